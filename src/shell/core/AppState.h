@@ -1,0 +1,92 @@
+#pragma once
+// The process-wide values that windows share, grouped by the subsystem that owns them. Only the
+// owner writes a field unless its comment names another writer. ResetState() restores the
+// start-up values (tests).
+#include "shell/core/CallArgs.h"
+
+#include <QString>
+
+namespace morva {
+
+inline const QString NewLine = QStringLiteral("\r\n");
+
+struct ShellState {
+    QString VersionText = QStringLiteral("V7.016");
+    QString CommandLine; // the whole command line, arguments joined by blanks
+
+    // The shared message variables, filled before a message box is shown.
+    QString MsgText;
+    int MsgStyle = 0;
+    QString MsgTitle;
+
+    // The settings scratch: one section's lines, numbered from 1; a section ends at its first
+    // empty entry.
+    CallArgs SettingsLines;
+    int SettingsLineIndex = 1;
+    QString InvalidIniItem;
+    int SettingsFileRead = 0;
+
+    // Editor font and the [EDITOR] values.
+    QString EditorFontName = QStringLiteral("Courier New");
+    int EditorFontSize = 10;
+    int EditorFontBold = 0;
+    int EditorFontItalic = 0;
+    int EditorFontUnderline = 0;
+    int EditorFontStrikethru = 0;
+    qint32 EditorForeColor = 0;
+    QString ShowWhatsNew = QStringLiteral("NO");
+    qint32 AutoBackupInterval = 1;
+    int ShowConnectPrompt = -1;
+    int ShowWelcomeMiniTute = 0;
+    int WelcomeFormFlag = 0;
+
+    // Folder purposes already reported as impossible to make, each as "|" purpose "|".
+    QString ReportedPurposes;
+
+    // The line search over the active editor window: upper-case text and next 0-based line.
+    QString LineSearchText;
+    int LineSearchNext = 0;
+};
+
+struct InstructionState {
+    int CurrentDialect = -1;
+    int TableDialect = -2; // no vocabulary built yet
+    int BoardDialect = -1;
+    bool NOJFlag = false;
+    bool IASJFlag = false;
+};
+
+struct EditorState {
+    int CurrentDocument = 0; // 0: no editor window is current
+    int IsRunning = 0;       // -1 while Run>Go executes the program
+    bool InsertMode = true;
+    bool TutorialRunning = false;
+    bool HoldIOPanelRebuild = false;
+};
+
+struct SimulatorState {
+    QString CurrentLineText; // the source line the editor's line service fetched last
+    bool InTaskQueue = false;
+};
+
+struct CommsState {
+    bool Connected = false;
+    int LinkStateCopy = 0;
+    QString BoardName;
+    int ComPortNumber = 0;
+    int FirmwareMajor = 0;
+    int FirmwareMinor = 0;
+};
+
+struct AppState {
+    ShellState shell;
+    InstructionState instructions;
+    EditorState editor;
+    SimulatorState simulator;
+    CommsState comms;
+};
+
+AppState& State();
+void ResetState();
+
+} // namespace morva

@@ -1,0 +1,128 @@
+#include "shell/core/ErrorBox.h"
+#include "shell/core/AppState.h"
+#include "shell/core/Folders.h"
+#include "shell/core/Services.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QUrl>
+
+namespace morva {
+
+const QStringList& ErrorTitles()
+{
+    static const QStringList titles = {
+        QStringLiteral("All is not well"),
+        QStringLiteral("You have a problem"),
+        QStringLiteral("Don't panic but.."),
+        QStringLiteral("We have a problem, Housten!"),
+        QStringLiteral("Oops!"),
+        QStringLiteral("Hmm...."),
+        QStringLiteral("Oh dear!"),
+        QStringLiteral("A slight problem here"),
+        QStringLiteral("I hate to say this but ..."),
+        QStringLiteral("There's room for improvement here...."),
+        QStringLiteral("You ought to know that ..."),
+        QStringLiteral("No need for alarm. However ..."),
+    };
+    return titles;
+}
+
+QString ErrorBoxMessage(const QString& message, int lineInfo, const QString& currentLineText)
+{
+    if (lineInfo == 0)
+        return message;
+    const qsizetype mark = currentLineText.indexOf(QChar(255));
+    if (mark < 0)
+        return message;
+    const QString tag = currentLineText.mid(mark + 1);
+
+    // A tag that lacks a field keeps the caller's message, so the user still sees the error.
+    const qsizetype l = tag.indexOf(QStringLiteral("L["));
+    if (l < 0)
+        return message + NewLine + NewLine + QStringLiteral("Internal error 20140326-2. Please report to Morva");
+    qint64 line = 0;
+    for (qsizetype i = l + 2; i < tag.size() && tag.at(i).isDigit() && tag.at(i).unicode() < 128; ++i) {
+        if (line < 1000000000)
+            line = line * 10 + tag.at(i).digitValue();
+    }
+
+    const qsizetype f = tag.indexOf(QStringLiteral("F["));
+    if (f < 0)
+        return message + NewLine + NewLine + QStringLiteral("Internal error 20140326-1. Please report to Morva");
+    const qsizetype close = tag.indexOf(u']', f + 2);
+    if (close < 0)
+        return message;
+    QString file = tag.mid(f + 2, close - f - 2);
+    const qsizetype sep = std::max(file.lastIndexOf(u'\\'), file.lastIndexOf(u'/'));
+    if (sep >= 0)
+        file = file.mid(sep + 1);
+
+    return message + NewLine + NewLine + QStringLiteral("Error detected in line ") + QString::number(line)
+        + QStringLiteral(" of file ") + file;
+}
+
+void ErrorBox(const QString& message, int lineInfo)
+{
+    const QStringList& titles = ErrorTitles();
+    const QString title = titles.at(int(QRandomGenerator::global()->bounded(titles.size())));
+    Beep();
+    const QString shown = ErrorBoxMessage(message, lineInfo, State().simulator.CurrentLineText);
+    services().errorBox->Display(shown, 16, title);
+}
+
+QString FatalInternalErrorText(int code)
+{
+    return QStringLiteral("A fatal internal error has occurred. The error number is.") + QString::number(code) + NewLine
+        + QStringLiteral("Please report this to Morva Dazudovo via our online support page, preferrably with details of the circumstances.")
+        + NewLine;
+}
+
+void FatalInternalError(int code)
+{
+    ShellState& s = State().shell;
+    s.MsgText = FatalInternalErrorText(code);
+    s.MsgStyle = vbCritical;
+    s.MsgTitle = QStringLiteral("Fatal internal error");
+    ShowMessage();
+}
+
+namespace {
+
+bool looksExecutable(const QFileInfo& info)
+{
+    static const QStringList programSuffixes = {
+        QStringLiteral("exe"), QStringLiteral("com"), QStringLiteral("bat"), QStringLiteral("cmd"),
+        QStringLiteral("msi"), QStringLiteral("scr"), QStringLiteral("pif"), QStringLiteral("vbs"),
+        QStringLiteral("js"), QStringLiteral("jar"), QStringLiteral("sh"), QStringLiteral("desktop"),
+        QStringLiteral("appimage"), QStringLiteral("run"), QStringLiteral("bin"), QStringLiteral("ps1"),
+    };
+    return info.isExecutable() || programSuffixes.contains(info.suffix().toLower());
+}
+
+} // namespace
+
+long ShellOpen(const QString& target, QObject*)
+{
+    const QString t = target.trimmed();
+    const QUrl url(t);
+    const QString scheme = url.scheme().toLower();
+    if ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && url.isValid() && !url.host().isEmpty())
+        return services().shell->OpenUrl(url) ? 42 : 31;
+
+    const QFileInfo info(LocalPath(t));
+    if (!t.isEmpty() && info.exists() && info.isFile() && !looksExecutable(info))
+        return services().shell->OpenUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? 42 : 31;
+
+    if (!info.exists() && scheme.size() <= 1) {
+        MsgBox(QStringLiteral("Unable to open ") + target + NewLine + QStringLiteral("The file does not exist."),
+               vbExclamation, QStringLiteral("Morva32"));
+        return 2;
+    }
+    MsgBox(QStringLiteral("Unable to open ") + target + NewLine
+               + QStringLiteral("Only web pages (http or https) and documents can be opened from here, not programs."),
+           vbExclamation, QStringLiteral("Morva32"));
+    return 5;
+}
+
+} // namespace morva

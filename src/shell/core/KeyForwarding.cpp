@@ -1,0 +1,16 @@
+#include "shell/core/KeyForwarding.h"
+#include "shell/core/AppState.h"
+#include "shell/core/WindowRegistry.h"
+
+namespace morva {
+
+void ForwardKeyToEditor(int keyCode, int shiftState)
+{
+    const int slot = State().editor.CurrentDocument;
+    if (slot == 0)
+        return;
+    CallArgs args{QString::number(keyCode), QString::number(shiftState)};
+    Windows().CallDocument(slot, 1, args);
+}
+
+} // namespace morva

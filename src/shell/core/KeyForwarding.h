@@ -1,0 +1,9 @@
+#pragma once
+// Shortcut keys pressed in a tool window go to the current editor window's request 1, so that
+// run, step, translate and the window keys work wherever the focus is.
+namespace morva {
+
+// Key code and shift state (1 shift, 2 ctrl, 4 alt) as the editor's shortcut table reads them.
+void ForwardKeyToEditor(int keyCode, int shiftState);
+
+} // namespace morva

@@ -1,0 +1,34 @@
+#pragma once
+// Searches over the lines of the active editor window. The editor provides the lines through
+// LineSource; tests use a plain list.
+#include <QString>
+#include <functional>
+
+namespace morva {
+
+class LineSource {
+public:
+    virtual ~LineSource() = default;
+    virtual int LineCount() const = 0;
+    virtual QString LineText(int index) const = 0; // 0-based
+    // The caret's line (0-based), as the control's current selection reports it.
+    virtual int CaretLine() const = 0;
+    // The control's go-to-line command: the caret to the start of the 0-based line.
+    virtual void GoToLine(int index) = 0;
+};
+
+// The active editor window's lines; null when there is none. The editor installs the provider.
+void SetActiveLineSourceProvider(std::function<LineSource*()> provider);
+LineSource* ActiveLineSource();
+
+int CaretLine(const LineSource& source);
+
+// The 1-based number of the next line that contains the text, case-insensitively; an empty text
+// continues the last search; 0 when there is no further hit.
+long FindNextLineWith(const QString& text);
+
+// The 1-based line whose instruction field is the word (case-insensitive); 0 when none, -1 when
+// two or more. The caret stays where it was.
+long FindInstructionLine(const QString& word);
+
+} // namespace morva

@@ -1,0 +1,113 @@
+#pragma once
+// Everything that would block a test or depends on the machine goes through these services:
+// message and input boxes, the error box window, beeps, the clock, the event pump, opening
+// documents and web addresses, and the folder dialog. The program installs the Qt
+// implementations at start-up; tests install recording doubles.
+#include <QDateTime>
+#include <QString>
+#include <QUrl>
+
+namespace morva {
+
+// Message-box styles and answers, numbered as the program's message boxes always were.
+enum MsgBoxStyle : int {
+    vbOKOnly = 0,
+    vbOKCancel = 1,
+    vbAbortRetryIgnore = 2,
+    vbYesNoCancel = 3,
+    vbYesNo = 4,
+    vbRetryCancel = 5,
+    vbCritical = 16,
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+    vbDefaultButton2 = 256,
+    vbDefaultButton3 = 512,
+};
+
+enum MsgBoxAnswer : int {
+    vbOK = 1,
+    vbCancel = 2,
+    vbAbort = 3,
+    vbRetry = 4,
+    vbIgnore = 5,
+    vbYes = 6,
+    vbNo = 7,
+};
+
+class MessageService {
+public:
+    virtual ~MessageService() = default;
+    virtual int MsgBox(const QString& text, int style, const QString& title) = 0;
+    // The typed text; empty when the user cancels.
+    virtual QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) = 0;
+};
+
+// Shows the common error box window modally with its message and title.
+class ErrorBoxDisplay {
+public:
+    virtual ~ErrorBoxDisplay() = default;
+    virtual void Display(const QString& message, int style, const QString& title) = 0;
+};
+
+class SoundService {
+public:
+    virtual ~SoundService() = default;
+    virtual void Beep() = 0;
+    virtual void PlaySound(const QString& fileName) = 0;
+};
+
+class ClockService {
+public:
+    virtual ~ClockService() = default;
+    virtual QDateTime Now() const = 0;
+    virtual qint64 MonotonicMs() const = 0;
+};
+
+class ShellService {
+public:
+    virtual ~ShellService() = default;
+    // Opens a web address or a local document in its default program.
+    virtual bool OpenUrl(const QUrl& url) = 0;
+};
+
+class FolderDialogService {
+public:
+    virtual ~FolderDialogService() = default;
+    // The chosen folder, or empty when cancelled.
+    virtual QString ExistingFolder(const QString& prompt, const QString& startFolder, bool newStyle) = 0;
+};
+
+class EventPump {
+public:
+    virtual ~EventPump() = default;
+    // Lets the event loop deliver what is waiting.
+    virtual void DoEvents() = 0;
+};
+
+struct Services {
+    MessageService* messages;
+    ErrorBoxDisplay* errorBox;
+    SoundService* sounds;
+    ClockService* clock;
+    ShellService* shell;
+    FolderDialogService* folderDialog;
+    EventPump* pump;
+};
+
+// The services in force. Without a window system they are quiet defaults: boxes are written
+// to standard error and answered with their first button.
+Services& services();
+// Back to the defaults.
+void ResetServices();
+
+// Conveniences over the services.
+int MsgBox(const QString& text, int style = vbOKOnly, const QString& title = QStringLiteral("Morva32"));
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText = QString());
+// Shows MsgText with MsgStyle and MsgTitle of the shared message variables.
+int ShowMessage();
+void Beep();
+void DoEvents();
+QDateTime Now();
+
+} // namespace morva

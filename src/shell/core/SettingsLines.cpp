@@ -1,0 +1,62 @@
+#include "shell/core/SettingsLines.h"
+#include "shell/core/AppState.h"
+#include "shell/core/VbNumbers.h"
+
+namespace morva {
+
+CallArgs& SettingsLines()
+{
+    return State().shell.SettingsLines;
+}
+
+int& SettingsLineIndex()
+{
+    return State().shell.SettingsLineIndex;
+}
+
+QString& InvalidIniItem()
+{
+    return State().shell.InvalidIniItem;
+}
+
+void ClearSettingsLines()
+{
+    SettingsLines().clear();
+    SettingsLineIndex() = 1;
+}
+
+void AddIniLine(const QString& key, const QString& value)
+{
+    SettingsLines()[SettingsLineIndex()] = key + u'=' + value;
+    ++SettingsLineIndex();
+}
+
+void AddIniLine(const QString& key, qint64 value)
+{
+    AddIniLine(key, QString::number(value));
+}
+
+QString IniKey(const QString& line)
+{
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq <= 0)
+        return QStringLiteral("BAD");
+    return line.left(eq);
+}
+
+QString IniValue(const QString& line)
+{
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq <= 0)
+        return QStringLiteral("BAD");
+    return line.mid(eq + 1);
+}
+
+qint32 IniNumber(const QString& line)
+{
+    const qsizetype eq = line.indexOf(u'=');
+    const QString text = eq >= 0 ? line.mid(eq + 1) : line;
+    return RoundToLong(Val(text)).value_or(0);
+}
+
+} // namespace morva

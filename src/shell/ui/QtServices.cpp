@@ -1,0 +1,115 @@
+#include "shell/ui/QtServices.h"
+#include "shell/core/Services.h"
+#include "shell/ui/frmErrorMsgBox.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace morva {
+
+namespace {
+
+class QtMessages : public MessageService {
+public:
+    int MsgBox(const QString& text, int style, const QString& title) override
+    {
+        QMessageBox box(QApplication::activeWindow());
+        box.setWindowTitle(title);
+        box.setText(text);
+        switch (style & 0x70) {
+        case vbCritical: box.setIcon(QMessageBox::Critical); break;
+        case vbQuestion: box.setIcon(QMessageBox::Question); break;
+        case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+        case vbInformation: box.setIcon(QMessageBox::Information); break;
+        default: break;
+        }
+        QList<QPair<QMessageBox::StandardButton, int>> buttons;
+        switch (style & 7) {
+        case vbOKCancel: buttons = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
+        case vbAbortRetryIgnore:
+            buttons = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+            break;
+        case vbYesNoCancel:
+            buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+            break;
+        case vbYesNo: buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
+        case vbRetryCancel: buttons = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
+        default: buttons = {{QMessageBox::Ok, vbOK}}; break;
+        }
+        QMessageBox::StandardButtons all;
+        for (const auto& b : buttons)
+            all |= b.first;
+        box.setStandardButtons(all);
+        const int defaultIndex = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
+        if (defaultIndex < buttons.size())
+            box.setDefaultButton(buttons.at(defaultIndex).first);
+        const auto clicked = QMessageBox::StandardButton(box.exec());
+        for (const auto& b : buttons) {
+            if (b.first == clicked)
+                return b.second;
+        }
+        // Closed with the window's close button: the box's cancel answer.
+        return (style & 7) == vbOKOnly ? vbOK : (style & 7) == vbYesNo ? vbNo : vbCancel;
+    }
+
+    QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) override
+    {
+        bool ok = false;
+        const QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, defaultText, &ok);
+        return ok ? text : QString();
+    }
+};
+
+class QtErrorBox : public ErrorBoxDisplay {
+public:
+    void Display(const QString& message, int style, const QString& title) override
+    {
+        frmErrorMsgBox box(QApplication::activeWindow());
+        box.Display(message, style, title);
+    }
+};
+
+class QtSounds : public SoundService {
+public:
+    void Beep() override { QApplication::beep(); }
+    void PlaySound(const QString&) override {}
+};
+
+class DesktopShell : public ShellService {
+public:
+    bool OpenUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+};
+
+class QtFolderDialog : public FolderDialogService {
+public:
+    QString ExistingFolder(const QString& prompt, const QString& startFolder, bool newStyle) override
+    {
+        QFileDialog::Options options = QFileDialog::ShowDirsOnly;
+        if (!newStyle)
+            options |= QFileDialog::ReadOnly; // the plain style offers no new-folder button
+        return QFileDialog::getExistingDirectory(QApplication::activeWindow(), prompt, startFolder, options);
+    }
+};
+
+} // namespace
+
+void InstallQtServices()
+{
+    static QtMessages messages;
+    static QtErrorBox errorBox;
+    static QtSounds sounds;
+    static DesktopShell shell;
+    static QtFolderDialog folderDialog;
+    Services& s = services();
+    s.messages = &messages;
+    s.errorBox = &errorBox;
+    s.sounds = &sounds;
+    s.shell = &shell;
+    s.folderDialog = &folderDialog;
+}
+
+} // namespace morva

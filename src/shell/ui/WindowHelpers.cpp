@@ -1,0 +1,151 @@
+#include "shell/ui/WindowHelpers.h"
+#include "shell/core/KeyForwarding.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+
+namespace morva {
+
+void CentreForm(QWidget* window)
+{
+    if (!window)
+        return;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect s = screen->geometry();
+    const QRect frame = window->frameGeometry();
+    window->move(s.left() + (s.width() - frame.width()) / 2, s.top() + (s.height() - frame.height()) / 2);
+}
+
+int KeyCodeOf(const QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool keypad = event->modifiers() & Qt::KeypadModifier;
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return 'A' + (key - Qt::Key_A);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return keypad ? 96 + (key - Qt::Key_0) : '0' + (key - Qt::Key_0);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return 112 + (key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
+    case Qt::Key_Clear: return 12;
+    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Pause: return 19;
+    case Qt::Key_CapsLock: return 20;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Asterisk: return keypad ? 106 : 0;
+    case Qt::Key_Plus: return keypad ? 107 : 187;
+    case Qt::Key_Minus: return keypad ? 109 : 189;
+    case Qt::Key_Period: return keypad ? 110 : 190;
+    case Qt::Key_Slash: return keypad ? 111 : 191;
+    case Qt::Key_NumLock: return 144;
+    case Qt::Key_ScrollLock: return 145;
+    case Qt::Key_Semicolon: return 186;
+    case Qt::Key_Equal: return 187;
+    case Qt::Key_Comma: return 188;
+    case Qt::Key_QuoteLeft: return 192;
+    case Qt::Key_BracketLeft: return 219;
+    case Qt::Key_Backslash: return 220;
+    case Qt::Key_BracketRight: return 221;
+    case Qt::Key_Apostrophe: return 222;
+    default: return 0;
+    }
+}
+
+int ShiftStateOf(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers m = event->modifiers();
+    int state = 0;
+    if (m & Qt::ShiftModifier)
+        state |= 1;
+    if (m & Qt::ControlModifier)
+        state |= 2;
+    if (m & Qt::AltModifier)
+        state |= 4;
+    return state;
+}
+
+namespace {
+
+// A key press is delivered first to the focused widget and then, when it ignores the key, to
+// its parents. The filter forwards it at its first delivery among the watched widgets only.
+class ShortcutForwarder : public QObject {
+public:
+    ShortcutForwarder(QWidget* window, const QList<QWidget*>& sources)
+        : QObject(window), window_(window)
+    {
+        window->installEventFilter(this);
+        for (QWidget* w : sources) {
+            if (w && w != window) {
+                sources_.append(w);
+                w->installEventFilter(this);
+            }
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const bool first = watched == firstWatchedFrom(QApplication::focusWidget());
+        if (first) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const int code = KeyCodeOf(key);
+            if (code != 0)
+                ForwardKeyToEditor(code, ShiftStateOf(key));
+        }
+        return false;
+    }
+
+private:
+    // The first watched widget on the way from the focused widget up to the window: the one
+    // that sees the key first.
+    QObject* firstWatchedFrom(QWidget* focus) const
+    {
+        for (QWidget* w = focus; w; w = w->parentWidget()) {
+            if (w == window_.data())
+                return w;
+            for (const QPointer<QWidget>& s : sources_) {
+                if (s.data() == w)
+                    return w;
+            }
+        }
+        return window_.data();
+    }
+
+    QPointer<QWidget> window_;
+    QList<QPointer<QWidget>> sources_;
+};
+
+} // namespace
+
+void ForwardShortcutKeys(QWidget* window, const QList<QWidget*>& sources)
+{
+    if (window)
+        new ShortcutForwarder(window, sources);
+}
+
+} // namespace morva

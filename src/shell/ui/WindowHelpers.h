@@ -1,0 +1,23 @@
+#pragma once
+// Helpers for windows: centring on the primary screen and passing shortcut keys from tool
+// windows to the current editor window.
+#include <QList>
+
+class QKeyEvent;
+class QWidget;
+
+namespace morva {
+
+// Top := (screen height - window height) / 2, Left likewise, on the primary screen.
+void CentreForm(QWidget* window);
+
+// The key code and shift state (1 shift, 2 ctrl, 4 alt) that the editor's shortcut table
+// expects for a key event; code 0 for keys it has no code for.
+int KeyCodeOf(const QKeyEvent* event);
+int ShiftStateOf(const QKeyEvent* event);
+
+// Every key pressed in the window or one of the listed controls reaches ForwardKeyToEditor
+// exactly once, whichever of them had the focus.
+void ForwardShortcutKeys(QWidget* window, const QList<QWidget*>& sources = {});
+
+} // namespace morva

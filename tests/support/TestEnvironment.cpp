@@ -1,0 +1,67 @@
+#include "support/TestEnvironment.h"
+#include "shell/core/Folders.h"
+
+#include <QByteArray>
+#include <QDir>
+
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace morva::test {
+
+namespace {
+
+std::string& home()
+{
+    static std::string h;
+    return h;
+}
+
+void removeHome()
+{
+    if (!home().empty())
+        QDir(QString::fromStdString(home())).removeRecursively();
+}
+
+void setFolder(const char* variable, const std::string& path)
+{
+    ::mkdir(path.c_str(), 0700);
+    ::setenv(variable, path.c_str(), 1);
+}
+
+} // namespace
+
+void PrepareProcessEnvironment()
+{
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/morva32-test-XXXXXX";
+    std::string buffer = pattern;
+    if (!::mkdtemp(buffer.data()))
+        std::abort();
+    home() = buffer;
+    std::atexit(removeHome);
+    ::setenv("HOME", home().c_str(), 1);
+    setFolder("XDG_DATA_HOME", home() + "/data");
+    setFolder("XDG_CONFIG_HOME", home() + "/config");
+    setFolder("XDG_CACHE_HOME", home() + "/cache");
+    setFolder("XDG_STATE_HOME", home() + "/state");
+    setFolder("XDG_RUNTIME_DIR", home() + "/runtime");
+    setFolder("TMPDIR", home() + "/tmp");
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::unsetenv("WAYLAND_DISPLAY");
+}
+
+QString TestHome()
+{
+    return QString::fromStdString(home());
+}
+
+void ClearUserFolders()
+{
+    RemoveTempFolder();
+    QDir(AppDataFolder()).removeRecursively();
+}
+
+} // namespace morva::test
