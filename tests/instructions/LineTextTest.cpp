@@ -1,4 +1,4 @@
-#include "instructions/LineText.h"
+#include "instructions/core/LineText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "shell/core/LineSearch.h"
-#include "instructions/LineText.h"
+#include "instructions/core/LineText.h"
 #include "shell/core/AppState.h"
 
 namespace morva {
