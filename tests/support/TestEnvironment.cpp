@@ -61,7 +61,10 @@ QString TestHome()
 void ClearUserFolders()
 {
     RemoveTempFolder();
-    QDir(AppDataFolder()).removeRecursively();
+    // A test may leave a file where the program's folder belongs.
+    const QString data = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
+    QDir(data).removeRecursively();
+    QDir().mkpath(data);
 }
 
 } // namespace morva::test

@@ -1,0 +1,107 @@
+#include "shell/core/AppState.h"
+#include "shell/core/ErrorBox.h"
+#include "support/Doubles.h"
+#include "support/TestEnvironment.h"
+
+#include <QFile>
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace morva;
+using test::Doubles;
+
+namespace {
+QString taggedLine(const QString& fields)
+{
+    return QString("    LOAD 5").leftJustified(250, ' ') + ";" + QChar(255) + fields;
+}
+} // namespace
+
+TEST(ErrorBoxMessage, LineSuffixFromTheSourceLineTag)
+{
+    const QString tagged = taggedLine("L[000012] T[0]  F[C:\\work\\main.MVT]");
+    struct Case { int flag; QString line; QString shown; };
+    const Case cases[] = {
+        {0, tagged, "Bad value"},
+        {1, "    LOAD 5 ; no tag", "Bad value"},
+        {1, tagged, "Bad value\r\n\r\nError detected in line 12 of file main.MVT"},
+        {1, taggedLine("L[000007] T[1]  F[/home/u/inc.mvt]"), "Bad value\r\n\r\nError detected in line 7 of file inc.mvt"},
+        {1, taggedLine("L[3] T[0]  F[plain.mvt]"), "Bad value\r\n\r\nError detected in line 3 of file plain.mvt"},
+        // A tag without its closing bracket leaves the message as it is.
+        {1, taggedLine("L[000012] T[0]  F[C:\\work\\main.MVT"), "Bad value"},
+        // A tag that lacks a field keeps the message and adds the internal error.
+        {1, taggedLine("T[0]  F[main.MVT]"), "Bad value\r\n\r\nInternal error 20140326-2. Please report to Morva"},
+        {1, taggedLine("L[000012] T[0]"), "Bad value\r\n\r\nInternal error 20140326-1. Please report to Morva"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ErrorBoxMessage("Bad value", c.flag, c.line), c.shown) << c.line.right(40).toStdString();
+}
+
+TEST(ErrorBox, BeepsAndShowsWithATitleFromTheTwelve)
+{
+    ASSERT_EQ(ErrorTitles().size(), 12);
+    EXPECT_EQ(ErrorTitles().at(4), "Oops!");
+    State().simulator.CurrentLineText = taggedLine("L[000012] T[0]  F[C:\\work\\main.MVT]");
+    ErrorBox("Bad value", 1);
+    ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
+    EXPECT_EQ(Doubles().errorBox.shown.at(0).text, "Bad value\r\n\r\nError detected in line 12 of file main.MVT");
+    EXPECT_EQ(Doubles().errorBox.shown.at(0).style, 16);
+    EXPECT_EQ(Doubles().sounds.beeps, 1);
+
+    QSet<QString> titles;
+    for (int i = 0; i < 600; ++i)
+        ErrorBox("x");
+    for (const auto& box : Doubles().errorBox.shown) {
+        EXPECT_TRUE(ErrorTitles().contains(box.title));
+        titles.insert(box.title);
+    }
+    EXPECT_EQ(titles.size(), 12);
+}
+
+TEST(FatalInternalError, ReportsInACriticalBoxAndReturns)
+{
+    FatalInternalError(42);
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    const auto& box = Doubles().messages.boxes.at(0);
+    EXPECT_EQ(box.text,
+              "A fatal internal error has occurred. The error number is.42\r\n"
+              "Please report this to Morva Dazudovo via our online support page, preferrably with details of the circumstances.\r\n");
+    EXPECT_EQ(box.style, 16);
+    EXPECT_EQ(box.title, "Fatal internal error");
+    EXPECT_EQ(State().shell.MsgTitle, "Fatal internal error");
+}
+
+TEST(ShellOpen, OpensWebPagesAndDocumentsButNoPrograms)
+{
+    auto& shell = Doubles().shell;
+    EXPECT_GT(ShellOpen("https://example.invalid/morva32_dl.htm"), 32);
+    ASSERT_EQ(shell.opened.size(), 1);
+    EXPECT_EQ(shell.opened.at(0).toString(), "https://example.invalid/morva32_dl.htm");
+
+    const QString doc = test::TestHome() + "/readme.txt";
+    {
+        QFile f(doc);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("hello");
+    }
+    EXPECT_GT(ShellOpen(doc), 32);
+    EXPECT_EQ(shell.opened.last(), QUrl::fromLocalFile(doc));
+
+    const QString program = test::TestHome() + "/tool.sh";
+    {
+        QFile f(program);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+        f.setPermissions(f.permissions() | QFile::ExeOwner);
+    }
+    const int before = shell.opened.size();
+    EXPECT_EQ(ShellOpen(program), 5);
+    EXPECT_EQ(ShellOpen("file:///etc/passwd"), 5);
+    EXPECT_EQ(ShellOpen("javascript:alert(1)"), 5);
+    EXPECT_EQ(ShellOpen(test::TestHome() + "/missing.txt"), 2);
+    EXPECT_EQ(shell.opened.size(), before);
+    EXPECT_EQ(Doubles().messages.boxes.size(), 4);
+
+    shell.answer = false;
+    EXPECT_LE(ShellOpen("http://example.invalid/"), 32);
+}

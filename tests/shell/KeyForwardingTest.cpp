@@ -1,0 +1,98 @@
+#include "shell/core/AppState.h"
+#include "shell/core/KeyForwarding.h"
+#include "shell/core/WindowRegistry.h"
+#include "shell/ui/WindowHelpers.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace morva;
+
+namespace {
+
+class StandInEditor : public CallFormTarget {
+public:
+    int CallForm(int code, CallArgs& args) override
+    {
+        const int key = args.at(1).toInt();
+        if (key >= 16 && key <= 18)
+            return 0; // the modifier keys go to the editor too; its table ignores them
+        calls.append({code, key, args.at(2).toInt()});
+        return 0;
+    }
+    struct Call { int code, key, shift; };
+    QList<Call> calls;
+};
+
+struct ToolWindow {
+    QWidget window;
+    QLineEdit* txtValue;
+    QPushButton* cmdOther;
+    ToolWindow()
+    {
+        auto* layout = new QVBoxLayout(&window);
+        txtValue = new QLineEdit(&window);
+        cmdOther = new QPushButton("Other", &window);
+        layout->addWidget(txtValue);
+        layout->addWidget(cmdOther);
+        ForwardShortcutKeys(&window, {txtValue});
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+};
+
+} // namespace
+
+TEST(ForwardKeyToEditor, DoesNothingWithoutACurrentEditor)
+{
+    StandInEditor editor;
+    Windows().RegisterDocument(1, &editor);
+    State().editor.CurrentDocument = 0;
+    ForwardKeyToEditor(116, 0);
+    EXPECT_TRUE(editor.calls.isEmpty());
+    EXPECT_TRUE(Windows().UnansweredCalls().isEmpty());
+
+    State().editor.CurrentDocument = 1;
+    ForwardKeyToEditor(116, 2);
+    ASSERT_EQ(editor.calls.size(), 1);
+    EXPECT_EQ(editor.calls.at(0).code, 1);
+    EXPECT_EQ(editor.calls.at(0).key, 116);
+    EXPECT_EQ(editor.calls.at(0).shift, 2);
+}
+
+TEST(ForwardShortcutKeys, EachKeyPressReachesTheEditorOnce)
+{
+    StandInEditor editor;
+    Windows().RegisterDocument(2, &editor);
+    State().editor.CurrentDocument = 2;
+    ToolWindow tool;
+
+    // A listed control with the focus; the line edit ignores F5, so the window sees it too.
+    tool.txtValue->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), tool.txtValue);
+    QTest::keyClick(tool.txtValue, Qt::Key_F5);
+    ASSERT_EQ(editor.calls.size(), 1);
+    EXPECT_EQ(editor.calls.at(0).key, 116);
+    EXPECT_EQ(editor.calls.at(0).shift, 0);
+
+    QTest::keyClick(tool.txtValue, Qt::Key_F8, Qt::ShiftModifier | Qt::ControlModifier);
+    ASSERT_EQ(editor.calls.size(), 2);
+    EXPECT_EQ(editor.calls.at(1).key, 119);
+    EXPECT_EQ(editor.calls.at(1).shift, 3);
+
+    // A letter typed into the line edit is still forwarded once (and typed).
+    QTest::keyClick(tool.txtValue, Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(editor.calls.size(), 3);
+    EXPECT_EQ(editor.calls.at(2).key, 'N');
+    EXPECT_EQ(editor.calls.at(2).shift, 2);
+
+    // A control that is not listed passes the key up to its window, which forwards it.
+    tool.cmdOther->setFocus();
+    QTest::keyClick(tool.cmdOther, Qt::Key_F9);
+    ASSERT_EQ(editor.calls.size(), 4);
+    EXPECT_EQ(editor.calls.at(3).key, 120);
+}
