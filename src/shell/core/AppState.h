@@ -40,6 +40,13 @@ struct ShellState {
     int ShowWelcomeMiniTute = 0;
     int WelcomeFormFlag = 0;
 
+    // The program's own folder (help, sounds, read-me texts, tutorials); empty means the folder
+    // of the program file. Tests point it at a folder of their own.
+    QString ProgramFolderPath;
+    // The maker's web site, scheme and host without a path ("https://" when no scheme is
+    // given); empty means nothing is fetched or opened on line.
+    QString MakerSiteAddress;
+
     // Folder purposes already reported as impossible to make, each as "|" purpose "|".
     QString ReportedPurposes;
 
@@ -62,6 +69,8 @@ struct EditorState {
     bool InsertMode = true;
     bool TutorialRunning = false;
     bool HoldIOPanelRebuild = false;
+    bool TutorialsAvailable = false; // the mini-tutorial index was read and was not empty
+    QString QuickTourPath;           // the script of the first tutorial in the index
 };
 
 struct SimulatorState {
