@@ -7,17 +7,6 @@ namespace morva::test {
 
 namespace {
 
-int firstButton(int style)
-{
-    switch (style & 7) {
-    case vbAbortRetryIgnore: return vbAbort;
-    case vbYesNoCancel:
-    case vbYesNo: return vbYes;
-    case vbRetryCancel: return vbRetry;
-    default: return vbOK;
-    }
-}
-
 std::unique_ptr<TestDoubles>& current()
 {
     static std::unique_ptr<TestDoubles> d = std::make_unique<TestDoubles>();
@@ -29,7 +18,7 @@ std::unique_ptr<TestDoubles>& current()
 int RecordingMessages::MsgBox(const QString& text, int style, const QString& title)
 {
     boxes.append(ShownBox{text, style, title});
-    return answers.isEmpty() ? firstButton(style) : answers.takeFirst();
+    return answers.isEmpty() ? FirstButtonAnswer(style) : answers.takeFirst();
 }
 
 QString RecordingMessages::InputBox(const QString& prompt, const QString&, const QString& defaultText)

@@ -4,6 +4,7 @@
 // start-up values (tests).
 #include "shell/core/CallArgs.h"
 
+#include <QList>
 #include <QString>
 
 namespace morva {
@@ -56,11 +57,14 @@ struct ShellState {
 };
 
 struct InstructionState {
-    int CurrentDialect = -1;
+    int CurrentDialect = 0; // 0 until the first selection
     int TableDialect = -2; // no vocabulary built yet
     int BoardDialect = -1;
     bool NOJFlag = false;
     bool IASJFlag = false;
+    QString TspDialectSet;           // dialects that never admit the serial-device rows
+    bool DataListParsing = false;    // true while a byte list is parsed
+    qint32 UniqueLabelCounter = 0;   // the next generated label number
 };
 
 struct EditorState {
@@ -76,6 +80,29 @@ struct EditorState {
 struct SimulatorState {
     QString CurrentLineText; // the source line the editor's line service fetched last
     bool InTaskQueue = false;
+    qint16 Registers[7] = {}; // X, Y, Z, T, C, I, R
+    qint16 JRegister = 0;     // the running task's J register
+};
+
+// One data-memory address: the label of the definition that starts there.
+struct DataMemoryLabel {
+    QString label;
+    QString defType;      // "DEFBYTE", "DEFWORD" ...
+    qint16 highestIndex = 0;
+};
+
+struct PeripheralState {
+    qint16 DataMemoryEnd = 0;              // the last data-memory address; 0 until a size is set
+    QList<DataMemoryLabel> DataMemoryLabels; // addresses 0 to DataMemoryEnd
+    QString InputSymbolNames[101];
+    QString OutputSymbolNames[101];
+};
+
+struct TranslatorState {
+    QString FEquList;         // "[" NAME "]" value, for every fEQU constant of the active program
+    bool UsesAnOut = false;   // the program uses AnOutA/AnOutB
+    bool UsesOBCA = false;    // the program uses the OBCA instructions
+    bool QuickLaneAlertShown = false;
 };
 
 struct CommsState {
@@ -92,6 +119,8 @@ struct AppState {
     InstructionState instructions;
     EditorState editor;
     SimulatorState simulator;
+    PeripheralState peripherals;
+    TranslatorState translator;
     CommsState comms;
 };
 

@@ -155,14 +155,8 @@ QByteArray EscapedTextToBytes(const QString& text)
 
 QByteArray HexTextToBytes(const QString& text)
 {
-    // Blanks are the separators; the text is trimmed of blanks only.
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text.at(start) == u' ')
-        ++start;
-    while (end > start && text.at(end - 1) == u' ')
-        --end;
-    QString s = text.mid(start, end - start) + u' ';
+    // Blanks are the separators.
+    const QString s = TrimBlanks(text) + u' ';
     QByteArray out;
     qsizetype i = 0;
     while (s.size() - i > 1) {
@@ -182,6 +176,17 @@ QByteArray HexTextToBytes(const QString& text)
             break;
     }
     return out;
+}
+
+QString TrimBlanks(const QString& text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text.at(start) == u' ')
+        ++start;
+    while (end > start && text.at(end - 1) == u' ')
+        --end;
+    return text.mid(start, end - start);
 }
 
 QString ModuleVersionText()

@@ -27,6 +27,9 @@ QByteArray EscapedTextToBytes(const QString& text);
 // Blank-separated hexadecimal groups to bytes; a group without hex digits is the byte 0.
 QByteArray HexTextToBytes(const QString& text);
 
+// The text without leading and trailing blanks (blanks only, not tabs).
+QString TrimBlanks(const QString& text);
+
 // The connected board's firmware version as "major.minor".
 QString ModuleVersionText();
 

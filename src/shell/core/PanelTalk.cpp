@@ -1,5 +1,6 @@
 #include "shell/core/PanelTalk.h"
 #include "shell/core/Folders.h"
+#include "shell/core/Helpers.h"
 #include "shell/core/Services.h"
 
 namespace morva {
@@ -15,16 +16,10 @@ QString BrowseForFolder(const QString& prompt, const QString& initialPath, int n
 
 bool IsDottedNumber(const QString& text)
 {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text.at(start) == u' ')
-        ++start;
-    while (end > start && text.at(end - 1) == u' ')
-        --end;
-    if (start == end)
+    const QString t = TrimBlanks(text);
+    if (t.isEmpty())
         return false;
-    for (qsizetype i = start; i < end; ++i) {
-        const QChar c = text.at(i);
+    for (const QChar c : t) {
         if (!((c >= u'0' && c <= u'9') || c == u'.'))
             return false;
     }

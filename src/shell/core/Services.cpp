@@ -7,9 +7,7 @@
 
 namespace morva {
 
-namespace {
-
-int firstButton(int style)
+int FirstButtonAnswer(int style)
 {
     switch (style & 7) {
     case vbAbortRetryIgnore:
@@ -24,12 +22,14 @@ int firstButton(int style)
     }
 }
 
+namespace {
+
 class QuietMessages : public MessageService {
 public:
     int MsgBox(const QString& text, int style, const QString& title) override
     {
         std::fprintf(stderr, "[%s] %s\n", qPrintable(title), qPrintable(text));
-        return firstButton(style);
+        return FirstButtonAnswer(style);
     }
     QString InputBox(const QString&, const QString&, const QString& defaultText) override { return defaultText; }
 };

@@ -35,6 +35,9 @@ enum MsgBoxAnswer : int {
     vbNo = 7,
 };
 
+// The answer of a box's first button: what a box without a window system answers.
+int FirstButtonAnswer(int style);
+
 class MessageService {
 public:
     virtual ~MessageService() = default;
