@@ -3,11 +3,16 @@
 #include "shell/ui/frmErrorMsgBox.h"
 
 #include <QApplication>
+#include <QAudioDevice>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
+#include <QMediaDevices>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QSoundEffect>
 
 namespace morva {
 
@@ -73,10 +78,26 @@ public:
     }
 };
 
+// Sound files play without waiting; a new sound cuts off the one still playing. Without the
+// file or an audio device nothing is heard and nothing is reported.
 class QtSounds : public SoundService {
 public:
     void Beep() override { QApplication::beep(); }
-    void PlaySound(const QString&) override {}
+    void PlaySound(const QString& fileName) override
+    {
+        if (!QFileInfo(fileName).isFile() || QMediaDevices::defaultAudioOutput().isNull())
+            return;
+        if (!effect_)
+            effect_ = new QSoundEffect(qApp);
+        effect_->stop();
+        const QUrl source = QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath());
+        if (effect_->source() != source)
+            effect_->setSource(source);
+        effect_->play();
+    }
+
+private:
+    QPointer<QSoundEffect> effect_;
 };
 
 class DesktopShell : public ShellService {

@@ -1,0 +1,64 @@
+#pragma once
+// The welcome window: the read-me text, the quick tour of the mini tutorials, and the choice
+// whether it appears at the next start (ShowWelcomeMiniTute). Whichever way it closes, the main
+// window it was given is shown again.
+#include <QDialog>
+#include <QPointer>
+
+class QCheckBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+namespace morva {
+
+// The request of the tutorial player frmMiniTute that puts args(1), a script path, into its
+// script-file box, which starts that script.
+constexpr int MiniTuteStartScriptRequest = 1;
+
+// Starts the quick tour through the tutorial player (frmMiniTute in the window registry).
+void StartQuickTour(const QString& scriptPath);
+
+class frmWelcome : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmWelcome(QWidget* mainWindow = nullptr);
+
+    QLabel* Label1() const { return label1_; }
+    QPlainTextEdit* Text1() const { return text1_; }
+    QPushButton* cmdTutorial() const { return cmdTutorial_; }
+    QPushButton* cmdClose() const { return cmdClose_; }
+    QCheckBox* Check1() const { return check1_; }
+    QLabel* Text2() const { return text2_; }
+    // Shows "Later" after 15 seconds; tests may shorten it.
+    QTimer* Timer1() const { return timer1_; }
+
+    // "Later": the main window comes back and the welcome window closes.
+    void Later();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void done(int result) override;
+
+private:
+    void takeQuickTour();
+    void showMainWindow();
+
+    QPointer<QWidget> mainWindow_;
+    QLabel* label1_;
+    QPlainTextEdit* text1_;
+    QPushButton* cmdTutorial_;
+    QPushButton* cmdClose_;
+    QCheckBox* check1_;
+    QLabel* text2_;
+    QTimer* timer1_;
+};
+
+// Shows the welcome window without waiting (start-up, after hiding the main window, and the
+// main window's "Show Welcome Window"); an open one is brought to the front.
+frmWelcome* ShowWelcomeWindow(QWidget* mainWindow);
+
+} // namespace morva
