@@ -1,0 +1,38 @@
+#pragma once
+// How the PC shows the boards' numbers: one byte in the display radixes, the radix cycle of the
+// display toggles, the simulated pause length and the day-of-week mask.
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace morva {
+
+enum DisplayRadix : int {
+    RadixDecimal = 1,  // right-aligned in 3 characters
+    RadixHex = 2,      // "'" and two digits
+    RadixTruth = 4,    // " T" or "F"
+    RadixBinary = 16,  // "%" and 8 bits with a blank in the middle
+};
+
+// The text of one byte value in a radix; "" for a radix code that is none. With extra, radix 1
+// adds the float stored at that address (floatBytes, four characters in storage order) and
+// radix 2 the character of a printable value.
+QString FormatValue(int value, int radix, bool extra = false, const QString& floatBytes = QString());
+
+// The next radix of the toggle cycle 1, 2, 16, 4; 0 also gives 2; no value for any other code.
+std::optional<int> NextRadix(int code);
+
+// The simulated seconds of a pause of units while no board is connected: 2 x log2(units) + 2,
+// 0.01 for units of 0 or less.
+float LogScaleSeconds(double units);
+
+// "mtwtfss" with clear days as "-" and today upper case when set, "_" when clear.
+QString DayMaskText(int mask, int today);
+
+// The floating-point window's text of a float given as its four bytes in storage order
+// (frmFPoint.FormatOne). The window installs its own; until then the value's display text.
+using FloatBytesFormatter = std::function<QString(int b1, int b2, int b3, int b4)>;
+void InstallFormatOne(FloatBytesFormatter formatter);
+QString FormatOne(int b1, int b2, int b3, int b4);
+
+} // namespace morva

@@ -1,0 +1,55 @@
+#include "instructions/core/OperandSymbols.h"
+#include "shell/core/AppState.h"
+#include "shell/core/WindowRegistry.h"
+
+namespace morva {
+
+namespace {
+
+OperandSymbolSource* installed = nullptr;
+
+// Request code of the active editor window, with the answer for "no document open".
+qint32 askDocument(int code, const QString& name, qint32 noDocument)
+{
+    const int slot = State().editor.CurrentDocument;
+    if (slot <= 0 || Windows().Document(slot) == nullptr)
+        return noDocument;
+    CallArgs args(2);
+    args[1] = name;
+    return Windows().CallDocument(slot, code, args);
+}
+
+} // namespace
+
+QString DocumentSymbolSource::ResolveSymbol(const QString& text)
+{
+    return text;
+}
+
+qint32 DocumentSymbolSource::SymbolValue(const QString& name)
+{
+    return askDocument(5, name, -1);
+}
+
+qint32 DocumentSymbolSource::Nvem0LabelAddress(const QString& name)
+{
+    return askDocument(7, name, -1);
+}
+
+qint32 DocumentSymbolSource::LabelValue(const QString&)
+{
+    return -2;
+}
+
+OperandSymbolSource& OperandSymbols()
+{
+    static DocumentSymbolSource standIn;
+    return installed != nullptr ? *installed : standIn;
+}
+
+void InstallOperandSymbols(OperandSymbolSource* source)
+{
+    installed = source;
+}
+
+} // namespace morva

@@ -1,0 +1,41 @@
+#pragma once
+// The symbol look-ups that operand reading needs from other subsystems: the hash-command "#EQU"
+// table, the active document's definition table (its symbol service), the NVEM0 labels of the
+// active document and the translator's label table. The translator installs its own source;
+// until then the stand-in below answers through the active document's request entry.
+#include <QString>
+
+namespace morva {
+
+class OperandSymbolSource {
+public:
+    virtual ~OperandSymbolSource() = default;
+    // The value text of a "#EQU" symbol, or the text itself when it names none.
+    virtual QString ResolveSymbol(const QString& text) = 0;
+    // The symbol service of the active document: the symbol's value; -1 undefined and -3 bad
+    // definition (the service reports both itself). "!" builds the definition table and FEquList.
+    virtual qint32 SymbolValue(const QString& name) = 0;
+    // The NVEM0 address of a label of the active document; -1 when it is none, -2 when the NVEM0
+    // table cannot be built.
+    virtual qint32 Nvem0LabelAddress(const QString& name) = 0;
+    // The address of a label ("!" and its name) in the translator's label table; -2 undefined.
+    virtual qint32 LabelValue(const QString& name) = 0;
+};
+
+// The stand-in in force until the translator and the hash commands plug in theirs: no "#EQU"
+// symbols and no labels; names go to the active document's requests 5 (SymbolValue) and 7
+// (Nvem0LabelAddress), and with no document open a name is undefined.
+class DocumentSymbolSource : public OperandSymbolSource {
+public:
+    QString ResolveSymbol(const QString& text) override;
+    qint32 SymbolValue(const QString& name) override;
+    qint32 Nvem0LabelAddress(const QString& name) override;
+    qint32 LabelValue(const QString& name) override;
+};
+
+// The source in force.
+OperandSymbolSource& OperandSymbols();
+// Installs a source (nullptr: back to the stand-in). The caller keeps ownership.
+void InstallOperandSymbols(OperandSymbolSource* source);
+
+} // namespace morva

@@ -1,0 +1,131 @@
+#include "instructions/core/MemoryLabels.h"
+#include "instructions/core/ProgramRules.h"
+#include "shell/core/AppState.h"
+#include "support/Doubles.h"
+
+#include <gtest/gtest.h>
+
+using namespace morva;
+
+TEST(EffectiveAddress, OffsetsByTheRegisterOfTheForm)
+{
+    struct Case { bool indexed, noj, iasj, taskQueue; qint16 scale; qint16 expected; };
+    const Case cases[] = {
+        {true, false, false, false, 0, 26},  // indexed: I times 8
+        {true, false, false, false, 1, 12},  // indexed with its own scale
+        {false, false, false, true, 0, 15},  // task queue: J
+        {false, false, false, true, 3, 25},
+        {false, true, false, true, 0, 10},   // "NOJ:" in the task queue: no offset
+        {false, false, true, false, 0, 12},  // "IASJ:": I
+        {false, false, true, true, 0, 12},
+        {true, false, true, false, 0, 12},   // indexed with "IASJ:": I times 1
+        {true, true, false, true, 0, 26},    // indexed with "NOJ:": I times 8
+        {false, false, false, false, 0, 10}, // plain
+        {true, true, true, true, 0, 10},
+    };
+    for (const Case& c : cases) {
+        State().instructions.NOJFlag = c.noj;
+        State().instructions.IASJFlag = c.iasj;
+        State().simulator.InTaskQueue = c.taskQueue;
+        State().simulator.Registers[5] = 2;
+        State().simulator.JRegister = 5;
+        EXPECT_EQ(EffectiveAddress(10, c.indexed, c.scale), c.expected)
+            << c.indexed << c.noj << c.iasj << c.taskQueue << " scale " << c.scale;
+    }
+}
+
+TEST(EffectiveAddress, OverflowIsReportedToTheCaller)
+{
+    State().simulator.Registers[5] = 4096;
+    EXPECT_EQ(EffectiveAddress(10, true, 0), std::nullopt); // 4096 * 8
+    State().simulator.Registers[5] = 32000;
+    EXPECT_EQ(EffectiveAddress(767, true, 1), 32767);
+    EXPECT_EQ(EffectiveAddress(768, true, 1), std::nullopt);
+    State().simulator.Registers[5] = -100;
+    EXPECT_EQ(EffectiveAddress(10, true, 1), -90);
+}
+
+TEST(StampImageLength, WritesTheLastAddressOnce)
+{
+    QByteArray image(100, '\0');
+    const QByteArray stamped = StampImageLength(image);
+    EXPECT_EQ(stamped.at(46), 0);
+    EXPECT_EQ(stamped.at(47), 99);
+    EXPECT_EQ(stamped.size(), 100);
+    EXPECT_EQ(StampImageLength(stamped), stamped);
+
+    QByteArray big(1000, '\0');
+    EXPECT_EQ(quint8(StampImageLength(big).at(46)), 3);
+    EXPECT_EQ(quint8(StampImageLength(big).at(47)), 231);
+
+    QByteArray set(100, '\0');
+    set[47] = 5;
+    EXPECT_EQ(StampImageLength(set), set);
+    EXPECT_EQ(StampImageLength(QByteArray()), QByteArray());
+    EXPECT_EQ(StampImageLength(QByteArray(10, '\0')), QByteArray(10, '\0'));
+}
+
+TEST(SetMemLabel, LabelsTheFirstByteOfEveryElement)
+{
+    PeripheralState& memory = State().peripherals;
+    memory.DataMemoryEnd = 15;
+    SetMemLabel(10, "POS", "DEFWORD", 3);
+    ASSERT_EQ(memory.DataMemoryLabels.size(), 16);
+    EXPECT_EQ(memory.DataMemoryLabels[10].label, "POS(0)");
+    EXPECT_EQ(memory.DataMemoryLabels[11].label, "");
+    EXPECT_EQ(memory.DataMemoryLabels[12].label, "POS(1)");
+    EXPECT_EQ(memory.DataMemoryLabels[14].label, "POS(2)");
+    EXPECT_EQ(memory.DataMemoryLabels[14].defType, "DEFWORD");
+    EXPECT_EQ(memory.DataMemoryLabels[14].highestIndex, 2);
+
+    SetMemLabel(15, "LAST", "DEFBYTE", 1); // the last address can be labelled
+    EXPECT_EQ(memory.DataMemoryLabels[15].label, "LAST");
+    EXPECT_EQ(memory.DataMemoryLabels[15].highestIndex, 0);
+    SetMemLabel(12, "ARR", "DEFLONG", 5); // elements past the end are skipped
+    EXPECT_EQ(memory.DataMemoryLabels[12].label, "ARR(0)");
+    SetMemLabel(16, "OUT", "DEFBYTE", 1);
+    SetMemLabel(-1, "OUT", "DEFBYTE", 1);
+    SetMemLabel(0, "SEM", "DEFSEM", 1);
+    EXPECT_EQ(memory.DataMemoryLabels[0].label, "");
+    EXPECT_TRUE(test::Doubles().errorBox.shown.isEmpty());
+
+    SetMemLabel(0, "X", "DEFTHING", 1);
+    ASSERT_EQ(test::Doubles().errorBox.shown.size(), 1);
+    EXPECT_EQ(test::Doubles().errorBox.shown[0].text,
+              "Internal error 111123-1: Unknown Typ in SetMemLabel. Please report to Morva.");
+    EXPECT_EQ(memory.DataMemoryLabels[0].label, "");
+}
+
+TEST(ClearSymbolLabels, EmptiesNamesAndRedrawsTheRows)
+{
+    int redraws = 0;
+    InstallDataMemLabelRows([&redraws] { ++redraws; });
+    PeripheralState& state = State().peripherals;
+    state.InputSymbolNames[0] = "START";
+    state.OutputSymbolNames[100] = "LAMP";
+    ClearSymbolLabels();
+    EXPECT_EQ(state.InputSymbolNames[0], "");
+    EXPECT_EQ(state.OutputSymbolNames[100], "");
+    EXPECT_EQ(redraws, 0); // no data memory yet
+
+    state.DataMemoryEnd = 3;
+    SetMemLabel(1, "V", "DEFBYTE", 1);
+    ClearSymbolLabels();
+    EXPECT_EQ(state.DataMemoryLabels[1].label, "");
+    EXPECT_EQ(state.DataMemoryLabels[1].defType, "DEFBYTE");
+    EXPECT_EQ(redraws, 1);
+    InstallDataMemLabelRows(nullptr);
+}
+
+TEST(CheckBoardRules, KexBoardsCannotMixAnalogOutputsWithCounters)
+{
+    const QString message = "With an Kex730 you may not have AnOutA/AnoutB in a program and use the OBCA instructions "
+                            "in the same program. Please see the Morva Knowledge Base for more information.";
+    State().comms.BoardName = "Kex730-B";
+    State().translator.UsesAnOut = true;
+    EXPECT_EQ(CheckBoardRules(), "");
+    State().translator.UsesOBCA = true;
+    EXPECT_EQ(CheckBoardRules(), message);
+    State().comms.BoardName = "Kex26";
+    EXPECT_EQ(CheckBoardRules(), "");
+}
