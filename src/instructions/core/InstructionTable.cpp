@@ -1,0 +1,295 @@
+#include "instructions/core/InstructionTable.h"
+#include "instructions/core/VocabularyFiles.h"
+#include "shell/core/ErrorBox.h"
+#include "shell/core/Helpers.h"
+#include "shell/core/Services.h"
+#include "shell/core/VbNumbers.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace morva {
+
+namespace {
+
+// The table of the dialect in force and the state of the build that made it.
+struct Vocabulary {
+    QList<InstructionRecord> entries;
+    QHash<QString, qsizetype> byName; // full upper-case name -> entry index
+    QString index;
+    QString instructionNames;
+    QString directiveNames;
+    VocabularyFiles files;
+};
+
+Vocabulary& vocabulary()
+{
+    static Vocabulary v;
+    return v;
+}
+
+QString storedName(const QString& name)
+{
+    return name.left(InstructionNameWidth).leftJustified(InstructionNameWidth, u' ');
+}
+
+QString trimRight(const QString& text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == u' ')
+        --end;
+    return text.left(end);
+}
+
+void startBuild(Vocabulary& v, int dialect)
+{
+    v.files.StartBuild(dialect);
+    v.instructionNames.clear();
+    v.directiveNames.clear();
+    v.entries.clear();
+    v.byName.clear();
+    v.index.clear();
+}
+
+void finishBuild(Vocabulary& v)
+{
+    // The lists were built with a separator before every name.
+    v.instructionNames.remove(0, 1);
+    v.directiveNames.remove(0, 1);
+    v.files.FinishBuild(v.entries);
+}
+
+bool admitted(int dialect, int minDialect, int min32Dialect, const QString& excludedDialects)
+{
+    if (dialect == -1)
+        return true;
+    if (excludedDialects.contains(QChar(char16_t(dialect & 0xFFFF))))
+        return false;
+    return (minDialect <= dialect && dialect <= 99) || dialect >= min32Dialect;
+}
+
+// The vocabulary's name lists: hash commands without their "#", other hash rows with it.
+void addToNameLists(Vocabulary& v, QString& name, bool isInstruction, int operandType)
+{
+    const QChar sep(10);
+    if (name.startsWith(u'!') || name.startsWith(u'$')) {
+        v.instructionNames += sep + name.mid(1);
+    } else if (name.startsWith(u'#')) {
+        v.directiveNames += sep + (operandType == 9992 ? name.mid(1) : name);
+        name.remove(0, 1);
+    } else if (isInstruction) {
+        v.instructionNames += sep + name;
+    } else {
+        v.directiveNames += sep + name;
+    }
+}
+
+void fillFromEntry(const InstructionRecord& e, InstructionLookup& r)
+{
+    r.opcode = e.Opcode;
+    r.secondByte = e.SecondByte;
+    r.length = e.Length;
+    r.flowChar = QString(e.FlowChar());
+    r.isIndexed = e.IsIndexed;
+}
+
+} // namespace
+
+QString InstructionRecord::TrimmedName() const
+{
+    return trimRight(Name);
+}
+
+QChar InstructionRecord::FlowChar() const
+{
+    return Flags.isEmpty() ? QChar() : Flags.at(0);
+}
+
+bool InstructionRecord::TaskOnly() const
+{
+    return Flags.size() >= 2 && Flags.at(1) == u'Y';
+}
+
+const QList<InstructionRecord>& InstructionTable()
+{
+    return vocabulary().entries;
+}
+
+int TableCount()
+{
+    return int(vocabulary().entries.size());
+}
+
+const QString& InstructionIndex()
+{
+    return vocabulary().index;
+}
+
+const QString& InstructionNameList()
+{
+    return vocabulary().instructionNames;
+}
+
+const QString& DirectiveNameList()
+{
+    return vocabulary().directiveNames;
+}
+
+void AddEntry(bool isInstruction, int dialect, QString& name, int opcode, int secondByte, int operandType,
+              int padKey, int length, int minDialect, int min32Dialect, const QString& excludedDialects,
+              const QString& flags, const QString& helpId)
+{
+    Vocabulary& v = vocabulary();
+    name = TrimBlanks(name);
+    const QString originalMnemonic = name;
+
+    if (name == QLatin1String("Reset_Table")) {
+        startBuild(v, dialect);
+        return;
+    }
+    if (name == QLatin1String("End_Of_Table")) {
+        finishBuild(v);
+        return;
+    }
+    if (!admitted(dialect, minDialect, min32Dialect, excludedDialects))
+        return;
+
+    if (Val(helpId) != 0 && !name.toLower().contains(QLatin1String("colour")))
+        v.files.AddListingCell(name, isInstruction, helpId);
+
+    addToNameLists(v, name, isInstruction, operandType);
+    const bool indexed = name.startsWith(u'i');
+    name = name.toUpper();
+
+    // Under "Anything goes" the older forms of a few instructions meet their newer forms, which
+    // come first and stay. Under a single dialect two rows of one name are a fault of the
+    // vocabulary: it is reported and the first row kept, so the program goes on.
+    if (v.byName.contains(name)) {
+        if (dialect != -1) {
+            ErrorBox(QStringLiteral("Dual instruction table entries have overlapped dialect scope! Please report this to "
+                                    "Morva Dazudovo. Instruction = \"")
+                         + name + QStringLiteral("\" dialect = ") + QString::number(dialect),
+                     0);
+        }
+        return;
+    }
+
+    InstructionRecord e;
+    e.IsInstruction = isInstruction;
+    e.Name = storedName(name);
+    e.Opcode = qint16(opcode);
+    e.SecondByte = qint16(secondByte);
+    e.OperandType = qint16(operandType);
+    e.PadKey = qint16(padKey);
+    e.Length = qint16(length);
+    e.Flags = flags;
+    e.IsIndexed = indexed;
+    e.HelpId = helpId;
+
+    const qsizetype slot = v.entries.size();
+    v.entries.append(e);
+    v.byName.insert(name, slot);
+    v.index += u'<' + name + u'>' + QChar(char16_t((slot / 256) & 0xFFFF)) + QChar(char16_t(slot % 256));
+
+    // The original table had 1,001 slots; the list grows past them, but the notice stays.
+    if (v.entries.size() == 1001)
+        MsgBox(QStringLiteral(" 1001Instruction table full."), vbOKOnly);
+
+    if (name.startsWith(u'!') || name.startsWith(u'$'))
+        v.files.WriteVocabLine(QStringLiteral("Inst=") + name.mid(1));
+    else if (isInstruction)
+        v.files.WriteVocabLine(QStringLiteral("Inst=") + name);
+    else
+        v.files.WriteVocabLine(QStringLiteral("Directive=") + name);
+
+    if (CompTestFileSwitch())
+        v.files.AddTestLines(e, name, originalMnemonic);
+}
+
+void LookupInstruction(QString& mnemonic, InstructionLookup& result)
+{
+    const Vocabulary& v = vocabulary();
+    QString copy = TrimBlanks(mnemonic).toUpper();
+
+    if (copy.contains(QLatin1String("NOJ:"))) {
+        result.nojFlag = true;
+        mnemonic.remove(0, 4);
+        copy.remove(0, 4);
+    } else {
+        result.nojFlag = false;
+    }
+
+    if (copy.contains(QLatin1String("IASJ:"))) {
+        // The indexed semaphore instructions cannot take the IASJ prefix.
+        if (QStringLiteral("IASJ:ISETS IASJ:ICLRS IASJ:ISTORES IASJ:IRECALLS").contains(copy)) {
+            result.opcode = -2;
+            return;
+        }
+        result.iasjFlag = true;
+        mnemonic.remove(0, 5);
+        copy.remove(0, 5);
+    } else {
+        result.iasjFlag = false;
+    }
+
+    auto found = v.byName.constFind(copy);
+    if (found != v.byName.cend()) {
+        const InstructionRecord& e = v.entries.at(*found);
+        fillFromEntry(e, result);
+        result.operandType = e.OperandType;
+        if (result.nojFlag || result.iasjFlag)
+            result.length += 1; // the prefix byte, once
+        result.helpId = e.HelpId;
+        result.isInstruction = e.IsInstruction;
+        result.taskOnly = e.TaskOnly();
+        return;
+    }
+
+    found = v.byName.constFind(u'$' + copy);
+    if (found != v.byName.cend()) {
+        fillFromEntry(v.entries.at(*found), result);
+        result.operandType = 999;
+        return;
+    }
+
+    found = v.byName.constFind(u'!' + copy);
+    if (found != v.byName.cend()) {
+        const InstructionRecord& e = v.entries.at(*found);
+        fillFromEntry(e, result);
+        result.isInstruction = e.IsInstruction;
+        result.taskOnly = e.TaskOnly();
+        result.operandType = 888;
+        return;
+    }
+
+    result.opcode = -2;
+}
+
+QString OpcodeBytes(const QString& name)
+{
+    const Vocabulary& v = vocabulary();
+    const auto found = v.byName.constFind(name);
+    if (found == v.byName.cend())
+        return QString();
+    const InstructionRecord& e = v.entries.at(*found);
+    QString bytes(QChar(char16_t(e.Opcode & 0xFF)));
+    if (e.SecondByte != 255)
+        bytes += QChar(char16_t(e.SecondByte & 0xFF));
+    return bytes;
+}
+
+QString CharsFrom(int n)
+{
+    QString text;
+    for (int code = std::max(n, 0); code <= 255; ++code)
+        text += QChar(char16_t(code));
+    return text;
+}
+
+void ResetInstructionTable()
+{
+    vocabulary() = Vocabulary();
+}
+
+} // namespace morva

@@ -1,0 +1,83 @@
+#pragma once
+// The instruction table of the dialect in force: the entries that the last build admitted, the
+// index text that lists them, the keyword lists of the editor's colouring, and the look-ups of
+// the translator, the executor and the keyword help. A build runs AddEntry with "Reset_Table",
+// then once per vocabulary row, then with "End_Of_Table" (BuildInstructionTable does all three).
+#include <QChar>
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+namespace morva {
+
+// Stored names are cut or padded to this many characters.
+inline constexpr int InstructionNameWidth = 18;
+
+// One entry of the table.
+struct InstructionRecord {
+    qint16 Opcode = 0;
+    qint16 SecondByte = 255; // 255: the opcode is one byte
+    QString Name;            // upper case, without a leading "#", blank-padded to 18 characters
+    qint16 OperandType = 0;
+    qint16 PadKey = 0;       // keypad row * 16 + column, 0 for none
+    qint16 Length = 0;       // bytes in the board image
+    QString Flags;           // flow character ("N", "Y", "X"), then "Y" for task-queue only
+    bool IsInstruction = false;
+    bool IsIndexed = false;
+    QString HelpId;
+
+    QString TrimmedName() const;
+    QChar FlowChar() const;
+    bool TaskOnly() const;
+};
+
+// The entries of the last build, in the order they were admitted. Every reader stops at the end
+// of the list (the slot after the last entry that the original table kept empty).
+const QList<InstructionRecord>& InstructionTable();
+int TableCount();
+
+// "<" NAME ">" and two characters holding the entry's index (high, low) for every entry.
+const QString& InstructionIndex();
+
+// Names in the vocabulary's own letter case, separated by the character with code 10.
+const QString& InstructionNameList();
+const QString& DirectiveNameList();
+
+// Takes one vocabulary row for the build of `dialect` (-1: "Anything goes"). `name` is trimmed,
+// and for an admitted row upper-cased and stripped of a leading "#". The pseudo-names
+// "Reset_Table" and "End_Of_Table" start and finish a build and its vocabulary files.
+void AddEntry(bool isInstruction, int dialect, QString& name, int opcode, int secondByte, int operandType,
+              int padKey, int length, int minDialect, int min32Dialect, const QString& excludedDialects,
+              const QString& flags, const QString& helpId);
+
+// The answers of LookupInstruction. A path leaves the fields it does not name as the caller set
+// them.
+struct InstructionLookup {
+    int opcode = 0;       // -2: not in the vocabulary of the dialect in force
+    int secondByte = 255;
+    int operandType = 0;  // 888: a macro form, 999: a hidden form
+    int length = 0;       // plus 1 for a "NOJ:" or "IASJ:" prefix on a direct hit
+    QString flowChar;
+    bool isIndexed = false;
+    bool isInstruction = false;
+    bool taskOnly = false;
+    bool iasjFlag = false;
+    bool nojFlag = false;
+    QString helpId;
+};
+
+// Finds a mnemonic in any letter case: the name itself, then its hidden form ("$" NAME), then its
+// macro form ("!" NAME). Strips a "NOJ:" and an "IASJ:" prefix from `mnemonic`.
+void LookupInstruction(QString& mnemonic, InstructionLookup& result);
+
+// The opcode byte, and the second byte unless it is 255, as characters, of the entry whose stored
+// name is exactly `name` (upper case); empty when the table has no such entry.
+QString OpcodeBytes(const QString& name);
+
+// The characters with codes n, n+1 ... 255; empty when n is above 255 (n below 0 counts as 0).
+QString CharsFrom(int n);
+
+// Empties the table, the index and the name lists (the state before the first build).
+void ResetInstructionTable();
+
+} // namespace morva

@@ -1,0 +1,278 @@
+// The instruction table: the admission rule, name forms and lists, look-ups, opcode bytes and the
+// faults of the vocabulary that the build survives.
+#include "instructions/core/InstructionTable.h"
+#include "instructions/core/VocabularyRows.h"
+#include "support/Doubles.h"
+
+#include <gtest/gtest.h>
+
+using namespace morva;
+
+namespace {
+
+void startBuild(int dialect)
+{
+    QString name = QStringLiteral("Reset_Table");
+    AddEntry(true, dialect, name, 1, 255, 0, 20, 1, 0, 100, QString(), QStringLiteral("NN"), QStringLiteral("000"));
+}
+
+void finishBuild(int dialect)
+{
+    QString name = QStringLiteral("End_Of_Table");
+    AddEntry(false, dialect, name, 0, 255, 0, 0, 0, 0, 100, QString(), QStringLiteral("XN"), QStringLiteral("000"));
+}
+
+void addRow(int dialect, const QString& rowName, int minDialect = 0, int min32Dialect = 100,
+            const QString& excluded = QString(), bool isInstruction = true, int operandType = 0,
+            const QString& helpId = QStringLiteral("000"))
+{
+    QString name = rowName;
+    AddEntry(isInstruction, dialect, name, 7, 255, operandType, 0, 1, minDialect, min32Dialect, excluded,
+             isInstruction ? QStringLiteral("NN") : QStringLiteral("XN"), helpId);
+}
+
+// Whether a one-row build of the dialect admits the row.
+bool admits(int dialect, int minDialect, int min32Dialect, const QString& excluded)
+{
+    startBuild(dialect);
+    addRow(dialect, QStringLiteral("Probe"), minDialect, min32Dialect, excluded);
+    finishBuild(dialect);
+    return TableCount() == 1;
+}
+
+const InstructionRecord* entryNamed(const QString& name)
+{
+    for (const InstructionRecord& e : InstructionTable())
+        if (e.TrimmedName() == name)
+            return &e;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(InstructionTable, AdmissionRule)
+{
+    const QString n14and15 = QString(QChar(14)) + QChar(15);
+    struct Case { int dialect, minDialect, min32Dialect; QString excluded; bool admitted; };
+    const Case cases[] = {
+        {16, 16, 100, {}, true}, {29, 16, 100, {}, true}, {100, 16, 100, {}, true}, {101, 16, 100, {}, true},
+        {15, 16, 100, {}, false}, {0, 16, 100, {}, false},
+        {100, 0, 999, {}, false}, {101, 0, 999, {}, false}, {99, 0, 999, {}, true},
+        {101, 0, 101, {}, true}, {100, 0, 101, {}, false},
+        {13, 13, 100, n14and15, true}, {16, 13, 100, n14and15, true},
+        {14, 13, 100, n14and15, false}, {15, 13, 100, n14and15, false},
+        {-1, 13, 100, n14and15, true}, {-1, 50, 999, CharsFrom(0), true},
+        {100, 0, 100, CharsFrom(7), false}, {6, 0, 100, CharsFrom(7), true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(admits(c.dialect, c.minDialect, c.min32Dialect, c.excluded), c.admitted)
+            << "dialect " << c.dialect << " min " << c.minDialect << " min32 " << c.min32Dialect;
+}
+
+TEST(InstructionTable, NameFormsAndNameLists)
+{
+    BuildInstructionTable(-1);
+    ASSERT_EQ(TableCount(), 649);
+
+    ASSERT_NE(entryNamed("CLS"), nullptr);
+    ASSERT_NE(entryNamed("INCLUDE"), nullptr);
+    ASSERT_NE(entryNamed("#EQU"), nullptr);
+    ASSERT_NE(entryNamed("$PAUSE"), nullptr);
+    ASSERT_NE(entryNamed("!RAZED_CLS"), nullptr);
+    EXPECT_EQ(entryNamed("#EQU")->Name, QStringLiteral("#EQU").leftJustified(18));
+    EXPECT_TRUE(entryNamed("ISTORE")->IsIndexed);
+    EXPECT_TRUE(entryNamed("IFSTORE")->IsIndexed);
+    EXPECT_FALSE(entryNamed("IIFGETNUM")->IsIndexed); // written with a capital I
+    EXPECT_FALSE(entryNamed("INCLUDE")->IsIndexed);
+    // Under "Anything goes" the newer forms win.
+    EXPECT_EQ(entryNamed("PAUSE")->OperandType, 20);
+    EXPECT_EQ(entryNamed("WAITONKT")->Length, 5);
+
+    const QStringList directives = DirectiveNameList().split(QChar(10));
+    const QStringList instructions = InstructionNameList().split(QChar(10));
+    EXPECT_FALSE(DirectiveNameList().startsWith(QChar(10)));
+    EXPECT_FALSE(InstructionNameList().startsWith(QChar(10)));
+    EXPECT_EQ(directives.first(), "##EQU");
+    EXPECT_TRUE(directives.contains("Cls"));
+    EXPECT_TRUE(directives.contains("#Include"));
+    EXPECT_TRUE(directives.contains("defBYTE"));
+    EXPECT_FALSE(directives.contains("#Cls"));
+    EXPECT_TRUE(instructions.contains("LoadX"));
+    EXPECT_TRUE(instructions.contains("PAUSE"));        // from "$PAUSE"
+    EXPECT_TRUE(instructions.contains("RAZED_Cls"));    // from "!RAZED_Cls"
+    EXPECT_EQ(instructions.count("Pause"), 2);          // both forms reach the list
+    EXPECT_EQ(instructions.last(), "YieldTask");
+
+    // The index text: "<" NAME ">" and the entry's index in two characters.
+    const QString index = InstructionIndex();
+    const QString& name300 = InstructionTable().at(300).TrimmedName();
+    EXPECT_TRUE(index.contains(u'<' + name300 + u'>' + QChar(1) + QChar(44)));
+    EXPECT_TRUE(index.startsWith(QStringLiteral("<#EQU>") + QChar(0) + QChar(0)));
+}
+
+TEST(InstructionTable, LookupPrefixesHiddenAndMacroForms)
+{
+    BuildInstructionTable(16);
+    InstructionLookup r;
+    QString m = QStringLiteral("noj:store");
+    LookupInstruction(m, r);
+    EXPECT_EQ(m, "store");
+    EXPECT_EQ(r.opcode, 68);
+    EXPECT_TRUE(r.nojFlag);
+    EXPECT_FALSE(r.iasjFlag);
+    EXPECT_EQ(r.length, 3);
+    EXPECT_EQ(r.operandType, 1);
+    EXPECT_EQ(r.helpId, entryNamed("STORE")->HelpId);
+    EXPECT_TRUE(r.isInstruction);
+
+    r = InstructionLookup();
+    m = QStringLiteral("NOJ:IASJ:STORE");
+    LookupInstruction(m, r);
+    EXPECT_EQ(m, "STORE");
+    EXPECT_TRUE(r.nojFlag);
+    EXPECT_TRUE(r.iasjFlag);
+    EXPECT_EQ(r.length, 3); // the prefix byte counts once
+
+    r = InstructionLookup();
+    r.iasjFlag = true; // the refusal leaves it as it was
+    m = QStringLiteral("IASJ:iSetS");
+    LookupInstruction(m, r);
+    EXPECT_EQ(r.opcode, -2);
+    EXPECT_TRUE(r.iasjFlag);
+    EXPECT_EQ(m, "IASJ:iSetS");
+
+    r = InstructionLookup();
+    m = QStringLiteral(" LaunchTask ");
+    LookupInstruction(m, r);
+    EXPECT_EQ(r.opcode, 244);
+    EXPECT_EQ(r.secondByte, 3);
+    EXPECT_EQ(r.flowChar, "N");
+    r = InstructionLookup();
+    m = QStringLiteral("KillTask");
+    LookupInstruction(m, r);
+    EXPECT_EQ(r.flowChar, "Y");
+    EXPECT_TRUE(r.taskOnly);
+
+    m = QStringLiteral("NoSuchThing");
+    LookupInstruction(m, r);
+    EXPECT_EQ(r.opcode, -2);
+
+    // Only the hidden form of Pause exists in dialect 3.
+    BuildInstructionTable(3);
+    r = InstructionLookup();
+    r.helpId = QStringLiteral("kept");
+    r.isInstruction = false;
+    m = QStringLiteral("Pause");
+    LookupInstruction(m, r);
+    EXPECT_EQ(r.operandType, 999);
+    EXPECT_EQ(r.opcode, 26);
+    EXPECT_EQ(r.length, 8);
+    EXPECT_EQ(r.helpId, "kept");
+    EXPECT_FALSE(r.isInstruction);
+    r = InstructionLookup();
+    m = QStringLiteral("NOJ:Pause");
+    LookupInstruction(m, r);
+    EXPECT_EQ(r.length, 8); // no prefix byte on a hidden form
+
+    BuildInstructionTable(9);
+    r = InstructionLookup();
+    m = QStringLiteral("Pause");
+    LookupInstruction(m, r);
+    EXPECT_EQ(r.operandType, 9);
+    EXPECT_EQ(r.length, 3);
+
+    r = InstructionLookup();
+    r.helpId = QStringLiteral("kept");
+    m = QStringLiteral("RAZED_Cls");
+    LookupInstruction(m, r);
+    EXPECT_EQ(r.operandType, 888);
+    EXPECT_EQ(r.opcode, 0);
+    EXPECT_EQ(r.length, 5);
+    EXPECT_EQ(r.helpId, "kept");
+    EXPECT_TRUE(r.isInstruction);
+}
+
+TEST(InstructionTable, LookupDoesNotMatchAcrossEntries)
+{
+    BuildInstructionTable(-1);
+    // Text that runs from the end of one entry of the index into the next.
+    const InstructionRecord& first = InstructionTable().at(1);
+    const InstructionRecord& second = InstructionTable().at(2);
+    QString m = first.TrimmedName() + u'>' + QChar(0) + QChar(1) + u'<' + second.TrimmedName();
+    ASSERT_TRUE(InstructionIndex().contains(u'<' + m + u'>'));
+    InstructionLookup r;
+    LookupInstruction(m, r);
+    EXPECT_EQ(r.opcode, -2);
+}
+
+TEST(InstructionTable, OpcodeBytesAndCharsFrom)
+{
+    BuildInstructionTable(16);
+    EXPECT_EQ(OpcodeBytes("LOADX"), QString(QChar(74)));
+    EXPECT_EQ(OpcodeBytes("NVSETPTR"), QString(QChar(243)) + QChar(3));
+    EXPECT_EQ(OpcodeBytes("loadx"), QString());
+    EXPECT_EQ(OpcodeBytes("ANOUTC"), QString(QChar(24)) + QChar(2));
+    BuildInstructionTable(14);
+    EXPECT_EQ(OpcodeBytes("NVSETPTR"), QString());
+
+    EXPECT_EQ(CharsFrom(254), QString(QChar(254)) + QChar(255));
+    EXPECT_EQ(CharsFrom(0).size(), 256);
+    EXPECT_EQ(CharsFrom(0).at(100), QChar(100));
+    EXPECT_TRUE(CharsFrom(256).isEmpty());
+}
+
+TEST(InstructionTable, DuplicateNameUnderOneDialectIsReportedAndTheFirstKept)
+{
+    startBuild(5);
+    addRow(5, QStringLiteral("Twice"));
+    QString second = QStringLiteral("twice");
+    AddEntry(true, 5, second, 99, 255, 1, 0, 2, 0, 100, QString(), QStringLiteral("NN"), QStringLiteral("000"));
+    addRow(5, QStringLiteral("After"));
+    finishBuild(5);
+
+    ASSERT_EQ(test::Doubles().errorBox.shown.size(), 1);
+    EXPECT_EQ(test::Doubles().errorBox.shown.at(0).text,
+              "Dual instruction table entries have overlapped dialect scope! Please report this to Morva Dazudovo. "
+              "Instruction = \"TWICE\" dialect = 5");
+    EXPECT_EQ(TableCount(), 2);
+    EXPECT_EQ(InstructionTable().at(0).Opcode, 7);
+    EXPECT_EQ(InstructionTable().at(1).TrimmedName(), "AFTER");
+
+    // Under "Anything goes" the second row is dropped without a word.
+    test::Doubles().errorBox.shown.clear();
+    startBuild(-1);
+    addRow(-1, QStringLiteral("Twice"));
+    addRow(-1, QStringLiteral("Twice"));
+    finishBuild(-1);
+    EXPECT_TRUE(test::Doubles().errorBox.shown.isEmpty());
+    EXPECT_EQ(TableCount(), 1);
+}
+
+TEST(InstructionTable, TableGrowsPastItsOldSize)
+{
+    startBuild(0);
+    for (int i = 0; i < 1003; ++i)
+        addRow(0, QStringLiteral("Row%1").arg(i));
+    finishBuild(0);
+    EXPECT_EQ(TableCount(), 1003);
+    ASSERT_EQ(test::Doubles().messages.boxes.size(), 1);
+    EXPECT_EQ(test::Doubles().messages.boxes.at(0).text, " 1001Instruction table full.");
+    QString m = QStringLiteral("row1002");
+    InstructionLookup r;
+    LookupInstruction(m, r);
+    EXPECT_EQ(r.opcode, 7);
+    EXPECT_TRUE(InstructionIndex().endsWith(QStringLiteral("<ROW1002>") + QChar(3) + QChar(234)));
+}
+
+TEST(InstructionTable, AddEntryTrimsAndUpperCasesTheCallersName)
+{
+    startBuild(-1);
+    QString name = QStringLiteral("  #Cls ");
+    AddEntry(false, -1, name, 0, 0, 9992, 0, 0, 23, 100, QString(), QStringLiteral("XN"), QStringLiteral("5248"));
+    EXPECT_EQ(name, "CLS");
+    name = QStringLiteral(" Rejected ");
+    AddEntry(true, 5, name, 1, 255, 0, 0, 1, 6, 100, QString(), QStringLiteral("NN"), QStringLiteral("1"));
+    EXPECT_EQ(name, "Rejected");
+    finishBuild(-1);
+    EXPECT_EQ(DirectiveNameList(), "Cls");
+}
