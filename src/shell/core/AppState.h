@@ -26,6 +26,9 @@ struct ShellState {
     int SettingsLineIndex = 1;
     QString InvalidIniItem;
     int SettingsFileRead = 0;
+    // The last read of the settings file stopped early: the next write keeps a copy of the old
+    // file first, since the sections never read would otherwise be replaced by defaults.
+    bool SettingsReadAbandoned = false;
 
     // Editor font and the [EDITOR] values.
     QString EditorFontName = QStringLiteral("Courier New");

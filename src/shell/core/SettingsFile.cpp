@@ -1,0 +1,251 @@
+#include "shell/core/SettingsFile.h"
+#include "shell/core/AppState.h"
+#include "shell/core/CommandLineSwitches.h"
+#include "shell/core/ErrorBox.h"
+#include "shell/core/Folders.h"
+#include "shell/core/Services.h"
+#include "shell/core/SettingsLines.h"
+#include "shell/core/ShowAll.h"
+#include "shell/core/TextFiles.h"
+#include "shell/core/WindowRegistry.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace morva {
+
+namespace {
+
+const QString TerminalHeader = QStringLiteral("[TERMINAL]");
+
+// All entries empty again and the index on entry 1.
+void emptySettingsLines()
+{
+    ClearSettingsLines();
+    SettingsLines().resize(50);
+}
+
+void showCritical(const QString& text, const QString& title)
+{
+    ShellState& s = State().shell;
+    s.MsgText = text;
+    s.MsgStyle = vbCritical;
+    s.MsgTitle = title;
+    ShowMessage();
+}
+
+// Hands the section now in SettingsLines to its owner; false when the header names none.
+bool handOver(const QString& header)
+{
+    SettingsLineIndex() = 1;
+    if (header == TerminalHeader) {
+        if (TerminalSettingsOwner* terminal = FindTerminalSettingsOwner())
+            terminal->SetINI(SettingsLines());
+        return true;
+    }
+    for (const SettingsSection& section : SettingsSections()) {
+        if (section.header != header)
+            continue;
+        Windows().CallForm(section.window, 1, SettingsLines());
+        if (header == QLatin1String("[IOSIM]")) {
+            DoEvents();
+            CallArgs one(1);
+            Windows().CallForm(QStringLiteral("frmIOsim"), 10, one);
+        }
+        return true;
+    }
+    if (header == QLatin1String("[CommandPad]") || header == QLatin1String("[KeyPad]")) {
+        Windows().CallForm(QStringLiteral("frmCommandPad"), 1, SettingsLines());
+        return true;
+    }
+    return header == QLatin1String("[MDI]");
+}
+
+} // namespace
+
+const QList<SettingsSection>& SettingsSections()
+{
+    static const QList<SettingsSection> sections = {
+        {QStringLiteral("[UV]"), QStringLiteral("frmUV")},
+        {QStringLiteral("[OBQC]"), QStringLiteral("frmOBQC")},
+        {QStringLiteral("[MODULE_COMMS]"), QStringLiteral("frmComms")},
+        {QStringLiteral("[COMPILER]"), QStringLiteral("frmCompiler")},
+        {QStringLiteral("[DATAMEM]"), QStringLiteral("frmDataMem")},
+        {QStringLiteral("[IOSIM]"), QStringLiteral("frmIOsim")},
+        {QStringLiteral("[VP]"), QStringLiteral("frmVP")},
+        {QStringLiteral("[EDITOR]"), QStringLiteral("frmMDI")},
+        {QStringLiteral("[TIMERS]"), QStringLiteral("frmTimers")},
+        {QStringLiteral("[DIALECTS]"), QStringLiteral("frmDialects")},
+        {QStringLiteral("[ANALOG]"), QStringLiteral("frmAnalog")},
+        {QStringLiteral("[FPOINT]"), QStringLiteral("frmFPoint")},
+        {QStringLiteral("[NVEM]"), QStringLiteral("frmNVEM")},
+        {QStringLiteral("[TSP]"), QStringLiteral("frmTSP")},
+        {QStringLiteral("[LCD]"), QStringLiteral("frmLCD")},
+        {QStringLiteral("[SIO]"), QStringLiteral("frmSIO")},
+        {QStringLiteral("[NEXLO]"), QStringLiteral("frmNexlo")},
+        {TerminalHeader, QStringLiteral("frmTerminal")},
+    };
+    return sections;
+}
+
+TerminalSettingsOwner* FindTerminalSettingsOwner()
+{
+    return dynamic_cast<TerminalSettingsOwner*>(Windows().Find(QStringLiteral("frmTerminal")));
+}
+
+QString IniBackupPath()
+{
+    return IniFilePath() + QStringLiteral(".bak");
+}
+
+void ReadIni()
+{
+    ShellState& s = State().shell;
+    WriteStartupLog(QStringLiteral("Entered ReadIni"));
+    WriteStartupLog(QStringLiteral("About to test cmd$"));
+    if (CommandLineHas(HiddenSwitch::SettingsReset)) {
+        WriteStartupLog(QStringLiteral("About to kill morva.ini"));
+        QFile::remove(IniFilePath());
+    }
+    InvalidIniItem().clear();
+    s.SettingsReadAbandoned = false;
+
+    const QString path = IniFilePath();
+    WriteStartupLog(QStringLiteral("About to open ") + path);
+    bool opened = false;
+    const QStringList file = ReadTextLines(path, &opened);
+    if (!opened) {
+        WriteStartupLog(QStringLiteral("IniFile not found. Abort ReadIni"));
+        return;
+    }
+
+    // The version line: its content is not used.
+    qsizetype pos = file.isEmpty() ? 0 : 1;
+    s.SettingsFileRead = -1;
+
+    while (pos < file.size() && !file.at(pos).startsWith(u'['))
+        ++pos;
+    if (pos >= file.size()) {
+        showCritical(QStringLiteral("The INI file is not in a valid format. The program has not been properly initialized. "
+                                    "You will most likely have to delete MORVA.INI (old) or config.me (new)"),
+                     QStringLiteral("Oops!"));
+        s.SettingsReadAbandoned = true;
+        ShowAll();
+        CallArgs one(1);
+        Windows().CallForm(QStringLiteral("frmIOsim"), 10, one);
+        return;
+    }
+
+    QString header = file.at(pos++);
+    while (pos < file.size()) {
+        // The section's lines: a comment line is overwritten by the next one; the section ends
+        // at the next header or at the end of the file, and the entry after its last line is
+        // empty. A section longer than the list's 50 entries is kept whole: the list grows.
+        emptySettingsLines();
+        CallArgs& lines = SettingsLines();
+        int n = 1;
+        QString next;
+        bool atHeader = false;
+        while (pos < file.size()) {
+            const QString line = file.at(pos++);
+            lines[n] = line;
+            if (line.startsWith(u'[')) {
+                next = line;
+                lines[n].clear();
+                --n;
+                atHeader = true;
+                break;
+            }
+            if (!line.startsWith(u'\''))
+                ++n;
+        }
+        if (!atHeader)
+            lines[n].clear();
+
+        if (n < 5) {
+            showCritical(QStringLiteral("The INI file has too few lines in section ") + header + NewLine
+                             + QStringLiteral("Abandoning read of INI file.") + NewLine,
+                         QStringLiteral("Dubious INI file"));
+            s.SettingsReadAbandoned = true;
+            return;
+        }
+        if (!handOver(header)) {
+            showCritical(QStringLiteral("The INI file contains an unknown section name ") + header + NewLine
+                             + QStringLiteral("Aborting INI file read."),
+                         QStringLiteral("INI file error"));
+            s.SettingsReadAbandoned = true;
+            return;
+        }
+        header = next;
+    }
+
+    if (!InvalidIniItem().isEmpty()) {
+        showCritical(QStringLiteral("The INI file contained an invalid item name or value:") + NewLine + InvalidIniItem() + NewLine,
+                     QStringLiteral("Dubious INI file"));
+    }
+}
+
+void WriteIni()
+{
+    if (!EnsureFolder(IniFileFolder(), QStringLiteral("INI file"), QStringLiteral("100201-2")))
+        return;
+
+    const QString path = IniFilePath();
+    const auto reportFailure = [&path] {
+        ErrorBox(QStringLiteral("Unable to open ") + path + QStringLiteral(" to update it.") + NewLine
+                 + QStringLiteral("Perhaps you have it opened in another application?") + NewLine
+                 + QStringLiteral("please report error code 100201-3 to Morva Dazudovo"));
+    };
+
+    // The file is replaced only when it has been written whole.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        reportFailure();
+        return;
+    }
+
+    QByteArray out;
+    const auto writeLine = [&out](const QString& line) {
+        out.append(line.toLatin1());
+        out.append("\r\n", 2);
+    };
+
+    emptySettingsLines();
+    writeLine(State().shell.VersionText);
+    for (const SettingsSection& section : SettingsSections()) {
+        if (section.header == TerminalHeader) {
+            if (TerminalSettingsOwner* terminal = FindTerminalSettingsOwner())
+                terminal->PutIni();
+        } else {
+            Windows().CallForm(section.window, 2, SettingsLines());
+        }
+        writeLine(section.header);
+        const CallArgs& lines = SettingsLines();
+        for (int i = 1; !lines.at(i).isEmpty(); ++i)
+            writeLine(lines.at(i));
+        writeLine(QString());
+        emptySettingsLines();
+    }
+    file.write(out);
+
+    ShellState& s = State().shell;
+    if (s.SettingsReadAbandoned && QFile::exists(path)) {
+        bool read = false;
+        QFile old(path);
+        QByteArray bytes;
+        if (old.open(QIODevice::ReadOnly)) {
+            bytes = old.readAll();
+            read = old.error() == QFileDevice::NoError;
+        }
+        if (read)
+            WriteBinaryFile(IniBackupPath(), bytes);
+    }
+
+    if (!file.commit()) {
+        reportFailure();
+        return;
+    }
+    s.SettingsReadAbandoned = false;
+}
+
+} // namespace morva

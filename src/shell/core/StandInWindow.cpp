@@ -1,0 +1,129 @@
+#include "shell/core/StandInWindow.h"
+#include "shell/core/SettingsLines.h"
+
+namespace morva {
+
+StandInWindow::StandInWindow(const QString& name, bool ownsSection)
+    : name_(name), ownsSection_(ownsSection)
+{
+}
+
+void StandInWindow::Record(int code, const CallArgs& args)
+{
+    calls_.append(RecordedCall{name_, code, args});
+}
+
+QList<int> StandInWindow::Codes() const
+{
+    QList<int> codes;
+    for (const RecordedCall& call : calls_)
+        codes.append(call.code);
+    return codes;
+}
+
+int StandInWindow::CallForm(int code, CallArgs& args)
+{
+    Record(code, args);
+    if (ownsSection_ && code == 1)
+        LoadSection();
+    else if (ownsSection_ && code == 2)
+        SaveSection();
+    return 0;
+}
+
+void StandInWindow::LoadSection()
+{
+    CallArgs& lines = SettingsLines();
+    const CallArgs before = lines;
+    RestoreWindowPosition(*this);
+
+    // A placement line applied became "DONE"; every other line is kept as it was.
+    kept_.clear();
+    for (int i = 1; !before.at(i).isEmpty(); ++i) {
+        const bool applied = i <= 6 && lines.at(i) == QLatin1String("DONE") && before.at(i) != QLatin1String("DONE");
+        if (!applied)
+            kept_.append(before.at(i));
+    }
+}
+
+void StandInWindow::SaveSection()
+{
+    SaveWindowPosition(*this);
+    CallArgs& lines = SettingsLines();
+    for (const QString& line : kept_)
+        lines[SettingsLineIndex()++] = line;
+    lines[SettingsLineIndex()].clear();
+}
+
+StandInTerminal::StandInTerminal()
+    : StandInWindow(QStringLiteral("frmTerminal"))
+{
+}
+
+void StandInTerminal::SetINI(CallArgs& lines)
+{
+    Record(1, lines);
+    LoadSection();
+}
+
+void StandInTerminal::PutIni()
+{
+    Record(2, SettingsLines());
+    SaveSection();
+}
+
+const QStringList& StandInWindows::Names()
+{
+    static const QStringList names = {
+        QStringLiteral("frmUV"),       QStringLiteral("frmOBQC"),    QStringLiteral("frmComms"),
+        QStringLiteral("frmCompiler"), QStringLiteral("frmDataMem"), QStringLiteral("frmIOsim"),
+        QStringLiteral("frmVP"),       QStringLiteral("frmTimers"),  QStringLiteral("frmDialects"),
+        QStringLiteral("frmAnalog"),   QStringLiteral("frmFPoint"),  QStringLiteral("frmNVEM"),
+        QStringLiteral("frmTSP"),      QStringLiteral("frmLCD"),     QStringLiteral("frmSIO"),
+        QStringLiteral("frmNexlo"),    QStringLiteral("frmTerminal"),
+        // Windows without a section of their own that are still shown, hidden or asked.
+        QStringLiteral("frmCommandPad"), QStringLiteral("frmCommMon"),
+    };
+    return names;
+}
+
+namespace {
+
+bool ownsSection(const QString& name)
+{
+    return name != QLatin1String("frmCommandPad") && name != QLatin1String("frmCommMon");
+}
+
+} // namespace
+
+StandInWindows::StandInWindows()
+{
+    for (const QString& name : Names()) {
+        if (Windows().IsRegistered(name))
+            continue;
+        std::unique_ptr<StandInWindow> window;
+        if (name == QLatin1String("frmTerminal"))
+            window = std::make_unique<StandInTerminal>();
+        else
+            window = std::make_unique<StandInWindow>(name, ownsSection(name));
+        Windows().Register(name, window.get());
+        windows_.push_back(std::move(window));
+    }
+}
+
+StandInWindows::~StandInWindows()
+{
+    for (const auto& window : windows_)
+        Windows().Unregister(window->Name(), window.get());
+}
+
+StandInWindow* StandInWindows::Find(const QString& name) const
+{
+    for (const auto& window : windows_) {
+        if (window->Name() == name && Windows().Find(name) == window.get())
+            return window.get();
+    }
+    return nullptr;
+}
+
+} // namespace morva

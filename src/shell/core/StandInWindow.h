@@ -1,0 +1,96 @@
+#pragma once
+// Stand-in windows for windows of subsystems that are not built yet. Each is registered under
+// the window's name, so requests reach it instead of vanishing: it records every request, and
+// when the window owns a settings section it restores and saves its six placement lines and
+// keeps every other line of its section as written, so that a user's settings file loses
+// nothing while the real window is missing. A subsystem that builds the real window registers
+// it under the same name; StandInWindows never replaces a registered window.
+#include "shell/core/SettingsFile.h"
+#include "shell/core/WindowPlacement.h"
+#include "shell/core/WindowRegistry.h"
+
+#include <QList>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace morva {
+
+class StandInWindow : public CallFormTarget, public PlaceableWindow, public HasPlacement {
+public:
+    // ownsSection false: requests 1 and 2 are only recorded (a window without a section).
+    explicit StandInWindow(const QString& name, bool ownsSection = true);
+
+    const QString& Name() const { return name_; }
+
+    // 1 reads the section in SettingsLines, 2 writes it there; every request is recorded and
+    // answered with 0.
+    int CallForm(int code, CallArgs& args) override;
+    PlaceableWindow* Placement() override { return this; }
+
+    // Every request received, oldest first.
+    const QList<RecordedCall>& Calls() const { return calls_; }
+    // The codes received, oldest first.
+    QList<int> Codes() const;
+    // The section's lines other than the placement lines applied, as read.
+    const QStringList& KeptLines() const { return kept_; }
+
+    double Top() const override { return top_; }
+    double Left() const override { return left_; }
+    double Width() const override { return width_; }
+    double Height() const override { return height_; }
+    void SetTop(double twips) override { top_ = twips; }
+    void SetLeft(double twips) override { left_ = twips; }
+    void SetWidth(double twips) override { width_ = twips; }
+    void SetHeight(double twips) override { height_ = twips; }
+    bool Visible() const override { return visible_; }
+    void SetVisible(bool visible) override { visible_ = visible; }
+    int WindowState() const override { return state_; }
+    void SetWindowState(int state) override { state_ = state == vbMaximized || state == vbMinimized ? state : vbNormal; }
+
+protected:
+    void LoadSection();
+    void SaveSection();
+    void Record(int code, const CallArgs& args);
+
+private:
+    QString name_;
+    bool ownsSection_;
+    QList<RecordedCall> calls_;
+    QStringList kept_;
+    double top_ = 0;
+    double left_ = 0;
+    double width_ = 4800;
+    double height_ = 3600;
+    bool visible_ = false;
+    int state_ = vbNormal;
+};
+
+// The terminal's stand-in: its section goes through SetINI and PutIni.
+class StandInTerminal : public StandInWindow, public TerminalSettingsOwner {
+public:
+    StandInTerminal();
+    void SetINI(CallArgs& lines) override;
+    void PutIni() override;
+};
+
+// The stand-ins of the windows not built yet: made and registered for every listed name that no
+// window is registered under; unregistered again when the set is destroyed.
+class StandInWindows {
+public:
+    StandInWindows();
+    ~StandInWindows();
+    StandInWindows(const StandInWindows&) = delete;
+    StandInWindows& operator=(const StandInWindows&) = delete;
+
+    // The names a stand-in is made for.
+    static const QStringList& Names();
+
+    // The stand-in registered under the name; null when a real window took its place.
+    StandInWindow* Find(const QString& name) const;
+
+private:
+    std::vector<std::unique_ptr<StandInWindow>> windows_;
+};
+
+} // namespace morva

@@ -1,0 +1,65 @@
+#pragma once
+// Every window that owns a settings section keeps its place, size, visibility and state in the
+// first six lines of that section: "TOP=", "LEFT=", "HEIGHT=", "WIDTH=" (twips, measured in the
+// normal state), "VISIBLE=" ("True" or "False") and "WINDOWSTATE=" (0 normal, 1 minimised,
+// 2 maximised). Restoring pulls the window back into the work area of the monitor under its
+// top-left corner.
+#include <QString>
+
+namespace morva {
+
+// A window whose place can be read and set. Top, left, width and height are twips of the
+// window's normal state, whatever its state is.
+class PlaceableWindow {
+public:
+    virtual ~PlaceableWindow() = default;
+
+    virtual double Top() const = 0;
+    virtual double Left() const = 0;
+    virtual double Width() const = 0;
+    virtual double Height() const = 0;
+    virtual void SetTop(double twips) = 0;
+    virtual void SetLeft(double twips) = 0;
+    virtual void SetWidth(double twips) = 0;
+    virtual void SetHeight(double twips) = 0;
+
+    virtual bool Visible() const = 0;
+    virtual void SetVisible(bool visible) = 0;
+
+    // 0 normal, 1 minimised, 2 maximised.
+    virtual int WindowState() const = 0;
+    virtual void SetWindowState(int state) = 0;
+};
+
+enum WindowStateCode : int { vbNormal = 0, vbMinimized = 1, vbMaximized = 2 };
+
+// A registered window that can be placed. A window's request entry (CallFormTarget) also derives
+// from this when other windows may move, show or hide it (ShowAll does).
+class HasPlacement {
+public:
+    virtual ~HasPlacement() = default;
+    virtual PlaceableWindow* Placement() = 0;
+};
+
+// The placement of the window registered under the name; null when none is registered or it
+// has no placement.
+PlaceableWindow* FindPlacement(const QString& name);
+
+// The shortest decimal text of the value as a single-precision number ("1215", "7432.5").
+QString SingleText(double value);
+
+// Fills SettingsLines 1 to 6 with the window's position lines; SettingsLineIndex becomes 7.
+void SaveWindowPosition(const PlaceableWindow& window);
+
+// Applies SettingsLines 1 to 6 to the window. Each line applied becomes "DONE"; a line whose key
+// is not a position key stays for the window's own reader; an empty line ends the lines (the
+// index stays on it). The "WINDOWSTATE=" line pulls the window into the work area of the
+// monitor under its top-left corner, bottom and right edges first, and sets the state (a
+// minimised window comes back normal).
+void RestoreWindowPosition(PlaceableWindow& window);
+
+// The pulling of RestoreWindowPosition on its own: into the work area of the monitor under the
+// window's top-left corner, then the state (1 gives 0).
+void PlaceOnMonitor(PlaceableWindow& window, int state);
+
+} // namespace morva

@@ -1,0 +1,142 @@
+#include "shell/ui/WidgetPlacement.h"
+#include "shell/core/Twips.h"
+#include "shell/core/VbNumbers.h"
+
+#include <QEvent>
+
+namespace morva {
+
+namespace {
+
+int toPixels(double twips)
+{
+    return RoundToLong(twips / TwipsPerPixel).value_or(0);
+}
+
+} // namespace
+
+WidgetPlacement::WidgetPlacement(QWidget* window)
+    : window_(window)
+{
+    if (window) {
+        window->installEventFilter(this);
+        noteNormal();
+    }
+}
+
+bool WidgetPlacement::inNormalState() const
+{
+    return window_ && !(window_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
+void WidgetPlacement::noteNormal()
+{
+    if (inNormalState())
+        normal_ = QRect(window_->pos(), window_->size());
+}
+
+bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window_.data()
+        && (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::WindowStateChange))
+        noteNormal();
+    return false;
+}
+
+QRect WidgetPlacement::normalRect() const
+{
+    if (!window_)
+        return QRect();
+    if (inNormalState())
+        return QRect(window_->pos(), window_->size());
+    if (normal_.isValid())
+        return normal_;
+    // Maximised before it was first seen here: the window system's normal rectangle, moved from
+    // the inside to the frame.
+    const QWidget* w = window_;
+    const QPoint offset = w->geometry().topLeft() - w->frameGeometry().topLeft();
+    const QRect normal = w->normalGeometry();
+    return normal.isValid() ? QRect(normal.topLeft() - offset, normal.size()) : QRect(w->pos(), w->size());
+}
+
+void WidgetPlacement::setNormalRect(const QRect& rect)
+{
+    if (!window_)
+        return;
+    if (window_->pos() != rect.topLeft())
+        window_->move(rect.topLeft());
+    if (window_->size() != rect.size())
+        window_->resize(rect.size());
+    if (inNormalState())
+        normal_ = rect;
+}
+
+double WidgetPlacement::Top() const { return double(normalRect().top()) * TwipsPerPixel; }
+double WidgetPlacement::Left() const { return double(normalRect().left()) * TwipsPerPixel; }
+double WidgetPlacement::Width() const { return double(normalRect().width()) * TwipsPerPixel; }
+double WidgetPlacement::Height() const { return double(normalRect().height()) * TwipsPerPixel; }
+
+void WidgetPlacement::SetTop(double twips)
+{
+    QRect r = normalRect();
+    r.moveTop(toPixels(twips));
+    setNormalRect(r);
+}
+
+void WidgetPlacement::SetLeft(double twips)
+{
+    QRect r = normalRect();
+    r.moveLeft(toPixels(twips));
+    setNormalRect(r);
+}
+
+void WidgetPlacement::SetWidth(double twips)
+{
+    QRect r = normalRect();
+    r.setWidth(qMax(0, toPixels(twips)));
+    setNormalRect(r);
+}
+
+void WidgetPlacement::SetHeight(double twips)
+{
+    QRect r = normalRect();
+    r.setHeight(qMax(0, toPixels(twips)));
+    setNormalRect(r);
+}
+
+bool WidgetPlacement::Visible() const
+{
+    return window_ && window_->isVisible();
+}
+
+void WidgetPlacement::SetVisible(bool visible)
+{
+    if (window_)
+        window_->setVisible(visible);
+}
+
+int WidgetPlacement::WindowState() const
+{
+    if (!window_)
+        return vbNormal;
+    if (window_->isMinimized())
+        return vbMinimized;
+    if (window_->isMaximized())
+        return vbMaximized;
+    return vbNormal;
+}
+
+void WidgetPlacement::SetWindowState(int state)
+{
+    if (!window_)
+        return;
+    Qt::WindowStates states = window_->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
+    if (state == vbMinimized)
+        states |= Qt::WindowMinimized;
+    else if (state == vbMaximized)
+        states |= Qt::WindowMaximized;
+    if (states != window_->windowState())
+        window_->setWindowState(states);
+}
+
+} // namespace morva

@@ -1,0 +1,96 @@
+// Window placement on two real screens of the offscreen platform. The screen layout can only be
+// given when the application starts, so the test runs this test program again with a layout of
+// two screens side by side and only the child test selected.
+#include "shell/core/Monitors.h"
+#include "shell/core/SettingsLines.h"
+#include "shell/core/WindowPlacement.h"
+#include "shell/ui/ScreenMonitors.h"
+#include "shell/ui/WidgetPlacement.h"
+#include "support/TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QProcess>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+using namespace morva;
+
+namespace {
+const char* const ChildVariable = "MORVA_TWO_SCREENS_CHILD";
+}
+
+TEST(TwoScreens, AWindowSavedOnTheRightScreenComesBackThere)
+{
+    const QString layout = test::TestHome() + "/two-screens.json";
+    QFile file(layout);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"screens":[)"
+               R"({"name":"left","x":0,"y":0,"width":1920,"height":1080,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1},)"
+               R"({"name":"right","x":1920,"y":0,"width":1280,"height":1024,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
+    file.close();
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(ChildVariable, "1");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"-platform", "offscreen:configfile=" + layout, "--gtest_filter=TwoScreensChild.*"});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+
+TEST(TwoScreensChild, PlacementOnTheScreensOfTheWindowSystem)
+{
+    if (qEnvironmentVariableIsEmpty(ChildVariable))
+        GTEST_SKIP() << "runs only inside TwoScreens";
+
+    ASSERT_EQ(QGuiApplication::screens().size(), 2);
+    const ScreenMonitors screens;
+    ScopedMonitorPlatform scope(&screens);
+
+    MonitorList list;
+    ASSERT_EQ(list.Monitors().size(), 2);
+    EXPECT_EQ(list.Monitors().at(0).Left, 0);
+    EXPECT_EQ(list.Monitors().at(1).Left, 1920);
+    EXPECT_EQ(list.Monitors().at(1).WorkBottom, 1024);
+
+    QMainWindow window;
+    WidgetPlacement placement(&window);
+    window.move(2500, 100);
+    window.resize(400, 300);
+    window.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window.screen()->name(), "right");
+    ClearSettingsLines();
+    SaveWindowPosition(placement);
+    const QStringList saved = SettingsLines().list();
+
+    // Moved to the left screen meanwhile; the saved lines bring it back.
+    window.move(100, 100);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window.screen()->name(), "left");
+    ClearSettingsLines();
+    for (int i = 0; i < saved.size(); ++i)
+        SettingsLines()[i + 1] = saved.at(i);
+    RestoreWindowPosition(placement);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.pos(), QPoint(2500, 100));
+    EXPECT_EQ(window.screen()->name(), "right");
+
+    // Saved partly beyond the right screen's bottom-right corner: pulled in on that screen.
+    ClearSettingsLines();
+    const QStringList off = {"TOP=" + QString::number(900 * 15), "LEFT=" + QString::number(3000 * 15), "HEIGHT=4500",
+                             "WIDTH=6000", "VISIBLE=True", "WINDOWSTATE=0"};
+    for (int i = 0; i < off.size(); ++i)
+        SettingsLines()[i + 1] = off.at(i);
+    RestoreWindowPosition(placement);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.pos(), QPoint(3200 - 400, 1024 - 300));
+    EXPECT_EQ(window.screen()->name(), "right");
+}
