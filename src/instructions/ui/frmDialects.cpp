@@ -1,0 +1,300 @@
+#include "instructions/ui/frmDialects.h"
+#include "instructions/core/Dialects.h"
+#include "shell/core/AppState.h"
+#include "shell/core/ErrorBox.h"
+#include "shell/core/Services.h"
+#include "shell/core/SettingsLines.h"
+#include "shell/core/Twips.h"
+#include "shell/ui/WidgetPlacement.h"
+#include "shell/ui/WindowHelpers.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace morva {
+
+namespace {
+
+const QString WindowName = QStringLiteral("frmDialects");
+
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+}
+
+// A control that keeps every key it is given: none reaches the editor through the window, and
+// Escape still cancels the dialog.
+template <typename Control>
+class KeepsKeys : public Control {
+public:
+    using Control::Control;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape) {
+            if (auto* dialog = qobject_cast<QDialog*>(this->window()))
+                dialog->reject();
+        } else {
+            Control::keyPressEvent(event);
+        }
+        event->accept();
+    }
+};
+
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, const QRect& rect,
+                        bool keepKeys = false)
+{
+    auto* button = keepKeys ? new KeepsKeys<QPushButton>(caption, parent) : new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setGeometry(rect);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+} // namespace
+
+frmDialects::frmDialects(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(WindowName);
+    setWindowTitle(QStringLiteral("Dialects"));
+    setFixedSize(TwipsToPixels(6750), TwipsToPixels(5340));
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    setFont(font);
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(grey);
+    setAutoFillBackground(true);
+
+    txtHelp_ = new KeepsKeys<QPlainTextEdit>(this);
+    txtHelp_->setObjectName(QStringLiteral("txtHelp"));
+    txtHelp_->setGeometry(twipsRect(0, 0, 6735, 4815));
+    txtHelp_->setReadOnly(true);
+    txtHelp_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette blue = txtHelp_->palette();
+    blue.setColor(QPalette::Text, QColor(0, 0, 255));
+    txtHelp_->setPalette(blue);
+    txtHelp_->setPlainText(DialectHelpText().replace(NewLine, QStringLiteral("\n")));
+
+    txtDialectEntry_ = new KeepsKeys<QLineEdit>(this);
+    txtDialectEntry_->setObjectName(QStringLiteral("txtDialectEntry"));
+    txtDialectEntry_->setGeometry(twipsRect(0, 4920, 1815, 375));
+
+    cmdOK_ = makeButton(this, QStringLiteral("cmdOK"), QStringLiteral("OK"), twipsRect(1920, 4920, 735, 375));
+    Command1_ = makeButton(this, QStringLiteral("Command1"), QStringLiteral("Anything goes"), twipsRect(4440, 4920, 1455, 375), true);
+    cmdCancel_ = makeButton(this, QStringLiteral("cmdCancel"), QStringLiteral("Cancel"), twipsRect(6000, 4920, 735, 375));
+
+    txtToastMsg_ = new QLineEdit(QStringLiteral("Rebuilding language tables..."), this);
+    txtToastMsg_->setObjectName(QStringLiteral("txtToastMsg"));
+    txtToastMsg_->setGeometry(twipsRect(1320, 2280, 3615, 405));
+    txtToastMsg_->setAlignment(Qt::AlignCenter);
+    txtToastMsg_->setReadOnly(true);
+    QFont toastFont = font;
+    toastFont.setPointSizeF(9.75);
+    txtToastMsg_->setFont(toastFont);
+    QPalette yellow = txtToastMsg_->palette();
+    yellow.setColor(QPalette::Base, QColor(255, 255, 192));
+    txtToastMsg_->setPalette(yellow);
+    txtToastMsg_->hide();
+
+    connect(cmdOK_, &QPushButton::clicked, this, &frmDialects::okClicked);
+    connect(Command1_, &QPushButton::clicked, this, &frmDialects::anythingGoesClicked);
+    connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
+
+    // The editor's function keys work from the form and its OK and Cancel buttons; the entry
+    // box, the help text and the "Anything goes" button keep their keys to themselves.
+    ForwardShortcutKeys(this, {cmdOK_, cmdCancel_});
+    txtDialectEntry_->installEventFilter(this);
+
+    placement_ = std::make_unique<WidgetPlacement>(this);
+    Windows().Register(WindowName, this);
+}
+
+frmDialects::~frmDialects()
+{
+    Windows().Unregister(WindowName, this);
+}
+
+PlaceableWindow* frmDialects::Placement()
+{
+    return placement_.get();
+}
+
+bool frmDialects::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == txtDialectEntry_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            okClicked();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmDialects::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    ShowCurrentDialect();
+}
+
+void frmDialects::ShowCurrentDialect()
+{
+    txtDialectEntry_->setText(DialectEntryText(rememberedDialect_));
+    txtDialectEntry_->setFocus();
+    txtDialectEntry_->selectAll();
+}
+
+void frmDialects::ApplyDialect(int d)
+{
+    setEnabled(false);
+    txtToastMsg_->show();
+    DoEvents();
+
+    SelectDialect(d);
+    CallArgs panel(2);
+    Windows().CallForm(QStringLiteral("frmIOsim"), 10, panel);
+    CallArgs rows(2);
+    rows.setCharCode(1, d & 0xFF);
+    Windows().CallForm(QStringLiteral("frmVP"), 8, rows);
+
+    rememberedDialect_ = d;
+    WriteDialectField(DialectFieldCaption(d));
+    if (d == AnythingGoes)
+        txtDialectEntry_->setText(DialectEntryText(d));
+
+    txtToastMsg_->hide();
+    setEnabled(true);
+}
+
+void frmDialects::okClicked()
+{
+    const QString entry = txtDialectEntry_->text();
+    if (entry.trimmed().isEmpty()) {
+        ShowCurrentDialect();
+        return;
+    }
+    const qint64 d = DialectFromEntry(entry);
+    if (!IsValidDialect(d)) {
+        ErrorBox(QStringLiteral("That dialect is not known to this version of Morva/PC. Do you need to upgrade?"));
+        return;
+    }
+    ApplyDialect(int(d));
+    accept();
+}
+
+void frmDialects::anythingGoesClicked()
+{
+    ApplyDialect(AnythingGoes);
+    accept();
+}
+
+void frmDialects::loadSettings()
+{
+    // Only the position, visibility and state come from the section; the size is the window's.
+    const double width = placement_->Width();
+    const double height = placement_->Height();
+    RestoreWindowPosition(*placement_);
+    placement_->SetWidth(width);
+    placement_->SetHeight(height);
+
+    CallArgs& lines = SettingsLines();
+    for (int& i = SettingsLineIndex(); !lines.at(i).isEmpty(); ++i) {
+        const QString line = lines.at(i);
+        const QString key = IniKey(line);
+        if (key == u"DONE")
+            continue;
+        if (key == u"DIALECT") {
+            const qint64 d = IniNumber(line);
+            if (IsValidDialect(d))
+                ApplyDialect(int(d));
+            else
+                ErrorBox(QStringLiteral("The INI file refers to an unknown dialect. Entry ignored."));
+        } else {
+            InvalidIniItem() = line;
+        }
+    }
+}
+
+void frmDialects::saveSettings()
+{
+    SaveWindowPosition(*placement_);
+    AddIniLine(QStringLiteral("DIALECT"), State().instructions.CurrentDialect);
+    SettingsLines()[SettingsLineIndex()].clear();
+}
+
+int frmDialects::CallForm(int code, CallArgs& args)
+{
+    switch (code) {
+    case LoadSettings:
+        loadSettings();
+        return 0;
+    case SaveSettings:
+        saveSettings();
+        return 0;
+    case ShowDialectDialog:
+        CentreForm(this);
+        exec();
+        return 0;
+    case SetDialect: {
+        const qint64 d = NormaliseDialectNumber(IniNumber(args.at(1)));
+        if (!IsValidDialect(d))
+            return -1;
+        ApplyDialect(int(d));
+        return 0;
+    }
+    case CompareDialects:
+        return morva::CompareDialects(args.at(1), args.at(2));
+    default:
+        return 0;
+    }
+}
+
+void WriteDialectField(const QString& text)
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* field = top->objectName() == u"lblDialect" ? qobject_cast<QLabel*>(top)
+                                                        : top->findChild<QLabel*>(QStringLiteral("lblDialect"));
+        if (field)
+            field->setText(text);
+    }
+}
+
+namespace {
+
+// Stands under the window's name until the first request makes the window, which then
+// registers itself in its place.
+class DialectsOnFirstUse : public CallFormTarget {
+public:
+    int CallForm(int code, CallArgs& args) override
+    {
+        if (!window_) {
+            window_ = new frmDialects;
+            QObject::connect(qApp, &QCoreApplication::aboutToQuit, window_, &QObject::deleteLater);
+        }
+        return window_->CallForm(code, args);
+    }
+
+private:
+    QPointer<frmDialects> window_;
+};
+
+} // namespace
+
+void RegisterDialectsWindow()
+{
+    static DialectsOnFirstUse onFirstUse;
+    if (!Windows().IsRegistered(WindowName))
+        Windows().Register(WindowName, &onFirstUse);
+}
+
+} // namespace morva

@@ -1,0 +1,77 @@
+#pragma once
+// The Dialects window: the user puts a dialect in force by number or as "Anything goes". Its
+// request entry also applies a dialect for the other windows (SetDialect), compares a program's
+// dialect with the board's (CompareDialects) and owns the settings section [DIALECTS].
+#include "shell/core/WindowPlacement.h"
+#include "shell/core/WindowRegistry.h"
+
+#include <QDialog>
+#include <memory>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace morva {
+
+class WidgetPlacement;
+
+class frmDialects : public QDialog, public CallFormTarget, public HasPlacement {
+    Q_OBJECT
+public:
+    enum Request : int {
+        LoadSettings = 1,
+        SaveSettings = 2,
+        ShowDialectDialog = 3,
+        SetDialect = 4,
+        CompareDialects = 5,
+    };
+
+    // Registers itself under "frmDialects" for as long as it exists.
+    explicit frmDialects(QWidget* parent = nullptr);
+    ~frmDialects() override;
+
+    int CallForm(int code, CallArgs& args) override;
+    PlaceableWindow* Placement() override;
+
+    // SelectDialect, then the I/O panel, the register rows, the entry box and the main window's
+    // dialect field follow; a note shows meanwhile.
+    void ApplyDialect(int d);
+    // The remembered dialect into the entry box, focused and selected.
+    void ShowCurrentDialect();
+
+    int RememberedDialect() const { return rememberedDialect_; }
+
+    QLineEdit* txtDialectEntry() const { return txtDialectEntry_; }
+    QPushButton* cmdOK() const { return cmdOK_; }
+    QPushButton* Command1() const { return Command1_; }
+    QPushButton* cmdCancel() const { return cmdCancel_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void loadSettings();
+    void saveSettings();
+    void okClicked();
+    void anythingGoesClicked();
+
+    QPlainTextEdit* txtHelp_;
+    QLineEdit* txtDialectEntry_;
+    QPushButton* cmdOK_;
+    QPushButton* Command1_;
+    QPushButton* cmdCancel_;
+    QLineEdit* txtToastMsg_;
+    std::unique_ptr<WidgetPlacement> placement_;
+    int rememberedDialect_ = 0;
+};
+
+// Registers "frmDialects" so that the window is made at its first request (start-up registers
+// it before the settings file is read).
+void RegisterDialectsWindow();
+
+// Writes the main window's dialect field (the label "lblDialect"), wherever it is.
+void WriteDialectField(const QString& text);
+
+} // namespace morva

@@ -1,0 +1,110 @@
+#include "instructions/core/Dialects.h"
+#include "instructions/core/InstructionTable.h"
+#include "shell/core/AppState.h"
+#include "shell/core/WindowRegistry.h"
+
+#include <gtest/gtest.h>
+
+using namespace morva;
+
+namespace {
+
+// The requests that went to windows not built yet, as "window code charcode" texts.
+QStringList recordedRequests()
+{
+    QStringList calls;
+    for (const RecordedCall& call : Windows().UnansweredCalls())
+        calls.append(QStringLiteral("%1 %2 %3").arg(call.window).arg(call.code).arg(call.args.charCode(1)));
+    return calls;
+}
+
+} // namespace
+
+TEST(Dialects, ValidNumbersOnly)
+{
+    for (qint64 d : {-1, 0, 7, 15, 16, 29, 100, 101})
+        EXPECT_TRUE(IsValidDialect(d)) << d;
+    for (qint64 d : {-2, 30, 99, 102, 65535, 65536 + 5, 65536 + 100, -65536 - 1})
+        EXPECT_FALSE(IsValidDialect(d)) << d;
+    EXPECT_EQ(NormaliseDialectNumber(65535), -1);
+    EXPECT_EQ(NormaliseDialectNumber(-1), -1);
+    EXPECT_EQ(NormaliseDialectNumber(65534), 65534);
+
+    EXPECT_EQ(SubStackSize(11), 4);
+    EXPECT_EQ(SubStackSize(0), 4);
+    EXPECT_EQ(SubStackSize(12), 6);
+    EXPECT_EQ(SubStackSize(100), 6);
+    EXPECT_EQ(SubStackSize(-1), 6);
+
+    const QString tsp = TspDialectCodes();
+    ASSERT_EQ(tsp.size(), 94);
+    EXPECT_EQ(tsp.at(13), QChar(13));
+    EXPECT_EQ(tsp.at(14), QChar(20));
+    EXPECT_EQ(tsp.back(), QChar(99));
+}
+
+TEST(SelectDialect, BuildsOnceForEachDialect)
+{
+    // The first selection builds also for dialect 0.
+    SelectDialect(0);
+    const InstructionState& state = State().instructions;
+    EXPECT_EQ(state.TableDialect, 0);
+    EXPECT_EQ(state.CurrentDialect, 0);
+    EXPECT_EQ(state.TspDialectSet, TspDialectCodes());
+    EXPECT_GT(TableCount(), 0);
+    EXPECT_EQ(recordedRequests(), QStringList({"frmBoardType 1 0", "frmVP 5 4"}));
+
+    // The same dialect again: nothing at all happens.
+    Windows().ClearUnansweredCalls();
+    State().translator.QuickLaneAlertShown = true;
+    const int entries = TableCount();
+    SelectDialect(0);
+    EXPECT_TRUE(recordedRequests().isEmpty());
+    EXPECT_TRUE(State().translator.QuickLaneAlertShown);
+    EXPECT_EQ(TableCount(), entries);
+
+    // Another dialect rebuilds everything.
+    SelectDialect(-1);
+    EXPECT_EQ(state.CurrentDialect, -1);
+    EXPECT_EQ(state.TableDialect, -1);
+    EXPECT_FALSE(State().translator.QuickLaneAlertShown);
+    EXPECT_GT(TableCount(), entries);
+    EXPECT_EQ(recordedRequests(), QStringList({"frmBoardType 1 0", "frmVP 5 6"}));
+}
+
+TEST(CompareDialects, GenerationsAndAnythingGoes)
+{
+    struct Case { QString board, program; int result; };
+    const Case cases[] = {
+        {"16", "16", 0}, {"16", "-1", -1}, {"17", "16", -1}, {"15", "16", -2}, {"16", "5", -2}, {"-1", "20", -2},
+        {"-1", "5", -1}, {"65535", "-1", 0}, {"-1", "65535", 0}, {"5", "65535", -1}, {"100", "101", -1},
+        {"100", "5", -2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CompareDialects(c.board, c.program), c.result) << c.board.toStdString() << "/" << c.program.toStdString();
+        EXPECT_EQ(State().instructions.BoardDialect, NormaliseDialectNumber(c.board.toInt()));
+    }
+}
+
+TEST(Dialects, EntryTextsAndCaptions)
+{
+    EXPECT_EQ(DialectFieldCaption(5), "D = 5");
+    EXPECT_EQ(DialectFieldCaption(16), "D = 16");
+    EXPECT_EQ(DialectFieldCaption(-1), "D = -1 (Anything goes)");
+    EXPECT_EQ(DialectEntryText(-1), "Anything goes");
+    EXPECT_EQ(DialectEntryText(12), "12");
+
+    EXPECT_EQ(DialectFromEntry("7abc"), 7);
+    EXPECT_EQ(DialectFromEntry("Anything goes"), -1);
+    EXPECT_EQ(DialectFromEntry("anything goes"), 0);
+    EXPECT_EQ(DialectFromEntry(" 12.5"), 12);
+    EXPECT_EQ(DialectFromEntry("13.5"), 14);
+    EXPECT_FALSE(IsValidDialect(DialectFromEntry("65535")));
+    EXPECT_FALSE(IsValidDialect(DialectFromEntry("65541"))); // not wrapped to 5
+
+    const QString help = DialectHelpText();
+    EXPECT_TRUE(help.startsWith(QString(25, u' ') + "About dialects\r\n\r\n\"Dialect\" is the language version"));
+    EXPECT_TRUE(help.contains("numbers from 100 and up."));
+    EXPECT_TRUE(help.contains("click the \"Anything goes\" button or enter -1."));
+    EXPECT_TRUE(help.endsWith("in your web browser."));
+}
