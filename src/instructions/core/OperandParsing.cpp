@@ -50,7 +50,7 @@ int kindOf(const QString& t)
     const QChar h = t.at(0);
     const QStringView r = QStringView(t).mid(1);
     if (h == u'-') {
-        const int k = kindOf(r.toString());
+        const int k = kindOf(r.trimmed().toString());
         return k == KindDecimal || k == KindFloat ? KindFloat : KindInvalid;
     }
     if (h == u'\'') {
@@ -145,9 +145,12 @@ OperandResult literalOf(int kind, const QString& s)
         return literalValue(v);
     }
     case KindFloat: {
-        if (isFloatWord(s))
+        // The floating words have no whole-number value, also when written "- INF".
+        QString word = s;
+        word.remove(u' ');
+        if (isFloatWord(word) || word == u"-NAN")
             return refused();
-        const auto v = RoundToLong(LeadingDecimal(s));
+        const auto v = RoundToLong(LeadingDecimal(s, true));
         if (!v)
             return refused();
         return literalValue(*v);
