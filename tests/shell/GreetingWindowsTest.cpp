@@ -1,7 +1,10 @@
 // The title window and About box, the connection hints, the welcome window, the backdrop and
 // the what's-new offer.
 #include "shell/core/AppState.h"
+#include "shell/core/EditorSettings.h"
 #include "shell/core/GreetingTexts.h"
+#include "shell/core/SettingsFile.h"
+#include "shell/core/StandInWindow.h"
 #include "shell/core/TextFiles.h"
 #include "shell/core/WindowRegistry.h"
 #include "shell/ui/frmBackground.h"
@@ -108,6 +111,40 @@ TEST(ConnectionHints, TheTextIsFixedAndTheButtonsSetTheFlag)
     });
     ShowConnectionHints();
     EXPECT_EQ(State().shell.ShowConnectPrompt, -1);
+}
+
+// The main window's own settings section, for a write and a read of the settings file.
+class EditorSectionOwner : public CallFormTarget {
+public:
+    EditorSectionOwner() { Windows().Register(QStringLiteral("frmMDI"), this); }
+    ~EditorSectionOwner() override { Windows().Unregister(QStringLiteral("frmMDI"), this); }
+    int CallForm(int code, CallArgs&) override
+    {
+        if (code == 1)
+            LoadEditorSettings(placement);
+        else if (code == 2)
+            SaveEditorSettings(placement);
+        return 0;
+    }
+    StandInWindow placement{QStringLiteral("frmMDI")};
+};
+
+TEST(ConnectionHints, DontShowAgainIsKeptInTheSettingsFile)
+{
+    EditorSectionOwner mainWindow;
+    StandInWindows otherWindows;
+    State().shell.ShowConnectPrompt = -1;
+    whenModal<frmConnectPrompt>([](frmConnectPrompt* w) { QTest::mouseClick(w->CancelButton(), Qt::LeftButton); });
+    ShowConnectionHints();
+    ASSERT_EQ(State().shell.ShowConnectPrompt, 0);
+    WriteIni();
+
+    // The next start: the default is to show the hints, the file says otherwise.
+    State().shell.ShowConnectPrompt = -1;
+    ReadIni();
+    EXPECT_EQ(State().shell.ShowConnectPrompt, 0);
+    EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+    EXPECT_TRUE(Doubles().errorBox.shown.isEmpty());
 }
 
 class WelcomeTest : public testing::Test {
