@@ -39,7 +39,7 @@ struct ShellState {
     int EditorFontStrikethru = 0;
     qint32 EditorForeColor = 0;
     QString ShowWhatsNew = QStringLiteral("NO");
-    qint32 AutoBackupInterval = 1;
+    double AutoBackupInterval = 1; // minutes; a fraction typed in holds until the program ends
     int ShowConnectPrompt = -1;
     int ShowWelcomeMiniTute = 0;
     int WelcomeFormFlag = 0;

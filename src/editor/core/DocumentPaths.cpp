@@ -1,0 +1,59 @@
+#include "editor/core/DocumentPaths.h"
+#include "shell/core/Folders.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace morva {
+
+QString SourcePathForOpen(const QString& path)
+{
+    const int dot = ExtensionDotPos(path);
+    if (dot == 0 || dot == path.size())
+        return path + DefaultSourceExtension;
+    return path;
+}
+
+QString SourcePathForSave(const QString& path)
+{
+    if (ExtensionDotPos(path) == 0)
+        return path + DefaultSourceExtension;
+    return path;
+}
+
+QString ImagePathFor(const QString& sourcePath)
+{
+    return StripExtension(sourcePath) + QStringLiteral(".b1n");
+}
+
+QString BackupPathFor(const QString& sourcePath, int slot, const QString& autoBackupFolder)
+{
+    if (sourcePath.isEmpty()) {
+        const QString digits = QString::number(slot).rightJustified(3, u'0').right(3);
+        return autoBackupFolder + QStringLiteral("UNTTL") + digits + QStringLiteral(".ABK");
+    }
+    return StripExtension(sourcePath) + QStringLiteral(".abk");
+}
+
+QString CanonicalPath(const QString& path)
+{
+    if (path.isEmpty())
+        return QString();
+    const QFileInfo info(path);
+    const QString whole = info.canonicalFilePath();
+    if (!whole.isEmpty())
+        return whole;
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (!folder.isEmpty())
+        return QDir(folder).filePath(info.fileName());
+    return QDir::cleanPath(info.absoluteFilePath());
+}
+
+bool SameFilePath(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    return CanonicalPath(a) == CanonicalPath(b);
+}
+
+} // namespace morva

@@ -1,0 +1,29 @@
+#pragma once
+// The file names around a program source: the default extension added on open and on save, the
+// companion board image, the auto-backup, and whether two names denote one file.
+#include <QString>
+
+namespace morva {
+
+inline const QString DefaultSourceExtension = QStringLiteral(".MVT");
+
+// Opening adds ".MVT" when the name has no extension: no "." in the file name, or nothing
+// after its last "." ("PROG." opens "PROG..MVT").
+QString SourcePathForOpen(const QString& path);
+// Saving adds ".MVT" only when the file name has no "." at all ("PROG." stays "PROG.").
+QString SourcePathForSave(const QString& path);
+
+// The companion board image: the path without its extension, then ".b1n".
+QString ImagePathFor(const QString& sourcePath);
+
+// The auto-backup of a document: next to its file as the path without its extension and
+// ".abk"; for a document never saved, "UNTTL", the slot in three digits and ".ABK" in the
+// auto-backup folder.
+QString BackupPathFor(const QString& sourcePath, int slot, const QString& autoBackupFolder);
+
+// The whole path, with links and "." and ".." resolved as far as the file or its folder exists.
+QString CanonicalPath(const QString& path);
+// True when both names denote the same file (after canonical resolution).
+bool SameFilePath(const QString& a, const QString& b);
+
+} // namespace morva

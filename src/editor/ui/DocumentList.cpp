@@ -1,0 +1,263 @@
+#include "editor/ui/DocumentList.h"
+#include "editor/core/DocumentFields.h"
+#include "editor/core/StatusBarTexts.h"
+#include "editor/ui/EditorControl.h"
+#include "editor/ui/EditorDialogs.h"
+#include "editor/ui/frmNotePad.h"
+#include "shell/core/AppState.h"
+#include "shell/core/Services.h"
+#include "shell/core/VbNumbers.h"
+#include "shell/core/WindowRegistry.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPalette>
+
+namespace morva {
+
+namespace {
+
+int vbFlag(bool value)
+{
+    return value ? -1 : 0;
+}
+
+void showStatus(QWidget* mainWindow, const StatusBarTexts& texts)
+{
+    if (!mainWindow)
+        return;
+    auto* insert = mainWindow->findChild<QLabel*>(QStringLiteral("labelInsert"));
+    auto* position = mainWindow->findChild<QLabel*>(QStringLiteral("labelPosition"));
+    if (texts.blank) {
+        if (insert)
+            insert->setText(QString());
+        if (position)
+            position->setText(QString());
+        return;
+    }
+    if (insert) {
+        insert->setText(texts.insertText);
+        insert->setAlignment(Qt::AlignCenter);
+        // The red back colour shows only while the field is opaque.
+        QPalette palette = insert->palette();
+        palette.setColor(QPalette::Window, QColor(255, 0, 0));
+        insert->setPalette(palette);
+        insert->setAutoFillBackground(texts.opaque);
+        insert->update();
+    }
+    mainWindow->setWindowTitle(texts.caption);
+    if (position)
+        position->setText(texts.positionText);
+}
+
+} // namespace
+
+DocumentList& DocumentList::instance()
+{
+    static DocumentList list;
+    return list;
+}
+
+void DocumentList::Attach(QMdiArea* workspace)
+{
+    workspace_ = workspace;
+}
+
+QWidget* DocumentList::MainWindow() const
+{
+    return workspace_ ? workspace_->window() : nullptr;
+}
+
+int DocumentList::AllocateDocumentSlot()
+{
+    const bool first = !slots_.Exists();
+    const int slot = slots_.Allocate();
+    while (windows_.size() < slot)
+        windows_.append(nullptr);
+
+    // A closed window is gone; its slot gets a window loaded afresh.
+    auto* window = new frmNotePad();
+    if (workspace_)
+        workspace_->addSubWindow(window);
+    window->SetTag(QString::number(slot));
+    windows_[slot - 1] = window;
+    if (first)
+        State().editor.CurrentDocument = slot;
+    return slot;
+}
+
+void DocumentList::FreeDocumentSlot(int slot)
+{
+    if (slot < 1 || slot > slots_.Count())
+        return;
+    slots_.Free(slot);
+    frmNotePad* closing = windows_.value(slot - 1);
+    Windows().UnregisterDocument(slot, closing);
+
+    int& current = State().editor.CurrentDocument;
+    if (current != slot)
+        return;
+    current = 0;
+    // The window the workspace last had active before this one.
+    if (workspace_) {
+        const auto history = workspace_->subWindowList(QMdiArea::ActivationHistoryOrder);
+        for (auto it = history.crbegin(); it != history.crend(); ++it) {
+            auto* window = qobject_cast<frmNotePad*>(*it);
+            if (window && window != closing && slots_.InUse(window->Slot()) && Document(window->Slot()) == window) {
+                current = window->Slot();
+                return;
+            }
+        }
+    }
+    const QList<int> open = slots_.SlotsInUse();
+    if (!open.isEmpty())
+        current = open.constLast();
+}
+
+bool DocumentList::AnyUnsavedDocument() const
+{
+    for (int slot : slots_.SlotsInUse()) {
+        if (frmNotePad* window = Document(slot); window && FlagSet(window->Fields().ChangedSinceSave))
+            return true;
+    }
+    return false;
+}
+
+frmNotePad* DocumentList::Document(int slot) const
+{
+    if (slots_.IsFree(slot))
+        return nullptr;
+    return windows_.value(slot - 1);
+}
+
+frmNotePad* DocumentList::Current() const
+{
+    return Document(State().editor.CurrentDocument);
+}
+
+frmNotePad* DocumentList::Active() const
+{
+    if (!workspace_)
+        return nullptr;
+    auto* window = qobject_cast<frmNotePad*>(workspace_->activeSubWindow());
+    if (!window || Document(window->Slot()) != window)
+        return nullptr;
+    return window;
+}
+
+void DocumentList::Reset()
+{
+    slots_.Clear();
+    windows_.clear();
+    workspace_ = nullptr;
+}
+
+int NewUntitledDocument()
+{
+    const int slot = Documents().AllocateDocumentSlot();
+    frmNotePad* window = Documents().Document(slot);
+    window->SetTag(QString::number(slot));
+    window->setWindowTitle(UntitledCaption(slot));
+    window->ShowDocument();
+    ApplyEditorFont(slot);
+    UpdateStatusBar();
+    if (State().editor.TutorialRunning && window->mnuH_MiniTute)
+        window->mnuH_MiniTute->setEnabled(false);
+    return slot;
+}
+
+void UpdateStatusBar()
+{
+    DocumentList& documents = Documents();
+    StatusBarInput input;
+    input.anyDocumentOpen = documents.AnyDocumentOpen();
+    input.isRunning = State().editor.IsRunning != 0;
+    input.insertMode = State().editor.InsertMode;
+    input.inTaskQueue = State().simulator.InTaskQueue;
+    frmNotePad* active = documents.Active();
+    if (!active)
+        active = documents.Current();
+    if (active) {
+        input.readOnly = active->Text1->ReadOnly();
+        active->Text1->GetSel(&input.line, &input.column);
+    }
+    showStatus(documents.MainWindow(), UpdateStatusBar(input));
+}
+
+void InitDocumentModule()
+{
+    State().editor.InsertMode = true;
+}
+
+void ToggleInsertMode()
+{
+    State().editor.InsertMode = !State().editor.InsertMode;
+    UpdateStatusBar();
+}
+
+void ApplyEditorFont(int slot)
+{
+    frmNotePad* window = Documents().Document(slot);
+    if (!window)
+        window = Documents().Active();
+    if (!window)
+        return;
+    const ShellState& s = State().shell;
+    QFont font = window->Text1->Font();
+    font.setFamily(s.EditorFontName);
+    if (s.EditorFontSize > 0)
+        font.setPointSize(s.EditorFontSize);
+    font.setBold(s.EditorFontBold != 0);
+    font.setItalic(s.EditorFontItalic != 0);
+    font.setUnderline(s.EditorFontUnderline != 0);
+    font.setStrikeOut(s.EditorFontStrikethru != 0);
+    window->Text1->SetFont(font);
+    window->Text1->SetEnableColumnSel(true);
+}
+
+void ChooseEditorFont()
+{
+    ShellState& s = State().shell;
+    QFont font(s.EditorFontName, s.EditorFontSize > 0 ? s.EditorFontSize : 10);
+    QColor textColour(0, 0, 0);
+    frmNotePad* active = Documents().Active();
+    if (!active)
+        active = Documents().Current();
+    if (active) {
+        font = active->Text1->Font();
+        textColour = active->Text1->GetColor(4);
+    }
+    if (!Dialogs().ChooseFont(Documents().MainWindow(), &font, textColour))
+        return;
+    const auto size = RoundToInteger(font.pointSizeF());
+    if (!size)
+        return;
+    s.EditorFontName = font.family();
+    s.EditorFontSize = *size;
+    s.EditorFontBold = vbFlag(font.bold());
+    s.EditorFontItalic = vbFlag(font.italic());
+    s.EditorFontUnderline = vbFlag(font.underline());
+    s.EditorFontStrikethru = vbFlag(font.strikeOut());
+}
+
+void ShowErrorMessage(const QString& description)
+{
+    MsgBox(description, vbExclamation, QStringLiteral("Morva32"));
+}
+
+void ClearAllText()
+{
+    if (frmNotePad* active = Documents().Active()) {
+        active->Text1->ExecuteCmd(EditorControl::CmdSelectAll);
+        active->Text1->DeleteSel();
+    }
+}
+
+void ToggleAutoWrap()
+{
+    if (frmNotePad* active = Documents().Active())
+        active->Text1->SetWrapAutomatically(!active->Text1->WrapAutomatically());
+}
+
+} // namespace morva

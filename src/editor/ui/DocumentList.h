@@ -1,0 +1,92 @@
+#pragma once
+// The list of open editor windows by slot (Documents), which of them is current, new untitled
+// windows, and the process-wide editor settings every window applies: the insert mode and the
+// editor font with its dialog. Also the main window's status fields and mode caption, kept up to
+// date with the active editor window.
+//
+// The list works with any workspace: the main window hands over its QMdiArea with Attach. The
+// status fields are the main window's labels named "labelInsert" and "labelPosition"; the mode
+// word is the main window's caption.
+#include "editor/core/DocumentSlots.h"
+
+#include <QList>
+#include <QMdiArea>
+#include <QPointer>
+
+class QWidget;
+
+namespace morva {
+
+class frmNotePad;
+
+class DocumentList {
+public:
+    static DocumentList& instance();
+
+    // The workspace that new editor windows open in.
+    void Attach(QMdiArea* workspace);
+    QMdiArea* Workspace() const { return workspace_; }
+    // The main window (the workspace's window); null without a workspace.
+    QWidget* MainWindow() const;
+
+    // A slot for a new editor window, with its window created and loaded and its Tag set. The
+    // first slot ever made becomes the current document.
+    int AllocateDocumentSlot();
+    // Marks the slot free. When it was the current document, the most recently active other
+    // open window becomes current, or none (0).
+    void FreeDocumentSlot(int slot);
+
+    bool AnyDocumentOpen() const { return slots_.AnyInUse(); }
+    // True when an open window holds edits not yet saved.
+    bool AnyUnsavedDocument() const;
+
+    // The window in an open slot; null for a free slot or one outside the list.
+    frmNotePad* Document(int slot) const;
+    // The window of CurrentDocument; null when there is none.
+    frmNotePad* Current() const;
+    // The workspace's active editor window; null when there is none.
+    frmNotePad* Active() const;
+    QList<int> OpenSlots() const { return slots_.SlotsInUse(); }
+    int SlotCount() const { return slots_.Count(); }
+
+    // Forgets every slot and the workspace (tests).
+    void Reset();
+
+private:
+    DocumentList() = default;
+
+    QPointer<QMdiArea> workspace_;
+    DocumentSlots slots_;
+    QList<QPointer<frmNotePad>> windows_; // index 0 is slot 1
+};
+
+inline DocumentList& Documents() { return DocumentList::instance(); }
+
+// A new, empty, shown editor window captioned "Untitled:" and its slot number; returns the slot.
+int NewUntitledDocument();
+
+// Rewrites the mode field, the position field and the main window's mode caption from the
+// active editor window; blanks both fields when no editor window is open.
+void UpdateStatusBar();
+
+// InsertMode := typing inserts.
+void InitDocumentModule();
+// Flips the insert mode and refreshes the status bar.
+void ToggleInsertMode();
+
+// Applies the editor font (strikethrough included) to the window of the slot and allows column
+// selection in it.
+void ApplyEditorFont(int slot);
+// The editor font dialog (fixed-pitch fonts, no effects), starting from the active window's font;
+// a confirmed choice becomes the editor font. Cancel changes nothing.
+void ChooseEditorFont();
+
+// The description of a failed operation in a box with the program's title.
+void ShowErrorMessage(const QString& description);
+
+// Edit > Clear All on the active window: select everything, then delete the selection.
+void ClearAllText();
+// Flips automatic wrapping of the active window's editor control.
+void ToggleAutoWrap();
+
+} // namespace morva

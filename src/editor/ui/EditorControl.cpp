@@ -1,0 +1,377 @@
+#include "editor/ui/EditorControl.h"
+#include "editor/core/HotKeys.h"
+#include "editor/ui/MorvaLexer.h"
+#include "shell/ui/WindowHelpers.h"
+
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+
+#include <QFile>
+#include <QKeyEvent>
+#include <QSaveFile>
+
+namespace morva {
+
+namespace {
+
+constexpr int HighlightMarker = 1;
+constexpr int BookmarkMarker = 2;
+constexpr int MarkerMargin = 1;
+
+} // namespace
+
+EditorControl::EditorControl(QWidget* parent)
+    : QsciScintilla(parent)
+{
+    setObjectName(QStringLiteral("Text1"));
+    // The text is the file's bytes, one character per byte.
+    setUtf8(false);
+    setEolMode(EolWindows);
+    setTabWidth(8);
+
+    font_ = QFont(QStringLiteral("Courier New"), 10);
+    font_.setStyleHint(QFont::TypeWriter);
+    QsciScintilla::setFont(font_);
+
+    // The line numbers and the margin of the line marks.
+    setMarginType(0, NumberMargin);
+    setMarginWidth(0, QStringLiteral("00000"));
+    setMarginType(MarkerMargin, SymbolMargin);
+    setMarginWidth(MarkerMargin, 14);
+    setMarginSensitivity(MarkerMargin, false);
+    markerDefine(Background, HighlightMarker);
+    setMarkerBackgroundColor(QColor(255, 255, 0), HighlightMarker);
+    markerDefine(Circle, BookmarkMarker);
+    setMarkerBackgroundColor(QColor(200, 0, 0), BookmarkMarker);
+    setMarkerForegroundColor(QColor(128, 0, 0), BookmarkMarker);
+    setMarginMarkerMask(MarkerMargin, (1 << HighlightMarker) | (1 << BookmarkMarker));
+    setMarginMarkerMask(0, 0);
+
+    removeHotKeyBindings();
+
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &EditorControl::onModified);
+    connect(this, &QsciScintilla::cursorPositionChanged, this, [this](int, int) { emit SelChange(); });
+    connect(this, &QsciScintilla::selectionChanged, this, &EditorControl::SelChange);
+    connect(this, &QsciScintillaBase::SCN_ZOOM, this, &EditorControl::SettingsChange);
+}
+
+EditorControl::~EditorControl()
+{
+    // The language belongs to the window; the control must not touch it after the window has
+    // gone.
+    if (lexer_)
+        QsciScintilla::setLexer(nullptr);
+}
+
+void EditorControl::removeHotKeyBindings()
+{
+    // The control's own bindings of the hot keys go: those keys act through the menus only.
+    for (QsciCommand* command : standardCommands()->commands()) {
+        if (HotKeyCommandFor(command->key()))
+            command->setKey(0);
+        if (HotKeyCommandFor(command->alternateKey()))
+            command->setAlternateKey(0);
+    }
+}
+
+void EditorControl::onModified(int, int modificationType, const char*, int, int, int, int, int, int, int)
+{
+    if (!(modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) || loading_)
+        return;
+    modified_ = true;
+    emit Change();
+}
+
+int EditorControl::LineCount() const
+{
+    return lines();
+}
+
+QString EditorControl::GetLine(int line) const
+{
+    if (line < 0 || line >= lines())
+        return QString();
+    QString t = text(line);
+    while (t.endsWith(u'\n') || t.endsWith(u'\r'))
+        t.chop(1);
+    return t;
+}
+
+void EditorControl::GetSel(int* line, int* column) const
+{
+    int l = 0;
+    int c = 0;
+    getCursorPosition(&l, &c);
+    if (line)
+        *line = l;
+    if (column)
+        *column = c;
+}
+
+int EditorControl::GetLineNo() const
+{
+    int line = 0;
+    GetSel(&line, nullptr);
+    return line;
+}
+
+QString EditorControl::GetCurrentLine() const
+{
+    return GetLine(GetLineNo());
+}
+
+QString EditorControl::WordAtCaret() const
+{
+    const long pos = SendScintilla(SCI_GETCURRENTPOS);
+    const long start = SendScintilla(SCI_WORDSTARTPOSITION, static_cast<unsigned long>(pos), 1L);
+    const long end = SendScintilla(SCI_WORDENDPOSITION, static_cast<unsigned long>(pos), 1L);
+    if (end <= start)
+        return QString();
+    QByteArray word = bytes(int(start), int(end));
+    if (word.endsWith('\0'))
+        word.chop(1);
+    return QString::fromLatin1(word);
+}
+
+QFont EditorControl::Font() const
+{
+    QFont f = font_;
+    const int zoom = int(SendScintilla(SCI_GETZOOM));
+    if (zoom != 0 && f.pointSizeF() > 0)
+        f.setPointSizeF(qMax(1.0, f.pointSizeF() + zoom));
+    return f;
+}
+
+void EditorControl::SetFont(const QFont& font)
+{
+    font_ = font;
+    if (lexer_)
+        lexer_->setFont(font_, -1);
+    else
+        QsciScintilla::setFont(font_);
+    zoomTo(0);
+    setMarginsFont(font_);
+    setMarginWidth(0, QStringLiteral("00000"));
+}
+
+QColor EditorControl::GetColor(int number) const
+{
+    if (number == 4)
+        return lexer_ ? lexer_->color(MorvaLexer::Default) : color();
+    return colours_.value(number);
+}
+
+void EditorControl::SetColor(int number, const QColor& colour)
+{
+    colours_.insert(number, colour);
+    applyColours();
+}
+
+void EditorControl::applyColours()
+{
+    if (colours_.contains(1))
+        setMarginsBackgroundColor(colours_.value(1));
+    if (colours_.contains(4)) {
+        if (lexer_)
+            lexer_->setColor(colours_.value(4), MorvaLexer::Default);
+        else
+            setColor(colours_.value(4));
+    }
+}
+
+void EditorControl::ExecuteCmd(int command, int data)
+{
+    switch (command) {
+    case CmdSelectAll:
+        selectAll(true);
+        break;
+    case CmdOverwrite:
+        setOverwriteMode(true);
+        break;
+    case CmdInsert:
+        setOverwriteMode(false);
+        break;
+    case CmdUndo:
+        undo();
+        break;
+    case CmdRedo:
+        redo();
+        break;
+    case CmdCut:
+        cut();
+        break;
+    case CmdCopy:
+        copy();
+        break;
+    case CmdPaste:
+        paste();
+        break;
+    case CmdGotoLine:
+        if (data >= 0 && data < lines()) {
+            setCursorPosition(data, 0);
+            ensureLineVisible(data);
+        }
+        break;
+    case CmdShowHighlightedLine:
+        if (HighlightedLine() >= 0)
+            ensureLineVisible(HighlightedLine());
+        break;
+    case CmdToggleBookmark:
+        ToggleBookmark(GetLineNo());
+        break;
+    case CmdFind:
+    case CmdReplace:
+    case CmdRepeatFind:
+        emit SearchCommand(command);
+        break;
+    default:
+        break;
+    }
+}
+
+void EditorControl::DeleteSel()
+{
+    removeSelectedText();
+}
+
+bool EditorControl::WrapAutomatically() const
+{
+    return wrapMode() != WrapNone;
+}
+
+void EditorControl::SetWrapAutomatically(bool wrap)
+{
+    setWrapMode(wrap ? WrapWord : WrapNone);
+}
+
+void EditorControl::SetEnableColumnSel(bool enable)
+{
+    columnSel_ = enable;
+    // Alt with the mouse or the arrow keys selects a rectangle while this is on.
+    SendScintilla(SCI_SETMOUSESELECTIONRECTANGULARSWITCH, enable ? 1L : 0L);
+    SendScintilla(SCI_SETRECTANGULARSELECTIONMODIFIER, enable ? long(SCMOD_ALT) : 0L);
+}
+
+int EditorControl::HighlightedLine() const
+{
+    return markerFindNext(0, 1 << HighlightMarker);
+}
+
+void EditorControl::SetHighlightedLine(int line)
+{
+    markerDeleteAll(HighlightMarker);
+    if (line >= 0 && line < lines())
+        markerAdd(line, HighlightMarker);
+}
+
+bool EditorControl::Bookmark(int line) const
+{
+    return (markersAtLine(line) & (1 << BookmarkMarker)) != 0;
+}
+
+void EditorControl::ToggleBookmark(int line)
+{
+    if (line < 0 || line >= lines())
+        return;
+    if (Bookmark(line))
+        markerDelete(line, BookmarkMarker);
+    else
+        markerAdd(line, BookmarkMarker);
+}
+
+void EditorControl::SetLanguage(MorvaLexer* lexer)
+{
+    if (lexer_ == lexer)
+        return;
+    lexer_ = lexer;
+    if (lexer_)
+        lexer_->setFont(font_, -1);
+    setLexer(lexer_);
+    applyColours();
+}
+
+QByteArray EditorControl::Bytes() const
+{
+    const int length = int(SendScintilla(SCI_GETLENGTH));
+    QByteArray all = bytes(0, length);
+    if (all.size() > length)
+        all.truncate(length);
+    return all;
+}
+
+void EditorControl::LoadBytes(const QByteArray& content)
+{
+    const bool wasReadOnly = isReadOnly();
+    loading_ = true;
+    setReadOnly(false);
+    SendScintilla(SCI_CLEARALL);
+    if (!content.isEmpty())
+        SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(content.size()), content.constData());
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETSAVEPOINT);
+    SendScintilla(SCI_GOTOPOS, 0UL);
+    setReadOnly(wasReadOnly);
+    loading_ = false;
+    modified_ = false;
+}
+
+bool EditorControl::ReadFile(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    LoadBytes(content);
+    return true;
+}
+
+bool EditorControl::SaveFile(const QString& path, bool clearUndo, QString* error)
+{
+    QSaveFile file(path);
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (ok) {
+        const QByteArray content = Bytes();
+        ok = file.write(content) == content.size();
+        if (ok)
+            ok = file.commit();
+        else
+            file.cancelWriting();
+    }
+    if (!ok) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (clearUndo)
+        SendScintilla(SCI_EMPTYUNDOBUFFER);
+    return true;
+}
+
+void EditorControl::keyPressEvent(QKeyEvent* event)
+{
+    emit KeyDown(KeyCodeOf(event), ShiftStateOf(event));
+    const int combined = int(event->modifiers() & ~Qt::KeypadModifier) | event->key();
+    if (const int command = HotKeyCommandFor(combined)) {
+        // A hot key that reached the control: its menu item is disabled, or it has none.
+        event->accept();
+        emit RegisteredCmd(command);
+        return;
+    }
+    QsciScintilla::keyPressEvent(event);
+}
+
+void EditorControl::focusInEvent(QFocusEvent* event)
+{
+    QsciScintilla::focusInEvent(event);
+    emit GotFocus();
+}
+
+} // namespace morva

@@ -1,0 +1,121 @@
+#pragma once
+// The editor control of an editor window (Text1): the code-editor component behind the features
+// the editor windows, the translator and the simulator rely on. Text is one character per byte
+// (Latin-1), lines, caret and selection, the highlighted line and the bookmarks as line marks,
+// read-only and modified flags, font and numbered colours, the numbered editing commands, the
+// hot keys, and reading and writing files byte for byte.
+//
+// The modified flag is the control's own: every change of the text sets it and only the program
+// clears it (undoing an edit is a change too).
+#include <Qsci/qsciscintilla.h>
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+
+namespace morva {
+
+class MorvaLexer;
+
+class EditorControl : public QsciScintilla {
+    Q_OBJECT
+public:
+    // The numbered editing commands.
+    enum Command {
+        CmdUndo = 129,
+        CmdSelectAll = 137,
+        CmdRedo = 139,
+        CmdPaste = 140,
+        CmdShowHighlightedLine = 151,
+        CmdGotoLine = 168,
+        CmdReplace = 169,
+        CmdRepeatFind = 176,
+        CmdFind = 178,
+        CmdCut = 197,
+        CmdCopy = 198,
+        CmdToggleBookmark = 204,
+        CmdOverwrite = 240,
+        CmdInsert = 241,
+    };
+
+    explicit EditorControl(QWidget* parent = nullptr);
+    ~EditorControl() override;
+
+    // Lines, caret and selection (0-based lines and columns).
+    int LineCount() const;
+    QString GetLine(int line) const;        // without its line end
+    void GetSel(int* line, int* column) const; // the caret
+    int GetLineNo() const;
+    QString GetCurrentLine() const;
+    QString WordAtCaret() const;
+
+    bool ReadOnly() const { return isReadOnly(); }
+    void SetReadOnly(bool readOnly) { setReadOnly(readOnly); }
+    bool Modified() const { return modified_; }
+    void SetModified(bool modified) { modified_ = modified; }
+
+    // The font with the control's own zoom applied.
+    QFont Font() const;
+    // A new font; the control's own zoom goes back to none.
+    void SetFont(const QFont& font);
+    // Colour 1: the margin's back colour; colour 4: the text colour.
+    QColor GetColor(int number) const;
+    void SetColor(int number, const QColor& colour);
+
+    void ExecuteCmd(int command, int data = 0);
+    void DeleteSel();
+    bool WrapAutomatically() const;
+    void SetWrapAutomatically(bool wrap);
+    bool EnableColumnSel() const { return columnSel_; }
+    void SetEnableColumnSel(bool enable);
+
+    // The highlighted line (the simulator's program counter); -1 for none.
+    int HighlightedLine() const;
+    void SetHighlightedLine(int line);
+    bool Bookmark(int line) const;
+    void ToggleBookmark(int line);
+
+    // The colouring language; the control does not own it.
+    void SetLanguage(MorvaLexer* lexer);
+    MorvaLexer* Language() const { return lexer_; }
+
+    // The whole text as bytes, and replacing it without counting as an edit (no change event,
+    // empty undo history, modified flag clear).
+    QByteArray Bytes() const;
+    void LoadBytes(const QByteArray& bytes);
+
+    // Reads a file into the control; false and the system's description on failure (the text
+    // is then unchanged).
+    bool ReadFile(const QString& path, QString* error = nullptr);
+    // Writes the text byte for byte through a save file: a failure leaves the old file whole.
+    // clearUndo ends the undo history after a successful write.
+    bool SaveFile(const QString& path, bool clearUndo, QString* error = nullptr);
+
+signals:
+    void Change();                          // after every change of the text
+    void SelChange();                       // the caret or selection moved
+    void SettingsChange();                  // the user changed the display (zoom) by the control's own means
+    void KeyDown(int keyCode, int shiftState);
+    void RegisteredCmd(int command);        // a hot key that no enabled menu item took
+    void GotFocus();
+    void SearchCommand(int command);        // 178 find, 169 replace, 176 repeat find
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    void onModified(int position, int modificationType, const char* text, int length, int linesAdded, int line,
+                    int foldLevelNow, int foldLevelPrev, int token, int annotationLinesAdded);
+    void removeHotKeyBindings();
+    void applyColours();
+
+    MorvaLexer* lexer_ = nullptr;
+    QFont font_;
+    QHash<int, QColor> colours_;
+    bool modified_ = false;
+    bool loading_ = false;
+    bool columnSel_ = false;
+};
+
+} // namespace morva

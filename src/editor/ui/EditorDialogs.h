@@ -1,0 +1,32 @@
+#pragma once
+// The common dialogs of the editor: the File > Open dialog with its open-as-read-only box, the
+// Save dialog that asks before replacing a file, the editor font dialog (fixed-pitch fonts, no
+// effects) and the colour dialog. The program uses the Qt dialogs; tests install a scripted
+// stand-in.
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QWidget;
+
+namespace morva {
+
+class EditorDialogs {
+public:
+    virtual ~EditorDialogs() = default;
+    // The chosen file, or empty on Cancel; *readOnly tells whether the box was ticked.
+    virtual QString OpenFile(QWidget* parent, const QString& startFolder, const QString& fileName, bool* readOnly) = 0;
+    // The chosen file, or empty on Cancel. Asks before replacing an existing file.
+    virtual QString SaveFile(QWidget* parent) = 0;
+    // True when the user confirmed; *font holds the choice.
+    virtual bool ChooseFont(QWidget* parent, QFont* font, const QColor& textColour) = 0;
+    // True when the user confirmed; *colour holds the choice.
+    virtual bool ChooseColour(QWidget* parent, QColor* colour) = 0;
+};
+
+// The dialogs in force: the Qt dialogs unless a stand-in was installed.
+EditorDialogs& Dialogs();
+// Installs a stand-in; null goes back to the Qt dialogs.
+void SetEditorDialogs(EditorDialogs* dialogs);
+
+} // namespace morva

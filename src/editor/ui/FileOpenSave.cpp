@@ -1,0 +1,164 @@
+#include "editor/ui/FileOpenSave.h"
+#include "editor/core/DocumentFields.h"
+#include "editor/core/DocumentPaths.h"
+#include "editor/core/RecentFiles.h"
+#include "editor/ui/DocumentList.h"
+#include "editor/ui/EditorControl.h"
+#include "editor/ui/EditorDialogs.h"
+#include "editor/ui/frmNotePad.h"
+#include "instructions/core/MemoryLabels.h"
+#include "shell/core/AppState.h"
+#include "shell/core/CallArgs.h"
+#include "shell/core/ErrorBox.h"
+#include "shell/core/Folders.h"
+#include "shell/core/Services.h"
+#include "shell/core/WindowRegistry.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+namespace morva {
+
+namespace {
+
+int& saveFailed()
+{
+    static int flag = 0;
+    return flag;
+}
+
+// The hourglass while a file is read or written.
+class BusyCursor {
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+QString absolutePath(const QString& path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+
+} // namespace
+
+int OpenSourceFile(const QString& requested, bool readOnly)
+{
+    const QString path = SourcePathForOpen(requested);
+    if (IsFileOpenElsewhere(path, -1)) {
+        ErrorBox(OpenTwiceMessage);
+        return 0;
+    }
+
+    int slot = 0;
+    frmNotePad* window = nullptr;
+    bool read = false;
+    QString error;
+    {
+        BusyCursor busy;
+        slot = Documents().AllocateDocumentSlot();
+        State().editor.CurrentDocument = slot;
+        window = Documents().Document(slot);
+        WriteStartupLog(QStringLiteral("About to .FileOpen ") + QString::number(path.size()) + QStringLiteral(" >")
+                        + path + u'<');
+        read = window->Text1->ReadFile(path, &error);
+    }
+    if (!read) {
+        // The prepared window stays, empty and untitled, in its slot.
+        window->ShowDocument();
+        MsgBox(QStringLiteral("Unable to open file ") + path + QStringLiteral(" Please try File>Open"), vbOKOnly,
+               QStringLiteral("Morva32"));
+        return 0;
+    }
+
+    WriteStartupLog(QStringLiteral("Done .FileOpen"));
+    window->Text1->SetReadOnly(readOnly);
+    ApplyEditorFont(slot);
+    window->SetTag(QString::number(slot));
+    window->Fields().Path = absolutePath(path);
+    window->setWindowTitle(CaptionForPath(window->Fields().Path));
+    window->ShowDocument();
+
+    QFile image(ImagePathFor(path));
+    if (image.open(QIODevice::ReadOnly)) {
+        CallArgs args;
+        args[1] = QString::fromLatin1(image.readAll());
+        Windows().CallDocument(slot, 0, args);
+    }
+    return -1;
+}
+
+void OpenWithDialog(const QString& initialFolder)
+{
+    bool readOnly = false;
+    const QString path =
+        Dialogs().OpenFile(Documents().MainWindow(), initialFolder, QStringLiteral("*.MVT"), &readOnly);
+    if (!path.isEmpty() && OpenSourceFile(path, readOnly) == -1) {
+        AddRecentFile(path);
+        ClearSpareArrays();
+        ClearSymbolLabels();
+        if (frmNotePad* window = Documents().Current()) {
+            if (window->Text1->GetLine(0).toUpper().contains(QLatin1String("BLIND FILE"))) {
+                window->Text1->SetReadOnly(true);
+                MsgBox(BlindFileMessage, vbOKOnly, QStringLiteral("Blind File"));
+                window->mnuFTranslate->setEnabled(false);
+            } else {
+                // The read-only tick of the dialog stays in force.
+                window->mnuFTranslate->setEnabled(true);
+            }
+        }
+    }
+    UpdateStatusBar();
+}
+
+QString AskSaveAsName()
+{
+    return Dialogs().SaveFile(Documents().MainWindow());
+}
+
+int SaveDocumentAs(frmNotePad* window, const QString& requested)
+{
+    const QString path = SourcePathForSave(WithoutStar(requested));
+    QString error;
+    bool written = false;
+    {
+        BusyCursor busy;
+        written = window->Text1->SaveFile(path, true, &error);
+    }
+    if (!written) {
+        ShowErrorMessage(error);
+        saveFailed() = -1;
+    } else {
+        window->Fields().Path = absolutePath(path);
+        window->setWindowTitle(CaptionForPath(window->Fields().Path));
+        saveFailed() = 0;
+    }
+    return saveFailed();
+}
+
+int SaveFailed()
+{
+    return saveFailed();
+}
+
+int IsFileOpenElsewhere(const QString& path, int skipSlot)
+{
+    for (int slot : Documents().OpenSlots()) {
+        if (slot == skipSlot)
+            continue;
+        const frmNotePad* window = Documents().Document(slot);
+        if (window && SameFilePath(window->Fields().Path, path))
+            return -1;
+    }
+    return 0;
+}
+
+void DeleteTempFolder()
+{
+    RemoveTempFolder();
+}
+
+} // namespace morva

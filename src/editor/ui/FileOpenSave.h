@@ -1,0 +1,43 @@
+#pragma once
+// Program source files between disk and editor windows: opening a file into a new window (never
+// two windows on one file), the File > Open dialog with its blind-file rule, the companion board
+// image, saving under the document's own path or a new one, and the temporary folder.
+#include <QString>
+
+namespace morva {
+
+class frmNotePad;
+
+// Opens the file in a new editor window; -1 when opened, 0 otherwise. ".MVT" is added to a name
+// without an extension. The companion ".b1n" beside it goes to the window's request 0.
+int OpenSourceFile(const QString& path, bool readOnly);
+
+// The File > Open dialog, starting in the folder; the chosen file is opened, entered into the
+// recent-file list, and checked for the blind-file mark.
+void OpenWithDialog(const QString& initialFolder);
+
+// The Save dialog (asking before replacing a file); "" on Cancel.
+QString AskSaveAsName();
+
+// Writes the window's text to the path (".MVT" added to a name without any "."), ending its undo
+// history; on success the window's file and caption become the path. Sets and returns
+// SaveFailed(): -1 when the write failed (the old file, the caption and the flags are then
+// unchanged), 0 when it succeeded.
+int SaveDocumentAs(frmNotePad* window, const QString& path);
+int SaveFailed();
+
+// -1 when an open editor window other than the slot to skip (-1: skip none) holds the file.
+int IsFileOpenElsewhere(const QString& path, int skipSlot);
+
+// Removes the process's temporary folder with what it holds; errors are ignored.
+void DeleteTempFolder();
+
+// The message boxes of opening and saving.
+inline const QString OpenTwiceMessage =
+    QStringLiteral("You already have a file of that name open. You can't open it twice.");
+inline const QString SaveElsewhereMessage = QStringLiteral(
+    "A file of that name is open in another window. You may not save to that name from this window.");
+inline const QString BlindFileMessage = QStringLiteral(
+    "This is a \"Blind File\". That means you cannot edit or translate it. You can only download it to a Morva board.");
+
+} // namespace morva

@@ -1,0 +1,476 @@
+#include "editor/ui/frmNotePad.h"
+#include "editor/core/DocumentPaths.h"
+#include "editor/core/EditorHelp.h"
+#include "editor/core/HotKeys.h"
+#include "editor/core/KeywordLists.h"
+#include "editor/core/RecentFiles.h"
+#include "editor/core/StatusBarTexts.h"
+#include "editor/ui/DocumentList.h"
+#include "editor/ui/EditorControl.h"
+#include "editor/ui/EditorDialogs.h"
+#include "editor/ui/FileOpenSave.h"
+#include "editor/ui/MorvaLexer.h"
+#include "shell/core/AppState.h"
+#include "shell/core/CommandLineSwitches.h"
+#include "shell/core/ErrorBox.h"
+#include "shell/core/Folders.h"
+#include "shell/core/Services.h"
+#include "shell/core/VbNumbers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFile>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace morva {
+
+namespace {
+
+constexpr int InsertKey = 45;
+constexpr int NoShift = 0;
+constexpr int CtrlShift = 2;
+
+int vbFlag(bool value)
+{
+    return value ? -1 : 0;
+}
+
+} // namespace
+
+frmNotePad::frmNotePad(QWidget* parent)
+    : QMdiSubWindow(parent)
+{
+    setObjectName(QStringLiteral("frmNotePad"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Untitled"));
+
+    auto* client = new QWidget(this);
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    menuBar = new QMenuBar(client);
+    menuBar->setObjectName(QStringLiteral("menuBar"));
+    layout->setMenuBar(menuBar);
+    // The editor control fills the whole client area.
+    Text1 = new EditorControl(client);
+    layout->addWidget(Text1);
+    setWidget(client);
+    lexer_ = new MorvaLexer(Text1);
+
+    tmrAutoBack = new QTimer(this);
+    tmrAutoBack->setObjectName(QStringLiteral("tmrAutoBack"));
+    tmrAutoBack->setInterval(BackupCountdown::TimerIntervalMs);
+    connect(tmrAutoBack, &QTimer::timeout, this, &frmNotePad::tmrAutoBack_Timer);
+
+    BuildMenus();
+
+    connect(Text1, &EditorControl::Change, this, &frmNotePad::Text1_Change);
+    connect(Text1, &EditorControl::SelChange, this, &frmNotePad::Text1_SelChange);
+    connect(Text1, &EditorControl::SettingsChange, this, &frmNotePad::Text1_SettingsChange);
+    connect(Text1, &EditorControl::KeyDown, this, &frmNotePad::Text1_KeyDown);
+    connect(Text1, &EditorControl::RegisteredCmd, this, &frmNotePad::Text1_RegisteredCmd);
+    connect(Text1, &EditorControl::GotFocus, this, &frmNotePad::Text1_GotFocus);
+    connect(this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+        if (!(before & Qt::WindowActive) && (now & Qt::WindowActive))
+            Form_Activate();
+    });
+
+    Form_Load();
+}
+
+frmNotePad::~frmNotePad()
+{
+    if (const int slot = Slot())
+        Windows().UnregisterDocument(slot, this);
+}
+
+void frmNotePad::Form_Load()
+{
+    mnuHSecrets->setVisible(CommandLineHas(HiddenSwitch::SecretFeatures));
+    if (State().peripherals.DataMemoryEnd == 0)
+        State().peripherals.DataMemoryEnd = 249;
+    fields_.DocumentDialect = State().instructions.CurrentDialect;
+    fields_.ImageStale = false;
+    mnuFSaveObject->setVisible(CommandLineHas(HiddenSwitch::ObjectOutput));
+    BuildMiniTutorialsMenu();
+    Text1->SetColor(1, QColor(224, 224, 224));
+    tmrAutoBack->start();
+}
+
+void frmNotePad::SetTag(const QString& tag)
+{
+    if (const int old = Slot())
+        Windows().UnregisterDocument(old, this);
+    tag_ = tag;
+    if (const int slot = Slot())
+        Windows().RegisterDocument(slot, this);
+}
+
+int frmNotePad::Slot() const
+{
+    bool ok = false;
+    const int slot = tag_.toInt(&ok);
+    return ok ? slot : 0;
+}
+
+void frmNotePad::ShowDocument()
+{
+    showMaximized();
+    if (QMdiArea* area = mdiArea(); area && area->activeSubWindow() != this)
+        area->setActiveSubWindow(this);
+    Text1->setFocus();
+}
+
+QWidget* frmNotePad::mainWindow() const
+{
+    if (QMdiArea* area = mdiArea())
+        return area->window();
+    if (QWidget* main = Documents().MainWindow())
+        return main;
+    return nullptr;
+}
+
+int frmNotePad::GetLineNo() const
+{
+    return Text1->GetLineNo();
+}
+
+QString frmNotePad::GetCurrentLine() const
+{
+    return Text1->GetCurrentLine();
+}
+
+bool frmNotePad::Kill()
+{
+    return close();
+}
+
+// ---- requests ----
+
+int frmNotePad::CallForm(int code, CallArgs& args)
+{
+    // Stand-in until the stored-image reader is built: request 0 keeps the stored image text.
+    if (code == 0)
+        storedImageText_ = args.at(1);
+    return 0;
+}
+
+// ---- events ----
+
+void frmNotePad::Form_Activate()
+{
+    if (unloaded_)
+        return;
+    Text1->ExecuteCmd(State().editor.InsertMode ? EditorControl::CmdInsert : EditorControl::CmdOverwrite);
+    UpdateStatusBar();
+    SetEditingEnabled(State().editor.IsRunning == 0);
+    UpdateTranslateMenus();
+    RebuildSimulationContext();
+    CallArgs args(10);
+    const int dialect = fields_.DocumentDialect;
+    args[1] = dialect >= 0 ? u' ' + QString::number(dialect) : QString::number(dialect);
+    Windows().CallForm(QStringLiteral("frmDialects"), 4, args);
+    ApplyFontAndLanguage();
+}
+
+void frmNotePad::Text1_GotFocus()
+{
+    if (unloaded_)
+        return;
+    UpdateStatusBar();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String("frmFind") && window->isVisible())
+            window->raise();
+    }
+    bool ok = false;
+    const int slot = tag_.toInt(&ok);
+    if (ok)
+        State().editor.CurrentDocument = slot;
+    UpdateTranslateMenus();
+    RegisterLanguage(Text1);
+}
+
+void frmNotePad::Text1_Change()
+{
+    QString caption = windowTitle();
+    const bool modified = ApplyChangeEvent(fields_, caption, Text1->Modified());
+    setWindowTitle(caption);
+    Text1->SetModified(modified);
+}
+
+void frmNotePad::Text1_KeyDown(int keyCode, int shiftState)
+{
+    if (keyCode != InsertKey)
+        return;
+    if (shiftState == NoShift) {
+        ToggleInsertMode();
+    } else if (shiftState == CtrlShift) {
+        Text1->SetReadOnly(!Text1->ReadOnly());
+        UpdateStatusBar();
+    }
+}
+
+void frmNotePad::Text1_SelChange()
+{
+    UpdateStatusBar();
+}
+
+void frmNotePad::Text1_SettingsChange()
+{
+    ShellState& s = State().shell;
+    const QFont font = Text1->Font();
+    s.EditorFontName = font.family();
+    s.EditorFontBold = vbFlag(font.bold());
+    s.EditorFontItalic = vbFlag(font.italic());
+    s.EditorFontUnderline = vbFlag(font.underline());
+    if (const auto size = RoundToInteger(font.pointSizeF()))
+        s.EditorFontSize = *size;
+}
+
+void frmNotePad::Text1_RegisteredCmd(int command)
+{
+    // Only Ctrl+Shift+F12 has an action of its own: Reload and Go when there is nothing to
+    // rebuild. Every other hot key acts through its menu item only.
+    if (command != RebuildCommand || !mnuFile->isEnabled())
+        return;
+    if (!mnuFRebuild->isEnabled() && mnuFReloadAndGo->isEnabled())
+        StandInMenuClicks().append(mnuFReloadAndGo->objectName());
+}
+
+// ---- colouring language and font ----
+
+void frmNotePad::RegisterLanguage(EditorControl* control)
+{
+    // The keyword lists follow the vocabulary of the dialect in force; the text is coloured
+    // afresh only when they changed.
+    auto* lexer = control == Text1 ? lexer_ : control->Language();
+    if (!lexer)
+        return;
+    lexer->SetKeywordLists(CurrentKeywordLists());
+    control->SetLanguage(lexer);
+}
+
+void frmNotePad::ApplyFontAndLanguage()
+{
+    const ShellState& s = State().shell;
+    QFont font = Text1->Font();
+    font.setFamily(s.EditorFontName);
+    if (s.EditorFontSize > 0)
+        font.setPointSize(s.EditorFontSize);
+    font.setBold(s.EditorFontBold != 0);
+    font.setItalic(s.EditorFontItalic != 0);
+    font.setUnderline(s.EditorFontUnderline != 0);
+    Text1->SetFont(font);
+    RegisterLanguage(Text1);
+}
+
+// ---- closing ----
+
+void frmNotePad::closeEvent(QCloseEvent* event)
+{
+    if (!unloaded_) {
+        if (!Form_QueryUnload()) {
+            event->ignore();
+            return;
+        }
+        Form_Unload();
+        unloaded_ = true;
+    }
+    QMdiSubWindow::closeEvent(event);
+}
+
+bool frmNotePad::Form_QueryUnload()
+{
+    WriteStartupLog(QStringLiteral("T0"));
+    if (State().editor.IsRunning != 0)
+        return false;
+    if (FlagSet(fields_.NoClose)) {
+        ShellState& s = State().shell;
+        s.MsgText = QStringLiteral("You cannot close a file that was opened by a Mini Tutorial");
+        s.MsgTitle = QStringLiteral("No can do!");
+        s.MsgStyle = vbExclamation;
+        ShowMessage();
+        return false;
+    }
+
+    bool closes = true;
+    if (Text1->Modified() || FlagSet(fields_.ChangedSinceSave)) {
+        WriteStartupLog(QStringLiteral("T1"));
+        const QString text = QStringLiteral("The text in [") + windowTitle()
+            + QStringLiteral("] has changed or has been translated since it was last saved.") + NewLine
+            + QStringLiteral("Do you want to save the changes?");
+        const QWidget* main = mainWindow();
+        const int answer = MsgBox(text, vbYesNoCancel | vbExclamation, main ? main->windowTitle() : QString());
+        if (answer == vbCancel)
+            closes = false;
+        else if (answer == vbYes)
+            closes = saveForClose();
+    } else if (fields_.ImageStale) {
+        WriteStartupLog(QStringLiteral("T2"));
+        if (!IsUntitledDocument(fields_, windowTitle()))
+            WriteImageFile(fields_.Path);
+    }
+    WriteStartupLog(QStringLiteral("T3"));
+    return closes;
+}
+
+bool frmNotePad::saveForClose()
+{
+    const QString path = IsUntitledDocument(fields_, windowTitle()) ? AskSaveAsName() : fields_.Path;
+    if (path.isEmpty())
+        return false;
+    const QString target = SourcePathForSave(WithoutStar(path));
+    // A name another window holds would be overwritten under that window.
+    if (IsFileOpenElsewhere(target, Slot())) {
+        ErrorBox(SaveElsewhereMessage);
+        return false;
+    }
+    if (SaveDocumentAs(this, target) == -1)
+        return false;
+    Text1->SetModified(false);
+    WriteImageFile(target);
+    return true;
+}
+
+void frmNotePad::Form_Unload()
+{
+    WriteStartupLog(QStringLiteral("T4"));
+    State().editor.IsRunning = 0;
+    UpdateStatusBar();
+    SetEditingEnabled(true);
+    if (const int slot = Slot())
+        Documents().FreeDocumentSlot(slot);
+    WriteStartupLog(QStringLiteral("T5"));
+    if (isMinimized())
+        showNormal();
+    UpdateStatusBar();
+    SetEditingEnabled(State().editor.IsRunning == 0);
+    tmrAutoBack->stop();
+}
+
+// ---- keyword help and colour picker ----
+
+void frmNotePad::hlpKeyWordHelp_Click()
+{
+    const QString word = Text1->WordAtCaret();
+    if (!KeywordHelpWordFits(int(word.size())))
+        return;
+    const QString reference = KeywordHelpReference(word);
+    if (reference.isEmpty()) {
+        Beep();
+        return;
+    }
+    OnlineInstructionHelp(reference);
+}
+
+void frmNotePad::ColourPicker_Click()
+{
+    QColor chosen = pickerColour_;
+    if (Dialogs().ChooseColour(this, &chosen))
+        pickerColour_ = chosen;
+    // The dialog's colour is copied whether the user confirmed or cancelled.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(ColourConstantText(pickerColour_));
+}
+
+// ---- saving ----
+
+void frmNotePad::mnuFSave_Click()
+{
+    const QString path = IsUntitledDocument(fields_, windowTitle()) ? AskSaveAsName() : fields_.Path;
+    if (!path.isEmpty()) {
+        const QString target = SourcePathForSave(WithoutStar(path));
+        if (IsFileOpenElsewhere(target, Slot())) {
+            ErrorBox(SaveElsewhereMessage);
+        } else if (SaveDocumentAs(this, target) != -1) {
+            Text1->SetModified(false);
+            fields_.ChangedSinceSave = QStringLiteral("F");
+            WriteImageFile(target);
+        }
+    }
+    UpdateTranslateMenus();
+}
+
+void frmNotePad::mnuFSaveAs_Click()
+{
+    const QString path = AskSaveAsName();
+    if (!path.isEmpty()) {
+        const QString target = SourcePathForSave(WithoutStar(path));
+        if (IsFileOpenElsewhere(target, Slot())) {
+            ErrorBox(SaveElsewhereMessage);
+            UpdateTranslateMenus();
+            return;
+        }
+        if (SaveDocumentAs(this, target) != -1) {
+            Text1->SetModified(false);
+            fields_.ChangedSinceSave = QStringLiteral("F");
+            WriteImageFile(target);
+        }
+        AddRecentFile(path);
+    }
+    UpdateTranslateMenus();
+}
+
+void frmNotePad::mnuFont_Click()
+{
+    ChooseEditorFont();
+    ApplyFontAndLanguage();
+}
+
+// ---- auto-backup ----
+
+void frmNotePad::tmrAutoBack_Timer()
+{
+    if (countdown_.Tick(State().shell.AutoBackupInterval, State().editor.IsRunning != 0))
+        WriteAutoBackup();
+}
+
+void frmNotePad::WriteAutoBackup()
+{
+    QWidget* main = mainWindow();
+    const QString kept = main ? main->windowTitle() : QString();
+    if (main)
+        main->setWindowTitle(ModeAutoBack);
+
+    const bool untitled = IsUntitledDocument(fields_, windowTitle());
+    const QString target = BackupPathFor(untitled ? QString() : fields_.Path, Slot(), AutoBackupFolder());
+    bool go = true;
+    if (untitled)
+        go = EnsureFolder(AutoBackupFolder(), QStringLiteral(" untitled backup file"), QStringLiteral("100202-4"));
+    else if (SameFilePath(target, fields_.Path))
+        go = false; // the document's own file is never a backup
+    if (go) {
+        // Opening for appending makes an empty file when there was none; a file that cannot be
+        // opened skips the backup without a message.
+        QFile probe(target);
+        go = probe.open(QIODevice::Append);
+    }
+    if (go) {
+        const bool modified = Text1->Modified();
+        fields_.BackingUp = true;
+        QString error;
+        if (!Text1->SaveFile(target, false, &error))
+            ShowErrorMessage(error);
+        Text1->SetModified(modified);
+        fields_.BackingUp = false;
+    }
+
+    if (main)
+        main->setWindowTitle(kept);
+}
+
+void frmNotePad::mnuAutoback_Click()
+{
+    const QString answer = InputBox(AutoBackupPrompt(AutoBackupFolder()), AutoBackupTitle,
+                                    AutoBackupIntervalText(State().shell.AutoBackupInterval));
+    State().shell.AutoBackupInterval = AutoBackupIntervalFromAnswer(answer);
+}
+
+} // namespace morva

@@ -1,0 +1,68 @@
+#pragma once
+// A main window of the tests' own for the editor windows: a workspace and the two status
+// fields, with scripted common dialogs.
+#include "editor/ui/EditorDialogs.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+
+class QMdiArea;
+
+namespace morva {
+class frmNotePad;
+}
+
+namespace morva::test {
+
+class ScriptedDialogs : public EditorDialogs {
+public:
+    QString OpenFile(QWidget* parent, const QString& startFolder, const QString& fileName, bool* readOnly) override;
+    QString SaveFile(QWidget* parent) override;
+    bool ChooseFont(QWidget* parent, QFont* font, const QColor& textColour) override;
+    bool ChooseColour(QWidget* parent, QColor* colour) override;
+
+    QStringList openAnswers;    // "" for Cancel; used front first
+    bool openReadOnly = false;
+    QStringList saveAnswers;    // "" for Cancel; used front first
+    std::optional<QFont> fontAnswer;   // none: Cancel
+    std::optional<QColor> colourAnswer; // none: Cancel
+    QStringList openStartFolders;
+    QStringList openFileNames;
+    int saveCalls = 0;
+    QList<QFont> fontsOffered;
+};
+
+class TestMainWindow : public QMainWindow {
+public:
+    TestMainWindow();
+    QMdiArea* area = nullptr;
+    QLabel* labelInsert = nullptr;
+    QLabel* labelPosition = nullptr;
+};
+
+// Each test gets a fresh main window attached to the document list, and scripted dialogs.
+class EditorTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A file in the test's own folder holding the bytes.
+    QString WriteFile(const QString& name, const QByteArray& bytes);
+    QString FolderPath() const;
+    static QByteArray ReadFile(const QString& path);
+
+    // The window of a slot (fails the test when there is none).
+    frmNotePad* Window(int slot);
+    // Types text at the caret as the user would.
+    static void Type(frmNotePad* window, const QString& text);
+
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TestMainWindow> main;
+    QString folder_;
+};
+
+} // namespace morva::test

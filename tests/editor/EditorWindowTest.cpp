@@ -1,0 +1,291 @@
+// The editor window: typing and the change flags, the save question on close, the status bar,
+// activation, the current document, the font and the small helps.
+#include "EditorTestSupport.h"
+#include "editor/ui/DocumentList.h"
+#include "editor/ui/EditorControl.h"
+#include "editor/ui/FileOpenSave.h"
+#include "editor/ui/frmNotePad.h"
+#include "instructions/core/InstructionTable.h"
+#include "instructions/core/VocabularyRows.h"
+#include "shell/core/AppState.h"
+#include "shell/core/Folders.h"
+#include "shell/core/TextFiles.h"
+#include "shell/core/WindowRegistry.h"
+#include "support/Doubles.h"
+
+#include <QApplication>
+#include <QRegularExpression>
+#include <QClipboard>
+#include <QTest>
+
+namespace morva::test {
+
+namespace {
+
+QStringList startupLogTail(int lines)
+{
+    const QStringList all = ReadTextLines(StartupLogFolder() + "Log.Log");
+    return all.mid(qMax(0, int(all.size()) - lines));
+}
+
+} // namespace
+
+TEST_F(EditorTest, TypingMarksTheDocumentChanged)
+{
+    NewUntitledDocument();
+    NewUntitledDocument();
+    frmNotePad* window = Window(NewUntitledDocument());
+    EXPECT_EQ(window->windowTitle(), "Untitled:3");
+    EXPECT_EQ(window->Fields().ChangedSinceSave, "");
+    Type(window, "Go");
+    EXPECT_EQ(window->windowTitle(), "*Untitled:3");
+    EXPECT_EQ(window->Fields().ChangedSinceSave, "T");
+    EXPECT_TRUE(window->Fields().ImageStale);
+    EXPECT_TRUE(window->Fields().ContextStale);
+    EXPECT_FALSE(window->Text1->Modified()) << "each change event consumes the flag";
+    EXPECT_TRUE(Documents().AnyUnsavedDocument());
+}
+
+TEST_F(EditorTest, ChangesDuringABreakpointToggleOrABackupDoNotCount)
+{
+    frmNotePad* window = Window(NewUntitledDocument());
+    window->Fields().TogglingBreakpoint = true;
+    window->Text1->insert("x");
+    window->Fields().TogglingBreakpoint = false;
+    EXPECT_EQ(window->windowTitle(), "*Untitled:1");
+    EXPECT_EQ(window->Fields().ChangedSinceSave, "");
+    EXPECT_FALSE(window->Fields().ImageStale);
+    EXPECT_FALSE(window->Text1->Modified());
+
+    window->Fields().BackingUp = true;
+    window->Text1->insert("y");
+    window->Fields().BackingUp = false;
+    EXPECT_TRUE(window->Text1->Modified()) << "left for the next change event";
+    EXPECT_EQ(window->Fields().ChangedSinceSave, "");
+    window->Text1->insert("z");
+    EXPECT_EQ(window->Fields().ChangedSinceSave, "T");
+}
+
+TEST_F(EditorTest, ClosePromptNoClosesWithoutWriting)
+{
+    frmNotePad* window = Window(NewUntitledDocument());
+    Type(window, "abc");
+    Doubles().messages.answers = {vbNo};
+    EXPECT_TRUE(window->Kill());
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    const ShownBox& box = Doubles().messages.boxes.constFirst();
+    EXPECT_EQ(box.text, "The text in [*Untitled:1] has changed or has been translated since it was last saved.\r\n"
+                        "Do you want to save the changes?");
+    EXPECT_EQ(box.style, vbYesNoCancel | vbExclamation);
+    EXPECT_EQ(box.title, "EDIT");
+    EXPECT_EQ(dialogs.saveCalls, 0);
+    EXPECT_FALSE(Documents().AnyDocumentOpen());
+    EXPECT_EQ(startupLogTail(5), (QStringList{"T0", "T1", "T3", "T4", "T5"}));
+}
+
+TEST_F(EditorTest, ClosePromptCancelAndCancelledNameKeepTheWindow)
+{
+    frmNotePad* window = Window(NewUntitledDocument());
+    Type(window, "abc");
+    Doubles().messages.answers = {vbCancel, vbYes};
+    EXPECT_FALSE(window->Kill());
+    EXPECT_EQ(dialogs.saveCalls, 0);
+    dialogs.saveAnswers = {""};
+    EXPECT_FALSE(window->Kill()) << "Yes, then the name dialog cancelled";
+    EXPECT_EQ(dialogs.saveCalls, 1);
+    EXPECT_TRUE(Documents().AnyDocumentOpen());
+    EXPECT_EQ(window->windowTitle(), "*Untitled:1");
+}
+
+TEST_F(EditorTest, ClosePromptYesSavesUnderTheChosenName)
+{
+    frmNotePad* window = Window(NewUntitledDocument());
+    Type(window, "abc");
+    Doubles().messages.answers = {vbYes};
+    dialogs.saveAnswers = {FolderPath() + "/PROG"};
+    EXPECT_TRUE(window->Kill());
+    EXPECT_EQ(ReadFile(FolderPath() + "/PROG.MVT"), "abc");
+    EXPECT_FALSE(Documents().AnyDocumentOpen());
+}
+
+TEST_F(EditorTest, ClosePromptYesWithAFailedSaveKeepsTheWindow)
+{
+    frmNotePad* window = Window(NewUntitledDocument());
+    Type(window, "abc");
+    Doubles().messages.answers = {vbYes};
+    dialogs.saveAnswers = {FolderPath() + "/no such folder/PROG.MVT"};
+    EXPECT_FALSE(window->Kill());
+    ASSERT_EQ(Doubles().messages.boxes.size(), 2);
+    EXPECT_EQ(Doubles().messages.boxes[1].style, vbExclamation);
+    EXPECT_EQ(Doubles().messages.boxes[1].title, "Morva32");
+    EXPECT_EQ(window->windowTitle(), "*Untitled:1");
+    EXPECT_EQ(window->Fields().ChangedSinceSave, "T");
+}
+
+TEST_F(EditorTest, ClosingIsRefusedWhileRunningAndForATutorialFile)
+{
+    frmNotePad* window = Window(NewUntitledDocument());
+    State().editor.IsRunning = -1;
+    EXPECT_FALSE(window->Kill());
+    EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+    State().editor.IsRunning = 0;
+
+    window->Fields().NoClose = "T";
+    EXPECT_FALSE(window->Kill());
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_EQ(Doubles().messages.boxes[0].text, "You cannot close a file that was opened by a Mini Tutorial");
+    EXPECT_EQ(Doubles().messages.boxes[0].title, "No can do!");
+    EXPECT_EQ(Doubles().messages.boxes[0].style, vbExclamation);
+    window->Fields().NoClose = "F";
+    EXPECT_TRUE(window->Kill()) << "an unchanged window closes without a question";
+    EXPECT_EQ(Doubles().messages.boxes.size(), 1);
+}
+
+TEST_F(EditorTest, StatusBarFollowsTheActiveWindowAndBlanksWithTheLast)
+{
+    frmNotePad* window = Window(NewUntitledDocument());
+    EXPECT_EQ(main->labelInsert->text(), "Ins");
+    EXPECT_EQ(main->labelPosition->text(), "Line=1 Col=1");
+    EXPECT_EQ(main->windowTitle(), "EDIT");
+    window->Text1->LoadBytes("ab\r\ncdef\r\n");
+    window->Text1->setCursorPosition(1, 3);
+    EXPECT_EQ(main->labelPosition->text(), "Line=2 Col=4");
+
+    window->Text1->SetReadOnly(true);
+    State().editor.IsRunning = -1;
+    UpdateStatusBar();
+    EXPECT_EQ(main->labelInsert->text(), "Run");
+    EXPECT_EQ(main->windowTitle(), "RUN");
+    EXPECT_TRUE(main->labelInsert->autoFillBackground());
+    State().editor.IsRunning = 0;
+    UpdateStatusBar();
+    EXPECT_EQ(main->windowTitle(), "Read Only");
+
+    EXPECT_TRUE(window->Kill());
+    EXPECT_EQ(main->labelInsert->text(), "");
+    EXPECT_EQ(main->labelPosition->text(), "");
+    EXPECT_EQ(main->windowTitle(), "Read Only") << "the caption keeps its last mode word";
+}
+
+TEST_F(EditorTest, CurrentDocumentMovesOnWhenItsWindowCloses)
+{
+    NewUntitledDocument();
+    NewUntitledDocument();
+    frmNotePad* third = Window(NewUntitledDocument());
+    third->Text1->setFocus();
+    third->Text1_GotFocus();
+    EXPECT_EQ(State().editor.CurrentDocument, 3);
+    EXPECT_TRUE(third->Kill());
+    const int current = State().editor.CurrentDocument;
+    EXPECT_TRUE(current == 1 || current == 2) << current;
+    EXPECT_NE(Documents().Current(), nullptr);
+    for (int slot : Documents().OpenSlots())
+        EXPECT_TRUE(Window(slot)->Kill());
+    EXPECT_EQ(State().editor.CurrentDocument, 0);
+    EXPECT_EQ(Documents().Current(), nullptr);
+}
+
+TEST_F(EditorTest, ActivationSendsTheDocumentsDialect)
+{
+    State().instructions.CurrentDialect = 5;
+    frmNotePad* first = Window(NewUntitledDocument());
+    State().instructions.CurrentDialect = -1;
+    frmNotePad* second = Window(NewUntitledDocument());
+    EXPECT_EQ(first->Fields().DocumentDialect, 5);
+    EXPECT_EQ(second->Fields().DocumentDialect, -1);
+    Windows().ClearUnansweredCalls();
+    main->area->setActiveSubWindow(first);
+    main->area->setActiveSubWindow(second);
+    QStringList sent;
+    for (const RecordedCall& call : Windows().UnansweredCalls()) {
+        if (call.window == "frmDialects" && call.code == 4) {
+            EXPECT_EQ(call.args.size(), 10);
+            sent.append(call.args.at(1));
+        }
+    }
+    EXPECT_EQ(sent, (QStringList{" 5", "-1"}));
+    EXPECT_GE(second->ContextRebuilds(), 1);
+    EXPECT_EQ(State().peripherals.DataMemoryEnd, 249);
+}
+
+TEST_F(EditorTest, FontDialogAndTheControlsOwnZoom)
+{
+    frmNotePad* window = Window(NewUntitledDocument());
+    ShellState& s = State().shell;
+    s.EditorFontName = "DejaVu Sans Mono";
+    s.EditorFontSize = 10;
+    window->ApplyFontAndLanguage();
+    EXPECT_EQ(window->Text1->Font().pointSize(), 10);
+
+    dialogs.fontAnswer.reset();
+    window->findChild<QAction*>("mnuFont")->trigger();
+    EXPECT_EQ(s.EditorFontSize, 10) << "Cancel changes nothing";
+    ASSERT_EQ(dialogs.fontsOffered.size(), 1);
+    EXPECT_EQ(dialogs.fontsOffered[0].pointSize(), 10);
+
+    QFont chosen("DejaVu Sans Mono");
+    chosen.setPointSizeF(12.5);
+    chosen.setBold(true);
+    dialogs.fontAnswer = chosen;
+    window->findChild<QAction*>("mnuFont")->trigger();
+    EXPECT_EQ(s.EditorFontSize, 12) << "halves go to the even neighbour";
+    EXPECT_EQ(s.EditorFontBold, -1);
+    EXPECT_EQ(window->Text1->Font().pointSize(), 12);
+    EXPECT_TRUE(window->Text1->Font().bold());
+
+    window->Text1->zoomIn(2);
+    EXPECT_EQ(s.EditorFontSize, 14) << "the control's own zoom becomes the editor font";
+    window->ApplyFontAndLanguage();
+    EXPECT_EQ(window->Text1->Font().pointSize(), 14);
+}
+
+TEST_F(EditorTest, ColourPickerCopiesTheDialogsColour)
+{
+    frmNotePad* window = Window(NewUntitledDocument());
+    dialogs.colourAnswer.reset();
+    window->ColourPicker->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "'000000");
+    dialogs.colourAnswer = QColor(86, 52, 18);
+    window->ColourPicker->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "'563412");
+    dialogs.colourAnswer.reset();
+    window->ColourPicker->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "'563412") << "cancelled: the last colour again";
+}
+
+TEST_F(EditorTest, KeywordHelpLooksUpTheWordAtTheCaret)
+{
+    BuildInstructionTable(-1);
+    State().shell.MakerSiteAddress = "http://127.0.0.1:9";
+    frmNotePad* window = Window(NewUntitledDocument());
+    // An instruction with a help page, taken from the vocabulary itself.
+    QString withHelp;
+    for (const InstructionRecord& entry : InstructionTable()) {
+        const QString name = entry.TrimmedName();
+        if (entry.IsInstruction && entry.HelpId.toInt() > 0 && name.size() < 20 && !name.contains(u'#')
+            && name.at(0).isLetter() && name.contains(QRegularExpression("^[A-Za-z0-9_]+$"))) {
+            withHelp = name;
+            break;
+        }
+    }
+    ASSERT_FALSE(withHelp.isEmpty());
+
+    window->Text1->LoadBytes(("  " + withHelp.toLower() + " 5\r\nNOSUCHWORD\r\n" + QString(20, u'A')).toLatin1());
+    window->Text1->setCursorPosition(0, 3);
+    window->hlpKeyWordHelp->trigger();
+    ASSERT_EQ(Doubles().shell.opened.size(), 1);
+    EXPECT_TRUE(Doubles().shell.opened[0].toString().startsWith("http://127.0.0.1:9/mvh/"));
+    EXPECT_EQ(Doubles().sounds.beeps, 0);
+
+    window->Text1->setCursorPosition(1, 2);
+    window->hlpKeyWordHelp->trigger();
+    EXPECT_EQ(Doubles().sounds.beeps, 1) << "not an instruction";
+
+    window->Text1->setCursorPosition(2, 2);
+    window->hlpKeyWordHelp->trigger();
+    EXPECT_EQ(Doubles().sounds.beeps, 1) << "20 characters: nothing at all";
+    EXPECT_EQ(Doubles().shell.opened.size(), 1);
+    ResetInstructionTable();
+}
+
+} // namespace morva::test

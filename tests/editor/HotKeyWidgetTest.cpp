@@ -1,0 +1,128 @@
+// Hot keys in the editor control act through the window's menu items, and do nothing while the
+// item or its menu is disabled: the control never applies its own meaning of them.
+#include "EditorTestSupport.h"
+#include "editor/ui/DocumentList.h"
+#include "editor/ui/EditorControl.h"
+#include "editor/ui/frmNotePad.h"
+#include "shell/core/AppState.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QTest>
+
+namespace morva::test {
+
+namespace {
+
+class HotKeyTest : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        window = Window(NewUntitledDocument());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        window->Text1->LoadBytes("first line\r\nsecond line\r\n");
+        window->Text1->setFocus();
+        QApplication::clipboard()->setText("PASTED");
+    }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(window->Text1, key, modifiers);
+    }
+    frmNotePad* window = nullptr;
+};
+
+} // namespace
+
+TEST_F(HotKeyTest, EditKeysWorkThroughTheirMenuItemsOnly)
+{
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(window->Text1->Bytes().startsWith("PASTEDfirst")) << window->Text1->Bytes().constData();
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window->Text1->Bytes(), "first line\r\nsecond line\r\n");
+
+    window->findChild<QAction*>("mnuEPaste")->setEnabled(false);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(window->Text1->Bytes(), "first line\r\nsecond line\r\n") << "item disabled: the key does nothing";
+    window->findChild<QAction*>("mnuEPaste")->setEnabled(true);
+
+    window->mnuEdit->setEnabled(false);
+    window->Text1->ExecuteCmd(EditorControl::CmdSelectAll);
+    for (Qt::Key key : {Qt::Key_V, Qt::Key_X, Qt::Key_C, Qt::Key_Z, Qt::Key_Y})
+        Key(key, Qt::ControlModifier);
+    EXPECT_EQ(window->Text1->Bytes(), "first line\r\nsecond line\r\n") << "menu disabled: nothing cut or pasted";
+    EXPECT_EQ(QApplication::clipboard()->text(), "PASTED") << "nothing copied";
+}
+
+TEST_F(HotKeyTest, KeysOfOtherMenusReachTheirItems)
+{
+    Key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_FALSE(window->Text1->hasSelectedText()) << "Ctrl+A is the Analog item's key, not select all";
+    Key(Qt::Key_K, Qt::ControlModifier);
+    Key(Qt::Key_F6, Qt::ControlModifier);
+    Key(Qt::Key_F5);
+    Key(Qt::Key_F8, Qt::ShiftModifier);
+    Key(Qt::Key_F12, Qt::ShiftModifier);
+    Key(Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(StandInMenuClicks(), (QStringList{"mnuWAnalog", "mnuRunGo", "mnuRunSub", "mnuFTranslate", "mnUWindowTimers"}));
+    EXPECT_EQ(window->Text1->Bytes(), "first line\r\nsecond line\r\n");
+
+    StandInMenuClicks().clear();
+    window->mnuRun->setEnabled(false);
+    window->mnuWindow->setEnabled(false);
+    Key(Qt::Key_F5);
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Key(Qt::Key_L, Qt::ControlModifier);
+    EXPECT_TRUE(StandInMenuClicks().isEmpty()) << StandInMenuClicks().join(',').toStdString();
+    EXPECT_EQ(window->Text1->Bytes(), "first line\r\nsecond line\r\n");
+}
+
+TEST_F(HotKeyTest, CtrlShiftF12RebuildsOrReloadsAndGoes)
+{
+    // Never saved: nothing to reload.
+    Key(Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(StandInMenuClicks().isEmpty());
+
+    window->mnuFReloadAndGo->setEnabled(true);
+    Key(Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(StandInMenuClicks(), QStringList{"mnuFReloadAndGo"});
+
+    StandInMenuClicks().clear();
+    window->mnuFRebuild->setEnabled(true);
+    Key(Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(StandInMenuClicks(), QStringList{"mnuFRebuild"});
+
+    StandInMenuClicks().clear();
+    window->mnuFRebuild->setEnabled(false);
+    window->mnuFile->setEnabled(false);
+    Key(Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(StandInMenuClicks().isEmpty()) << "the File menu is locked";
+}
+
+TEST_F(HotKeyTest, InsertKeysToggleTypingModeAndReadOnly)
+{
+    EXPECT_EQ(main->labelInsert->text(), "Ins");
+    Key(Qt::Key_Insert);
+    EXPECT_FALSE(State().editor.InsertMode);
+    EXPECT_TRUE(window->Text1->overwriteMode());
+    EXPECT_EQ(main->labelInsert->text(), "Ovr");
+    EXPECT_FALSE(main->labelInsert->autoFillBackground());
+    Key(Qt::Key_Insert);
+    EXPECT_EQ(main->labelInsert->text(), "Ins");
+
+    Key(Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_TRUE(window->Text1->ReadOnly());
+    EXPECT_EQ(main->labelInsert->text(), "R/O");
+    EXPECT_TRUE(main->labelInsert->autoFillBackground());
+    EXPECT_EQ(main->windowTitle(), "Read Only");
+    Key(Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_TRUE(window->Text1->ReadOnly());
+    EXPECT_TRUE(State().editor.InsertMode);
+    Key(Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(main->labelInsert->text(), "Ins");
+    EXPECT_EQ(main->windowTitle(), "EDIT");
+}
+
+} // namespace morva::test
