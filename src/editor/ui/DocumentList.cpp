@@ -93,7 +93,8 @@ void DocumentList::FreeDocumentSlot(int slot)
         return;
     slots_.Free(slot);
     frmNotePad* closing = windows_.value(slot - 1);
-    Windows().UnregisterDocument(slot, closing);
+    if (closing)
+        Windows().UnregisterDocument(slot, closing);
 
     int& current = State().editor.CurrentDocument;
     if (current != slot)

@@ -29,6 +29,12 @@ int& saveFailed()
     return flag;
 }
 
+bool& lastReadOnlyTick()
+{
+    static bool ticked = false;
+    return ticked;
+}
+
 // The hourglass while a file is read or written.
 class BusyCursor {
 public:
@@ -96,22 +102,36 @@ void OpenWithDialog(const QString& initialFolder)
     bool readOnly = false;
     const QString path =
         Dialogs().OpenFile(Documents().MainWindow(), initialFolder, QStringLiteral("*.MVT"), &readOnly);
-    if (!path.isEmpty() && OpenSourceFile(path, readOnly) == -1) {
-        AddRecentFile(path);
-        ClearSpareArrays();
-        ClearSymbolLabels();
-        if (frmNotePad* window = Documents().Current()) {
-            if (window->Text1->GetLine(0).toUpper().contains(QLatin1String("BLIND FILE"))) {
-                window->Text1->SetReadOnly(true);
-                MsgBox(BlindFileMessage, vbOKOnly, QStringLiteral("Blind File"));
-                window->mnuFTranslate->setEnabled(false);
-            } else {
-                // The read-only tick of the dialog stays in force.
-                window->mnuFTranslate->setEnabled(true);
-            }
+    if (!path.isEmpty()) {
+        lastReadOnlyTick() = readOnly;
+        if (OpenSourceFile(path, readOnly) == -1) {
+            AddRecentFile(path);
+            ClearSpareArrays();
+            ClearSymbolLabels();
+            ApplyBlindFileRule(State().editor.CurrentDocument);
         }
     }
     UpdateStatusBar();
+}
+
+void ApplyBlindFileRule(int slot)
+{
+    frmNotePad* window = Documents().Document(slot);
+    if (!window)
+        return;
+    if (window->Text1->GetLine(0).toUpper().contains(QLatin1String("BLIND FILE"))) {
+        window->Text1->SetReadOnly(true);
+        MsgBox(BlindFileMessage, vbOKOnly, QStringLiteral("Blind File"));
+        window->mnuFTranslate->setEnabled(false);
+    } else {
+        // The read-only tick of the dialog stays in force.
+        window->mnuFTranslate->setEnabled(true);
+    }
+}
+
+bool LastOpenDialogReadOnly()
+{
+    return lastReadOnlyTick();
 }
 
 QString AskSaveAsName()

@@ -16,6 +16,12 @@ int OpenSourceFile(const QString& path, bool readOnly);
 // recent-file list, and checked for the blind-file mark.
 void OpenWithDialog(const QString& initialFolder);
 
+// File > Open's blind-file rule on the window of the slot: a first line holding "BLIND FILE" (any
+// case) makes the window read-only with a notice and disables its Translate for Module item.
+void ApplyBlindFileRule(int slot);
+// Whether the File > Open dialog's read-only box was ticked at its last confirmed use.
+bool LastOpenDialogReadOnly();
+
 // The Save dialog (asking before replacing a file); "" on Cancel.
 QString AskSaveAsName();
 
