@@ -13,6 +13,10 @@
 #include "support/Doubles.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -295,6 +299,33 @@ TEST_F(EditorTest, TheTemporaryFolderIsDeletedWithWhatItHolds)
     f.close();
     DeleteTempFolder();
     EXPECT_FALSE(QDir(temp).exists());
+}
+
+} // namespace morva::test
+
+namespace morva::test {
+
+// The program's own Open dialog carries the open-as-read-only box.
+TEST_F(EditorTest, OpenDialogOffersTheReadOnlyBox)
+{
+    SetEditorDialogs(nullptr);
+    const QString path = WriteFile("DLG.MVT", "text");
+    bool readOnly = false;
+    bool sawBox = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* box = dialog->findChild<QCheckBox*>("chkReadOnly");
+        sawBox = box != nullptr;
+        if (box)
+            box->setChecked(true);
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    const QString chosen = Dialogs().OpenFile(main.get(), FolderPath(), "*.MVT", &readOnly);
+    EXPECT_TRUE(sawBox);
+    EXPECT_EQ(chosen, path);
+    EXPECT_TRUE(readOnly);
 }
 
 } // namespace morva::test

@@ -240,7 +240,7 @@ void frmNotePad::Text1_RegisteredCmd(int command)
     if (command != RebuildCommand || !mnuFile->isEnabled())
         return;
     if (!mnuFRebuild->isEnabled() && mnuFReloadAndGo->isEnabled())
-        StandInMenuClicks().append(mnuFReloadAndGo->objectName());
+        mnuFReloadAndGo->trigger();
 }
 
 // ---- colouring language and font ----
