@@ -1,10 +1,21 @@
 // Morva32: the development environment for the Morva controller boards.
+#include "editor/core/RecentFiles.h"
+#include "editor/ui/DocumentList.h"
+#include "editor/ui/FileOpenSave.h"
+#include "editor/ui/frmNotePad.h"
+#include "instructions/core/Dialects.h"
+#include "instructions/core/MemoryLabels.h"
+#include "instructions/ui/frmDialects.h"
 #include "shell/core/AppState.h"
 #include "shell/core/Folders.h"
+#include "shell/core/StandIns.h"
 #include "shell/ui/QtServices.h"
+#include "shell/ui/ScreenMonitors.h"
 #include "shell/ui/frmMDI.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QMenu>
 #include <QStringList>
 
 namespace {
@@ -22,6 +33,35 @@ void choosePlatform(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
+// The routines and windows of the subsystems built so far, for the main window to call; the
+// others keep their stand-ins (shell/core/StandIns.h, shell/core/StandInWindow.h).
+void installSubsystems()
+{
+    morva::RegisterDialectsWindow();
+    morva::ShellRoutines& r = morva::Routines();
+    r.SelectDialect = [](int d) { morva::SelectDialect(d); };
+    r.InitDocumentModule = [] { morva::InitDocumentModule(); };
+    r.NewUntitledDocument = [] { return morva::NewUntitledDocument(); };
+    r.OpenSourceFile = [](const QString& path, bool readOnly) { return morva::OpenSourceFile(path, readOnly); };
+    r.OpenWithDialog = [](const QString& folder) { morva::OpenWithDialog(folder); };
+    r.OpenDialogReadOnly = [] { return morva::LastOpenDialogReadOnly(); };
+    r.AnyDocumentOpen = [] { return morva::Documents().AnyDocumentOpen(); };
+    r.DeleteTempFolder = [] { morva::DeleteTempFolder(); };
+    r.AddRecentFile = [](const QString& path) { morva::AddRecentFile(path); };
+    r.ApplyBlindFileRule = [](int slot) { morva::ApplyBlindFileRule(slot); };
+    r.ForbidClose = [](int slot) {
+        if (morva::frmNotePad* window = morva::Documents().Document(slot))
+            window->Fields().NoClose = QStringLiteral("T");
+    };
+    r.DisableMiniTutorials = [](int slot) {
+        morva::frmNotePad* window = morva::Documents().Document(slot);
+        if (window && window->mnuH_MiniTute)
+            window->mnuH_MiniTute->setEnabled(false);
+    };
+    r.ClearSymbolLabels = [] { morva::ClearSymbolLabels(); };
+    r.ClearSpareArrays = [] { morva::ClearSpareArrays(); };
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -31,14 +71,26 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Morva32"));
     QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
 
+    // The command line as one text for the switch tests, and its arguments one by one with the
+    // folder they are relative to, before start-up changes the current folder.
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
-    morva::State().shell.CommandLine = arguments.join(u' ');
-    morva::InstallQtServices();
+    morva::ShellState& shell = morva::State().shell;
+    shell.CommandLine = arguments.join(u' ');
+    shell.CommandArguments = arguments;
+    shell.LaunchFolder = QDir::currentPath();
 
-    morva::frmMDI main;
-    main.show();
-    const int rc = QApplication::exec();
+    morva::InstallQtServices();
+    morva::InstallScreenMonitors();
+    installSubsystems();
+
+    int rc = 0;
+    {
+        morva::frmMDI main;
+        morva::Documents().Attach(main.Workspace());
+        if (main.Load())
+            rc = QApplication::exec();
+    }
     morva::RemoveTempFolder();
     return rc;
 }

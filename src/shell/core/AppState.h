@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace morva {
 
@@ -14,6 +15,8 @@ inline const QString NewLine = QStringLiteral("\r\n");
 struct ShellState {
     QString VersionText = QStringLiteral("V7.016");
     QString CommandLine; // the whole command line, arguments joined by blanks
+    QStringList CommandArguments; // the same arguments one by one
+    QString LaunchFolder;         // the current folder when the program was started
 
     // The shared message variables, filled before a message box is shown.
     QString MsgText;
@@ -85,6 +88,7 @@ struct SimulatorState {
     bool InTaskQueue = false;
     qint16 Registers[7] = {}; // X, Y, Z, T, C, I, R
     qint16 JRegister = 0;     // the running task's J register
+    int MaxTaskIndex = -1;    // the highest task record; start-up sets 31
 };
 
 // One data-memory address: the label of the definition that starts there.
@@ -99,6 +103,8 @@ struct PeripheralState {
     QList<DataMemoryLabel> DataMemoryLabels; // addresses 0 to DataMemoryEnd
     QString InputSymbolNames[101];
     QString OutputSymbolNames[101];
+    int TimerCount = 0; // simulated software timers; start-up sets 8
+    int KeyBeep = 0;    // beep when a simulated key input is read; start-up sets -1
 };
 
 struct TranslatorState {
@@ -115,6 +121,7 @@ struct CommsState {
     int ComPortNumber = 0;
     int FirmwareMajor = 0;
     int FirmwareMinor = 0;
+    int BoardTypeCode = 0; // byte 10 of the identification record; start-up sets 76
 };
 
 struct AppState {

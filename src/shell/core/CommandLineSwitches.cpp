@@ -1,6 +1,8 @@
 #include "shell/core/CommandLineSwitches.h"
 #include "shell/core/AppState.h"
 
+#include <QStringList>
+
 #include <array>
 #include <vector>
 
@@ -46,6 +48,29 @@ bool CommandLineHas(const QString& text)
 bool CommandLineHas(HiddenSwitch which)
 {
     return CommandLineHas(HiddenSwitchName(which));
+}
+
+QString SecretsText()
+{
+    const QStringList lines = {
+        QStringLiteral("===== SECRET FUNCTIONS ===="),
+        QString(),
+        QStringLiteral("Command line arguments"),
+        QStringLiteral("(UPPER/lower Case is important)"),
+        QString(),
+        HiddenSwitchName(HiddenSwitch::SecretFeatures) + QStringLiteral("       Make this window accessible"),
+        HiddenSwitchName(HiddenSwitch::ObjectOutput) + QStringLiteral("       Enable .obj and .asm outputs & hex"),
+        QStringLiteral("               in .lst file, supress what's new dialog"),
+        HiddenSwitchName(HiddenSwitch::NoScrambling) + QStringLiteral("   Disable scrambling in .b1n file and (in future) downloads"),
+        HiddenSwitchName(HiddenSwitch::CommsMonitor) + QStringLiteral("       Comms monitor screen"),
+        HiddenSwitchName(HiddenSwitch::NoTitle) + QStringLiteral("      Supress Teaser screen"),
+        HiddenSwitchName(HiddenSwitch::SettingsReset) + QStringLiteral("     Kills .ini file for debugging"),
+        QStringLiteral("/NoVcheck inhibit online version check"),
+    };
+    QString text;
+    for (const QString& line : lines)
+        text += line + NewLine;
+    return text;
 }
 
 } // namespace morva

@@ -29,4 +29,8 @@ QString HiddenSwitchName(HiddenSwitch which);
 bool CommandLineHas(const QString& text);
 bool CommandLineHas(HiddenSwitch which);
 
+// The text of the hidden switches window: one line per switch and its purpose, each line ended
+// by CR LF.
+QString SecretsText();
+
 } // namespace morva

@@ -80,7 +80,7 @@ void SaveEditorSettings(const PlaceableWindow& mainWindow)
     AddIniLine(QStringLiteral("FONTUNDERLINE"), s.EditorFontUnderline);
     AddIniLine(QStringLiteral("FONTSTRIKETHRU"), s.EditorFontStrikethru);
     AddIniLine(QStringLiteral("SHOWWHATSNEW"), s.ShowWhatsNew);
-    AddIniLine(QStringLiteral("AUTOBACKUPINTERVAL"), qint64(s.AutoBackupInterval));
+    AddIniLine(QStringLiteral("AUTOBACKUPINTERVAL"), QString::number(s.AutoBackupInterval));
 }
 
 } // namespace morva

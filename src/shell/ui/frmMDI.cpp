@@ -1,18 +1,628 @@
 #include "shell/ui/frmMDI.h"
+#include "shell/core/AppState.h"
+#include "shell/core/CommandLinePath.h"
+#include "shell/core/CommandLineSwitches.h"
+#include "shell/core/EditorSettings.h"
+#include "shell/core/Folders.h"
+#include "shell/core/HelpService.h"
+#include "shell/core/ProgramFolder.h"
+#include "shell/core/ProgramVersion.h"
+#include "shell/core/Services.h"
+#include "shell/core/SettingsFile.h"
+#include "shell/core/ShowAll.h"
+#include "shell/core/SingleInstance.h"
+#include "shell/core/StandInWindow.h"
+#include "shell/core/StandIns.h"
+#include "shell/core/TextFiles.h"
+#include "shell/core/Twips.h"
+#include "shell/core/VbNumbers.h"
+#include "shell/core/VersionCheck.h"
+#include "shell/ui/WidgetPlacement.h"
+#include "shell/ui/WindowHelpers.h"
+#include "shell/ui/frmConnectPrompt.h"
+#include "shell/ui/frmHello.h"
+#include "shell/ui/frmWelcome.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
 
 namespace morva {
 
+namespace {
+
+const QString MainWindowName = QStringLiteral("frmMDI");
+
+int px(int twips)
+{
+    return TwipsToPixels(twips);
+}
+
+void log(const QString& text)
+{
+    WriteStartupLog(text);
+}
+
+QLabel* statusLabel(QWidget* parent, const char* name, const QString& caption, Qt::Alignment alignment)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    return label;
+}
+
+void setBackground(QWidget* w, const QColor& colour, bool opaque)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, colour);
+    w->setPalette(pal);
+    w->setAutoFillBackground(opaque);
+}
+
+QFrame* sunkenBox(QWidget* parent, const char* name)
+{
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(QString::fromLatin1(name));
+    frame->setFrameShape(QFrame::Panel);
+    frame->setFrameShadow(QFrame::Sunken);
+    frame->setLineWidth(1);
+    return frame;
+}
+
+} // namespace
+
 frmMDI::frmMDI(QWidget* parent)
     : QMainWindow(parent)
+    , workspace_(new QMdiArea)
+    , placement_(std::make_unique<WidgetPlacement>(this))
+    , instanceLock_(std::make_unique<SingleInstanceLock>())
 {
-    setObjectName(QStringLiteral("frmMDI"));
-    setWindowTitle(QStringLiteral("Morva32"));
-    workspace_ = new QMdiArea(this);
+    setObjectName(MainWindowName);
+    setWindowTitle(QStringLiteral("Program Editor"));
+    setAcceptDrops(true);
+    resize(px(7830), px(3885));
+
+    greetings_.ConnectionHints = [](QWidget* w) { ShowConnectionHints(w); };
+    greetings_.TitleScreen = [](QWidget* w) { ShowTitleScreen(w); };
+    greetings_.Welcome = [](QWidget* w) { ShowWelcomeWindow(w); };
+    greetings_.About = [](QWidget* w) { ShowAbout(w); };
+    EndProcess = [] { QCoreApplication::quit(); };
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    // The hidden tool bar strip.
+    picToolbar = new QWidget(central);
+    picToolbar->setObjectName(QStringLiteral("picToolbar"));
+    picToolbar->setFixedHeight(px(420));
+    picToolbar->hide();
+    layout->addWidget(picToolbar);
+
     workspace_->setObjectName(QStringLiteral("MDIClient"));
-    setCentralWidget(workspace_);
-    resize(1024, 720);
+    workspace_->setParent(central);
+    layout->addWidget(workspace_, 1);
+
+    buildStatusBar();
+    layout->addWidget(pictStatusBar);
+    setCentralWidget(central);
+
+    buildMenus();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, [this] { fsmNotSimulated(QStringLiteral("T")); });
+    Timer1->start();
+
+    Windows().Register(MainWindowName, this);
+}
+
+frmMDI::~frmMDI()
+{
+    Windows().Unregister(MainWindowName, this);
+}
+
+void frmMDI::buildStatusBar()
+{
+    // The status bar: 345 twips high, light grey, bold 8.25 point text; it takes no input.
+    pictStatusBar = new QWidget;
+    pictStatusBar->setObjectName(QStringLiteral("pictStatusBar"));
+    pictStatusBar->setFixedHeight(px(345));
+    pictStatusBar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    pictStatusBar->setFocusPolicy(Qt::NoFocus);
+    setBackground(pictStatusBar, QColor(192, 192, 192), true);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    pictStatusBar->setFont(font);
+    pictStatusBar->installEventFilter(this);
+
+    // The line across the top, and the sunken boxes around the mode and position fields.
+    auto* topLine = new QFrame(pictStatusBar);
+    topLine->setObjectName(QStringLiteral("TopLine2"));
+    topLine->setFrameShape(QFrame::HLine);
+    topLine->setFrameShadow(QFrame::Sunken);
+    topLine->setGeometry(0, 0, 4000, 2);
+
+    QFrame* msgBox = sunkenBox(pictStatusBar, "MsgBox");
+    msgBox->setGeometry(px(60), px(90) - 1, px(480) - px(60), px(195) + 2);
+    QFrame* timeBox = sunkenBox(pictStatusBar, "TimeBox");
+    timeBox->setGeometry(px(540), px(90) - 1, 4000, px(195) + 2);
+
+    labelInsert = statusLabel(pictStatusBar, "labelInsert", QStringLiteral("Ovr"), Qt::AlignHCenter);
+    labelInsert->setGeometry(px(60) + 1, px(90), px(405), px(195));
+    setBackground(labelInsert, Qt::red, false); // red only while the editor makes it opaque
+
+    labelPosition = statusLabel(pictStatusBar, "labelPosition", QString(), Qt::AlignLeft);
+    labelPosition->setGeometry(px(600), px(90), px(3135), px(195));
+
+    lblDialect = statusLabel(pictStatusBar, "lblDialect", QStringLiteral("Dialect"), Qt::AlignRight);
+    lblDialect->resize(px(2415), px(195));
+
+    lblNotInBoard = statusLabel(pictStatusBar, "lblNotInBoard", NotInBoardCaption, Qt::AlignHCenter);
+    lblNotInBoard->setGeometry(px(600), px(90), px(7215), px(195));
+    setBackground(lblNotInBoard, Qt::magenta, true);
+    lblNotInBoard->hide();
+
+    lblNotSimulated = statusLabel(pictStatusBar, "lblNotSimulated", NotSimulatedCaption, Qt::AlignHCenter);
+    lblNotSimulated->setGeometry(px(600), px(90), px(5175), px(195));
+    setBackground(lblNotSimulated, Qt::yellow, true);
+    lblNotSimulated->hide();
+
+    placeDialectField();
+}
+
+void frmMDI::placeDialectField()
+{
+    // At the right end of the status bar, 45 twips in from the edge.
+    lblDialect->move(pictStatusBar->width() - lblDialect->width() - px(45), px(90));
+    if (auto* timeBox = pictStatusBar->findChild<QFrame*>(QStringLiteral("TimeBox"), Qt::FindDirectChildrenOnly))
+        timeBox->resize(qMax(0, pictStatusBar->width() - timeBox->x() - 1), timeBox->height());
+    if (auto* top = pictStatusBar->findChild<QFrame*>(QStringLiteral("TopLine2"), Qt::FindDirectChildrenOnly))
+        top->resize(pictStatusBar->width(), top->height());
+}
+
+bool frmMDI::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == pictStatusBar && event->type() == QEvent::Resize)
+        placeDialectField();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMDI::buildMenus()
+{
+    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuFNew = mnuFile->addAction(QStringLiteral("&New"), this, &frmMDI::NewDocument);
+    mnuFNew->setObjectName(QStringLiteral("mnuFNew"));
+    mnuFOpen = mnuFile->addAction(QStringLiteral("&Open..."), this, &frmMDI::OpenFile);
+    mnuFOpen->setObjectName(QStringLiteral("mnuFOpen"));
+    mnuFBuild = mnuFile->addAction(QStringLiteral("&Build..."), this, [] { routines::BuildWithDialog(); });
+    mnuFBuild->setObjectName(QStringLiteral("mnuFBuild"));
+    mnuFExit = mnuFile->addAction(QStringLiteral("E&xit"), this, &frmMDI::Exit);
+    mnuFExit->setObjectName(QStringLiteral("mnuFExit"));
+    const QStringList recent = {QStringLiteral("-"), QStringLiteral("RecentFile1"), QStringLiteral("RecentFile2"),
+                                QStringLiteral("RecentFile3"), QStringLiteral("RecentFile4")};
+    for (int i = 0; i < recent.size(); ++i) {
+        QAction* item = mnuFile->addAction(recent.at(i));
+        item->setObjectName(QStringLiteral("mnuRecentFile%1").arg(i));
+        item->setVisible(false);
+        connect(item, &QAction::triggered, this, [this, item] { openSourceFile(item->text(), false); });
+        mnuRecentFile.append(item);
+    }
+
+    mnuOptions = menuBar()->addMenu(QStringLiteral("&Options"));
+    mnuOptions->setObjectName(QStringLiteral("mnuOptions"));
+    mnuOVP = mnuOptions->addAction(QStringLiteral("Virtual Processor"), this, [this] {
+        ShowAll();
+        activateWindow();
+        setFocus();
+    });
+    mnuOVP->setObjectName(QStringLiteral("mnuOVP"));
+    mnuOVP->setShortcut(QKeySequence(Qt::Key_F11));
+    mnuOToolbar = mnuOptions->addAction(QStringLiteral("&Tool Bar"), this, [] { routines::ToggleToolbar(); });
+    mnuOToolbar->setObjectName(QStringLiteral("mnuOToolbar"));
+    mnuOToolbar->setCheckable(true);
+    mnuOToolbar->setVisible(false);
+    connect(mnuOptions, &QMenu::aboutToShow, this, [this] { mnuOToolbar->setChecked(picToolbar->isVisible()); });
+
+    mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    mnuHelpContents = mnuHelp->addAction(QStringLiteral("&Contents"), this, [] { ShowHelpContents(); });
+    mnuHelpContents->setObjectName(QStringLiteral("mnuHelpContents"));
+    mnuHInstructions = mnuHelp->addAction(QStringLiteral("&Instructions"), this, [] { ShowInstructionsHelp(); });
+    mnuHInstructions->setObjectName(QStringLiteral("mnuHInstructions"));
+    mnuHInstructions->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1));
+    mnuHelpTutorial = mnuHelp->addAction(QStringLiteral("&Tutorial"), this, [] { ShowTutorialHelp(); });
+    mnuHelpTutorial->setObjectName(QStringLiteral("mnuHelpTutorial"));
+    mnuHelpAbout = mnuHelp->addAction(QStringLiteral("&About..."), this, [this] { greetings_.About(this); });
+    mnuHelpAbout->setObjectName(QStringLiteral("mnuHelpAbout"));
+    mnuHelp->addSeparator();
+    mnuOptionShowWelcome = mnuHelp->addAction(QStringLiteral("&Show Welcome Window"), this, [this] { greetings_.Welcome(this); });
+    mnuOptionShowWelcome->setObjectName(QStringLiteral("mnuOptionShowWelcome"));
+}
+
+PlaceableWindow* frmMDI::Placement()
+{
+    return placement_.get();
+}
+
+bool frmMDI::Load()
+{
+    ShellState& s = State().shell;
+
+    // 1. Another copy running: OK goes on, Cancel ends the program before anything is done.
+    if (!instanceLock_->TryAcquire()) {
+        const int answer = MsgBox(QStringLiteral("Warning there is already a copy of MorvaPC running"),
+                                  vbOKCancel | vbInformation, QStringLiteral("Error"));
+        if (answer == vbCancel)
+            return false;
+    }
+
+    // Windows of subsystems not built yet stand in under their names.
+    standIns_ = std::make_unique<StandInWindows>();
+
+    // 2 to 4.
+    s.VersionText = ProgramVersionText();
+    State().peripherals.TimerCount = 8;
+    State().comms.BoardTypeCode = 76;
+    State().peripherals.KeyBeep = -1;
+    QFile::remove(AppDataFolder() + QStringLiteral("log.log"));
+
+    // 5 to 9.
+    log(QStringLiteral("Start at ") + Now().time().toString(QStringLiteral("HH:mm:ss")));
+    log(QStringLiteral("Command  <") + s.CommandLine + u'>');
+    CentreForm(this);
+    s.AutoBackupInterval = 1;
+    s.ShowWhatsNew = QStringLiteral("NO");
+    s.EditorFontName = QStringLiteral("Courier New");
+    s.EditorFontSize = 10;
+    s.EditorFontBold = 0;
+    s.EditorFontItalic = 0;
+    s.EditorFontUnderline = 0;
+    s.EditorFontStrikethru = 0;
+
+    // 10. The program's folder becomes the current folder (the command line's path was made
+    // absolute against the folder the program was started from).
+    QDir::setCurrent(ProgramFolder());
+
+    // 11 to 13: the board types, the settings file, and the dialect when no settings were read.
+    CallArgs two(2);
+    Windows().CallForm(QStringLiteral("frmBoardType"), 1, two);
+    s.ShowConnectPrompt = -1;
+    ReadIni();
+    // A read that stopped before the dialects' section leaves no vocabulary built either.
+    if (s.SettingsFileRead == 0 || State().instructions.TableDialect == -2) {
+        State().instructions.CurrentDialect = -1;
+        routines::SelectDialect(-1);
+    }
+
+    // 14 to 17.
+    if (PlaceableWindow* monitor = FindPlacement(QStringLiteral("frmCommMon")))
+        monitor->SetVisible(CommandLineHas(HiddenSwitch::CommsMonitor));
+    routines::InitDocumentModule();
+    routines::InitPrintSettings();
+    if (s.ShowConnectPrompt != 0)
+        greetings_.ConnectionHints(this);
+    if (!s.CommandLine.toUpper().contains(QLatin1String(".B1D")) && !CommandLineHas(HiddenSwitch::NoTitle))
+        greetings_.TitleScreen(this);
+
+    // 18 and 19.
+    runCommandLine();
+    log(QStringLiteral("Opend file OK"));
+
+    // 20. The welcome window; the main window stays hidden until it closes.
+    if (!CommandLineHas(SwitchNoMT) && (s.ShowWelcomeMiniTute != 0 || s.WelcomeFormFlag != 0)) {
+        hide();
+        welcomeShown_ = true;
+        greetings_.Welcome(this);
+    }
+
+    // 21 to 23.
+    StartVersionCheck(this);
+    CallArgs one(1);
+    Windows().CallForm(QStringLiteral("frmComms"), 12, one);
+    State().simulator.MaxTaskIndex = 31;
+    routines::CreateTaskQueue();
+    routines::CreateQuadratureCells();
+
+    // 24. The simulator windows, loaded without being shown.
+    const QList<QPair<QString, QString>> simulatorWindows = {
+        {QStringLiteral("frmDataMem"), QStringLiteral("frmDataMem")}, {QStringLiteral("frmNVEM"), QStringLiteral("frmNVem")},
+        {QStringLiteral("frmAnalog"), QStringLiteral("frmAnalog")},   {QStringLiteral("frmFPoint"), QStringLiteral("frmFPoint")},
+        {QStringLiteral("frmIOsim"), QStringLiteral("frmiosim")},     {QStringLiteral("frmLCD"), QStringLiteral("frmlcd")},
+        {QStringLiteral("frmOBQC"), QStringLiteral("frmobqc")},       {QStringLiteral("frmSIO"), QStringLiteral("frmSIO")},
+    };
+    for (const auto& [window, logName] : simulatorWindows) {
+        log(QStringLiteral("About to load ") + logName);
+        routines::LoadWindow(window);
+        log(QStringLiteral("Loaded ") + logName);
+    }
+
+    // The start-up object is shown, unless the welcome window holds it back.
+    if (!welcomeShown_)
+        show();
+    return true;
+}
+
+void frmMDI::runCommandLine()
+{
+    const ShellState& s = State().shell;
+    const CommandLineRequest request = InterpretCommandLine(s.CommandLine, s.CommandArguments, s.LaunchFolder);
+    if (request.kind == CommandLineRequest::TooLong) {
+        ShellState& m = State().shell;
+        m.MsgText = CommandLineTooLongText(s.CommandLine);
+        m.MsgStyle = vbCritical;
+        m.MsgTitle = QStringLiteral("D'oh!");
+        ShowMessage();
+        return;
+    }
+    for (const QString& line : request.logLines)
+        log(line);
+
+    switch (request.kind) {
+    case CommandLineRequest::Build:
+        routines::StartBuild(request.path);
+        break;
+    case CommandLineRequest::Open:
+        log(QStringLiteral("Openfile >") + request.path + u'<');
+        if (openSourceFile(request.path, false) == -1) {
+            log(QStringLiteral("Extract directory"));
+            openDialogFolder_ = FolderPart(request.path);
+        } else {
+            NewDocument();
+        }
+        break;
+    default:
+        NewDocument();
+        break;
+    }
+}
+
+void frmMDI::closeEvent(QCloseEvent* event)
+{
+    if (!unloaded_) {
+        log(QStringLiteral("u0"));
+        // The editor windows close first, each asking about unsaved work. One that stays open
+        // (its user chose to keep it) keeps the program running: closing the main window now
+        // would take the unsaved work with it.
+        workspace_->closeAllSubWindows();
+        for (const QMdiSubWindow* window : workspace_->subWindowList()) {
+            if (!window->isHidden()) {
+                event->ignore();
+                return;
+            }
+        }
+        unload();
+    }
+    event->accept();
+}
+
+void frmMDI::unload()
+{
+    unloaded_ = true;
+    log(QStringLiteral("u1"));
+    if (isMinimized())
+        placement_->SetWindowState(vbNormal);
+    WriteIni();
+    log(QStringLiteral("u2"));
+    routines::UnloadWindow(QStringLiteral("frmIOsim"));
+    log(QStringLiteral("u3"));
+    routines::UnloadWindow(QStringLiteral("frmAnalog"));
+    log(QStringLiteral("u4"));
+    if (!anyDocumentOpen()) {
+        routines::DeleteTempFolder();
+        EndProcess();
+        return;
+    }
+    log(QStringLiteral("u5"));
+}
+
+void frmMDI::Exit()
+{
+    WriteIni();
+    close();
+}
+
+void frmMDI::NewDocument()
+{
+    newUntitledDocument();
+}
+
+void frmMDI::OpenFile()
+{
+    routines::OpenWithDialog(openDialogFolder_);
+}
+
+int frmMDI::CallForm(int code, CallArgs& args)
+{
+    switch (code) {
+    case MdiLoadSettings:
+        LoadEditorSettings(*placement_);
+        return 0;
+    case MdiSaveSettings:
+        SaveEditorSettings(*placement_);
+        return 0;
+    case MdiLinkStateChanged:
+        linkStateChanged(args.at(1));
+        return 0;
+    case MdiNewDocument:
+        NewDocument();
+        return 0;
+    case MdiOpenTutorialFile:
+        if (openSourceFile(args.at(1), true) != -1)
+            return 0;
+        routines::ForbidClose(State().editor.CurrentDocument);
+        return -1;
+    case MdiOpenFileReadWrite:
+        if (openSourceFile(args.at(1), false) != -1)
+            return 0;
+        routines::DisableMiniTutorials(State().editor.CurrentDocument);
+        return -1;
+    case MdiShowNotSimulatedBanner:
+        fsmNotSimulated(u'F' + args.at(1));
+        return 0;
+    case MdiShowNotInBoardBanner:
+        showNotInBoard(State().comms.LinkStateCopy == 2);
+        return 0;
+    case MdiHideNotInBoardBanner:
+        showNotInBoard(false);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void frmMDI::linkStateChanged(const QString& state)
+{
+    switch (RoundToLong(Val(state)).value_or(-1)) {
+    case 0:
+        show();
+        State().comms.Connected = false;
+        break;
+    case 1:
+        hide();
+        State().comms.Connected = true;
+        break;
+    case 2:
+        show();
+        State().comms.Connected = true;
+        break;
+    default:
+        break;
+    }
+}
+
+namespace {
+
+// A banner keeps its designed width, or grows to its text where the font in use is wider.
+void fitBanner(QLabel* banner, int designedWidth)
+{
+    banner->resize(qMax(designedWidth, banner->fontMetrics().horizontalAdvance(banner->text()) + 8), banner->height());
+}
+
+} // namespace
+
+void frmMDI::showNotInBoard(bool visible)
+{
+    fitBanner(lblNotInBoard, px(7215));
+    lblNotInBoard->setVisible(visible);
+    if (visible)
+        lblNotInBoard->raise();
+}
+
+void frmMDI::fsmNotSimulated(const QString& event)
+{
+    const bool wasVisible = notSimulated_.Visible();
+    notSimulated_.Event(event);
+    lblNotSimulated->setText(notSimulated_.Caption());
+    fitBanner(lblNotSimulated, px(5175));
+    if (notSimulated_.Visible()) {
+        if (event.startsWith(u'F')) {
+            lblNotSimulated->show();
+            lblNotSimulated->raise();
+        }
+    } else if (wasVisible) {
+        lblNotSimulated->hide();
+    }
+}
+
+void frmMDI::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void frmMDI::dropEvent(QDropEvent* event)
+{
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    event->acceptProposedAction();
+    OpenDroppedFiles(paths);
+}
+
+void frmMDI::OpenDroppedFiles(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        if (openSourceFile(path, routines::OpenDialogReadOnly()) != -1)
+            continue;
+        routines::AddRecentFile(path);
+        routines::ClearSpareArrays();
+        routines::ClearSymbolLabels();
+        routines::ApplyBlindFileRule(State().editor.CurrentDocument);
+    }
+}
+
+int frmMDI::newUntitledDocument()
+{
+    if (Routines().NewUntitledDocument)
+        return Routines().NewUntitledDocument();
+    ++standInDocuments_;
+    addStandInDocument(QStringLiteral("Untitled:") + QString::number(standInDocuments_), QString());
+    return standInDocuments_;
+}
+
+int frmMDI::openSourceFile(const QString& path, bool readOnly)
+{
+    if (Routines().OpenSourceFile)
+        return Routines().OpenSourceFile(path, readOnly);
+    // Until the editor is built: the file's text in a plain window captioned with its path.
+    bool read = false;
+    QFile file(LocalPath(path));
+    QString text;
+    if (!QFileInfo(file).isDir() && file.open(QIODevice::ReadOnly)) {
+        text = QString::fromLatin1(file.readAll());
+        read = file.error() == QFileDevice::NoError;
+    }
+    if (!read)
+        return 0;
+    ++standInDocuments_;
+    addStandInDocument(QFileInfo(LocalPath(path)).absoluteFilePath().toUpper(), text);
+    return -1;
+}
+
+QMdiSubWindow* frmMDI::addStandInDocument(const QString& caption, const QString& text)
+{
+    auto* editor = new QPlainTextEdit;
+    editor->setPlainText(text);
+    editor->setReadOnly(true);
+    QMdiSubWindow* window = workspace_->addSubWindow(editor);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(caption);
+    window->setObjectName(QStringLiteral("frmNotePad"));
+    window->show();
+    return window;
+}
+
+bool frmMDI::anyDocumentOpen() const
+{
+    if (Routines().AnyDocumentOpen)
+        return Routines().AnyDocumentOpen();
+    // A closed window may wait a moment for its deletion: it counts once it is closed.
+    for (const QMdiSubWindow* window : workspace_->subWindowList()) {
+        if (!window->isHidden())
+            return true;
+    }
+    return false;
 }
 
 } // namespace morva

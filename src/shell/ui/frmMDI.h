@@ -1,20 +1,128 @@
 #pragma once
-// The main window: it holds the editor windows in its workspace.
-#include <QMainWindow>
+// The main window: the frame that holds the editor windows in its workspace, the status bar
+// with its two banners, and the File, Options and Help menus. Load is the program's start-up
+// sequence and closing the window its shutdown. Its request entry is registered as "frmMDI".
+#include "shell/core/MainWindowRequests.h"
+#include "shell/core/WindowPlacement.h"
+#include "shell/core/WindowRegistry.h"
 
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QFrame;
+class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTimer;
 
 namespace morva {
 
-class frmMDI : public QMainWindow {
+class SingleInstanceLock;
+class StandInWindows;
+class WidgetPlacement;
+
+class frmMDI : public QMainWindow, public CallFormTarget, public HasPlacement {
     Q_OBJECT
 public:
+    // The greeting windows start-up and the Help menu show; tests replace them.
+    struct Greetings {
+        std::function<void(QWidget*)> ConnectionHints; // modal
+        std::function<void(QWidget*)> TitleScreen;     // modal
+        std::function<void(QWidget*)> Welcome;         // modeless; shows the main window when it closes
+        std::function<void(QWidget*)> About;           // modal
+    };
+
     explicit frmMDI(QWidget* parent = nullptr);
+    ~frmMDI() override;
+
+    // The start-up sequence. False when the user chose to end the program because another copy
+    // is running: nothing was logged or changed.
+    bool Load();
+
+    int CallForm(int code, CallArgs& args) override;
+    PlaceableWindow* Placement() override;
+
+    // The not-simulated banner's events: "F" + mnemonic shows it, "T" is a timer tick.
+    void fsmNotSimulated(const QString& event);
+    const NotSimulatedBanner& NotSimulated() const { return notSimulated_; }
+
+    // Opens each file as a file dropped on the window does.
+    void OpenDroppedFiles(const QStringList& paths);
+
+    // The menu handlers.
+    void NewDocument();  // File > New
+    void OpenFile();     // File > Open...
+    void Exit();         // File > Exit: settings written, then the window closes
 
     QMdiArea* Workspace() const { return workspace_; }
+    // The open dialog's starting folder (set from the command line's file).
+    QString OpenDialogFolder() const { return openDialogFolder_; }
+
+    Greetings& GreetingCalls() { return greetings_; }
+    // Ends the process at once (shutdown with no editor window left); tests replace it.
+    std::function<void()> EndProcess;
+
+    QWidget* picToolbar;
+    QWidget* pictStatusBar;
+    QLabel* labelInsert;
+    QLabel* labelPosition;
+    QLabel* lblDialect;
+    QLabel* lblNotInBoard;
+    QLabel* lblNotSimulated;
+    QTimer* Timer1;
+
+    QMenu* mnuFile;
+    QAction* mnuFNew;
+    QAction* mnuFOpen;
+    QAction* mnuFBuild;
+    QAction* mnuFExit;
+    QList<QAction*> mnuRecentFile;
+    QMenu* mnuOptions;
+    QAction* mnuOVP;
+    QAction* mnuOToolbar;
+    QMenu* mnuHelp;
+    QAction* mnuHelpContents;
+    QAction* mnuHInstructions;
+    QAction* mnuHelpTutorial;
+    QAction* mnuHelpAbout;
+    QAction* mnuOptionShowWelcome;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildStatusBar();
+    void buildMenus();
+    void placeDialectField();
+    void runCommandLine();
+    void unload();
+    void linkStateChanged(const QString& state);
+    void showNotInBoard(bool show);
+
+    // Editor windows, through the editor's routines or, until it is built, stand-in windows.
+    int newUntitledDocument();
+    int openSourceFile(const QString& path, bool readOnly);
+    bool anyDocumentOpen() const;
+    QMdiSubWindow* addStandInDocument(const QString& caption, const QString& text);
+
     QMdiArea* workspace_;
+    std::unique_ptr<WidgetPlacement> placement_;
+    std::unique_ptr<SingleInstanceLock> instanceLock_;
+    std::unique_ptr<StandInWindows> standIns_;
+    Greetings greetings_;
+    NotSimulatedBanner notSimulated_;
+    QString openDialogFolder_;
+    int standInDocuments_ = 0;
+    bool welcomeShown_ = false;
+    bool unloaded_ = false;
 };
 
 } // namespace morva

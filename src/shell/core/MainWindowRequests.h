@@ -1,0 +1,53 @@
+#pragma once
+// The main window's requests as other windows send them, the routines that send them for
+// the simulator, and the not-simulated banner's counting.
+#include <QString>
+
+namespace morva {
+
+// Request codes of frmMDI.CallForm. Any other code does nothing and answers 0.
+enum MainWindowRequest : int {
+    MdiLoadSettings = 1,          // SettingsLines holds [EDITOR]
+    MdiSaveSettings = 2,          // fill SettingsLines with [EDITOR]
+    MdiLinkStateChanged = 3,      // args(1): 0 disconnected, 1 board running, 2 connected and stopped
+    MdiNewDocument = 8,           // File > New
+    MdiOpenTutorialFile = 9,      // args(1) path, opened read-only and not closable; -1 when opened
+    MdiOpenFileReadWrite = 10,    // args(1) path, opened without mini tutorials; -1 when opened
+    MdiShowNotSimulatedBanner = 11, // args(1) the mnemonic
+    MdiShowNotInBoardBanner = 12,
+    MdiHideNotInBoardBanner = 13,
+};
+
+inline const QString NotSimulatedCaption = QStringLiteral("Instruction not simulated");
+inline const QString NotInBoardCaption =
+    QStringLiteral("Simulating in Morva/PC. NOT running in board. CTRL+F12 to transfer to board");
+inline const QString NoIONoticeText =
+    QStringLiteral("The IO window is being supressed to prevent a crash in debug mode. See Command$ switch /NoIO");
+
+// The executor met an instruction that it accepts but does not simulate: the banner names it.
+void ReportNotSimulated(const QString& mnemonic);
+// Non-zero: the not-in-board banner shows while a board is connected and stopped; 0 hides it.
+void ShowNotInBoard(int flag);
+// The box shown instead of the I/O window when the command line holds "/NoIO".
+void ShowNoIONotice();
+// -1 for -1 and for 65535 (a dialect that arrived as an unsigned 16-bit number), else d.
+qint64 NormaliseDialect(qint64 d);
+
+// The not-simulated banner: an "F" event shows it with the mnemonic that follows for 15 ticks
+// of the 100 ms timer, a "T" event is one tick, and the tick after the 15th hides it.
+class NotSimulatedBanner {
+public:
+    static constexpr int ShowTicks = 15;
+
+    void Event(const QString& event);
+    bool Visible() const { return visible_; }
+    QString Caption() const { return caption_; }
+    int Ticks() const { return ticks_; }
+
+private:
+    int ticks_ = 0;
+    bool visible_ = false;
+    QString caption_ = NotSimulatedCaption;
+};
+
+} // namespace morva
