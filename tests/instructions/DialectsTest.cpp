@@ -1,6 +1,7 @@
 #include "instructions/core/Dialects.h"
 #include "instructions/core/InstructionTable.h"
 #include "shell/core/AppState.h"
+#include "shell/core/MainWindowRequests.h"
 #include "shell/core/WindowRegistry.h"
 
 #include <gtest/gtest.h>
@@ -26,9 +27,6 @@ TEST(Dialects, ValidNumbersOnly)
         EXPECT_TRUE(IsValidDialect(d)) << d;
     for (qint64 d : {-2, 30, 99, 102, 65535, 65536 + 5, 65536 + 100, -65536 - 1})
         EXPECT_FALSE(IsValidDialect(d)) << d;
-    EXPECT_EQ(NormaliseDialectNumber(65535), -1);
-    EXPECT_EQ(NormaliseDialectNumber(-1), -1);
-    EXPECT_EQ(NormaliseDialectNumber(65534), 65534);
 
     EXPECT_EQ(SubStackSize(11), 4);
     EXPECT_EQ(SubStackSize(0), 4);
@@ -82,7 +80,7 @@ TEST(CompareDialects, GenerationsAndAnythingGoes)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CompareDialects(c.board, c.program), c.result) << c.board.toStdString() << "/" << c.program.toStdString();
-        EXPECT_EQ(State().instructions.BoardDialect, NormaliseDialectNumber(c.board.toInt()));
+        EXPECT_EQ(State().instructions.BoardDialect, NormaliseDialect(c.board.toInt()));
     }
 }
 

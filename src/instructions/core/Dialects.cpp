@@ -1,6 +1,7 @@
 #include "instructions/core/Dialects.h"
 #include "instructions/core/VocabularyRows.h"
 #include "shell/core/AppState.h"
+#include "shell/core/MainWindowRequests.h"
 #include "shell/core/SettingsLines.h"
 #include "shell/core/VbNumbers.h"
 #include "shell/core/WindowRegistry.h"
@@ -10,11 +11,6 @@ namespace morva {
 bool IsValidDialect(qint64 d)
 {
     return (d >= 0 && d <= 29) || d == 100 || d == 101 || d == AnythingGoes;
-}
-
-qint64 NormaliseDialectNumber(qint64 d)
-{
-    return d == 65535 ? AnythingGoes : d;
 }
 
 int SubStackSize(int d)
@@ -55,8 +51,8 @@ void SelectDialect(int d)
 
 int CompareDialects(const QString& boardDialect, const QString& programDialect)
 {
-    const qint64 board = NormaliseDialectNumber(IniNumber(boardDialect));
-    const qint64 program = NormaliseDialectNumber(IniNumber(programDialect));
+    const qint64 board = NormaliseDialect(IniNumber(boardDialect));
+    const qint64 program = NormaliseDialect(IniNumber(programDialect));
     State().instructions.BoardDialect = int(board);
     if (program == board)
         return 0;

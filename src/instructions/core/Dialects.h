@@ -12,9 +12,6 @@ inline constexpr int AnythingGoes = -1;
 // 0 to 29, 100, 101 or -1. Nothing is wrapped: 65536 + 5 is not dialect 5.
 bool IsValidDialect(qint64 d);
 
-// -1 for -1 and 65535 (the unsigned 16-bit form of -1), else d.
-qint64 NormaliseDialectNumber(qint64 d);
-
 // Subroutine levels of the simulated processor: 6 for dialects 12 and up and for -1, else 4.
 int SubStackSize(int d);
 

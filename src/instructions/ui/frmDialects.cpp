@@ -1,6 +1,7 @@
 #include "instructions/ui/frmDialects.h"
 #include "instructions/core/Dialects.h"
 #include "shell/core/AppState.h"
+#include "shell/core/MainWindowRequests.h"
 #include "shell/core/ErrorBox.h"
 #include "shell/core/Services.h"
 #include "shell/core/SettingsLines.h"
@@ -246,7 +247,7 @@ int frmDialects::CallForm(int code, CallArgs& args)
         exec();
         return 0;
     case SetDialect: {
-        const qint64 d = NormaliseDialectNumber(IniNumber(args.at(1)));
+        const qint64 d = NormaliseDialect(IniNumber(args.at(1)));
         if (!IsValidDialect(d))
             return -1;
         ApplyDialect(int(d));
