@@ -5,6 +5,7 @@
 #include "shell/core/CallArgs.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -112,6 +113,18 @@ struct TranslatorState {
     bool UsesAnOut = false;   // the program uses AnOutA/AnOutB
     bool UsesOBCA = false;    // the program uses the OBCA instructions
     bool QuickLaneAlertShown = false;
+    // The failing line of a translation: its index in the text being read (the preprocessed
+    // text, or the file the preprocessor was reading), and its number in its own source file.
+    qint32 ErrorLineIndex = 0;
+    qint32 ErrorSourceLine = 0;
+    // Upper-case names the current document defines (definitions, NVEM0 labels and the line
+    // labels the label search found): none of them is an address label.
+    QSet<QString> EditorSymbolNames;
+    QString Nvem0Data; // the NVEM0 page-0 bytes the current document handed out last
+    // While a document is translated, its line service and symbol services read this
+    // preprocessed copy in place of its own text (slot 0: no translation).
+    int TranslatedSlot = 0;
+    QStringList TranslatedLines;
 };
 
 struct CommsState {

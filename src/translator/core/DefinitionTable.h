@@ -1,0 +1,121 @@
+#pragma once
+// The definition table of a document: the EQU family (EQU, EQUALS, SEQU, IEQU, OEQU, AIEQU,
+// AOEQU, FEQU, MEQU) and the data-memory allocations (DEFBYTE, DEFWORD, DEFADDR, DEFTIME24,
+// DEFLONG, DEFFLOAT, DEFSEM, DEFBLOCK) with the map of the data memory they take. It is built on
+// demand by reading the document's lines, and it is the one place where a definition's name
+// turns into a number: EqualsTable answers the translator, the simulator and the editor.
+#include "shell/core/LineSearch.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+namespace morva {
+
+// What the table needs of its document besides the lines it reads.
+class DefinitionTableHost {
+public:
+    virtual ~DefinitionTableHost() = default;
+    virtual int CaretLine() const = 0;
+    // Selects the 0-based line in the editor.
+    virtual void SelectLine(int line) = 0;
+    // Resets the document's symbols and simulation state (clears this table too).
+    virtual void RebuildSimulationContext() = 0;
+    virtual void UpdateStatusBar() = 0;
+    virtual void SetEditingEnabled(bool enabled) = 0;
+};
+
+// The kind lists of the table.
+enum class DefinitionKind {
+    IEqu, OEqu, AIEqu, AOEqu, FEqu, MEqu,
+    DefByte, DefWord, DefAddr, DefTime24, DefLong, DefFloat, DefSem, DefBlock,
+    Equ, // EQU, EQUALS and SEQU
+};
+inline constexpr int DefinitionKindCount = 15;
+
+// One entry of a kind list.
+struct DefinitionEntry {
+    QString name;       // as written (upper case for FEQU)
+    QString valueText;  // decimal text: the defined number, the address or the semaphore number
+    qint32 value = 0;   // the same, rounded to a whole number
+    qint32 count = 0;   // the element count of the DEF kinds and DEFBLOCK
+    bool hasCount = false;
+};
+
+// One name that EqualsTable answers, in source order.
+struct StoreEntry {
+    QString name; // upper case
+    qint32 value = 0;
+};
+
+// The bytes of the data-memory map.
+namespace RamMark {
+inline constexpr char Free = 0;
+inline constexpr char Mequ = char(255);
+inline constexpr char Allocated = char(170);
+inline constexpr char Reserved = char(187); // reserved by DEFBLOCK, not yet given out
+} // namespace RamMark
+
+// True when the (comment-free) line holds an EQU-family definition.
+bool IsEquLine(const QString& text);
+
+// The note that messages about names add, on the rule for labels of NVEM0 data lines.
+QString Nvem0LabelNote();
+
+class DefinitionTable {
+public:
+    // The table reads its lines through `lines` (the document's text, or its preprocessed copy
+    // while it is translated).
+    DefinitionTable(const LineSource& lines, DefinitionTableHost& host);
+
+    // The request service:
+    //   ""  clears the table (0);           "#" the number of free data-memory bytes;
+    //   "$" makes SymbolListing (0);        "@" makes DebugSymbolLines (0);
+    //   "!" builds the table unless built (0, or -3 after a definition error);
+    //   a name: its value, -1 undefined, -3 definition error. The request text becomes its
+    //   "#EQU" resolution.
+    qint32 EqualsTable(QString& request);
+
+    bool IsBuilt() const { return built_; }
+    const QString& SymbolListing() const { return symbolListing_; }
+    const QString& DebugSymbolLines() const { return debugSymbolLines_; }
+
+    const QList<StoreEntry>& Store() const { return store_; }
+    const QList<DefinitionEntry>& List(DefinitionKind kind) const { return lists_[int(kind)]; }
+    // One byte per data-memory address (RamMark values).
+    const QByteArray& RamMap() const { return ramMap_; }
+    int FreeBytes() const;
+    int SemaphoreByte() const { return semaphoreByte_; }
+    int SemaphoreBitsUsed() const { return semaphoreBitsUsed_; }
+    bool DefSeen() const { return defSeen_; }
+
+    void Clear();
+
+private:
+    int build();
+    int equLine(QString text, int line);
+    int defLine(QString text, int line);
+    // Shows a definition error with the line's tag, selects the line and rebuilds the context.
+    int definitionError(const QString& message, int line);
+    qint32 undefinedName(const QString& name);
+    void addStore(const QString& upperName, const QString& valueText, qint32 value);
+    // Gives out n bytes from `start` on (DEFBLOCK-reserved bytes first); -1 when there is no room.
+    int allocate(qint64 n, int start);
+    int findRun(char mark, qint64 n, int start) const;
+
+    const LineSource& lines_;
+    DefinitionTableHost& host_;
+    bool built_ = false;
+    QList<StoreEntry> store_;
+    QHash<QString, int> storeIndex_;
+    QList<DefinitionEntry> lists_[DefinitionKindCount];
+    QByteArray ramMap_;
+    bool defSeen_ = false;
+    int semaphoreByte_ = 0;
+    int semaphoreBitsUsed_ = 0;
+    QString symbolListing_;
+    QString debugSymbolLines_;
+};
+
+} // namespace morva

@@ -1,0 +1,70 @@
+#pragma once
+// The symbol services of one editor document: its definition table, its line-label search and
+// its NVEM0 table, with the editor's requests that reach them (codes 5, 7 and 8). The editor
+// window owns one and implements the host. While the document is translated, every service
+// reads the preprocessed copy (TranslatedText) in place of the document's own text.
+#include "shell/core/CallArgs.h"
+#include "shell/core/LineSearch.h"
+#include "translator/core/DefinitionTable.h"
+#include "translator/core/LineLabels.h"
+#include "translator/core/Nvem0Table.h"
+
+namespace morva {
+
+// The editor document as its symbol services need it. LineSource gives its own text and caret.
+class DocumentServiceHost : public LineSource, public DefinitionTableHost {
+public:
+    // The document's slot in the document list.
+    virtual int Slot() const = 0;
+    int CaretLine() const override = 0;
+};
+
+class DocumentSymbols {
+public:
+    explicit DocumentSymbols(DocumentServiceHost& host);
+    DocumentSymbols(const DocumentSymbols&) = delete;
+    DocumentSymbols& operator=(const DocumentSymbols&) = delete;
+
+    // The lines the services read.
+    const LineSource& Lines() const { return view_; }
+
+    DefinitionTable& Definitions() { return definitions_; }
+    LineLabels& Labels() { return labels_; }
+    Nvem0Table& Nvem0() { return nvem0_; }
+
+    qint32 EqualsTable(QString& request) { return definitions_.EqualsTable(request); }
+    qint32 LineOfLabel(const QString& name) { return labels_.LineOfLabel(name); }
+    qint16 BuildNvem0Table() { return nvem0_.BuildNvem0Table(); }
+    qint32 FindNvem0Label(const QString& name) const { return nvem0_.FindNvem0Label(name); }
+
+    // Request 5 (SymbolValue): the value of the name in args(1), which becomes its "#EQU"
+    // resolution. Requests 7 (Nvem0LabelAddress) and 8 (GetNvem0Data).
+    int SymbolValueRequest(CallArgs& args);
+    int Nvem0LabelAddressRequest(CallArgs& args) { return nvem0_.Nvem0LabelAddressRequest(args); }
+    int GetNvem0DataRequest(CallArgs& args) { return nvem0_.GetNvem0DataRequest(args); }
+
+    // The symbol part of the rebuild of the simulation context: the label cache and the
+    // definition table cleared, the symbol names emptied, the NVEM0 table marked not built.
+    void ResetContext();
+
+private:
+    class View : public LineSource {
+    public:
+        explicit View(DocumentServiceHost& host) : host_(host) {}
+        int LineCount() const override;
+        QString LineText(int index) const override;
+        int CaretLine() const override { return host_.CaretLine(); }
+        void GoToLine(int index) override { host_.GoToLine(index); }
+
+    private:
+        DocumentServiceHost& host_;
+    };
+
+    DocumentServiceHost& host_;
+    View view_;
+    DefinitionTable definitions_;
+    LineLabels labels_;
+    Nvem0Table nvem0_;
+};
+
+} // namespace morva

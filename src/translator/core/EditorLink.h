@@ -1,0 +1,44 @@
+#pragma once
+// What the translator needs of the editor, as interfaces that the editor windows implement and
+// tests serve from memory: the document being translated and the list of open editor windows.
+#include <QString>
+#include <QStringList>
+
+namespace morva {
+
+// The document being translated.
+class TranslatedDocument {
+public:
+    virtual ~TranslatedDocument() = default;
+    // Its slot in the document list.
+    virtual int Slot() const = 0;
+    // Its window caption (the upper-cased path, or "Untitled:" and the slot): the top of every
+    // include trace and of the file named in error messages.
+    virtual QString Caption() const = 0;
+    // Its file; empty for a document that was never saved. Relative include files are read
+    // from its folder.
+    virtual QString FilePath() const = 0;
+    // Its own text.
+    virtual QStringList Lines() const = 0;
+    virtual int LineCount() const = 0;
+    // Selects the 0-based line in the editor.
+    virtual void SelectLine(int line) = 0;
+    // A translation has run over the document: what setting the editor's text did before the
+    // translator worked on a copy (the "*" caption and the changed-since-save mark, so that the
+    // close prompt offers to save and the new image reaches the image file, and a stale
+    // simulation context), without touching the text or its undo history.
+    virtual void MarkRewrittenByTranslation() = 0;
+};
+
+// The open editor windows, in the order of the application's list of loaded windows.
+class EditorWindowList {
+public:
+    virtual ~EditorWindowList() = default;
+    virtual int WindowCount() const = 0;
+    virtual QString WindowCaption(int index) const = 0;
+    virtual int WindowLineCount(int index) const = 0;
+    // Shows the window and selects its 0-based line.
+    virtual void ShowWindowLine(int index, int line) = 0;
+};
+
+} // namespace morva

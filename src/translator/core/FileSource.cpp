@@ -1,0 +1,41 @@
+#include "translator/core/FileSource.h"
+#include "shell/core/Folders.h"
+#include "shell/core/TextFiles.h"
+
+#include <QFileInfo>
+
+namespace morva {
+
+bool DiskFileSource::ReadLines(const QString& path, QStringList& lines)
+{
+    const QString local = LocalPath(path);
+    if (local.isEmpty() || QFileInfo(local).isDir())
+        return false;
+    bool ok = false;
+    lines = ReadTextLines(local, &ok);
+    return ok;
+}
+
+bool MemoryFileSource::ReadLines(const QString& path, QStringList& lines)
+{
+    requests_.append(path);
+    const auto it = files_.constFind(path);
+    if (it == files_.cend())
+        return false;
+    lines = *it;
+    return true;
+}
+
+QString IncludeFilePath(const QString& name, const QString& documentPath)
+{
+    const bool absolute = name.contains(QStringLiteral(":\\")) || name.contains(QStringLiteral(":/"))
+        || name.contains(QStringLiteral("\\\\")) || name.startsWith(u'/');
+    if (absolute)
+        return name;
+    const qsizetype sep = qMax(documentPath.lastIndexOf(u'\\'), documentPath.lastIndexOf(u'/'));
+    if (sep < 0)
+        return name;
+    return documentPath.left(sep + 1) + name;
+}
+
+} // namespace morva

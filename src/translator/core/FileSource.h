@@ -1,0 +1,39 @@
+#pragma once
+// Where the translator reads include files from: the disk for the program, memory for tests.
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+namespace morva {
+
+class FileSource {
+public:
+    virtual ~FileSource() = default;
+    // The lines of the file; false when it cannot be read.
+    virtual bool ReadLines(const QString& path, QStringList& lines) = 0;
+};
+
+// Latin-1 text files on disk; "\" separates folders as "/" does.
+class DiskFileSource : public FileSource {
+public:
+    bool ReadLines(const QString& path, QStringList& lines) override;
+};
+
+// Files served from memory, by path exactly as the translator asks for them.
+class MemoryFileSource : public FileSource {
+public:
+    bool ReadLines(const QString& path, QStringList& lines) override;
+    void Add(const QString& path, const QStringList& lines) { files_.insert(path, lines); }
+    const QStringList& Requests() const { return requests_; }
+
+private:
+    QHash<QString, QStringList> files_;
+    QStringList requests_;
+};
+
+// The file an #INCLUDE line names: an absolute name ("C:\...", "\\server\...", "/home/...")
+// as it stands, any other relative to the folder of the document being translated (the folder
+// of its file; the name as it stands for a document that has none).
+QString IncludeFilePath(const QString& name, const QString& documentPath);
+
+} // namespace morva

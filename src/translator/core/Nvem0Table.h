@@ -1,0 +1,56 @@
+#pragma once
+// The NVEM0 section of a program: the NVEM0 directive followed only by the page-0 data
+// directives (NV0BYTE, NV0FNUM, NV0PTR, NV0SPACE, NV0TEXT). The table holds the bytes of
+// non-volatile memory page 0 and the page-0 address of every label of the section.
+#include "shell/core/CallArgs.h"
+#include "shell/core/LineSearch.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+namespace morva {
+
+class DefinitionTable;
+
+class Nvem0Table {
+public:
+    Nvem0Table(const LineSource& lines, DefinitionTable& definitions);
+
+    // 1 the table is built (now or before), 0 the program has no NVEM0 directive, -2 an error
+    // was shown. A built table, and a program found without the directive, are kept until
+    // MarkNotBuilt.
+    qint16 BuildNvem0Table();
+    // The page-0 address of the label (any case); -1 when it is none.
+    qint32 FindNvem0Label(const QString& name) const;
+    void MarkNotBuilt();
+
+    // The editor's requests 7 (Nvem0LabelAddress: args(1) the name) and 8 (GetNvem0Data).
+    int Nvem0LabelAddressRequest(CallArgs& args);
+    int GetNvem0DataRequest(CallArgs& args);
+
+    bool IsBuilt() const { return built_; }
+    // The 1-based line of the directive; 999999 when there is none.
+    qint32 Nvem0Line() const { return nvem0Line_; }
+    // The page-0 bytes, one character per byte.
+    const QString& Bytes() const { return bytes_; }
+    const QStringList& LabelNames() const { return labelNames_; }
+    const QList<qint32>& LabelAddresses() const { return labelAddresses_; }
+
+private:
+    int findDirective() const;
+    int fail(const QString& message, int line);
+    bool loadPageZero() const;
+
+    const LineSource& lines_;
+    DefinitionTable& definitions_;
+    bool built_ = false;
+    bool noDirective_ = false;
+    qint32 nvem0Line_ = 999999;
+    QString bytes_;
+    QStringList labelNames_;
+    QList<qint32> labelAddresses_;
+    QHash<QString, qint32> labelIndex_;
+};
+
+} // namespace morva

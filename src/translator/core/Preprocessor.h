@@ -1,0 +1,84 @@
+#pragma once
+// The preprocessor: turns a program's lines into the tagged preprocessed text that the
+// translator's passes read. It removes the lines that #IF blocks exclude, reads #INCLUDE files
+// (at most 10 files deep), defines NAME #EQU value symbols, hands the other hash commands to
+// their handlers, moves MEQU lines to the top and NV0 data lines written before NVEM0 into the
+// NVEM0 section, and tags every output line with its file, line and line type.
+#include "hash/core/HashGeneration.h"
+#include "translator/core/ConditionalDirectives.h"
+#include "translator/core/PreprocessedOutput.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+namespace morva {
+
+class FileSource;
+
+// The deepest nesting of files (the program and nine levels of include files).
+inline constexpr int MaxIncludeDepth = 10;
+
+class Preprocessor {
+public:
+    explicit Preprocessor(FileSource& files);
+
+    // Preprocesses the program: 0 done, -1 failed (the message has been shown). `fileTrace` is
+    // the top of every include trace (the document's caption); relative include files are read
+    // from the folder of `documentPath`. On success Text() holds the preprocessed text, which is
+    // also written to "PreProcessed.txt" in the per-user folder.
+    int Preprocess(const QStringList& program, const QString& fileTrace, const QString& documentPath);
+
+    const QString& Text() const { return out_.Text(); }
+    QStringList Lines() const { return out_.Lines(); }
+
+    // After a failure: the index of the failing line in the file it was read from (also left in
+    // ErrorLineIndex), and the index in the program of that line, or of the #INCLUDE line
+    // through which its file was read.
+    int FailedLineIndex() const { return failedLine_; }
+    int FailedProgramLine() const { return failedProgramLine_; }
+    // The program line of the #INCLUDE that read the file `name` (as written) directly; -1 when
+    // none did.
+    int IncludeLineOf(const QString& name) const { return includeLines_.value(name, -1); }
+
+    // Whether Preprocess writes "PreProcessed.txt" (on by default).
+    void SetWritePreprocessedFile(bool write) { writeFile_ = write; }
+
+    // The line pass over one file; 0 or -1.
+    int PreprocessLines(const QStringList& lines, const QString& fileTrace);
+    // A NAME #EQU value line: 0 no such line, 1 defined and written out, -1 error shown.
+    int HandleEquLine(const QString& line, qint32 sourceLine, const QString& fileTrace);
+    // The #INCLUDE handler; 0 or -1.
+    int doHashInclude(QString& theText, qint32 sourceLine, const QString& fileTrace);
+
+    ConditionalState& Conditions() { return if_; }
+    HashGenerationState& HashState() { return hash_; }
+    PreprocessedOutput& Output() { return out_; }
+    int IncludeDepth() const { return includeDepth_; }
+    int IncludeFileCount() const { return includeFileCount_; }
+    const QString& MequLines() const { return mequLines_; }
+    const QString& RelocatedNv0Lines() const { return relocatedNv0Lines_; }
+
+private:
+    void reset();
+    int lineFailed(int line, const QString& fileTrace);
+    void appendTail();
+
+    FileSource& files_;
+    QString documentPath_;
+    HashGenerationState hash_;
+    PreprocessedOutput out_{&hash_};
+    ConditionalState if_;
+    QString mequLines_;
+    QString relocatedNv0Lines_;
+    bool nvem0Seen_ = false;
+    int includeDepth_ = 0;
+    int includeFileCount_ = 0;
+    int programLine_ = 0;
+    int failedLine_ = 0;
+    int failedProgramLine_ = 0;
+    QHash<QString, int> includeLines_;
+    bool writeFile_ = true;
+};
+
+} // namespace morva

@@ -1,0 +1,17 @@
+#pragma once
+// The symbol source of operand reading once the translator is present: "#EQU" names resolve
+// through the hash-command symbol table; names of the active document go to its requests.
+#include "instructions/core/OperandSymbols.h"
+
+namespace morva {
+
+class TranslatorSymbolSource : public DocumentSymbolSource {
+public:
+    QString ResolveSymbol(const QString& text) override;
+};
+
+// Installs the translator's source in place of the stand-in; a source that someone else
+// installed (a test's) stays.
+void InstallTranslatorSymbols();
+
+} // namespace morva
