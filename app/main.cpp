@@ -8,6 +8,7 @@
 #include "instructions/ui/frmDialects.h"
 #include "shell/core/AppState.h"
 #include "shell/core/Folders.h"
+#include "shell/core/MakerSite.h"
 #include "shell/core/StandIns.h"
 #include "shell/ui/QtServices.h"
 #include "shell/ui/ScreenMonitors.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv)
     morva::ShellState& shell = morva::State().shell;
     shell.CommandLine = arguments.join(u' ');
     shell.CommandArguments = arguments;
+    morva::LoadMakerSiteAddress();
     shell.LaunchFolder = QDir::currentPath();
 
     morva::InstallQtServices();

@@ -4,6 +4,7 @@
 #include "shell/core/ErrorBox.h"
 #include "shell/core/Folders.h"
 #include "shell/core/Helpers.h"
+#include "shell/core/MakerSite.h"
 #include "shell/core/Services.h"
 #include "shell/core/TextFiles.h"
 #include "shell/core/VbNumbers.h"
@@ -24,14 +25,7 @@ const QString IndexDumpFileName = QStringLiteral("quicktab.txt");
 // The listing links to the knowledge-base pages of the maker's site.
 QString knowledgeBaseAddress()
 {
-    QString site = State().shell.MakerSiteAddress.trimmed();
-    if (site.isEmpty())
-        return QString();
-    if (!site.contains(QLatin1String("://")))
-        site.prepend(QStringLiteral("https://"));
-    while (site.endsWith(u'/'))
-        site.chop(1);
-    return site.toHtmlEscaped();
+    return MakerSiteBase().toHtmlEscaped();
 }
 
 QString listingDisplayName(const QString& name, bool isInstruction)

@@ -1,4 +1,5 @@
 #include "shell/core/VersionCheck.h"
+#include "shell/core/MakerSite.h"
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorBox.h"
 #include "shell/core/Folders.h"
@@ -78,14 +79,10 @@ QString UpdateOfferText(const QString& versionText, int major, int revision)
 
 QUrl DownloadPageUrl()
 {
-    QString site = State().shell.MakerSiteAddress.trimmed();
-    if (site.isEmpty())
+    const QString page = MakerSitePage(QStringLiteral("/morva32_dl.htm"));
+    if (page.isEmpty())
         return QUrl();
-    if (!site.contains(QStringLiteral("://")))
-        site.prepend(QStringLiteral("https://"));
-    while (site.endsWith(u'/'))
-        site.chop(1);
-    QUrl url(site + QStringLiteral("/morva32_dl.htm"), QUrl::StrictMode);
+    QUrl url(page, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("https") && scheme != QLatin1String("http"))
         || url.hasQuery() || url.hasFragment())
