@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPalette>
 
@@ -46,7 +47,7 @@ void showStatus(QWidget* mainWindow, const StatusBarTexts& texts)
         insert->setAutoFillBackground(texts.opaque);
         insert->update();
     }
-    mainWindow->setWindowTitle(texts.caption);
+    SetMainCaption(texts.caption);
     if (position)
         position->setText(texts.positionText);
 }
@@ -152,6 +153,30 @@ void DocumentList::Reset()
     slots_.Clear();
     windows_.clear();
     workspace_ = nullptr;
+}
+
+QString MainCaption()
+{
+    const QWidget* main = Documents().MainWindow();
+    if (!main)
+        return QString();
+    QString caption = main->windowTitle();
+    if (QMdiArea* area = Documents().Workspace()) {
+        for (const QMdiSubWindow* child : area->subWindowList()) {
+            const QString shown = QStringLiteral(" - [") + child->windowTitle() + u']';
+            if (child->isMaximized() && caption.endsWith(shown) && caption.size() > shown.size()) {
+                caption.chop(shown.size());
+                break;
+            }
+        }
+    }
+    return caption;
+}
+
+void SetMainCaption(const QString& caption)
+{
+    if (QWidget* main = Documents().MainWindow())
+        main->setWindowTitle(caption);
 }
 
 int NewUntitledDocument()

@@ -62,6 +62,11 @@ private:
 
 inline DocumentList& Documents() { return DocumentList::instance(); }
 
+// The main window's own caption, its mode word: a workspace that shows a maximised child's caption
+// after it (" - [" caption "]") is read without that part.
+QString MainCaption();
+void SetMainCaption(const QString& caption);
+
 // A new, empty, shown editor window captioned "Untitled:" and its slot number; returns the slot.
 int NewUntitledDocument();
 

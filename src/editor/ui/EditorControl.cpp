@@ -234,6 +234,12 @@ void EditorControl::DeleteSel()
     removeSelectedText();
 }
 
+void EditorControl::SetReadOnly(bool readOnly)
+{
+    readOnly_ = readOnly;
+    setReadOnly(readOnly);
+}
+
 bool EditorControl::WrapAutomatically() const
 {
     return wrapMode() != WrapNone;
@@ -301,7 +307,7 @@ QByteArray EditorControl::Bytes() const
 
 void EditorControl::LoadBytes(const QByteArray& content)
 {
-    const bool wasReadOnly = isReadOnly();
+    const bool wasReadOnly = readOnly_;
     loading_ = true;
     setReadOnly(false);
     SendScintilla(SCI_CLEARALL);
@@ -310,7 +316,7 @@ void EditorControl::LoadBytes(const QByteArray& content)
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0UL);
-    setReadOnly(wasReadOnly);
+    SetReadOnly(wasReadOnly);
     loading_ = false;
     modified_ = false;
 }

@@ -49,8 +49,10 @@ public:
     QString GetCurrentLine() const;
     QString WordAtCaret() const;
 
-    bool ReadOnly() const { return isReadOnly(); }
-    void SetReadOnly(bool readOnly) { setReadOnly(readOnly); }
+    // The read-only switch as the program set it (the component lifts it for a moment while the
+    // program itself changes the text).
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool readOnly);
     bool Modified() const { return modified_; }
     void SetModified(bool modified) { modified_ = modified; }
 
@@ -116,6 +118,7 @@ private:
     bool modified_ = false;
     bool loading_ = false;
     bool columnSel_ = false;
+    bool readOnly_ = false;
 };
 
 } // namespace morva

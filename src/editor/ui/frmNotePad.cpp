@@ -305,8 +305,7 @@ bool frmNotePad::Form_QueryUnload()
         const QString text = QStringLiteral("The text in [") + windowTitle()
             + QStringLiteral("] has changed or has been translated since it was last saved.") + NewLine
             + QStringLiteral("Do you want to save the changes?");
-        const QWidget* main = mainWindow();
-        const int answer = MsgBox(text, vbYesNoCancel | vbExclamation, main ? main->windowTitle() : QString());
+        const int answer = MsgBox(text, vbYesNoCancel | vbExclamation, MainCaption());
         if (answer == vbCancel)
             closes = false;
         else if (answer == vbYes)
@@ -434,10 +433,8 @@ void frmNotePad::tmrAutoBack_Timer()
 
 void frmNotePad::WriteAutoBackup()
 {
-    QWidget* main = mainWindow();
-    const QString kept = main ? main->windowTitle() : QString();
-    if (main)
-        main->setWindowTitle(ModeAutoBack);
+    const QString kept = MainCaption();
+    SetMainCaption(ModeAutoBack);
 
     const bool untitled = IsUntitledDocument(fields_, windowTitle());
     const QString target = BackupPathFor(untitled ? QString() : fields_.Path, Slot(), AutoBackupFolder());
@@ -462,8 +459,7 @@ void frmNotePad::WriteAutoBackup()
         fields_.BackingUp = false;
     }
 
-    if (main)
-        main->setWindowTitle(kept);
+    SetMainCaption(kept);
 }
 
 void frmNotePad::mnuAutoback_Click()
