@@ -1,4 +1,5 @@
 #include "TranslatorFakes.h"
+#include "shell/core/ErrorBox.h"
 #include "support/Doubles.h"
 #include "translator/core/FileSource.h"
 #include "translator/core/TranslationSession.h"
@@ -52,6 +53,14 @@ TEST_F(TranslationSessionTest, TheDocumentsServicesReadThePreprocessedCopyUntilT
         ASSERT_EQ(doc.symbols.BuildNvem0Table(), 1);
         EXPECT_EQ(doc.symbols.Nvem0().Bytes(), QString(QChar(7)));
         EXPECT_EQ(doc.symbols.FindNvem0Label("T"), 0);
+
+        // The line service reads the copy, and a message about the line names its own line.
+        const QString fetched = doc.symbols.FetchLine(1); // after the relocated MEQU line
+        EXPECT_EQ(StripLineTag(fetched), " LOADX 1");
+        EXPECT_EQ(State().simulator.CurrentLineText, fetched);
+        EXPECT_EQ(State().translator.ErrorLineIndex, 1);
+        ErrorBox("Bad operand", -1);
+        EXPECT_EQ(test::Doubles().errorBox.shown.value(0).text, "Bad operand\r\n\r\nError detected in line 0 of file PROG.MVT");
 
         session.Finish();
         EXPECT_FALSE(session.CopyInForce());

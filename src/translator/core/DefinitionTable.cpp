@@ -227,17 +227,22 @@ DefinitionTable::DefinitionTable(const LineSource& lines, DefinitionTableHost& h
     : lines_(lines)
     , host_(host)
 {
-    Clear();
+    reset();
 }
 
 void DefinitionTable::Clear()
+{
+    reset();
+    State().translator.FEquList.clear();
+}
+
+void DefinitionTable::reset()
 {
     built_ = false;
     store_.clear();
     storeIndex_.clear();
     for (QList<DefinitionEntry>& list : lists_)
         list.clear();
-    State().translator.FEquList.clear();
     ramMap_ = QByteArray(qMax(0, int(State().peripherals.DataMemoryEnd)) + 1, RamMark::Free);
     defSeen_ = false;
     semaphoreByte_ = 0;

@@ -90,9 +90,11 @@ public:
     int SemaphoreBitsUsed() const { return semaphoreBitsUsed_; }
     bool DefSeen() const { return defSeen_; }
 
+    // Empties the table (FEquList, shared by every document, with it).
     void Clear();
 
 private:
+    void reset();
     int build();
     int equLine(QString text, int line);
     int defLine(QString text, int line);

@@ -35,6 +35,14 @@ int DocumentSymbols::SymbolValueRequest(CallArgs& args)
     return r;
 }
 
+QString DocumentSymbols::FetchLine(int index)
+{
+    const QString text = view_.LineText(index);
+    State().simulator.CurrentLineText = text;
+    State().translator.ErrorLineIndex = index;
+    return text;
+}
+
 void DocumentSymbols::ResetContext()
 {
     labels_.Clear();

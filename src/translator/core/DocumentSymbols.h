@@ -43,6 +43,11 @@ public:
     int Nvem0LabelAddressRequest(CallArgs& args) { return nvem0_.Nvem0LabelAddressRequest(args); }
     int GetNvem0DataRequest(CallArgs& args) { return nvem0_.GetNvem0DataRequest(args); }
 
+    // The line service's read of a line: the text the services read (the preprocessed copy
+    // while the document is translated), which becomes CurrentLineText, so that the error box
+    // names the line's own file and line, with its index as ErrorLineIndex.
+    QString FetchLine(int index);
+
     // The symbol part of the rebuild of the simulation context: the label cache and the
     // definition table cleared, the symbol names emptied, the NVEM0 table marked not built.
     void ResetContext();
