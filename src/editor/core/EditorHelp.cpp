@@ -3,6 +3,7 @@
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorBox.h"
 #include "shell/core/Folders.h"
+#include "shell/core/MakerSite.h"
 #include "shell/core/VbNumbers.h"
 
 namespace morva {
@@ -29,14 +30,7 @@ QString OnlineInstructionHelpAddress(const QString& helpText)
     const QString reference = blank >= 2 ? helpText.left(blank - 1) : helpText;
     if (Val(reference) == 0)
         return QString();
-    QString site = State().shell.MakerSiteAddress.trimmed();
-    if (site.isEmpty())
-        return QString();
-    if (!site.contains(QLatin1String("://")))
-        site.prepend(QStringLiteral("https://"));
-    while (site.endsWith(u'/'))
-        site.chop(1);
-    return site + QStringLiteral("/mvh/") + reference + QStringLiteral(".htm");
+    return MakerSitePage(QStringLiteral("/mvh/") + reference + QStringLiteral(".htm"));
 }
 
 void OnlineInstructionHelp(const QString& helpText)
