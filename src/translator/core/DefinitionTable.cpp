@@ -340,9 +340,8 @@ int DefinitionTable::definitionError(const QString& message, int line)
     return -3;
 }
 
-void DefinitionTable::addStore(const QString& upperName, const QString& valueText, qint32 value)
+void DefinitionTable::addStore(const QString& upperName, qint32 value)
 {
-    Q_UNUSED(valueText);
     if (!storeIndex_.contains(upperName))
         storeIndex_.insert(upperName, int(store_.size()));
     store_.append(StoreEntry{upperName, value});
@@ -426,7 +425,7 @@ int DefinitionTable::equLine(QString text, int line)
             return definitionError(QStringLiteral("The value in an ") + word
                                        + QStringLiteral(" definition may not be negative. Inputs and outputs are numbered from 0."),
                                    line);
-        addStore(name, value, *number);
+        addStore(name, *number);
         const bool input = word == u"IEQU" || word == u"AIEQU";
         const DefinitionKind kind = word == u"IEQU" ? DefinitionKind::IEqu
             : word == u"AIEQU"                        ? DefinitionKind::AIEqu
@@ -438,7 +437,7 @@ int DefinitionTable::equLine(QString text, int line)
         return 0;
     }
     if (word == u"MEQU") {
-        addStore(name, value, *number);
+        addStore(name, *number);
         lists_[int(DefinitionKind::MEqu)].append(entry);
         if (defSeen_)
             return definitionError(CrLf + QStringLiteral("You may not have an mEQU line after a defXXX line."), line);
@@ -468,7 +467,7 @@ int DefinitionTable::equLine(QString text, int line)
         return 0;
     }
     // EQU, EQUALS, SEQU
-    addStore(name, value, *number);
+    addStore(name, *number);
     State().translator.FEquList += feqEntry;
     lists_[int(DefinitionKind::Equ)].append(entry);
     return 0;
@@ -541,7 +540,7 @@ int DefinitionTable::defLine(QString text, int line)
                 semaphoreByte_ = int(a + bytes - 1);
                 semaphoreBitsUsed_ = int((n - 1) % 8) + 1;
             }
-            addStore(name, QString::number(number), qint32(number));
+            addStore(name, qint32(number));
             lists_[int(DefinitionKind::DefSem)].append(DefinitionEntry{label, QString::number(number), qint32(number), n, true});
             return 0;
         }
@@ -551,7 +550,7 @@ int DefinitionTable::defLine(QString text, int line)
             return definitionError(QStringLiteral("Sorry, I was not able to find a block of contiguous RAM that could be allocated to ")
                                        + label,
                                    line);
-        addStore(name, QString::number(address), address);
+        addStore(name, address);
         lists_[int(defKind(word))].append(DefinitionEntry{label, QString::number(address), address, n, true});
         SetMemLabel(address, label, word, n);
         return 0;
@@ -583,7 +582,7 @@ int DefinitionTable::defLine(QString text, int line)
                                        + QStringLiteral(" twice. This is not allowed."),
                                    line);
         names.insert(name);
-        addStore(name, QString::number(address), address);
+        addStore(name, address);
         lists_[int(DefinitionKind::DefBlock)].append(
             DefinitionEntry{label, QString::number(address), address, qint32(count.count), true});
     }

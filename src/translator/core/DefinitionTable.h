@@ -101,7 +101,7 @@ private:
     // Shows a definition error with the line's tag, selects the line and rebuilds the context.
     int definitionError(const QString& message, int line);
     qint32 undefinedName(const QString& name);
-    void addStore(const QString& upperName, const QString& valueText, qint32 value);
+    void addStore(const QString& upperName, qint32 value);
     // Gives out n bytes from `start` on (DEFBLOCK-reserved bytes first); -1 when there is no room.
     int allocate(qint64 n, int start);
     int findRun(char mark, qint64 n, int start) const;

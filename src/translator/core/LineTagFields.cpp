@@ -1,7 +1,6 @@
 #include "translator/core/LineTagFields.h"
 #include "instructions/core/LineTags.h"
 #include "instructions/core/LineText.h"
-#include "shell/core/AppState.h"
 #include "shell/core/Services.h"
 
 #include <limits>

@@ -190,7 +190,7 @@ qint16 Nvem0Table::BuildNvem0Table()
         if (s.blank || s.word.isEmpty())
             continue;
         if (s.word == u"NV0SPACE") {
-            bytes_ += QString(OperandValue(s.operand, MaskUpTo32767), QChar(255));
+            bytes_ += QString(qMax(0, OperandValue(s.operand, MaskUpTo32767)), QChar(255));
         } else if (s.word == u"NV0BYTE") {
             QString data;
             const int n = ParseDataList(data, s.operand);
