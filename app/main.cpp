@@ -1,4 +1,5 @@
 // Morva32: the development environment for the Morva controller boards.
+#include "editor/core/PrintSettings.h"
 #include "editor/core/RecentFiles.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/FileOpenSave.h"
@@ -61,6 +62,15 @@ void installSubsystems()
     };
     r.ClearSymbolLabels = [] { morva::ClearSymbolLabels(); };
     r.ClearSpareArrays = [] { morva::ClearSpareArrays(); };
+    r.InitPrintSettings = [] { morva::InitPrintSettings(); };
+    r.ToggleToolbar = [] { morva::ToggleToolbar(nullptr); };
+    // The line searches read the active editor window (the current one while none is active).
+    morva::SetActiveLineSourceProvider([]() -> morva::LineSource* {
+        morva::frmNotePad* window = morva::Documents().Active();
+        if (!window)
+            window = morva::Documents().Current();
+        return window ? &window->Lines() : nullptr;
+    });
 }
 
 } // namespace

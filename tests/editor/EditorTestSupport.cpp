@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
+#include <QPrinter>
 #include <QStatusBar>
 #include <QTest>
 #include <QUuid>
@@ -43,6 +44,27 @@ bool ScriptedDialogs::ChooseColour(QWidget*, QColor* colour)
         return false;
     *colour = *colourAnswer;
     return true;
+}
+
+bool ScriptedDialogs::Print(QWidget*, QPrinter* printer)
+{
+    ++printCalls;
+    if (printToPdf.isEmpty())
+        return false;
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(printToPdf);
+    return true;
+}
+
+bool ScriptedDialogs::PrintSetup(QWidget*, QPrinter*)
+{
+    ++printSetupCalls;
+    return printSetupAnswer;
+}
+
+void ScriptedDialogs::About(QWidget*)
+{
+    ++aboutCalls;
 }
 
 TestMainWindow::TestMainWindow()

@@ -24,6 +24,9 @@ public:
     QString SaveFile(QWidget* parent) override;
     bool ChooseFont(QWidget* parent, QFont* font, const QColor& textColour) override;
     bool ChooseColour(QWidget* parent, QColor* colour) override;
+    bool Print(QWidget* parent, QPrinter* printer) override;
+    bool PrintSetup(QWidget* parent, QPrinter* printer) override;
+    void About(QWidget* parent) override;
 
     QStringList openAnswers;    // "" for Cancel; used front first
     bool openReadOnly = false;
@@ -34,6 +37,11 @@ public:
     QStringList openFileNames;
     int saveCalls = 0;
     QList<QFont> fontsOffered;
+    QString printToPdf;     // the print dialog prints to this PDF file; empty: Cancel
+    bool printSetupAnswer = false;
+    int printCalls = 0;
+    int printSetupCalls = 0;
+    int aboutCalls = 0;
 };
 
 class TestMainWindow : public QMainWindow {

@@ -243,9 +243,11 @@ TEST_F(EditorTest, TheCompanionImageGoesToRequestZero)
     WriteFile("PROG.b1n", image);
     WriteFile("BARE.MVT", "src");
     ASSERT_EQ(OpenSourceFile(path, false), -1);
-    EXPECT_EQ(Documents().Current()->StoredImageText().toLatin1(), image);
+    EXPECT_EQ(Documents().Current()->Fields().BoardImage, "abc");
+    EXPECT_TRUE(Documents().Current()->Fields().ImageStale);
+    EXPECT_EQ(Documents().Current()->Fields().ImageDialect, -1);
     ASSERT_EQ(OpenSourceFile(FolderPath() + "/BARE.MVT", false), -1);
-    EXPECT_TRUE(Documents().Current()->StoredImageText().isEmpty());
+    EXPECT_TRUE(Documents().Current()->Fields().BoardImage.isEmpty());
 }
 
 TEST_F(EditorTest, AnUnreadableFileLeavesAnEmptyUntitledWindow)

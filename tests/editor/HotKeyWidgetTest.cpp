@@ -5,6 +5,7 @@
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/frmNotePad.h"
 #include "shell/core/AppState.h"
+#include "shell/core/WindowRegistry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -58,6 +59,7 @@ TEST_F(HotKeyTest, EditKeysWorkThroughTheirMenuItemsOnly)
 
 TEST_F(HotKeyTest, KeysOfOtherMenusReachTheirItems)
 {
+    Windows().ClearUnansweredCalls();
     Key(Qt::Key_A, Qt::ControlModifier);
     EXPECT_FALSE(window->Text1->hasSelectedText()) << "Ctrl+A is the Analog item's key, not select all";
     Key(Qt::Key_K, Qt::ControlModifier);
@@ -66,16 +68,22 @@ TEST_F(HotKeyTest, KeysOfOtherMenusReachTheirItems)
     Key(Qt::Key_F8, Qt::ShiftModifier);
     Key(Qt::Key_F12, Qt::ShiftModifier);
     Key(Qt::Key_T, Qt::ControlModifier);
-    EXPECT_EQ(StandInMenuClicks(), (QStringList{"mnuWAnalog", "mnuRunGo", "mnuRunSub", "mnuFTranslate", "mnUWindowTimers"}));
+    EXPECT_EQ(StandInMenuClicks(), (QStringList{"mnuRunGo", "mnuRunSub", "mnuFTranslate"}));
+    QStringList told;
+    for (const RecordedCall& call : Windows().UnansweredCalls())
+        told.append(call.window + ' ' + QString::number(call.code));
+    EXPECT_EQ(told, (QStringList{"frmAnalog 9", "frmTimers 11"})) << "the toggled windows remember their state";
     EXPECT_EQ(window->Text1->Bytes(), "first line\r\nsecond line\r\n");
 
     StandInMenuClicks().clear();
+    Windows().ClearUnansweredCalls();
     window->mnuRun->setEnabled(false);
     window->mnuWindow->setEnabled(false);
     Key(Qt::Key_F5);
     Key(Qt::Key_A, Qt::ControlModifier);
     Key(Qt::Key_L, Qt::ControlModifier);
     EXPECT_TRUE(StandInMenuClicks().isEmpty()) << StandInMenuClicks().join(',').toStdString();
+    EXPECT_TRUE(Windows().UnansweredCalls().isEmpty());
     EXPECT_EQ(window->Text1->Bytes(), "first line\r\nsecond line\r\n");
 }
 

@@ -15,6 +15,7 @@ struct DocumentFields {
     bool BackingUp = false;         // the auto-backup is writing the text
     QString BoardImage;             // the translated program, one character per byte
     int ImageDialect = 0;           // the dialect BoardImage was translated with
+    int ImageReserved = 0;          // the reserved trailer byte of the image file read last
     QString NoClose;                // "T": a mini tutorial's file, the user may not close it
     QString ChangedSinceSave;       // "T": edited since the last save
     QString Path;                   // the file of the document; empty while never saved

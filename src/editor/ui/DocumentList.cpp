@@ -9,6 +9,7 @@
 #include "shell/core/VbNumbers.h"
 #include "shell/core/WindowRegistry.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -278,6 +279,21 @@ void ClearAllText()
         active->Text1->ExecuteCmd(EditorControl::CmdSelectAll);
         active->Text1->DeleteSel();
     }
+}
+
+void ToggleToolbar(QAction* item)
+{
+    QWidget* main = Documents().MainWindow();
+    auto* toolbar = main ? main->findChild<QWidget*>(QStringLiteral("picToolbar")) : nullptr;
+    if (!toolbar)
+        return;
+    const bool show = toolbar->isHidden();
+    if (item)
+        item->setChecked(show);
+    // Every Toolbar item tells the strip's visibility.
+    for (QAction* other : main->findChildren<QAction*>(QStringLiteral("mnuOToolbar")))
+        other->setChecked(show);
+    toolbar->setVisible(show);
 }
 
 void ToggleAutoWrap()

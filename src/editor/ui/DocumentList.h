@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QPointer>
 
+class QAction;
 class QWidget;
 
 namespace morva {
@@ -93,5 +94,9 @@ void ShowErrorMessage(const QString& description);
 void ClearAllText();
 // Flips automatic wrapping of the active window's editor control.
 void ToggleAutoWrap();
+// Shows the main window's tool bar strip when it is hidden and hides it otherwise; the given
+// Toolbar item and every other one of the main window and its editor windows take its
+// visibility as their check mark.
+void ToggleToolbar(QAction* item);
 
 } // namespace morva

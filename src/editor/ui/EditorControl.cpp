@@ -247,7 +247,70 @@ bool EditorControl::WrapAutomatically() const
 
 void EditorControl::SetWrapAutomatically(bool wrap)
 {
-    setWrapMode(wrap ? WrapWord : WrapNone);
+    setWrapMode(wrap ? (wrapWholeWords_ ? WrapWord : WrapCharacter) : WrapNone);
+}
+
+void EditorControl::SetWrapWholeWords(bool wholeWords)
+{
+    wrapWholeWords_ = wholeWords;
+    if (WrapAutomatically())
+        SetWrapAutomatically(true);
+}
+
+void EditorControl::SetSelDragDropEnable(bool enable)
+{
+    dragDrop_ = enable;
+    // Without drops on its text area a dragged selection cannot land anywhere in the control.
+    viewport()->setAcceptDrops(enable);
+}
+
+long EditorControl::SelectionStart() const
+{
+    return long(SendScintilla(SCI_GETSELECTIONSTART));
+}
+
+long EditorControl::SelectionEnd() const
+{
+    return long(SendScintilla(SCI_GETSELECTIONEND));
+}
+
+long EditorControl::SearchText(const QString& text, long from, long to, bool matchCase, bool wholeWords,
+                               long* foundEnd)
+{
+    const QByteArray needle = text.toLatin1();
+    if (needle.isEmpty())
+        return -1;
+    int flags = 0;
+    if (matchCase)
+        flags |= SCFIND_MATCHCASE;
+    if (wholeWords)
+        flags |= SCFIND_WHOLEWORD;
+    SendScintilla(SCI_SETSEARCHFLAGS, static_cast<unsigned long>(flags));
+    SendScintilla(SCI_SETTARGETSTART, static_cast<unsigned long>(from));
+    SendScintilla(SCI_SETTARGETEND, static_cast<unsigned long>(to));
+    const long found =
+        long(SendScintilla(SCI_SEARCHINTARGET, static_cast<unsigned long>(needle.size()), needle.constData()));
+    if (found >= 0 && foundEnd)
+        *foundEnd = long(SendScintilla(SCI_GETTARGETEND));
+    return found;
+}
+
+long EditorControl::ReplaceRange(long start, long end, const QString& text)
+{
+    const QByteArray bytes = text.toLatin1();
+    const bool wasReadOnly = isReadOnly();
+    setReadOnly(false);
+    SendScintilla(SCI_SETTARGETSTART, static_cast<unsigned long>(start));
+    SendScintilla(SCI_SETTARGETEND, static_cast<unsigned long>(end));
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.constData());
+    setReadOnly(wasReadOnly);
+    return start + long(bytes.size());
+}
+
+void EditorControl::SelectRange(long start, long end)
+{
+    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(start), end);
+    SendScintilla(SCI_SCROLLCARET);
 }
 
 void EditorControl::SetEnableColumnSel(bool enable)

@@ -70,6 +70,24 @@ public:
     void SetWrapAutomatically(bool wrap);
     bool EnableColumnSel() const { return columnSel_; }
     void SetEnableColumnSel(bool enable);
+    // Automatic wrapping breaks lines between words (the default) or anywhere.
+    bool WrapWholeWords() const { return wrapWholeWords_; }
+    void SetWrapWholeWords(bool wholeWords);
+    // Selected text can be dragged to another place (the default).
+    bool SelDragDropEnable() const { return dragDrop_; }
+    void SetSelDragDropEnable(bool enable);
+
+    // The selection as byte positions, start not after end.
+    long SelectionStart() const;
+    long SelectionEnd() const;
+    // Searches the text between two byte positions (from after to: backwards) for the text,
+    // byte for byte; the position of the hit and *foundEnd after it, or -1.
+    long SearchText(const QString& text, long from, long to, bool matchCase, bool wholeWords, long* foundEnd);
+    // Replaces the bytes between the positions; the position after the new text. Works whatever
+    // the read-only switch says: callers check it.
+    long ReplaceRange(long start, long end, const QString& text);
+    // Selects the bytes between the positions and scrolls them into view.
+    void SelectRange(long start, long end);
 
     // The highlighted line (the simulator's program counter); -1 for none.
     int HighlightedLine() const;
@@ -119,6 +137,8 @@ private:
     bool loading_ = false;
     bool columnSel_ = false;
     bool readOnly_ = false;
+    bool wrapWholeWords_ = true;
+    bool dragDrop_ = true;
 };
 
 } // namespace morva

@@ -1,10 +1,13 @@
 #include "editor/ui/EditorDialogs.h"
+#include "shell/ui/frmHello.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGridLayout>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
 
 namespace morva {
 
@@ -57,6 +60,21 @@ public:
         *colour = chosen;
         return true;
     }
+
+    bool Print(QWidget* parent, QPrinter* printer) override
+    {
+        QPrintDialog dialog(printer, parent);
+        return dialog.exec() == QDialog::Accepted;
+    }
+
+    bool PrintSetup(QWidget* parent, QPrinter* printer) override
+    {
+        QPageSetupDialog dialog(printer, parent);
+        dialog.setWindowTitle(QStringLiteral("Print Setup"));
+        return dialog.exec() == QDialog::Accepted;
+    }
+
+    void About(QWidget* parent) override { ShowAbout(parent); }
 };
 
 EditorDialogs*& installed()

@@ -1,12 +1,13 @@
 #pragma once
 // The common dialogs of the editor: the File > Open dialog with its open-as-read-only box, the
 // Save dialog that asks before replacing a file, the editor font dialog (fixed-pitch fonts, no
-// effects) and the colour dialog. The program uses the Qt dialogs; tests install a scripted
-// stand-in.
+// effects), the colour dialog, the print and printer set-up dialogs and the About box. The
+// program uses the Qt dialogs; tests install a scripted stand-in.
 #include <QColor>
 #include <QFont>
 #include <QString>
 
+class QPrinter;
 class QWidget;
 
 namespace morva {
@@ -22,6 +23,12 @@ public:
     virtual bool ChooseFont(QWidget* parent, QFont* font, const QColor& textColour) = 0;
     // True when the user confirmed; *colour holds the choice.
     virtual bool ChooseColour(QWidget* parent, QColor* colour) = 0;
+    // The print dialog on the printer: true when the user chose to print.
+    virtual bool Print(QWidget* parent, QPrinter* printer) = 0;
+    // The printer set-up dialog on the printer: true when the user confirmed.
+    virtual bool PrintSetup(QWidget* parent, QPrinter* printer) = 0;
+    // The About box, modal.
+    virtual void About(QWidget* parent) = 0;
 };
 
 // The dialogs in force: the Qt dialogs unless a stand-in was installed.

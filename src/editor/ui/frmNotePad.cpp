@@ -10,6 +10,7 @@
 #include "editor/ui/EditorDialogs.h"
 #include "editor/ui/FileOpenSave.h"
 #include "editor/ui/MorvaLexer.h"
+#include "editor/ui/NotePadServices.h"
 #include "shell/core/AppState.h"
 #include "shell/core/CommandLineSwitches.h"
 #include "shell/core/ErrorBox.h"
@@ -26,7 +27,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace morva {
 
@@ -50,18 +50,18 @@ frmNotePad::frmNotePad(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Untitled"));
 
-    auto* client = new QWidget(this);
-    auto* layout = new QVBoxLayout(client);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    menuBar = new QMenuBar(client);
+    // The window's menus are shown by the main window in its own menu bar while this window is
+    // the active one; the window's menu bar itself is never shown.
+    menuBar = new QMenuBar(this);
     menuBar->setObjectName(QStringLiteral("menuBar"));
-    layout->setMenuBar(menuBar);
+    menuBar->setNativeMenuBar(false);
+    menuBar->hide();
     // The editor control fills the whole client area.
-    Text1 = new EditorControl(client);
-    layout->addWidget(Text1);
-    setWidget(client);
+    Text1 = new EditorControl(this);
+    setWidget(Text1);
     lexer_ = new MorvaLexer(Text1);
+    services_ = std::make_unique<NotePadServices>(*this);
+    symbols_ = std::make_unique<DocumentSymbols>(*services_);
 
     tmrAutoBack = new QTimer(this);
     tmrAutoBack->setObjectName(QStringLiteral("tmrAutoBack"));
@@ -76,6 +76,7 @@ frmNotePad::frmNotePad(QWidget* parent)
     connect(Text1, &EditorControl::KeyDown, this, &frmNotePad::Text1_KeyDown);
     connect(Text1, &EditorControl::RegisteredCmd, this, &frmNotePad::Text1_RegisteredCmd);
     connect(Text1, &EditorControl::GotFocus, this, &frmNotePad::Text1_GotFocus);
+    connect(Text1, &EditorControl::SearchCommand, this, &frmNotePad::searchCommand);
     connect(this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
         if (!(before & Qt::WindowActive) && (now & Qt::WindowActive))
             Form_Activate();
@@ -149,16 +150,6 @@ QString frmNotePad::GetCurrentLine() const
 bool frmNotePad::Kill()
 {
     return close();
-}
-
-// ---- requests ----
-
-int frmNotePad::CallForm(int code, CallArgs& args)
-{
-    // Stand-in until the stored-image reader is built: request 0 keeps the stored image text.
-    if (code == 0)
-        storedImageText_ = args.at(1);
-    return 0;
 }
 
 // ---- events ----

@@ -8,31 +8,82 @@
 // found the text modified. Its Tag is its slot in the document list.
 #include "editor/core/AutoBackupSchedule.h"
 #include "editor/core/DocumentFields.h"
+#include "shell/core/LineSearch.h"
 #include "shell/core/WindowRegistry.h"
 
 #include <QColor>
+#include <QHash>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <functional>
+#include <memory>
 
 class QAction;
+class QDateTime;
 class QMenu;
 class QMenuBar;
 class QTimer;
 
 namespace morva {
 
+class DocumentSymbols;
 class EditorControl;
 class MorvaLexer;
+class NotePadServices;
 
 class frmNotePad : public QMdiSubWindow, public CallFormTarget {
     Q_OBJECT
 public:
+    // The request codes.
+    enum Request : int {
+        RequestLoadProgramImage = 0,   // args(1): the whole content of the image file
+        RequestHandleShortcutKey = 1,  // args(1) virtual key code, args(2) shift state
+        RequestLinkStateChanged = 2,   // args(1): 0 disconnected, 1 running, 2 stopped, 3 connecting
+        RequestGotoLine = 3,           // the line service, mode 3
+        RequestParseCurrentLine = 4,   // the line service, mode 4
+        RequestSymbolValue = 5,        // args(1): a name or request text
+        RequestRefreshSymbols = 6,
+        RequestNvem0LabelAddress = 7,  // args(1): a label name
+        RequestGetNvem0Data = 8,       // out args(1): the message when there is no NVEM0 directive
+        RequestOpenFileReadOnly = 9,   // args(1): a path; -1 when opened
+        RequestGotoLabel = 10,         // args(1): a line number or a label
+        RequestStepLine = 11,
+        RequestResetSimulation = 12,
+        RequestEnableEditorMenus = 13,
+        RequestDisableEditorMenus = 14,
+        RequestRunProgram = 15,
+        RequestEndTutorialDocument = 17,
+        RequestGotoNextTextLine = 31,  // the line service, mode 31
+    };
+
     // Creates and loads the window (its Load event); it is shown by ShowDocument.
     explicit frmNotePad(QWidget* parent = nullptr);
     ~frmNotePad() override;
 
     // The request entry.
     int CallForm(int code, CallArgs& args) override;
+
+    // Request 0: the image, its stale flag and its dialect from the content of an image file;
+    // the dialect is put in force.
+    void LoadProgramImage(const QString& storedImage);
+    // Request 1: the command of a key forwarded from another window.
+    void HandleShortcutKey(int keyCode, int shiftState);
+    // Request 2.
+    void LinkStateChanged(const QString& state);
+    // Requests 13 and 14: File, Edit, Search, Run, Window and Mini tutorials together.
+    void SetEditorMenusEnabled(bool enabled);
+    // Request 17: a tutorial's document becomes the user's untitled document.
+    void EndTutorialDocument();
+
+    // Runs the command of a menu item by its name, as its click does, whatever the item's and
+    // its menu's enabled states (the forwarded keys call the commands so). False when the window
+    // has no item of that name.
+    bool RunMenuCommand(const QString& item);
+
+    // The document's symbol services (definitions, line labels, NVEM0 table).
+    DocumentSymbols& Symbols() { return *symbols_; }
+    // The document's lines for the line searches.
+    LineSource& Lines();
 
     QString Tag() const { return tag_; }
     // Sets the slot number; the window answers the document requests of that slot.
@@ -74,6 +125,23 @@ public:
     void mnuFSaveAs_Click();
     void mnuAutoback_Click();
     void mnuFont_Click();
+    void mnuHCDialect_Click();
+    void mnuESelectAll_Click();
+    void mnuETime_Click();
+    void mnuHSearch_Click();
+    void mnuOToolbar_Click();
+    void mnuEditWordWrap_Click();
+    void mnuOptionsDragDrop_Click();
+    void mnuOptions_Open(); // the check marks, when the Options menu opens
+
+    // The text of Edit > Time/Date: the date and time in the system's general form.
+    static QString TimeDateText(const QDateTime& when);
+    // A simulator window's visibility flipped, then the window told to remember it (code 0: no
+    // request).
+    void ToggleWindow(const QString& window, int rememberCode);
+    // Window > Cascade, Tile Horizontal (one above the other), Tile Vertical (side by side).
+    void ArrangeWindows(int arrangement);
+    enum Arrangement : int { Cascade = 0, TileHorizontal = 1, TileVertical = 2 };
 
     // Writes the backup file of the window without touching its file, caption, modified flag or
     // undo history.
@@ -90,8 +158,12 @@ public:
     int ContextRebuilds() const { return contextRebuilds_; }
     // The companion board image of the saved source.
     void WriteImageFile(const QString& sourcePath);
-    // The stored image text that request 0 received last.
-    const QString& StoredImageText() const { return storedImageText_; }
+
+    // Routines of the simulator and of the translator's download, not built yet: each records
+    // its call in StandInRoutineCalls() and answers 0.
+    int SourceLineService(int mode, CallArgs& record);
+    int ExecuteCurrentLine(int mode);
+    void CheckAndDownload(int showResult);
 
     EditorControl* Text1 = nullptr;
     QTimer* tmrAutoBack = nullptr;
@@ -101,6 +173,7 @@ public:
     QMenu* mnuFConfigure = nullptr;
     QMenu* mnuEdit = nullptr;
     QMenu* mnuSearch = nullptr;
+    QMenu* mnuOptions = nullptr;
     QMenu* mnuRun = nullptr;
     QMenu* mnuWindow = nullptr;
     QMenu* mnuConnect = nullptr;
@@ -121,8 +194,18 @@ public:
     QAction* mnuFRebuild = nullptr;
     QAction* mnuFReloadAndGo = nullptr;
     QAction* mnuFExit = nullptr;
+    QAction* mnuFilePrint = nullptr;
+    QAction* mnuFilePageSetup = nullptr;
+    QAction* mnuFilePrintSetup = nullptr;
+    QList<QAction*> mnuRecentFile;
+    QAction* mnuOToolbar = nullptr;
+    QAction* mnuEditWrap = nullptr;
+    QAction* mnuEditWordWrap = nullptr;
+    QAction* mnuOptionsDragDrop = nullptr;
+    QAction* mnuRunBreak = nullptr;
     QAction* ColourPicker = nullptr;
     QAction* hlpKeyWordHelp = nullptr;
+    QAction* mnuHSearch = nullptr;
     QAction* mnuHSecrets = nullptr;
 
 protected:
@@ -136,8 +219,14 @@ private:
     bool Form_QueryUnload();
     void Form_Unload();
     QWidget* mainWindow() const;
-    QAction* addItem(QMenu* menu, const QString& name, const QString& caption, int key = 0);
-    void connectItem(QAction* item, void (frmNotePad::*handler)());
+    // A menu item with its command; without one, the item's clicks are recorded in
+    // StandInMenuClicks() (its command belongs to a part of the program not built yet).
+    QAction* addItem(QMenu* menu, const QString& name, const QString& caption, int key = 0,
+                     std::function<void()> command = {});
+    QAction* addItem(QMenu* menu, const QString& name, const QString& caption, int key,
+                     void (frmNotePad::*handler)());
+    void searchCommand(int command);
+    void focusAfterWindowCommand();
     bool saveForClose();
 
     QString tag_;
@@ -145,7 +234,9 @@ private:
     MorvaLexer* lexer_ = nullptr;
     BackupCountdown countdown_;
     QColor pickerColour_ = QColor(0, 0, 0);
-    QString storedImageText_;
+    std::unique_ptr<NotePadServices> services_;
+    std::unique_ptr<DocumentSymbols> symbols_;
+    QHash<QString, std::function<void()>> commands_;
     int contextRebuilds_ = 0;
     bool unloaded_ = false;
 };
@@ -153,5 +244,8 @@ private:
 // The menu items whose commands belong to parts of the program not built yet record their
 // clicks here, by item name, oldest first.
 QStringList& StandInMenuClicks();
+// The routines of parts of the program not built yet record their calls here, oldest first:
+// "SourceLineService 3", "ExecuteCurrentLine 0", "CheckAndDownload 1".
+QStringList& StandInRoutineCalls();
 
 } // namespace morva

@@ -123,6 +123,8 @@ frmMDI::frmMDI(QWidget* parent)
     setCentralWidget(central);
 
     buildMenus();
+    ownMenus_ = menuBar()->actions();
+    connect(workspace_, &QMdiArea::subWindowActivated, this, &frmMDI::showMenusOfChild);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -135,6 +137,10 @@ frmMDI::frmMDI(QWidget* parent)
 
 frmMDI::~frmMDI()
 {
+    // The workspace and its children go after this: they no longer reach the menu bar.
+    disconnect(workspace_, nullptr, this, nullptr);
+    if (menuSource_)
+        disconnect(menuSource_, nullptr, this, nullptr);
     Windows().Unregister(MainWindowName, this);
 }
 
@@ -256,6 +262,43 @@ void frmMDI::buildMenus()
     mnuHelp->addSeparator();
     mnuOptionShowWelcome = mnuHelp->addAction(QStringLiteral("&Show Welcome Window"), this, [this] { greetings_.Welcome(this); });
     mnuOptionShowWelcome->setObjectName(QStringLiteral("mnuOptionShowWelcome"));
+}
+
+namespace {
+
+// The menu bar a child window carries for the main window to show (never shown in the child).
+QMenuBar* childMenus(QMdiSubWindow* child)
+{
+    if (!child)
+        return nullptr;
+    return child->findChild<QMenuBar*>(QStringLiteral("menuBar"), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+void frmMDI::showMenusOfChild()
+{
+    QMdiSubWindow* source = workspace_->currentSubWindow();
+    if (!childMenus(source)) {
+        // While the workspace has no current child (another window has the focus), the menus of
+        // an editor window that is still open stay.
+        source = menuSource_ && !menuSource_->isHidden() && childMenus(menuSource_) && !source ? menuSource_.data()
+                                                                                              : nullptr;
+    }
+    if (source != menuSource_) {
+        if (menuSource_)
+            disconnect(menuSource_, &QObject::destroyed, this, nullptr);
+        menuSource_ = source;
+        if (source)
+            connect(source, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &frmMDI::showMenusOfChild); });
+    }
+    const QList<QAction*> wanted = source ? childMenus(source)->actions() : ownMenus_;
+    QMenuBar* bar = menuBar();
+    if (bar->actions() == wanted)
+        return;
+    for (QAction* action : bar->actions())
+        bar->removeAction(action);
+    bar->addActions(wanted);
 }
 
 PlaceableWindow* frmMDI::Placement()

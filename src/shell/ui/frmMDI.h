@@ -101,6 +101,9 @@ protected:
 private:
     void buildStatusBar();
     void buildMenus();
+    // The menu bar shows the menus of the workspace's current child window when it has its own
+    // (an editor window), else the main window's own File, Options and Help.
+    void showMenusOfChild();
     void placeDialectField();
     void runCommandLine();
     void unload();
@@ -120,6 +123,8 @@ private:
     Greetings greetings_;
     NotSimulatedBanner notSimulated_;
     QString openDialogFolder_;
+    QList<QAction*> ownMenus_;
+    QPointer<QMdiSubWindow> menuSource_;
     int standInDocuments_ = 0;
     bool welcomeShown_ = false;
     bool unloaded_ = false;

@@ -1,0 +1,23 @@
+#pragma once
+// The page settings of the program's own paginated printing: a header ("&f" stands for the
+// active editor window's caption), a footer ("&p" for the page number) and the margins in
+// inches. Start-up sets them; the printing that File > Print does is the editor control's own
+// and does not read them.
+#include <QString>
+
+namespace morva {
+
+struct PrintSettings {
+    QString header;
+    QString footer;
+    double leftMargin = 0;
+    double topMargin = 0;
+    double rightMargin = 0;
+    double bottomMargin = 0;
+};
+
+PrintSettings& PageSettings();
+// Header "&f", footer "Page &p", margins left 0.75, top 1, right 0.75, bottom 1.
+void InitPrintSettings();
+
+} // namespace morva

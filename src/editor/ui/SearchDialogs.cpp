@@ -1,0 +1,245 @@
+#include "editor/ui/SearchDialogs.h"
+#include "editor/core/HistoryList.h"
+#include "editor/ui/DocumentList.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace morva {
+
+namespace {
+
+QGroupBox* radioPair(QWidget* parent, const QString& title, const QString& name, QRadioButton** first,
+                     const QString& firstCaption, QRadioButton** second, const QString& secondCaption)
+{
+    auto* box = new QGroupBox(title, parent);
+    auto* layout = new QVBoxLayout(box);
+    *first = new QRadioButton(firstCaption, box);
+    (*first)->setObjectName(name + QStringLiteral("0"));
+    *second = new QRadioButton(secondCaption, box);
+    (*second)->setObjectName(name + QStringLiteral("1"));
+    (*second)->setChecked(true);
+    layout->addWidget(*first);
+    layout->addWidget(*second);
+    return box;
+}
+
+QComboBox* historyCombo(QWidget* parent, const char* name)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QString::fromLatin1(name));
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setMinimumContentsLength(30);
+    return combo;
+}
+
+} // namespace
+
+SearchDialog::SearchDialog(QWidget* parent, const QString& name, const QString& caption, const QString& cursorCaption)
+    : QDialog(parent)
+{
+    setObjectName(name);
+    setWindowTitle(caption);
+    setModal(false);
+
+    auto* layout = new QVBoxLayout(this);
+    fields_ = new QGridLayout;
+    layout->addLayout(fields_);
+    comboText = historyCombo(this, "comboText");
+    auto* label = new QLabel(QStringLiteral("Fi&nd What:"), this);
+    label->setBuddy(comboText);
+    addRow(label, comboText);
+
+    auto* options = new QGroupBox(QStringLiteral("Options"), this);
+    auto* optionsLayout = new QVBoxLayout(options);
+    chkCase = new QCheckBox(QStringLiteral("Match &Case"), options);
+    chkCase->setObjectName(QStringLiteral("chkCase"));
+    chkWholeWords = new QCheckBox(QStringLiteral("&Whole Words Only"), options);
+    chkWholeWords->setObjectName(QStringLiteral("chkWholeWords"));
+    optionsLayout->addWidget(chkCase);
+    optionsLayout->addWidget(chkWholeWords);
+
+    auto* frames = new QHBoxLayout;
+    frames->addWidget(options);
+    frames->addWidget(radioPair(this, QStringLiteral("Direction"), QStringLiteral("optDirection"), &optDirectionUp,
+                                QStringLiteral("&Up"), &optDirectionDown, QStringLiteral("&Down")));
+    frames->addWidget(radioPair(this, QStringLiteral("Origin"), QStringLiteral("optOrigin"), &optOriginEntire,
+                                QStringLiteral("&Entire Scope"), &optOriginCursor, cursorCaption));
+    layout->addLayout(frames);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    layout->addLayout(buttons);
+
+    connect(comboText, &QComboBox::editTextChanged, this, &SearchDialog::textChanged);
+    connect(cmdOK, &QPushButton::clicked, this, [this] { accepted(); });
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::hide);
+    textChanged();
+}
+
+void SearchDialog::addRow(QWidget* label, QWidget* field)
+{
+    const int row = fields_->rowCount();
+    fields_->addWidget(label, row, 0);
+    fields_->addWidget(field, row, 1);
+}
+
+void SearchDialog::textChanged()
+{
+    cmdOK->setEnabled(!comboText->currentText().isEmpty());
+}
+
+SearchRequest SearchDialog::Request() const
+{
+    SearchRequest r;
+    r.findText = comboText->currentText();
+    r.matchCase = chkCase->isChecked();
+    r.wholeWords = chkWholeWords->isChecked();
+    r.up = optDirectionUp->isChecked();
+    r.entireScope = optOriginEntire->isChecked();
+    return r;
+}
+
+void SearchDialog::fileInHistory(QComboBox* combo, QStringList& history)
+{
+    const QString text = combo->currentText();
+    PushHistoryItem(history, text);
+    const QSignalBlocker quiet(combo);
+    combo->clear();
+    combo->addItems(history);
+    combo->setEditText(text);
+}
+
+frmFind::frmFind(QWidget* parent)
+    : SearchDialog(parent, QStringLiteral("frmFind"), QStringLiteral("Find"), QStringLiteral("&From Cursor"))
+{
+}
+
+void frmFind::accepted()
+{
+    if (comboText->currentText().isEmpty())
+        return;
+    fileInHistory(comboText, findHistory_);
+    hide();
+    FindInEditor(Request(), false);
+}
+
+frmReplace::frmReplace(QWidget* parent)
+    : SearchDialog(parent, QStringLiteral("frmReplace"), QStringLiteral("Replace"), QStringLiteral("&From cursor"))
+{
+    comboNewText = historyCombo(this, "comboNewText");
+    auto* label = new QLabel(QStringLiteral("&New Text:"), this);
+    label->setBuddy(comboNewText);
+    addRow(label, comboNewText);
+
+    cmdReplaceAll = new QPushButton(QStringLiteral("Replace &All"), this);
+    cmdReplaceAll->setObjectName(QStringLiteral("cmdReplaceAll"));
+    if (auto* buttons = qobject_cast<QBoxLayout*>(layout()->itemAt(layout()->count() - 1)->layout()))
+        buttons->insertWidget(buttons->indexOf(cmdCancel), cmdReplaceAll);
+    connect(cmdReplaceAll, &QPushButton::clicked, this, &frmReplace::replaceAll);
+    const auto follow = [this] { cmdReplaceAll->setEnabled(!comboText->currentText().isEmpty()); };
+    connect(comboText, &QComboBox::editTextChanged, this, follow);
+    follow();
+}
+
+SearchRequest frmReplace::Request() const
+{
+    SearchRequest r = SearchDialog::Request();
+    r.replacement = comboNewText->currentText();
+    return r;
+}
+
+void frmReplace::showEvent(QShowEvent* event)
+{
+    SearchDialog::showEvent(event);
+    comboText->setFocus();
+}
+
+void frmReplace::accepted()
+{
+    if (comboText->currentText().isEmpty())
+        return;
+    fileInHistory(comboText, findHistory_);
+    fileInHistory(comboNewText, newTextHistory_);
+    hide();
+    FindInEditor(Request(), true);
+}
+
+void frmReplace::replaceAll()
+{
+    if (comboText->currentText().isEmpty())
+        return;
+    fileInHistory(comboText, findHistory_);
+    fileInHistory(comboNewText, newTextHistory_);
+    hide();
+    ReplaceAllInEditor(Request());
+}
+
+namespace {
+
+template <typename Dialog>
+Dialog* programDialog(QPointer<Dialog>& kept)
+{
+    QWidget* owner = Documents().MainWindow();
+    // A dialog of a main window that has gone goes with it; a new main window gets its own.
+    if (kept && kept->parentWidget() != owner) {
+        delete kept.data();
+        kept = nullptr;
+    }
+    if (!kept)
+        kept = new Dialog(owner);
+    return kept;
+}
+
+template <typename Dialog>
+void showInFront(Dialog* dialog)
+{
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    dialog->comboText->setFocus();
+    dialog->comboText->lineEdit()->selectAll();
+}
+
+} // namespace
+
+frmFind* FindDialog()
+{
+    static QPointer<frmFind> dialog;
+    return programDialog(dialog);
+}
+
+frmReplace* ReplaceDialog()
+{
+    static QPointer<frmReplace> dialog;
+    return programDialog(dialog);
+}
+
+void ShowFindDialog()
+{
+    showInFront(FindDialog());
+}
+
+void ShowReplaceDialog()
+{
+    showInFront(ReplaceDialog());
+}
+
+} // namespace morva

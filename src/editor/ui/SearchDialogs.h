@@ -1,0 +1,89 @@
+#pragma once
+// The Find and Replace dialogs of the Search menu. Each is one window for the whole program,
+// shown without blocking (it stays on top of the main window, and an editor window that takes
+// the focus brings a visible Find dialog to the front). OK is enabled only while there is text
+// to find; OK files the texts at the top of their histories, hides the dialog and searches the
+// current document.
+#include "editor/ui/SearchInEditor.h"
+
+#include <QDialog>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QPushButton;
+class QRadioButton;
+
+namespace morva {
+
+class SearchDialog : public QDialog {
+    Q_OBJECT
+public:
+    QComboBox* comboText = nullptr;
+    QCheckBox* chkCase = nullptr;
+    QCheckBox* chkWholeWords = nullptr;
+    QRadioButton* optDirectionUp = nullptr;   // optDirection(0)
+    QRadioButton* optDirectionDown = nullptr; // optDirection(1)
+    QRadioButton* optOriginEntire = nullptr;  // optOrigin(0)
+    QRadioButton* optOriginCursor = nullptr;  // optOrigin(1)
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+    // The history of the find text, newest first.
+    const QStringList& FindHistory() const { return findHistory_; }
+
+    // The search the dialog's settings describe.
+    SearchRequest Request() const;
+
+protected:
+    SearchDialog(QWidget* parent, const QString& name, const QString& caption, const QString& cursorCaption);
+    // Adds the controls of a derived dialog above the buttons.
+    void addRow(QWidget* label, QWidget* field);
+    // Files the text at the top of the combo's history.
+    static void fileInHistory(QComboBox* combo, QStringList& history);
+    virtual void accepted() = 0;
+
+    QStringList findHistory_;
+
+private:
+    void textChanged();
+    QGridLayout* fields_ = nullptr;
+};
+
+class frmFind : public SearchDialog {
+    Q_OBJECT
+public:
+    explicit frmFind(QWidget* parent = nullptr);
+
+protected:
+    void accepted() override;
+};
+
+class frmReplace : public SearchDialog {
+    Q_OBJECT
+public:
+    explicit frmReplace(QWidget* parent = nullptr);
+
+    QComboBox* comboNewText = nullptr;
+    QPushButton* cmdReplaceAll = nullptr;
+    const QStringList& NewTextHistory() const { return newTextHistory_; }
+    SearchRequest Request() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void accepted() override;
+
+private:
+    void replaceAll();
+    QStringList newTextHistory_;
+};
+
+// The program's Find and Replace dialogs, made at their first use with the main window as owner.
+frmFind* FindDialog();
+frmReplace* ReplaceDialog();
+// Shows the dialog in front, its find text focused.
+void ShowFindDialog();
+void ShowReplaceDialog();
+
+} // namespace morva

@@ -1,0 +1,160 @@
+#include "editor/ui/SearchInEditor.h"
+#include "editor/ui/DocumentList.h"
+#include "editor/ui/EditorControl.h"
+#include "editor/ui/frmNotePad.h"
+#include "shell/core/Services.h"
+
+#include <QGuiApplication>
+#include <optional>
+
+namespace morva {
+
+namespace {
+
+std::optional<SearchRequest>& lastSearch()
+{
+    static std::optional<SearchRequest> request;
+    return request;
+}
+
+frmNotePad* searchedWindow()
+{
+    frmNotePad* window = Documents().Active();
+    return window ? window : Documents().Current();
+}
+
+class BusyCursor {
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// The range a search covers: from its origin to the end of the document in its direction.
+void searchRange(EditorControl* c, const SearchRequest& r, long* from, long* to)
+{
+    const long length = long(c->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    if (r.up) {
+        *from = r.entireScope ? length : c->SelectionStart();
+        *to = 0;
+    } else {
+        *from = r.entireScope ? 0 : c->SelectionEnd();
+        *to = length;
+    }
+}
+
+void reportNotFound(const QString& text)
+{
+    MsgBox(CannotFindMessage(text), vbOKOnly, QStringLiteral("Morva32"));
+}
+
+} // namespace
+
+QString CannotFindMessage(const QString& findText)
+{
+    return QStringLiteral("Cannot find \"") + findText + u'"';
+}
+
+bool FindInEditor(const SearchRequest& request, bool replace)
+{
+    frmNotePad* window = searchedWindow();
+    if (!window || request.findText.isEmpty())
+        return false;
+    lastSearch() = request;
+    EditorControl* c = window->Text1;
+    long found = -1;
+    long end = -1;
+    {
+        BusyCursor busy;
+        long from = 0;
+        long to = 0;
+        searchRange(c, request, &from, &to);
+        found = c->SearchText(request.findText, from, to, request.matchCase, request.wholeWords, &end);
+        if (found >= 0) {
+            if (replace && !c->ReadOnly())
+                end = c->ReplaceRange(found, end, request.replacement);
+            else if (replace)
+                Beep();
+            // Searching up goes on before the hit: the caret stays at its start.
+            if (request.up)
+                c->SelectRange(end, found);
+            else
+                c->SelectRange(found, end);
+        }
+    }
+    if (found < 0)
+        reportNotFound(request.findText);
+    UpdateStatusBar();
+    return found >= 0;
+}
+
+int ReplaceAllInEditor(const SearchRequest& request)
+{
+    frmNotePad* window = searchedWindow();
+    if (!window || request.findText.isEmpty())
+        return 0;
+    lastSearch() = request;
+    EditorControl* c = window->Text1;
+    if (c->ReadOnly()) {
+        Beep();
+        return 0;
+    }
+    int count = 0;
+    {
+        BusyCursor busy;
+        long from = 0;
+        long to = 0;
+        searchRange(c, request, &from, &to);
+        long last = -1;
+        c->beginUndoAction();
+        for (;;) {
+            long end = -1;
+            const long found = c->SearchText(request.findText, from, to, request.matchCase, request.wholeWords, &end);
+            if (found < 0)
+                break;
+            const long after = c->ReplaceRange(found, end, request.replacement);
+            ++count;
+            const long change = (after - found) - (end - found);
+            if (request.up) {
+                from = found;
+                last = found;
+            } else {
+                from = after;
+                to += change;
+                last = after;
+            }
+            if (from == to && !request.up)
+                break;
+        }
+        c->endUndoAction();
+        if (count > 0)
+            c->SelectRange(last, last);
+    }
+    if (count == 0)
+        reportNotFound(request.findText);
+    UpdateStatusBar();
+    return count;
+}
+
+bool RepeatLastSearch()
+{
+    if (!lastSearch())
+        return false;
+    SearchRequest again = *lastSearch();
+    again.entireScope = false;
+    FindInEditor(again, false);
+    return true;
+}
+
+bool HasLastSearch()
+{
+    return lastSearch().has_value();
+}
+
+void ForgetLastSearch()
+{
+    lastSearch().reset();
+}
+
+} // namespace morva

@@ -1,0 +1,37 @@
+#pragma once
+// Finding and replacing text in the document of the main window's active editor window (the
+// current document when no editor window is active, as while a search dialog has the focus).
+#include <QString>
+
+namespace morva {
+
+struct SearchRequest {
+    QString findText;
+    bool matchCase = false;
+    bool wholeWords = false;
+    bool up = false;          // searches towards the start of the document
+    bool entireScope = false; // from the start (the end when searching up), not from the caret
+    QString replacement;
+};
+
+// Finds the next occurrence and selects it; with replace set, the occurrence is replaced by the
+// replacement and the new text is selected (a read-only document is only searched). Not found:
+// the box "Cannot find" with the text in double quotes. The status bar follows either way. True
+// when an occurrence was found. The request becomes the one Repeat repeats.
+bool FindInEditor(const SearchRequest& request, bool replace);
+
+// Replaces every occurrence (from the caret in the search direction unless entire scope) as one
+// undoable change; the number replaced. None: the "Cannot find" box. A read-only document is
+// not changed (0, with a beep).
+int ReplaceAllInEditor(const SearchRequest& request);
+
+// Search > Repeat: finds the next occurrence of the last search from the caret, in its direction
+// and with its options, never replacing. False when there was no search yet.
+bool RepeatLastSearch();
+bool HasLastSearch();
+// Forgets the last search (tests).
+void ForgetLastSearch();
+
+QString CannotFindMessage(const QString& findText);
+
+} // namespace morva

@@ -1,0 +1,202 @@
+// The editor window's request entry: the one door through which the other windows act on a
+// document.
+#include "editor/core/DocumentFields.h"
+#include "editor/core/ImageFiles.h"
+#include "editor/core/ShortcutKeys.h"
+#include "editor/ui/DocumentList.h"
+#include "editor/ui/EditorControl.h"
+#include "editor/ui/FileOpenSave.h"
+#include "editor/ui/frmNotePad.h"
+#include "shell/core/AppState.h"
+#include "shell/core/ErrorBox.h"
+#include "shell/core/VbNumbers.h"
+#include "translator/core/DocumentSymbols.h"
+
+#include <QMenu>
+
+namespace morva {
+
+namespace {
+
+// A number as the requests read it: a text that is no number reads as 0.
+int requestNumber(const QString& text)
+{
+    return int(RoundToLong(Val(text)).value_or(0));
+}
+
+const QString UnknownDialectMessage = QStringLiteral(
+    "CAUTION: The file you just loaded was translated with a dialect unknown to this version of Morva/PC. Make sure "
+    "you are using the latest version.");
+
+} // namespace
+
+QStringList& StandInRoutineCalls()
+{
+    static QStringList calls;
+    return calls;
+}
+
+int frmNotePad::CallForm(int code, CallArgs& args)
+{
+    switch (code) {
+    case RequestLoadProgramImage:
+        LoadProgramImage(args.at(1));
+        return 0;
+    case RequestHandleShortcutKey:
+        HandleShortcutKey(requestNumber(args.at(1)), requestNumber(args.at(2)));
+        return 0;
+    case RequestLinkStateChanged:
+        LinkStateChanged(args.at(1));
+        return 0;
+    case RequestGotoLine:
+        return SourceLineService(3, args);
+    case RequestParseCurrentLine:
+        return SourceLineService(4, args);
+    case RequestSymbolValue:
+        return symbols_->SymbolValueRequest(args);
+    case RequestRefreshSymbols:
+        if (fields_.ContextStale) {
+            RebuildSimulationContext();
+            fields_.ContextStale = false;
+        }
+        return 0;
+    case RequestNvem0LabelAddress:
+        return symbols_->Nvem0LabelAddressRequest(args);
+    case RequestGetNvem0Data:
+        return symbols_->GetNvem0DataRequest(args);
+    case RequestOpenFileReadOnly:
+        return OpenSourceFile(args.at(1), true);
+    case RequestGotoLabel: {
+        // The target goes in a record of its own: a message the line service writes stays there.
+        CallArgs record(6);
+        record[1] = args.at(1);
+        return SourceLineService(3, record);
+    }
+    case RequestStepLine:
+        return ExecuteCurrentLine(0);
+    case RequestResetSimulation:
+        RunMenuCommand(QStringLiteral("mnuRunReset"));
+        return 0;
+    case RequestEnableEditorMenus:
+        SetEditorMenusEnabled(true);
+        return 0;
+    case RequestDisableEditorMenus:
+        SetEditorMenusEnabled(false);
+        return 0;
+    case RequestRunProgram:
+        RunMenuCommand(QStringLiteral("mnuRunGo"));
+        return 0;
+    case RequestEndTutorialDocument:
+        EndTutorialDocument();
+        return 0;
+    case RequestGotoNextTextLine:
+        return SourceLineService(31, args);
+    default:
+        return 0;
+    }
+}
+
+void frmNotePad::LoadProgramImage(const QString& storedImage)
+{
+    const StoredImage read = ReadStoredImage(storedImage.toLatin1());
+    fields_.ImageStale = read.stale;
+    fields_.BoardImage = QString::fromLatin1(read.image);
+    if (read.recognised) {
+        fields_.ImageReserved = read.reserved;
+        fields_.ImageDialect = read.dialect;
+    } else {
+        // No image is taken from a file this program cannot read; the dialect stays.
+        ErrorBox(ImageFormatNotRecognisedMessage);
+    }
+
+    CallArgs args;
+    args[1] = QString::number(fields_.ImageDialect);
+    if (Windows().CallForm(QStringLiteral("frmDialects"), 4, args) < 0)
+        ErrorBox(UnknownDialectMessage);
+    UpdateTranslateMenus();
+}
+
+void frmNotePad::HandleShortcutKey(int keyCode, int shiftState)
+{
+    const ForwardedCommand command = ForwardedCommandFor(keyCode, shiftState);
+    switch (command) {
+    case ForwardedCommand::None:
+        return;
+    case ForwardedCommand::EndRun:
+        if (State().editor.IsRunning == 0)
+            return;
+        State().editor.IsRunning = 0;
+        UpdateStatusBar();
+        SetEditingEnabled(true);
+        focusAfterWindowCommand();
+        return;
+    case ForwardedCommand::CheckAndDownload:
+        CheckAndDownload(1);
+        return;
+    default:
+        break;
+    }
+    RunMenuCommand(ForwardedCommandItem(command));
+    if (ForwardedCommandRefocuses(command))
+        focusAfterWindowCommand();
+}
+
+void frmNotePad::focusAfterWindowCommand()
+{
+    if (!isVisible())
+        return;
+    if (QMdiArea* area = mdiArea())
+        area->setActiveSubWindow(this);
+    activateWindow();
+    Text1->setFocus();
+}
+
+void frmNotePad::LinkStateChanged(const QString& state)
+{
+    const double value = Val(state);
+    if (value == 0)
+        State().comms.Connected = false;
+    else if (value == 1 || value == 2)
+        State().comms.Connected = true;
+    UpdateTranslateMenus();
+}
+
+void frmNotePad::SetEditorMenusEnabled(bool enabled)
+{
+    for (QMenu* menu : {mnuFile, mnuEdit, mnuSearch, mnuRun, mnuWindow, mnuH_MiniTute})
+        menu->setEnabled(enabled);
+}
+
+void frmNotePad::EndTutorialDocument()
+{
+    setWindowTitle(QStringLiteral("Untitled"));
+    // The document is no longer the tutorial's file: saving asks for a name.
+    fields_.Path.clear();
+    for (QMenu* menu : {mnuFile, mnuEdit, mnuSearch, mnuRun, mnuWindow})
+        menu->setEnabled(true);
+    mnuH_MiniTute->setEnabled(false);
+    fields_.NoClose = QStringLiteral("F");
+    Text1->SetReadOnly(false);
+    UpdateStatusBar();
+}
+
+// ---- stand-ins of the simulator and of the translator's download ----
+
+int frmNotePad::SourceLineService(int mode, CallArgs&)
+{
+    StandInRoutineCalls().append(QStringLiteral("SourceLineService ") + QString::number(mode));
+    return 0;
+}
+
+int frmNotePad::ExecuteCurrentLine(int mode)
+{
+    StandInRoutineCalls().append(QStringLiteral("ExecuteCurrentLine ") + QString::number(mode));
+    return 0;
+}
+
+void frmNotePad::CheckAndDownload(int showResult)
+{
+    StandInRoutineCalls().append(QStringLiteral("CheckAndDownload ") + QString::number(showResult));
+}
+
+} // namespace morva

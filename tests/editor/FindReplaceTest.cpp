@@ -1,0 +1,213 @@
+// Find, Replace, Replace All and Repeat on the current document, through the Search menu and its
+// dialogs, with their histories and the "Cannot find" message.
+#include "EditorTestSupport.h"
+#include "editor/ui/DocumentList.h"
+#include "editor/ui/EditorControl.h"
+#include "editor/ui/SearchDialogs.h"
+#include "editor/ui/frmNotePad.h"
+#include "support/Doubles.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace morva::test {
+
+namespace {
+
+class FindReplace : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        ForgetLastSearch();
+        window = Window(NewUntitledDocument());
+        window->Text1->LoadBytes("LOADX 1\r\nloadx 2\r\nPreLOADX 3\r\nLOADX 4\r\n");
+        window->Text1->setCursorPosition(0, 0);
+    }
+    void TearDown() override
+    {
+        ForgetLastSearch();
+        EditorTest::TearDown();
+    }
+    QString Text() const { return QString::fromLatin1(window->Text1->Bytes()); }
+    QString Selected() const { return window->Text1->selectedText(); }
+    int SelectedLine() const
+    {
+        int line = 0, index = 0, l2 = 0, i2 = 0;
+        window->Text1->getSelection(&line, &index, &l2, &i2);
+        return line;
+    }
+    static void Fill(SearchDialog* d, const QString& text, bool matchCase = false, bool whole = false, bool up = false,
+                     bool entire = false)
+    {
+        d->comboText->setEditText(text);
+        d->chkCase->setChecked(matchCase);
+        d->chkWholeWords->setChecked(whole);
+        (up ? d->optDirectionUp : d->optDirectionDown)->setChecked(true);
+        (entire ? d->optOriginEntire : d->optOriginCursor)->setChecked(true);
+    }
+    frmNotePad* window = nullptr;
+};
+
+} // namespace
+
+TEST_F(FindReplace, TheFindDialogFromTheSearchMenu)
+{
+    window->findChild<QAction*>("mnuSFind")->trigger();
+    frmFind* find = FindDialog();
+    ASSERT_TRUE(find->isVisible());
+    EXPECT_EQ(find->windowTitle(), "Find");
+    EXPECT_TRUE(find->optDirectionDown->isChecked());
+    EXPECT_TRUE(find->optOriginCursor->isChecked());
+    EXPECT_FALSE(find->cmdOK->isEnabled()) << "nothing to find yet";
+
+    Fill(find, "loadx");
+    EXPECT_TRUE(find->cmdOK->isEnabled());
+    find->cmdOK->click();
+    EXPECT_FALSE(find->isVisible());
+    EXPECT_EQ(Selected(), "LOADX");
+    EXPECT_EQ(SelectedLine(), 0);
+    EXPECT_EQ(find->FindHistory(), QStringList{"loadx"});
+    EXPECT_EQ(find->comboText->count(), 1);
+
+    // Repeat goes on from the hit: case does not matter, parts of words count.
+    window->findChild<QAction*>("mnuSFindNext")->trigger();
+    EXPECT_EQ(SelectedLine(), 1);
+    window->findChild<QAction*>("mnuSFindNext")->trigger();
+    EXPECT_EQ(SelectedLine(), 2);
+    window->findChild<QAction*>("mnuSFindNext")->trigger();
+    EXPECT_EQ(SelectedLine(), 3);
+    EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+    window->findChild<QAction*>("mnuSFindNext")->trigger();
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_EQ(Doubles().messages.boxes[0].text, "Cannot find \"loadx\"");
+    EXPECT_EQ(Doubles().messages.boxes[0].title, "Morva32");
+    EXPECT_EQ(Doubles().messages.boxes[0].style, vbOKOnly);
+
+    // A second search files its text on top; an earlier text comes back to the top.
+    find->show();
+    Fill(find, "PreLOADX", false, false, false, true);
+    find->cmdOK->click();
+    EXPECT_EQ(SelectedLine(), 2);
+    find->show();
+    Fill(find, "loadx", false, false, false, true);
+    find->cmdOK->click();
+    EXPECT_EQ(find->FindHistory(), (QStringList{"loadx", "PreLOADX"}));
+}
+
+TEST_F(FindReplace, CaseWholeWordsAndDirection)
+{
+    struct Row {
+        const char* what;
+        bool matchCase, whole, up, entire;
+        int caretLine;
+        QList<int> hits; // lines of the successive hits until "Cannot find"
+    };
+    const Row rows[] = {
+        {"match case", true, false, false, true, 0, {0, 2, 3}},
+        {"whole words", false, true, false, true, 0, {0, 1, 3}},
+        {"case and whole words", true, true, false, true, 0, {0, 3}},
+        {"up from the caret", false, false, true, false, 3, {2, 1, 0}},
+        {"up over the entire scope", true, true, true, true, 1, {3, 0}},
+        {"down from the caret", false, false, false, false, 1, {1, 2, 3}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Doubles().messages.boxes.clear();
+        window->Text1->setCursorPosition(row.caretLine, 0);
+        SearchRequest r;
+        r.findText = "LOADX";
+        r.matchCase = row.matchCase;
+        r.wholeWords = row.whole;
+        r.up = row.up;
+        r.entireScope = row.entire;
+        QList<int> hits;
+        if (FindInEditor(r, false))
+            hits.append(SelectedLine());
+        while (hits.size() < 6 && RepeatLastSearch() && Doubles().messages.boxes.isEmpty())
+            hits.append(SelectedLine());
+        EXPECT_EQ(hits, row.hits);
+        EXPECT_EQ(Doubles().messages.boxes.size(), 1) << "the search ends with its message";
+    }
+}
+
+TEST_F(FindReplace, ReplaceOneAndReplaceAll)
+{
+    window->findChild<QAction*>("mnuSearchReplace")->trigger();
+    frmReplace* replace = ReplaceDialog();
+    ASSERT_TRUE(replace->isVisible());
+    EXPECT_EQ(replace->windowTitle(), "Replace");
+    EXPECT_EQ(replace->optOriginCursor->text(), "&From cursor");
+    EXPECT_FALSE(replace->cmdOK->isEnabled());
+    EXPECT_FALSE(replace->cmdReplaceAll->isEnabled());
+
+    // OK replaces the next occurrence and selects the new text.
+    window->Text1->setCursorPosition(1, 0);
+    Fill(replace, "loadx", true);
+    replace->comboNewText->setEditText("LOADY");
+    replace->cmdOK->click();
+    EXPECT_FALSE(replace->isVisible());
+    EXPECT_EQ(Text(), "LOADX 1\r\nLOADY 2\r\nPreLOADX 3\r\nLOADX 4\r\n");
+    EXPECT_EQ(Selected(), "LOADY");
+    EXPECT_EQ(replace->FindHistory(), QStringList{"loadx"});
+    EXPECT_EQ(replace->NewTextHistory(), QStringList{"LOADY"});
+
+    // Replace All, whole words, over the entire document, as one undoable change.
+    replace->show();
+    Fill(replace, "LOADX", false, true, false, true);
+    replace->comboNewText->setEditText("LOADX2");
+    replace->cmdReplaceAll->click();
+    EXPECT_EQ(Text(), "LOADX2 1\r\nLOADY 2\r\nPreLOADX 3\r\nLOADX2 4\r\n");
+    EXPECT_EQ(replace->FindHistory(), (QStringList{"LOADX", "loadx"}));
+    window->Text1->ExecuteCmd(EditorControl::CmdUndo);
+    EXPECT_EQ(Text(), "LOADX 1\r\nLOADY 2\r\nPreLOADX 3\r\nLOADX 4\r\n");
+    EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+
+    // Nothing to replace: the message, and the text stays.
+    SearchRequest none;
+    none.findText = "ZZZ";
+    none.replacement = "Q";
+    none.entireScope = true;
+    EXPECT_EQ(ReplaceAllInEditor(none), 0);
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_EQ(Doubles().messages.boxes[0].text, "Cannot find \"ZZZ\"");
+}
+
+TEST_F(FindReplace, ReplacementsThatHoldTheTextAndReadOnlyDocuments)
+{
+    SearchRequest r;
+    r.findText = "X";
+    r.replacement = "XX";
+    r.entireScope = true;
+    r.matchCase = true;
+    EXPECT_EQ(ReplaceAllInEditor(r), 3) << "each occurrence once, also when the new text holds it";
+    EXPECT_EQ(Text(), "LOADXX 1\r\nloadx 2\r\nPreLOADXX 3\r\nLOADXX 4\r\n");
+
+    window->Text1->SetReadOnly(true);
+    const QString before = Text();
+    EXPECT_EQ(ReplaceAllInEditor(r), 0);
+    EXPECT_TRUE(FindInEditor(r, true)) << "a read-only document is only searched";
+    EXPECT_EQ(Text(), before);
+    EXPECT_EQ(Doubles().sounds.beeps, 2);
+}
+
+TEST_F(FindReplace, RepeatWithoutASearchOpensTheFindDialog)
+{
+    window->findChild<QAction*>("mnuSFindNext")->trigger();
+    EXPECT_TRUE(FindDialog()->isVisible());
+    FindDialog()->cmdCancel->click();
+    EXPECT_FALSE(FindDialog()->isVisible());
+
+    // The search menu's keys reach the dialogs from the editor.
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    window->Text1->setFocus();
+    QTest::keyClick(window->Text1, Qt::Key_H, Qt::ControlModifier);
+    EXPECT_TRUE(ReplaceDialog()->isVisible());
+}
+
+} // namespace morva::test
