@@ -296,6 +296,12 @@ TEST_F(EditorRequests, TheImageIsWrittenWithTheSource)
     EXPECT_EQ(Documents().Current()->Fields().BoardImage.toLatin1(), code);
     EXPECT_TRUE(Documents().Current()->Fields().ImageStale);
     EXPECT_EQ(Documents().Current()->Fields().ImageDialect, -1);
+
+    // A source named like an image file is not read as its own image.
+    const QString self = WriteFile("SELF.b1n", "A program");
+    ASSERT_EQ(OpenSourceFile(self, false), -1);
+    EXPECT_TRUE(Documents().Current()->Fields().BoardImage.isEmpty());
+    EXPECT_TRUE(Doubles().errorBox.shown.isEmpty());
 }
 
 } // namespace morva::test

@@ -88,8 +88,9 @@ int OpenSourceFile(const QString& requested, bool readOnly)
     window->setWindowTitle(CaptionForPath(window->Fields().Path));
     window->ShowDocument();
 
+    // A source that is itself named ".b1n" has no companion image.
     QFile image(ImagePathFor(path));
-    if (image.open(QIODevice::ReadOnly)) {
+    if (!SameFilePath(image.fileName(), path) && image.open(QIODevice::ReadOnly)) {
         CallArgs args;
         args[1] = QString::fromLatin1(image.readAll());
         Windows().CallDocument(slot, 0, args);
