@@ -82,6 +82,12 @@ struct EditorState {
     bool HoldIOPanelRebuild = false;
     bool TutorialsAvailable = false; // the mini-tutorial index was read and was not empty
     QString QuickTourPath;           // the script of the first tutorial in the index
+    // The project builder: the script of the latest build started (Rebuild builds it again), -1
+    // while a build runs silently, and the answer to the trace question of the latest build that
+    // asked it (-1 yes).
+    QString LastBuildScript;
+    int SilentRebuild = 0;
+    int IncludeSourceTrace = 0;
 };
 
 struct SimulatorState {
