@@ -44,6 +44,8 @@ public:
     {
         ++rebuilds;
         symbols.ResetContext();
+        State().translator.UsesAnOut = false;
+        State().translator.UsesOBCA = false;
     }
     void UpdateStatusBar() override { ++statusBarUpdates; }
     void SetEditingEnabled(bool enabled) override { editingEnabled.append(enabled); }
@@ -54,6 +56,7 @@ public:
     QString FilePath() const override { return path; }
     QStringList Lines() const override { return lines; }
     void MarkRewrittenByTranslation() override { ++rewritten; }
+    DocumentSymbols& Symbols() override { return symbols; }
 
     QStringList lines;
     int slot = 1;

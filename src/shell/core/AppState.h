@@ -131,6 +131,14 @@ struct TranslatorState {
     // preprocessed copy in place of its own text (slot 0: no translation).
     int TranslatedSlot = 0;
     QStringList TranslatedLines;
+    // The translator window's values: the last usable program-memory address and the bytes of
+    // the board's NV page-0 chip (set from the settings file and by a board's identity), whether
+    // the last translation met NVPOPBYTE, and the flags of a running translation.
+    qint32 ProgramMemoryTop = 65535;
+    qint32 NvemChipSize = 0;
+    bool UsesNvPopByte = false;
+    bool AbortRequested = false;    // the user abandoned the running translation
+    bool TranslationActive = false; // from the end of preprocessing until the translation ends
 };
 
 struct CommsState {

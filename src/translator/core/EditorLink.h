@@ -6,6 +6,9 @@
 
 namespace morva {
 
+class DocumentSymbols;
+class FileSource;
+
 // The document being translated.
 class TranslatedDocument {
 public:
@@ -28,6 +31,11 @@ public:
     // close prompt offers to save and the new image reaches the image file, and a stale
     // simulation context), without touching the text or its undo history.
     virtual void MarkRewrittenByTranslation() = 0;
+    // The document's symbol services (its definition table and NVEM0 table), which read the
+    // preprocessed copy while it is translated.
+    virtual DocumentSymbols& Symbols() = 0;
+    // Resets the document's symbols and simulation state; a translation starts with it.
+    virtual void RebuildSimulationContext() = 0;
 };
 
 // The open editor windows, in the order of the application's list of loaded windows.
@@ -39,6 +47,25 @@ public:
     virtual int WindowLineCount(int index) const = 0;
     // Shows the window and selects its 0-based line.
     virtual void ShowWindowLine(int index, int line) = 0;
+};
+
+} // namespace morva
+
+namespace morva {
+
+// The editor as the translator window reaches it: the document of a slot, the open editor
+// windows, the include files, and a new read-only window for the preprocessed text.
+class TranslatorEditor {
+public:
+    virtual ~TranslatorEditor() = default;
+    // The document in the slot; null when the slot holds none.
+    virtual TranslatedDocument* Document(int slot) = 0;
+    virtual EditorWindowList& OpenWindows() = 0;
+    virtual FileSource& Files() = 0;
+    // ShowPreprocessedText: a new untitled editor window, made the current document, holding the
+    // lines under the caption `name`, read-only, on line 0, after which the user is told that it
+    // is read-only.
+    virtual void ShowPreprocessedText(const QString& name, const QStringList& lines) = 0;
 };
 
 } // namespace morva

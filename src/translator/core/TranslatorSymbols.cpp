@@ -1,5 +1,6 @@
 #include "translator/core/TranslatorSymbols.h"
 #include "hash/core/HashSymbols.h"
+#include "translator/core/LabelTable.h"
 
 #include <typeinfo>
 
@@ -8,6 +9,11 @@ namespace morva {
 QString TranslatorSymbolSource::ResolveSymbol(const QString& text)
 {
     return ::morva::ResolveSymbol(text);
+}
+
+qint32 TranslatorSymbolSource::LabelValue(const QString& name)
+{
+    return ::morva::LabelValue(name);
 }
 
 void InstallTranslatorSymbols()

@@ -1,0 +1,153 @@
+#include "translator/core/PassTwoLine.h"
+#include "instructions/core/ProgramRules.h"
+#include "shell/core/ErrorBox.h"
+#include "translator/core/LabelTable.h"
+#include "translator/core/LineTagFields.h"
+
+namespace morva {
+
+namespace {
+
+const QString Quote = QStringLiteral("\"");
+const QString CrLf = QStringLiteral("\r\n");
+
+QString pointerMessage(const QString& x)
+{
+    return QStringLiteral("The NVEM pointer ") + Quote + x + Quote
+        + QStringLiteral(" is not defined or has an illegal constant value.") + CrLf + CrLf
+        + QStringLiteral("Note that from build 329 you can leave out the NVEM0 line and have NVEM page 0 data directives such "
+                         "as NV0Byte anywhere in your program. However, if you do that, the line labels on lines such as "
+                         "NV0Byte must be on the same line as the NV0Byte (etc). Hence you can't have")
+        + CrLf + CrLf + QStringLiteral("Foo:") + CrLf + QStringLiteral("     NV0Byte     1,2,3") + CrLf + CrLf
+        + QStringLiteral("It has to be") + CrLf + QStringLiteral("Foo:  NV0Byte     1,2,3") + CrLf + CrLf
+        + QStringLiteral("For compatibility with your existing source (.mvt) files, if all NVEM page 0 data is declared "
+                         "after a NVEM0 directive, it will work just the same as before.")
+        + CrLf + CrLf
+        + QStringLiteral("Summary: You use NVEM0, old rules apply. You leave out NVEM0, the new feature and labelling rule applies.");
+}
+
+} // namespace
+
+ValueRead ReadValue(const QString& text, int kindMask)
+{
+    const OperandResult r = EvaluateOperand(text, kindMask);
+    if (r.ok() && r.literal && r.value < 0)
+        return ValueRead{OperandResult::Refused, -1};
+    return ValueRead{r.status, r.value};
+}
+
+PassTwoLine::PassTwoLine(PassState& pass, ProgramImage& image, LineRecord& record, const InstructionLookup& entry,
+                         int sourceIndex)
+    : pass_(pass)
+    , image_(image)
+    , record_(record)
+    , entry_(entry)
+    , sourceIndex_(sourceIndex)
+    , length_(entry.length)
+{
+}
+
+QString PassTwoLine::TakeOperand()
+{
+    const QString operand = record_.at(4);
+    record_[4].clear();
+    return operand;
+}
+
+void PassTwoLine::AppendOpcode()
+{
+    AppendByte(entry_.opcode);
+    if (entry_.secondByte != 255)
+        AppendByte(entry_.secondByte);
+}
+
+void PassTwoLine::AppendWord(qint32 value)
+{
+    AppendByte(value >> 8);
+    AppendByte(value);
+}
+
+void PassTwoLine::Append24Bit(qint32 value)
+{
+    AppendByte(value >> 16);
+    AppendByte(value >> 8);
+    AppendByte(value);
+}
+
+void PassTwoLine::AppendText(const QString& text)
+{
+    for (const QChar c : text)
+        AppendByte(c.unicode());
+}
+
+bool PassTwoLine::Fail(const QString& message)
+{
+    ErrorBox(message, -1);
+    return false;
+}
+
+bool PassTwoLine::EmitListingLine()
+{
+    if (!record_.at(4).trimmed().isEmpty())
+        return Fail(QStringLiteral("Too many arguments in this instruction!"));
+    if (pass_.AfterNvem0)
+        record_[10] = ChangeSomeTypeTagsToNVEM0(record_.at(10));
+    ImageLine line;
+    line.sourceIndex = sourceIndex_;
+    line.text = record_.at(10);
+    line.address = pass_.Address;
+    line.bytes = pass_.LineBytes;
+    line.operandType = entry_.operandType;
+    line.spaceCount = pass_.LineResult;
+    image_.AddLine(line);
+    return true;
+}
+
+bool PassTwoLine::LabelOperand()
+{
+    const QString x = TakeOperand();
+    if (pass_.AfterNvem0 || pass_.NvPointerMode) {
+        // A pointer into the page-0 data: a constant or the name of a page-0 data line.
+        const ValueRead p = ReadValue(x, MaskNvem0Pointer);
+        if (p.silent())
+            return false;
+        if (!p.ok())
+            return Fail(pointerMessage(x));
+        if (p.value < 0)
+            return Fail(QStringLiteral("The NVEM pointer ") + Quote + x + Quote + QStringLiteral(" has the value ")
+                        + QString::number(p.value) + QStringLiteral(". A pointer must lie between 0 and 'FFFF."));
+        AppendWord(p.value);
+    } else if (!LabelAddressBytes(x)) {
+        return false;
+    }
+    return EmitListingLine();
+}
+
+bool PassTwoLine::LabelAddressBytes(const QString& name)
+{
+    const qint32 v = LabelValue(name);
+    if (v == -2)
+        return Fail(QStringLiteral("The program label ") + Quote + name + Quote + QStringLiteral(" is not defined anywhere."));
+    if (v == 0)
+        return Fail(QStringLiteral("The program label ") + Quote + name + Quote
+                    + QStringLiteral(" is defined twice. You can only have a label appear once in the far left column."));
+    AppendWord(v);
+    return true;
+}
+
+QByteArray PassTwoLine::AddressOperandBytes(qint32 address, qint32 offset)
+{
+    const qint32 a = address + offset;
+    QByteArray bytes;
+    bytes.append(char((a / 256) & 0xFF));
+    bytes.append(char(a & 0xFF));
+    return bytes;
+}
+
+bool PassTwoLine::ApplyBoardRules()
+{
+    const QString message = CheckBoardRules();
+    return message.isEmpty() ? true : Fail(message);
+}
+
+} // namespace morva

@@ -1,0 +1,58 @@
+#pragma once
+// What pass 2 makes of a program: one entry per listed line with its address, its bytes and the
+// line of the preprocessed text it came from, so that every byte of the image knows its source
+// line. The board image, the listing and the debugger data are all made from it, so they cannot
+// disagree.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace morva {
+
+// Bytes in front of the code: 46 zero bytes and the last executable address.
+inline constexpr int ImageHeaderSize = 48;
+
+// One listed line.
+struct ImageLine {
+    int sourceIndex = -1;  // the line's index in the preprocessed text
+    QString text;          // the line as read, with its tag (retyped after the NVEM0 directive)
+    qint32 address = 0;    // program address, or page-0 address after the NVEM0 directive
+    QByteArray bytes;
+    int operandType = 0;
+    qint32 spaceCount = 0; // NV0SPACE: the number of 0xFF bytes, which the listing names
+};
+
+class ProgramImage {
+public:
+    void Clear();
+    // Appends the line and its bytes.
+    void AddLine(const ImageLine& line);
+
+    const QList<ImageLine>& Lines() const { return lines_; }
+    // The code and the page-0 data behind it, without the header.
+    const QByteArray& Bytes() const { return bytes_; }
+    // The entry of Lines() whose bytes hold the byte at this offset of Bytes(); -1 outside them.
+    int LineOfByte(qsizetype offset) const;
+
+    // The board image: 46 zero bytes, the last executable address high byte first, the bytes.
+    QByteArray BoardImage(qint32 lastExecutableAddress) const;
+
+private:
+    QList<ImageLine> lines_;
+    QList<qsizetype> offsets_; // offset of each line's first byte
+    QByteArray bytes_;
+};
+
+// The listing text of one line: the address, two blanks and the bytes ("30 " each) in 20
+// columns, then the line's text without its tag; a line of five bytes or more gives the text
+// behind 20 blanks first, then the address and bytes on a line of their own (an NV0SPACE run
+// cut to 20 characters and its count). Each line ends with CR LF.
+QString FormatListingLine(const ImageLine& line);
+// "=============== PASS 2" and every line's listing.
+QString FormatListing(const ProgramImage& image);
+
+// The debugger data of the lines: each line as read, with its tag, then " V['", the address in
+// four hex digits, "]" and CR LF.
+QString FormatLiveDebug(const ProgramImage& image);
+
+} // namespace morva

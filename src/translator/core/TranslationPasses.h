@@ -1,0 +1,68 @@
+#pragma once
+// The two passes of the assembler over the preprocessed text. Pass 1 gives every line its
+// address and every line label its value in the label table, and refuses early what would make
+// the sizes unknowable; pass 2 encodes every line into bytes, listed against the line it came
+// from. Both passes read the lines as the editor's line service would (every line read becomes
+// CurrentLineText and ErrorLineIndex, so the error box names the line's own file and line),
+// yield to the event loop at most every YieldIntervalMs and test the abandon flag every line.
+#include "shell/core/CallArgs.h"
+#include "translator/core/PassState.h"
+#include "translator/core/ProgramImage.h"
+
+#include <QStringList>
+
+namespace morva {
+
+class TranslatedDocument;
+class TranslationMonitor;
+
+class TranslationPasses {
+public:
+    enum Outcome : int { Done = 0, Abandoned = 1, Failed = -2 };
+
+    // memoryTop and chipSize are the memory sizes of the run (ProgramMemoryTop, NvemChipSize),
+    // taken once when it starts.
+    TranslationPasses(const QStringList& lines, TranslatedDocument& document, TranslationMonitor& monitor, qint32 memoryTop,
+                      qint32 chipSize);
+
+    // Empties the label table and enters the system symbols, with their bytes in the pass state.
+    void PreloadLabels();
+    int PassOne();
+    int PassTwo();
+    // The size check: the code must end within program memory, code and page-0 data within
+    // program memory and the NV page-0 chip. False after the message box.
+    bool CheckProgramSize();
+
+    PassState& Pass() { return pass_; }
+    const ProgramImage& Image() const { return image_; }
+    // The index of the line being handled (the failing line after a failure).
+    int CurrentLine() const { return current_; }
+    // True once pass 2 has begun.
+    bool PassTwoStarted() const { return passTwoStarted_; }
+
+    // Yield to the event loop at most this often (0: every line).
+    int YieldIntervalMs = 20;
+
+private:
+    int readLine(int index, LineRecord& record);
+    bool abandoned();
+    void progress(int index);
+    bool passOneLabel(LineRecord& record);
+    bool passOneInstruction(LineRecord& record);
+    bool passTwoLine(LineRecord& record);
+
+    const QStringList& lines_;
+    TranslatedDocument& document_;
+    TranslationMonitor& monitor_;
+    qint32 memoryTop_;
+    qint32 chipSize_;
+    PassState pass_;
+    ProgramImage image_;
+    int current_ = 0;
+    int shownProgress_ = -1;
+    qint64 lastYield_ = 0;
+    bool yielded_ = false;
+    bool passTwoStarted_ = false;
+};
+
+} // namespace morva

@@ -1,0 +1,55 @@
+#pragma once
+// One run of the translator over a document: TranslateDocument (the preprocessor, pass 1,
+// pass 2 and the end of the translation with its result files) and PreprocessOnly. Every
+// failure shows its message and leaves through the error report, which selects the failing
+// line; a failed, abandoned or declined run returns no image and writes no file.
+#include "translator/core/ProgramImage.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace morva {
+
+class EditorWindowList;
+class FileSource;
+class TranslatedDocument;
+class TranslationMonitor;
+
+// The texts the last run left: the listing, the debugger data and the preprocessed text (kept
+// until the next run empties them), and what pass 2 made.
+struct TranslatorOutputs {
+    QString Listing;
+    QString LiveDebug;
+    QStringList Preprocessed;
+    ProgramImage Image;
+};
+TranslatorOutputs& LastTranslation();
+
+class TranslationRun {
+public:
+    TranslationRun(TranslatedDocument& document, EditorWindowList& windows, FileSource& files, TranslationMonitor& monitor);
+
+    // Translates the document: 0 done (the board image in *image), 1 abandoned by the user, -2
+    // failed or declined at the end-of-program question. With a listing path the listing is
+    // saved there and the debugger data as "listfile.dat" in the LiveDebug folder.
+    int TranslateDocument(const QString& listingPath, QByteArray* image);
+
+    // Runs the preprocessor alone and hands its text to `show` under the name of the document's
+    // caption without extension and "_preprocessed.mvt": 0, or -2 when it failed.
+    int PreprocessOnly(const std::function<void(const QString& name, const QStringList& lines)>& show);
+
+    // The event loop runs at most this often during the passes (0: every line).
+    int YieldIntervalMs = 20;
+
+private:
+    int finish(int result);
+
+    TranslatedDocument& document_;
+    EditorWindowList& windows_;
+    FileSource& files_;
+    TranslationMonitor& monitor_;
+};
+
+} // namespace morva
