@@ -1,0 +1,380 @@
+#include "editor/core/ProjectBuilder.h"
+#include "instructions/core/LineTags.h"
+#include "instructions/core/LineText.h"
+#include "instructions/core/MemoryLabels.h"
+#include "shell/core/AppState.h"
+#include "shell/core/ErrorBox.h"
+#include "shell/core/Folders.h"
+#include "shell/core/Services.h"
+#include "shell/core/TextFiles.h"
+
+#include <QFile>
+#include <QLocale>
+
+namespace morva {
+
+namespace {
+
+// The segment file that the lines of a source file go to, open for appending.
+class SegmentWriter {
+public:
+    bool Open(const QString& path)
+    {
+        file_.close();
+        file_.setFileName(path);
+        return file_.open(QIODevice::WriteOnly | QIODevice::Append);
+    }
+    bool Write(const QString& line)
+    {
+        return file_.write(line.toLatin1() + "\r\n") >= 0;
+    }
+    QString Path() const { return file_.fileName(); }
+
+private:
+    QFile file_;
+};
+
+// The date and time in the system's general form.
+QString generalDateTime(const QDateTime& when)
+{
+    const QLocale locale;
+    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    timeFormat.remove(u't');
+    return locale.toString(when.date(), QLocale::ShortFormat) + u' '
+        + locale.toString(when.time(), timeFormat.trimmed());
+}
+
+QString cannotFindMessage(const QString& path)
+{
+    QString text = QStringLiteral("I can't find the file ") + NewLine + path + NewLine
+        + QStringLiteral("that is called for in your build file.") + NewLine + NewLine
+        + QStringLiteral("If you specify a file name without a folder (path), it is assumed to be in the same folder "
+                         "as your b1d file.")
+        + QStringLiteral(" Otherwise the full path you specify will be used.") + NewLine + NewLine;
+    if (path.size() > 120)
+        text += QStringLiteral("Hint: It is possible that your full path and file name are too long.");
+    return text;
+}
+
+QString badSpecifierMessage(const QString& path, const QString& line)
+{
+    return QStringLiteral("In source file ") + path + QStringLiteral(" the segment specifier ") + NewLine + line
+        + QStringLiteral(" is invalid. It is either malformed or not in the list of valid segments in your build file.");
+}
+
+QString workFileMessage(const QString& path)
+{
+    return QStringLiteral("Builder cannot write its work file ") + path;
+}
+
+// The first segment from 1 on with the name; -1 when there is none.
+int findSegment(const SegmentList& segments, const QString& name)
+{
+    for (int k = 1; k < segments.size(); ++k) {
+        if (segments.at(k).Name == name)
+            return k;
+    }
+    return -1;
+}
+
+} // namespace
+
+ProjectBuilder::ProjectBuilder(BuilderHost& host)
+    : host_(host)
+{
+}
+
+QString ProjectBuilder::SegmentFilePath(int index)
+{
+    return TempFolder() + u'/' + QString::number(index) + QStringLiteral(".seg");
+}
+
+QString ProjectBuilder::MergeFilePath()
+{
+    return TempFolder() + QStringLiteral("/merge.tmp");
+}
+
+void ProjectBuilder::Build(const QString& scriptPath)
+{
+    if (scriptPath.isEmpty())
+        return;
+    EditorState& editor = State().editor;
+
+    // The merged program is named after the script: a script without an extension cannot name it.
+    const QString programPath = MergedProgramPath(scriptPath);
+    if (programPath.isEmpty()) {
+        ErrorBox(QStringLiteral("The build file ") + scriptPath
+                 + QStringLiteral(" has no extension (such as .b1d), so the merged program cannot be named after it."));
+        host_.CloseBuilderWindow();
+        return;
+    }
+
+    editor.LastBuildScript = scriptPath;
+    if (!EnsureFolder(TempFolder(), QStringLiteral(" Temporary Builder files"), QStringLiteral("100202-1"))) {
+        MsgBox(NoTempFolderMessage, vbCritical | vbOKOnly, QStringLiteral("This didn't work out"));
+        host_.CloseBuilderWindow();
+        return;
+    }
+
+    bool readable = false;
+    const QStringList lines = ReadTextLines(LocalPath(scriptPath), &readable);
+    if (!readable) {
+        ErrorBox(QStringLiteral("The build file ") + scriptPath + QStringLiteral(" cannot be read."));
+        editor.SilentRebuild = 0;
+        host_.CloseBuilderWindow();
+        return;
+    }
+    const BuildScript script = ParseBuildScript(lines);
+    if (script.Silent)
+        editor.SilentRebuild = -1;
+    if (editor.SilentRebuild == 0) {
+        const int answer =
+            MsgBox(TraceQuestion, vbYesNo | vbQuestion, QStringLiteral("How do you want to do this?"));
+        editor.IncludeSourceTrace = answer == vbYes ? -1 : 0;
+    }
+    const QString folder = ScriptFolder(scriptPath);
+
+    if (!script.HasMarker) {
+        ErrorBox(NoMarkerMessage);
+        editor.SilentRebuild = 0;
+        host_.CloseBuilderWindow();
+        return;
+    }
+
+    SegmentList segments = script.Segments;
+    for (int i = 0; i < segments.size(); ++i) {
+        segments[i].SegFile = SegmentFilePath(i);
+        QFile empty(segments[i].SegFile);
+        if (empty.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            empty.close();
+    }
+
+    int last = 0;
+    bool anyHandled = false;
+    for (const QString& line : script.SourceLines) {
+        last = SegmentSourceFile(line, segments, folder, editor.IncludeSourceTrace);
+        if (last == 0)
+            break;
+        anyHandled = true;
+    }
+
+    if (last == -1) {
+        if (MergeSegments(segments, scriptPath) == -1) {
+            if (host_.OpenMergedFile(MergeFilePath(), programPath)) {
+                ClearSpareArrays();
+                ClearSymbolLabels();
+                if (editor.SilentRebuild == 0)
+                    MsgBox(ReadOnlyMergeMessage, vbOKOnly, QStringLiteral("Read only File"));
+            }
+            host_.UpdateStatusBar();
+        }
+    } else if (!anyHandled) {
+        ErrorBox(EmptyBuildMessage);
+    }
+
+    cleanUp(segments);
+    editor.SilentRebuild = 0;
+}
+
+void ProjectBuilder::cleanUp(const SegmentList& segments)
+{
+    for (const SegmentRecord& segment : segments) {
+        if (!segment.SegFile.isEmpty())
+            QFile::remove(segment.SegFile);
+    }
+    QFile::remove(MergeFilePath());
+    host_.CloseBuilderWindow();
+}
+
+bool ProjectBuilder::runTemplate(const QString& text, QString* path)
+{
+    host_.ShowTemplateProgress(*path);
+    Beep();
+    const QString work = TempFolder();
+    const SplitResult split = SplitTemplate(*path, work);
+    if (split.Status != TemplateSplit::Done) {
+        ErrorBox(TemplateSplitMessage(split.Status, text));
+        host_.HideBuilderWindow();
+        return false;
+    }
+    const EmitResult result = templates_.RunEmit(split.Base, work);
+    if (result != EmitResult::Generated) {
+        ErrorBox(TemplateRunMessage(result, text));
+        host_.HideBuilderWindow();
+        return false;
+    }
+    *path = TemplateOutputPath(split.Base, work);
+    return true;
+}
+
+int ProjectBuilder::SegmentSourceFile(const QString& line, SegmentList& segments, const QString& scriptFolder,
+                                      int trace)
+{
+    const QString text = StripComment(line);
+    if (text.isEmpty())
+        return -1;
+    QString path = ResolveSourcePath(text, scriptFolder);
+    if (IsTemplatePath(path) && !runTemplate(text, &path))
+        return 0;
+    host_.HideBuilderWindow();
+
+    bool readable = false;
+    const QStringList lines = ReadTextLines(path, &readable);
+    if (!readable) {
+        ErrorBox(cannotFindMessage(path));
+        return 0;
+    }
+
+    SegmentWriter out;
+    if (!out.Open(segments.at(0).SegFile)) {
+        ErrorBox(workFileMessage(segments.at(0).SegFile));
+        return 0;
+    }
+    auto traceLine = [&](const QString& name, int lineNumber) {
+        return AddLineTag(SegmentTraceText(name, path, lineNumber), lineNumber, path, 5);
+    };
+    auto switchTo = [&](int k) {
+        if (out.Open(segments.at(k).SegFile))
+            return true;
+        ErrorBox(workFileMessage(segments.at(k).SegFile));
+        return false;
+    };
+
+    bool skip = false;
+    int lineNumber = 0;
+    for (const QString& current : lines) {
+        ++lineNumber;
+        QString written = current;
+        bool write = true;
+        const qsizetype i = current.indexOf(QLatin1String(";<"));
+        if (i >= 0) {
+            skip = false;
+            const qsizetype j = current.indexOf(u'>');
+            if (current.mid(i, 5).toUpper() == QLatin1String(";<=IF")) {
+                // A conditional line: the segment being filled does not change.
+                if (j - i <= 5) {
+                    ErrorBox(badSpecifierMessage(path, current));
+                    return 0;
+                }
+                const QString name = current.mid(i + 6, j - i - 6).trimmed().toUpper();
+                written = current.mid(j + 1);
+                const int k = findSegment(segments, name);
+                if (k < 0 || segments.at(k).Discard != 0)
+                    write = false;
+                else if (trace)
+                    written += ConditionalTraceText(name);
+            } else {
+                if (j - i <= 3) {
+                    ErrorBox(badSpecifierMessage(path, current));
+                    return 0;
+                }
+                const QString name = current.mid(i + 2, j - i - 2).toUpper();
+                written = current.mid(j + 1);
+                const int k = findSegment(segments, name);
+                if (k < 0) {
+                    ErrorBox(badSpecifierMessage(path, current));
+                    return 0;
+                }
+                SegmentRecord& segment = segments[k];
+                if (segment.OnceInline == 1) {
+                    // The first such block stays where it stands, in the segment being filled.
+                    if (trace)
+                        out.Write(traceLine(name, lineNumber));
+                    segment.OnceInline = 2;
+                } else if (segment.OnceInline == 2) {
+                    skip = true;
+                } else if (segment.OnceOnly == 1) {
+                    if (!switchTo(k))
+                        return 0;
+                    if (trace)
+                        out.Write(traceLine(name, lineNumber));
+                    segment.OnceOnly = 2;
+                } else if (segment.OnceOnly == 2) {
+                    skip = true;
+                } else {
+                    if (!switchTo(k))
+                        return 0;
+                    if (trace)
+                        out.Write(traceLine(name, lineNumber));
+                }
+            }
+        }
+        if (write && !skip && !out.Write(AddLineTag(written, lineNumber, path, 6))) {
+            ErrorBox(workFileMessage(out.Path()));
+            return 0;
+        }
+    }
+    return -1;
+}
+
+int ProjectBuilder::MergeSegments(const SegmentList& segments, const QString& scriptPath)
+{
+    if (!EnsureFolder(TempFolder(), QStringLiteral(" Builder temporary files"), QStringLiteral("100202-1")))
+        return 0;
+    QFile merged(MergeFilePath());
+    bool ok = merged.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    if (ok) {
+        const QString header = AddLineTag(MergeHeaderText(generalDateTime(Now()), scriptPath), 0, scriptPath, 5);
+        ok = merged.write(header.toLatin1() + "\r\n") >= 0;
+    }
+    for (const SegmentRecord& segment : segments) {
+        if (!ok)
+            break;
+        if (segment.Discard != 0)
+            continue;
+        QFile part(segment.SegFile);
+        ok = part.open(QIODevice::ReadOnly) && merged.write(part.readAll()) >= 0;
+    }
+    if (ok)
+        ok = merged.flush();
+    merged.close();
+    if (!ok) {
+        // A merged file with lines missing would open as if it were whole.
+        ErrorBox(workFileMessage(MergeFilePath()));
+        return 0;
+    }
+    return -1;
+}
+
+QString BuildExplanation()
+{
+    return QStringLiteral("The project builder can only be used when there are no open files. Please close all files "
+                          "and then select Builder from the file menu.")
+        + NewLine + NewLine
+        + QStringLiteral("Build is a feature introduced in Morva/PC V8.20.xx. It lets you keep you source modules in "
+                         "separate files, along with any test code, ")
+        + QStringLiteral("and then build a complete project file off a simple 'build script'. It allows better "
+                         "management of larger projects, and encourages modular programming and code re-use.")
+        + NewLine + NewLine
+        + QStringLiteral("Build is a documented in the Morva Knowledge Base. Just search for 'builder'.");
+}
+
+QString TemplateSplitMessage(TemplateSplit status, const QString& text)
+{
+    switch (status) {
+    case TemplateSplit::NoExtension:
+        return QStringLiteral("Builder cannot use the template file ") + text
+            + QStringLiteral(": its file name has no extension.");
+    case TemplateSplit::NoProgram:
+        return QStringLiteral("The template file ") + text
+            + QStringLiteral(" holds no program: there is no zero byte after its data.");
+    case TemplateSplit::CannotWrite:
+        return QStringLiteral("Builder cannot unpack the template file ") + text
+            + QStringLiteral(" into its temporary folder.");
+    case TemplateSplit::CannotOpen:
+    case TemplateSplit::Done:
+        break;
+    }
+    return QStringLiteral("Builder cannot open the template file ") + text;
+}
+
+QString TemplateRunMessage(EmitResult result, const QString& text)
+{
+    if (result == EmitResult::CannotRun)
+        return QStringLiteral("The template file ") + text
+            + QStringLiteral(" holds a program that cannot run on this system. Templates whose programs were made for "
+                             "another platform cannot be used here.");
+    return QStringLiteral("The template file ") + text + QStringLiteral(" failed to generate a .mvt file");
+}
+
+} // namespace morva

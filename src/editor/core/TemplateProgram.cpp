@@ -1,0 +1,103 @@
+#include "editor/core/TemplateProgram.h"
+#include "editor/core/BuildScript.h"
+#include "shell/core/Folders.h"
+#include "shell/core/Services.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSaveFile>
+
+namespace morva {
+
+namespace {
+
+bool writeWhole(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(bytes);
+    return file.commit();
+}
+
+} // namespace
+
+QString TemplateProgramPath(const QString& base, const QString& workFolder)
+{
+    return workFolder + u'/' + base + QStringLiteral(".exe");
+}
+
+QString TemplateOutputPath(const QString& base, const QString& workFolder)
+{
+    return workFolder + u'/' + base + QStringLiteral(".mvt");
+}
+
+SplitResult SplitTemplate(const QString& templatePath, const QString& workFolder)
+{
+    SplitResult result;
+    QFile file(LocalPath(templatePath));
+    if (!file.open(QIODevice::ReadOnly))
+        return result;
+    // The base names the unpacked files: the file name must have a "." with a name before it.
+    const QString base = FileBaseName(templatePath);
+    const QString fileName = LocalPath(templatePath).section(u'/', -1);
+    if (base.isEmpty() || !fileName.contains(u'.')) {
+        result.Status = TemplateSplit::NoExtension;
+        return result;
+    }
+    const QByteArray bytes = file.readAll();
+    const qsizetype zero = bytes.indexOf('\0');
+    if (zero < 0) {
+        result.Status = TemplateSplit::NoProgram;
+        return result;
+    }
+    const QString program = TemplateProgramPath(base, workFolder);
+    if (!writeWhole(workFolder + u'/' + base + QStringLiteral(".dat"), bytes.left(zero))
+        || !writeWhole(program, bytes.mid(zero + 1))
+        || !QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+        result.Status = TemplateSplit::CannotWrite;
+        return result;
+    }
+    result.Status = TemplateSplit::Done;
+    result.Base = base;
+    return result;
+}
+
+TemplateRunner::TemplateRunner()
+    : Clock([] { return services().clock->MonotonicMs(); })
+{
+}
+
+EmitResult TemplateRunner::RunEmit(const QString& base, const QString& workFolder) const
+{
+    QFile::remove(TemplateOutputPath(base, workFolder));
+
+    QProcess process;
+    process.setWorkingDirectory(workFolder);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(TemplateProgramPath(base, workFolder), {QStringLiteral("EMIT")});
+    if (!process.waitForStarted())
+        return EmitResult::CannotRun;
+
+    // The program's end is awaited in slices, so that the time-out follows the clock.
+    const qint64 start = Clock();
+    while (process.state() != QProcess::NotRunning) {
+        if (Clock() - start >= TimeoutMs) {
+            process.kill();
+            process.waitForFinished(2000);
+            return EmitResult::TimedOut;
+        }
+        process.waitForFinished(50);
+    }
+    return QFile::exists(TemplateOutputPath(base, workFolder)) ? EmitResult::Generated : EmitResult::NotGenerated;
+}
+
+bool TemplateRunner::StartEdit(const QString& base, const QString& workFolder, const QString& templateFolder) const
+{
+    return QProcess::startDetached(TemplateProgramPath(base, workFolder),
+                                   {QStringLiteral("/P") + templateFolder}, workFolder);
+}
+
+} // namespace morva
