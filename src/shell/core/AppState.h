@@ -149,6 +149,7 @@ struct CommsState {
     int FirmwareMajor = 0;
     int FirmwareMinor = 0;
     int BoardTypeCode = 0; // byte 10 of the identification record; start-up sets 76
+    int DownloadStatus = 0; // the last download: 0 while sending, 1 succeeded, 2 failed
 };
 
 struct AppState {
