@@ -1,0 +1,423 @@
+#include "editor/core/TutorialPlayer.h"
+#include "shell/core/AppState.h"
+#include "shell/core/CommandLineSwitches.h"
+#include "shell/core/ErrorBox.h"
+#include "shell/core/Folders.h"
+#include "shell/core/MainWindowRequests.h"
+#include "shell/core/Monitors.h"
+#include "shell/core/Services.h"
+#include "shell/core/Sounds.h"
+#include "shell/core/TextFiles.h"
+#include "shell/core/Twips.h"
+#include "shell/core/VbNumbers.h"
+#include "shell/core/WindowPlacement.h"
+#include "shell/core/WindowRegistry.h"
+
+#include <QRandomGenerator>
+#include <QRect>
+#include <QRegularExpression>
+#include <cmath>
+#include <cstdlib>
+
+namespace morva {
+
+namespace {
+
+const QString MainWindow = QStringLiteral("frmMDI");
+const QString RegisterWindow = QStringLiteral("frmVP");
+const QString IOWindow = QStringLiteral("frmIOsim");
+
+// The requests the player sends.
+enum : int {
+    MainNewDocument = 8,
+    MainOpenTutorialFile = 9,
+    MainOpenFileReadWrite = 10,
+    DocGotoLabel = 10,
+    DocStepLine = 11,
+    DocResetSimulation = 12,
+    DocEnableEditorMenus = 13,
+    DocDisableEditorMenus = 14,
+    DocRunProgram = 15,
+    DocEndTutorialDocument = 17,
+    RegGetX = 10,
+    IoSetBoardIO = 8,
+    IoRememberVisibility = 9,
+    IoFullScreenPanel = 26,
+};
+
+bool startsWithNumber(const QString& token)
+{
+    static const QRegularExpression number(QStringLiteral("^[-+]?(\\d|\\.\\d)"));
+    return number.match(token).hasMatch();
+}
+
+} // namespace
+
+QSize PrimaryScreenTwips()
+{
+    const MonitorPlatform& platform = MonitorPlatformInUse();
+    QRect rect;
+    QRect work;
+    const qint64 primary = platform.PrimaryMonitor();
+    QSize pixels = primary != 0 && platform.MonitorInfo(primary, &rect, &work) ? rect.size() : platform.ScreenSize();
+    return QSize(PixelsToTwips(pixels.width()), PixelsToTwips(pixels.height()));
+}
+
+void GlideState::Start(const PlaceableWindow& window, double targetTop, double targetLeft, double screenWidth)
+{
+    const qint32 stepSize = qint32(std::lround(screenWidth / 5));
+    StartTop = qint32(std::lround(window.Top()));
+    StartLeft = qint32(std::lround(window.Left()));
+    TargetTop = qint32(std::lround(targetTop));
+    TargetLeft = qint32(std::lround(targetLeft));
+    StepLeft = TargetLeft - StartLeft;
+    StepTop = TargetTop - StartTop;
+    StepsLeft = stepSize > 0 ? qMax(std::abs(StepLeft), std::abs(StepTop)) / stepSize : 0;
+    if (StepsLeft != 0) {
+        StepLeft /= StepsLeft;
+        StepTop /= StepsLeft;
+    }
+    Active = true;
+}
+
+bool GlideState::Tick(PlaceableWindow& window)
+{
+    if (!Active)
+        return false;
+    if (StepsLeft != 0) {
+        window.SetTop(window.Top() + StepTop);
+        window.SetLeft(window.Left() + StepLeft);
+        --StepsLeft;
+        return false;
+    }
+    window.SetTop(TargetTop);
+    window.SetLeft(TargetLeft);
+    Active = false;
+    return true;
+}
+
+TutorialPlayer::TutorialPlayer(TutorialHost& host)
+    : RandomSlot([] { return int(QRandomGenerator::global()->bounded(5)); })
+    , host_(host)
+{
+}
+
+void TutorialPlayer::StartScript(const QString& path)
+{
+    // A second script waits for the first to end (the menus are disabled meanwhile).
+    if (path.isEmpty() || running_)
+        return;
+    running_ = true;
+    const qsizetype separator = qMax(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
+    if (separator >= 0)
+        scriptFolder_ = path.left(separator + 1);
+    host_.ShowWindow();
+    runScript(path);
+    host_.HideWindow();
+    State().editor.TutorialRunning = false;
+    running_ = false;
+}
+
+void TutorialPlayer::runScript(const QString& path)
+{
+    bool readable = false;
+    const QStringList lines = ReadTextLines(LocalPath(path), &readable);
+    if (!readable) {
+        ErrorBox(QStringLiteral("The Mini Tutorial script ") + path + QStringLiteral(" cannot be read."));
+        return;
+    }
+    State().editor.TutorialRunning = true;
+    for (int slot : host_.OpenDocuments())
+        host_.SetMiniTutorialsEnabled(slot, false);
+
+    lineNumber_ = 0;
+    skipping_ = false;
+    args_ = CallArgs(6);
+    for (const QString& raw : lines) {
+        ++lineNumber_;
+        WriteStartupLog(u' ' + QString::number(lineNumber_) + raw);
+        ScriptLine line;
+        if (!ParseScriptLine(raw, &line))
+            continue;
+        if (skipping_) {
+            // Conditions do not nest: the first ENDIF ends the skipped block.
+            if (line.Command.toUpper() == QLatin1String("ENDIF"))
+                skipping_ = false;
+        } else if (!execute(line)) {
+            return;
+        }
+        host_.BringToFront();
+    }
+    endTutorial();
+}
+
+int TutorialPlayer::mainRequest(int code)
+{
+    return Windows().CallForm(MainWindow, code, args_);
+}
+
+int TutorialPlayer::documentRequest(int code)
+{
+    const int slot = State().editor.CurrentDocument;
+    return slot == 0 ? 0 : Windows().CallDocument(slot, code, args_);
+}
+
+int TutorialPlayer::ioRequest(int code)
+{
+    return Windows().CallForm(IOWindow, code, args_);
+}
+
+void TutorialPlayer::scriptError(const QString& text)
+{
+    ShellState& shell = State().shell;
+    shell.MsgText = text;
+    shell.MsgStyle = vbCritical;
+    shell.MsgTitle = QStringLiteral("Oops");
+    ShowMessage();
+}
+
+bool TutorialPlayer::execute(const ScriptLine& line)
+{
+    const QString command = line.Command.toUpper();
+    const QString& argument = line.Argument;
+    const QSize screen = PrimaryScreenTwips();
+    PlaceableWindow& tutor = host_.Placement();
+    PlaceableWindow* main = FindPlacement(MainWindow);
+    PlaceableWindow* io = FindPlacement(IOWindow);
+    EditorState& editor = State().editor;
+    const QString where = QStringLiteral(" in line number ") + QString::number(lineNumber_);
+
+    if (command == QLatin1String("?")) {
+        narrative_ += NarrativeText(argument);
+        host_.ShowNarrative(narrative_);
+    } else if (command == QLatin1String("CLS")) {
+        narrative_.clear();
+        host_.ShowNarrative(narrative_);
+    } else if (command == QLatin1String("HOLD")) {
+        showNextButton();
+        return waitForNext();
+    } else if (command == QLatin1String("STALL")) {
+        return waitForNext();
+    } else if (command == QLatin1String("HIDENEXT")) {
+        host_.HideNextButton();
+    } else if (command == QLatin1String("NEWFILE")) {
+        mainRequest(MainNewDocument);
+    } else if (command == QLatin1String("LOAD")) {
+        editor.HoldIOPanelRebuild = true;
+        args_[1] = LocalPath(scriptFolder_ + argument);
+        mainRequest(MainOpenTutorialFile);
+        DoEvents();
+        editor.HoldIOPanelRebuild = false;
+        documentRequest(DocDisableEditorMenus);
+    } else if (command == QLatin1String("LOADRW")) {
+        editor.HoldIOPanelRebuild = false;
+        args_[1] = LocalPath(scriptFolder_ + argument);
+        mainRequest(MainOpenFileReadWrite);
+        DoEvents();
+    } else if (command == QLatin1String("CLOSEFILE")) {
+        editor.HoldIOPanelRebuild = true;
+        if (editor.CurrentDocument != 0)
+            host_.CloseDocument(editor.CurrentDocument);
+        DoEvents();
+        editor.HoldIOPanelRebuild = false;
+    } else if (command == QLatin1String("ORPHAN")) {
+        documentRequest(DocEndTutorialDocument);
+    } else if (command == QLatin1String("HILITE") || command == QLatin1String("HIGHLIGHT")
+               || command == QLatin1String("HIGHLITE")) {
+        const std::optional<qint32> n = RoundToLong(Val(argument));
+        if (!startsWithNumber(argument) || !n) {
+            scriptError(line.Command + QStringLiteral(" needs a line number") + where);
+        } else {
+            args_[1] = QString::number(qint64(*n) - 1);
+            documentRequest(DocGotoLabel);
+        }
+    } else if (command == QLatin1String("STEP")) {
+        documentRequest(DocStepLine);
+    } else if (command == QLatin1String("RUN")) {
+        showNextButton();
+        exerciseHint_ = true;
+        documentRequest(DocRunProgram);
+    } else if (command == QLatin1String("RESETCPU")) {
+        documentRequest(DocResetSimulation);
+    } else if (command == QLatin1String("IFXTRUE") || command == QLatin1String("IFXFALSE")) {
+        const int x = Windows().CallForm(RegisterWindow, RegGetX, args_);
+        skipping_ = command == QLatin1String("IFXTRUE") ? x == 0 : x != 0;
+    } else if (command == QLatin1String("ENDIF")) {
+        // Outside a skipped block: nothing.
+    } else if (command == QLatin1String("SHOWEDITOR")) {
+        if (main) {
+            main->SetVisible(true);
+            main->SetWindowState(vbNormal);
+        }
+        documentRequest(DocDisableEditorMenus);
+    } else if (command == QLatin1String("HIDEEDITOR")) {
+        if (main)
+            main->SetVisible(false);
+    } else if (command == QLatin1String("SIZEEDITOR")) {
+        const QStringList t = ArgumentTokens(argument, 2);
+        if (main) {
+            main->SetWindowState(vbNormal);
+            main->SetWidth(screen.width() * Val(t.at(0)));
+            main->SetHeight(screen.height() * Val(t.at(1)));
+        }
+    } else if (command == QLatin1String("POSITIONEDITOR")) {
+        const QStringList t = ArgumentTokens(argument, 2);
+        if (main) {
+            main->SetWindowState(vbNormal);
+            main->SetTop(screen.height() * Val(t.at(0)));
+            main->SetLeft(screen.width() * Val(t.at(1)));
+        }
+    } else if (command == QLatin1String("DOCKEDITLEFT")) {
+        if (main) {
+            main->SetTop(tutor.Top());
+            main->SetLeft(tutor.Left() - main->Width());
+        }
+    } else if (command == QLatin1String("CENTERME")) {
+        host_.CentreWindow();
+    } else if (command == QLatin1String("MOVEMERIGHT")) {
+        glide_.Start(tutor, tutor.Top(), screen.width() - tutor.Width(), screen.width());
+        gliding_ = true;
+        host_.SetGlideTimer(true);
+        while (gliding_)
+            host_.WaitForEvents();
+    } else if (command == QLatin1String("SHOWIO")) {
+        if (CommandLineHas(SwitchNoIO)) {
+            ShowNoIONotice();
+        } else {
+            if (io)
+                io->SetVisible(true);
+            ioRequest(IoRememberVisibility);
+        }
+    } else if (command == QLatin1String("HIDEIO")) {
+        if (io)
+            io->SetVisible(false);
+        ioRequest(IoRememberVisibility);
+    } else if (command == QLatin1String("MAXSIZEIO")) {
+        ioRequest(IoFullScreenPanel);
+    } else if (command == QLatin1String("DOCKIOLEFT")) {
+        if (io) {
+            io->SetTop(tutor.Top());
+            io->SetLeft(tutor.Left() - io->Width());
+        }
+    } else if (command == QLatin1String("DOCKIOTOPLEFT")) {
+        if (io) {
+            io->SetTop(tutor.Top() - io->Height());
+            io->SetLeft(tutor.Left() - io->Width());
+        }
+    } else if (command == QLatin1String("IOCONF")) {
+        const QStringList t = ArgumentTokens(argument, 4);
+        if (t.at(0).isEmpty() || t.at(1).isEmpty() || t.at(2).isEmpty()) {
+            scriptError(line.Command + QStringLiteral(" needs a board name, an input count and an output count") + where);
+            return true;
+        }
+        int counts[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            const std::optional<qint32> n = RoundToLong(Val(t.at(i + 1)));
+            if (!n || *n < 0 || *n > 255) {
+                scriptError(line.Command + QStringLiteral(" counts must lie between 0 and 255") + where);
+                return true;
+            }
+            counts[i] = *n;
+        }
+        for (int i = 0; i < 3; ++i)
+            args_.setCharCode(i + 1, counts[i]);
+        args_.setCharCode(4, 0);
+        args_[5] = t.at(0);
+        ioRequest(IoSetBoardIO);
+    } else if (command == QLatin1String("PLAYSOUND")) {
+        PlaySoundFile(LocalPath(scriptFolder_ + argument));
+    } else if (command == QLatin1String("SOUNDERROR")) {
+        PlayErrorSound();
+    } else {
+        scriptError(QStringLiteral("Unknown script command ") + line.Command + where);
+    }
+    return true;
+}
+
+bool TutorialPlayer::waitForNext()
+{
+    // Clicks made before the wait began do not count.
+    nextClicked_ = false;
+    for (;;) {
+        if (nextClicked_) {
+            nextClicked_ = false;
+            host_.HideNextButton();
+            return true;
+        }
+        host_.WaitForEvents();
+        if (abortRequested_) {
+            abortRequested_ = false;
+            endTutorial();
+            return false;
+        }
+    }
+}
+
+void TutorialPlayer::showNextButton()
+{
+    const double slotWidth = std::round(host_.Placement().Width() / 5);
+    do {
+        nextSlot_ = RandomSlot();
+    } while (nextSlot_ == lastNextSlot_);
+    lastNextSlot_ = nextSlot_;
+    host_.ShowNextButton(nextSlot_ * slotWidth + slotWidth / 4);
+}
+
+void TutorialPlayer::endTutorial()
+{
+    bool remains = false;
+    for (int slot : host_.OpenDocuments()) {
+        if (host_.DocumentNoClose(slot)) {
+            host_.CloseDocument(slot);
+        } else {
+            CallArgs args;
+            Windows().CallDocument(slot, DocEnableEditorMenus, args);
+            remains = true;
+        }
+    }
+    if (!remains) {
+        mainRequest(MainNewDocument);
+        if (State().editor.CurrentDocument != 0)
+            host_.SetMiniTutorialsEnabled(State().editor.CurrentDocument, true);
+    }
+    // The main window shows also when a script hid it and left no editor window: the new
+    // document would otherwise open in a hidden window once the tutorial window hides.
+    if (PlaceableWindow* main = FindPlacement(MainWindow))
+        main->SetVisible(true);
+}
+
+void TutorialPlayer::ClickNext()
+{
+    nextClicked_ = true;
+    exerciseHint_ = false;
+    State().editor.IsRunning = 0;
+    host_.Wake();
+}
+
+void TutorialPlayer::HoverNext(bool overNext)
+{
+    host_.ShowStepMessage(overNext && exerciseHint_);
+}
+
+void TutorialPlayer::RequestClose()
+{
+    exerciseHint_ = false;
+    host_.ShowStepMessage(false);
+    abortRequested_ = true;
+    State().editor.IsRunning = 0;
+    host_.HideBackdrop();
+    if (host_.Placement().WindowState() == vbMinimized)
+        host_.Placement().SetWindowState(vbNormal);
+    host_.Wake();
+}
+
+void TutorialPlayer::TimerTick()
+{
+    if (glide_.Tick(host_.Placement())) {
+        gliding_ = false;
+        host_.SetGlideTimer(false);
+        host_.Wake();
+    }
+}
+
+} // namespace morva

@@ -1,0 +1,131 @@
+#pragma once
+// The mini-tutorial player: runs a lesson script line by line. It writes narrative into the
+// tutorial window, opens example programs through the main window's requests, steps and runs
+// them through the current editor window's requests, reads register X from the register window,
+// configures, shows and moves the I/O window, moves the main window, plays sounds, and waits for
+// the user's Next click. The wait and the glide yield to the event loop through the host; the
+// Next click and the window's close reach the script as flags it looks at after each yield.
+#include "editor/core/TutorialScript.h"
+#include "shell/core/CallArgs.h"
+
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <functional>
+
+namespace morva {
+
+class PlaceableWindow;
+
+// What the player needs of its window and of the editor windows.
+class TutorialHost {
+public:
+    virtual ~TutorialHost() = default;
+
+    virtual void ShowWindow() = 0;
+    virtual void HideWindow() = 0;
+    virtual void BringToFront() = 0;
+    virtual void CentreWindow() = 0;
+    // The tutorial window's place, twips.
+    virtual PlaceableWindow& Placement() = 0;
+    virtual void ShowNarrative(const QString& text) = 0;
+    virtual void ShowNextButton(double leftTwips) = 0;
+    virtual void HideNextButton() = 0;
+    virtual void ShowStepMessage(bool visible) = 0;
+    // Lets events run until Wake is called or a short while has passed; never spins.
+    virtual void WaitForEvents() = 0;
+    virtual void Wake() = 0;
+    // The 10 ms timer that drives a glide (TimerTick).
+    virtual void SetGlideTimer(bool running) = 0;
+
+    // The open editor windows, in the order of the document list.
+    virtual QList<int> OpenDocuments() = 0;
+    // lblNoClose of the window is "T" (a file the tutorial opened with LOAD).
+    virtual bool DocumentNoClose(int slot) = 0;
+    // lblNoClose := "F", then the window closes.
+    virtual void CloseDocument(int slot) = 0;
+    virtual void SetMiniTutorialsEnabled(int slot, bool enabled) = 0;
+    // The backdrop window is hidden.
+    virtual void HideBackdrop() = 0;
+};
+
+// The glide of a window to a target, one step per 10 ms tick; the last tick lands exactly on
+// the target.
+struct GlideState {
+    bool Active = false;
+    qint32 StartTop = 0;
+    qint32 StartLeft = 0;
+    qint32 TargetTop = 0;
+    qint32 TargetLeft = 0;
+    qint32 StepTop = 0;
+    qint32 StepLeft = 0;
+    qint32 StepsLeft = 0;
+
+    // Steps of a fifth of the screen width at most.
+    void Start(const PlaceableWindow& window, double targetTop, double targetLeft, double screenWidth);
+    // One tick; true when this tick ended the glide.
+    bool Tick(PlaceableWindow& window);
+};
+
+// The primary screen's size, twips.
+QSize PrimaryScreenTwips();
+
+class TutorialPlayer {
+public:
+    explicit TutorialPlayer(TutorialHost& host);
+
+    // The script path was set: the whole script runs before this returns. Nothing for an empty
+    // path or while a script runs.
+    void StartScript(const QString& path);
+
+    // The window's events.
+    void ClickNext();
+    // Moving the mouse over the Next button (true) or over the window's background or narrative.
+    void HoverNext(bool overNext);
+    // The user's close: refused; the script ends at its next wait for Next.
+    void RequestClose();
+    void TimerTick();
+
+    const QString& Narrative() const { return narrative_; }
+    const QString& ScriptFolder() const { return scriptFolder_; }
+    bool Running() const { return running_; }
+    bool ExerciseHint() const { return exerciseHint_; }
+    bool Gliding() const { return gliding_; }
+    const GlideState& Glide() const { return glide_; }
+    int NextSlot() const { return nextSlot_; }
+    int LastNextSlot() const { return lastNextSlot_; }
+
+    // A whole number from 0 to 4: the Next button's slot.
+    std::function<int()> RandomSlot;
+
+private:
+    void runScript(const QString& path);
+    // False when the tutorial ended while the line ran (the user closed the window).
+    bool execute(const ScriptLine& line);
+    bool waitForNext();
+    void showNextButton();
+    void endTutorial();
+    void scriptError(const QString& text);
+    int mainRequest(int code);
+    int documentRequest(int code);
+    int ioRequest(int code);
+
+    TutorialHost& host_;
+    QString narrative_;
+    QString scriptFolder_;
+    bool running_ = false;
+    bool nextClicked_ = false;
+    bool abortRequested_ = false;
+    bool gliding_ = false;
+    bool exerciseHint_ = false;
+    GlideState glide_;
+    int nextSlot_ = 0;
+    int lastNextSlot_ = 0;
+
+    // One run's state.
+    int lineNumber_ = 0;
+    bool skipping_ = false;
+    CallArgs args_;
+};
+
+} // namespace morva
