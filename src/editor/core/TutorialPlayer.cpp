@@ -376,9 +376,11 @@ void TutorialPlayer::endTutorial()
         }
     }
     if (!remains) {
+        // No window was left: every window open after the request is the new one (it need not
+        // be current yet, which takes its activation).
         mainRequest(MainNewDocument);
-        if (State().editor.CurrentDocument != 0)
-            host_.SetMiniTutorialsEnabled(State().editor.CurrentDocument, true);
+        for (int slot : host_.OpenDocuments())
+            host_.SetMiniTutorialsEnabled(slot, true);
     }
     // The main window shows also when a script hid it and left no editor window: the new
     // document would otherwise open in a hidden window once the tutorial window hides.

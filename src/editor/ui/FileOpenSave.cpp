@@ -5,6 +5,7 @@
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/EditorDialogs.h"
+#include "editor/ui/frmBuilder.h"
 #include "editor/ui/frmNotePad.h"
 #include "instructions/core/MemoryLabels.h"
 #include "shell/core/AppState.h"
@@ -143,6 +144,11 @@ QString AskSaveAsName()
 int SaveDocumentAs(frmNotePad* window, const QString& requested)
 {
     const QString path = SourcePathForSave(WithoutStar(requested));
+    // A merged build's first save over an existing file asks first; declining saves nothing.
+    if (!MayReplaceMergedFile(window, path)) {
+        saveFailed() = -1;
+        return saveFailed();
+    }
     QString error;
     bool written = false;
     {

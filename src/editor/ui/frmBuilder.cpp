@@ -1,0 +1,222 @@
+#include "editor/ui/frmBuilder.h"
+#include "editor/core/DocumentPaths.h"
+#include "editor/ui/BuilderDialogs.h"
+#include "editor/ui/DocumentList.h"
+#include "editor/ui/EditorControl.h"
+#include "editor/ui/FileOpenSave.h"
+#include "editor/ui/frmNotePad.h"
+#include "shell/core/AppState.h"
+#include "shell/core/ErrorBox.h"
+#include "shell/core/Folders.h"
+#include "shell/core/Services.h"
+#include "shell/core/Twips.h"
+#include "shell/ui/WindowHelpers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPalette>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace morva {
+
+namespace {
+
+QPointer<frmBuilder>& builderWindow()
+{
+    static QPointer<frmBuilder> window;
+    return window;
+}
+
+// The merged windows whose first save has not happened yet.
+QList<QPointer<frmNotePad>>& mergedWindows()
+{
+    static QList<QPointer<frmNotePad>> windows;
+    return windows;
+}
+
+void forgetMergedWindow(frmNotePad* window)
+{
+    mergedWindows().removeIf([window](const QPointer<frmNotePad>& w) { return w.isNull() || w == window; });
+}
+
+} // namespace
+
+frmBuilder::frmBuilder(QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , Label1(new QLabel(QStringLiteral("Processing template file"), this))
+    , lblTemplatename(new QLabel(this))
+    , lblBuildFileName(new QLabel(this))
+    , builder_(*this)
+{
+    setObjectName(QStringLiteral("frmBuilder"));
+    setWindowTitle(QStringLiteral("Builder"));
+    setFixedSize(TwipsToPixels(3675), TwipsToPixels(885));
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QColor(255, 192, 192));
+    setPalette(colours);
+    setAutoFillBackground(true);
+
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont bold = Label1->font();
+    bold.setBold(true);
+    bold.setPointSize(12);
+    Label1->setFont(bold);
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setGeometry(0, TwipsToPixels(60), width(), TwipsToPixels(360));
+
+    // Right-aligned and reaching past the left edge, so that a long path shows its end.
+    lblTemplatename->setObjectName(QStringLiteral("lblTemplatename"));
+    lblTemplatename->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblTemplatename->setGeometry(width() - TwipsToPixels(12000), TwipsToPixels(480), TwipsToPixels(12000) - 4,
+                                 TwipsToPixels(300));
+
+    lblBuildFileName->setObjectName(QStringLiteral("lblBuildFileName"));
+    lblBuildFileName->setGeometry(0, height() + 100, width(), 20);
+    lblBuildFileName->hide();
+}
+
+void frmBuilder::SetBuildFileName(const QString& scriptPath)
+{
+    if (scriptPath.isEmpty() || building_)
+        return;
+    building_ = true;
+    lblBuildFileName->setText(scriptPath);
+    builder_.Build(scriptPath);
+    building_ = false;
+}
+
+void frmBuilder::ShowTemplateProgress(const QString& templatePath)
+{
+    show();
+    raise();
+    CentreForm(this);
+    lblTemplatename->setText(templatePath);
+    DoEvents();
+}
+
+void frmBuilder::HideBuilderWindow()
+{
+    hide();
+}
+
+void frmBuilder::CloseBuilderWindow()
+{
+    hide();
+    lblBuildFileName->clear();
+}
+
+bool frmBuilder::OpenMergedFile(const QString& mergePath, const QString& programPath)
+{
+    if (OpenSourceFile(mergePath, false) != -1)
+        return false;
+    frmNotePad* window = Documents().Current();
+    if (!window)
+        return false;
+    window->Fields().Path = QFileInfo(LocalPath(programPath)).absoluteFilePath();
+    window->setWindowTitle(programPath);
+    window->Text1->ExecuteCmd(EditorControl::CmdGotoLine, 0);
+    window->Text1->SetReadOnly(true);
+    window->mnuFTranslate->setEnabled(true);
+    forgetMergedWindow(window);
+    mergedWindows().append(window);
+    return true;
+}
+
+void frmBuilder::UpdateStatusBar()
+{
+    morva::UpdateStatusBar();
+}
+
+frmBuilder& BuilderWindow()
+{
+    QPointer<frmBuilder>& window = builderWindow();
+    if (!window) {
+        window = new frmBuilder;
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, [] { UnloadBuilderWindow(); });
+    }
+    return *window;
+}
+
+void UnloadBuilderWindow()
+{
+    delete builderWindow().data();
+    builderWindow() = nullptr;
+}
+
+void StartBuild(const QString& scriptPath)
+{
+    BuilderWindow().SetBuildFileName(scriptPath);
+}
+
+void BuildWithDialog()
+{
+    const QString path = BuildDialogs().OpenBuildScript(Documents().MainWindow());
+    if (!path.isEmpty())
+        StartBuild(path);
+}
+
+void ShowBuildExplanation()
+{
+    ErrorBox(BuildExplanation());
+}
+
+void EditTemplate()
+{
+    const QString path = BuildDialogs().OpenTemplate(Documents().MainWindow());
+    if (path.isEmpty())
+        return;
+    const qsizetype separator = qMax(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
+    const QString folder = path.left(separator + 1);
+    const QString work = TempFolder();
+    const SplitResult split = SplitTemplate(path, work);
+    if (split.Status == TemplateSplit::CannotOpen)
+        return;
+    if (split.Status != TemplateSplit::Done) {
+        ErrorBox(TemplateSplitMessage(split.Status, path));
+        return;
+    }
+    if (!TemplateRunner().StartEdit(split.Base, work, folder))
+        ErrorBox(TemplateRunMessage(EmitResult::CannotRun, path));
+}
+
+void Rebuild()
+{
+    EditorState& editor = State().editor;
+    if (editor.LastBuildScript.isEmpty())
+        return;
+    if (frmNotePad* window = Documents().Current()) {
+        if (!window->Kill())
+            return;
+    }
+    DoEvents();
+    editor.SilentRebuild = -1;
+    StartBuild(editor.LastBuildScript);
+    editor.SilentRebuild = 0;
+    if (frmNotePad* window = Documents().Current())
+        window->RunMenuCommand(State().comms.Connected ? QStringLiteral("mnuFtxltDownload")
+                                                       : QStringLiteral("mnuFTranslate"));
+}
+
+bool MayReplaceMergedFile(frmNotePad* window, const QString& path)
+{
+    const bool merged = std::any_of(mergedWindows().cbegin(), mergedWindows().cend(),
+                                    [window](const QPointer<frmNotePad>& w) { return w == window; });
+    if (!merged)
+        return true;
+    // Save As chose its name in a dialog that asked already.
+    if (SameFilePath(window->Fields().Path, LocalPath(path)) && QFileInfo::exists(LocalPath(path))) {
+        const int answer = MsgBox(QStringLiteral("The file ") + path + QStringLiteral(" already exists.") + NewLine
+                                      + QStringLiteral("Do you want to replace it with this merged file?"),
+                                  vbYesNo | vbExclamation | vbDefaultButton2, QStringLiteral("Save merged file"));
+        if (answer != vbYes)
+            return false;
+    }
+    forgetMergedWindow(window);
+    return true;
+}
+
+} // namespace morva

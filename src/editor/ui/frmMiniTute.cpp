@@ -1,0 +1,351 @@
+#include "editor/ui/frmMiniTute.h"
+#include "editor/core/DocumentFields.h"
+#include "editor/core/MiniTutorialIndex.h"
+#include "editor/ui/DocumentList.h"
+#include "editor/ui/frmNotePad.h"
+#include "shell/core/AppState.h"
+#include "shell/core/ProgramFolder.h"
+#include "shell/core/Services.h"
+#include "shell/core/Twips.h"
+#include "shell/ui/WidgetPlacement.h"
+#include "shell/ui/WindowHelpers.h"
+#include "shell/ui/frmBackground.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace morva {
+
+namespace {
+
+const QString WindowName = QStringLiteral("frmMiniTute");
+const QString UnsavedFilesText = QStringLiteral(
+    "You have one or more open, unsaved files. The Mini Tutorial needs to close them down. Please save all open "
+    "files and then try for the Mini Tutorial again.");
+
+QPointer<frmMiniTute>& tutorWindow()
+{
+    static QPointer<frmMiniTute> window;
+    return window;
+}
+
+void colour(QWidget* widget, const QColor& text, const QColor& back)
+{
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Base, back);
+    p.setColor(QPalette::Window, back);
+    widget->setPalette(p);
+}
+
+// Stands under the window's name until the first request makes the window.
+class MiniTuteOnFirstUse : public CallFormTarget {
+public:
+    int CallForm(int code, CallArgs& args) override { return MiniTuteWindow().CallForm(code, args); }
+};
+
+} // namespace
+
+frmMiniTute::frmMiniTute(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
+                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    , txtNarrative(new QPlainTextEdit(this))
+    , cmdNext(new QPushButton(QStringLiteral("> Next"), this))
+    , txtStepMessage(new QPlainTextEdit(this))
+    , txtScriptFile(new QLineEdit(this))
+    , Timer1(new QTimer(this))
+    , player_(*this)
+    , placement_(std::make_unique<WidgetPlacement>(this))
+{
+    setObjectName(WindowName);
+    setWindowTitle(QStringLiteral("Mini Tutorial"));
+    setFixedSize(TwipsToPixels(6495), TwipsToPixels(3765));
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(grey);
+    setAutoFillBackground(true);
+
+    txtNarrative->setObjectName(QStringLiteral("txtNarrative"));
+    txtNarrative->setGeometry(0, 0, TwipsToPixels(6480), TwipsToPixels(3375));
+    txtNarrative->setReadOnly(true);
+    txtNarrative->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont narrativeFont(QStringLiteral("Courier New"));
+    narrativeFont.setPointSizeF(9.75);
+    narrativeFont.setBold(true);
+    txtNarrative->setFont(narrativeFont);
+    colour(txtNarrative, Qt::blue, QColor(192, 255, 255));
+
+    cmdNext->setObjectName(QStringLiteral("cmdNext"));
+    cmdNext->setGeometry(0, TwipsToPixels(3380), TwipsToPixels(735), TwipsToPixels(375));
+    cmdNext->hide();
+    connect(cmdNext, &QPushButton::clicked, this, [this] { player_.ClickNext(); });
+
+    txtStepMessage->setObjectName(QStringLiteral("txtStepMessage"));
+    txtStepMessage->setGeometry(TwipsToPixels(720), TwipsToPixels(2760), TwipsToPixels(5295), TwipsToPixels(615));
+    txtStepMessage->setFrameShape(QFrame::NoFrame);
+    txtStepMessage->setReadOnly(true);
+    QFont stepFont(QStringLiteral("MS Sans Serif"));
+    stepFont.setPointSizeF(9.75);
+    stepFont.setBold(true);
+    txtStepMessage->setFont(stepFont);
+    colour(txtStepMessage, Qt::black, QColor(255, 128, 128));
+    txtStepMessage->setPlainText(QStringLiteral("Make sure you exercise the program a bit before clicking Next"));
+    txtStepMessage->hide();
+
+    txtScriptFile->setObjectName(QStringLiteral("txtScriptFile"));
+    txtScriptFile->hide();
+
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(10);
+    connect(Timer1, &QTimer::timeout, this, [this] { player_.TimerTick(); });
+
+    cmdNext->installEventFilter(this);
+    txtNarrative->viewport()->installEventFilter(this);
+    installEventFilter(this);
+    setMouseTracking(true);
+
+    CentreForm(this);
+}
+
+frmMiniTute::~frmMiniTute()
+{
+    if (wait_)
+        wait_->quit();
+    if (Windows().Find(WindowName) == this)
+        Windows().Unregister(WindowName, this);
+}
+
+int frmMiniTute::CallForm(int code, CallArgs& args)
+{
+    if (code == RequestStartScript)
+        SetScriptFile(args.at(1));
+    return 0;
+}
+
+void frmMiniTute::SetScriptFile(const QString& path)
+{
+    if (path.isEmpty() || player_.Running())
+        return;
+    txtScriptFile->setText(path);
+    player_.StartScript(path);
+    txtScriptFile->clear();
+}
+
+void frmMiniTute::ShowWindow()
+{
+    show();
+}
+
+void frmMiniTute::HideWindow()
+{
+    hide();
+}
+
+void frmMiniTute::BringToFront()
+{
+    raise();
+}
+
+void frmMiniTute::CentreWindow()
+{
+    CentreForm(this);
+}
+
+PlaceableWindow& frmMiniTute::Placement()
+{
+    return *placement_;
+}
+
+void frmMiniTute::ShowNarrative(const QString& text)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    txtNarrative->setPlainText(shown);
+    txtNarrative->verticalScrollBar()->setValue(txtNarrative->verticalScrollBar()->maximum());
+}
+
+void frmMiniTute::ShowNextButton(double leftTwips)
+{
+    cmdNext->move(int(leftTwips / TwipsPerPixel), cmdNext->y());
+    cmdNext->show();
+    cmdNext->raise();
+}
+
+void frmMiniTute::HideNextButton()
+{
+    cmdNext->hide();
+}
+
+void frmMiniTute::ShowStepMessage(bool visible)
+{
+    txtStepMessage->setVisible(visible);
+}
+
+void frmMiniTute::WaitForEvents()
+{
+    // Sleeps in the event loop until a click, a close or the glide's end wakes it; the short
+    // time-out only makes sure the script looks at its flags again now and then.
+    QEventLoop loop;
+    QTimer::singleShot(100, &loop, &QEventLoop::quit);
+    wait_ = &loop;
+    loop.exec();
+    wait_ = nullptr;
+}
+
+void frmMiniTute::Wake()
+{
+    if (wait_)
+        wait_->quit();
+}
+
+void frmMiniTute::SetGlideTimer(bool running)
+{
+    if (running)
+        Timer1->start();
+    else
+        Timer1->stop();
+}
+
+QList<int> frmMiniTute::OpenDocuments()
+{
+    return Documents().OpenSlots();
+}
+
+bool frmMiniTute::DocumentNoClose(int slot)
+{
+    const frmNotePad* window = Documents().Document(slot);
+    return window && FlagSet(window->Fields().NoClose);
+}
+
+void frmMiniTute::CloseDocument(int slot)
+{
+    if (frmNotePad* window = Documents().Document(slot)) {
+        window->Fields().NoClose = QStringLiteral("F");
+        window->Kill();
+    }
+}
+
+void frmMiniTute::SetMiniTutorialsEnabled(int slot, bool enabled)
+{
+    frmNotePad* window = Documents().Document(slot);
+    if (window && window->mnuH_MiniTute)
+        window->mnuH_MiniTute->setEnabled(enabled);
+}
+
+void frmMiniTute::HideBackdrop()
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (qobject_cast<frmBackground*>(top))
+            top->hide();
+    }
+}
+
+void frmMiniTute::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    player_.RequestClose();
+}
+
+bool frmMiniTute::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
+        if (watched == cmdNext)
+            player_.HoverNext(true);
+        else if (watched == this || watched == txtNarrative->viewport())
+            player_.HoverNext(false);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void RegisterMiniTuteWindow()
+{
+    static MiniTuteOnFirstUse onFirstUse;
+    if (!Windows().IsRegistered(WindowName))
+        Windows().Register(WindowName, &onFirstUse);
+}
+
+frmMiniTute& MiniTuteWindow()
+{
+    QPointer<frmMiniTute>& window = tutorWindow();
+    if (!window) {
+        window = new frmMiniTute;
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, [] { UnloadMiniTuteWindow(); });
+    }
+    return *window;
+}
+
+void UnloadMiniTuteWindow()
+{
+    delete tutorWindow().data();
+    tutorWindow() = nullptr;
+}
+
+void FillMiniTutorialsMenu(QMenu* menu)
+{
+    if (!menu)
+        return;
+    // Item 0 exists from the start; the click of every item runs the script in its data.
+    auto connectItem = [menu](QAction* item) {
+        if (item->property("tutorialItem").toBool())
+            return;
+        item->setProperty("tutorialItem", true);
+        QObject::connect(item, &QAction::triggered, menu,
+                         [menu, item] { ChooseMiniTutorial(menu, item->data().toString()); });
+    };
+    QAction* first = menu->actions().isEmpty() ? nullptr : menu->actions().constFirst();
+    if (!first) {
+        first = menu->addAction(QStringLiteral("Intro (Quick tour)"));
+        first->setObjectName(QStringLiteral("mnuAutoDem"));
+    }
+    connectItem(first);
+
+    EditorState& editor = State().editor;
+    const TutorialIndex index = ReadTutorialIndex(ProgramFolder());
+    if (!index.Opened) {
+        editor.TutorialsAvailable = false;
+        menu->setEnabled(false);
+        return;
+    }
+    if (index.Available)
+        editor.TutorialsAvailable = true;
+    for (qsizetype i = 0; i < index.Entries.size(); ++i) {
+        const TutorialEntry& entry = index.Entries.at(i);
+        QAction* item = first;
+        if (i == 0) {
+            editor.QuickTourPath = entry.ScriptPath;
+        } else {
+            item = menu->addAction(entry.Caption);
+            item->setObjectName(QStringLiteral("mnuAutoDem"));
+            connectItem(item);
+        }
+        item->setText(entry.Caption);
+        item->setData(entry.ScriptPath);
+    }
+}
+
+void ChooseMiniTutorial(QMenu* menu, const QString& scriptPath)
+{
+    if (Documents().AnyUnsavedDocument()) {
+        MsgBox(UnsavedFilesText, vbExclamation | vbOKOnly, QStringLiteral("Unsaved files alert"));
+        return;
+    }
+    // An index without a usable pair leaves the first item without a script.
+    if (scriptPath.isEmpty())
+        return;
+    if (menu)
+        menu->setEnabled(false);
+    CallArgs args(1);
+    args[1] = scriptPath;
+    Windows().CallForm(WindowName, frmMiniTute::RequestStartScript, args);
+}
+
+} // namespace morva

@@ -1,0 +1,88 @@
+#pragma once
+// The tutorial window "Mini Tutorial": the narrative box, the Next button that hops between five
+// places, the hint to exercise the program before Next, and the player that runs a script. Its
+// request entry is registered as "frmMiniTute": request 1 with args(1) the script path runs that
+// script. The user's close only asks the running script to end; the window stays loaded.
+#include "editor/core/TutorialPlayer.h"
+#include "shell/core/WindowRegistry.h"
+
+#include <QWidget>
+#include <memory>
+
+class QEventLoop;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+namespace morva {
+
+class WidgetPlacement;
+
+class frmMiniTute : public QWidget, public TutorialHost, public CallFormTarget {
+    Q_OBJECT
+public:
+    enum Request : int { RequestStartScript = 1 };
+
+    explicit frmMiniTute(QWidget* parent = nullptr);
+    ~frmMiniTute() override;
+
+    int CallForm(int code, CallArgs& args) override;
+
+    // Setting the script file runs the whole script before this returns; "" does nothing.
+    void SetScriptFile(const QString& path);
+
+    TutorialPlayer& Player() { return player_; }
+
+    // TutorialHost
+    void ShowWindow() override;
+    void HideWindow() override;
+    void BringToFront() override;
+    void CentreWindow() override;
+    PlaceableWindow& Placement() override;
+    void ShowNarrative(const QString& text) override;
+    void ShowNextButton(double leftTwips) override;
+    void HideNextButton() override;
+    void ShowStepMessage(bool visible) override;
+    void WaitForEvents() override;
+    void Wake() override;
+    void SetGlideTimer(bool running) override;
+    QList<int> OpenDocuments() override;
+    bool DocumentNoClose(int slot) override;
+    void CloseDocument(int slot) override;
+    void SetMiniTutorialsEnabled(int slot, bool enabled) override;
+    void HideBackdrop() override;
+
+    QPlainTextEdit* txtNarrative;
+    QPushButton* cmdNext;
+    QPlainTextEdit* txtStepMessage;
+    QLineEdit* txtScriptFile;
+    QTimer* Timer1;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TutorialPlayer player_;
+    std::unique_ptr<WidgetPlacement> placement_;
+    QEventLoop* wait_ = nullptr;
+};
+
+// Registers the tutorial window's request entry; the window itself is made on the first request.
+void RegisterMiniTuteWindow();
+// The tutorial window, made hidden on first use.
+frmMiniTute& MiniTuteWindow();
+// Destroys the tutorial window (the program's end, tests).
+void UnloadMiniTuteWindow();
+
+// Fills an editor window's Mini tutorials submenu from the tutorial index in the program folder,
+// and sets TutorialsAvailable and QuickTourPath. Item 0 "Intro (Quick tour)" is made when the
+// menu has none.
+void FillMiniTutorialsMenu(QMenu* menu);
+// A Mini tutorials item was chosen: refused while any editor window holds unsaved edits;
+// otherwise the submenu is disabled and the script runs.
+void ChooseMiniTutorial(QMenu* menu, const QString& scriptPath);
+
+} // namespace morva
