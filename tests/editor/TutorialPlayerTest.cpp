@@ -339,6 +339,20 @@ TEST_F(TutorialPlayerTest, ClosingTheWindowWhileWaitingEndsTheTutorial)
     EXPECT_EQ(player.Narrative(), "again\r\n");
 }
 
+TEST_F(TutorialPlayerTest, TheProgramEndingStopsTheScriptWithoutTouchingWindows)
+{
+    host.actions = {[this] { player.RequestQuit(); }};
+    Play({"LOAD demo.mvt", "HOLD", "? never"});
+    EXPECT_TRUE(host.closed.isEmpty());
+    EXPECT_EQ(MainCodes(), QList<int>({9}));
+    EXPECT_TRUE(player.Narrative().isEmpty());
+    EXPECT_FALSE(State().editor.TutorialRunning);
+
+    // The next script runs normally.
+    Play({"? again"});
+    EXPECT_EQ(player.Narrative(), "again\r\n");
+}
+
 TEST_F(TutorialPlayerTest, NoWindowLeftOpensANewDocument)
 {
     Play({"LOAD demo.mvt"});

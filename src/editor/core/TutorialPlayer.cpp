@@ -116,6 +116,7 @@ void TutorialPlayer::StartScript(const QString& path)
     host_.HideWindow();
     State().editor.TutorialRunning = false;
     running_ = false;
+    quitting_ = false;
 }
 
 void TutorialPlayer::runScript(const QString& path)
@@ -278,7 +279,7 @@ bool TutorialPlayer::execute(const ScriptLine& line)
         glide_.Start(tutor, tutor.Top(), screen.width() - tutor.Width(), screen.width());
         gliding_ = true;
         host_.SetGlideTimer(true);
-        while (gliding_)
+        while (gliding_ && !quitting_)
             host_.WaitForEvents();
     } else if (command == QLatin1String("SHOWIO")) {
         if (CommandLineHas(SwitchNoIO)) {
@@ -347,7 +348,8 @@ bool TutorialPlayer::waitForNext()
         host_.WaitForEvents();
         if (abortRequested_) {
             abortRequested_ = false;
-            endTutorial();
+            if (!quitting_)
+                endTutorial();
             return false;
         }
     }
@@ -410,6 +412,13 @@ void TutorialPlayer::RequestClose()
     host_.HideBackdrop();
     if (host_.Placement().WindowState() == vbMinimized)
         host_.Placement().SetWindowState(vbNormal);
+    host_.Wake();
+}
+
+void TutorialPlayer::RequestQuit()
+{
+    quitting_ = true;
+    abortRequested_ = true;
     host_.Wake();
 }
 

@@ -84,6 +84,8 @@ public:
     void HoverNext(bool overNext);
     // The user's close: refused; the script ends at its next wait for Next.
     void RequestClose();
+    // The program is ending: the script stops at its next wait without touching any window.
+    void RequestQuit();
     void TimerTick();
 
     const QString& Narrative() const { return narrative_; }
@@ -116,6 +118,7 @@ private:
     bool running_ = false;
     bool nextClicked_ = false;
     bool abortRequested_ = false;
+    bool quitting_ = false;
     bool gliding_ = false;
     bool exerciseHint_ = false;
     GlideState glide_;

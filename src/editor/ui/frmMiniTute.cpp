@@ -28,6 +28,9 @@ namespace morva {
 namespace {
 
 const QString WindowName = QStringLiteral("frmMiniTute");
+// How a wait of the script ended.
+constexpr int LookAgain = 101;
+constexpr int Woken = 102;
 const QString UnsavedFilesText = QStringLiteral(
     "You have one or more open, unsaved files. The Mini Tutorial needs to close them down. Please save all open "
     "files and then try for the Mini Tutorial again.");
@@ -119,7 +122,7 @@ frmMiniTute::frmMiniTute(QWidget* parent)
 frmMiniTute::~frmMiniTute()
 {
     if (wait_)
-        wait_->quit();
+        wait_->exit(Woken);
     if (Windows().Find(WindowName) == this)
         Windows().Unregister(WindowName, this);
 }
@@ -195,16 +198,19 @@ void frmMiniTute::WaitForEvents()
     // Sleeps in the event loop until a click, a close or the glide's end wakes it; the short
     // time-out only makes sure the script looks at its flags again now and then.
     QEventLoop loop;
-    QTimer::singleShot(100, &loop, &QEventLoop::quit);
+    QTimer::singleShot(100, &loop, [&loop] { loop.exit(LookAgain); });
     wait_ = &loop;
-    loop.exec();
+    const int reason = loop.exec();
     wait_ = nullptr;
+    // Any other end of the wait is the program ending its event loops.
+    if (reason != LookAgain && reason != Woken)
+        player_.RequestQuit();
 }
 
 void frmMiniTute::Wake()
 {
     if (wait_)
-        wait_->quit();
+        wait_->exit(Woken);
 }
 
 void frmMiniTute::SetGlideTimer(bool running)
