@@ -127,9 +127,15 @@ TEST_F(EditorRequests, ForwardedKeys)
     key(118, 2);      // Ctrl+F7
     key(84, 3);       // Ctrl+Shift+T: nothing
     key(120, 2);      // Ctrl+F9: the menus' key, not the table's
-    EXPECT_EQ(StandInMenuClicks(), (QStringList{"mnuRunGo", "mnuRunSub", "mnuFTranslate", "mnuFtxltDownload", "mnuRunReset"}));
-    key(123, 0);      // F12: the download checks
-    EXPECT_EQ(StandInRoutineCalls(), QStringList{"CheckAndDownload 1"});
+    EXPECT_EQ(StandInMenuClicks(), (QStringList{"mnuRunGo", "mnuRunSub", "mnuRunReset"}));
+    // Shift+F12 asked the translator; Ctrl+F12 without a board showed the connection steps.
+    ASSERT_FALSE(Windows().UnansweredCalls().isEmpty());
+    EXPECT_EQ(Windows().UnansweredCalls().first().window, "frmCompiler");
+    EXPECT_EQ(Windows().UnansweredCalls().first().code, 3);
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_EQ(Doubles().messages.boxes[0].title, "Connecting");
+    key(123, 0);      // F12: the download checks, which compare the dialects first
+    EXPECT_EQ(dialects.calls.value(dialects.calls.size() - 1), "5:-1");
 
     // The commands run whatever the menus' enabled states.
     StandInMenuClicks().clear();
@@ -138,6 +144,7 @@ TEST_F(EditorRequests, ForwardedKeys)
     EXPECT_EQ(StandInMenuClicks(), QStringList{"mnuRunStep"});
 
     // Ctrl+T toggles the timers window and tells it to remember; the same key with Ctrl+Shift does nothing.
+    Windows().ClearUnansweredCalls();
     key(84, 2);
     ASSERT_EQ(Windows().UnansweredCalls().size(), 1);
     EXPECT_EQ(Windows().UnansweredCalls()[0].window, "frmTimers");

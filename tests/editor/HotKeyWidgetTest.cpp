@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 
 namespace morva::test {
@@ -68,11 +69,12 @@ TEST_F(HotKeyTest, KeysOfOtherMenusReachTheirItems)
     Key(Qt::Key_F8, Qt::ShiftModifier);
     Key(Qt::Key_F12, Qt::ShiftModifier);
     Key(Qt::Key_T, Qt::ControlModifier);
-    EXPECT_EQ(StandInMenuClicks(), (QStringList{"mnuRunGo", "mnuRunSub", "mnuFTranslate"}));
+    EXPECT_EQ(StandInMenuClicks(), (QStringList{"mnuRunGo", "mnuRunSub"}));
     QStringList told;
     for (const RecordedCall& call : Windows().UnansweredCalls())
         told.append(call.window + ' ' + QString::number(call.code));
-    EXPECT_EQ(told, (QStringList{"frmAnalog 9", "frmTimers 11"})) << "the toggled windows remember their state";
+    EXPECT_EQ(told, (QStringList{"frmAnalog 9", "frmCompiler 3", "frmTimers 11"}))
+        << "the toggled windows remember their state; Shift+F12 asks the translator";
     EXPECT_EQ(window->Text1->Bytes(), "first line\r\nsecond line\r\n");
 
     StandInMenuClicks().clear();
@@ -93,9 +95,22 @@ TEST_F(HotKeyTest, CtrlShiftF12RebuildsOrReloadsAndGoes)
     Key(Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(StandInMenuClicks().isEmpty());
 
+    // Reload and Go closes the window, opens its file again and translates it.
+    const QString path = WriteFile("RELOAD.MVT", "; reloaded\r\n");
+    window->Fields().Path = path;
+    window->Text1->SetModified(false);
     window->mnuFReloadAndGo->setEnabled(true);
+    Windows().ClearUnansweredCalls();
+    QPointer<frmNotePad> old = window;
     Key(Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(StandInMenuClicks(), QStringList{"mnuFReloadAndGo"});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(old.isNull());
+    ASSERT_NE(Documents().Current(), nullptr);
+    window = Documents().Current();
+    EXPECT_EQ(window->Text1->Bytes(), "; reloaded\r\n");
+    ASSERT_FALSE(Windows().UnansweredCalls().isEmpty());
+    EXPECT_EQ(Windows().UnansweredCalls().last().window, "frmCompiler");
+    window->Text1->setFocus();
 
     StandInMenuClicks().clear();
     window->mnuFRebuild->setEnabled(true);

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QDateTime;
@@ -159,11 +160,26 @@ public:
     // The companion board image of the saved source.
     void WriteImageFile(const QString& sourcePath);
 
-    // Routines of the simulator and of the translator's download, not built yet: each records
-    // its call in StandInRoutineCalls() and answers 0.
+    // Routines of the simulator, not built yet: each records its call in StandInRoutineCalls()
+    // and answers 0.
     int SourceLineService(int mode, CallArgs& record);
     int ExecuteCurrentLine(int mode);
-    void CheckAndDownload(int showResult);
+
+    // File > Translate for Module: the document translated by the translator window; on success
+    // the window keeps the image (no longer stale, with the dialect in force), shows the result
+    // box when showResult is not 0, and writes the symbol list and the debugging file beside
+    // the source (the translator writes the listing). The image length less 48; -1 when the
+    // translation failed or was abandoned (the previous image stays); empty when no translator
+    // answered.
+    std::optional<int> Translate(int showResult);
+    // File > Translate && GO!: translated, sent to the connected board and started there.
+    void TranslateAndGo();
+    // The download checks (the image's age, the board's dialect), then the image handed to the
+    // communications window. True when it was handed over.
+    bool CheckAndDownload(int showFlag);
+    void mnuFDownLoad_Click();
+    void mnuFPreprocess_Click();
+    void mnuFSaveObject_Click();
 
     EditorControl* Text1 = nullptr;
     QTimer* tmrAutoBack = nullptr;
@@ -226,6 +242,11 @@ private:
     QAction* addItem(QMenu* menu, const QString& name, const QString& caption, int key,
                      void (frmNotePad::*handler)());
     void searchCommand(int command);
+    void ShowConnectionInstructions(const QString& what);
+    // The current document's editor is read-only (a blind file); false without a document.
+    static bool IsCurrentDocumentReadOnly();
+    // Sleeps in the event loop while the communications window sends the image.
+    void waitForDownload();
     void focusAfterWindowCommand();
     bool saveForClose();
 
@@ -238,6 +259,8 @@ private:
     std::unique_ptr<DocumentSymbols> symbols_;
     QHash<QString, std::function<void()>> commands_;
     int contextRebuilds_ = 0;
+    QString suppressedMessages_; // markers of the boxes not to show again while the window lives
+    int lastDownloadAnswer_ = 0;
     bool unloaded_ = false;
 };
 
@@ -245,7 +268,7 @@ private:
 // clicks here, by item name, oldest first.
 QStringList& StandInMenuClicks();
 // The routines of parts of the program not built yet record their calls here, oldest first:
-// "SourceLineService 3", "ExecuteCurrentLine 0", "CheckAndDownload 1".
+// "SourceLineService 3", "ExecuteCurrentLine 0".
 QStringList& StandInRoutineCalls();
 
 } // namespace morva

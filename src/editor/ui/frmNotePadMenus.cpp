@@ -9,6 +9,7 @@
 #include "editor/ui/NotePadServices.h"
 #include "editor/ui/Printing.h"
 #include "editor/ui/SearchDialogs.h"
+#include "editor/ui/TranslateCommands.h"
 #include "editor/ui/frmNotePad.h"
 #include "editor/ui/EditorDialogs.h"
 #include "instructions/core/MemoryLabels.h"
@@ -147,7 +148,8 @@ void frmNotePad::BuildMenus()
                        &frmNotePad::mnuFSave_Click);
     mnuFSaveAs = addItem(mnuFile, QStringLiteral("mnuFSaveAs"), QStringLiteral("Save &As..."), 0,
                          &frmNotePad::mnuFSaveAs_Click);
-    mnuFSaveObject = addItem(mnuFile, QStringLiteral("mnuFSaveObject"), QStringLiteral("Save Ob&ject File"));
+    mnuFSaveObject = addItem(mnuFile, QStringLiteral("mnuFSaveObject"), QStringLiteral("Save Ob&ject File"), 0,
+                             &frmNotePad::mnuFSaveObject_Click);
     mnuFSaveObject->setVisible(false);
     mnuFile->addSeparator();
     addItem(mnuFile, QStringLiteral("mnuFOpenTemplate"), QStringLiteral("Edit template ..."));
@@ -173,14 +175,15 @@ void frmNotePad::BuildMenus()
     mnuFont = addItem(mnuFConfigure, QStringLiteral("mnuFont"), QStringLiteral("Font"), 0, &frmNotePad::mnuFont_Click);
     mnuFile->addSeparator();
     mnuFTranslate = addItem(mnuFile, QStringLiteral("mnuFTranslate"), QStringLiteral("Translate for &Module"),
-                            Shift | Qt::Key_F12);
-    mnuFDownLoad = addItem(mnuFile, QStringLiteral("mnuFDownLoad"), QStringLiteral("&DownLoad to module"), Qt::Key_F12);
-    mnuFtxltDownload =
-        addItem(mnuFile, QStringLiteral("mnuFtxltDownload"), QStringLiteral("Translate && &GO!"), Ctrl | Qt::Key_F12);
+                            Shift | Qt::Key_F12, [this] { Translate(1); });
+    mnuFDownLoad = addItem(mnuFile, QStringLiteral("mnuFDownLoad"), QStringLiteral("&DownLoad to module"), Qt::Key_F12,
+                           &frmNotePad::mnuFDownLoad_Click);
+    mnuFtxltDownload = addItem(mnuFile, QStringLiteral("mnuFtxltDownload"), QStringLiteral("Translate && &GO!"),
+                               Ctrl | Qt::Key_F12, &frmNotePad::TranslateAndGo);
     mnuFRebuild = addItem(mnuFile, QStringLiteral("mnuFRebuild"), QStringLiteral("Rebuild"), Ctrl | Shift | Qt::Key_F12);
-    mnuFReloadAndGo =
-        addItem(mnuFile, QStringLiteral("mnuFReloadAndGo"), QStringLiteral("Reload and Go"), Ctrl | Shift | Qt::Key_F11);
-    addItem(mnuFile, QStringLiteral("mnuFPreprocess"), QStringLiteral("Pre-process"));
+    mnuFReloadAndGo = addItem(mnuFile, QStringLiteral("mnuFReloadAndGo"), QStringLiteral("Reload and Go"),
+                              Ctrl | Shift | Qt::Key_F11, [this] { ReloadAndGo(fields_.Path); });
+    addItem(mnuFile, QStringLiteral("mnuFPreprocess"), QStringLiteral("Pre-process"), 0, &frmNotePad::mnuFPreprocess_Click);
     mnuFile->addSeparator();
     mnuFExit = addItem(mnuFile, QStringLiteral("mnuFExit"), QStringLiteral("E&xit"), 0, [this] {
         if (QWidget* main = mainWindow())
@@ -368,18 +371,20 @@ void frmNotePad::UpdateTranslateMenus()
 {
     mnuFDownLoad->setEnabled(true);
     mnuFtxltDownload->setEnabled(State().comms.Connected);
-    // Stand-in until the builder is built: no build script has been used.
-    mnuFRebuild->setEnabled(false);
+    mnuFRebuild->setEnabled(!State().editor.LastBuildScript.isEmpty());
     mnuFReloadAndGo->setEnabled(!IsUntitledDocument(fields_, windowTitle()));
 }
 
-// The symbol part of the simulation context; the time scale and the task queue come with the
-// simulator.
+// What a translation needs of the simulation context: the label cache, the definition table,
+// the symbol names, the NVEM0 table and the analog-output and counter marks. The time scale and
+// the task queue come with the simulator.
 void frmNotePad::RebuildSimulationContext()
 {
     ++contextRebuilds_;
     symbols_->ResetContext();
     ClearSymbolLabels();
+    State().translator.UsesAnOut = false;
+    State().translator.UsesOBCA = false;
 }
 
 void frmNotePad::WriteImageFile(const QString& sourcePath)

@@ -180,7 +180,7 @@ void frmNotePad::EndTutorialDocument()
     UpdateStatusBar();
 }
 
-// ---- stand-ins of the simulator and of the translator's download ----
+// ---- stand-ins of the simulator ----
 
 int frmNotePad::SourceLineService(int mode, CallArgs&)
 {
@@ -192,11 +192,6 @@ int frmNotePad::ExecuteCurrentLine(int mode)
 {
     StandInRoutineCalls().append(QStringLiteral("ExecuteCurrentLine ") + QString::number(mode));
     return 0;
-}
-
-void frmNotePad::CheckAndDownload(int showResult)
-{
-    StandInRoutineCalls().append(QStringLiteral("CheckAndDownload ") + QString::number(showResult));
 }
 
 } // namespace morva

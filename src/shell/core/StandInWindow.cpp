@@ -1,4 +1,5 @@
 #include "shell/core/StandInWindow.h"
+#include "shell/core/AppState.h"
 #include "shell/core/SettingsLines.h"
 
 namespace morva {
@@ -72,6 +73,19 @@ void StandInTerminal::PutIni()
     SaveSection();
 }
 
+StandInComms::StandInComms()
+    : StandInWindow(QStringLiteral("frmComms"))
+{
+}
+
+int StandInComms::CallForm(int code, CallArgs& args)
+{
+    const int result = StandInWindow::CallForm(code, args);
+    if (code == DownloadProgram)
+        State().comms.DownloadStatus = 2;
+    return result;
+}
+
 const QStringList& StandInWindows::Names()
 {
     static const QStringList names = {
@@ -104,6 +118,8 @@ StandInWindows::StandInWindows()
         std::unique_ptr<StandInWindow> window;
         if (name == QLatin1String("frmTerminal"))
             window = std::make_unique<StandInTerminal>();
+        else if (name == QLatin1String("frmComms"))
+            window = std::make_unique<StandInComms>();
         else
             window = std::make_unique<StandInWindow>(name, ownsSection(name));
         Windows().Register(name, window.get());

@@ -74,6 +74,15 @@ public:
     void PutIni() override;
 };
 
+// The communications window's stand-in: it records the board image that a download hands it
+// (request 5) and answers as the window does with no board connected: the download fails.
+class StandInComms : public StandInWindow {
+public:
+    enum Request : int { DownloadProgram = 5, RunBoard = 8 };
+    StandInComms();
+    int CallForm(int code, CallArgs& args) override;
+};
+
 // The stand-ins of the windows not built yet: made and registered for every listed name that no
 // window is registered under; unregistered again when the set is destroyed.
 class StandInWindows {
