@@ -14,6 +14,7 @@
 #include "shell/ui/QtServices.h"
 #include "shell/ui/ScreenMonitors.h"
 #include "shell/ui/frmMDI.h"
+#include "translator/ui/frmCompiler.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,6 +41,7 @@ void choosePlatform(int argc, char** argv)
 void installSubsystems()
 {
     morva::RegisterDialectsWindow();
+    morva::RegisterCompilerWindow();
     morva::ShellRoutines& r = morva::Routines();
     r.SelectDialect = [](int d) { morva::SelectDialect(d); };
     r.InitDocumentModule = [] { morva::InitDocumentModule(); };

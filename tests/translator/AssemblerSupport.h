@@ -48,7 +48,7 @@ public:
     void ShowBox() override { ++shown; }
     void HideBox() override { ++hidden; }
     void SetCaption(const QString& caption) override { captions.append(caption); }
-    void SetProgress(int value) override { progress.append(value); }
+    void Progress(int value) override { progress.append(value); }
     int shown = 0;
     int hidden = 0;
     QStringList captions;
@@ -81,7 +81,7 @@ protected:
     // Makes the program the current document (slot 1).
     FakeDocument& Document(const QStringList& program)
     {
-        Windows().Reset();
+        Windows().UnregisterDocument(1);
         doc = std::make_unique<FakeDocument>(program, 1);
         requests = std::make_unique<DocumentRequests>(*doc);
         Windows().RegisterDocument(1, requests.get());

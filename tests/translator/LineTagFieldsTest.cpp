@@ -1,4 +1,6 @@
 #include "TranslatorFakes.h"
+#include "instructions/core/LineTags.h"
+#include "instructions/core/LineText.h"
 #include "support/Doubles.h"
 #include "translator/core/LineTagFields.h"
 #include "translator/core/PreprocessedOutput.h"
@@ -102,4 +104,30 @@ TEST(EmitCode, TagsEveryFinishedLineAndJoinsPieces)
     // A piece that is already tagged keeps its tag.
     out.EmitCode(AddLineTag("GEN", 0, "#Hash", 8) + "\r\n", 5, "P.MVT", 3);
     EXPECT_EQ(ReadTag(out.Lines().last()), (TaggedLine{"GEN", 0, 8, "#Hash"}));
+}
+
+TEST(StripTaggedComment, GivesWhatStripCommentGives)
+{
+    const QStringList texts = {
+        "Loop:  LoadX   5 ; count",  "  NV0Text \"a;b\"",      " LoadX \"A",          "\tGoTo\tTop",
+        "",                          "   ",                     "* star comment",      " Byte \"\"\"",
+        QString(260, u'x') + " 1",   " IIPrintText 5,\"x  y\"", QString(" Odd \"") + QChar(255),
+    };
+    for (const QString& text : texts) {
+        for (const QString& line : {text, AddLineTag(text, 12, "P.MVT", 1), AddLineTag(text, 0, "a;b\"c", 7)})
+            EXPECT_EQ(StripTaggedComment(line), StripComment(line)) << line.left(40).toStdString();
+    }
+}
+
+TEST(PreprocessedOutput, LinesEndAtEveryKindOfLineEnd)
+{
+    PreprocessedOutput out;
+    out.WorkingText() = "a\r\nb\nc\rd\r\n\r\ne";
+    EXPECT_EQ(out.Lines(), (QStringList{"a", "b", "c", "d", "", "e"}));
+    out.WorkingText() = "a\r\n";
+    EXPECT_EQ(out.Lines(), QStringList{"a"});
+    out.WorkingText() = "\r\r\n";
+    EXPECT_EQ(out.Lines(), (QStringList{"", ""}));
+    out.WorkingText().clear();
+    EXPECT_TRUE(out.Lines().isEmpty());
 }

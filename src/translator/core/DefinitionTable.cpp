@@ -6,6 +6,7 @@
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorBox.h"
 #include "shell/core/VbNumbers.h"
+#include "translator/core/LineTagFields.h"
 #include "translator/core/SymbolListings.h"
 
 #include <optional>
@@ -316,11 +317,11 @@ int DefinitionTable::build()
     const int count = lines_.LineCount();
     for (int i = 0; i < count; ++i) {
         currentLine = lines_.LineText(i);
-        const QString text = StripComment(currentLine);
+        const QString text = StripTaggedComment(currentLine);
         int r = 0;
         if (IsEquLine(text))
             r = equLine(text, i);
-        else if (text.toUpper().contains(QStringLiteral("DEF")))
+        else if (text.contains(QStringLiteral("DEF"), Qt::CaseInsensitive))
             r = defLine(text, i);
         if (r < 0)
             return -3;

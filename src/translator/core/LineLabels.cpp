@@ -1,6 +1,7 @@
 #include "translator/core/LineLabels.h"
 #include "instructions/core/LineText.h"
 #include "shell/core/AppState.h"
+#include "translator/core/LineTagFields.h"
 
 namespace morva {
 
@@ -36,7 +37,7 @@ void LineLabels::index()
     labels_.clear();
     const int count = lines_.LineCount();
     for (int i = 0; i < count; ++i) {
-        QString text = StripComment(lines_.LineText(i));
+        QString text = StripTaggedComment(lines_.LineText(i));
         QString label = SplitFirstToken(text);
         if (label.endsWith(u':'))
             label.chop(1);

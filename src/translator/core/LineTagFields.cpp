@@ -3,6 +3,7 @@
 #include "instructions/core/LineText.h"
 #include "shell/core/Services.h"
 
+#include <cstring>
 #include <limits>
 
 namespace morva {
@@ -119,6 +120,29 @@ QString TabsToSpaces(const QString& text)
     QString t = text;
     t.replace(u'\t', u' ');
     return t;
+}
+
+QString StripTaggedComment(const QString& line)
+{
+    const qsizetype mark = line.indexOf(QChar(LineTagMark));
+    if (mark < 1 || line.at(mark - 1) != u';')
+        return StripComment(line);
+    // The padding in front of the tag need not be read either; it is skipped four blanks at a
+    // time.
+    const char16_t* d = reinterpret_cast<const char16_t*>(line.constData());
+    qsizetype end = mark - 1;
+    constexpr quint64 fourBlanks = 0x0020002000200020ULL;
+    while (end >= 4) {
+        quint64 w;
+        std::memcpy(&w, d + end - 4, sizeof w);
+        if (w != fourBlanks)
+            break;
+        end -= 4;
+    }
+    while (end > 0 && d[end - 1] == u' ')
+        --end;
+    const QString text = StripComment(line.left(end));
+    return text.count(u'"') % 2 == 0 ? text : StripComment(line);
 }
 
 } // namespace morva

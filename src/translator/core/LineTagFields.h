@@ -44,6 +44,10 @@ QString ChangeSomeTypeTagsToNVEM0(const QString& line);
 // columns, a blank, ";", the tag mark, four blanks and "T[" type "]".
 QString FormatNameListForDebug(const QString& list, qint32 type);
 
+// StripComment of a line, without reading through the padding and the tag of a tagged line
+// (the same text: the part before the tag is read alone unless it ends inside a quoted text).
+QString StripTaggedComment(const QString& line);
+
 // Every tab becomes one blank.
 QString TabsToSpaces(const QString& text);
 

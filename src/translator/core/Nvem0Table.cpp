@@ -6,6 +6,7 @@
 #include "shell/core/ErrorBox.h"
 #include "shell/core/WindowRegistry.h"
 #include "translator/core/DefinitionTable.h"
+#include "translator/core/LineTagFields.h"
 
 namespace morva {
 
@@ -27,7 +28,7 @@ SectionLine readLine(QString raw)
     SectionLine s;
     if (raw.startsWith(QChar(182)))
         raw = raw.mid(1);
-    QString text = StripComment(raw);
+    QString text = StripTaggedComment(raw);
     if (text.trimmed().isEmpty())
         return s;
     s.blank = false;
@@ -49,7 +50,9 @@ bool isWellFormedText(const QString& operand)
 // The instruction field of a line is the word (a leading line mark ignored).
 bool instructionFieldIs(const QString& lineText, const QString& word)
 {
-    QString text = StripComment(lineText);
+    QString text = StripTaggedComment(lineText);
+    if (!text.contains(word, Qt::CaseInsensitive))
+        return false;
     if (text.startsWith(QChar(182)))
         text = StripComment(text.mid(1));
     SplitFirstToken(text);

@@ -53,7 +53,26 @@ void PreprocessedOutput::EmitCode(const QString& codeLine, qint32 sourceLine, co
 
 QStringList PreprocessedOutput::Lines() const
 {
-    return SplitTextLines(text_);
+    // As SplitTextLines: CR LF, LF or a lone CR ends a line; a final line end adds no line.
+    QStringList lines;
+    const qsizetype n = text_.size();
+    qsizetype start = 0;
+    qsizetype cr = text_.indexOf(u'\r');
+    qsizetype lf = text_.indexOf(u'\n');
+    while (start < n) {
+        if (cr >= 0 && cr < start)
+            cr = text_.indexOf(u'\r', start);
+        if (lf >= 0 && lf < start)
+            lf = text_.indexOf(u'\n', start);
+        const qsizetype end = cr < 0 ? lf : lf < 0 ? cr : qMin(cr, lf);
+        if (end < 0)
+            break;
+        lines.append(text_.mid(start, end - start));
+        start = end + (end == cr && end + 1 < n && text_.at(end + 1) == u'\n' ? 2 : 1);
+    }
+    if (start < n)
+        lines.append(text_.mid(start));
+    return lines;
 }
 
 void PreprocessedOutput::Clear()

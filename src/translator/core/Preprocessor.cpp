@@ -129,7 +129,9 @@ int Preprocessor::Preprocess(const QStringList& program, const QString& fileTrac
     }
     EmitHashSupportCode(hash_, out_);
     QString& text = out_.WorkingText();
-    text = mequLines_ + text + CrLf;
+    if (!mequLines_.isEmpty())
+        text.prepend(mequLines_);
+    text += CrLf;
     appendTail();
 
     if (writeFile_) {

@@ -1,6 +1,5 @@
 #include "translator/core/ProgramImage.h"
 #include "shell/core/Helpers.h"
-#include "translator/core/LineTagFields.h"
 
 #include <algorithm>
 
@@ -49,40 +48,87 @@ QByteArray ProgramImage::BoardImage(qint32 lastExecutableAddress) const
     return image;
 }
 
-QString FormatListingLine(const ImageLine& line)
+namespace {
+
+// The line's text without its tag (as StripLineTag gives it).
+QStringView sourceText(const QString& text)
 {
+    qsizetype end = text.size();
+    const qsizetype mark = text.indexOf(QChar(255));
+    if (mark >= 0)
+        end = qMax<qsizetype>(0, mark - 1);
+    while (end > 0 && text.at(end - 1) == u' ')
+        --end;
+    return QStringView(text).left(end);
+}
+
+void appendListingLine(QString& out, const ImageLine& line)
+{
+    static const char digits[] = "0123456789ABCDEF";
     // Only the first 20 characters are ever shown of a long NV0SPACE run.
     const qsizetype shown = line.operandType == Nv0SpaceType ? std::min<qsizetype>(line.bytes.size(), 5) : line.bytes.size();
     QString listLine = Hex4(line.address) + QStringLiteral("  ");
     listLine.reserve(6 + 3 * shown);
-    for (qsizetype i = 0; i < shown; ++i)
-        listLine += Hex2(quint8(line.bytes.at(i))) + u' ';
+    for (qsizetype i = 0; i < shown; ++i) {
+        const quint8 b = quint8(line.bytes.at(i));
+        listLine += QLatin1Char(digits[b >> 4]);
+        listLine += QLatin1Char(digits[b & 15]);
+        listLine += u' ';
+    }
+    const QStringView source = sourceText(line.text);
+    if (line.bytes.size() < 5) {
+        out += listLine;
+        out += QString(ListingField - listLine.size(), u' ');
+        out += source;
+        out += CrLf;
+        return;
+    }
+    out += QString(ListingField, u' ');
+    out += source;
+    out += CrLf;
+    if (line.operandType == Nv0SpaceType) {
+        out += QStringView(listLine).left(ListingField);
+        out += QStringLiteral("...   ");
+        out += QString::number(line.spaceCount);
+        out += QStringLiteral(" bytes of FF");
+    } else {
+        out += listLine;
+    }
+    out += CrLf;
+}
 
-    const QString source = StripLineTag(line.text);
-    if (line.bytes.size() < 5)
-        return listLine.leftJustified(ListingField, u' ') + source + CrLf;
-    QString out = QString(ListingField, u' ') + source + CrLf;
-    if (line.operandType == Nv0SpaceType)
-        out += listLine.left(ListingField) + QStringLiteral("...  ") + u' ' + QString::number(line.spaceCount)
-            + QStringLiteral(" bytes of FF") + CrLf;
-    else
-        out += listLine + CrLf;
+} // namespace
+
+QString FormatListingLine(const ImageLine& line)
+{
+    QString out;
+    appendListingLine(out, line);
     return out;
 }
 
 QString FormatListing(const ProgramImage& image)
 {
     QString out = QStringLiteral("=============== PASS 2") + CrLf;
+    out.reserve(out.size() + image.Lines().size() * 60);
     for (const ImageLine& line : image.Lines())
-        out += FormatListingLine(line);
+        appendListingLine(out, line);
     return out;
 }
 
 QString FormatLiveDebug(const ProgramImage& image)
 {
-    QString out;
+    qsizetype size = 0;
     for (const ImageLine& line : image.Lines())
-        out += line.text + QStringLiteral(" V['") + Hex4(line.address) + u']' + CrLf;
+        size += line.text.size() + 11;
+    QString out;
+    out.reserve(size);
+    for (const ImageLine& line : image.Lines()) {
+        out += line.text;
+        out += QStringLiteral(" V['");
+        out += Hex4(line.address);
+        out += u']';
+        out += CrLf;
+    }
     return out;
 }
 

@@ -12,7 +12,7 @@ public:
     virtual void HideBox() {}
     virtual void SetCaption(const QString&) {}
     // 0 to 100.
-    virtual void SetProgress(int) {}
+    virtual void Progress(int) {}
 };
 
 } // namespace morva

@@ -1,6 +1,5 @@
 #include "translator/core/TranslationPasses.h"
 #include "instructions/core/InstructionTable.h"
-#include "instructions/core/LineText.h"
 #include "instructions/core/OperandParsing.h"
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorBox.h"
@@ -9,6 +8,7 @@
 #include "translator/core/DocumentSymbols.h"
 #include "translator/core/EditorLink.h"
 #include "translator/core/LabelTable.h"
+#include "translator/core/LineTagFields.h"
 #include "translator/core/OperandEncoders.h"
 #include "translator/core/PassTwoLine.h"
 #include "translator/core/SourceLineParsing.h"
@@ -99,11 +99,18 @@ int TranslationPasses::readLine(int index, LineRecord& record)
     const QString& raw = lines_.at(index);
     State().simulator.CurrentLineText = raw;
     State().translator.ErrorLineIndex = index;
-    record = LineRecord();
+    for (int k = 2; k <= 8; ++k)
+        record[k].clear();
     record[1] = QString::number(index);
     record[9] = QString::number(lines_.size());
     record[10] = raw;
-    QString text = StripComment(raw);
+    // Pass 2 reads the lines that pass 1 has read.
+    if (stripped_.size() < lines_.size())
+        stripped_.resize(lines_.size());
+    QString& cached = stripped_[index];
+    if (cached.isNull())
+        cached = StripTaggedComment(raw);
+    QString text = cached;
     return ParseLine(text, record);
 }
 
@@ -112,7 +119,7 @@ void TranslationPasses::progress(int index)
     const int value = pass_.ProgressBase + int(50LL * index / qMax(1, int(lines_.size())));
     if (value != shownProgress_) {
         shownProgress_ = value;
-        monitor_.SetProgress(value);
+        monitor_.Progress(value);
     }
 }
 
@@ -149,13 +156,13 @@ int TranslationPasses::PassOne()
     pass_.Address = 48;
     pass_.AfterNvem0 = false;
     pass_.ProgressBase = 0;
+    LineRecord record;
     for (int i = 0; i < lines_.size(); ++i) {
         current_ = i;
         if (State().translator.AbortRequested)
             return Abandoned;
         if (!CheckProgramSize())
             return Failed;
-        LineRecord record;
         pass_.LineResult = readLine(i, record);
         progress(i);
         if (abandoned())
@@ -330,11 +337,11 @@ int TranslationPasses::PassTwo()
     pass_.Address = 48;
     pass_.PreviousOperandType = 0;
     image_.Clear();
+    LineRecord record;
     for (int i = 0; i < lines_.size(); ++i) {
         current_ = i;
         if (abandoned())
             return Abandoned;
-        LineRecord record;
         pass_.LineResult = readLine(i, record);
         progress(i);
         if (pass_.LineResult == BadLabelResult) {

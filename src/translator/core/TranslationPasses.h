@@ -58,6 +58,7 @@ private:
     qint32 chipSize_;
     PassState pass_;
     ProgramImage image_;
+    QStringList stripped_; // each line without its comment, once read
     int current_ = 0;
     int shownProgress_ = -1;
     qint64 lastYield_ = 0;

@@ -1,0 +1,81 @@
+#include "translator/ui/EditorDocuments.h"
+#include "editor/ui/DocumentList.h"
+#include "editor/ui/EditorControl.h"
+#include "editor/ui/frmNotePad.h"
+#include "instructions/core/MemoryLabels.h"
+#include "shell/core/Services.h"
+
+namespace morva {
+
+namespace {
+
+frmNotePad* windowAt(int index)
+{
+    const QList<int> open = Documents().OpenSlots();
+    return index >= 0 && index < open.size() ? Documents().Document(open.at(index)) : nullptr;
+}
+
+void selectLine(EditorControl* text, int line)
+{
+    if (!text || line < 0 || line >= text->LineCount())
+        return;
+    text->setSelection(line, 0, line, int(text->GetLine(line).size()));
+    text->ensureLineVisible(line);
+}
+
+} // namespace
+
+TranslatedDocument* EditorDocuments::Document(int slot)
+{
+    return dynamic_cast<TranslatedDocument*>(Documents().Document(slot));
+}
+
+int EditorDocuments::WindowCount() const
+{
+    return int(Documents().OpenSlots().size());
+}
+
+QString EditorDocuments::WindowCaption(int index) const
+{
+    frmNotePad* window = windowAt(index);
+    return window ? window->windowTitle() : QString();
+}
+
+int EditorDocuments::WindowLineCount(int index) const
+{
+    frmNotePad* window = windowAt(index);
+    return window && window->Text1 ? window->Text1->LineCount() : 0;
+}
+
+void EditorDocuments::ShowWindowLine(int index, int line)
+{
+    frmNotePad* window = windowAt(index);
+    if (!window)
+        return;
+    window->show();
+    selectLine(window->Text1, line);
+}
+
+void EditorDocuments::ShowPreprocessedText(const QString& name, const QStringList& lines)
+{
+    const int slot = NewUntitledDocument();
+    frmNotePad* window = Documents().Document(slot);
+    if (!window || !window->Text1)
+        return;
+    QString text = lines.join(QStringLiteral("\r\n"));
+    if (!lines.isEmpty())
+        text += QStringLiteral("\r\n");
+    window->Text1->LoadBytes(text.toLatin1());
+    window->setWindowTitle(name);
+    ClearSpareArrays();
+    ClearSymbolLabels();
+    window->Text1->ExecuteCmd(EditorControl::CmdGotoLine, 0);
+    window->Text1->SetReadOnly(true);
+    MsgBox(QStringLiteral("This merged file is read-only. You must save it yourself if you want to keep a copy. You can enable "
+                          "editing via CTRL+INS. Beware though that any edits will be lost if you re-build the file from "
+                          "separate source files. It is much safer to edit the consituent files!"),
+           vbOKOnly, QStringLiteral("Read only File"));
+    UpdateStatusBar();
+}
+
+} // namespace morva

@@ -1,0 +1,27 @@
+#pragma once
+// The editor as the translator window reaches it in the program: the editor windows of the
+// document list. A window takes part in translations once it is a TranslatedDocument.
+#include "translator/core/EditorLink.h"
+#include "translator/core/FileSource.h"
+
+namespace morva {
+
+class EditorDocuments : public TranslatorEditor, public EditorWindowList {
+public:
+    // TranslatorEditor
+    TranslatedDocument* Document(int slot) override;
+    EditorWindowList& OpenWindows() override { return *this; }
+    FileSource& Files() override { return files_; }
+    void ShowPreprocessedText(const QString& name, const QStringList& lines) override;
+
+    // EditorWindowList: the open editor windows in slot order.
+    int WindowCount() const override;
+    QString WindowCaption(int index) const override;
+    int WindowLineCount(int index) const override;
+    void ShowWindowLine(int index, int line) override;
+
+private:
+    DiskFileSource files_;
+};
+
+} // namespace morva

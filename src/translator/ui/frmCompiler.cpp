@@ -1,0 +1,272 @@
+#include "translator/ui/frmCompiler.h"
+#include "shell/core/AppState.h"
+#include "shell/core/ErrorBox.h"
+#include "shell/core/Helpers.h"
+#include "shell/core/Services.h"
+#include "shell/core/SettingsLines.h"
+#include "shell/ui/WidgetPlacement.h"
+#include "shell/ui/WindowHelpers.h"
+#include "translator/core/EditorLink.h"
+#include "translator/core/TranslationRun.h"
+#include "translator/ui/EditorDocuments.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPointer>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace morva {
+
+namespace {
+
+const QString WindowName = QStringLiteral("frmCompiler");
+
+} // namespace
+
+frmCompiler::frmCompiler(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(WindowName);
+    setWindowTitle(QStringLiteral("Translating"));
+    Gauge1 = new QProgressBar(this);
+    Gauge1->setObjectName(QStringLiteral("Gauge1"));
+    Gauge1->setRange(0, 100);
+    Gauge1->setValue(0);
+    Gauge1->setFixedSize(300, 24);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Gauge1);
+    // The box fits its progress bar exactly.
+    setFixedSize(Gauge1->size());
+    placement_ = std::make_unique<WidgetPlacement>(this);
+    Windows().Register(WindowName, this);
+}
+
+frmCompiler::~frmCompiler()
+{
+    Windows().Unregister(WindowName, this);
+}
+
+PlaceableWindow* frmCompiler::Placement()
+{
+    return placement_.get();
+}
+
+void frmCompiler::SetEditor(TranslatorEditor* editor)
+{
+    editor_ = editor;
+}
+
+TranslatorEditor& frmCompiler::editor()
+{
+    if (editor_)
+        return *editor_;
+    if (!ownEditor_)
+        ownEditor_ = std::make_unique<EditorDocuments>();
+    return *ownEditor_;
+}
+
+int frmCompiler::CallForm(int code, CallArgs& args)
+{
+    TranslatorState& t = State().translator;
+    switch (code) {
+    case 0:
+    case LinkStateChanged:
+        return 0;
+    case LoadSettings:
+        loadSettings();
+        return 0;
+    case SaveSettings:
+        saveSettings();
+        return 0;
+    case TranslateDocument:
+        return translateDocument(args);
+    case SetProgramMemorySize: {
+        // Pages of 256 bytes; none (or 0) stands for 256 pages.
+        const int pages = args.charCode(1);
+        t.ProgramMemoryTop = (pages == 0 ? 256 : pages) * 256 - 1;
+        return 0;
+    }
+    case ShowProgressBox:
+        visibleBeforeBox_ = isVisible();
+        CentreForm(this);
+        show();
+        setWindowTitle(args.at(1));
+        Gauge1->setValue(0);
+        return 0;
+    case SetProgress:
+        Progress(args.charCode(1));
+        return 0;
+    case HideProgressBox:
+        setVisible(visibleBeforeBox_);
+        return 0;
+    case SetNvemChipSize:
+        t.NvemChipSize = args.charCode(1) * 256;
+        return 0;
+    case PreprocessOnly:
+        return preprocessOnly();
+    default:
+        FatalInternalError(55);
+        return 0;
+    }
+}
+
+int frmCompiler::translateDocument(CallArgs& args)
+{
+    // A translation runs inside this request and lets events through: a second one meanwhile
+    // would work on the same label table and texts.
+    if (running_)
+        return -2;
+    const int slot = State().editor.CurrentDocument;
+    TranslatedDocument* document = slot >= 1 ? editor().Document(slot) : nullptr;
+    if (!document) {
+        MsgBox(QStringLiteral("Nothing to translate"), vbCritical, QStringLiteral("Error"));
+        return -2;
+    }
+    running_ = true;
+    QPointer<frmCompiler> self(this);
+    TranslationRun run(*document, editor().OpenWindows(), editor().Files(), *this);
+    run.YieldIntervalMs = yieldIntervalMs_;
+    QByteArray image;
+    const int result = run.TranslateDocument(args.at(2), &image);
+    if (self)
+        running_ = false;
+    if (result == 0)
+        args[1] = BytesToText(image);
+    return result;
+}
+
+int frmCompiler::preprocessOnly()
+{
+    if (running_)
+        return -2;
+    const int slot = State().editor.CurrentDocument;
+    TranslatedDocument* document = slot >= 1 ? editor().Document(slot) : nullptr;
+    if (!document) {
+        MsgBox(QStringLiteral("Nothing to translate"), vbCritical, QStringLiteral("Error"));
+        return -2;
+    }
+    running_ = true;
+    TranslationRun run(*document, editor().OpenWindows(), editor().Files(), *this);
+    TranslatorEditor& target = editor();
+    const int result = run.PreprocessOnly(
+        [&target](const QString& name, const QStringList& lines) { target.ShowPreprocessedText(name, lines); });
+    running_ = false;
+    return result;
+}
+
+void frmCompiler::ShowBox()
+{
+    CentreForm(this);
+    show();
+}
+
+void frmCompiler::HideBox()
+{
+    hide();
+}
+
+void frmCompiler::SetCaption(const QString& caption)
+{
+    setWindowTitle(caption);
+}
+
+void frmCompiler::Progress(int value)
+{
+    Gauge1->setValue(qBound(0, value, 100));
+}
+
+void frmCompiler::closeEvent(QCloseEvent* event)
+{
+    TranslatorState& t = State().translator;
+    if (!t.TranslationActive) {
+        event->accept();
+        return;
+    }
+    // The close is always cancelled; Yes abandons the translation at its next line.
+    event->ignore();
+    const int answer = MsgBox(QStringLiteral("Do you want to abandon this translation process?"), vbQuestion | vbYesNo,
+                              QStringLiteral("Changed your mind then?"));
+    if (answer == vbYes && t.TranslationActive) {
+        t.AbortRequested = true;
+        t.TranslationActive = false;
+        hide();
+    }
+}
+
+void frmCompiler::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    CentreForm(this);
+}
+
+void frmCompiler::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    CentreForm(this);
+}
+
+void frmCompiler::loadSettings()
+{
+    RestoreWindowPosition(*placement_);
+    setFixedSize(Gauge1->size());
+    TranslatorState& t = State().translator;
+    CallArgs& lines = SettingsLines();
+    for (int& i = SettingsLineIndex(); !lines.at(i).isEmpty(); ++i) {
+        const QString line = lines.at(i);
+        const QString key = IniKey(line);
+        if (key == u"DONE")
+            continue;
+        if (key == u"WRITEFILEFORCAROUSEL")
+            keepCarouselFile_ = true;
+        else if (key == u"PROGMEMORYSIZE")
+            t.ProgramMemoryTop = IniNumber(line);
+        else if (key == u"NVEMCHIPSIZE")
+            t.NvemChipSize = IniNumber(line);
+        else
+            InvalidIniItem() = line;
+    }
+}
+
+void frmCompiler::saveSettings()
+{
+    SaveWindowPosition(*placement_);
+    if (keepCarouselFile_)
+        AddIniLine(QStringLiteral("WRITEFILEFORCAROUSEL"), -1);
+    AddIniLine(QStringLiteral("PROGMEMORYSIZE"), State().translator.ProgramMemoryTop);
+    AddIniLine(QStringLiteral("NVEMCHIPSIZE"), State().translator.NvemChipSize);
+    SettingsLines()[SettingsLineIndex()].clear();
+}
+
+namespace {
+
+// Stands under the window's name until the first request makes the window, which then
+// registers itself in its place.
+class CompilerOnFirstUse : public CallFormTarget, public HasPlacement {
+public:
+    int CallForm(int code, CallArgs& args) override { return window()->CallForm(code, args); }
+    PlaceableWindow* Placement() override { return window()->Placement(); }
+
+private:
+    frmCompiler* window()
+    {
+        if (!window_) {
+            window_ = new frmCompiler;
+            QObject::connect(qApp, &QCoreApplication::aboutToQuit, window_, &QObject::deleteLater);
+        }
+        return window_;
+    }
+    QPointer<frmCompiler> window_;
+};
+
+} // namespace
+
+void RegisterCompilerWindow()
+{
+    static CompilerOnFirstUse onFirstUse;
+    if (!Windows().IsRegistered(WindowName))
+        Windows().Register(WindowName, &onFirstUse);
+}
+
+} // namespace morva

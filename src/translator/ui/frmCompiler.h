@@ -1,0 +1,83 @@
+#pragma once
+// The translator window: never a working window, only the small progress box shown while a
+// program is translated (and while the communications window downloads an image). Its request
+// entry runs a translation of the current document, runs the preprocessor alone, takes the
+// memory sizes a board reports, drives the box during a download, and owns the settings section
+// [COMPILER]. Closing the box during a translation asks whether to abandon it.
+#include "shell/core/WindowPlacement.h"
+#include "shell/core/WindowRegistry.h"
+#include "translator/core/TranslationMonitor.h"
+
+#include <QWidget>
+#include <memory>
+
+class QProgressBar;
+
+namespace morva {
+
+class TranslatorEditor;
+class WidgetPlacement;
+
+class frmCompiler : public QWidget, public CallFormTarget, public HasPlacement, public TranslationMonitor {
+    Q_OBJECT
+public:
+    enum Request : int {
+        LoadSettings = 1,
+        SaveSettings = 2,
+        TranslateDocument = 3,
+        LinkStateChanged = 4,
+        SetProgramMemorySize = 5,
+        ShowProgressBox = 6,
+        SetProgress = 7,
+        HideProgressBox = 8,
+        SetNvemChipSize = 9,
+        PreprocessOnly = 10,
+    };
+
+    // Registers itself under "frmCompiler" for as long as it exists; hidden.
+    explicit frmCompiler(QWidget* parent = nullptr);
+    ~frmCompiler() override;
+
+    int CallForm(int code, CallArgs& args) override;
+    PlaceableWindow* Placement() override;
+
+    // The editor that translations work with: the document list unless a test sets its own.
+    void SetEditor(TranslatorEditor* editor);
+    // The event loop runs at most this often during the passes (0: every line).
+    void SetYieldInterval(int ms) { yieldIntervalMs_ = ms; }
+    bool KeepCarouselFile() const { return keepCarouselFile_; }
+
+    QProgressBar* Gauge1 = nullptr;
+
+    // The progress box of a translation.
+    void ShowBox() override;
+    void HideBox() override;
+    void SetCaption(const QString& caption) override;
+    void Progress(int value) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    void loadSettings();
+    void saveSettings();
+    int translateDocument(CallArgs& args);
+    int preprocessOnly();
+    TranslatorEditor& editor();
+
+    std::unique_ptr<WidgetPlacement> placement_;
+    std::unique_ptr<TranslatorEditor> ownEditor_;
+    TranslatorEditor* editor_ = nullptr;
+    bool keepCarouselFile_ = false;
+    bool visibleBeforeBox_ = false;
+    bool running_ = false;
+    int yieldIntervalMs_ = 20;
+};
+
+// Registers "frmCompiler" so that the window is made at its first request (start-up registers
+// it before the settings file is read).
+void RegisterCompilerWindow();
+
+} // namespace morva
