@@ -45,6 +45,9 @@ frmCompiler::frmCompiler(QWidget* parent)
 
 frmCompiler::~frmCompiler()
 {
+    // A minimised window is set back to normal before it goes.
+    if (isMinimized())
+        showNormal();
     Windows().Unregister(WindowName, this);
 }
 
