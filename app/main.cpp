@@ -3,6 +3,8 @@
 #include "editor/core/RecentFiles.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/FileOpenSave.h"
+#include "editor/ui/frmBuilder.h"
+#include "editor/ui/frmMiniTute.h"
 #include "editor/ui/frmNotePad.h"
 #include "instructions/core/Dialects.h"
 #include "instructions/core/MemoryLabels.h"
@@ -66,6 +68,10 @@ void installSubsystems()
     r.ClearSpareArrays = [] { morva::ClearSpareArrays(); };
     r.InitPrintSettings = [] { morva::InitPrintSettings(); };
     r.ToggleToolbar = [] { morva::ToggleToolbar(nullptr); };
+    // The builder (the command line's build script, File > Build...) and the tutorial window.
+    r.StartBuild = [](const QString& script) { morva::StartBuild(script); };
+    r.BuildWithDialog = [] { morva::BuildWithDialog(); };
+    morva::RegisterMiniTuteWindow();
     // The line searches read the active editor window (the current one while none is active).
     morva::SetActiveLineSourceProvider([]() -> morva::LineSource* {
         morva::frmNotePad* window = morva::Documents().Active();
@@ -105,6 +111,8 @@ int main(int argc, char** argv)
         if (main.Load())
             rc = QApplication::exec();
     }
+    morva::UnloadMiniTuteWindow();
+    morva::UnloadBuilderWindow();
     morva::RemoveTempFolder();
     return rc;
 }

@@ -186,7 +186,7 @@ TEST_F(BuilderWindowTest, MainWindowsBuildDialogAndTheEditorsExplanation)
     ASSERT_EQ(Documents().OpenSlots().size(), 1);
     EXPECT_EQ(State().editor.LastBuildScript, script);
 
-    ShowBuildExplanation();
+    Documents().Current()->RunMenuCommand("mnuFBuild");
     ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
     EXPECT_EQ(Doubles().errorBox.shown.at(0).text, BuildExplanation());
     EXPECT_EQ(Documents().OpenSlots().size(), 1); // it builds nothing

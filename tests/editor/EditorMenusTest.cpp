@@ -389,9 +389,9 @@ TEST_F(EditorMenus, HelpPagesAndBoxes)
 
 TEST_F(EditorMenus, StandInItemsRecordTheirClicks)
 {
-    for (const char* name : {"mnuFBuild", "mnuFCBoardType", "mnuFCCommPort", "mnuPort", "mnuRunStep"})
+    for (const char* name : {"mnuFCBoardType", "mnuFCCommPort", "mnuPort", "mnuRunStep"})
         Item(name)->trigger();
-    EXPECT_EQ(StandInMenuClicks(), (QStringList{"mnuFBuild", "mnuFCBoardType", "mnuFCCommPort", "mnuPort", "mnuRunStep"}));
+    EXPECT_EQ(StandInMenuClicks(), (QStringList{"mnuFCBoardType", "mnuFCCommPort", "mnuPort", "mnuRunStep"}));
 }
 
 TEST_F(EditorMenus, PrintingTheActiveDocumentToAPdf)

@@ -6,6 +6,7 @@
 #include "editor/ui/frmNotePad.h"
 #include "shell/core/AppState.h"
 #include "shell/core/WindowRegistry.h"
+#include "support/Doubles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -113,15 +114,22 @@ TEST_F(HotKeyTest, CtrlShiftF12RebuildsOrReloadsAndGoes)
     window->Text1->setFocus();
 
     StandInMenuClicks().clear();
-    window->mnuFRebuild->setEnabled(true);
-    Key(Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(StandInMenuClicks(), QStringList{"mnuFRebuild"});
-
-    StandInMenuClicks().clear();
     window->mnuFRebuild->setEnabled(false);
     window->mnuFile->setEnabled(false);
     Key(Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(StandInMenuClicks().isEmpty()) << "the File menu is locked";
+
+    // With Rebuild enabled the key rebuilds the last build script: the window closes first.
+    window->mnuFile->setEnabled(true);
+    window->mnuFRebuild->setEnabled(true);
+    State().editor.LastBuildScript = FolderPath() + "/absent.b1d";
+    old = window;
+    Key(Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(StandInMenuClicks().isEmpty());
+    EXPECT_TRUE(old.isNull());
+    ASSERT_FALSE(Doubles().errorBox.shown.isEmpty());
+    EXPECT_TRUE(Doubles().errorBox.shown.last().text.contains("absent.b1d cannot be read"));
 }
 
 TEST_F(HotKeyTest, InsertKeysToggleTypingModeAndReadOnly)

@@ -10,6 +10,8 @@
 #include "editor/ui/Printing.h"
 #include "editor/ui/SearchDialogs.h"
 #include "editor/ui/TranslateCommands.h"
+#include "editor/ui/frmBuilder.h"
+#include "editor/ui/frmMiniTute.h"
 #include "editor/ui/frmNotePad.h"
 #include "editor/ui/EditorDialogs.h"
 #include "instructions/core/MemoryLabels.h"
@@ -152,8 +154,8 @@ void frmNotePad::BuildMenus()
                              &frmNotePad::mnuFSaveObject_Click);
     mnuFSaveObject->setVisible(false);
     mnuFile->addSeparator();
-    addItem(mnuFile, QStringLiteral("mnuFOpenTemplate"), QStringLiteral("Edit template ..."));
-    addItem(mnuFile, QStringLiteral("mnuFBuild"), QStringLiteral("Build"));
+    addItem(mnuFile, QStringLiteral("mnuFOpenTemplate"), QStringLiteral("Edit template ..."), 0, [] { EditTemplate(); });
+    addItem(mnuFile, QStringLiteral("mnuFBuild"), QStringLiteral("Build"), 0, [] { ShowBuildExplanation(); });
     mnuFile->addSeparator();
     mnuFilePrint = addItem(mnuFile, QStringLiteral("mnuFilePrint"), QStringLiteral("&Print..."), 0,
                            [this] { PrintDocument(this); });
@@ -180,7 +182,8 @@ void frmNotePad::BuildMenus()
                            &frmNotePad::mnuFDownLoad_Click);
     mnuFtxltDownload = addItem(mnuFile, QStringLiteral("mnuFtxltDownload"), QStringLiteral("Translate && &GO!"),
                                Ctrl | Qt::Key_F12, &frmNotePad::TranslateAndGo);
-    mnuFRebuild = addItem(mnuFile, QStringLiteral("mnuFRebuild"), QStringLiteral("Rebuild"), Ctrl | Shift | Qt::Key_F12);
+    mnuFRebuild = addItem(mnuFile, QStringLiteral("mnuFRebuild"), QStringLiteral("Rebuild"), Ctrl | Shift | Qt::Key_F12,
+                          [] { Rebuild(); });
     mnuFReloadAndGo = addItem(mnuFile, QStringLiteral("mnuFReloadAndGo"), QStringLiteral("Reload and Go"),
                               Ctrl | Shift | Qt::Key_F11, [this] { ReloadAndGo(fields_.Path); });
     addItem(mnuFile, QStringLiteral("mnuFPreprocess"), QStringLiteral("Pre-process"), 0, &frmNotePad::mnuFPreprocess_Click);
@@ -352,11 +355,10 @@ void frmNotePad::BuildMenus()
     mnuHSecrets->setVisible(false);
 }
 
-// Stand-in until the mini-tutorial player is built: the menu offers only its first item.
+// The Mini tutorials submenu, from the tutorial index.
 void frmNotePad::BuildMiniTutorialsMenu()
 {
-    if (mnuH_MiniTute->actions().isEmpty())
-        addItem(mnuH_MiniTute, QStringLiteral("mnuAutoDem"), QStringLiteral("Intro (Quick tour)"));
+    FillMiniTutorialsMenu(mnuH_MiniTute);
 }
 
 void frmNotePad::SetEditingEnabled(bool enabled)
