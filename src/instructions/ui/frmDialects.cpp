@@ -8,6 +8,7 @@
 #include "shell/core/Twips.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowHelpers.h"
+#include "shell/ui/WindowOnFirstUse.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -272,22 +273,7 @@ void WriteDialectField(const QString& text)
 
 namespace {
 
-// Stands under the window's name until the first request makes the window, which then
-// registers itself in its place.
-class DialectsOnFirstUse : public CallFormTarget {
-public:
-    int CallForm(int code, CallArgs& args) override
-    {
-        if (!window_) {
-            window_ = new frmDialects;
-            QObject::connect(qApp, &QCoreApplication::aboutToQuit, window_, &QObject::deleteLater);
-        }
-        return window_->CallForm(code, args);
-    }
-
-private:
-    QPointer<frmDialects> window_;
-};
+using DialectsOnFirstUse = WindowOnFirstUse<frmDialects>;
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "shell/core/SettingsLines.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowHelpers.h"
+#include "shell/ui/WindowOnFirstUse.h"
 #include "translator/core/EditorLink.h"
 #include "translator/core/TranslationRun.h"
 #include "translator/ui/EditorDocuments.h"
@@ -244,23 +245,10 @@ void frmCompiler::saveSettings()
 
 namespace {
 
-// Stands under the window's name until the first request makes the window, which then
-// registers itself in its place.
-class CompilerOnFirstUse : public CallFormTarget, public HasPlacement {
+// The settings file finds the window's placement before its first request as well.
+class CompilerOnFirstUse : public WindowOnFirstUse<frmCompiler>, public HasPlacement {
 public:
-    int CallForm(int code, CallArgs& args) override { return window()->CallForm(code, args); }
     PlaceableWindow* Placement() override { return window()->Placement(); }
-
-private:
-    frmCompiler* window()
-    {
-        if (!window_) {
-            window_ = new frmCompiler;
-            QObject::connect(qApp, &QCoreApplication::aboutToQuit, window_, &QObject::deleteLater);
-        }
-        return window_;
-    }
-    QPointer<frmCompiler> window_;
 };
 
 } // namespace
