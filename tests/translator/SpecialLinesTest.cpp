@@ -50,9 +50,9 @@ TEST_F(AssemblerTest, TheQuickLaneAlertComesOncePerDialect)
 {
     UseDialect(3);
     State().translator.QuickLaneAlertShown = false;
-    // Until the expansions are built, such a line fails with a message of its own.
-    EXPECT_EQ(Translate({" WaitOn 3", "Top: GoTo Top"}), -2);
-    EXPECT_EQ(LastError(), "The instruction WaitOn cannot be translated by this version of Morva/PC.");
+    // The built-in expansion: the input read, and back to the line's own first byte while off.
+    EXPECT_EQ(Translate({" WaitOn 3", "Top: GoTo Top"}), 0);
+    EXPECT_EQ(HexBytes(Code()), "40 03 81 00 30 80 00 35");
     ASSERT_EQ(alerts(), 1);
     const ShownBox& box = Doubles().messages.boxes.first();
     EXPECT_EQ(box.style, vbExclamation);
@@ -76,8 +76,8 @@ TEST_F(AssemblerTest, TheQuickLaneAlertComesOncePerDialect)
 TEST_F(AssemblerTest, MacroLinesGoToTheExpansions)
 {
     UseDialect(9);
-    EXPECT_EQ(Translate({" RAZED_Cls", "Top: GoTo Top"}), -2);
-    EXPECT_EQ(LastError(), "The instruction RAZED_Cls cannot be translated by this version of Morva/PC.");
+    EXPECT_EQ(Translate({" RAZED_Cls", "Top: GoTo Top"}), 0);
+    EXPECT_EQ(HexBytes(Code()), "F0 00 01 C0 00 80 00 35");
 
     FillingEncodings fill;
     InstallSpecialEncodings(&fill);

@@ -1,4 +1,5 @@
 #include "translator/core/SpecialEncodings.h"
+#include "translator/core/InstructionExpansions.h"
 
 namespace morva {
 
@@ -6,28 +7,12 @@ namespace {
 
 SpecialEncodings* installed = nullptr;
 
-bool notTranslated(PassTwoLine& line)
-{
-    return line.Fail(QStringLiteral("The instruction ") + line.Mnemonic()
-                     + QStringLiteral(" cannot be translated by this version of Morva/PC."));
-}
-
 } // namespace
-
-bool SpecialEncodingsStandIn::EncodeMacro(PassTwoLine& line)
-{
-    return notTranslated(line);
-}
-
-bool SpecialEncodingsStandIn::EncodeQuickLane(PassTwoLine& line)
-{
-    return notTranslated(line);
-}
 
 SpecialEncodings& InstalledSpecialEncodings()
 {
-    static SpecialEncodingsStandIn standIn;
-    return installed != nullptr ? *installed : standIn;
+    static InstructionExpansions expansions;
+    return installed != nullptr ? *installed : expansions;
 }
 
 void InstallSpecialEncodings(SpecialEncodings* encodings)

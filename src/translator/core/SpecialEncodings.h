@@ -14,17 +14,10 @@ public:
     virtual bool EncodeQuickLane(PassTwoLine& line) = 0;
 };
 
-// Stands in until the expansions are built: such a line fails the translation with a message
-// naming the instruction, so that no image is made without its bytes.
-class SpecialEncodingsStandIn : public SpecialEncodings {
-public:
-    bool EncodeMacro(PassTwoLine& line) override;
-    bool EncodeQuickLane(PassTwoLine& line) override;
-};
-
-// The expansions in force (the stand-in until others are installed).
+// The expansions in force: the display, counter and Quick-lane expansions
+// (InstructionExpansions) unless others are installed.
 SpecialEncodings& InstalledSpecialEncodings();
-// nullptr: back to the stand-in. The caller keeps ownership.
+// nullptr: back to the built-in expansions. The caller keeps ownership.
 void InstallSpecialEncodings(SpecialEncodings* encodings);
 
 } // namespace morva
