@@ -242,6 +242,6 @@ TEST(EditorDocuments, ThePreprocessedTextOpensInANewReadOnlyWindow)
     EXPECT_EQ(Doubles().messages.boxes.last().title, "Read only File");
     EXPECT_EQ(editor.WindowCount(), 1);
     EXPECT_EQ(editor.WindowLineCount(0), 3);
-    EXPECT_EQ(editor.Document(slot), nullptr); // editor windows are not translated documents yet
+    EXPECT_EQ(editor.Document(slot), window); // editor windows are translated documents
     Documents().Reset();
 }

@@ -10,6 +10,7 @@
 #include "editor/core/DocumentFields.h"
 #include "shell/core/LineSearch.h"
 #include "shell/core/WindowRegistry.h"
+#include "translator/core/EditorLink.h"
 
 #include <QColor>
 #include <QHash>
@@ -32,7 +33,7 @@ class EditorControl;
 class MorvaLexer;
 class NotePadServices;
 
-class frmNotePad : public QMdiSubWindow, public CallFormTarget {
+class frmNotePad : public QMdiSubWindow, public CallFormTarget, public TranslatedDocument {
     Q_OBJECT
 public:
     // The request codes.
@@ -82,7 +83,7 @@ public:
     bool RunMenuCommand(const QString& item);
 
     // The document's symbol services (definitions, line labels, NVEM0 table).
-    DocumentSymbols& Symbols() { return *symbols_; }
+    DocumentSymbols& Symbols() override { return *symbols_; }
     // The document's lines for the line searches.
     LineSource& Lines();
 
@@ -90,7 +91,7 @@ public:
     // Sets the slot number; the window answers the document requests of that slot.
     void SetTag(const QString& tag);
     // The numeric Tag; 0 when it is no number.
-    int Slot() const;
+    int Slot() const override;
 
     DocumentFields& Fields() { return fields_; }
     const DocumentFields& Fields() const { return fields_; }
@@ -155,7 +156,7 @@ public:
     // The enabled states of Download, Translate and Go, Rebuild and Reload and Go.
     void UpdateTranslateMenus();
     // Starts the simulation context afresh from this document.
-    void RebuildSimulationContext();
+    void RebuildSimulationContext() override;
     int ContextRebuilds() const { return contextRebuilds_; }
     // The companion board image of the saved source.
     void WriteImageFile(const QString& sourcePath);
@@ -172,6 +173,15 @@ public:
     // translation failed or was abandoned (the previous image stays); empty when no translator
     // answered.
     std::optional<int> Translate(int showResult);
+    // The document as the translator reads it: its caption, its file, its own lines; the
+    // failing line selected; and what the translator's work on a copy of the text does to it (a
+    // changed document whose image and simulation context are stale, as an edit would make it).
+    QString Caption() const override { return windowTitle(); }
+    QString FilePath() const override { return fields_.Path; }
+    QStringList Lines() const override;
+    int LineCount() const override;
+    void SelectLine(int line) override;
+    void MarkRewrittenByTranslation() override;
     // File > Translate && GO!: translated, sent to the connected board and started there.
     void TranslateAndGo();
     // The download checks (the image's age, the board's dialect), then the image handed to the

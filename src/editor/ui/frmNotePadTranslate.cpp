@@ -8,6 +8,7 @@
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/FileOpenSave.h"
+#include "editor/ui/NotePadServices.h"
 #include "editor/ui/TranslateCommands.h"
 #include "editor/ui/frmNotePad.h"
 #include "shell/core/AppState.h"
@@ -93,6 +94,33 @@ std::optional<int> frmNotePad::Translate(int showResult)
     writeResultFile(QStringLiteral("debugging file"), files.Debug, LastTranslation().LiveDebug);
     Text1->setFocus();
     return int(image.size()) - HeaderSize;
+}
+
+QStringList frmNotePad::Lines() const
+{
+    QStringList lines;
+    const int count = services_->LineCount();
+    lines.reserve(count);
+    for (int i = 0; i < count; ++i)
+        lines.append(services_->LineText(i));
+    return lines;
+}
+
+int frmNotePad::LineCount() const
+{
+    return services_->LineCount();
+}
+
+void frmNotePad::SelectLine(int line)
+{
+    services_->SelectLine(line);
+}
+
+void frmNotePad::MarkRewrittenByTranslation()
+{
+    QString caption = windowTitle();
+    Text1->SetModified(ApplyChangeEvent(fields_, caption, true));
+    setWindowTitle(caption);
 }
 
 void frmNotePad::TranslateAndGo()
