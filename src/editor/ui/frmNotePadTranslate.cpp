@@ -66,6 +66,8 @@ std::optional<int> frmNotePad::Translate(int showResult)
     const int result = Windows().CallForm(TranslatorWindowName, TranslatorTranslateDocument, args);
     if (!self)
         return std::nullopt;
+    // The main window takes the input back from the box.
+    window()->activateWindow();
     if (result == 1 || result == -2)
         return -1;
     const QString image = args.at(1);

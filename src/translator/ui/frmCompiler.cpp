@@ -160,8 +160,13 @@ int frmCompiler::preprocessOnly()
     return result;
 }
 
+// While a translation runs the box is application-modal: it lets events through (a board's
+// answers, its own repaint and close), but no other window takes input, so no command can start
+// meanwhile.
 void frmCompiler::ShowBox()
 {
+    if (!isVisible())
+        setWindowModality(Qt::ApplicationModal);
     CentreForm(this);
     show();
 }
@@ -169,6 +174,7 @@ void frmCompiler::ShowBox()
 void frmCompiler::HideBox()
 {
     hide();
+    setWindowModality(Qt::NonModal);
 }
 
 void frmCompiler::SetCaption(const QString& caption)
