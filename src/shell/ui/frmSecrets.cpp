@@ -19,7 +19,9 @@ frmSecrets::frmSecrets(QWidget* parent)
     setFixedSize(TwipsToPixels(6855), TwipsToPixels(4140));
 
     Secrets->setObjectName(QStringLiteral("Secrets"));
+    // "Fixedsys" where it is installed, else the system's fixed-pitch font.
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setFamilies({QStringLiteral("Fixedsys"), fixed.family()});
     fixed.setPointSize(9);
     Secrets->setFont(fixed);
     Secrets->setLineWrapMode(QPlainTextEdit::NoWrap);
