@@ -280,8 +280,7 @@ using DialectsOnFirstUse = WindowOnFirstUse<frmDialects>;
 void RegisterDialectsWindow()
 {
     static DialectsOnFirstUse onFirstUse;
-    if (!Windows().IsRegistered(WindowName))
-        Windows().Register(WindowName, &onFirstUse);
+    RegisterOnFirstUse(WindowName, onFirstUse);
 }
 
 } // namespace morva

@@ -27,4 +27,11 @@ private:
     QPointer<Window> window_;
 };
 
+// Registers the stand-in under the window's name unless a window already answers there.
+inline void RegisterOnFirstUse(const QString& name, CallFormTarget& standIn)
+{
+    if (!Windows().IsRegistered(name))
+        Windows().Register(name, &standIn);
+}
+
 } // namespace morva

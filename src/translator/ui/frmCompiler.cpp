@@ -116,18 +116,24 @@ int frmCompiler::CallForm(int code, CallArgs& args)
     }
 }
 
+TranslatedDocument* frmCompiler::documentToTranslate()
+{
+    const int slot = State().editor.CurrentDocument;
+    TranslatedDocument* document = slot >= 1 ? editor().Document(slot) : nullptr;
+    if (!document)
+        MsgBox(QStringLiteral("Nothing to translate"), vbCritical, QStringLiteral("Error"));
+    return document;
+}
+
 int frmCompiler::translateDocument(CallArgs& args)
 {
     // A translation runs inside this request and lets events through: a second one meanwhile
     // would work on the same label table and texts.
     if (running_)
         return -2;
-    const int slot = State().editor.CurrentDocument;
-    TranslatedDocument* document = slot >= 1 ? editor().Document(slot) : nullptr;
-    if (!document) {
-        MsgBox(QStringLiteral("Nothing to translate"), vbCritical, QStringLiteral("Error"));
+    TranslatedDocument* document = documentToTranslate();
+    if (!document)
         return -2;
-    }
     running_ = true;
     QPointer<frmCompiler> self(this);
     TranslationRun run(*document, editor().OpenWindows(), editor().Files(), *this);
@@ -145,12 +151,9 @@ int frmCompiler::preprocessOnly()
 {
     if (running_)
         return -2;
-    const int slot = State().editor.CurrentDocument;
-    TranslatedDocument* document = slot >= 1 ? editor().Document(slot) : nullptr;
-    if (!document) {
-        MsgBox(QStringLiteral("Nothing to translate"), vbCritical, QStringLiteral("Error"));
+    TranslatedDocument* document = documentToTranslate();
+    if (!document)
         return -2;
-    }
     running_ = true;
     TranslationRun run(*document, editor().OpenWindows(), editor().Files(), *this);
     TranslatorEditor& target = editor();
@@ -262,8 +265,7 @@ public:
 void RegisterCompilerWindow()
 {
     static CompilerOnFirstUse onFirstUse;
-    if (!Windows().IsRegistered(WindowName))
-        Windows().Register(WindowName, &onFirstUse);
+    RegisterOnFirstUse(WindowName, onFirstUse);
 }
 
 } // namespace morva

@@ -15,6 +15,7 @@ class QProgressBar;
 
 namespace morva {
 
+class TranslatedDocument;
 class TranslatorEditor;
 class WidgetPlacement;
 
@@ -63,6 +64,8 @@ protected:
 private:
     void loadSettings();
     void saveSettings();
+    // The current editor window as a document to translate; null, after the box, when none.
+    TranslatedDocument* documentToTranslate();
     int translateDocument(CallArgs& args);
     int preprocessOnly();
     TranslatorEditor& editor();
