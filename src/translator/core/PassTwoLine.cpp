@@ -15,9 +15,16 @@ QString pointerMessage(const QString& x)
 {
     return QStringLiteral("The NVEM pointer ") + Quote + x + Quote
         + QStringLiteral(" is not defined or has an illegal constant value.") + CrLf + CrLf
-        + QStringLiteral("Note that from build 329 you can leave out the NVEM0 line and have NVEM page 0 data directives such "
-                         "as NV0Byte anywhere in your program. However, if you do that, the line labels on lines such as "
-                         "NV0Byte must be on the same line as the NV0Byte (etc). Hence you can't have")
+        + Nvem0LabellingNote();
+}
+
+} // namespace
+
+QString Nvem0LabellingNote()
+{
+    return QStringLiteral("Note that from build 329 you can leave out the NVEM0 line and have NVEM page 0 data directives such "
+                          "as NV0Byte anywhere in your program. However, if you do that, the line labels on lines such as "
+                          "NV0Byte must be on the same line as the NV0Byte (etc). Hence you can't have")
         + CrLf + CrLf + QStringLiteral("Foo:") + CrLf + QStringLiteral("     NV0Byte     1,2,3") + CrLf + CrLf
         + QStringLiteral("It has to be") + CrLf + QStringLiteral("Foo:  NV0Byte     1,2,3") + CrLf + CrLf
         + QStringLiteral("For compatibility with your existing source (.mvt) files, if all NVEM page 0 data is declared "
@@ -25,8 +32,6 @@ QString pointerMessage(const QString& x)
         + CrLf + CrLf
         + QStringLiteral("Summary: You use NVEM0, old rules apply. You leave out NVEM0, the new feature and labelling rule applies.");
 }
-
-} // namespace
 
 ValueRead ReadValue(const QString& text, int kindMask)
 {

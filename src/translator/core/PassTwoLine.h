@@ -14,6 +14,9 @@
 
 namespace morva {
 
+// The note on the NVEM0 labelling rule that the NVEM messages of both passes end with.
+QString Nvem0LabellingNote();
+
 // An operand's value as the encoders read it.
 struct ValueRead {
     OperandResult::Status status = OperandResult::Refused;

@@ -52,19 +52,6 @@ bool fail(const QString& message)
     return false;
 }
 
-QString nvem0Note()
-{
-    return QStringLiteral("Note that from build 329 you can leave out the NVEM0 line and have NVEM page 0 data directives such as "
-                          "NV0Byte anywhere in your program. However, if you do that, the line labels on lines such as NV0Byte "
-                          "must be on the same line as the NV0Byte (etc). Hence you can't have")
-        + CrLf + CrLf + QStringLiteral("Foo:") + CrLf + QStringLiteral("     NV0Byte     1,2,3") + CrLf + CrLf
-        + QStringLiteral("It has to be") + CrLf + QStringLiteral("Foo:  NV0Byte     1,2,3") + CrLf + CrLf
-        + QStringLiteral("For compatibility with your existing source (.mvt) files, if all NVEM page 0 data is declared after "
-                         "a NVEM0 directive, it will work just the same as before.")
-        + CrLf + CrLf
-        + QStringLiteral("Summary: You use NVEM0, old rules apply. You leave out NVEM0, the new feature and labelling rule applies.");
-}
-
 QByteArray twoBytes(int value)
 {
     QByteArray b;
@@ -245,7 +232,7 @@ bool TranslationPasses::passOneInstruction(LineRecord& record)
         if (pass_.AfterNvem0)
             return true;
         return fail(QStringLiteral("You have a ") + mnemonic + QStringLiteral(" data generating directive before the NVEM0") + CrLf
-                    + CrLf + nvem0Note());
+                    + CrLf + Nvem0LabellingNote());
     };
 
     if (entry.operandType == StringToUvType) {
