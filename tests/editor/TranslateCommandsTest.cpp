@@ -409,7 +409,7 @@ TEST(StandInComms, RecordsTheImageAndFailsTheDownload)
     CallArgs args(2);
     args[1] = QStringLiteral("IMAGE");
     State().comms.DownloadStatus = 1;
-    comms.CallForm(StandInComms::DownloadProgram, args);
+    comms.CallForm(CommsDownloadProgram, args);
     EXPECT_EQ(comms.Calls().value(0).args.at(1), "IMAGE");
     EXPECT_EQ(State().comms.DownloadStatus, 2);
 }

@@ -3,6 +3,7 @@
 #include "shell/core/AppState.h"
 #include "shell/core/EditorSettings.h"
 #include "shell/core/GreetingTexts.h"
+#include "shell/core/RequestCodes.h"
 #include "shell/core/SettingsFile.h"
 #include "shell/core/StandInWindow.h"
 #include "shell/core/TextFiles.h"
@@ -270,7 +271,7 @@ TEST_F(WelcomeTest, TheQuickTourStartsTheFirstTutorial)
     const auto& calls = Windows().UnansweredCalls();
     ASSERT_EQ(calls.size(), 1);
     EXPECT_EQ(calls.first().window, QStringLiteral("frmMiniTute"));
-    EXPECT_EQ(calls.first().code, MiniTuteStartScriptRequest);
+    EXPECT_EQ(calls.first().code, MiniTuteStartScript);
     EXPECT_EQ(calls.first().args[1], QStringLiteral("/opt/morva/tour.txt"));
     EXPECT_TRUE(mainWindow.isVisible());
 }

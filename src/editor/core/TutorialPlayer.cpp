@@ -5,6 +5,7 @@
 #include "shell/core/Folders.h"
 #include "shell/core/MainWindowRequests.h"
 #include "shell/core/Monitors.h"
+#include "shell/core/RequestCodes.h"
 #include "shell/core/Services.h"
 #include "shell/core/Sounds.h"
 #include "shell/core/TextFiles.h"
@@ -24,26 +25,6 @@ namespace morva {
 namespace {
 
 const QString MainWindow = QStringLiteral("frmMDI");
-const QString RegisterWindow = QStringLiteral("frmVP");
-const QString IOWindow = QStringLiteral("frmIOsim");
-
-// The requests the player sends.
-enum : int {
-    MainNewDocument = 8,
-    MainOpenTutorialFile = 9,
-    MainOpenFileReadWrite = 10,
-    DocGotoLabel = 10,
-    DocStepLine = 11,
-    DocResetSimulation = 12,
-    DocEnableEditorMenus = 13,
-    DocDisableEditorMenus = 14,
-    DocRunProgram = 15,
-    DocEndTutorialDocument = 17,
-    RegGetX = 10,
-    IoSetBoardIO = 8,
-    IoRememberVisibility = 9,
-    IoFullScreenPanel = 26,
-};
 
 bool startsWithNumber(const QString& token)
 {
@@ -165,7 +146,7 @@ int TutorialPlayer::documentRequest(int code)
 
 int TutorialPlayer::ioRequest(int code)
 {
-    return Windows().CallForm(IOWindow, code, args_);
+    return Windows().CallForm(IOWindowName, code, args_);
 }
 
 void TutorialPlayer::scriptError(const QString& text)
@@ -184,7 +165,7 @@ bool TutorialPlayer::execute(const ScriptLine& line)
     const QSize screen = PrimaryScreenTwips();
     PlaceableWindow& tutor = host_.Placement();
     PlaceableWindow* main = FindPlacement(MainWindow);
-    PlaceableWindow* io = FindPlacement(IOWindow);
+    PlaceableWindow* io = FindPlacement(IOWindowName);
     EditorState& editor = State().editor;
     const QString where = QStringLiteral(" in line number ") + QString::number(lineNumber_);
 
@@ -202,18 +183,18 @@ bool TutorialPlayer::execute(const ScriptLine& line)
     } else if (command == QLatin1String("HIDENEXT")) {
         host_.HideNextButton();
     } else if (command == QLatin1String("NEWFILE")) {
-        mainRequest(MainNewDocument);
+        mainRequest(MdiNewDocument);
     } else if (command == QLatin1String("LOAD")) {
         editor.HoldIOPanelRebuild = true;
         args_[1] = LocalPath(scriptFolder_ + argument);
-        mainRequest(MainOpenTutorialFile);
+        mainRequest(MdiOpenTutorialFile);
         DoEvents();
         editor.HoldIOPanelRebuild = false;
-        documentRequest(DocDisableEditorMenus);
+        documentRequest(RequestDisableEditorMenus);
     } else if (command == QLatin1String("LOADRW")) {
         editor.HoldIOPanelRebuild = false;
         args_[1] = LocalPath(scriptFolder_ + argument);
-        mainRequest(MainOpenFileReadWrite);
+        mainRequest(MdiOpenFileReadWrite);
         DoEvents();
     } else if (command == QLatin1String("CLOSEFILE")) {
         editor.HoldIOPanelRebuild = true;
@@ -222,7 +203,7 @@ bool TutorialPlayer::execute(const ScriptLine& line)
         DoEvents();
         editor.HoldIOPanelRebuild = false;
     } else if (command == QLatin1String("ORPHAN")) {
-        documentRequest(DocEndTutorialDocument);
+        documentRequest(RequestEndTutorialDocument);
     } else if (command == QLatin1String("HILITE") || command == QLatin1String("HIGHLIGHT")
                || command == QLatin1String("HIGHLITE")) {
         const std::optional<qint32> n = RoundToLong(Val(argument));
@@ -230,18 +211,18 @@ bool TutorialPlayer::execute(const ScriptLine& line)
             scriptError(line.Command + QStringLiteral(" needs a line number") + where);
         } else {
             args_[1] = QString::number(qint64(*n) - 1);
-            documentRequest(DocGotoLabel);
+            documentRequest(RequestGotoLabel);
         }
     } else if (command == QLatin1String("STEP")) {
-        documentRequest(DocStepLine);
+        documentRequest(RequestStepLine);
     } else if (command == QLatin1String("RUN")) {
         showNextButton();
         exerciseHint_ = true;
-        documentRequest(DocRunProgram);
+        documentRequest(RequestRunProgram);
     } else if (command == QLatin1String("RESETCPU")) {
-        documentRequest(DocResetSimulation);
+        documentRequest(RequestResetSimulation);
     } else if (command == QLatin1String("IFXTRUE") || command == QLatin1String("IFXFALSE")) {
-        const int x = Windows().CallForm(RegisterWindow, RegGetX, args_);
+        const int x = Windows().CallForm(RegisterWindowName, RegisterGetX, args_);
         skipping_ = command == QLatin1String("IFXTRUE") ? x == 0 : x != 0;
     } else if (command == QLatin1String("ENDIF")) {
         // Outside a skipped block: nothing.
@@ -250,7 +231,7 @@ bool TutorialPlayer::execute(const ScriptLine& line)
             main->SetVisible(true);
             main->SetWindowState(vbNormal);
         }
-        documentRequest(DocDisableEditorMenus);
+        documentRequest(RequestDisableEditorMenus);
     } else if (command == QLatin1String("HIDEEDITOR")) {
         if (main)
             main->SetVisible(false);
@@ -373,14 +354,14 @@ void TutorialPlayer::endTutorial()
             host_.CloseDocument(slot);
         } else {
             CallArgs args;
-            Windows().CallDocument(slot, DocEnableEditorMenus, args);
+            Windows().CallDocument(slot, RequestEnableEditorMenus, args);
             remains = true;
         }
     }
     if (!remains) {
         // No window was left: every window open after the request is the new one (it need not
         // be current yet, which takes its activation).
-        mainRequest(MainNewDocument);
+        mainRequest(MdiNewDocument);
         for (int slot : host_.OpenDocuments())
             host_.SetMiniTutorialsEnabled(slot, true);
     }

@@ -12,6 +12,7 @@
 #include "shell/core/CallArgs.h"
 #include "shell/core/ErrorBox.h"
 #include "shell/core/Folders.h"
+#include "shell/core/RequestCodes.h"
 #include "shell/core/Services.h"
 #include "shell/core/WindowRegistry.h"
 
@@ -94,7 +95,7 @@ int OpenSourceFile(const QString& requested, bool readOnly)
     if (!SameFilePath(image.fileName(), path) && image.open(QIODevice::ReadOnly)) {
         CallArgs args;
         args[1] = QString::fromLatin1(image.readAll());
-        Windows().CallDocument(slot, 0, args);
+        Windows().CallDocument(slot, RequestLoadProgramImage, args);
     }
     return -1;
 }

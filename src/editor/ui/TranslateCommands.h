@@ -11,12 +11,4 @@ namespace morva {
 // translated and sent when a board is connected, or translated with the result box when not.
 void ReloadAndGo(const QString& path);
 
-// The translator window's name and requests that the editor uses.
-inline const QString TranslatorWindowName = QStringLiteral("frmCompiler");
-// The communications window's name and requests that the editor uses.
-inline const QString CommsWindowName = QStringLiteral("frmComms");
-
-enum TranslatorRequest : int { TranslatorTranslateDocument = 3, TranslatorPreprocessOnly = 10 };
-enum CommsRequest : int { CommsDownloadProgram = 5, CommsRunBoard = 8 };
-
 } // namespace morva

@@ -4,6 +4,7 @@
 // request entry is registered as "frmMiniTute": request 1 with args(1) the script path runs that
 // script. The user's close only asks the running script to end; the window stays loaded.
 #include "editor/core/TutorialPlayer.h"
+#include "shell/core/RequestCodes.h"
 #include "shell/core/WindowRegistry.h"
 
 #include <QWidget>
@@ -23,7 +24,7 @@ class WidgetPlacement;
 class frmMiniTute : public QWidget, public TutorialHost, public CallFormTarget {
     Q_OBJECT
 public:
-    enum Request : int { RequestStartScript = 1 };
+    enum Request : int { RequestStartScript = MiniTuteStartScript };
 
     explicit frmMiniTute(QWidget* parent = nullptr);
     ~frmMiniTute() override;

@@ -166,7 +166,7 @@ void frmNotePad::Form_Activate()
     CallArgs args(10);
     const int dialect = fields_.DocumentDialect;
     args[1] = dialect >= 0 ? u' ' + QString::number(dialect) : QString::number(dialect);
-    Windows().CallForm(QStringLiteral("frmDialects"), 4, args);
+    Windows().CallForm(DialectsWindowName, DialectsSetDialect, args);
     ApplyFontAndLanguage();
 }
 

@@ -280,23 +280,23 @@ void frmNotePad::BuildMenus()
     const auto toggle = [this](const QString& name, const QString& caption, int key, const QString& window, int code) {
         return addItem(mnuWindow, name, caption, key, [this, window, code] { ToggleWindow(window, code); });
     };
-    toggle(QStringLiteral("mnuWAnalog"), QStringLiteral("&Analog"), Ctrl | Qt::Key_A, QStringLiteral("frmAnalog"), 9);
-    toggle(QStringLiteral("mnuWDataMem"), QStringLiteral("&Data Memory"), Ctrl | Qt::Key_D, QStringLiteral("frmDataMem"), 7);
-    toggle(QStringLiteral("mnuWFP"), QStringLiteral("&Floating Point"), Ctrl | Qt::Key_P, QStringLiteral("frmFPoint"), 7);
-    toggle(QStringLiteral("mnuWIOsim"), QStringLiteral("&Input/Output"), Ctrl | Qt::Key_I, QStringLiteral("frmIOsim"), 9);
-    toggle(QStringLiteral("mnuWModule"), QStringLiteral("&Module"), Ctrl | Qt::Key_M, QStringLiteral("frmComms"), 0);
-    toggle(QStringLiteral("mnuWLCD"), QStringLiteral("&RAZED"), Ctrl | Qt::Key_L, QStringLiteral("frmLCD"), 3);
-    toggle(QStringLiteral("mnuWRegisters"), QStringLiteral("&Registers"), Ctrl | Qt::Key_R, QStringLiteral("frmVP"), 6);
-    toggle(QStringLiteral("mnUWindowTimers"), QStringLiteral("&Timers"), Ctrl | Qt::Key_T, QStringLiteral("frmTimers"), 11);
+    toggle(QStringLiteral("mnuWAnalog"), QStringLiteral("&Analog"), Ctrl | Qt::Key_A, QStringLiteral("frmAnalog"), AnalogRememberVisibility);
+    toggle(QStringLiteral("mnuWDataMem"), QStringLiteral("&Data Memory"), Ctrl | Qt::Key_D, QStringLiteral("frmDataMem"), DataMemRememberVisibility);
+    toggle(QStringLiteral("mnuWFP"), QStringLiteral("&Floating Point"), Ctrl | Qt::Key_P, QStringLiteral("frmFPoint"), FPointRememberVisibility);
+    toggle(QStringLiteral("mnuWIOsim"), QStringLiteral("&Input/Output"), Ctrl | Qt::Key_I, IOWindowName, IoRememberVisibility);
+    toggle(QStringLiteral("mnuWModule"), QStringLiteral("&Module"), Ctrl | Qt::Key_M, CommsWindowName, NoRememberRequest);
+    toggle(QStringLiteral("mnuWLCD"), QStringLiteral("&RAZED"), Ctrl | Qt::Key_L, QStringLiteral("frmLCD"), LcdRememberVisibility);
+    toggle(QStringLiteral("mnuWRegisters"), QStringLiteral("&Registers"), Ctrl | Qt::Key_R, RegisterWindowName, RegisterRememberVisibility);
+    toggle(QStringLiteral("mnUWindowTimers"), QStringLiteral("&Timers"), Ctrl | Qt::Key_T, QStringLiteral("frmTimers"), TimersRememberVisibility);
     addItem(mnuWindow, QStringLiteral("MnuWUV"), QStringLiteral("&UV"), Ctrl | Qt::Key_U, [this] {
         // Pending window events run first.
         DoEvents();
-        ToggleWindow(QStringLiteral("frmUV"), 4);
+        ToggleWindow(QStringLiteral("frmUV"), UVRememberVisibility);
     });
-    toggle(QStringLiteral("mnuWQC"), QStringLiteral("OB&QC"), Ctrl | Qt::Key_Q, QStringLiteral("frmOBQC"), 0);
-    toggle(QStringLiteral("mnuWNVEM"), QStringLiteral("&NVEM"), 0, QStringLiteral("frmNVEM"), 20);
-    toggle(QStringLiteral("mnuWSerial"), QStringLiteral("&Serial"), 0, QStringLiteral("frmSIO"), 0);
-    toggle(QStringLiteral("mnuNexlo"), QStringLiteral("Nexlo"), 0, QStringLiteral("frmNexlo"), 0);
+    toggle(QStringLiteral("mnuWQC"), QStringLiteral("OB&QC"), Ctrl | Qt::Key_Q, QStringLiteral("frmOBQC"), NoRememberRequest);
+    toggle(QStringLiteral("mnuWNVEM"), QStringLiteral("&NVEM"), 0, NvemWindowName, NvemRememberVisibility);
+    toggle(QStringLiteral("mnuWSerial"), QStringLiteral("&Serial"), 0, QStringLiteral("frmSIO"), NoRememberRequest);
+    toggle(QStringLiteral("mnuNexlo"), QStringLiteral("Nexlo"), 0, QStringLiteral("frmNexlo"), NoRememberRequest);
     mnuWindow->addSeparator();
     addItem(mnuWindow, QStringLiteral("mnuBackDrop"), QStringLiteral("Anti-static mat"), Ctrl | Qt::Key_B,
             [] { ToggleBackground(); });
@@ -424,7 +424,7 @@ void frmNotePad::mnuHCDialect_Click()
 {
     CallArgs args;
     args[1] = QString::number(fields_.DocumentDialect);
-    Windows().CallForm(QStringLiteral("frmDialects"), 3, args);
+    Windows().CallForm(DialectsWindowName, DialectsShowDialog, args);
     // Whatever is in force now, also after Cancel, is the document's dialect.
     fields_.DocumentDialect = State().instructions.CurrentDialect;
 }

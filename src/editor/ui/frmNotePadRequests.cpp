@@ -111,7 +111,7 @@ void frmNotePad::LoadProgramImage(const QString& storedImage)
 
     CallArgs args;
     args[1] = QString::number(fields_.ImageDialect);
-    if (Windows().CallForm(QStringLiteral("frmDialects"), 4, args) < 0)
+    if (Windows().CallForm(DialectsWindowName, DialectsSetDialect, args) < 0)
         ErrorBox(UnknownDialectMessage);
     UpdateTranslateMenus();
 }

@@ -207,7 +207,7 @@ bool frmNotePad::CheckAndDownload(int showFlag)
     CallArgs args(2);
     args[1] = DialectArgument(boardDialect);
     args[2] = DialectArgument(fields_.ImageDialect);
-    const int comparison = Windows().CallForm(QStringLiteral("frmDialects"), 5, args);
+    const int comparison = Windows().CallForm(DialectsWindowName, DialectsCompare, args);
     if (comparison == -2) {
         ErrorBox(IncompatibleDialectText(boardDialect, fields_.ImageDialect));
         return false;

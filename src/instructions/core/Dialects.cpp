@@ -2,6 +2,7 @@
 #include "instructions/core/VocabularyRows.h"
 #include "shell/core/AppState.h"
 #include "shell/core/MainWindowRequests.h"
+#include "shell/core/RequestCodes.h"
 #include "shell/core/SettingsLines.h"
 #include "shell/core/VbNumbers.h"
 #include "shell/core/WindowRegistry.h"
@@ -39,11 +40,11 @@ void SelectDialect(int d)
 
     // The board identities of the board-type list depend on the dialect.
     CallArgs boards(2);
-    Windows().CallForm(QStringLiteral("frmBoardType"), 1, boards);
+    Windows().CallForm(BoardTypeWindowName, BoardTypeBuildList, boards);
 
     CallArgs stack(2);
     stack.setCharCode(1, SubStackSize(d));
-    Windows().CallForm(QStringLiteral("frmVP"), 5, stack);
+    Windows().CallForm(RegisterWindowName, RegisterSetSubStackSize, stack);
 
     State().translator.QuickLaneAlertShown = false;
     BuildInstructionTable(d);

@@ -1,5 +1,6 @@
 #include "instructions/core/OperandSymbols.h"
 #include "shell/core/AppState.h"
+#include "shell/core/RequestCodes.h"
 #include "shell/core/WindowRegistry.h"
 
 namespace morva {
@@ -28,12 +29,12 @@ QString DocumentSymbolSource::ResolveSymbol(const QString& text)
 
 qint32 DocumentSymbolSource::SymbolValue(const QString& name)
 {
-    return askDocument(5, name, -1);
+    return askDocument(RequestSymbolValue, name, -1);
 }
 
 qint32 DocumentSymbolSource::Nvem0LabelAddress(const QString& name)
 {
-    return askDocument(7, name, -1);
+    return askDocument(RequestNvem0LabelAddress, name, -1);
 }
 
 qint32 DocumentSymbolSource::LabelValue(const QString&)

@@ -164,10 +164,10 @@ void frmDialects::ApplyDialect(int d)
 
     SelectDialect(d);
     CallArgs panel(2);
-    Windows().CallForm(QStringLiteral("frmIOsim"), 10, panel);
+    Windows().CallForm(IOWindowName, IoRefreshPanel, panel);
     CallArgs rows(2);
     rows.setCharCode(1, d & 0xFF);
-    Windows().CallForm(QStringLiteral("frmVP"), 8, rows);
+    Windows().CallForm(RegisterWindowName, RegisterShowDialectRows, rows);
 
     rememberedDialect_ = d;
     WriteDialectField(DialectFieldCaption(d));

@@ -2,6 +2,7 @@
 // The Dialects window: the user puts a dialect in force by number or as "Anything goes". Its
 // request entry also applies a dialect for the other windows (SetDialect), compares a program's
 // dialect with the board's (CompareDialects) and owns the settings section [DIALECTS].
+#include "shell/core/RequestCodes.h"
 #include "shell/core/WindowPlacement.h"
 #include "shell/core/WindowRegistry.h"
 
@@ -19,12 +20,13 @@ class WidgetPlacement;
 class frmDialects : public QDialog, public CallFormTarget, public HasPlacement {
     Q_OBJECT
 public:
+    // The request codes (RequestCodes.h).
     enum Request : int {
-        LoadSettings = 1,
-        SaveSettings = 2,
-        ShowDialectDialog = 3,
-        SetDialect = 4,
-        CompareDialects = 5,
+        LoadSettings = DialectsLoadSettings,
+        SaveSettings = DialectsSaveSettings,
+        ShowDialectDialog = DialectsShowDialog,
+        SetDialect = DialectsSetDialect,
+        CompareDialects = DialectsCompare,
     };
 
     // Registers itself under "frmDialects" for as long as it exists.

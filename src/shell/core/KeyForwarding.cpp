@@ -1,5 +1,6 @@
 #include "shell/core/KeyForwarding.h"
 #include "shell/core/AppState.h"
+#include "shell/core/RequestCodes.h"
 #include "shell/core/WindowRegistry.h"
 
 namespace morva {
@@ -10,7 +11,7 @@ void ForwardKeyToEditor(int keyCode, int shiftState)
     if (slot == 0)
         return;
     CallArgs args{QString::number(keyCode), QString::number(shiftState)};
-    Windows().CallDocument(slot, 1, args);
+    Windows().CallDocument(slot, RequestHandleShortcutKey, args);
 }
 
 } // namespace morva

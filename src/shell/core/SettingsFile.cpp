@@ -1,6 +1,7 @@
 #include "shell/core/SettingsFile.h"
 #include "shell/core/AppState.h"
 #include "shell/core/CommandLineSwitches.h"
+#include "shell/core/RequestCodes.h"
 #include "shell/core/ErrorBox.h"
 #include "shell/core/Folders.h"
 #include "shell/core/Services.h"
@@ -46,16 +47,16 @@ bool handOver(const QString& header)
     for (const SettingsSection& section : SettingsSections()) {
         if (section.header != header)
             continue;
-        Windows().CallForm(section.window, 1, SettingsLines());
+        Windows().CallForm(section.window, RequestLoadSettings, SettingsLines());
         if (header == QLatin1String("[IOSIM]")) {
             DoEvents();
             CallArgs one(1);
-            Windows().CallForm(QStringLiteral("frmIOsim"), 10, one);
+            Windows().CallForm(IOWindowName, IoRefreshPanel, one);
         }
         return true;
     }
     if (header == QLatin1String("[CommandPad]") || header == QLatin1String("[KeyPad]")) {
-        Windows().CallForm(QStringLiteral("frmCommandPad"), 1, SettingsLines());
+        Windows().CallForm(QStringLiteral("frmCommandPad"), RequestLoadSettings, SettingsLines());
         return true;
     }
     return header == QLatin1String("[MDI]");
@@ -132,7 +133,7 @@ void ReadIni()
         s.SettingsReadAbandoned = true;
         ShowAll();
         CallArgs one(1);
-        Windows().CallForm(QStringLiteral("frmIOsim"), 10, one);
+        Windows().CallForm(IOWindowName, IoRefreshPanel, one);
         return;
     }
 
@@ -217,7 +218,7 @@ void WriteIni()
             if (TerminalSettingsOwner* terminal = FindTerminalSettingsOwner())
                 terminal->PutIni();
         } else {
-            Windows().CallForm(section.window, 2, SettingsLines());
+            Windows().CallForm(section.window, RequestSaveSettings, SettingsLines());
         }
         writeLine(section.header);
         const CallArgs& lines = SettingsLines();

@@ -1,6 +1,7 @@
 #include "shell/core/ShowAll.h"
 #include "shell/core/CommandLineSwitches.h"
 #include "shell/core/Folders.h"
+#include "shell/core/RequestCodes.h"
 #include "shell/core/WindowPlacement.h"
 #include "shell/core/WindowRegistry.h"
 
@@ -61,37 +62,37 @@ void ShowAll()
 
     log("About to CallForm frmDataMem");
     setVisible(dataMem, false);
-    rememberVisibility(dataMem, 7);
+    rememberVisibility(dataMem, DataMemRememberVisibility);
 
     // The I/O window keeps its visibility.
     log("About to make frmIOSim visible");
     log("About to CallForm frmIOSim");
-    rememberVisibility(ioSim, 9);
+    rememberVisibility(ioSim, IoRememberVisibility);
 
     log("About to CallForm frmCommandPad");
     setVisible(commandPad, false);
-    rememberVisibility(commandPad, 4);
+    rememberVisibility(commandPad, CommandPadRememberVisibility);
 
     log("About to CallForm frmVP");
     setVisible(vp, false);
-    rememberVisibility(vp, 6);
+    rememberVisibility(vp, RegisterRememberVisibility);
 
     log("About to CallForm frmComms");
     setVisible(comms, false);
-    rememberVisibility(comms, 6);
+    rememberVisibility(comms, CommsRememberVisibility);
 
     setVisible(QStringLiteral("frmCommMon"), CommandLineHas(HiddenSwitch::CommsMonitor));
 
     setVisible(analog, false);
-    rememberVisibility(analog, 9);
+    rememberVisibility(analog, AnalogRememberVisibility);
 
     setVisible(fPoint, false);
-    rememberVisibility(fPoint, 7);
+    rememberVisibility(fPoint, FPointRememberVisibility);
 
     setNormal(timers);
     log("About to CallForm frmTimers");
     setVisible(timers, false);
-    rememberVisibility(timers, 11);
+    rememberVisibility(timers, TimersRememberVisibility);
 }
 
 } // namespace morva

@@ -1,5 +1,6 @@
 #include "shell/core/StandInWindow.h"
 #include "shell/core/AppState.h"
+#include "shell/core/RequestCodes.h"
 #include "shell/core/SettingsLines.h"
 
 namespace morva {
@@ -81,7 +82,7 @@ StandInComms::StandInComms()
 int StandInComms::CallForm(int code, CallArgs& args)
 {
     const int result = StandInWindow::CallForm(code, args);
-    if (code == DownloadProgram)
+    if (code == CommsDownloadProgram)
         State().comms.DownloadStatus = 2;
     return result;
 }

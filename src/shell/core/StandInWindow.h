@@ -78,7 +78,6 @@ public:
 // (request 5) and answers as the window does with no board connected: the download fails.
 class StandInComms : public StandInWindow {
 public:
-    enum Request : int { DownloadProgram = 5, RunBoard = 8 };
     StandInComms();
     int CallForm(int code, CallArgs& args) override;
 };

@@ -2,6 +2,7 @@
 #include "shell/core/AppState.h"
 #include "shell/core/CallArgs.h"
 #include "shell/core/GreetingTexts.h"
+#include "shell/core/RequestCodes.h"
 #include "shell/core/Services.h"
 #include "shell/core/TextFiles.h"
 #include "shell/core/Twips.h"
@@ -58,7 +59,7 @@ void StartQuickTour(const QString& scriptPath)
 {
     CallArgs args(1);
     args[1] = scriptPath;
-    Windows().CallForm(QStringLiteral("frmMiniTute"), MiniTuteStartScriptRequest, args);
+    Windows().CallForm(MiniTuteWindowName, MiniTuteStartScript, args);
 }
 
 frmWelcome::frmWelcome(QWidget* mainWindow)

@@ -13,10 +13,6 @@ class QTimer;
 
 namespace morva {
 
-// The request of the tutorial player frmMiniTute that puts args(1), a script path, into its
-// script-file box, which starts that script.
-constexpr int MiniTuteStartScriptRequest = 1;
-
 // Starts the quick tour through the tutorial player (frmMiniTute in the window registry).
 void StartQuickTour(const QString& scriptPath);
 

@@ -4,6 +4,7 @@
 #include "instructions/core/OperandParsing.h"
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorBox.h"
+#include "shell/core/RequestCodes.h"
 #include "shell/core/WindowRegistry.h"
 #include "translator/core/DefinitionTable.h"
 #include "translator/core/LineTagFields.h"
@@ -100,7 +101,7 @@ bool Nvem0Table::loadPageZero() const
     CallArgs args(2);
     args[1] = QStringLiteral("0");
     args[2] = bytes_;
-    return Windows().CallForm(QStringLiteral("frmNVEM"), 17, args) != -2;
+    return Windows().CallForm(NvemWindowName, NvemLoadPage, args) != -2;
 }
 
 qint16 Nvem0Table::BuildNvem0Table()

@@ -4,6 +4,7 @@
 // entry runs a translation of the current document, runs the preprocessor alone, takes the
 // memory sizes a board reports, drives the box during a download, and owns the settings section
 // [COMPILER]. Closing the box during a translation asks whether to abandon it.
+#include "shell/core/RequestCodes.h"
 #include "shell/core/WindowPlacement.h"
 #include "shell/core/WindowRegistry.h"
 #include "translator/core/TranslationMonitor.h"
@@ -22,17 +23,18 @@ class WidgetPlacement;
 class frmCompiler : public QWidget, public CallFormTarget, public HasPlacement, public TranslationMonitor {
     Q_OBJECT
 public:
+    // The request codes (RequestCodes.h).
     enum Request : int {
-        LoadSettings = 1,
-        SaveSettings = 2,
-        TranslateDocument = 3,
-        LinkStateChanged = 4,
-        SetProgramMemorySize = 5,
-        ShowProgressBox = 6,
-        SetProgress = 7,
-        HideProgressBox = 8,
-        SetNvemChipSize = 9,
-        PreprocessOnly = 10,
+        LoadSettings = TranslatorLoadSettings,
+        SaveSettings = TranslatorSaveSettings,
+        TranslateDocument = TranslatorTranslateDocument,
+        LinkStateChanged = TranslatorLinkStateChanged,
+        SetProgramMemorySize = TranslatorSetProgramMemorySize,
+        ShowProgressBox = TranslatorShowProgressBox,
+        SetProgress = TranslatorSetProgress,
+        HideProgressBox = TranslatorHideProgressBox,
+        SetNvemChipSize = TranslatorSetNvemChipSize,
+        PreprocessOnly = TranslatorPreprocessOnly,
     };
 
     // Registers itself under "frmCompiler" for as long as it exists; hidden.

@@ -1,0 +1,116 @@
+#pragma once
+// The request codes of the windows, by window, for every caller of a request entry. The shell is
+// the lowest subsystem, so the codes live here where every caller can include them; each window
+// answers its own enum. The main window's codes are in MainWindowRequests.h.
+#include <QString>
+
+namespace morva {
+
+// Every window that owns a settings section answers these two.
+enum SettingsRequest : int {
+    RequestLoadSettings = 1, // SettingsLines holds the window's section
+    RequestSaveSettings = 2, // fill SettingsLines with the section
+};
+
+// An editor window (frmNotePad), reached by its document slot.
+enum DocumentRequest : int {
+    RequestLoadProgramImage = 0,   // args(1): the whole content of the image file
+    RequestHandleShortcutKey = 1,  // args(1) virtual key code, args(2) shift state
+    RequestLinkStateChanged = 2,   // args(1): 0 disconnected, 1 running, 2 stopped, 3 connecting
+    RequestGotoLine = 3,           // the line service, mode 3
+    RequestParseCurrentLine = 4,   // the line service, mode 4
+    RequestSymbolValue = 5,        // args(1): a name or request text
+    RequestRefreshSymbols = 6,
+    RequestNvem0LabelAddress = 7,  // args(1): a label name
+    RequestGetNvem0Data = 8,       // out args(1): the message when there is no NVEM0 directive
+    RequestOpenFileReadOnly = 9,   // args(1): a path; -1 when opened
+    RequestGotoLabel = 10,         // args(1): a line number or a label
+    RequestStepLine = 11,
+    RequestResetSimulation = 12,
+    RequestEnableEditorMenus = 13,
+    RequestDisableEditorMenus = 14,
+    RequestRunProgram = 15,
+    RequestEndTutorialDocument = 17,
+    RequestGotoNextTextLine = 31,  // the line service, mode 31
+};
+
+// The dialects window.
+inline const QString DialectsWindowName = QStringLiteral("frmDialects");
+enum DialectsRequest : int {
+    DialectsLoadSettings = RequestLoadSettings,
+    DialectsSaveSettings = RequestSaveSettings,
+    DialectsShowDialog = 3,  // args(1): the document's dialect
+    DialectsSetDialect = 4,  // args(1): the dialect to put in force
+    DialectsCompare = 5,     // args(1) the board's dialect, args(2) the image's: 0, -1 differ, -2 incompatible
+};
+
+// The translator window.
+inline const QString TranslatorWindowName = QStringLiteral("frmCompiler");
+enum TranslatorRequest : int {
+    TranslatorLoadSettings = RequestLoadSettings,
+    TranslatorSaveSettings = RequestSaveSettings,
+    TranslatorTranslateDocument = 3,
+    TranslatorLinkStateChanged = 4,
+    TranslatorSetProgramMemorySize = 5,
+    TranslatorShowProgressBox = 6,
+    TranslatorSetProgress = 7,
+    TranslatorHideProgressBox = 8,
+    TranslatorSetNvemChipSize = 9,
+    TranslatorPreprocessOnly = 10,
+};
+
+// The mini-tutorial window.
+inline const QString MiniTuteWindowName = QStringLiteral("frmMiniTute");
+enum MiniTuteRequest : int { MiniTuteStartScript = 1 };
+
+// The communications window.
+inline const QString CommsWindowName = QStringLiteral("frmComms");
+enum CommsRequest : int {
+    CommsDownloadProgram = 5, // args(1) the board image, args(2) the show flag
+    CommsRememberVisibility = 6,
+    CommsRunBoard = 8,
+    CommsOpenPort = 12,
+};
+
+// The board-type window.
+inline const QString BoardTypeWindowName = QStringLiteral("frmBoardType");
+enum BoardTypeRequest : int { BoardTypeBuildList = 1 };
+
+// The register window.
+inline const QString RegisterWindowName = QStringLiteral("frmVP");
+enum RegisterRequest : int {
+    RegisterSetSubStackSize = 5, // args(1): one character, the size
+    RegisterRememberVisibility = 6,
+    RegisterShowDialectRows = 8, // args(1): one character, the dialect's low byte
+    RegisterGetX = 10,
+};
+
+// The input and output window.
+inline const QString IOWindowName = QStringLiteral("frmIOsim");
+enum IORequest : int {
+    IoSetBoardIO = 8,
+    IoRememberVisibility = 9,
+    IoRefreshPanel = 10,
+    IoFullScreenPanel = 26,
+};
+
+// The NVEM window.
+inline const QString NvemWindowName = QStringLiteral("frmNVEM");
+enum NvemRequest : int {
+    NvemLoadPage = 17, // args(1) the page, args(2) its bytes; -2 when they do not fit
+    NvemRememberVisibility = 20,
+};
+
+// The other windows whose visibility the editor's Window menu and ShowAll flip.
+enum RememberVisibilityRequest : int {
+    DataMemRememberVisibility = 7,
+    FPointRememberVisibility = 7,
+    AnalogRememberVisibility = 9,
+    CommandPadRememberVisibility = 4,
+    UVRememberVisibility = 4,
+    LcdRememberVisibility = 3,
+    TimersRememberVisibility = 11,
+    NoRememberRequest = 0, // the window has no such request
+};
+
+} // namespace morva
