@@ -1,18 +1,14 @@
 // Morva32: the development environment for the Morva controller boards.
-#include "editor/core/PrintSettings.h"
-#include "editor/core/RecentFiles.h"
 #include "editor/ui/DocumentList.h"
-#include "editor/ui/FileOpenSave.h"
+#include "editor/ui/EditorDocuments.h"
+#include "editor/ui/EditorParts.h"
 #include "editor/ui/frmBuilder.h"
 #include "editor/ui/frmMiniTute.h"
-#include "editor/ui/frmNotePad.h"
-#include "instructions/core/Dialects.h"
-#include "instructions/core/MemoryLabels.h"
+#include "instructions/core/InstructionSet.h"
 #include "instructions/ui/frmDialects.h"
 #include "shell/core/AppState.h"
 #include "shell/core/Folders.h"
 #include "shell/core/MakerSite.h"
-#include "shell/core/StandIns.h"
 #include "shell/ui/QtServices.h"
 #include "shell/ui/ScreenMonitors.h"
 #include "shell/ui/frmMDI.h"
@@ -20,7 +16,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QMenu>
 #include <QStringList>
 
 namespace {
@@ -36,49 +31,6 @@ void choosePlatform(int argc, char** argv)
             return;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
-}
-
-// The routines and windows of the subsystems built so far, for the main window to call; the
-// others keep their stand-ins (shell/core/StandIns.h, shell/core/StandInWindow.h).
-void installSubsystems()
-{
-    morva::RegisterDialectsWindow();
-    morva::RegisterCompilerWindow();
-    morva::ShellRoutines& r = morva::Routines();
-    r.SelectDialect = [](int d) { morva::SelectDialect(d); };
-    r.InitDocumentModule = [] { morva::InitDocumentModule(); };
-    r.NewUntitledDocument = [] { return morva::NewUntitledDocument(); };
-    r.OpenSourceFile = [](const QString& path, bool readOnly) { return morva::OpenSourceFile(path, readOnly); };
-    r.OpenWithDialog = [](const QString& folder) { morva::OpenWithDialog(folder); };
-    r.OpenDialogReadOnly = [] { return morva::LastOpenDialogReadOnly(); };
-    r.AnyDocumentOpen = [] { return morva::Documents().AnyDocumentOpen(); };
-    r.DeleteTempFolder = [] { morva::DeleteTempFolder(); };
-    r.AddRecentFile = [](const QString& path) { morva::AddRecentFile(path); };
-    r.ApplyBlindFileRule = [](int slot) { morva::ApplyBlindFileRule(slot); };
-    r.ForbidClose = [](int slot) {
-        if (morva::frmNotePad* window = morva::Documents().Document(slot))
-            window->Fields().NoClose = QStringLiteral("T");
-    };
-    r.DisableMiniTutorials = [](int slot) {
-        morva::frmNotePad* window = morva::Documents().Document(slot);
-        if (window && window->mnuH_MiniTute)
-            window->mnuH_MiniTute->setEnabled(false);
-    };
-    r.ClearSymbolLabels = [] { morva::ClearSymbolLabels(); };
-    r.ClearSpareArrays = [] { morva::ClearSpareArrays(); };
-    r.InitPrintSettings = [] { morva::InitPrintSettings(); };
-    r.ToggleToolbar = [] { morva::ToggleToolbar(nullptr); };
-    // The builder (the command line's build script, File > Build...) and the tutorial window.
-    r.StartBuild = [](const QString& script) { morva::StartBuild(script); };
-    r.BuildWithDialog = [] { morva::BuildWithDialog(); };
-    morva::RegisterMiniTuteWindow();
-    // The line searches read the active editor window (the current one while none is active).
-    morva::SetActiveLineSourceProvider([]() -> morva::LineSource* {
-        morva::frmNotePad* window = morva::Documents().Active();
-        if (!window)
-            window = morva::Documents().Current();
-        return window ? &window->Lines() : nullptr;
-    });
 }
 
 } // namespace
@@ -100,13 +52,27 @@ int main(int argc, char** argv)
     morva::LoadMakerSiteAddress();
     shell.LaunchFolder = QDir::currentPath();
 
+    // The services every subsystem uses: message boxes, dialogs, clock, sounds, monitors.
     morva::InstallQtServices();
     morva::InstallScreenMonitors();
-    installSubsystems();
+
+    // The subsystems, each handed what it calls of the others. The simulator is not built yet:
+    // the main window keeps its stand-in.
+    morva::InstructionSet instructionSet;
+    morva::EditorDocumentHost documents;
+    morva::EditorBuilder builder;
+    morva::EditorDocuments translatorEditor;
+
+    // Windows answering requests by name: the dialects and translator windows are made at their
+    // first request, the tutorial player with the program.
+    morva::RegisterDialectsWindow();
+    morva::RegisterCompilerWindow(&translatorEditor);
+    morva::RegisterMiniTuteWindow();
 
     int rc = 0;
     {
         morva::frmMDI main;
+        main.Connect({.documents = &documents, .instructions = &instructionSet, .builder = &builder});
         morva::Documents().Attach(main.Workspace());
         if (main.Load())
             rc = QApplication::exec();

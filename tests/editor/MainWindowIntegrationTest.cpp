@@ -1,10 +1,14 @@
 // The editor windows in the program's own main window: its status fields and its caption, which
-// shows a maximised editor window's caption after the mode word.
+// shows a maximised editor window's caption after the mode word; start-up and quitting with the
+// editor's own document routines.
 #include "EditorTestSupport.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorControl.h"
+#include "editor/ui/EditorParts.h"
+#include "editor/ui/FileOpenSave.h"
 #include "editor/ui/frmNotePad.h"
 #include "shell/core/AppState.h"
+#include "shell/core/Folders.h"
 #include "shell/ui/frmMDI.h"
 #include "support/Doubles.h"
 
@@ -17,6 +21,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -127,6 +132,111 @@ TEST(EditorInMainWindow, EditorMenusTakeTheMainWindowsMenuBar)
     }
     Documents().Reset();
     ResetInstructionTable();
+}
+
+namespace {
+
+// The program's main window with the editor's document routines, its greetings and the end of
+// the process recorded.
+class ProgramWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Documents().Reset();
+        State().shell.ProgramFolderPath = TestHome() + "/program";
+        QDir().mkpath(State().shell.ProgramFolderPath);
+        folder = TestHome() + "/documents";
+        QDir().mkpath(folder);
+        State().shell.LaunchFolder = folder;
+        main = std::make_unique<frmMDI>();
+        frmMDI::Greetings& g = main->GreetingCalls();
+        g.ConnectionHints = g.TitleScreen = g.Welcome = g.About = [](QWidget*) {};
+        main->EndProcess = [this] { ++ended; };
+        main->Connect({.documents = &documents});
+        Documents().Attach(main->Workspace());
+    }
+    void TearDown() override
+    {
+        main.reset();
+        Documents().Reset();
+        QDir(folder).removeRecursively();
+    }
+    void setCommandLine(const QStringList& arguments)
+    {
+        State().shell.CommandArguments = arguments;
+        State().shell.CommandLine = arguments.join(' ');
+    }
+    QStringList captions() const
+    {
+        QStringList list;
+        for (QMdiSubWindow* w : main->Workspace()->subWindowList()) {
+            if (!w->isHidden())
+                list << w->windowTitle();
+        }
+        return list;
+    }
+
+    EditorDocumentHost documents;
+    std::unique_ptr<frmMDI> main;
+    QString folder;
+    int ended = 0;
+};
+
+} // namespace
+
+TEST_F(ProgramWindow, AFileOnTheCommandLineThatCannotBeOpenedLeavesOneEmptyDocument)
+{
+    setCommandLine({folder + "/Missing.mvt"});
+    ASSERT_TRUE(main->Load());
+    ASSERT_EQ(captions().size(), 1) << captions().join(", ").toStdString();
+    EXPECT_EQ(Documents().OpenSlots().size(), 1);
+    ASSERT_FALSE(Doubles().messages.boxes.isEmpty());
+    EXPECT_TRUE(Doubles().messages.boxes.last().text.startsWith("Unable to open file "));
+    EXPECT_TRUE(main->OpenDialogFolder().isEmpty());
+}
+
+TEST_F(ProgramWindow, QuittingAsksEveryChangedDocumentBeforeAnyWindowCloses)
+{
+    ASSERT_TRUE(main->Load());
+    ASSERT_EQ(captions(), QStringList{"Untitled:1"});
+    ASSERT_TRUE(Documents().Document(1)->Kill());
+    QCoreApplication::processEvents();
+    QStringList paths;
+    for (const char* name : {"First.mvt", "Second.mvt"}) {
+        const QString path = folder + '/' + name;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(" LOAD 1\r\n");
+        file.close();
+        ASSERT_EQ(OpenSourceFile(path, false), -1);
+        Documents().Current()->Text1->insert("X");
+        paths << path;
+    }
+    const QList<int> openSlots = Documents().OpenSlots();
+    ASSERT_EQ(openSlots.size(), 2);
+
+    // Yes (saved) for the first, Cancel for the second: both stay, nothing else happens.
+    Doubles().messages.boxes.clear();
+    Doubles().messages.answers = {vbYes, vbCancel};
+    main->close();
+    EXPECT_EQ(Doubles().messages.boxes.size(), 2);
+    EXPECT_EQ(Documents().OpenSlots(), openSlots);
+    EXPECT_EQ(captions().size(), 2);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(ended, 0);
+    EXPECT_FALSE(QFile::exists(IniFilePath()));
+    QFile saved(paths.at(0));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), "X LOAD 1\r\n");
+
+    // The next quit asks again, only the document still changed; No lets it close unsaved.
+    Doubles().messages.boxes.clear();
+    Doubles().messages.answers = {vbNo};
+    main->close();
+    EXPECT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_TRUE(Documents().OpenSlots().isEmpty());
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(QFile::exists(IniFilePath()));
 }
 
 } // namespace morva::test

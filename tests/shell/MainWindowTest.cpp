@@ -8,10 +8,10 @@
 #include "shell/core/MainWindowRequests.h"
 #include "shell/core/SettingsFile.h"
 #include "shell/core/SingleInstance.h"
-#include "shell/core/StandIns.h"
 #include "shell/core/StandInWindow.h"
 #include "shell/core/TextFiles.h"
 #include "shell/ui/frmMDI.h"
+#include "shell/ui/StandInDocuments.h"
 #include "shell/ui/frmSecrets.h"
 #include "shell/ui/frmWelcome.h"
 #include "support/Doubles.h"
@@ -63,11 +63,49 @@ StandInWindow* standIn(const QString& name)
     return dynamic_cast<StandInWindow*>(Windows().Find(name));
 }
 
+// The stand-in editor windows, with the calls the main window makes of the editor recorded.
+class RecordingDocuments : public StandInDocuments {
+public:
+    using StandInDocuments::StandInDocuments;
+    int OpenSourceFile(const QString& path, bool readOnly) override
+    {
+        if (!QFile::exists(path))
+            return 0;
+        opened << path + (readOnly ? " (read-only)" : "");
+        State().editor.CurrentDocument = int(opened.size());
+        return -1;
+    }
+    bool OpenDialogReadOnly() const override { return true; }
+    void AddRecentFile(const QString& path) override { recent << path; }
+    void ApplyBlindFileRule(int slot) override { blindChecks << slot; }
+    void ForbidClose(int slot) override { forbidden << slot; }
+    void DisableMiniTutorials(int slot) override { noTutorials << slot; }
+
+    QStringList opened;
+    QStringList recent;
+    QList<int> blindChecks;
+    QList<int> forbidden;
+    QList<int> noTutorials;
+};
+
+class RecordingInstructionSet : public InstructionSetHost {
+public:
+    void SelectDialect(int d) override
+    {
+        selected << d;
+        State().instructions.TableDialect = d;
+    }
+    void ClearSymbolLabels() override { ++cleared; }
+    void ClearSpareArrays() override {}
+
+    QList<int> selected;
+    int cleared = 0;
+};
+
 class MainWindowTest : public testing::Test {
 protected:
     MainWindowTest()
     {
-        ResetRoutines();
         originalFolder_ = QDir::currentPath();
         State().shell.ProgramFolderPath = test::TestHome() + "/program";
         QDir().mkpath(State().shell.ProgramFolderPath);
@@ -78,7 +116,6 @@ protected:
     ~MainWindowTest() override
     {
         main.reset();
-        ResetRoutines();
         QDir::setCurrent(originalFolder_);
         QDir(work).removeRecursively();
     }
@@ -195,13 +232,12 @@ TEST_F(MainWindowTest, CommandLines)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::ResetDoubles();
-        ResetRoutines();
         greetings.clear();
         setCommandLine(c.arguments);
         frmMDI& m = makeMain();
         ASSERT_TRUE(m.Load());
         EXPECT_EQ(captions(m), c.opened);
-        EXPECT_EQ(StandInBuildRequests(), c.builds);
+        EXPECT_EQ(m.StandInBuildRequests(), c.builds);
         EXPECT_EQ(greetings.contains("title"), c.title);
         EXPECT_EQ(m.OpenDialogFolder(), c.folder);
         const auto& boxes = Doubles().messages.boxes;
@@ -309,19 +345,18 @@ TEST_F(MainWindowTest, StartUpShowsTheWelcomeWindowAndTheMainWindowComesBackWhen
 
 TEST_F(MainWindowTest, ADialectIsPutInForceWhenNoSettingsOrNoDialectSectionWereRead)
 {
-    QList<int> selected;
-    Routines().SelectDialect = [&selected](int d) {
-        selected << d;
-        State().instructions.TableDialect = d;
-    };
+    RecordingInstructionSet instructions;
     // A file abandoned at an unknown section before the dialects' one.
     QDir().mkpath(IniFileFolder());
     QStringList lines{"V7.016", "[Nonsense]", "A=1", "B=1", "C=1", "D=1", "E=1", "", "[DIALECTS]", "DIALECT=5"};
     WriteTextLines(IniFilePath(), lines);
-    ASSERT_TRUE(makeMain().Load());
+    frmMDI& m = makeMain();
+    m.Connect({.instructions = &instructions});
+    ASSERT_TRUE(m.Load());
     EXPECT_EQ(State().shell.SettingsFileRead, -1);
-    EXPECT_EQ(selected, QList<int>{-1});
+    EXPECT_EQ(instructions.selected, QList<int>{-1});
     EXPECT_EQ(State().instructions.CurrentDialect, -1);
+    main.reset();
 }
 
 TEST_F(MainWindowTest, ExitWritesTheSettingsTwiceAndAMinimisedWindowSavesItsNormalState)
@@ -370,10 +405,18 @@ TEST_F(MainWindowTest, Requests)
     frmMDI& m = makeMain();
     m.show();
     const QString pump = makeFile(work + "/Pump.mvt");
-    QList<int> forbidden;
-    QList<int> noTutorials;
-    Routines().ForbidClose = [&forbidden](int slot) { forbidden << slot; };
-    Routines().DisableMiniTutorials = [&noTutorials](int slot) { noTutorials << slot; };
+    // The stand-in windows, with the slot calls recorded.
+    class SlotRecorder : public StandInDocuments {
+    public:
+        using StandInDocuments::StandInDocuments;
+        void ForbidClose(int slot) override { forbidden << slot; }
+        void DisableMiniTutorials(int slot) override { noTutorials << slot; }
+        QList<int> forbidden;
+        QList<int> noTutorials;
+    } documents(m.Workspace());
+    m.Connect({.documents = &documents});
+    QList<int>& forbidden = documents.forbidden;
+    QList<int>& noTutorials = documents.noTutorials;
     State().editor.CurrentDocument = 4;
 
     const auto call = [](int code, const QString& arg = QString()) {
@@ -437,6 +480,7 @@ TEST_F(MainWindowTest, Requests)
     EXPECT_EQ(Doubles().messages.boxes.at(0).text,
               "The IO window is being supressed to prevent a crash in debug mode. See Command$ switch /NoIO");
     EXPECT_EQ(Doubles().messages.boxes.at(0).title, "Morva32");
+    main.reset();
 }
 
 TEST_F(MainWindowTest, TheNotSimulatedBannerStaysFifteenTicks)
@@ -478,23 +522,10 @@ TEST_F(MainWindowTest, TheNotSimulatedBannerStaysFifteenTicks)
 
 TEST_F(MainWindowTest, DroppedFilesOpenOneByOne)
 {
-    QStringList opened;
-    QStringList recent;
-    int cleared = 0;
-    QList<int> blindChecks;
-    Routines().OpenDialogReadOnly = [] { return true; };
-    Routines().OpenSourceFile = [&opened](const QString& path, bool readOnly) {
-        if (!QFile::exists(path))
-            return 0;
-        opened << path + (readOnly ? " (read-only)" : "");
-        State().editor.CurrentDocument = int(opened.size());
-        return -1;
-    };
-    Routines().AddRecentFile = [&recent](const QString& path) { recent << path; };
-    Routines().ClearSymbolLabels = [&cleared] { ++cleared; };
-    Routines().ApplyBlindFileRule = [&blindChecks](int slot) { blindChecks << slot; };
-
     frmMDI& m = makeMain();
+    RecordingDocuments documents(m.Workspace());
+    RecordingInstructionSet instructions;
+    m.Connect({.documents = &documents, .instructions = &instructions});
     m.show();
     const QString a = makeFile(work + "/A.mvt");
     const QString c = makeFile(work + "/C.mvt");
@@ -506,10 +537,11 @@ TEST_F(MainWindowTest, DroppedFilesOpenOneByOne)
     QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&m, &drop);
 
-    EXPECT_EQ(opened, (QStringList{a + " (read-only)", c + " (read-only)"}));
-    EXPECT_EQ(recent, (QStringList{a, c}));
-    EXPECT_EQ(cleared, 2);
-    EXPECT_EQ(blindChecks, (QList<int>{1, 2}));
+    EXPECT_EQ(documents.opened, (QStringList{a + " (read-only)", c + " (read-only)"}));
+    EXPECT_EQ(documents.recent, (QStringList{a, c}));
+    EXPECT_EQ(instructions.cleared, 2);
+    EXPECT_EQ(documents.blindChecks, (QList<int>{1, 2}));
+    main.reset();
 }
 
 TEST_F(MainWindowTest, StatusBarAndMenus)

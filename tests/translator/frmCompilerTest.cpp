@@ -1,13 +1,7 @@
 #include "AssemblerSupport.h"
-#include "editor/ui/DocumentList.h"
-#include "editor/ui/EditorControl.h"
-#include "editor/ui/frmNotePad.h"
 #include "shell/core/SettingsLines.h"
-#include "translator/ui/EditorDocuments.h"
 #include "translator/ui/frmCompiler.h"
 
-#include <QMainWindow>
-#include <QMdiArea>
 #include <QProgressBar>
 
 using namespace morva;
@@ -219,29 +213,4 @@ TEST_F(frmCompilerTest, PreprocessOnlyShowsTheTaggedText)
     EXPECT_EQ(call(frmCompiler::PreprocessOnly), -2);
     EXPECT_TRUE(editor->shownName.isEmpty());
     EXPECT_EQ(doc->selected.last(), 1);
-}
-
-TEST(EditorDocuments, ThePreprocessedTextOpensInANewReadOnlyWindow)
-{
-    QMainWindow main;
-    auto* area = new QMdiArea(&main);
-    main.setCentralWidget(area);
-    Documents().Attach(area);
-    EditorDocuments editor;
-    const QStringList lines = {"Line one", " LoadX 5 ;" + QString(QChar(255)) + "L[000001] T[1]  F[X]"};
-    editor.ShowPreprocessedText("/SRC/PROG_preprocessed.mvt", lines);
-
-    const int slot = State().editor.CurrentDocument;
-    frmNotePad* window = Documents().Document(slot);
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->windowTitle(), "/SRC/PROG_preprocessed.mvt");
-    EXPECT_TRUE(window->Text1->ReadOnly());
-    EXPECT_EQ(window->Text1->GetLine(1), lines.at(1));
-    EXPECT_EQ(window->Text1->GetLineNo(), 0);
-    ASSERT_FALSE(Doubles().messages.boxes.isEmpty());
-    EXPECT_EQ(Doubles().messages.boxes.last().title, "Read only File");
-    EXPECT_EQ(editor.WindowCount(), 1);
-    EXPECT_EQ(editor.WindowLineCount(0), 3);
-    EXPECT_EQ(editor.Document(slot), window); // editor windows are translated documents
-    Documents().Reset();
 }

@@ -266,7 +266,7 @@ void frmNotePad::ApplyFontAndLanguage()
 void frmNotePad::closeEvent(QCloseEvent* event)
 {
     if (!unloaded_) {
-        if (!Form_QueryUnload()) {
+        if (!closeAgreed_ && !Form_QueryUnload()) {
             event->ignore();
             return;
         }
@@ -274,6 +274,12 @@ void frmNotePad::closeEvent(QCloseEvent* event)
         unloaded_ = true;
     }
     QMdiSubWindow::closeEvent(event);
+}
+
+bool frmNotePad::AskCloseQuestion()
+{
+    closeAgreed_ = unloaded_ || Form_QueryUnload();
+    return closeAgreed_;
 }
 
 bool frmNotePad::Form_QueryUnload()
@@ -323,7 +329,9 @@ bool frmNotePad::saveForClose()
     }
     if (SaveDocumentAs(this, target) == -1)
         return false;
+    // Saved: the window may yet stay open (another document cancelled the quit).
     Text1->SetModified(false);
+    fields_.ChangedSinceSave = QStringLiteral("F");
     WriteImageFile(target);
     return true;
 }

@@ -8,7 +8,7 @@
 // found the text modified. Its Tag is its slot in the document list.
 #include "editor/core/AutoBackupSchedule.h"
 #include "editor/core/DocumentFields.h"
-#include "shell/core/LineSearch.h"
+#include "instructions/core/LineSearch.h"
 #include "shell/core/RequestCodes.h"
 #include "shell/core/WindowRegistry.h"
 #include "translator/core/EditorLink.h"
@@ -86,6 +86,11 @@ public:
     QString GetCurrentLine() const;
     // Closes the window as the user's close would, save question included. True when it closed.
     bool Kill();
+    // The close question asked ahead of the close, as quitting does for every document before
+    // any window closes. True when the window may close: it then closes without asking again,
+    // unless ForgetCloseAnswer comes first (another document's Cancel).
+    bool AskCloseQuestion();
+    void ForgetCloseAnswer() { closeAgreed_ = false; }
 
     // Event handlers, public so that other windows and tests can run them.
     void Form_Activate();
@@ -254,6 +259,7 @@ private:
     QString suppressedMessages_; // markers of the boxes not to show again while the window lives
     int lastDownloadAnswer_ = 0;
     bool unloaded_ = false;
+    bool closeAgreed_ = false;
 };
 
 // The menu items whose commands belong to parts of the program not built yet record their

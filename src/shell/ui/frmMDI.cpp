@@ -1,22 +1,13 @@
 #include "shell/ui/frmMDI.h"
 #include "shell/core/AppState.h"
-#include "shell/core/CommandLinePath.h"
-#include "shell/core/CommandLineSwitches.h"
 #include "shell/core/EditorSettings.h"
-#include "shell/core/Folders.h"
 #include "shell/core/HelpService.h"
-#include "shell/core/ProgramFolder.h"
-#include "shell/core/ProgramVersion.h"
-#include "shell/core/Services.h"
 #include "shell/core/SettingsFile.h"
 #include "shell/core/ShowAll.h"
-#include "shell/core/SingleInstance.h"
-#include "shell/core/StandInWindow.h"
-#include "shell/core/StandIns.h"
-#include "shell/core/TextFiles.h"
 #include "shell/core/Twips.h"
 #include "shell/core/VbNumbers.h"
 #include "shell/core/VersionCheck.h"
+#include "shell/ui/StandInDocuments.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowHelpers.h"
 #include "shell/ui/frmConnectPrompt.h"
@@ -25,18 +16,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -50,11 +37,6 @@ const QString MainWindowName = QStringLiteral("frmMDI");
 int px(int twips)
 {
     return TwipsToPixels(twips);
-}
-
-void log(const QString& text)
-{
-    WriteStartupLog(text);
 }
 
 QLabel* statusLabel(QWidget* parent, const char* name, const QString& caption, Qt::Alignment alignment)
@@ -89,18 +71,19 @@ frmMDI::frmMDI(QWidget* parent)
     : QMainWindow(parent)
     , workspace_(new QMdiArea)
     , placement_(std::make_unique<WidgetPlacement>(this))
-    , instanceLock_(std::make_unique<SingleInstanceLock>())
+    , standInDocuments_(std::make_unique<StandInDocuments>(workspace_))
 {
     setObjectName(MainWindowName);
     setWindowTitle(QStringLiteral("Program Editor"));
     setAcceptDrops(true);
     resize(px(7830), px(3885));
 
-    greetings_.ConnectionHints = [](QWidget* w) { ShowConnectionHints(w); };
-    greetings_.TitleScreen = [](QWidget* w) { ShowTitleScreen(w); };
+    greetings_.ConnectionHints = [](QWidget* w) { morva::ShowConnectionHints(w); };
+    greetings_.TitleScreen = [](QWidget* w) { morva::ShowTitleScreen(w); };
     greetings_.Welcome = [](QWidget* w) { ShowWelcomeWindow(w); };
     greetings_.About = [](QWidget* w) { ShowAbout(w); };
     EndProcess = [] { QCoreApplication::quit(); };
+    Connect(ShellParts());
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -219,7 +202,7 @@ void frmMDI::buildMenus()
     mnuFNew->setObjectName(QStringLiteral("mnuFNew"));
     mnuFOpen = mnuFile->addAction(QStringLiteral("&Open..."), this, &frmMDI::OpenFile);
     mnuFOpen->setObjectName(QStringLiteral("mnuFOpen"));
-    mnuFBuild = mnuFile->addAction(QStringLiteral("&Build..."), this, [] { routines::BuildWithDialog(); });
+    mnuFBuild = mnuFile->addAction(QStringLiteral("&Build..."), this, [this] { parts_.builder->BuildWithDialog(); });
     mnuFBuild->setObjectName(QStringLiteral("mnuFBuild"));
     mnuFExit = mnuFile->addAction(QStringLiteral("E&xit"), this, &frmMDI::Exit);
     mnuFExit->setObjectName(QStringLiteral("mnuFExit"));
@@ -242,7 +225,7 @@ void frmMDI::buildMenus()
     });
     mnuOVP->setObjectName(QStringLiteral("mnuOVP"));
     mnuOVP->setShortcut(QKeySequence(Qt::Key_F11));
-    mnuOToolbar = mnuOptions->addAction(QStringLiteral("&Tool Bar"), this, [] { routines::ToggleToolbar(); });
+    mnuOToolbar = mnuOptions->addAction(QStringLiteral("&Tool Bar"), this, [this] { parts_.documents->ToggleToolbar(); });
     mnuOToolbar->setObjectName(QStringLiteral("mnuOToolbar"));
     mnuOToolbar->setCheckable(true);
     mnuOToolbar->setVisible(false);
@@ -306,175 +289,68 @@ PlaceableWindow* frmMDI::Placement()
     return placement_.get();
 }
 
-bool frmMDI::Load()
+void frmMDI::Connect(const ShellParts& parts)
 {
-    ShellState& s = State().shell;
-
-    // 1. Another copy running: OK goes on, Cancel ends the program before anything is done.
-    if (!instanceLock_->TryAcquire()) {
-        const int answer = MsgBox(QStringLiteral("Warning there is already a copy of MorvaPC running"),
-                                  vbOKCancel | vbInformation, QStringLiteral("Error"));
-        if (answer == vbCancel)
-            return false;
+    parts_.documents = parts.documents ? parts.documents : standInDocuments_.get();
+    parts_.instructions = parts.instructions ? parts.instructions : &standInInstructions_;
+    parts_.builder = parts.builder ? parts.builder : &standInBuilder_;
+    parts_.simulator = parts.simulator ? parts.simulator : &standInSimulator_;
+    if (!startup_) {
+        MainWindowFace& face = *this;
+        startup_ = std::make_unique<StartupController>(face, parts_);
     }
-
-    // Windows of subsystems not built yet stand in under their names.
-    standIns_ = std::make_unique<StandInWindows>();
-
-    // 2 to 4.
-    s.VersionText = ProgramVersionText();
-    State().peripherals.TimerCount = 8;
-    State().comms.BoardTypeCode = 76;
-    State().peripherals.KeyBeep = -1;
-    QFile::remove(AppDataFolder() + QStringLiteral("log.log"));
-
-    // 5 to 9.
-    log(QStringLiteral("Start at ") + Now().time().toString(QStringLiteral("HH:mm:ss")));
-    log(QStringLiteral("Command  <") + s.CommandLine + u'>');
-    CentreForm(this);
-    s.AutoBackupInterval = 1;
-    s.ShowWhatsNew = QStringLiteral("NO");
-    s.EditorFontName = QStringLiteral("Courier New");
-    s.EditorFontSize = 10;
-    s.EditorFontBold = 0;
-    s.EditorFontItalic = 0;
-    s.EditorFontUnderline = 0;
-    s.EditorFontStrikethru = 0;
-
-    // 10. The program's folder becomes the current folder (the command line's path was made
-    // absolute against the folder the program was started from).
-    QDir::setCurrent(ProgramFolder());
-
-    // 11 to 13: the board types, the settings file, and the dialect when no settings were read.
-    CallArgs two(2);
-    Windows().CallForm(QStringLiteral("frmBoardType"), 1, two);
-    s.ShowConnectPrompt = -1;
-    ReadIni();
-    // A read that stopped before the dialects' section leaves no vocabulary built either.
-    if (s.SettingsFileRead == 0 || State().instructions.TableDialect == -2) {
-        State().instructions.CurrentDialect = -1;
-        routines::SelectDialect(-1);
-    }
-
-    // 14 to 17.
-    if (PlaceableWindow* monitor = FindPlacement(QStringLiteral("frmCommMon")))
-        monitor->SetVisible(CommandLineHas(HiddenSwitch::CommsMonitor));
-    routines::InitDocumentModule();
-    routines::InitPrintSettings();
-    if (s.ShowConnectPrompt != 0)
-        greetings_.ConnectionHints(this);
-    if (!s.CommandLine.toUpper().contains(QLatin1String(".B1D")) && !CommandLineHas(HiddenSwitch::NoTitle))
-        greetings_.TitleScreen(this);
-
-    // 18 and 19.
-    runCommandLine();
-    log(QStringLiteral("Opend file OK"));
-
-    // 20. The welcome window; the main window stays hidden until it closes.
-    if (!CommandLineHas(SwitchNoMT) && (s.ShowWelcomeMiniTute != 0 || s.WelcomeFormFlag != 0)) {
-        hide();
-        welcomeShown_ = true;
-        greetings_.Welcome(this);
-    }
-
-    // 21 to 23.
-    StartVersionCheck(this);
-    CallArgs one(1);
-    Windows().CallForm(QStringLiteral("frmComms"), 12, one);
-    State().simulator.MaxTaskIndex = 31;
-    routines::CreateTaskQueue();
-    routines::CreateQuadratureCells();
-
-    // 24. The simulator windows, loaded without being shown.
-    const QList<QPair<QString, QString>> simulatorWindows = {
-        {QStringLiteral("frmDataMem"), QStringLiteral("frmDataMem")}, {QStringLiteral("frmNVEM"), QStringLiteral("frmNVem")},
-        {QStringLiteral("frmAnalog"), QStringLiteral("frmAnalog")},   {QStringLiteral("frmFPoint"), QStringLiteral("frmFPoint")},
-        {QStringLiteral("frmIOsim"), QStringLiteral("frmiosim")},     {QStringLiteral("frmLCD"), QStringLiteral("frmlcd")},
-        {QStringLiteral("frmOBQC"), QStringLiteral("frmobqc")},       {QStringLiteral("frmSIO"), QStringLiteral("frmSIO")},
-    };
-    for (const auto& [window, logName] : simulatorWindows) {
-        log(QStringLiteral("About to load ") + logName);
-        routines::LoadWindow(window);
-        log(QStringLiteral("Loaded ") + logName);
-    }
-
-    // The start-up object is shown, unless the welcome window holds it back.
-    if (!welcomeShown_)
-        show();
-    return true;
 }
 
-void frmMDI::runCommandLine()
+bool frmMDI::Load()
 {
-    const ShellState& s = State().shell;
-    const CommandLineRequest request = InterpretCommandLine(s.CommandLine, s.CommandArguments, s.LaunchFolder);
-    if (request.kind == CommandLineRequest::TooLong) {
-        ShellState& m = State().shell;
-        m.MsgText = CommandLineTooLongText(s.CommandLine);
-        m.MsgStyle = vbCritical;
-        m.MsgTitle = QStringLiteral("D'oh!");
-        ShowMessage();
-        return;
-    }
-    for (const QString& line : request.logLines)
-        log(line);
+    return startup_->Start();
+}
 
-    switch (request.kind) {
-    case CommandLineRequest::Build:
-        routines::StartBuild(request.path);
-        break;
-    case CommandLineRequest::Open:
-        log(QStringLiteral("Openfile >") + request.path + u'<');
-        if (openSourceFile(request.path, false) == -1) {
-            log(QStringLiteral("Extract directory"));
-            openDialogFolder_ = FolderPart(request.path);
-        } else {
-            NewDocument();
-        }
-        break;
-    default:
-        NewDocument();
-        break;
+void frmMDI::Centre()
+{
+    CentreForm(this);
+}
+
+void frmMDI::ShowWelcome()
+{
+    hide();
+    greetings_.Welcome(this);
+}
+
+void frmMDI::StartVersionCheck()
+{
+    morva::StartVersionCheck(this);
+}
+
+void frmMDI::LeaveMinimisedState()
+{
+    if (isMinimized())
+        placement_->SetWindowState(vbNormal);
+}
+
+bool frmMDI::CloseDocumentWindows()
+{
+    workspace_->closeAllSubWindows();
+    for (const QMdiSubWindow* window : workspace_->subWindowList()) {
+        if (!window->isHidden())
+            return false;
     }
+    return true;
 }
 
 void frmMDI::closeEvent(QCloseEvent* event)
 {
     if (!unloaded_) {
-        log(QStringLiteral("u0"));
-        // The editor windows close first, each asking about unsaved work. One that stays open
-        // (its user chose to keep it) keeps the program running: closing the main window now
-        // would take the unsaved work with it.
-        workspace_->closeAllSubWindows();
-        for (const QMdiSubWindow* window : workspace_->subWindowList()) {
-            if (!window->isHidden()) {
-                event->ignore();
-                return;
-            }
+        // A document that stays open (its user chose to keep it) keeps the program running:
+        // closing the main window now would take the unsaved work with it.
+        if (!startup_->CloseDocuments()) {
+            event->ignore();
+            return;
         }
-        unload();
+        unloaded_ = true;
+        startup_->Unload();
     }
     event->accept();
-}
-
-void frmMDI::unload()
-{
-    unloaded_ = true;
-    log(QStringLiteral("u1"));
-    if (isMinimized())
-        placement_->SetWindowState(vbNormal);
-    WriteIni();
-    log(QStringLiteral("u2"));
-    routines::UnloadWindow(QStringLiteral("frmIOsim"));
-    log(QStringLiteral("u3"));
-    routines::UnloadWindow(QStringLiteral("frmAnalog"));
-    log(QStringLiteral("u4"));
-    if (!anyDocumentOpen()) {
-        routines::DeleteTempFolder();
-        EndProcess();
-        return;
-    }
-    log(QStringLiteral("u5"));
 }
 
 void frmMDI::Exit()
@@ -485,12 +361,12 @@ void frmMDI::Exit()
 
 void frmMDI::NewDocument()
 {
-    newUntitledDocument();
+    startup_->NewDocument();
 }
 
 void frmMDI::OpenFile()
 {
-    routines::OpenWithDialog(openDialogFolder_);
+    parts_.documents->OpenWithDialog(startup_->OpenDialogFolder());
 }
 
 int frmMDI::CallForm(int code, CallArgs& args)
@@ -511,12 +387,12 @@ int frmMDI::CallForm(int code, CallArgs& args)
     case MdiOpenTutorialFile:
         if (openSourceFile(args.at(1), true) != -1)
             return 0;
-        routines::ForbidClose(State().editor.CurrentDocument);
+        parts_.documents->ForbidClose(State().editor.CurrentDocument);
         return -1;
     case MdiOpenFileReadWrite:
         if (openSourceFile(args.at(1), false) != -1)
             return 0;
-        routines::DisableMiniTutorials(State().editor.CurrentDocument);
+        parts_.documents->DisableMiniTutorials(State().editor.CurrentDocument);
         return -1;
     case MdiShowNotSimulatedBanner:
         fsmNotSimulated(u'F' + args.at(1));
@@ -606,66 +482,19 @@ void frmMDI::dropEvent(QDropEvent* event)
 void frmMDI::OpenDroppedFiles(const QStringList& paths)
 {
     for (const QString& path : paths) {
-        if (openSourceFile(path, routines::OpenDialogReadOnly()) != -1)
+        DocumentHost& documents = *parts_.documents;
+        if (openSourceFile(path, documents.OpenDialogReadOnly()) != -1)
             continue;
-        routines::AddRecentFile(path);
-        routines::ClearSpareArrays();
-        routines::ClearSymbolLabels();
-        routines::ApplyBlindFileRule(State().editor.CurrentDocument);
+        documents.AddRecentFile(path);
+        parts_.instructions->ClearSpareArrays();
+        parts_.instructions->ClearSymbolLabels();
+        documents.ApplyBlindFileRule(State().editor.CurrentDocument);
     }
-}
-
-int frmMDI::newUntitledDocument()
-{
-    if (Routines().NewUntitledDocument)
-        return Routines().NewUntitledDocument();
-    ++standInDocuments_;
-    addStandInDocument(QStringLiteral("Untitled:") + QString::number(standInDocuments_), QString());
-    return standInDocuments_;
 }
 
 int frmMDI::openSourceFile(const QString& path, bool readOnly)
 {
-    if (Routines().OpenSourceFile)
-        return Routines().OpenSourceFile(path, readOnly);
-    // Until the editor is built: the file's text in a plain window captioned with its path.
-    bool read = false;
-    QFile file(LocalPath(path));
-    QString text;
-    if (!QFileInfo(file).isDir() && file.open(QIODevice::ReadOnly)) {
-        text = QString::fromLatin1(file.readAll());
-        read = file.error() == QFileDevice::NoError;
-    }
-    if (!read)
-        return 0;
-    ++standInDocuments_;
-    addStandInDocument(QFileInfo(LocalPath(path)).absoluteFilePath().toUpper(), text);
-    return -1;
-}
-
-QMdiSubWindow* frmMDI::addStandInDocument(const QString& caption, const QString& text)
-{
-    auto* editor = new QPlainTextEdit;
-    editor->setPlainText(text);
-    editor->setReadOnly(true);
-    QMdiSubWindow* window = workspace_->addSubWindow(editor);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(caption);
-    window->setObjectName(QStringLiteral("frmNotePad"));
-    window->show();
-    return window;
-}
-
-bool frmMDI::anyDocumentOpen() const
-{
-    if (Routines().AnyDocumentOpen)
-        return Routines().AnyDocumentOpen();
-    // A closed window may wait a moment for its deletion: it counts once it is closed.
-    for (const QMdiSubWindow* window : workspace_->subWindowList()) {
-        if (!window->isHidden())
-            return true;
-    }
-    return false;
+    return parts_.documents->OpenSourceFile(path, readOnly);
 }
 
 } // namespace morva

@@ -1,8 +1,12 @@
 #pragma once
 // The main window: the frame that holds the editor windows in its workspace, the status bar
-// with its two banners, and the File, Options and Help menus. Load is the program's start-up
-// sequence and closing the window its shutdown. Its request entry is registered as "frmMDI".
+// with its two banners, and the File, Options and Help menus. Load starts the program's start-up
+// and closing the window its shutdown (StartupController). Its request entry is registered as
+// "frmMDI".
 #include "shell/core/MainWindowRequests.h"
+#include "shell/core/ShellParts.h"
+#include "shell/core/StandIns.h"
+#include "shell/core/StartupController.h"
 #include "shell/core/WindowPlacement.h"
 #include "shell/core/WindowRegistry.h"
 
@@ -22,11 +26,10 @@ class QTimer;
 
 namespace morva {
 
-class SingleInstanceLock;
-class StandInWindows;
+class StandInDocuments;
 class WidgetPlacement;
 
-class frmMDI : public QMainWindow, public CallFormTarget, public HasPlacement {
+class frmMDI : public QMainWindow, public CallFormTarget, public HasPlacement, private MainWindowFace {
     Q_OBJECT
 public:
     // The greeting windows start-up and the Help menu show; tests replace them.
@@ -40,8 +43,14 @@ public:
     explicit frmMDI(QWidget* parent = nullptr);
     ~frmMDI() override;
 
-    // The start-up sequence. False when the user chose to end the program because another copy
-    // is running: nothing was logged or changed.
+    // The subsystems the window works with, handed over once before Load; a part left out keeps
+    // its stand-in.
+    void Connect(const ShellParts& parts);
+    // The stand-in builder's requests (no builder was handed over).
+    const QStringList& StandInBuildRequests() const { return standInBuilder_.Requests(); }
+
+    // The start-up. False when the user chose to end the program because another copy is
+    // running: nothing was logged or changed.
     bool Load();
 
     int CallForm(int code, CallArgs& args) override;
@@ -61,7 +70,7 @@ public:
 
     QMdiArea* Workspace() const { return workspace_; }
     // The open dialog's starting folder (set from the command line's file).
-    QString OpenDialogFolder() const { return openDialogFolder_; }
+    QString OpenDialogFolder() const { return startup_->OpenDialogFolder(); }
 
     Greetings& GreetingCalls() { return greetings_; }
     // Ends the process at once (shutdown with no editor window left); tests replace it.
@@ -105,28 +114,33 @@ private:
     // (an editor window), else the main window's own File, Options and Help.
     void showMenusOfChild();
     void placeDialectField();
-    void runCommandLine();
-    void unload();
     void linkStateChanged(const QString& state);
     void showNotInBoard(bool show);
-
-    // Editor windows, through the editor's routines or, until it is built, stand-in windows.
-    int newUntitledDocument();
     int openSourceFile(const QString& path, bool readOnly);
-    bool anyDocumentOpen() const;
-    QMdiSubWindow* addStandInDocument(const QString& caption, const QString& text);
+
+    // MainWindowFace: what the start-up and the shutdown ask of the window.
+    void Centre() override;
+    void ShowConnectionHints() override { greetings_.ConnectionHints(this); }
+    void ShowTitleScreen() override { greetings_.TitleScreen(this); }
+    void ShowWelcome() override;
+    void ShowWindow() override { show(); }
+    void StartVersionCheck() override;
+    void LeaveMinimisedState() override;
+    bool CloseDocumentWindows() override;
+    void EndProgram() override { EndProcess(); }
 
     QMdiArea* workspace_;
     std::unique_ptr<WidgetPlacement> placement_;
-    std::unique_ptr<SingleInstanceLock> instanceLock_;
-    std::unique_ptr<StandInWindows> standIns_;
+    std::unique_ptr<StandInDocuments> standInDocuments_;
+    StandInInstructionSet standInInstructions_;
+    StandInBuilder standInBuilder_;
+    StandInSimulator standInSimulator_;
+    ShellParts parts_;
+    std::unique_ptr<StartupController> startup_;
     Greetings greetings_;
     NotSimulatedBanner notSimulated_;
-    QString openDialogFolder_;
     QList<QAction*> ownMenus_;
     QPointer<QMdiSubWindow> menuSource_;
-    int standInDocuments_ = 0;
-    bool welcomeShown_ = false;
     bool unloaded_ = false;
 };
 

@@ -4,7 +4,7 @@
 // DEFLONG, DEFFLOAT, DEFSEM, DEFBLOCK) with the map of the data memory they take. It is built on
 // demand by reading the document's lines, and it is the one place where a definition's name
 // turns into a number: EqualsTable answers the translator, the simulator and the editor.
-#include "shell/core/LineSearch.h"
+#include "instructions/core/LineSearch.h"
 
 #include <QByteArray>
 #include <QHash>

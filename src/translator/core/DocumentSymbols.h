@@ -4,7 +4,7 @@
 // window owns one and implements the host. While the document is translated, every service
 // reads the preprocessed copy (TranslatedText) in place of the document's own text.
 #include "shell/core/CallArgs.h"
-#include "shell/core/LineSearch.h"
+#include "instructions/core/LineSearch.h"
 #include "translator/core/DefinitionTable.h"
 #include "translator/core/LineLabels.h"
 #include "translator/core/Nvem0Table.h"

@@ -2,7 +2,7 @@
 // The line that carries a line label, for the simulator's jumps. The first question reads the
 // document once and keeps every label with its line; answers are kept until the cache is
 // cleared (LineOfLabel with an empty name), which the rebuild of the simulation context does.
-#include "shell/core/LineSearch.h"
+#include "instructions/core/LineSearch.h"
 
 #include <QHash>
 #include <QString>

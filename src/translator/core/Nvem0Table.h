@@ -3,7 +3,7 @@
 // directives (NV0BYTE, NV0FNUM, NV0PTR, NV0SPACE, NV0TEXT). The table holds the bytes of
 // non-volatile memory page 0 and the page-0 address of every label of the section.
 #include "shell/core/CallArgs.h"
-#include "shell/core/LineSearch.h"
+#include "instructions/core/LineSearch.h"
 
 #include <QHash>
 #include <QList>

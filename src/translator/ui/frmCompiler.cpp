@@ -8,8 +8,8 @@
 #include "shell/ui/WindowHelpers.h"
 #include "shell/ui/WindowOnFirstUse.h"
 #include "translator/core/EditorLink.h"
+#include "translator/core/FileSource.h"
 #include "translator/core/TranslationRun.h"
-#include "translator/ui/EditorDocuments.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,6 +22,22 @@ namespace morva {
 namespace {
 
 const QString WindowName = QStringLiteral("frmCompiler");
+
+// No editor was handed over: no document to translate and no window open.
+class NoEditor : public TranslatorEditor, public EditorWindowList {
+public:
+    TranslatedDocument* Document(int) override { return nullptr; }
+    EditorWindowList& OpenWindows() override { return *this; }
+    FileSource& Files() override { return files_; }
+    void ShowPreprocessedText(const QString&, const QStringList&) override {}
+    int WindowCount() const override { return 0; }
+    QString WindowCaption(int) const override { return QString(); }
+    int WindowLineCount(int) const override { return 0; }
+    void ShowWindowLine(int, int) override {}
+
+private:
+    DiskFileSource files_;
+};
 
 } // namespace
 
@@ -64,11 +80,8 @@ void frmCompiler::SetEditor(TranslatorEditor* editor)
 
 TranslatorEditor& frmCompiler::editor()
 {
-    if (editor_)
-        return *editor_;
-    if (!ownEditor_)
-        ownEditor_ = std::make_unique<EditorDocuments>();
-    return *ownEditor_;
+    static NoEditor none;
+    return editor_ ? *editor_ : none;
 }
 
 int frmCompiler::CallForm(int code, CallArgs& args)
@@ -254,17 +267,25 @@ void frmCompiler::saveSettings()
 
 namespace {
 
-// The settings file finds the window's placement before its first request as well.
+// The settings file finds the window's placement before its first request as well. The window
+// made at the first request works with the editor handed over.
 class CompilerOnFirstUse : public WindowOnFirstUse<frmCompiler>, public HasPlacement {
 public:
     PlaceableWindow* Placement() override { return window()->Placement(); }
+    int CallForm(int code, CallArgs& args) override
+    {
+        window()->SetEditor(editor);
+        return WindowOnFirstUse<frmCompiler>::CallForm(code, args);
+    }
+    TranslatorEditor* editor = nullptr;
 };
 
 } // namespace
 
-void RegisterCompilerWindow()
+void RegisterCompilerWindow(TranslatorEditor* editor)
 {
     static CompilerOnFirstUse onFirstUse;
+    onFirstUse.editor = editor;
     RegisterOnFirstUse(WindowName, onFirstUse);
 }
 

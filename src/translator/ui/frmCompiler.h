@@ -44,7 +44,7 @@ public:
     int CallForm(int code, CallArgs& args) override;
     PlaceableWindow* Placement() override;
 
-    // The editor that translations work with: the document list unless a test sets its own.
+    // The editor that translations work with; without one there is no document to translate.
     void SetEditor(TranslatorEditor* editor);
     // The event loop runs at most this often during the passes (0: every line).
     void SetYieldInterval(int ms) { yieldIntervalMs_ = ms; }
@@ -73,7 +73,6 @@ private:
     TranslatorEditor& editor();
 
     std::unique_ptr<WidgetPlacement> placement_;
-    std::unique_ptr<TranslatorEditor> ownEditor_;
     TranslatorEditor* editor_ = nullptr;
     bool keepCarouselFile_ = false;
     bool visibleBeforeBox_ = false;
@@ -82,7 +81,7 @@ private:
 };
 
 // Registers "frmCompiler" so that the window is made at its first request (start-up registers
-// it before the settings file is read).
-void RegisterCompilerWindow();
+// it before the settings file is read), working with the editor.
+void RegisterCompilerWindow(TranslatorEditor* editor);
 
 } // namespace morva

@@ -1,4 +1,4 @@
-#include "translator/ui/EditorDocuments.h"
+#include "editor/ui/EditorDocuments.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/frmNotePad.h"

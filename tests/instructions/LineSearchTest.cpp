@@ -1,4 +1,4 @@
-#include "shell/core/LineSearch.h"
+#include "instructions/core/LineSearch.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -23,31 +23,22 @@ public:
     int moves = 0;
 };
 
-struct ActiveLines {
-    PlainLines source;
-    explicit ActiveLines(QStringList l) : source(std::move(l))
-    {
-        SetActiveLineSourceProvider([this] { return &source; });
-    }
-    ~ActiveLines() { SetActiveLineSourceProvider(nullptr); }
-};
-
 } // namespace
 
 TEST(FindNextLineWith, FindsEachHitInTurnIgnoringCase)
 {
-    ActiveLines active({"start", "  nvem0 data", "other", "NVEM0 again"});
-    EXPECT_EQ(FindNextLineWith("Nvem0"), 2);
-    EXPECT_EQ(FindNextLineWith(""), 4);
-    EXPECT_EQ(FindNextLineWith(""), 0);
-    EXPECT_EQ(FindNextLineWith(""), 0); // past the end stays past the end
-    EXPECT_EQ(FindNextLineWith("start"), 1); // a new text starts from the top
+    PlainLines lines({"start", "  nvem0 data", "other", "NVEM0 again"});
+    EXPECT_EQ(FindNextLineWith(&lines, "Nvem0"), 2);
+    EXPECT_EQ(FindNextLineWith(&lines, ""), 4);
+    EXPECT_EQ(FindNextLineWith(&lines, ""), 0);
+    EXPECT_EQ(FindNextLineWith(&lines, ""), 0); // past the end stays past the end
+    EXPECT_EQ(FindNextLineWith(&lines, "start"), 1); // a new text starts from the top
 }
 
 TEST(FindNextLineWith, NoEditorWindowFindsNothing)
 {
-    EXPECT_EQ(FindNextLineWith("x"), 0);
-    EXPECT_EQ(FindInstructionLine("NVEM0"), 0);
+    EXPECT_EQ(FindNextLineWith(nullptr, "x"), 0);
+    EXPECT_EQ(FindInstructionLine(nullptr, "NVEM0"), 0);
 }
 
 TEST(FindInstructionLine, LooksOnlyAtTheInstructionField)
@@ -65,9 +56,9 @@ TEST(FindInstructionLine, LooksOnlyAtTheInstructionField)
         {{}, 0},
     };
     for (const Case& c : cases) {
-        ActiveLines active(c.lines);
-        active.source.caret = 1;
-        EXPECT_EQ(FindInstructionLine("NVEM0"), c.result) << c.lines.join(" | ").toStdString();
-        EXPECT_EQ(active.source.caret, 1);
+        PlainLines lines(c.lines);
+        lines.caret = 1;
+        EXPECT_EQ(FindInstructionLine(&lines, "NVEM0"), c.result) << c.lines.join(" | ").toStdString();
+        EXPECT_EQ(lines.caret, 1);
     }
 }

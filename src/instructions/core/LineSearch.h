@@ -1,8 +1,7 @@
 #pragma once
-// Searches over the lines of the active editor window. The editor provides the lines through
-// LineSource; tests use a plain list.
+// Searches over the lines of an editor document. The editor provides the lines through
+// LineSource; tests use a plain list. A null source (no editor window) finds nothing.
 #include <QString>
-#include <functional>
 
 namespace morva {
 
@@ -17,18 +16,14 @@ public:
     virtual void GoToLine(int index) = 0;
 };
 
-// The active editor window's lines; null when there is none. The editor installs the provider.
-void SetActiveLineSourceProvider(std::function<LineSource*()> provider);
-LineSource* ActiveLineSource();
-
 int CaretLine(const LineSource& source);
 
 // The 1-based number of the next line that contains the text, case-insensitively; an empty text
 // continues the last search; 0 when there is no further hit.
-long FindNextLineWith(const QString& text);
+long FindNextLineWith(LineSource* source, const QString& text);
 
 // The 1-based line whose instruction field is the word (case-insensitive); 0 when none, -1 when
 // two or more. The caret stays where it was.
-long FindInstructionLine(const QString& word);
+long FindInstructionLine(LineSource* source, const QString& word);
 
 } // namespace morva

@@ -1,9 +1,10 @@
 // The editor's Translate command against the real translator window: the files beside the
 // source, the result box, an abandoned translation, and a program translated and saved as a
-// user would, with the keys.
+// user would, with the keys; and the editor windows as the translator window reaches them.
 #include "editor/core/ImageFiles.h"
 #include "editor/core/TranslateCommandTexts.h"
 #include "editor/ui/DocumentList.h"
+#include "editor/ui/EditorDocuments.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/FileOpenSave.h"
 #include "editor/ui/frmNotePad.h"
@@ -55,6 +56,7 @@ protected:
         Documents().Attach(area);
         InitDocumentModule();
         compiler = std::make_unique<frmCompiler>();
+        compiler->SetEditor(&editorDocuments);
         compiler->SetYieldInterval(0);
         folder = TestHome() + "/translate-" + QUuid::createUuid().toString(QUuid::Id128);
         QDir().mkpath(folder);
@@ -88,6 +90,7 @@ protected:
 
     std::unique_ptr<QMainWindow> main;
     QMdiArea* area = nullptr;
+    EditorDocuments editorDocuments;
     std::unique_ptr<frmCompiler> compiler;
     QString folder;
 };
@@ -175,4 +178,29 @@ TEST_F(EditorTranslate, AsAUserWouldTheTranslateKeyThenSave)
     EXPECT_EQ(quint8(b1n.at(0)), 0x7E) << "not stale";
     EXPECT_EQ(b1n.mid(1, b1n.size() - 4), window->Fields().BoardImage.toLatin1());
     EXPECT_EQ(b1n.right(3).toHex(' '), "00 00 10");
+}
+
+TEST(EditorDocuments, ThePreprocessedTextOpensInANewReadOnlyWindow)
+{
+    QMainWindow main;
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    Documents().Attach(area);
+    EditorDocuments editor;
+    const QStringList lines = {"Line one", " LoadX 5 ;" + QString(QChar(255)) + "L[000001] T[1]  F[X]"};
+    editor.ShowPreprocessedText("/SRC/PROG_preprocessed.mvt", lines);
+
+    const int slot = State().editor.CurrentDocument;
+    frmNotePad* window = Documents().Document(slot);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), "/SRC/PROG_preprocessed.mvt");
+    EXPECT_TRUE(window->Text1->ReadOnly());
+    EXPECT_EQ(window->Text1->GetLine(1), lines.at(1));
+    EXPECT_EQ(window->Text1->GetLineNo(), 0);
+    ASSERT_FALSE(Doubles().messages.boxes.isEmpty());
+    EXPECT_EQ(Doubles().messages.boxes.last().title, "Read only File");
+    EXPECT_EQ(editor.WindowCount(), 1);
+    EXPECT_EQ(editor.WindowLineCount(0), 3);
+    EXPECT_EQ(editor.Document(slot), window); // editor windows are translated documents
+    Documents().Reset();
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The editor as the translator window reaches it in the program: the editor windows of the
-// document list. A window takes part in translations once it is a TranslatedDocument.
+// The editor as the translator window reaches it (translator/core/EditorLink.h): the editor
+// windows of the document list. A window takes part in translations once it is a
+// TranslatedDocument.
 #include "translator/core/EditorLink.h"
 #include "translator/core/FileSource.h"
 

@@ -1,42 +1,21 @@
-#include "shell/core/LineSearch.h"
+#include "instructions/core/LineSearch.h"
 #include "instructions/core/LineText.h"
 #include "shell/core/AppState.h"
 
 namespace morva {
-
-namespace {
-
-std::function<LineSource*()>& provider()
-{
-    static std::function<LineSource*()> p;
-    return p;
-}
-
-} // namespace
-
-void SetActiveLineSourceProvider(std::function<LineSource*()> p)
-{
-    provider() = std::move(p);
-}
-
-LineSource* ActiveLineSource()
-{
-    return provider() ? provider()() : nullptr;
-}
 
 int CaretLine(const LineSource& source)
 {
     return source.CaretLine();
 }
 
-long FindNextLineWith(const QString& text)
+long FindNextLineWith(LineSource* source, const QString& text)
 {
     ShellState& s = State().shell;
     if (!text.isEmpty()) {
         s.LineSearchText = text.toUpper();
         s.LineSearchNext = 0;
     }
-    LineSource* source = ActiveLineSource();
     if (!source)
         return 0;
     const int count = source->LineCount();
@@ -64,28 +43,26 @@ bool instructionFieldIs(const QString& lineText, const QString& word)
     return instruction.compare(word, Qt::CaseInsensitive) == 0;
 }
 
-long nextQualifying(const QString& word, bool first)
+long nextQualifying(LineSource& source, const QString& word, bool first)
 {
-    LineSource* source = ActiveLineSource();
-    long hit = FindNextLineWith(first ? word : QString());
+    long hit = FindNextLineWith(&source, first ? word : QString());
     while (hit > 0) {
-        if (source && instructionFieldIs(source->LineText(int(hit - 1)), word))
+        if (instructionFieldIs(source.LineText(int(hit - 1)), word))
             return hit;
-        hit = FindNextLineWith(QString());
+        hit = FindNextLineWith(&source, QString());
     }
     return 0;
 }
 
 } // namespace
 
-long FindInstructionLine(const QString& word)
+long FindInstructionLine(LineSource* source, const QString& word)
 {
-    LineSource* source = ActiveLineSource();
     if (!source || word.isEmpty())
         return 0;
     const int caret = CaretLine(*source);
-    long result = nextQualifying(word, true);
-    if (result > 0 && nextQualifying(word, false) > 0)
+    long result = nextQualifying(*source, word, true);
+    if (result > 0 && nextQualifying(*source, word, false) > 0)
         result = -1;
     source->GoToLine(caret);
     return result;

@@ -1,0 +1,32 @@
+#pragma once
+// The editor as the main window reaches it (shell/core/ShellParts.h): its documents, with the
+// editor-wide services the main window starts, and the project builder.
+#include "shell/core/ShellParts.h"
+
+namespace morva {
+
+class EditorDocumentHost : public DocumentHost {
+public:
+    void InitDocumentModule() override;
+    void InitPrintSettings() override;
+    int NewUntitledDocument() override;
+    int OpenSourceFile(const QString& path, bool readOnly) override;
+    void OpenWithDialog(const QString& initialFolder) override;
+    bool OpenDialogReadOnly() const override;
+    bool AnyDocumentOpen() const override;
+    void AddRecentFile(const QString& path) override;
+    void ApplyBlindFileRule(int slot) override;
+    void ForbidClose(int slot) override;
+    void DisableMiniTutorials(int slot) override;
+    void ToggleToolbar() override;
+    bool AskToCloseAll() override;
+    void DeleteTempFolder() override;
+};
+
+class EditorBuilder : public BuildRequests {
+public:
+    void StartBuild(const QString& scriptPath) override;
+    void BuildWithDialog() override;
+};
+
+} // namespace morva

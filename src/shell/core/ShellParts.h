@@ -1,0 +1,88 @@
+#pragma once
+// What the main window, its start-up and its shutdown need of the subsystems above the shell.
+// Each interface is implemented by the subsystem that serves it and handed to the main window
+// once, when the program starts (app/main.cpp); a part left out is a subsystem not built yet,
+// and its stand-in (StandIns.h) does the least the main window relies on.
+#include <QString>
+
+namespace morva {
+
+// The editor's documents and the editor-wide services the main window starts and calls.
+class DocumentHost {
+public:
+    virtual ~DocumentHost() = default;
+    // The document module's start (typing inserts) and the printer set-up's start.
+    virtual void InitDocumentModule() = 0;
+    virtual void InitPrintSettings() = 0;
+    // A new untitled editor window; its slot.
+    virtual int NewUntitledDocument() = 0;
+    // Opens a source file in a new editor window: -1 when it opened, else 0 (the editor has
+    // reported why).
+    virtual int OpenSourceFile(const QString& path, bool readOnly) = 0;
+    // File > Open with its dialog, starting in the folder.
+    virtual void OpenWithDialog(const QString& initialFolder) = 0;
+    // Whether the File > Open dialog's read-only box was ticked at its last use.
+    virtual bool OpenDialogReadOnly() const = 0;
+    virtual bool AnyDocumentOpen() const = 0;
+    // Enters the file into the recent-file list.
+    virtual void AddRecentFile(const QString& path) = 0;
+    // File > Open's blind-file rule on the window of the slot.
+    virtual void ApplyBlindFileRule(int slot) = 0;
+    // The window of the slot may not be closed by the user (a mini tutorial's file).
+    virtual void ForbidClose(int slot) = 0;
+    // The window's Mini tutorials menu is disabled.
+    virtual void DisableMiniTutorials(int slot) = 0;
+    // Shows or hides the main window's tool bar.
+    virtual void ToggleToolbar() = 0;
+    // Every open document asks its close question before any window closes. True when all
+    // agreed: the windows then close without asking again. False when one was cancelled: every
+    // window stays open and asks again at its next close.
+    virtual bool AskToCloseAll() = 0;
+    // Removes the temporary folder.
+    virtual void DeleteTempFolder() = 0;
+};
+
+// The instruction set: the dialect in force and the symbol names of a program.
+class InstructionSetHost {
+public:
+    virtual ~InstructionSetHost() = default;
+    // Puts a dialect in force and builds its vocabulary.
+    virtual void SelectDialect(int dialect) = 0;
+    // Forgets the symbol names of the inputs, outputs and data memory, and the spare arrays
+    // kept with them.
+    virtual void ClearSymbolLabels() = 0;
+    virtual void ClearSpareArrays() = 0;
+};
+
+// The project builder.
+class BuildRequests {
+public:
+    virtual ~BuildRequests() = default;
+    // The build script goes to the build window, which runs the build.
+    virtual void StartBuild(const QString& scriptPath) = 0;
+    // File > Build with its dialog.
+    virtual void BuildWithDialog() = 0;
+};
+
+// The simulator and its windows.
+class SimulatorHost {
+public:
+    virtual ~SimulatorHost() = default;
+    // The task queue's records 0 to MaxTaskIndex are made.
+    virtual void CreateTaskQueue() = 0;
+    // The quadrature counter's shared cells and its rate box "1000".
+    virtual void CreateQuadratureCells() = 0;
+    // Loads a window without showing it (its load handler runs), and unloads it.
+    virtual void LoadWindow(const QString& window) = 0;
+    virtual void UnloadWindow(const QString& window) = 0;
+};
+
+// The parts handed to the main window; null: the stand-in.
+struct ShellParts {
+    DocumentHost* documents = nullptr;
+    InstructionSetHost* instructions = nullptr;
+    BuildRequests* builder = nullptr;
+    SimulatorHost* simulator = nullptr;
+};
+
+} // namespace morva

@@ -1,0 +1,79 @@
+#include "shell/ui/StandInDocuments.h"
+#include "shell/core/AppState.h"
+#include "shell/core/Folders.h"
+#include "shell/core/TextFiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+
+namespace morva {
+
+StandInDocuments::StandInDocuments(QMdiArea* workspace)
+    : workspace_(workspace)
+{
+}
+
+void StandInDocuments::InitDocumentModule()
+{
+    State().editor.InsertMode = true;
+}
+
+int StandInDocuments::NewUntitledDocument()
+{
+    ++count_;
+    addWindow(QStringLiteral("Untitled:") + QString::number(count_), QString());
+    return count_;
+}
+
+int StandInDocuments::OpenSourceFile(const QString& path, bool)
+{
+    bool read = false;
+    QFile file(LocalPath(path));
+    QString text;
+    if (!QFileInfo(file).isDir() && file.open(QIODevice::ReadOnly)) {
+        text = QString::fromLatin1(file.readAll());
+        read = file.error() == QFileDevice::NoError;
+    }
+    if (!read)
+        return 0;
+    ++count_;
+    addWindow(QFileInfo(LocalPath(path)).absoluteFilePath().toUpper(), text);
+    return -1;
+}
+
+QMdiSubWindow* StandInDocuments::addWindow(const QString& caption, const QString& text)
+{
+    if (!workspace_)
+        return nullptr;
+    auto* editor = new QPlainTextEdit;
+    editor->setPlainText(text);
+    editor->setReadOnly(true);
+    QMdiSubWindow* window = workspace_->addSubWindow(editor);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(caption);
+    window->setObjectName(QStringLiteral("frmNotePad"));
+    window->show();
+    return window;
+}
+
+bool StandInDocuments::AnyDocumentOpen() const
+{
+    if (!workspace_)
+        return false;
+    // A closed window may wait a moment for its deletion: it counts once it is closed.
+    for (const QMdiSubWindow* window : workspace_->subWindowList()) {
+        if (!window->isHidden())
+            return true;
+    }
+    return false;
+}
+
+void StandInDocuments::DeleteTempFolder()
+{
+    RemoveTempFolder();
+}
+
+} // namespace morva

@@ -1,0 +1,40 @@
+#pragma once
+// The editor's stand-in for the main window until the editor is handed over: a file's text in a
+// plain read-only window of the workspace, captioned with its path, and "Untitled:" windows.
+#include "shell/core/ShellParts.h"
+
+#include <QPointer>
+
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace morva {
+
+class StandInDocuments : public DocumentHost {
+public:
+    explicit StandInDocuments(QMdiArea* workspace);
+
+    void InitDocumentModule() override;
+    void InitPrintSettings() override {}
+    int NewUntitledDocument() override;
+    int OpenSourceFile(const QString& path, bool readOnly) override;
+    void OpenWithDialog(const QString&) override {}
+    bool OpenDialogReadOnly() const override { return false; }
+    bool AnyDocumentOpen() const override;
+    void AddRecentFile(const QString&) override {}
+    void ApplyBlindFileRule(int) override {}
+    void ForbidClose(int) override {}
+    void DisableMiniTutorials(int) override {}
+    void ToggleToolbar() override {}
+    // The plain windows ask nothing.
+    bool AskToCloseAll() override { return true; }
+    void DeleteTempFolder() override;
+
+private:
+    QMdiSubWindow* addWindow(const QString& caption, const QString& text);
+
+    QPointer<QMdiArea> workspace_;
+    int count_ = 0;
+};
+
+} // namespace morva
