@@ -16,7 +16,6 @@
 #include "support/Doubles.h"
 #include "support/TestEnvironment.h"
 #include "translator/core/LabelTable.h"
-#include "translator/core/SpecialEncodings.h"
 #include "translator/ui/frmCompiler.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +46,6 @@ protected:
         State().peripherals.TimerCount = 8;
         ClearSymbols();
         Labels().Clear();
-        InstallSpecialEncodings(nullptr);
         main = std::make_unique<QMainWindow>();
         area = new QMdiArea(main.get());
         main->setCentralWidget(area);

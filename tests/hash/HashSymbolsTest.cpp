@@ -81,7 +81,8 @@ TEST(HashCommandStandIn, NamesTheCommandItCannotExpand)
         QString text;
     } sink;
     QString theText = "Button(1)";
-    EXPECT_EQ(HashCommands().Run("HMI", theText, "#HMI Button(1)", 3, "PROG.MVT", state, sink), -1);
+    HashCommandsNotBuilt commands;
+    EXPECT_EQ(commands.Run("HMI", theText, "#HMI Button(1)", 3, "PROG.MVT", state, sink), -1);
     ASSERT_EQ(test::Doubles().errorBox.shown.size(), 1);
     EXPECT_TRUE(test::Doubles().errorBox.shown[0].text.startsWith("The hash command #HMI cannot be translated"));
 }

@@ -125,9 +125,9 @@ TEST(FormatValue, ShowsAByteInEveryRadix)
     EXPECT_EQ(FormatValue(0, 1, true, one), "  0  1.");
     EXPECT_EQ(FormatValue(0, 1, true, QString()), "  0");
 
-    InstallFormatOne([](int b1, int b2, int b3, int b4) { return QStringLiteral("%1.%2.%3.%4").arg(b1).arg(b2).arg(b3).arg(b4); });
-    EXPECT_EQ(FormatValue(7, 1, true, one), "  7  0.0.0.127");
-    InstallFormatOne(nullptr);
+    const auto dotted = [](int b1, int b2, int b3, int b4) { return QStringLiteral("%1.%2.%3.%4").arg(b1).arg(b2).arg(b3).arg(b4); };
+    EXPECT_EQ(FormatValue(7, 1, true, one, dotted), "  7  0.0.0.127");
+    EXPECT_EQ(FormatValue(7, 1, true, one), "  7  1.");
 }
 
 TEST(NumberDisplay, RadixCycleDayMaskAndPauseLength)

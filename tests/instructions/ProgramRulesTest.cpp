@@ -98,23 +98,20 @@ TEST(SetMemLabel, LabelsTheFirstByteOfEveryElement)
 
 TEST(ClearSymbolLabels, EmptiesNamesAndRedrawsTheRows)
 {
-    int redraws = 0;
-    InstallDataMemLabelRows([&redraws] { ++redraws; });
     PeripheralState& state = State().peripherals;
     state.InputSymbolNames[0] = "START";
     state.OutputSymbolNames[100] = "LAMP";
     ClearSymbolLabels();
     EXPECT_EQ(state.InputSymbolNames[0], "");
     EXPECT_EQ(state.OutputSymbolNames[100], "");
-    EXPECT_EQ(redraws, 0); // no data memory yet
+    EXPECT_EQ(state.DataMemoryLabelsCleared, 0); // no data memory yet
 
     state.DataMemoryEnd = 3;
     SetMemLabel(1, "V", "DEFBYTE", 1);
     ClearSymbolLabels();
     EXPECT_EQ(state.DataMemoryLabels[1].label, "");
     EXPECT_EQ(state.DataMemoryLabels[1].defType, "DEFBYTE");
-    EXPECT_EQ(redraws, 1);
-    InstallDataMemLabelRows(nullptr);
+    EXPECT_EQ(state.DataMemoryLabelsCleared, 1);
 }
 
 TEST(CheckBoardRules, KexBoardsCannotMixAnalogOutputsWithCounters)

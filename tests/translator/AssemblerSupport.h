@@ -64,7 +64,6 @@ protected:
         State().peripherals.TimerCount = 8;
         ClearSymbols();
         Labels().Clear();
-        InstallSpecialEncodings(nullptr);
     }
     void TearDown() override
     {
@@ -89,6 +88,9 @@ protected:
         return *doc;
     }
 
+    // The expansions of the macro and Quick-lane lines; none: the built-in ones.
+    SpecialEncodings* encodings = nullptr;
+
     // Translates the program: the result; the image in `image`.
     int Translate(const QStringList& program, const QString& listingPath = QString())
     {
@@ -99,6 +101,7 @@ protected:
     {
         TranslationRun run(*doc, windows, files, monitor);
         run.YieldIntervalMs = yieldInterval;
+        run.Parts.specialEncodings = encodings;
         image.clear();
         return run.TranslateDocument(listingPath, &image);
     }

@@ -61,7 +61,7 @@ TEST_F(AssemblerTest, TheQuickLaneAlertComesOncePerDialect)
                         "Timer 7. See help file for more details.");
 
     FillingEncodings fill;
-    InstallSpecialEncodings(&fill);
+    encodings = &fill;
     EXPECT_EQ(Translate({" WaitOn 3", "Top: GoTo Top"}), 0);
     EXPECT_EQ(alerts(), 1); // the same dialect: not again
     EXPECT_EQ(fill.quickLanes, 1);
@@ -70,7 +70,6 @@ TEST_F(AssemblerTest, TheQuickLaneAlertComesOncePerDialect)
     State().translator.QuickLaneAlertShown = false; // a change of dialect
     EXPECT_EQ(Translate({" WaitOn 3", "Top: GoTo Top"}), 0);
     EXPECT_EQ(alerts(), 2);
-    InstallSpecialEncodings(nullptr);
 }
 
 TEST_F(AssemblerTest, MacroLinesGoToTheExpansions)
@@ -80,7 +79,7 @@ TEST_F(AssemblerTest, MacroLinesGoToTheExpansions)
     EXPECT_EQ(HexBytes(Code()), "F0 00 01 C0 00 80 00 35");
 
     FillingEncodings fill;
-    InstallSpecialEncodings(&fill);
+    encodings = &fill;
     EXPECT_EQ(Translate({" RAZED_Cls", "Top: GoTo Top"}), 0);
     EXPECT_EQ(fill.macros, 1);
     EXPECT_EQ(HexBytes(Code()), "AA AA AA AA AA 80 00 35");
@@ -96,7 +95,6 @@ TEST_F(AssemblerTest, MacroLinesGoToTheExpansions)
     EXPECT_EQ(doc->selected.last(), 1);
     // Another translation starts with the flags cleared.
     EXPECT_EQ(Translate({" AnOutA", "Top: GoTo Top"}), 0);
-    InstallSpecialEncodings(nullptr);
 }
 
 TEST_F(AssemblerTest, AnOperandTypeWithoutEncoderFailsTheTranslation)

@@ -6,8 +6,6 @@ namespace morva {
 
 namespace {
 
-HashCommandSet* installed = nullptr;
-
 const QString CrLf = QStringLiteral("\r\n");
 
 } // namespace
@@ -24,17 +22,6 @@ int HashCommandsNotBuilt::Run(const QString& word, QString&, const QString&, qin
 {
     ErrorBox(HashCommandNotAvailableText(word));
     return -1;
-}
-
-HashCommandSet& HashCommands()
-{
-    static HashCommandsNotBuilt standIn;
-    return installed ? *installed : standIn;
-}
-
-void InstallHashCommands(HashCommandSet* commands)
-{
-    installed = commands;
 }
 
 int EmitHashSupportCode(HashGenerationState& state, CodeSink& out)

@@ -49,8 +49,8 @@ public:
                     const QString& fileTrace, HashGenerationState& state, CodeSink& out) = 0;
 };
 
-// The stand-in in force until the hash commands are built: every command fails the translation
-// with a message that names it.
+// The stand-in until the hash commands are built: every command fails the translation with a
+// message that names it.
 class HashCommandsNotBuilt : public HashCommandSet {
 public:
     int Run(const QString& word, QString& theText, const QString& wholeLine, qint32 sourceLine,
@@ -59,10 +59,6 @@ public:
 
 // The message of the stand-in for a command word.
 QString HashCommandNotAvailableText(const QString& word);
-
-// The handlers in force; InstallHashCommands(nullptr) goes back to the stand-in.
-HashCommandSet& HashCommands();
-void InstallHashCommands(HashCommandSet* commands);
 
 // Writes the support code once per run: the task-launch lines go in front of the output, the
 // inserted code (under its banner) and the save-variable definitions after it, then CR LF.

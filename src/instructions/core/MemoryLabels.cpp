@@ -6,12 +6,6 @@ namespace morva {
 
 namespace {
 
-std::function<void()>& labelRowsHook()
-{
-    static std::function<void()> hook;
-    return hook;
-}
-
 int elementWidth(const QString& defType)
 {
     if (defType == u"DEFBYTE" || defType == u"MEQU")
@@ -62,18 +56,12 @@ void ClearSymbolLabels()
     if (state.DataMemoryEnd > 0) {
         for (DataMemoryLabel& record : state.DataMemoryLabels)
             record.label.clear();
-        if (labelRowsHook())
-            labelRowsHook()();
+        ++state.DataMemoryLabelsCleared;
     }
 }
 
 void ClearSpareArrays()
 {
-}
-
-void InstallDataMemLabelRows(std::function<void()> labelRows)
-{
-    labelRowsHook() = std::move(labelRows);
 }
 
 } // namespace morva

@@ -2,7 +2,6 @@
 // The symbol names that definitions attach to data-memory addresses and to the simulated inputs
 // and outputs.
 #include <QString>
-#include <functional>
 
 namespace morva {
 
@@ -11,16 +10,12 @@ namespace morva {
 // memory label nothing; an unknown definition type is reported as internal error 111123-1.
 void SetMemLabel(int address, const QString& name, const QString& defType, int count);
 
-// Empties the input and output symbol names and the data-memory labels, and has the data-memory
-// window redraw its row labels.
+// Empties the input and output symbol names and the data-memory labels, and counts the clear in
+// DataMemoryLabelsCleared, which has the data-memory window redraw its row labels.
 void ClearSymbolLabels();
 
 // Called together with ClearSymbolLabels wherever the program's symbols are reset; nothing reads
 // what it clears.
 void ClearSpareArrays();
-
-// The data-memory window's LabelRows (frmDataMem), which relabels its rows from the labels. The
-// window installs it; until then redrawing does nothing.
-void InstallDataMemLabelRows(std::function<void()> labelRows);
 
 } // namespace morva

@@ -8,12 +8,6 @@ namespace morva {
 
 namespace {
 
-FloatBytesFormatter& formatOneHook()
-{
-    static FloatBytesFormatter hook;
-    return hook;
-}
-
 QString decodedFloatText(int b1, int b2, int b3, int b4)
 {
     const quint32 bits = (quint32(b1 & 0x80) << 24) | (quint32(b4 & 0xFF) << 23) | (quint32(b1 & 0x7F) << 16)
@@ -25,7 +19,7 @@ QString decodedFloatText(int b1, int b2, int b3, int b4)
 
 } // namespace
 
-QString FormatValue(int value, int radix, bool extra, const QString& floatBytes)
+QString FormatValue(int value, int radix, bool extra, const QString& floatBytes, const FloatBytesFormatter& formatOne)
 {
     const int low = value & 0xFF;
     switch (radix) {
@@ -33,7 +27,7 @@ QString FormatValue(int value, int radix, bool extra, const QString& floatBytes)
         QString text = QString::number(value).rightJustified(3, u' ').right(3);
         if (extra && !floatBytes.isEmpty()) {
             auto code = [&](int i) { return i < floatBytes.size() ? int(floatBytes.at(i).unicode() & 0xFF) : 0; };
-            text += QStringLiteral("  ") + FormatOne(code(0), code(1), code(2), code(3));
+            text += QStringLiteral("  ") + (formatOne ? formatOne : FormatOne)(code(0), code(1), code(2), code(3));
         }
         return text;
     }
@@ -94,15 +88,8 @@ QString DayMaskText(int mask, int today)
     return text;
 }
 
-void InstallFormatOne(FloatBytesFormatter formatter)
-{
-    formatOneHook() = std::move(formatter);
-}
-
 QString FormatOne(int b1, int b2, int b3, int b4)
 {
-    if (formatOneHook())
-        return formatOneHook()(b1, b2, b3, b4);
     return decodedFloatText(b1, b2, b3, b4);
 }
 

@@ -14,10 +14,15 @@ enum DisplayRadix : int {
     RadixBinary = 16,  // "%" and 8 bits with a blank in the middle
 };
 
+// A float's text from its four bytes in storage order.
+using FloatBytesFormatter = std::function<QString(int b1, int b2, int b3, int b4)>;
+
 // The text of one byte value in a radix; "" for a radix code that is none. With extra, radix 1
-// adds the float stored at that address (floatBytes, four characters in storage order) and
-// radix 2 the character of a printable value.
-QString FormatValue(int value, int radix, bool extra = false, const QString& floatBytes = QString());
+// adds the float stored at that address (floatBytes, four characters in storage order) as
+// formatOne writes it (the floating-point window's own form; by default FormatOne) and radix 2
+// the character of a printable value.
+QString FormatValue(int value, int radix, bool extra = false, const QString& floatBytes = QString(),
+                    const FloatBytesFormatter& formatOne = {});
 
 // The next radix of the toggle cycle 1, 2, 16, 4; 0 also gives 2; no value for any other code.
 std::optional<int> NextRadix(int code);
@@ -29,10 +34,7 @@ float LogScaleSeconds(double units);
 // "mtwtfss" with clear days as "-" and today upper case when set, "_" when clear.
 QString DayMaskText(int mask, int today);
 
-// The floating-point window's text of a float given as its four bytes in storage order
-// (frmFPoint.FormatOne). The window installs its own; until then the value's display text.
-using FloatBytesFormatter = std::function<QString(int b1, int b2, int b3, int b4)>;
-void InstallFormatOne(FloatBytesFormatter formatter);
+// The display text of a float given as its four bytes in storage order.
 QString FormatOne(int b1, int b2, int b3, int b4);
 
 } // namespace morva

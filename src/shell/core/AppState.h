@@ -108,6 +108,9 @@ struct DataMemoryLabel {
 struct PeripheralState {
     qint16 DataMemoryEnd = 0;              // the last data-memory address; 0 until a size is set
     QList<DataMemoryLabel> DataMemoryLabels; // addresses 0 to DataMemoryEnd
+    // Counts the times the labels were emptied: the data-memory window relabels its rows when
+    // it changes.
+    int DataMemoryLabelsCleared = 0;
     QString InputSymbolNames[101];
     QString OutputSymbolNames[101];
     int TimerCount = 0; // simulated software timers; start-up sets 8

@@ -93,8 +93,9 @@ QString traceSuffix(const QString& fileTrace, qint32 sourceLine)
 
 } // namespace
 
-Preprocessor::Preprocessor(FileSource& files)
+Preprocessor::Preprocessor(FileSource& files, HashCommandSet* commands)
     : files_(files)
+    , commands_(commands ? *commands : notBuilt_)
 {
 }
 
@@ -238,7 +239,7 @@ int Preprocessor::PreprocessLines(const QStringList& lines, const QString& fileT
                 t.ErrorLineIndex = i;
                 continue;
             } else if (isHandlerCommand(command)) {
-                r = HashCommands().Run(command, theText, line, i, fileTrace, hash_, out_);
+                r = commands_.Run(command, theText, line, i, fileTrace, hash_, out_);
             } else if (word.isEmpty()) {
                 ErrorBox(QStringLiteral("You have a # but nothing after it. That's not good."));
                 r = -1;

@@ -21,7 +21,8 @@ inline constexpr int MaxIncludeDepth = 10;
 
 class Preprocessor {
 public:
-    explicit Preprocessor(FileSource& files);
+    // Without hash commands each one fails with its message.
+    explicit Preprocessor(FileSource& files, HashCommandSet* commands = nullptr);
 
     // Preprocesses the program: 0 done, -1 failed (the message has been shown). `fileTrace` is
     // the top of every include trace (the document's caption); relative include files are read
@@ -65,6 +66,8 @@ private:
     void appendTail();
 
     FileSource& files_;
+    HashCommandsNotBuilt notBuilt_;
+    HashCommandSet& commands_;
     QString documentPath_;
     HashGenerationState hash_;
     PreprocessedOutput out_{&hash_};

@@ -3,21 +3,10 @@
 
 namespace morva {
 
-namespace {
-
-SpecialEncodings* installed = nullptr;
-
-} // namespace
-
-SpecialEncodings& InstalledSpecialEncodings()
+SpecialEncodings& BuiltInSpecialEncodings()
 {
     static InstructionExpansions expansions;
-    return installed != nullptr ? *installed : expansions;
-}
-
-void InstallSpecialEncodings(SpecialEncodings* encodings)
-{
-    installed = encodings;
+    return expansions;
 }
 
 } // namespace morva

@@ -1,7 +1,7 @@
 #pragma once
 // The expansions of the macro entries ("!" names, operand type 888: the display and counter
 // instructions) and of the Quick-lane entries ("$" names, operand type 999) into sequences of
-// ordinary instructions. Pass 2 hands such a line to the installed expansions.
+// ordinary instructions. Pass 2 hands such a line to the expansions of its run.
 #include "translator/core/PassTwoLine.h"
 
 namespace morva {
@@ -14,10 +14,8 @@ public:
     virtual bool EncodeQuickLane(PassTwoLine& line) = 0;
 };
 
-// The expansions in force: the display, counter and Quick-lane expansions
-// (InstructionExpansions) unless others are installed.
-SpecialEncodings& InstalledSpecialEncodings();
-// nullptr: back to the built-in expansions. The caller keeps ownership.
-void InstallSpecialEncodings(SpecialEncodings* encodings);
+// The built-in expansions of the display, counter and Quick-lane instructions
+// (InstructionExpansions).
+SpecialEncodings& BuiltInSpecialEncodings();
 
 } // namespace morva

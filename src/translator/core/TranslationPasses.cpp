@@ -381,10 +381,10 @@ bool TranslationPasses::passTwoLine(LineRecord& record)
     } else if (IsDataDirectiveType(type)) {
         done = EncodeDataDirective(line);
     } else if (type == MacroType) {
-        done = InstalledSpecialEncodings().EncodeMacro(line);
+        done = (Encodings ? *Encodings : BuiltInSpecialEncodings()).EncodeMacro(line);
     } else if (type == QuickLaneType) {
         ShowQuickLaneAlert();
-        done = InstalledSpecialEncodings().EncodeQuickLane(line);
+        done = (Encodings ? *Encodings : BuiltInSpecialEncodings()).EncodeQuickLane(line);
     } else if (type == ExperimentalType) {
         // What such a line should emit has never been settled: it is refused rather than counted.
         done = line.Fail(QStringLiteral("The instruction ") + record.at(3)

@@ -13,6 +13,7 @@
 
 namespace morva {
 
+class SpecialEncodings;
 class TranslatedDocument;
 class TranslationMonitor;
 
@@ -42,6 +43,8 @@ public:
 
     // Yield to the event loop at most this often (0: every line).
     int YieldIntervalMs = 20;
+    // The expansions of the macro and Quick-lane lines; none: the built-in ones.
+    SpecialEncodings* Encodings = nullptr;
 
 private:
     int readLine(int index, LineRecord& record);

@@ -55,7 +55,7 @@ int TranslationRun::TranslateDocument(const QString& listingPath, QByteArray* im
 
     monitor_.ShowBox();
     monitor_.SetCaption(QStringLiteral("Preprocessor"));
-    TranslationSession session(document_, windows_, files_);
+    TranslationSession session(document_, windows_, files_, Parts.hashCommands);
     if (session.RunPreprocessor() != 0)
         return finish(-2);
     out.Preprocessed = session.PreprocessedLines();
@@ -70,6 +70,7 @@ int TranslationRun::TranslateDocument(const QString& listingPath, QByteArray* im
     const QStringList& lines = session.PreprocessedLines();
     TranslationPasses passes(lines, document_, monitor_, memoryTop, chipSize);
     passes.YieldIntervalMs = YieldIntervalMs;
+    passes.Encodings = Parts.specialEncodings;
     passes.PreloadLabels();
 
     auto keepTexts = [&]() {
@@ -146,7 +147,7 @@ int TranslationRun::TranslateDocument(const QString& listingPath, QByteArray* im
 int TranslationRun::PreprocessOnly(const std::function<void(const QString& name, const QStringList& lines)>& show)
 {
     monitor_.SetCaption(QStringLiteral("Preprocessor"));
-    TranslationSession session(document_, windows_, files_);
+    TranslationSession session(document_, windows_, files_, Parts.hashCommands);
     if (session.RunPreprocessor() != 0)
         return -2;
     LastTranslation().Preprocessed = session.PreprocessedLines();

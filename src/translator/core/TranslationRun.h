@@ -4,6 +4,7 @@
 // failure shows its message and leaves through the error report, which selects the failing
 // line; a failed, abandoned or declined run returns no image and writes no file.
 #include "translator/core/ProgramImage.h"
+#include "translator/core/TranslatorParts.h"
 
 #include <QByteArray>
 #include <QString>
@@ -42,6 +43,8 @@ public:
 
     // The event loop runs at most this often during the passes (0: every line).
     int YieldIntervalMs = 20;
+    // The hash commands and special expansions of the run.
+    TranslatorParts Parts;
 
 private:
     int finish(int result);

@@ -20,10 +20,11 @@ QString withForwardSlashes(const QString& text)
 
 } // namespace
 
-TranslationSession::TranslationSession(TranslatedDocument& document, EditorWindowList& windows, FileSource& files)
+TranslationSession::TranslationSession(TranslatedDocument& document, EditorWindowList& windows, FileSource& files,
+                                       HashCommandSet* hashCommands)
     : document_(document)
     , windows_(windows)
-    , preprocessor_(files)
+    , preprocessor_(files, hashCommands)
 {
     InstallTranslatorSymbols();
 }

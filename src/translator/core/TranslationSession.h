@@ -14,7 +14,8 @@ namespace morva {
 
 class TranslationSession {
 public:
-    TranslationSession(TranslatedDocument& document, EditorWindowList& windows, FileSource& files);
+    TranslationSession(TranslatedDocument& document, EditorWindowList& windows, FileSource& files,
+                       HashCommandSet* hashCommands = nullptr);
     ~TranslationSession();
     TranslationSession(const TranslationSession&) = delete;
     TranslationSession& operator=(const TranslationSession&) = delete;
