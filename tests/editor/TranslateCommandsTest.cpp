@@ -9,6 +9,7 @@
 #include "editor/ui/frmNotePad.h"
 #include "shell/core/AppState.h"
 #include "shell/core/Folders.h"
+#include "shell/core/NewLine.h"
 #include "shell/core/StandInWindow.h"
 #include "shell/core/WindowRegistry.h"
 #include "support/Doubles.h"
@@ -20,8 +21,6 @@
 namespace morva::test {
 
 namespace {
-
-const QString CrLf = QStringLiteral("\r\n");
 
 // A board image: the header, then the code bytes.
 QString imageOf(const QByteArray& code)
@@ -168,8 +167,8 @@ TEST_F(TranslateCommands, TranslateKeepsTheImageAndWritesTheFilesBesideTheSource
     ASSERT_EQ(Titles(), QStringList{"Wow, It worked!"});
     const ShownBox& box = Doubles().messages.boxes.first();
     EXPECT_EQ(box.style, vbInformation);
-    EXPECT_TRUE(box.text.startsWith("Your program translated to 5 bytes of Morva code. " + CrLf + CrLf
-                                    + "You have 32714 bytes left in user Flash" + CrLf + CrLf + "There are 100 bytes of unused RAM left."))
+    EXPECT_TRUE(box.text.startsWith("Your program translated to 5 bytes of Morva code. " + NewLine + NewLine
+                                    + "You have 32714 bytes left in user Flash" + NewLine + NewLine + "There are 100 bytes of unused RAM left."))
         << box.text.toStdString();
     EXPECT_EQ(window->Translate(0), 5) << "without the box";
     EXPECT_EQ(Doubles().messages.boxes.size(), 1);
@@ -210,7 +209,7 @@ TEST_F(TranslateCommands, AResultFileThatCannotBeWrittenIsAWarning)
     EXPECT_EQ(window->Translate(0), 5);
     QStringList warnings;
     for (const ShownBox& b : Doubles().messages.boxes)
-        warnings.append(b.text.section(CrLf, 0, 0));
+        warnings.append(b.text.section(NewLine, 0, 0));
     EXPECT_EQ(warnings, (QStringList{"Your program translated, but the symbol list could not be written to " + window->Fields().Path.left(
                                          window->Fields().Path.size() - 4) + "_SYMBOLS.TXT.",
                                      "Your program translated, but the debugging file could not be written to " + window->Fields().Path.left(

@@ -14,8 +14,6 @@ using namespace morva::test;
 
 namespace {
 
-const QString CrLf = QStringLiteral("\r\n");
-
 QString tagged(const QString& text, int line, int type = 1)
 {
     return AddLineTag(text, line, QStringLiteral("/SRC/PROG.MVT"), type);

@@ -10,6 +10,7 @@
 #include "hash/core/HashSymbols.h"
 #include "instructions/core/VocabularyRows.h"
 #include "shell/core/AppState.h"
+#include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
 #include "shell/core/WindowRegistry.h"
 #include "support/Doubles.h"
@@ -33,8 +34,6 @@ using namespace morva;
 using namespace morva::test;
 
 namespace {
-
-const QString CrLf = QStringLiteral("\r\n");
 
 class EditorTranslate : public ::testing::Test {
 protected:
@@ -115,8 +114,8 @@ TEST_F(EditorTranslate, TranslateWritesTheListingSymbolListAndDebuggingFileBesid
     ASSERT_FALSE(Doubles().messages.boxes.isEmpty());
     const ShownBox& box = Doubles().messages.boxes.last();
     EXPECT_EQ(box.title, "Wow, It worked!");
-    EXPECT_TRUE(box.text.startsWith("Your program translated to 10 bytes of Morva code. " + CrLf + CrLf
-                                    + "You have 65477 bytes left in user Flash" + CrLf + CrLf + "There are "))
+    EXPECT_TRUE(box.text.startsWith("Your program translated to 10 bytes of Morva code. " + NewLine + NewLine
+                                    + "You have 65477 bytes left in user Flash" + NewLine + NewLine + "There are "))
         << box.text.toStdString();
     EXPECT_FALSE(compiler->isVisible());
     EXPECT_EQ(compiler->windowModality(), Qt::NonModal);

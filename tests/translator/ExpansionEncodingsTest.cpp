@@ -8,6 +8,7 @@
 #include "instructions/core/ProgramRules.h"
 #include "instructions/core/VocabularyRows.h"
 #include "shell/core/AppState.h"
+#include "shell/core/NewLine.h"
 #include "support/Doubles.h"
 #include "translator/core/CounterEncodings.h"
 #include "translator/core/DisplayEncodings.h"
@@ -25,8 +26,6 @@ using namespace morva;
 using namespace morva::test;
 
 namespace {
-
-const QString CrLf = QStringLiteral("\r\n");
 
 QString hex(const QByteArray& bytes)
 {
@@ -288,7 +287,7 @@ TEST_F(ExpansionEncodingsTest, AnUndefinedNvPointerGivesThePointerMessageWithThe
     const Encoded e = Encode(QStringLiteral(" RAZED_GCRAM 70000"), 0x0200);
     EXPECT_FALSE(e.ok);
     EXPECT_TRUE(e.error.startsWith(QStringLiteral("The NVEM pointer \"70000\" is not defined or has an illegal constant value.")
-                                   + CrLf + CrLf + QStringLiteral("Note that from build 329")))
+                                   + NewLine + NewLine + QStringLiteral("Note that from build 329")))
         << e.error.toStdString();
     EXPECT_TRUE(e.error.contains(QStringLiteral("Summary: You use NVEM0, old rules apply.")));
 }

@@ -2,6 +2,7 @@
 #include "instructions/core/VocabularyRows.h"
 #include "shell/core/AppState.h"
 #include "shell/core/MainWindowRequests.h"
+#include "shell/core/NewLine.h"
 #include "shell/core/SettingsLines.h"
 #include "shell/core/VbNumbers.h"
 #include "shell/core/WindowRegistry.h"

@@ -1,7 +1,7 @@
 #include "translator/ui/frmCompiler.h"
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorBox.h"
-#include "shell/core/Helpers.h"
+#include "shell/core/TextBasics.h"
 #include "shell/core/Services.h"
 #include "shell/core/SettingsLines.h"
 #include "shell/ui/WidgetPlacement.h"
