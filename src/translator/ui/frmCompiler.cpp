@@ -225,12 +225,7 @@ void frmCompiler::loadSettings()
     RestoreWindowPosition(*placement_);
     setFixedSize(Gauge1->size());
     TranslatorState& t = State().translator;
-    CallArgs& lines = SettingsLines();
-    for (int& i = SettingsLineIndex(); !lines.at(i).isEmpty(); ++i) {
-        const QString line = lines.at(i);
-        const QString key = IniKey(line);
-        if (key == u"DONE")
-            continue;
+    ReadSettingsSection([this, &t](const QString& key, const QString& line) {
         if (key == u"WRITEFILEFORCAROUSEL")
             keepCarouselFile_ = true;
         else if (key == u"PROGMEMORYSIZE")
@@ -238,8 +233,9 @@ void frmCompiler::loadSettings()
         else if (key == u"NVEMCHIPSIZE")
             t.NvemChipSize = IniNumber(line);
         else
-            InvalidIniItem() = line;
-    }
+            return false;
+        return true;
+    });
 }
 
 void frmCompiler::saveSettings()
@@ -249,7 +245,7 @@ void frmCompiler::saveSettings()
         AddIniLine(QStringLiteral("WRITEFILEFORCAROUSEL"), -1);
     AddIniLine(QStringLiteral("PROGMEMORYSIZE"), State().translator.ProgramMemoryTop);
     AddIniLine(QStringLiteral("NVEMCHIPSIZE"), State().translator.NvemChipSize);
-    SettingsLines()[SettingsLineIndex()].clear();
+    EndSettingsSection();
 }
 
 namespace {
