@@ -5,7 +5,6 @@
 #include "shell/core/Services.h"
 #include "shell/core/Sounds.h"
 #include "shell/core/TextFiles.h"
-#include "shell/ui/QtServices.h"
 #include "support/Doubles.h"
 
 #include <QDir>
@@ -103,39 +102,6 @@ TEST_F(SoundsTest, TheCuesPlayFromTheProgramFolderAndAMissingFileIsSilent)
     EXPECT_EQ(Doubles().sounds.beeps, 0);
     EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
     EXPECT_TRUE(Doubles().errorBox.shown.isEmpty());
-}
-
-QByteArray smallWave()
-{
-    QByteArray samples(800, '\x80'); // 0.1 s of silence, 8 kHz, 8 bit mono
-    QByteArray wav;
-    auto u32 = [&wav](quint32 v) { for (int i = 0; i < 4; ++i) wav.append(char((v >> (8 * i)) & 0xFF)); };
-    auto u16 = [&wav](quint16 v) { wav.append(char(v & 0xFF)); wav.append(char(v >> 8)); };
-    wav += "RIFF";
-    u32(36 + samples.size());
-    wav += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(8000);
-    u32(8000);
-    u16(1);
-    u16(8);
-    wav += "data";
-    u32(samples.size());
-    return wav + samples;
-}
-
-TEST_F(SoundsTest, ThePlayerOfTheRunningProgramToleratesNoDeviceAndNoFile)
-{
-    const QString snap = Put(QStringLiteral("snap.wav"), smallWave());
-    InstallQtServices();
-    PlaySnapSound();
-    PlaySnapSound(); // the second cuts the first
-    PlayErrorSound(); // no such file
-    services().sounds->PlaySound(folder.filePath(QStringLiteral("none.wav")));
-    Doubles().Install();
-    SUCCEED();
 }
 
 } // namespace

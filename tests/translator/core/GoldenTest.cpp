@@ -11,7 +11,6 @@
 #include "translator/core/LineTagFields.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
 
@@ -31,9 +30,10 @@ struct GoldenCase {
     QString error;
 };
 
+// Given by the build: the folder of the golden programs in the source tree.
 QString goldenFolder()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/golden");
+    return QStringLiteral(MORVA_GOLDEN_FOLDER);
 }
 
 QList<GoldenCase> readCases()

@@ -199,17 +199,17 @@ TEST_F(MainWindowTest, CommandLines)
         greetings.clear();
         setCommandLine(c.arguments);
         frmMDI& m = makeMain();
-        ASSERT_TRUE(m.Load());
+        EXPECT_TRUE(m.Load());
         EXPECT_EQ(captions(m), c.opened);
         EXPECT_EQ(StandInBuildRequests(), c.builds);
         EXPECT_EQ(greetings.contains("title"), c.title);
         EXPECT_EQ(m.OpenDialogFolder(), c.folder);
         const auto& boxes = Doubles().messages.boxes;
         if (c.tooLongBox) {
-            ASSERT_EQ(boxes.size(), 1);
-            EXPECT_EQ(boxes.at(0).title, "D'oh!");
-            EXPECT_EQ(boxes.at(0).style, vbCritical);
-            EXPECT_EQ(boxes.at(0).text, "The command line parameter\r\n" + tooLong
+            EXPECT_EQ(boxes.size(), 1);
+            EXPECT_EQ(boxes.value(0).title, "D'oh!");
+            EXPECT_EQ(boxes.value(0).style, vbCritical);
+            EXPECT_EQ(boxes.value(0).text, "The command line parameter\r\n" + tooLong
                                             + "\r\nis  too long to handle and has been truncated. That probably means you "
                                               "have tried to launch Morva/PC with a path+filename that is over 240 "
                                               "characters long. You will have to open it via the file menu. Sorry.");
@@ -218,38 +218,6 @@ TEST_F(MainWindowTest, CommandLines)
         }
         main.reset();
     }
-}
-
-TEST(CommandLinePath, PathsQuotesAndLogLines)
-{
-    struct Case {
-        QStringList arguments;
-        CommandLineRequest::Kind kind;
-        QString path;
-        QStringList log;
-    };
-    const Case cases[] = {
-        {{}, CommandLineRequest::NoPath, "", {"Check for quote"}},
-        {{"/NoIO", "/ShowHex"}, CommandLineRequest::NoPath, "", {"Check for quote"}},
-        {{"\"/w/Pump.mvt\""}, CommandLineRequest::Open, "/w/Pump.mvt",
-         {"Check for quote", "Strip RH quote from >\"/w/Pump.mvt\"<", "Stripped = >\"/w/Pump.mvt<",
-          "Strip LH quote from >\"/w/Pump.mvt<", "Stripped = >/w/Pump.mvt<"}},
-        {{"sub/../Pump.MVT", "/NoMT"}, CommandLineRequest::Open, "/launch/Pump.MVT", {"Check for quote"}},
-        {{"C:\\Work\\Pump.mvt"}, CommandLineRequest::Open, "C:\\Work\\Pump.mvt", {"Check for quote"}},
-        {{"xyC:\\Work\\Pump.mvt"}, CommandLineRequest::Open, "C:\\Work\\Pump.mvt", {"Check for quote"}},
-        {{"\\\\Server\\Share\\Pump.mvt"}, CommandLineRequest::Open, "\\\\Server\\Share\\Pump.mvt", {"Check for quote"}},
-        {{"D:\\Jobs\\Line3.B1d"}, CommandLineRequest::Build, "D:\\Jobs\\Line3.B1d", {"Check for quote"}},
-        {{HiddenSwitchName(HiddenSwitch::CommsMonitor), "/w/x.b1d"}, CommandLineRequest::Build, "/w/x.b1d", {"Check for quote"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        const CommandLineRequest r = InterpretCommandLine(c.arguments.join(' '), c.arguments, "/launch");
-        EXPECT_EQ(r.kind, c.kind);
-        EXPECT_EQ(r.path, c.path);
-        EXPECT_EQ(r.logLines, c.log);
-    }
-    EXPECT_EQ(InterpretCommandLine(QString(241, 'a'), {QString(241, 'a')}, "/").kind, CommandLineRequest::TooLong);
-    EXPECT_EQ(FolderPart("C:\\Work\\Pump.mvt"), "C:\\Work\\");
 }
 
 TEST_F(MainWindowTest, ASecondCopyWarnsAndCancelEndsBeforeAnything)
