@@ -154,8 +154,9 @@ TEST(BuildScriptNames, SegmentNameLines)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
         SegmentRecord segment;
-        ASSERT_EQ(ParseSegmentName(QString::fromLatin1(row.line), &segment), row.names);
-        if (!row.names)
+        const bool names = ParseSegmentName(QString::fromLatin1(row.line), &segment);
+        EXPECT_EQ(names, row.names);
+        if (!names || !row.names)
             continue;
         EXPECT_EQ(segment.Name, row.name);
         EXPECT_EQ(segment.Discard, row.discard);
@@ -285,7 +286,9 @@ TEST_F(ProjectBuilderTest, BadSpecifiersStopTheBuild)
         const QString script = Write("b.b1d", {"MAIN", "#---", "good.mvt", "bad.mvt", "good.mvt"});
         BuildWithoutTrace(script);
         EXPECT_EQ(host.opened, 0);
-        ASSERT_EQ(ErrorTexts().size(), 1);
+        EXPECT_EQ(ErrorTexts().size(), 1);
+        if (ErrorTexts().isEmpty())
+            continue;
         EXPECT_TRUE(ErrorTexts().at(0).startsWith("In source file " + folder + "/bad.mvt the segment specifier "));
         EXPECT_TRUE(ErrorTexts().at(0).contains(QString::fromLatin1(line) + " is invalid."));
         EXPECT_TRUE(WorkFilesLeft().isEmpty());
@@ -447,7 +450,9 @@ TEST_F(ProjectBuilderTest, TemplateFailuresStopTheBuild)
         WriteBytes("gen.tp1", row.bytes);
         BuildWithoutTrace(Write("t.b1d", {"MAIN", "#---", "gen.tp1"}));
         EXPECT_EQ(host.opened, 0);
-        ASSERT_FALSE(ErrorTexts().isEmpty());
+        EXPECT_FALSE(ErrorTexts().isEmpty());
+        if (ErrorTexts().isEmpty())
+            continue;
         EXPECT_TRUE(ErrorTexts().at(0).startsWith(row.message)) << qPrintable(ErrorTexts().at(0));
         EXPECT_TRUE(host.events.contains("hide"));
         EXPECT_TRUE(WorkFilesLeft().isEmpty());

@@ -211,8 +211,9 @@ TEST(TutorialScriptLines, CommandWordsArgumentsAndTokens)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.raw);
         ScriptLine line;
-        ASSERT_EQ(ParseScriptLine(QString::fromLatin1(row.raw), &line), row.command);
-        if (row.command) {
+        const bool command = ParseScriptLine(QString::fromLatin1(row.raw), &line);
+        EXPECT_EQ(command, row.command);
+        if (command && row.command) {
             EXPECT_EQ(line.Command, row.word);
             EXPECT_EQ(line.Argument, row.argument);
         }

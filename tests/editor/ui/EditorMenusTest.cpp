@@ -228,8 +228,10 @@ TEST_F(EditorMenus, WindowTogglesAndTheirRememberRequests)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.item);
         StandInWindow* target = standIns.Find(row.window);
-        ASSERT_NE(target, nullptr);
-        ASSERT_FALSE(target->Visible());
+        EXPECT_NE(target, nullptr);
+        if (!target)
+            continue;
+        EXPECT_FALSE(target->Visible());
         Item(row.item)->trigger();
         EXPECT_TRUE(target->Visible());
         Item(row.item)->trigger();
@@ -374,8 +376,8 @@ TEST_F(EditorMenus, HelpPagesAndBoxes)
         SCOPED_TRACE(row.item);
         Doubles().shell.opened.clear();
         Item(row.item)->trigger();
-        ASSERT_EQ(Doubles().shell.opened.size(), 1);
-        EXPECT_EQ(Doubles().shell.opened[0].toString(), row.page);
+        EXPECT_EQ(Doubles().shell.opened.size(), 1);
+        EXPECT_EQ(Doubles().shell.opened.value(0).toString(), row.page);
     }
     // Without a site address nothing is opened.
     State().shell.MakerSiteAddress.clear();

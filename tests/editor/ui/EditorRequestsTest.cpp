@@ -100,9 +100,9 @@ TEST_F(EditorRequests, StoredImageKindsSetImageFlagAndDialect)
         EXPECT_EQ(window->Fields().ImageStale, row.stale);
         EXPECT_EQ(window->Fields().ImageDialect, row.dialect);
         EXPECT_EQ(dialects.calls, QStringList{"4:" + QString::number(row.dialect)}) << "the dialect is put in force";
-        ASSERT_EQ(Doubles().errorBox.shown.size(), row.notRecognised ? 1 : 0);
+        EXPECT_EQ(Doubles().errorBox.shown.size(), row.notRecognised ? 1 : 0);
         if (row.notRecognised)
-            EXPECT_TRUE(Doubles().errorBox.shown[0].text.startsWith(ImageFormatNotRecognisedMessage));
+            EXPECT_TRUE(Doubles().errorBox.shown.value(0).text.startsWith(ImageFormatNotRecognisedMessage));
     }
 }
 

@@ -11,12 +11,12 @@
 #include "shell/core/Folders.h"
 #include "shell/core/TextFiles.h"
 #include "support/Doubles.h"
+#include "support/ui/ModalBoxes.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
-#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -314,9 +314,7 @@ TEST_F(EditorTest, OpenDialogOffersTheReadOnlyBox)
     const QString path = WriteFile("DLG.MVT", "text");
     bool readOnly = false;
     bool sawBox = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
         auto* box = dialog->findChild<QCheckBox*>("chkReadOnly");
         sawBox = box != nullptr;
         if (box)

@@ -132,10 +132,12 @@ TEST(VocabularyRows, TellingRowsColumnByColumn)
         {"GoIfSim", 0, false, 0, 0, 0, 0, 0, 0, 100, None, "XN", "5036"},
     };
     for (const Row& want : rows) {
-        const auto found = rowsNamed(QString::fromLatin1(want.name));
-        ASSERT_GT(found.size(), want.occurrence) << want.name;
-        const VocabularyRow& got = *found.at(want.occurrence);
         SCOPED_TRACE(std::string(want.name) + (want.occurrence ? " (older)" : ""));
+        const auto found = rowsNamed(QString::fromLatin1(want.name));
+        EXPECT_GT(found.size(), want.occurrence);
+        if (found.size() <= want.occurrence)
+            continue;
+        const VocabularyRow& got = *found.at(want.occurrence);
         EXPECT_EQ(got.isInstruction, want.isInstruction);
         EXPECT_EQ(got.opcode, want.opcode);
         EXPECT_EQ(got.secondByte, want.secondByte);
@@ -151,7 +153,9 @@ TEST(VocabularyRows, TellingRowsColumnByColumn)
     // The newer forms come first.
     for (const char* name : {"Pause", "WaitOffT", "WaitOnKT", "WaitOnT"}) {
         const auto forms = rowsNamed(QString::fromLatin1(name));
-        ASSERT_EQ(forms.size(), 2) << name;
+        EXPECT_EQ(forms.size(), 2) << name;
+        if (forms.size() != 2)
+            continue;
         EXPECT_EQ(forms.at(0)->minDialect, 16) << name;
         EXPECT_EQ(forms.at(1)->minDialect, 7) << name;
         EXPECT_STREQ(forms.at(0)->helpId, forms.at(1)->helpId) << name;
@@ -167,7 +171,7 @@ TEST(VocabularyRows, LengthsFollowTheOperandBytes)
             const int want = name == QLatin1String("NV0fNum") ? 4 : name == QLatin1String("NV0Ptr") ? 2 : 0;
             EXPECT_EQ(r.length, want);
         } else if (!isMacro(r) && !isHidden(r) && !emitsNoOpcode(r)) {
-            ASSERT_GE(operandBytes(r.operandType), 0);
+            EXPECT_GE(operandBytes(r.operandType), 0);
             EXPECT_EQ(r.length, (r.secondByte == 255 ? 1 : 2) + operandBytes(r.operandType));
         }
     }
@@ -216,7 +220,7 @@ TEST(VocabularyRows, OpcodePairsAreUniqueExceptAliasesAndForms)
     }
     QSet<QString> found;
     for (const QStringList& names : std::as_const(byOpcode)) {
-        ASSERT_LE(names.size(), 2) << names.join(u' ').toStdString();
+        EXPECT_LE(names.size(), 2) << names.join(u' ').toStdString();
         if (names.size() == 2)
             found.insert(names.join(u'/'));
     }

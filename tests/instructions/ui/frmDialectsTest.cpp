@@ -6,12 +6,12 @@
 #include "shell/core/StandInWindow.h"
 #include "shell/core/WindowRegistry.h"
 #include "support/Doubles.h"
+#include "support/ui/ModalBoxes.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace morva;
@@ -37,14 +37,10 @@ protected:
         return Windows().CallForm("frmDialects", code, args);
     }
 
-    // Shows the window through request 3 and runs the action once it is up.
+    // Shows the window through request 3 and runs the action, which closes it, once it is up.
     void showModal(const std::function<void()>& action)
     {
-        QTimer::singleShot(0, &window, [&] {
-            action();
-            if (window.isVisible())
-                QTimer::singleShot(0, &window, [&] { window.reject(); }); // do not hang the test
-        });
+        test::WhenModal<frmDialects>([action](frmDialects*) { action(); });
         EXPECT_EQ(request(3), 0);
     }
 

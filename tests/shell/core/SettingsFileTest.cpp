@@ -112,7 +112,9 @@ TEST(SettingsFile, EveryOwnerGetsExactlyItsLinesAndTheFileIsWrittenBackTheSame)
             continue;
         }
         const StandInWindow* w = standIns.Find(section.window);
-        ASSERT_NE(w, nullptr);
+        EXPECT_NE(w, nullptr);
+        if (!w)
+            continue;
         EXPECT_EQ(w->KeptLines(), own.value(section.window));
         EXPECT_EQ(w->Codes().value(0), 1);
         EXPECT_EQ(w->Top(), 15 * (10 + i));
@@ -204,10 +206,10 @@ TEST(SettingsFile, ReaderFailures)
         if (c.text.isEmpty()) {
             EXPECT_TRUE(boxes.isEmpty());
         } else {
-            ASSERT_EQ(boxes.size(), 1);
-            EXPECT_EQ(boxes.at(0).text, c.text);
-            EXPECT_EQ(boxes.at(0).title, c.title);
-            EXPECT_EQ(boxes.at(0).style, vbCritical);
+            EXPECT_EQ(boxes.size(), 1);
+            EXPECT_EQ(boxes.value(0).text, c.text);
+            EXPECT_EQ(boxes.value(0).title, c.title);
+            EXPECT_EQ(boxes.value(0).style, vbCritical);
         }
         QStringList read;
         for (const QString& name : StandInWindows::Names()) {

@@ -47,8 +47,8 @@ TEST(VersionCheck, ReadsTheVersionAfterTheMarker)
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.page);
         const auto v = ParsePageVersion(QString::fromLatin1(c.page));
-        ASSERT_EQ(v.has_value(), c.found);
-        if (c.found) {
+        EXPECT_EQ(v.has_value(), c.found);
+        if (c.found && v) {
             EXPECT_EQ(v->major, c.major);
             EXPECT_EQ(v->minor, c.minor);
             EXPECT_EQ(v->revision, c.revision);

@@ -4,12 +4,12 @@
 #include "shell/ui/QtServices.h"
 #include "shell/ui/frmErrorMsgBox.h"
 #include "support/Doubles.h"
+#include "support/ui/ModalBoxes.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace morva;
@@ -28,19 +28,19 @@ TEST(frmErrorMsgBox, ShowsTheMessageWithItsLineAndCopiesItToTheClipboard)
 
     QString caption, shown, objectName;
     bool sawButtons = false;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<frmErrorMsgBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
+    bool openAfterCopy = false;
+    test::WhenModal<frmErrorMsgBox>([&](frmErrorMsgBox* box) {
         objectName = box->objectName();
         caption = box->windowTitle();
         shown = box->txtMessage->toPlainText();
         sawButtons = box->Command2->text() == "Copy->clipboard" && box->Command1->text() == "Dismiss";
         box->Command2->click();
-        EXPECT_TRUE(box->isVisible()); // copying leaves the box open
+        openAfterCopy = box->isVisible();
         box->Command1->click();
     });
     ErrorBox("Value out of range", 1);
 
+    EXPECT_TRUE(openAfterCopy); // copying leaves the box open
     EXPECT_EQ(objectName, "frmErrorMsgBox");
     EXPECT_TRUE(ErrorTitles().contains(caption));
     EXPECT_TRUE(sawButtons);

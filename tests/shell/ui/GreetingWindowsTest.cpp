@@ -13,6 +13,7 @@
 #include "shell/ui/frmWelcome.h"
 #include "shell/ui/frmWhatsNew.h"
 #include "support/Doubles.h"
+#include "support/ui/ModalBoxes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,22 +26,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace morva;
 using morva::test::Doubles;
+using morva::test::WhenModal;
 
 namespace {
 
-// Runs the check on the modal window once its event loop is running.
-template <typename Window, typename Check> void whenModal(Check check)
-{
-    QTimer::singleShot(0, qApp, [check] {
-        auto* w = qobject_cast<Window*>(QApplication::activeModalWidget());
-        ASSERT_NE(w, nullptr);
-        check(w);
-    });
-}
+// Time for a box whose timer was cut short to close by itself.
+constexpr int CloseByItselfMs = 5000;
 
 TEST(TitleWindow, ShowsTheVersionAndClosesItselfAfterFiveSeconds)
 {
@@ -54,29 +50,50 @@ TEST(TitleWindow, ShowsTheVersionAndClosesItselfAfterFiveSeconds)
 
     // Start-up's modal title screen ends by itself.
     QPointer<frmHello> shown;
-    whenModal<frmHello>([&shown](frmHello* w) {
-        shown = w;
-        EXPECT_TRUE(w->cmdClose()->isHidden());
-        w->Timer1()->setInterval(10);
-    });
+    bool okHidden = false;
+    WhenModal<frmHello>(
+        [&](frmHello* w) {
+            shown = w;
+            okHidden = w->cmdClose()->isHidden();
+            w->Timer1()->setInterval(10);
+        },
+        CloseByItselfMs);
     ShowTitleScreen();
+    EXPECT_TRUE(okHidden);
     EXPECT_TRUE(shown.isNull()); // unloaded when closed
 }
 
 TEST(TitleWindow, TheAboutBoxClosesOnOKOnADoubleClickOrByItself)
 {
-    whenModal<frmHello>([](frmHello* w) {
-        ASSERT_TRUE(w->cmdClose()->isVisible());
-        QTest::mouseClick(w->cmdClose(), Qt::LeftButton);
-    });
-    ShowAbout();
-
-    whenModal<frmHello>([](frmHello* w) { QTest::mouseDClick(w->Picture1(), Qt::LeftButton); });
-    ShowAbout();
-
-    whenModal<frmHello>([](frmHello* w) { w->Timer1()->setInterval(10); });
-    ShowAbout();
-    SUCCEED();
+    struct Way {
+        const char* name;
+        std::function<void(frmHello*)> close;
+        int closeWithinMs;
+    };
+    const Way ways[] = {
+        {"OK", [](frmHello* w) { QTest::mouseClick(w->cmdClose(), Qt::LeftButton); }, 0},
+        {"double-click", [](frmHello* w) { QTest::mouseDClick(w->Picture1(), Qt::LeftButton); }, 0},
+        {"by itself", [](frmHello* w) { w->Timer1()->setInterval(10); }, CloseByItselfMs},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        QPointer<frmHello> shown;
+        bool okVisible = false;
+        bool closesItself = false;
+        WhenModal<frmHello>(
+            [&](frmHello* w) {
+                shown = w;
+                okVisible = w->cmdClose()->isVisible();
+                closesItself = w->Timer1()->isActive();
+                way.close(w);
+            },
+            way.closeWithinMs);
+        ShowAbout();
+        EXPECT_TRUE(okVisible);
+        EXPECT_TRUE(closesItself);
+        EXPECT_TRUE(shown.isNull()); // closed and unloaded
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
 }
 
 TEST(ConnectionHints, TheTextIsFixedAndTheButtonsSetTheFlag)
@@ -98,18 +115,21 @@ TEST(ConnectionHints, TheTextIsFixedAndTheButtonsSetTheFlag)
     EXPECT_EQ(prompt.Text1()->toPlainText(), text);
 
     State().shell.ShowConnectPrompt = -1;
-    whenModal<frmConnectPrompt>([](frmConnectPrompt* w) {
-        EXPECT_EQ(w->CancelButton()->text(), QStringLiteral("I get it. Don't show this again"));
+    QString caption;
+    WhenModal<frmConnectPrompt>([&caption](frmConnectPrompt* w) {
+        caption = w->CancelButton()->text();
         QTest::mouseClick(w->CancelButton(), Qt::LeftButton);
     });
     ShowConnectionHints();
+    EXPECT_EQ(caption, QStringLiteral("I get it. Don't show this again"));
     EXPECT_EQ(State().shell.ShowConnectPrompt, 0);
 
-    whenModal<frmConnectPrompt>([](frmConnectPrompt* w) {
-        EXPECT_EQ(w->OKButton()->text(), QStringLiteral("Thanks for the hint"));
+    WhenModal<frmConnectPrompt>([&caption](frmConnectPrompt* w) {
+        caption = w->OKButton()->text();
         QTest::mouseClick(w->OKButton(), Qt::LeftButton);
     });
     ShowConnectionHints();
+    EXPECT_EQ(caption, QStringLiteral("Thanks for the hint"));
     EXPECT_EQ(State().shell.ShowConnectPrompt, -1);
 }
 
@@ -134,7 +154,7 @@ TEST(ConnectionHints, DontShowAgainIsKeptInTheSettingsFile)
     EditorSectionOwner mainWindow;
     StandInWindows otherWindows;
     State().shell.ShowConnectPrompt = -1;
-    whenModal<frmConnectPrompt>([](frmConnectPrompt* w) { QTest::mouseClick(w->CancelButton(), Qt::LeftButton); });
+    WhenModal<frmConnectPrompt>([](frmConnectPrompt* w) { QTest::mouseClick(w->CancelButton(), Qt::LeftButton); });
     ShowConnectionHints();
     ASSERT_EQ(State().shell.ShowConnectPrompt, 0);
     WriteIni();

@@ -109,7 +109,7 @@ void expectRows(const QList<GoldenRow>& rows, Encoded (*encode)(const QString&, 
     for (const GoldenRow& row : rows) {
         SCOPED_TRACE(row.line);
         const Encoded e = encode(QString::fromLatin1(row.line), row.address);
-        ASSERT_TRUE(e.ok) << e.error.toStdString();
+        EXPECT_TRUE(e.ok) << e.error.toStdString();
         EXPECT_EQ(e.bytes, QString::fromLatin1(row.bytes));
         // The vocabulary length (and RAZED_Text's count) equals the bytes emitted.
         EXPECT_EQ(e.length, QString::fromLatin1(row.bytes).split(u' ').size());
@@ -371,7 +371,9 @@ TEST_F(ExpansionEncodingsTest, EveryExpandedEntryOfTheVocabularyEmitsItsLength)
             entry.length = r.Length;
             entry.operandType = isQuickLane ? 999 : 888;
             const Encoded e = EncodeWith(record, entry, 0x0200);
-            ASSERT_TRUE(e.ok) << e.error.toStdString();
+            EXPECT_TRUE(e.ok) << e.error.toStdString();
+            if (!e.ok)
+                continue;
             const int emitted = int(e.bytes.split(u' ', Qt::SkipEmptyParts).size());
             EXPECT_EQ(emitted, e.length);
             EXPECT_EQ(e.length, r.Length + (mnemonic == u"RAZED_TEXT" ? 3 : 0));

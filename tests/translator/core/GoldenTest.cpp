@@ -1,6 +1,6 @@
 // The golden programs under golden/: small source files with the bytes each line must translate
 // to, or the message a line must fail with, written beside the line. One test runs every case of
-// every file.
+// every file and reports each case that fails.
 //
 //   ;@ dialect 16         the dialect of the case (default 16); also "timers N", "board NAME"
 //   LoadX 5  ;= 4A 05     the line's bytes (";=" alone: none); lines without ";=" make none
@@ -114,7 +114,10 @@ TEST_F(GoldenTest, EveryCaseTranslatesToItsBytesOrFailsWithItsMessage)
             EXPECT_TRUE(image.isEmpty());
             continue;
         }
-        ASSERT_EQ(r, 0) << Errors().join(QStringLiteral(" | ")).toStdString();
+        if (r != 0) {
+            ADD_FAILURE() << "translation failed: " << Errors().join(QStringLiteral(" | ")).toStdString();
+            continue;
+        }
         // The bytes of each source line, by the line number in its tag.
         QMap<int, QByteArray> made;
         for (const ImageLine& line : LastTranslation().Image.Lines())

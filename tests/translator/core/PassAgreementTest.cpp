@@ -67,8 +67,11 @@ TEST_F(PassAgreementTest, EveryLineIsListedAtTheAddressPassOneGaveItsLabel)
         if (hasNvem0)
             program << " NVEM0" << "Tbl: NV0Byte 1,#300,\"x\"" << " NV0Text \"AB\"" << " NV0fNum 1" << " NV0Ptr Tbl"
                     << " NV0Space 2";
-        ASSERT_GT(n, 30);
-        ASSERT_EQ(Translate(program), 0) << Errors().join(" | ").toStdString();
+        EXPECT_GT(n, 30);
+        const int translated = Translate(program);
+        EXPECT_EQ(translated, 0) << Errors().join(" | ").toStdString();
+        if (translated != 0)
+            continue;
 
         const QList<ImageLine>& lines = LastTranslation().Image.Lines();
         QHash<int, qint32> addressOfLine;

@@ -249,8 +249,8 @@ TEST_F(PreprocessorTest, HashLineErrors)
     for (const Case& c : cases) {
         test::Doubles().errorBox.shown.clear();
         EXPECT_EQ(run({c.line}), -1) << c.line.toStdString();
-        ASSERT_EQ(errors().size(), 1) << c.line.toStdString();
-        EXPECT_TRUE(errors()[0].startsWith(c.message)) << errors()[0].toStdString();
+        EXPECT_EQ(errors().size(), 1) << c.line.toStdString();
+        EXPECT_TRUE(errors().value(0).startsWith(c.message)) << c.line.toStdString() << ": " << errors().value(0).toStdString();
     }
 }
 

@@ -75,11 +75,12 @@ TEST_F(frmCompilerTest, AnUnknownRequestIsAFatalInternalErrorAndChangesNothing)
 {
     State().translator.ProgramMemoryTop = 1234;
     for (int code : {11, -1}) {
+        SCOPED_TRACE(code);
         Doubles().messages.boxes.clear();
         EXPECT_EQ(call(code, QString(QChar(3))), 0);
-        ASSERT_EQ(Doubles().messages.boxes.size(), 1);
-        EXPECT_EQ(Doubles().messages.boxes[0].title, "Fatal internal error");
-        EXPECT_TRUE(Doubles().messages.boxes[0].text.contains("55"));
+        EXPECT_EQ(Doubles().messages.boxes.size(), 1);
+        EXPECT_EQ(Doubles().messages.boxes.value(0).title, "Fatal internal error");
+        EXPECT_TRUE(Doubles().messages.boxes.value(0).text.contains("55"));
     }
     Doubles().messages.boxes.clear();
     EXPECT_EQ(call(0), 0);
