@@ -22,8 +22,8 @@ inline void AddIniLine(const QString& key, int value) { AddIniLine(key, qint64(v
 inline void AddIniLine(const QString& key, const char* value) { AddIniLine(key, QString::fromUtf8(value)); }
 
 // Reads the rest of a section, from SettingsLineIndex to the first empty entry, where the index
-// is left. Placement lines already applied ("DONE") are passed over; every other line goes to
-// read with its key. A line that read does not know (it returns false) becomes the invalid item.
+// is left. A line whose key is "DONE" is passed over; every other line goes to read with its key.
+// A line that read does not know (it returns false) becomes the invalid item.
 void ReadSettingsSection(const std::function<bool(const QString& key, const QString& line)>& read);
 // Ends a section being written: the entry at SettingsLineIndex becomes empty.
 void EndSettingsSection();
