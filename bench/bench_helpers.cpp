@@ -1,5 +1,6 @@
 // Conversions used on every byte the terminal and the comms monitor show.
-#include "shell/core/Helpers.h"
+#include "shell/core/EscapedText.h"
+#include "shell/core/HexText.h"
 
 #include <benchmark/benchmark.h>
 

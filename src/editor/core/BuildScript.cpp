@@ -1,7 +1,7 @@
 #include "editor/core/BuildScript.h"
 #include "instructions/core/LineText.h"
 #include "shell/core/Folders.h"
-#include "shell/core/Helpers.h"
+#include "shell/core/TextBasics.h"
 #include "shell/core/ProgramFolder.h"
 
 namespace morva {

@@ -5,6 +5,7 @@
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorBox.h"
 #include "shell/core/Folders.h"
+#include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
 #include "shell/core/TextFiles.h"
 

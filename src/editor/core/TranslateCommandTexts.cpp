@@ -1,5 +1,6 @@
 #include "editor/core/TranslateCommandTexts.h"
 #include "shell/core/Folders.h"
+#include "shell/core/NewLine.h"
 
 #include <QDir>
 
@@ -7,7 +8,6 @@ namespace morva {
 
 namespace {
 
-const QString CrLf = QStringLiteral("\r\n");
 constexpr int HeaderSize = 48;
 
 QString n(qint64 value)
@@ -48,22 +48,22 @@ QString TranslateResultText(int imageLength, int nvem0Bytes, qint32 programMemor
     if (nvem0Bytes > 0)
         text = QStringLiteral("Your program translated to ") + n(imageLength - HeaderSize - nvem0Bytes)
             + QStringLiteral(" bytes of Morva code") + QStringLiteral(" and ") + n(nvem0Bytes)
-            + QStringLiteral(" bytes of NVEM0 data.") + CrLf;
+            + QStringLiteral(" bytes of NVEM0 data.") + NewLine;
     else
         text = QStringLiteral("Your program translated to ") + n(imageLength - HeaderSize) + QStringLiteral(" bytes of Morva code. ");
-    text += CrLf + CrLf + QStringLiteral("You have ") + n(programMemoryTop - imageLength) + QStringLiteral(" bytes left in user Flash");
-    text += CrLf + CrLf + QStringLiteral("There are ") + n(unusedRam) + QStringLiteral(" bytes of unused RAM left.") + CrLf + CrLf;
-    text += QStringLiteral("The program will be saved to disk with the .b1n extension when you save your text (source) file.") + CrLf
+    text += NewLine + NewLine + QStringLiteral("You have ") + n(programMemoryTop - imageLength) + QStringLiteral(" bytes left in user Flash");
+    text += NewLine + NewLine + QStringLiteral("There are ") + n(unusedRam) + QStringLiteral(" bytes of unused RAM left.") + NewLine + NewLine;
+    text += QStringLiteral("The program will be saved to disk with the .b1n extension when you save your text (source) file.") + NewLine
         + QStringLiteral("That file will be automatically re-loaded when you in future open your .MVT program file in the editor.")
-        + CrLf;
+        + NewLine;
     if (usesNvPopByte) {
-        text += CrLf + CrLf;
+        text += NewLine + NewLine;
         for (const char* line : {"**** CAUTION ********************************************************",
                                  "       Your program uses NVPopByte instructions. Excessive use of this instruction can ",
                                  "       destroy your controller. and void the warranty",
                                  "       See controller documentation for non-volatile memory.",
                                  "*********************************************************************", ""})
-            text += QLatin1String(line) + CrLf;
+            text += QLatin1String(line) + NewLine;
     }
     return text;
 }
@@ -77,10 +77,10 @@ QString TranslateAndGoText(int size, int nvem0Bytes, qint32 programMemoryTop)
     else
         text = QStringLiteral("Your program translated to ") + n(size) + QStringLiteral(" bytes of Morva code. ");
     return text + QStringLiteral(" This leaves you ") + n(programMemoryTop - size - HeaderSize) + QStringLiteral(" bytes left in Flash")
-        + CrLf + CrLf
-        + QStringLiteral("The program will be saved to disk with the .b1n extension when you save your source (.MVT) file.") + CrLf
-        + QStringLiteral("That file will be automatically re-loaded when you in future open your source file in the editor.") + CrLf
-        + CrLf + QStringLiteral("Do you wish to see this message again this session.") + CrLf;
+        + NewLine + NewLine
+        + QStringLiteral("The program will be saved to disk with the .b1n extension when you save your source (.MVT) file.") + NewLine
+        + QStringLiteral("That file will be automatically re-loaded when you in future open your source file in the editor.") + NewLine
+        + NewLine + QStringLiteral("Do you wish to see this message again this session.") + NewLine;
 }
 
 QString ConnectionInstructionsText(const QString& what)
@@ -109,26 +109,26 @@ QString ConnectionInstructionsText(const QString& what)
     };
     QString text;
     for (const QString& line : lines)
-        text += line + CrLf;
+        text += line + NewLine;
     return text;
 }
 
 QString TranslateFirstText()
 {
-    return QStringLiteral("Before you can dowload your program to the controller you must translate it. ") + CrLf + CrLf
-        + QStringLiteral("Menu: File>Translate for module") + CrLf;
+    return QStringLiteral("Before you can dowload your program to the controller you must translate it. ") + NewLine + NewLine
+        + QStringLiteral("Menu: File>Translate for module") + NewLine;
 }
 
 QString EmptyProgramText()
 {
-    return QStringLiteral("Your program translated to 0 bytes of Morva code: there is nothing to download to the controller.") + CrLf
-        + CrLf + QStringLiteral("Add some instructions to your program and translate it again.") + CrLf;
+    return QStringLiteral("Your program translated to 0 bytes of Morva code: there is nothing to download to the controller.") + NewLine
+        + NewLine + QStringLiteral("Add some instructions to your program and translate it again.") + NewLine;
 }
 
 QString StaleImageQuestionText()
 {
-    return QStringLiteral("Your program text (source) has changed since you last translated it.") + CrLf + CrLf
-        + QStringLiteral("Do you want to download the previously translated version?") + CrLf;
+    return QStringLiteral("Your program text (source) has changed since you last translated it.") + NewLine + NewLine
+        + QStringLiteral("Do you want to download the previously translated version?") + NewLine;
 }
 
 QString IncompatibleDialectText(int boardDialect, int imageDialect)
@@ -137,8 +137,8 @@ QString IncompatibleDialectText(int boardDialect, int imageDialect)
                           "setting compatible with the board you are download")
         + QStringLiteral("ing to. If you have been sent a blind file by your supplier, please contact your supplier quoting this "
                          "message.")
-        + CrLf + CrLf + QStringLiteral("Include the following information:") + CrLf + CrLf + QStringLiteral("Board dialect = ")
-        + n(boardDialect) + CrLf + QStringLiteral("File dialect  = ") + n(imageDialect) + CrLf + CrLf;
+        + NewLine + NewLine + QStringLiteral("Include the following information:") + NewLine + NewLine + QStringLiteral("Board dialect = ")
+        + n(boardDialect) + NewLine + QStringLiteral("File dialect  = ") + n(imageDialect) + NewLine + NewLine;
 }
 
 QString DifferentDialectQuestionText(int imageDialect)
@@ -150,14 +150,14 @@ QString DifferentDialectQuestionText(int imageDialect)
                              "connected to.")
             + QStringLiteral(" You may chose to procede with the download, or, now that Morva/PC has connected to your board and "
                              "read its dialect,")
-            + QStringLiteral(" you may re-translate under that dialect setting and then download.") + CrLf + CrLf
+            + QStringLiteral(" you may re-translate under that dialect setting and then download.") + NewLine + NewLine
             + QStringLiteral(" See the help file under Dialects for more information");
     else
         text = QStringLiteral("The module you are attempting to download to is not compatible with the dialect of the file you are "
                               "attempting to download. This means it may not work (depending on which instructions you have used "
                               "out of the dialect).")
-            + CrLf;
-    return text + CrLf + CrLf + QStringLiteral("Do you want to procede?");
+            + NewLine;
+    return text + NewLine + NewLine + QStringLiteral("Do you want to procede?");
 }
 
 QString ResultFileWarningText(const QString& what, const QString& path, const QString& reason)
@@ -165,7 +165,7 @@ QString ResultFileWarningText(const QString& what, const QString& path, const QS
     QString text = QStringLiteral("Your program translated, but the ") + what + QStringLiteral(" could not be written to ") + path
         + u'.';
     if (!reason.isEmpty())
-        text += CrLf + CrLf + reason;
+        text += NewLine + NewLine + reason;
     return text;
 }
 

@@ -1,6 +1,7 @@
 #include "editor/core/TutorialScript.h"
 #include "shell/core/AppState.h"
-#include "shell/core/Helpers.h"
+#include "shell/core/NewLine.h"
+#include "shell/core/TextBasics.h"
 
 namespace morva {
 

@@ -15,6 +15,7 @@
 #include "shell/core/CommandLineSwitches.h"
 #include "shell/core/ErrorBox.h"
 #include "shell/core/Folders.h"
+#include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
 #include "shell/core/VbNumbers.h"
 

@@ -14,6 +14,7 @@
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorBox.h"
 #include "shell/core/Folders.h"
+#include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
 #include "shell/core/TextFiles.h"
 #include "shell/core/WindowPlacement.h"
@@ -28,7 +29,6 @@ namespace morva {
 
 namespace {
 
-const QString CrLf = QStringLiteral("\r\n");
 const QString WorkedTitle = QStringLiteral("Wow, It worked!");
 const QString WorkedMarker = QStringLiteral("It'worked");
 constexpr int HeaderSize = MinimumImageLength;
@@ -92,7 +92,7 @@ std::optional<int> frmNotePad::Translate(int showResult)
 
     QString request = QStringLiteral("$");
     symbols_->EqualsTable(request);
-    writeResultFile(QStringLiteral("symbol list"), files.Symbols, symbols_->Definitions().SymbolListing() + CrLf);
+    writeResultFile(QStringLiteral("symbol list"), files.Symbols, symbols_->Definitions().SymbolListing() + NewLine);
     writeResultFile(QStringLiteral("debugging file"), files.Debug, LastTranslation().LiveDebug);
     Text1->setFocus();
     return int(image.size()) - HeaderSize;

@@ -1,19 +1,19 @@
 #include "hash/core/HashGeneration.h"
 #include "instructions/core/LineTags.h"
 #include "shell/core/ErrorBox.h"
+#include "shell/core/NewLine.h"
 
 namespace morva {
 
 namespace {
 
-const QString CrLf = QStringLiteral("\r\n");
 
 } // namespace
 
 QString HashCommandNotAvailableText(const QString& word)
 {
     return QStringLiteral("The hash command #") + word
-        + QStringLiteral(" cannot be translated: this version of Morva/PC does not expand hash commands yet.") + CrLf
+        + QStringLiteral(" cannot be translated: this version of Morva/PC does not expand hash commands yet.") + NewLine
         + QStringLiteral("Only #INCLUDE, #IF, #ELSEIF, #ELSE, #ENDIF and NAME #EQU value lines can be used.");
 }
 
@@ -33,16 +33,16 @@ int EmitHashSupportCode(HashGenerationState& state, CodeSink& out)
     // The panel event code and the serial display driver add their parts here.
     if (!state.InsertedCode.isEmpty())
         state.InsertedCode = AddHashLineTag(QStringLiteral(";***************  Automatically inserted executable code **********************"))
-            + CrLf + state.InsertedCode + CrLf;
+            + NewLine + state.InsertedCode + NewLine;
     if (state.SaveXWanted)
-        state.InsertedCode += AddHashLineTag(QStringLiteral("__HashSaveX:     defBYTE     1")) + CrLf;
+        state.InsertedCode += AddHashLineTag(QStringLiteral("__HashSaveX:     defBYTE     1")) + NewLine;
     if (state.SaveYWanted)
-        state.InsertedCode += AddHashLineTag(QStringLiteral("__HashSaveY:     defBYTE     1")) + CrLf;
+        state.InsertedCode += AddHashLineTag(QStringLiteral("__HashSaveY:     defBYTE     1")) + NewLine;
     if (state.SaveWWanted)
-        state.InsertedCode += AddHashLineTag(QStringLiteral("__HashSaveW:     defFLOAT    1")) + CrLf;
+        state.InsertedCode += AddHashLineTag(QStringLiteral("__HashSaveW:     defFLOAT    1")) + NewLine;
 
     QString& text = out.WorkingText();
-    text = state.TaskLaunchLines + text + state.InsertedCode + CrLf;
+    text = state.TaskLaunchLines + text + state.InsertedCode + NewLine;
     return 0;
 }
 

@@ -1,11 +1,10 @@
 #include "hash/core/HashScanners.h"
 #include "hash/core/HashSymbols.h"
+#include "shell/core/NewLine.h"
 
 namespace morva {
 
 namespace {
-
-const QString CrLf = QStringLiteral("\r\n");
 
 QString errorMarked(const QString& message)
 {
@@ -36,7 +35,7 @@ QString ExtractHashFunction(QString& text, QString& arguments)
     auto fail = [&](const QString& reason) {
         text.clear();
         arguments.clear();
-        return errorMarked(QStringLiteral("A Hash function is incorrectly specified.") + CrLf + reason);
+        return errorMarked(QStringLiteral("A Hash function is incorrectly specified.") + NewLine + reason);
     };
 
     qsizetype i = 0;
@@ -154,7 +153,7 @@ int SplitHashArguments(QString& text, HashArgArray& args)
     auto fail = [&args](const QString& reason) {
         for (QString& a : args)
             a.clear();
-        args[0] = QStringLiteral("Bad argument in Hash function.") + CrLf + reason;
+        args[0] = QStringLiteral("Bad argument in Hash function.") + NewLine + reason;
         return -1;
     };
     // Moves to the next slot; false when the array has no further slot.

@@ -3,6 +3,7 @@
 #include "shell/core/AppState.h"
 #include "shell/core/MainWindowRequests.h"
 #include "shell/core/RequestCodes.h"
+#include "shell/core/NewLine.h"
 #include "shell/core/SettingsLines.h"
 #include "shell/core/VbNumbers.h"
 #include "shell/core/WindowRegistry.h"

@@ -1,7 +1,7 @@
 #include "instructions/core/InstructionTable.h"
 #include "instructions/core/VocabularyFiles.h"
 #include "shell/core/ErrorBox.h"
-#include "shell/core/Helpers.h"
+#include "shell/core/TextBasics.h"
 #include "shell/core/Services.h"
 #include "shell/core/VbNumbers.h"
 

@@ -3,6 +3,7 @@
 #include "shell/core/AppState.h"
 #include "shell/core/MainWindowRequests.h"
 #include "shell/core/ErrorBox.h"
+#include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
 #include "shell/core/SettingsLines.h"
 #include "shell/core/Twips.h"
@@ -209,29 +210,23 @@ void frmDialects::loadSettings()
     placement_->SetWidth(width);
     placement_->SetHeight(height);
 
-    CallArgs& lines = SettingsLines();
-    for (int& i = SettingsLineIndex(); !lines.at(i).isEmpty(); ++i) {
-        const QString line = lines.at(i);
-        const QString key = IniKey(line);
-        if (key == u"DONE")
-            continue;
-        if (key == u"DIALECT") {
-            const qint64 d = IniNumber(line);
-            if (IsValidDialect(d))
-                ApplyDialect(int(d));
-            else
-                ErrorBox(QStringLiteral("The INI file refers to an unknown dialect. Entry ignored."));
-        } else {
-            InvalidIniItem() = line;
-        }
-    }
+    ReadSettingsSection([this](const QString& key, const QString& line) {
+        if (key != u"DIALECT")
+            return false;
+        const qint64 d = IniNumber(line);
+        if (IsValidDialect(d))
+            ApplyDialect(int(d));
+        else
+            ErrorBox(QStringLiteral("The INI file refers to an unknown dialect. Entry ignored."));
+        return true;
+    });
 }
 
 void frmDialects::saveSettings()
 {
     SaveWindowPosition(*placement_);
     AddIniLine(QStringLiteral("DIALECT"), State().instructions.CurrentDialect);
-    SettingsLines()[SettingsLineIndex()].clear();
+    EndSettingsSection();
 }
 
 int frmDialects::CallForm(int code, CallArgs& args)

@@ -11,8 +11,6 @@
 
 namespace morva {
 
-inline const QString NewLine = QStringLiteral("\r\n");
-
 struct ShellState {
     QString VersionText = QStringLiteral("V7.016");
     QString CommandLine; // the whole command line, arguments joined by blanks

@@ -1,6 +1,7 @@
 #include "shell/core/CommandLinePath.h"
 #include "shell/core/AppState.h"
 #include "shell/core/CommandLineSwitches.h"
+#include "shell/core/NewLine.h"
 
 #include <QDir>
 

@@ -1,5 +1,6 @@
 #include "shell/core/CommandLineSwitches.h"
 #include "shell/core/AppState.h"
+#include "shell/core/NewLine.h"
 
 #include <QStringList>
 

@@ -25,10 +25,7 @@ void LoadEditorSettings(PlaceableWindow& mainWindow)
     RestoreWindowPosition(mainWindow);
 
     ShellState& s = State().shell;
-    const CallArgs& lines = SettingsLines();
-    for (int& i = SettingsLineIndex(); !lines.at(i).isEmpty(); ++i) {
-        const QString line = lines.at(i);
-        const QString key = IniKey(line);
+    ReadSettingsSection([&s](const QString& key, const QString& line) {
         const qsizetype eq = line.indexOf(u'=');
         if (key == QLatin1String("AUTOBACKUPINTERVAL")) {
             s.AutoBackupInterval = IniNumber(line);
@@ -50,8 +47,6 @@ void LoadEditorSettings(PlaceableWindow& mainWindow)
             readInt16(line, s.EditorFontStrikethru);
         } else if (key == QLatin1String("FORECOLOR")) {
             s.EditorForeColor = IniNumber(line);
-        } else if (key == QLatin1String("DONE")) {
-            // nothing
         } else if (key == QLatin1String("ShowWelcomeForm")) {
             s.WelcomeFormFlag = 1;
         } else if (key == QLatin1String("SHOWWELCOMEMINITUTE")) {
@@ -59,9 +54,10 @@ void LoadEditorSettings(PlaceableWindow& mainWindow)
         } else if (key == QLatin1String("SHOWCONNECTPROMPT")) {
             readInt16(line, s.ShowConnectPrompt);
         } else {
-            InvalidIniItem() = line;
+            return false;
         }
-    }
+        return true;
+    });
 }
 
 void SaveEditorSettings(const PlaceableWindow& mainWindow)

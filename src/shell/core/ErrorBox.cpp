@@ -1,6 +1,7 @@
 #include "shell/core/ErrorBox.h"
 #include "shell/core/AppState.h"
 #include "shell/core/Folders.h"
+#include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
 
 #include <QFileInfo>

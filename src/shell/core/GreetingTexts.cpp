@@ -1,5 +1,6 @@
 #include "shell/core/GreetingTexts.h"
 #include "shell/core/AppState.h"
+#include "shell/core/NewLine.h"
 #include "shell/core/ProgramFolder.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "shell/core/PanelTalk.h"
 #include "shell/core/Folders.h"
-#include "shell/core/Helpers.h"
+#include "shell/core/TextBasics.h"
 #include "shell/core/Services.h"
 
 namespace morva {

@@ -4,6 +4,7 @@
 #include "shell/core/RequestCodes.h"
 #include "shell/core/ErrorBox.h"
 #include "shell/core/Folders.h"
+#include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
 #include "shell/core/SettingsLines.h"
 #include "shell/core/ShowAll.h"

@@ -36,6 +36,24 @@ void AddIniLine(const QString& key, qint64 value)
     AddIniLine(key, QString::number(value));
 }
 
+void ReadSettingsSection(const std::function<bool(const QString& key, const QString& line)>& read)
+{
+    const CallArgs& lines = SettingsLines();
+    for (int& i = SettingsLineIndex(); !lines.at(i).isEmpty(); ++i) {
+        const QString line = lines.at(i);
+        const QString key = IniKey(line);
+        if (key == QLatin1String("DONE"))
+            continue;
+        if (!read(key, line))
+            InvalidIniItem() = line;
+    }
+}
+
+void EndSettingsSection()
+{
+    SettingsLines()[SettingsLineIndex()].clear();
+}
+
 QString IniKey(const QString& line)
 {
     const qsizetype eq = line.indexOf(u'=');

@@ -4,6 +4,7 @@
 #include "shell/core/CallArgs.h"
 
 #include <QString>
+#include <functional>
 
 namespace morva {
 
@@ -19,6 +20,13 @@ void AddIniLine(const QString& key, const QString& value);
 void AddIniLine(const QString& key, qint64 value);
 inline void AddIniLine(const QString& key, int value) { AddIniLine(key, qint64(value)); }
 inline void AddIniLine(const QString& key, const char* value) { AddIniLine(key, QString::fromUtf8(value)); }
+
+// Reads the rest of a section, from SettingsLineIndex to the first empty entry, where the index
+// is left. A line whose key is "DONE" is passed over; every other line goes to read with its key.
+// A line that read does not know (it returns false) becomes the invalid item.
+void ReadSettingsSection(const std::function<bool(const QString& key, const QString& line)>& read);
+// Ends a section being written: the entry at SettingsLineIndex becomes empty.
+void EndSettingsSection();
 
 // The text before the first "="; "BAD" when there is none or the line starts with it.
 QString IniKey(const QString& line);

@@ -54,7 +54,7 @@ void StandInWindow::SaveSection()
     CallArgs& lines = SettingsLines();
     for (const QString& line : kept_)
         lines[SettingsLineIndex()++] = line;
-    lines[SettingsLineIndex()].clear();
+    EndSettingsSection();
 }
 
 StandInTerminal::StandInTerminal()

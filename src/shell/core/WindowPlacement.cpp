@@ -1,6 +1,7 @@
 #include "shell/core/WindowPlacement.h"
 #include "shell/core/AppState.h"
 #include "shell/core/Monitors.h"
+#include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
 #include "shell/core/SettingsLines.h"
 #include "shell/core/Twips.h"

@@ -1,6 +1,7 @@
 #include "shell/ui/frmBackground.h"
 #include "shell/core/AppState.h"
 #include "shell/core/GreetingTexts.h"
+#include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
 #include "shell/core/Twips.h"
 #include "shell/ui/GreetingPictures.h"

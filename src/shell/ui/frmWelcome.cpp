@@ -3,6 +3,7 @@
 #include "shell/core/CallArgs.h"
 #include "shell/core/GreetingTexts.h"
 #include "shell/core/RequestCodes.h"
+#include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
 #include "shell/core/TextFiles.h"
 #include "shell/core/Twips.h"

@@ -2,6 +2,7 @@
 #include "hash/core/HashScanners.h"
 #include "hash/core/HashSymbols.h"
 #include "shell/core/ErrorBox.h"
+#include "shell/core/NewLine.h"
 
 #include <optional>
 
@@ -9,11 +10,9 @@ namespace morva {
 
 namespace {
 
-const QString CrLf = QStringLiteral("\r\n");
-
 QString nestingHint()
 {
-    return CrLf + CrLf
+    return NewLine + NewLine
         + QStringLiteral("Hint: With nested #IF type functions, an error may trigger some distance from the real source of the problem. You may need to examine all your nested #IF...#ELSE...#ENDIF lines carefully.");
 }
 

@@ -5,6 +5,7 @@
 #include "instructions/core/OperandParsing.h"
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorBox.h"
+#include "shell/core/NewLine.h"
 #include "shell/core/VbNumbers.h"
 #include "translator/core/LineTagFields.h"
 #include "translator/core/SymbolListings.h"
@@ -15,7 +16,6 @@ namespace morva {
 
 namespace {
 
-const QString CrLf = QStringLiteral("\r\n");
 const QString Quote = QStringLiteral("\"");
 
 // The lowest addresses that DEF kinds and semaphores are given.
@@ -87,13 +87,13 @@ std::optional<qint32> wholeNumber(const QString& text)
 
 QString noValueText(const QString& word)
 {
-    return QStringLiteral("The ") + word + QStringLiteral(" definition must have a value, e.g.") + CrLf
-        + QStringLiteral("Label:    ") + word + QStringLiteral("     25") + CrLf + QStringLiteral("                ^^");
+    return QStringLiteral("The ") + word + QStringLiteral(" definition must have a value, e.g.") + NewLine
+        + QStringLiteral("Label:    ") + word + QStringLiteral("     25") + NewLine + QStringLiteral("                ^^");
 }
 
 QString invalidValueText(const QString& word)
 {
-    return QStringLiteral("The value given in ") + word + QStringLiteral(" is not valid") + CrLf
+    return QStringLiteral("The value given in ") + word + QStringLiteral(" is not valid") + NewLine
         + QStringLiteral("You must have a valid number.");
 }
 
@@ -105,9 +105,9 @@ QString labelError(const QString& label, const QString& word, bool equExample)
         return QString();
     case KindEmpty:
         return QStringLiteral("The ") + word
-            + QStringLiteral(" definition must have a symbol (label) to define, located at the start of the line") + CrLf
-            + (equExample ? QStringLiteral("Foo      EQU       25") : QStringLiteral("Foo       EQU       25")) + CrLf
-            + (equExample ? QStringLiteral(" ^^                ^^") : QStringLiteral(" ^^                 ^^")) + CrLf
+            + QStringLiteral(" definition must have a symbol (label) to define, located at the start of the line") + NewLine
+            + (equExample ? QStringLiteral("Foo      EQU       25") : QStringLiteral("Foo       EQU       25")) + NewLine
+            + (equExample ? QStringLiteral(" ^^                ^^") : QStringLiteral(" ^^                 ^^")) + NewLine
             + QStringLiteral("Symbol     =      Value");
     case KindTruth:
         return QStringLiteral("You may not use ") + Quote + u'T' + Quote + QStringLiteral(" or ") + Quote + u'F' + Quote
@@ -215,12 +215,12 @@ bool IsEquLine(const QString& text)
 
 QString Nvem0LabelNote()
 {
-    return CrLf + CrLf
+    return NewLine + NewLine
         + QStringLiteral("Note that from build 329 you can leave out the NVEM0 line and have NVEM page 0 data directives such as NV0Byte anywhere in your program. However, if you do that, the line labels on lines such as NV0Byte must be on the same line as the NV0Byte (etc). Hence you can't have")
-        + CrLf + CrLf + QStringLiteral("Foo:") + CrLf + QStringLiteral("     NV0Byte     1,2,3") + CrLf + CrLf
-        + QStringLiteral("It has to be") + CrLf + QStringLiteral("Foo:  NV0Byte     1,2,3") + CrLf + CrLf
+        + NewLine + NewLine + QStringLiteral("Foo:") + NewLine + QStringLiteral("     NV0Byte     1,2,3") + NewLine + NewLine
+        + QStringLiteral("It has to be") + NewLine + QStringLiteral("Foo:  NV0Byte     1,2,3") + NewLine + NewLine
         + QStringLiteral("For compatibility with your existing source (.mvt) files, if all NVEM page 0 data is declared after a NVEM0 directive, it will work just the same as before.")
-        + CrLf + CrLf
+        + NewLine + NewLine
         + QStringLiteral("Summary: You use NVEM0, old rules apply. You leave out NVEM0, the new feature and labelling rule applies.");
 }
 
@@ -356,9 +356,9 @@ int DefinitionTable::equLine(QString text, int line)
         return 0;
     if (label.isEmpty()) {
         // The one definition error that leaves the table as it stands.
-        ErrorBox(QStringLiteral("You have an EQU type definition '") + text + QStringLiteral("' without a label. ") + CrLf
+        ErrorBox(QStringLiteral("You have an EQU type definition '") + text + QStringLiteral("' without a label. ") + NewLine
                      + QStringLiteral("For EQU definitions the label must be on the same line as the rest of the definition.")
-                     + CrLf + QStringLiteral("You will get another error message about an bad or undefined label or symbol."),
+                     + NewLine + QStringLiteral("You will get another error message about an bad or undefined label or symbol."),
                  -1);
         return -3;
     }
@@ -441,9 +441,9 @@ int DefinitionTable::equLine(QString text, int line)
         addStore(name, *number);
         lists_[int(DefinitionKind::MEqu)].append(entry);
         if (defSeen_)
-            return definitionError(CrLf + QStringLiteral("You may not have an mEQU line after a defXXX line."), line);
+            return definitionError(NewLine + QStringLiteral("You may not have an mEQU line after a defXXX line."), line);
         if (*number < 0)
-            return definitionError(QStringLiteral("You have attempted an mEQU at a negative location.") + CrLf
+            return definitionError(QStringLiteral("You have attempted an mEQU at a negative location.") + NewLine
                                        + QStringLiteral("Data memory locations are numbered from 0."),
                                    line);
         const qint32 count = hasSecond ? OperandValue(second, 23) : 4;
@@ -457,11 +457,11 @@ int DefinitionTable::equLine(QString text, int line)
             for (qint64 a = *number; a < qint64(*number) + count; ++a)
                 ramMap_[a] = RamMark::Mequ;
         } else if (*number > end) {
-            return definitionError(QStringLiteral("You have attempted an mEQU at a location beyond the end of RAM") + CrLf
+            return definitionError(QStringLiteral("You have attempted an mEQU at a location beyond the end of RAM") + NewLine
                                        + QStringLiteral("Hint: Check the board type setting (File>Configure>Board type)"),
                                    line);
         } else {
-            return definitionError(QStringLiteral("The number of bytes requested in mEQU is not valid.") + CrLf
+            return definitionError(QStringLiteral("The number of bytes requested in mEQU is not valid.") + NewLine
                                        + QStringLiteral("It exceeds available RAM. (The default is 4)"),
                                    line);
         }
@@ -484,9 +484,9 @@ int DefinitionTable::defLine(QString text, int line)
     if (width >= 0) {
         if (label.isEmpty())
             return definitionError(QStringLiteral("You have an defXXX type definition '") + text
-                                       + QStringLiteral("' without a label. ") + CrLf
+                                       + QStringLiteral("' without a label. ") + NewLine
                                        + QStringLiteral("For defXXX definitions the label must be on the same line as the rest of the definition.")
-                                       + CrLf
+                                       + NewLine
                                        + QStringLiteral("You will get another error message about a bad or undefined label or symbol."),
                                    line);
         defSeen_ = true;

@@ -2,6 +2,7 @@
 #include "instructions/core/InstructionTable.h"
 #include "instructions/core/OperandParsing.h"
 #include "shell/core/AppState.h"
+#include "shell/core/NewLine.h"
 
 namespace morva {
 

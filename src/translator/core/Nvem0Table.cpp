@@ -5,6 +5,7 @@
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorBox.h"
 #include "shell/core/RequestCodes.h"
+#include "shell/core/NewLine.h"
 #include "shell/core/WindowRegistry.h"
 #include "translator/core/DefinitionTable.h"
 #include "translator/core/LineTagFields.h"
@@ -13,7 +14,6 @@ namespace morva {
 
 namespace {
 
-const QString CrLf = QStringLiteral("\r\n");
 constexpr qint32 NoDirective = 999999;
 
 // The label, the directive word and the operand of a line of the section.
@@ -176,12 +176,12 @@ qint16 Nvem0Table::BuildNvem0Table()
             address += 2;
         } else if (s.word == u"NV0TEXT") {
             if (!isWellFormedText(s.operand))
-                return fail(QStringLiteral("The NVEMText line does not contain a properly formed text argument.") + CrLf + CrLf
+                return fail(QStringLiteral("The NVEMText line does not contain a properly formed text argument.") + NewLine + NewLine
                                 + QStringLiteral("Hint: Empty text arguments are not allowed and you must have opening and closing double-quotes"),
                             i);
             address += s.operand.size() - 2;
         } else {
-            return fail(s.word + QStringLiteral(" is not a valid directive in the NVEM0 area.") + CrLf + CrLf
+            return fail(s.word + QStringLiteral(" is not a valid directive in the NVEM0 area.") + NewLine + NewLine
                             + QStringLiteral("Hint: After the NVEM0 directive you are only allowed data table directives NVEMxxxx."),
                         i);
         }
@@ -212,7 +212,7 @@ qint16 Nvem0Table::BuildNvem0Table()
         } else if (s.word == u"NV0PTR") {
             const auto it = labelIndex_.constFind(s.operand.trimmed().toUpper());
             if (it == labelIndex_.cend())
-                return fail(QStringLiteral("The pointer value ") + s.operand + QStringLiteral(" is not defined") + CrLf + CrLf
+                return fail(QStringLiteral("The pointer value ") + s.operand + QStringLiteral(" is not defined") + NewLine + NewLine
                                 + QStringLiteral("Hint: An NV0Ptr can ONLY be a line label in the NVEM0 area.")
                                 + QStringLiteral(" It can't be the line label of a program line.") + Nvem0LabelNote(),
                             i);

@@ -2,6 +2,7 @@
 #include "instructions/core/ControllerFloat.h"
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorBox.h"
+#include "shell/core/NewLine.h"
 #include "translator/core/LabelTable.h"
 
 namespace morva {

@@ -1,6 +1,7 @@
 #include "translator/core/PassTwoLine.h"
 #include "instructions/core/ProgramRules.h"
 #include "shell/core/ErrorBox.h"
+#include "shell/core/NewLine.h"
 #include "translator/core/LabelTable.h"
 #include "translator/core/LineTagFields.h"
 
@@ -9,12 +10,11 @@ namespace morva {
 namespace {
 
 const QString Quote = QStringLiteral("\"");
-const QString CrLf = QStringLiteral("\r\n");
 
 QString pointerMessage(const QString& x)
 {
     return QStringLiteral("The NVEM pointer ") + Quote + x + Quote
-        + QStringLiteral(" is not defined or has an illegal constant value.") + CrLf + CrLf
+        + QStringLiteral(" is not defined or has an illegal constant value.") + NewLine + NewLine
         + Nvem0LabellingNote();
 }
 
@@ -25,11 +25,11 @@ QString Nvem0LabellingNote()
     return QStringLiteral("Note that from build 329 you can leave out the NVEM0 line and have NVEM page 0 data directives such "
                           "as NV0Byte anywhere in your program. However, if you do that, the line labels on lines such as "
                           "NV0Byte must be on the same line as the NV0Byte (etc). Hence you can't have")
-        + CrLf + CrLf + QStringLiteral("Foo:") + CrLf + QStringLiteral("     NV0Byte     1,2,3") + CrLf + CrLf
-        + QStringLiteral("It has to be") + CrLf + QStringLiteral("Foo:  NV0Byte     1,2,3") + CrLf + CrLf
+        + NewLine + NewLine + QStringLiteral("Foo:") + NewLine + QStringLiteral("     NV0Byte     1,2,3") + NewLine + NewLine
+        + QStringLiteral("It has to be") + NewLine + QStringLiteral("Foo:  NV0Byte     1,2,3") + NewLine + NewLine
         + QStringLiteral("For compatibility with your existing source (.mvt) files, if all NVEM page 0 data is declared "
                          "after a NVEM0 directive, it will work just the same as before.")
-        + CrLf + CrLf
+        + NewLine + NewLine
         + QStringLiteral("Summary: You use NVEM0, old rules apply. You leave out NVEM0, the new feature and labelling rule applies.");
 }
 

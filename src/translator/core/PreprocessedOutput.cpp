@@ -1,14 +1,9 @@
 #include "translator/core/PreprocessedOutput.h"
 #include "instructions/core/LineTags.h"
+#include "shell/core/NewLine.h"
 #include "shell/core/TextFiles.h"
 
 namespace morva {
-
-namespace {
-
-const QString CrLf = QStringLiteral("\r\n");
-
-} // namespace
 
 PreprocessedOutput::PreprocessedOutput(HashGenerationState* hashState)
     : hash_(hashState)
@@ -18,9 +13,9 @@ PreprocessedOutput::PreprocessedOutput(HashGenerationState* hashState)
 void PreprocessedOutput::EmitCode(const QString& codeLine, qint32 sourceLine, const QString& fileTrace, qint32 lineType)
 {
     QStringView piece = codeLine;
-    const bool startsWithLineEnd = piece.startsWith(CrLf);
+    const bool startsWithLineEnd = piece.startsWith(NewLine);
     if (linePending_ && startsWithLineEnd) {
-        text_ += AddLineTag(QString(), pendingSource_, pendingTrace_, pendingType_) + CrLf;
+        text_ += AddLineTag(QString(), pendingSource_, pendingTrace_, pendingType_) + NewLine;
         linePending_ = false;
         atLineStart_ = true;
     }
@@ -33,9 +28,9 @@ void PreprocessedOutput::EmitCode(const QString& codeLine, qint32 sourceLine, co
         return;
     }
 
-    atLineStart_ = piece.endsWith(CrLf);
+    atLineStart_ = piece.endsWith(NewLine);
     if (atLineStart_) {
-        text_ += AddLineTag(piece.chopped(2).toString(), sourceLine, fileTrace, lineType) + CrLf;
+        text_ += AddLineTag(piece.chopped(2).toString(), sourceLine, fileTrace, lineType) + NewLine;
         linePending_ = false;
     } else {
         text_ += piece;

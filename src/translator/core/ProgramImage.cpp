@@ -1,5 +1,6 @@
 #include "translator/core/ProgramImage.h"
-#include "shell/core/Helpers.h"
+#include "shell/core/HexText.h"
+#include "shell/core/NewLine.h"
 
 #include <algorithm>
 
@@ -7,7 +8,6 @@ namespace morva {
 
 namespace {
 
-const QString CrLf = QStringLiteral("\r\n");
 constexpr int ListingField = 20;
 constexpr int Nv0SpaceType = 106;
 
@@ -80,12 +80,12 @@ void appendListingLine(QString& out, const ImageLine& line)
         out += listLine;
         out += QString(ListingField - listLine.size(), u' ');
         out += source;
-        out += CrLf;
+        out += NewLine;
         return;
     }
     out += QString(ListingField, u' ');
     out += source;
-    out += CrLf;
+    out += NewLine;
     if (line.operandType == Nv0SpaceType) {
         out += QStringView(listLine).left(ListingField);
         out += QStringLiteral("...   ");
@@ -94,7 +94,7 @@ void appendListingLine(QString& out, const ImageLine& line)
     } else {
         out += listLine;
     }
-    out += CrLf;
+    out += NewLine;
 }
 
 } // namespace
@@ -108,7 +108,7 @@ QString FormatListingLine(const ImageLine& line)
 
 QString FormatListing(const ProgramImage& image)
 {
-    QString out = QStringLiteral("=============== PASS 2") + CrLf;
+    QString out = QStringLiteral("=============== PASS 2") + NewLine;
     out.reserve(out.size() + image.Lines().size() * 60);
     for (const ImageLine& line : image.Lines())
         appendListingLine(out, line);
@@ -127,7 +127,7 @@ QString FormatLiveDebug(const ProgramImage& image)
         out += QStringLiteral(" V['");
         out += Hex4(line.address);
         out += u']';
-        out += CrLf;
+        out += NewLine;
     }
     return out;
 }

@@ -1,5 +1,6 @@
 #include "translator/core/SymbolListings.h"
 #include "instructions/core/LineTags.h"
+#include "shell/core/NewLine.h"
 #include "translator/core/DefinitionTable.h"
 
 #include <algorithm>
@@ -7,8 +8,6 @@
 namespace morva {
 
 namespace {
-
-const QString CrLf = QStringLiteral("\r\n");
 
 // The number as the language writes it: a blank in front of a value of 0 or more.
 QString signedText(qint32 v)
@@ -46,9 +45,9 @@ QString FormatSymbolListing(const QList<StoreEntry>& store)
     }
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const StoreEntry* a, const StoreEntry* b) { return a->name < b->name; });
-    QString out = QStringLiteral("Symbol table") + CrLf;
+    QString out = QStringLiteral("Symbol table") + NewLine;
     for (const StoreEntry* e : sorted)
-        out += signedText(e->value).rightJustified(width) + QStringLiteral("   ") + e->name + CrLf;
+        out += signedText(e->value).rightJustified(width) + QStringLiteral("   ") + e->name + NewLine;
     return out;
 }
 
@@ -62,7 +61,7 @@ QString FormatDebugSymbolLines(const DefinitionTable& table)
             line += tagStart + QString::number(kind.code) + QStringLiteral("] V['") + hexText(e.value) + u']';
             if (e.hasCount)
                 line += QStringLiteral(" N['") + hexText(e.count) + u']';
-            out += line + CrLf;
+            out += line + NewLine;
         }
     }
     return out;

@@ -3,6 +3,7 @@
 #include "instructions/core/OperandParsing.h"
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorBox.h"
+#include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
 #include "translator/core/DataDirectives.h"
 #include "translator/core/DocumentSymbols.h"
@@ -20,8 +21,6 @@
 namespace morva {
 
 namespace {
-
-const QString CrLf = QStringLiteral("\r\n");
 
 constexpr int StringToUvType = 12;
 constexpr int HashCommandType = 9991;
@@ -132,8 +131,8 @@ bool TranslationPasses::CheckProgramSize()
     else
         return true;
     MsgBox(QStringLiteral("Sorry, your program is too large to fit in the available program memory space of ")
-               + QString::number(usable) + QStringLiteral(" bytes.") + CrLf + CrLf
-               + QStringLiteral("You will have to make it smaller.") + CrLf,
+               + QString::number(usable) + QStringLiteral(" bytes.") + NewLine + NewLine
+               + QStringLiteral("You will have to make it smaller.") + NewLine,
            vbCritical, QStringLiteral("The end of the road!"));
     return false;
 }
@@ -185,9 +184,9 @@ bool TranslationPasses::passOneLabel(LineRecord& record)
                     + QStringLiteral(" on this line is defined more than once. Each symbol must be unique! Hint: Do a text "
                                      "search for it and make sure it only appears once at the very left margin."));
     if (!Labels().Add(label, pass_.Address)) {
-        MsgBox(QStringLiteral("Symbol table overflow.") + CrLf + CrLf
+        MsgBox(QStringLiteral("Symbol table overflow.") + NewLine + NewLine
                    + QStringLiteral("Sorry, this is a fatal error. You will need to reduce the number of address labels in your program.")
-                   + CrLf + CrLf + QStringLiteral("Please report this to Morva Dazudovo") + CrLf,
+                   + NewLine + NewLine + QStringLiteral("Please report this to Morva Dazudovo") + NewLine,
                vbCritical, QStringLiteral("Fatal error"));
         return false;
     }
@@ -215,9 +214,9 @@ bool TranslationPasses::passOneInstruction(LineRecord& record)
         if (upper == u"IASJ:ISETS" || upper == u"IASJ:ICLRS" || upper == u"IASJ:IRECALLS" || upper == u"IASJ:ISTORES")
             return fail(QStringLiteral("You can't combine indexed semaphore instructions with IasJ"));
         if (mnemonic.startsWith(u'#'))
-            return fail(QStringLiteral("Unknown Instruction: ") + mnemonic + CrLf
+            return fail(QStringLiteral("Unknown Instruction: ") + mnemonic + NewLine
                         + QStringLiteral("Did you mean this to be a hash command? They must start in column 1."));
-        return fail(QStringLiteral("Unknown Instruction: ") + mnemonic + CrLf
+        return fail(QStringLiteral("Unknown Instruction: ") + mnemonic + NewLine
                     + QStringLiteral("Hint: check what dialect Morva/PC is configured for."));
     }
     // Directives, data bytes and the expanded forms take no prefix byte: pass 2 would not write
@@ -231,8 +230,8 @@ bool TranslationPasses::passOneInstruction(LineRecord& record)
     auto nvem0Test = [&]() {
         if (pass_.AfterNvem0)
             return true;
-        return fail(QStringLiteral("You have a ") + mnemonic + QStringLiteral(" data generating directive before the NVEM0") + CrLf
-                    + CrLf + Nvem0LabellingNote());
+        return fail(QStringLiteral("You have a ") + mnemonic + QStringLiteral(" data generating directive before the NVEM0") + NewLine
+                    + NewLine + Nvem0LabellingNote());
     };
 
     if (entry.operandType == StringToUvType) {
@@ -360,7 +359,7 @@ bool TranslationPasses::passTwoLine(LineRecord& record)
     InstructionLookup entry;
     LookupInstruction(record[3], entry);
     if (entry.opcode == -2)
-        return fail(QStringLiteral("Unknown Instruction: ") + record.at(3) + CrLf
+        return fail(QStringLiteral("Unknown Instruction: ") + record.at(3) + NewLine
                     + QStringLiteral("Hint: check what dialect Morva/PC is configured for."));
     if (entry.isInstruction) {
         if (entry.flowChar == u"Y")

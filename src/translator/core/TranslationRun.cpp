@@ -4,6 +4,7 @@
 #include "shell/core/CommandLineSwitches.h"
 #include "shell/core/ErrorBox.h"
 #include "shell/core/Folders.h"
+#include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
 #include "shell/core/TextFiles.h"
 #include "translator/core/DocumentSymbols.h"
@@ -14,12 +15,6 @@
 #include "translator/core/TranslationSession.h"
 
 namespace morva {
-
-namespace {
-
-const QString CrLf = QStringLiteral("\r\n");
-
-} // namespace
 
 TranslatorOutputs& LastTranslation()
 {
@@ -110,7 +105,7 @@ int TranslationRun::TranslateDocument(const QString& listingPath, QByteArray* im
     if (!pass.EndsWithoutFallThrough) {
         pass.AnswerCode = MsgBox(QStringLiteral("Your program ends in an instruction which can cause problems. If the instruction is "
                                                 "executed the program will \"run off the end\".")
-                                     + CrLf + CrLf + QStringLiteral("Do you want to continue with this program?") + CrLf,
+                                     + NewLine + NewLine + QStringLiteral("Do you want to continue with this program?") + NewLine,
                                  vbCritical | vbYesNo, QStringLiteral("WARNING"));
         if (pass.AnswerCode != vbYes)
             return endedEarly(-2);
@@ -124,9 +119,9 @@ int TranslationRun::TranslateDocument(const QString& listingPath, QByteArray* im
         symbols.EqualsTable(request);
         request = QStringLiteral("@");
         symbols.EqualsTable(request);
-        out.LiveDebug += symbols.Definitions().DebugSymbolLines() + CrLf
-            + FormatNameListForDebug(InstructionNameList(), DebugInstructionType) + CrLf
-            + FormatNameListForDebug(DirectiveNameList(), DebugDirectiveType) + CrLf;
+        out.LiveDebug += symbols.Definitions().DebugSymbolLines() + NewLine
+            + FormatNameListForDebug(InstructionNameList(), DebugInstructionType) + NewLine
+            + FormatNameListForDebug(DirectiveNameList(), DebugDirectiveType) + NewLine;
         const QString folder = LiveDebugFolder();
         if (EnsureFolder(folder, QStringLiteral("file path for LiveDebug data"), QStringLiteral("140306-1")))
             WriteTextFile(folder + QStringLiteral("listfile.dat"), out.LiveDebug);

@@ -1,5 +1,6 @@
 #include "translator/core/TranslationSession.h"
 #include "shell/core/AppState.h"
+#include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
 #include "translator/core/LineTagFields.h"
 #include "translator/core/TranslationText.h"
@@ -8,8 +9,6 @@
 namespace morva {
 
 namespace {
-
-const QString CrLf = QStringLiteral("\r\n");
 
 QString withForwardSlashes(const QString& text)
 {
@@ -75,7 +74,7 @@ int TranslationSession::ReportError(int errorLineIndex)
 
     int documentLine = t.ErrorSourceLine;
     if (!trace.isEmpty()) {
-        MsgBox(QStringLiteral("The error occurred in an #Include file. The file trace is") + CrLf + CrLf + trace + CrLf + CrLf
+        MsgBox(QStringLiteral("The error occurred in an #Include file. The file trace is") + NewLine + NewLine + trace + NewLine + NewLine
                    + QStringLiteral("The line number within the file is ") + QString::number(qint64(t.ErrorSourceLine) + 1),
                vbCritical, QStringLiteral("Error in #Include file"));
         const QString wanted = u'/' + withForwardSlashes(trace).toUpper();

@@ -1,7 +1,7 @@
 #include "translator/ui/frmCompiler.h"
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorBox.h"
-#include "shell/core/Helpers.h"
+#include "shell/core/TextBasics.h"
 #include "shell/core/Services.h"
 #include "shell/core/SettingsLines.h"
 #include "shell/ui/WidgetPlacement.h"
@@ -238,12 +238,7 @@ void frmCompiler::loadSettings()
     RestoreWindowPosition(*placement_);
     setFixedSize(Gauge1->size());
     TranslatorState& t = State().translator;
-    CallArgs& lines = SettingsLines();
-    for (int& i = SettingsLineIndex(); !lines.at(i).isEmpty(); ++i) {
-        const QString line = lines.at(i);
-        const QString key = IniKey(line);
-        if (key == u"DONE")
-            continue;
+    ReadSettingsSection([this, &t](const QString& key, const QString& line) {
         if (key == u"WRITEFILEFORCAROUSEL")
             keepCarouselFile_ = true;
         else if (key == u"PROGMEMORYSIZE")
@@ -251,8 +246,9 @@ void frmCompiler::loadSettings()
         else if (key == u"NVEMCHIPSIZE")
             t.NvemChipSize = IniNumber(line);
         else
-            InvalidIniItem() = line;
-    }
+            return false;
+        return true;
+    });
 }
 
 void frmCompiler::saveSettings()
@@ -262,7 +258,7 @@ void frmCompiler::saveSettings()
         AddIniLine(QStringLiteral("WRITEFILEFORCAROUSEL"), -1);
     AddIniLine(QStringLiteral("PROGMEMORYSIZE"), State().translator.ProgramMemoryTop);
     AddIniLine(QStringLiteral("NVEMCHIPSIZE"), State().translator.NvemChipSize);
-    SettingsLines()[SettingsLineIndex()].clear();
+    EndSettingsSection();
 }
 
 namespace {

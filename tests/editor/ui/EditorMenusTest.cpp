@@ -1,0 +1,427 @@
+// The editor window's menus: the whole tree with captions, keys and states, the Window toggles of
+// the simulator windows, the arrangements, the Edit commands of their own, the configuration and
+// help items, and printing.
+#include "EditorTestSupport.h"
+#include "editor/ui/DocumentList.h"
+#include "editor/ui/EditorControl.h"
+#include "editor/ui/frmNotePad.h"
+#include "shell/core/AppState.h"
+#include "shell/core/MainWindowRequests.h"
+#include "shell/core/StandInWindow.h"
+#include "shell/core/WindowRegistry.h"
+#include "support/Doubles.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace morva::test {
+
+namespace {
+
+QString describe(const QAction* a)
+{
+    QString flags;
+    if (!a->isVisible())
+        flags += " hidden";
+    if (a->isChecked())
+        flags += " checked";
+    if (a->isVisible() && !a->isEnabled()) // a hidden item counts as disabled too
+        flags += " disabled";
+    return a->objectName() + '|' + a->text() + '|' + a->shortcut().toString() + flags;
+}
+
+void walk(const QList<QAction*>& actions, const QString& indent, QStringList& out)
+{
+    for (const QAction* a : actions) {
+        if (a->isSeparator()) {
+            out.append(indent + '-');
+        } else if (QMenu* m = a->menu<QMenu*>()) {
+            QString flags = a->isVisible() ? QString() : QStringLiteral(" hidden");
+            out.append(indent + m->objectName() + '|' + m->title() + flags);
+            walk(m->actions(), indent + "  ", out);
+        } else {
+            out.append(indent + describe(a));
+        }
+    }
+}
+
+class EditorMenus : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        window = Window(NewUntitledDocument());
+        Windows().ClearUnansweredCalls();
+    }
+    QAction* Item(const char* name) { return window->findChild<QAction*>(name); }
+    frmNotePad* window = nullptr;
+};
+
+// The Dialects window's dialog: the user's choice is put in force while it is shown.
+class ChoosingDialects : public CallFormTarget {
+public:
+    int CallForm(int code, CallArgs& args) override
+    {
+        asked.append(QString::number(code) + ':' + args.at(1));
+        if (code == 3 && chosen)
+            State().instructions.CurrentDialect = *chosen;
+        return 0;
+    }
+    QStringList asked;
+    std::optional<int> chosen; // none: Cancel
+};
+
+} // namespace
+
+TEST_F(EditorMenus, TheWholeTree)
+{
+    QStringList tree;
+    walk(window->menuBar->actions(), QString(), tree);
+    const QStringList expected = {
+        "mnuFile|&File",
+        "  mnuFNew|&New|Ctrl+N",
+        "  mnuFOpen|&Open...|Ctrl+O",
+        "  mnuFClose|&Close|",
+        "  mnuFSave|&Save|Ctrl+S",
+        "  mnuFSaveAs|Save &As...|",
+        "  mnuFSaveObject|Save Ob&ject File| hidden",
+        "  -",
+        "  mnuFOpenTemplate|Edit template ...|",
+        "  mnuFBuild|Build|",
+        "  -",
+        "  mnuFilePrint|&Print...|",
+        "  mnuFilePageSetup|Page Se&tup...| hidden",
+        "  mnuFilePrintSetup|P&rint Setup...|",
+        "  -",
+        "  mnuFConfigure|Conf&igure",
+        "    mnuFCBoardType|&Board Type|",
+        "    mnuHCDialect|&Dialect|",
+        "    -",
+        "    mnuFCCommPort|&Comm Port|",
+        "    mnuAutoback|&AutoBack|",
+        "    -",
+        "    mnuFont|Font|",
+        "  -",
+        "  mnuFTranslate|Translate for &Module|Shift+F12",
+        "  mnuFDownLoad|&DownLoad to module|F12",
+        "  mnuFtxltDownload|Translate && &GO!|Ctrl+F12 disabled",
+        "  mnuFRebuild|Rebuild|Ctrl+Shift+F12 disabled",
+        "  mnuFReloadAndGo|Reload and Go|Ctrl+Shift+F11 disabled",
+        "  mnuFPreprocess|Pre-process|",
+        "  -",
+        "  mnuFExit|E&xit|",
+        "  mnuRecentFile0|-| hidden",
+        "  mnuRecentFile1|RecentFile1| hidden",
+        "  mnuRecentFile2|RecentFile2| hidden",
+        "  mnuRecentFile3|RecentFile3| hidden",
+        "  mnuRecentFile4|RecentFile4| hidden",
+        "mnuEdit|&Edit",
+        "  mnuEditUndo|&Undo|Ctrl+Z",
+        "  mnuEditRedo|&Redo|Ctrl+Y",
+        "  -",
+        "  mnuECut|Cu&t|Ctrl+X",
+        "  mnuECopy|&Copy|Ctrl+C",
+        "  mnuEPaste|&Paste|Ctrl+V",
+        "  mnuEditDelete|Delete|",
+        "  -",
+        "  mnuESelectAll|Select &All|",
+        "  mnuEditClearAll|C&lear All|",
+        "  mnuETime|Time/&Date|",
+        "mnuSearch|&Search",
+        "  mnuSFind|&Find...|Ctrl+F",
+        "  mnuSearchReplace|&Replace...|Ctrl+H",
+        "  mnuSFindNext|Re&peat|F3",
+        "mnuOptions|&Options hidden",
+        "  mnuOToolbar|&Toolbar|",
+        "  -",
+        "  mnuEditWrap|&Wrap|",
+        "  mnuEditWordWrap|Wrap W&hole Words| checked",
+        "  -",
+        "  mnuOptionsDragDrop|&Drag && Drop Blocks| checked",
+        "mnuRun|&Run",
+        "  mnuRunReset|R&eset|Ctrl+F7",
+        "  mnuRunSetNext|&Set Next instruction|Ctrl+F9",
+        "  mnuRunStep|Step highlighted line|F8",
+        "  mnuRunSub|Step S&ubroutine|Shift+F8",
+        "  mnuRunGo|&Go (from highlight)|F5",
+        "  mnuRunRestart|&Restart (from the top)|Shift+F5",
+        "  mnuRunBreak|&Breakpoint|F9",
+        "  mnu|&Permanent memory",
+        "    mnuPermOK|&OK| checked",
+        "    mnuPermOld|O&ld|",
+        "    mnuPermBad|&No data|",
+        "mnuWindow|&Window",
+        "  mnuWCascade|Cascade|",
+        "  mnuWindowTileHorizontal|Tile Horizontal|",
+        "  mnuWindowTileVertical|Tile Vertical|",
+        "  -",
+        "  ColourPicker|Colour Picker|",
+        "  -",
+        "  mnuWAnalog|&Analog|Ctrl+A",
+        "  mnuWDataMem|&Data Memory|Ctrl+D",
+        "  mnuWFP|&Floating Point|Ctrl+P",
+        "  mnuWIOsim|&Input/Output|Ctrl+I",
+        "  mnuWModule|&Module|Ctrl+M",
+        "  mnuWLCD|&RAZED|Ctrl+L",
+        "  mnuWRegisters|&Registers|Ctrl+R",
+        "  mnUWindowTimers|&Timers|Ctrl+T",
+        "  MnuWUV|&UV|Ctrl+U",
+        "  mnuWQC|OB&QC|Ctrl+Q",
+        "  mnuWNVEM|&NVEM|",
+        "  mnuWSerial|&Serial|",
+        "  mnuNexlo|Nexlo|",
+        "  -",
+        "  mnuBackDrop|Anti-static mat|Ctrl+B",
+        "mnuConnect|Connect",
+        "  mnuPort|COM Port|",
+        "  mnuModule|Module window|",
+        "mnuHelp|&Help",
+        "  mnuHelpContents|Classic help file|F1",
+        "  mnuHelpDialectList|Dialect listing|",
+        "  hlpKeyWordHelp|KeyWord help (online)|Ctrl+F1",
+        "  mnuHSearch|&Instruction lookup|Shift+F1 hidden",
+        "  mnuHInstructions|&Instructions| hidden",
+        "  mnuExamples|Examples| hidden",
+        "  mnuHelpWhatsNew|&What's New (online)|",
+        "  mnuH_MiniTute|&Mini tutorials",
+        "    mnuAutoDem|Intro (Quick tour)|",
+        "  mnuHQuickLane|&Quick-lane Tutorial|",
+        "  mnuHelpTutorial|&Classic Tutorial|",
+        "  -",
+        "  mnuH_Online|Other online resources",
+        "    mnuHContactUs|Contact us|",
+        "    mnuHMVH|Morva Knowledge Base",
+        "      mnuMVH_Controllers|Controller documentation|",
+        "      mnuMVH_Tutes|Tutorials|",
+        "      mnuMVH_ProgRef|Programming reference|",
+        "  mnuProducts|Products| hidden",
+        "  -",
+        "  mnuHelpAbout|&About|",
+        "  mnuHSecrets|Secret features| hidden",
+    };
+    EXPECT_EQ(tree.size(), expected.size());
+    for (int i = 0; i < qMin(tree.size(), expected.size()); ++i)
+        EXPECT_EQ(tree[i].toStdString(), expected[i].toStdString()) << "row " << i;
+}
+
+TEST_F(EditorMenus, WindowTogglesAndTheirRememberRequests)
+{
+    StandInWindows standIns;
+    const struct {
+        const char* item;
+        const char* window;
+        QList<int> codes; // after two clicks
+    } rows[] = {
+        {"mnuWAnalog", "frmAnalog", {9, 9}},     {"mnuWDataMem", "frmDataMem", {7, 7}},
+        {"mnuWFP", "frmFPoint", {7, 7}},         {"mnuWLCD", "frmLCD", {3, 3}},
+        {"mnuWRegisters", "frmVP", {6, 6}},      {"mnUWindowTimers", "frmTimers", {11, 11}},
+        {"MnuWUV", "frmUV", {4, 4}},             {"mnuWNVEM", "frmNVEM", {20, 20}},
+        {"mnuWModule", "frmComms", {}},          {"mnuWQC", "frmOBQC", {}},
+        {"mnuWSerial", "frmSIO", {}},            {"mnuNexlo", "frmNexlo", {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.item);
+        StandInWindow* target = standIns.Find(row.window);
+        EXPECT_NE(target, nullptr);
+        if (!target)
+            continue;
+        EXPECT_FALSE(target->Visible());
+        Item(row.item)->trigger();
+        EXPECT_TRUE(target->Visible());
+        Item(row.item)->trigger();
+        EXPECT_FALSE(target->Visible());
+        EXPECT_EQ(target->Codes(), row.codes);
+    }
+
+    // Connect > Module window only ever shows the communications window.
+    StandInWindow* comms = standIns.Find("frmComms");
+    Item("mnuModule")->trigger();
+    Item("mnuModule")->trigger();
+    EXPECT_TRUE(comms->Visible());
+}
+
+TEST_F(EditorMenus, InputOutputSuppressedByTheCommandLine)
+{
+    StandInWindows standIns;
+    StandInWindow* io = standIns.Find("frmIOsim");
+    State().shell.CommandLine = "prog.mvt /NoIO";
+    Item("mnuWIOsim")->trigger();
+    EXPECT_FALSE(io->Visible());
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_EQ(Doubles().messages.boxes[0].text, NoIONoticeText);
+    io->SetVisible(true);
+    Item("mnuWIOsim")->trigger();
+    EXPECT_FALSE(io->Visible());
+    EXPECT_EQ(Doubles().messages.boxes.size(), 1) << "hiding needs no notice";
+    EXPECT_EQ(io->Codes(), (QList<int>{9, 9}));
+
+    State().shell.CommandLine = "/noio";
+    Item("mnuWIOsim")->trigger();
+    EXPECT_TRUE(io->Visible()) << "the switch is case-sensitive";
+}
+
+TEST_F(EditorMenus, AntiStaticMatComesAndGoes)
+{
+    const auto visibleMats = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += w->objectName() == "frmBackground" && w->isVisible();
+        return n;
+    };
+    Item("mnuBackDrop")->trigger();
+    EXPECT_EQ(visibleMats(), 1);
+    Item("mnuBackDrop")->trigger();
+    EXPECT_EQ(visibleMats(), 0);
+    Item("mnuBackDrop")->trigger();
+    EXPECT_EQ(visibleMats(), 1);
+    Item("mnuBackDrop")->trigger();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(EditorMenus, TilingAndCascading)
+{
+    frmNotePad* second = Window(NewUntitledDocument());
+    Item("mnuWindowTileHorizontal")->trigger();
+    const QRect a = window->geometry();
+    const QRect b = second->geometry();
+    EXPECT_FALSE(window->isMaximized());
+    EXPECT_EQ(a.width(), b.width());
+    EXPECT_EQ(a.width(), main->area->viewport()->width());
+    EXPECT_FALSE(a.intersects(b)) << "one above the other";
+    EXPECT_EQ(a.left(), b.left());
+
+    Item("mnuWindowTileVertical")->trigger();
+    EXPECT_EQ(window->geometry().top(), second->geometry().top());
+    EXPECT_EQ(window->geometry().height(), main->area->viewport()->height());
+    EXPECT_FALSE(window->geometry().intersects(second->geometry())) << "side by side";
+
+    Item("mnuWCascade")->trigger();
+    EXPECT_NE(window->geometry().topLeft(), second->geometry().topLeft());
+    EXPECT_TRUE(window->geometry().intersects(second->geometry()));
+}
+
+TEST_F(EditorMenus, SelectAllKeepsTheView)
+{
+    QByteArray text;
+    for (int i = 0; i < 300; ++i)
+        text += "line " + QByteArray::number(i) + "\r\n";
+    window->Text1->LoadBytes(text);
+    window->Text1->setFirstVisibleLine(120);
+    const int first = window->Text1->firstVisibleLine();
+    ASSERT_GT(first, 0);
+    Item("mnuESelectAll")->trigger();
+    EXPECT_EQ(window->Text1->selectedText().size(), text.size());
+    EXPECT_EQ(window->Text1->firstVisibleLine(), first);
+}
+
+TEST_F(EditorMenus, TimeAndDateAreTypedAtTheCaret)
+{
+    const QString stamp = frmNotePad::TimeDateText(Doubles().clock.Now());
+    ASSERT_FALSE(stamp.isEmpty());
+    window->Text1->LoadBytes("ab");
+    window->Text1->setCursorPosition(0, 1);
+    window->Text1->setFocus();
+    Item("mnuETime")->trigger();
+    EXPECT_EQ(QString::fromLatin1(window->Text1->Bytes()), "a" + stamp + "b");
+    EXPECT_EQ(window->Fields().ChangedSinceSave, "T") << "typed as by the user";
+
+    // Overtype replaces what the text runs over.
+    const QString filler(stamp.size() + 3, u'x');
+    window->Text1->LoadBytes(filler.toLatin1());
+    window->Text1->setCursorPosition(0, 0);
+    window->Text1->ExecuteCmd(EditorControl::CmdOverwrite);
+    Item("mnuETime")->trigger();
+    EXPECT_EQ(QString::fromLatin1(window->Text1->Bytes()), stamp + "xxx");
+}
+
+TEST_F(EditorMenus, ConfigureDialectTakesWhateverIsInForce)
+{
+    ChoosingDialects dialects;
+    Windows().Register("frmDialects", &dialects);
+    window->Fields().DocumentDialect = 5;
+    State().instructions.CurrentDialect = 5;
+    dialects.chosen = 16;
+    Item("mnuHCDialect")->trigger();
+    EXPECT_EQ(dialects.asked, QStringList{"3:5"});
+    EXPECT_EQ(window->Fields().DocumentDialect, 16);
+
+    // Cancelled: the dialect in force still becomes the document's.
+    State().instructions.CurrentDialect = 7;
+    dialects.chosen.reset();
+    Item("mnuHCDialect")->trigger();
+    EXPECT_EQ(window->Fields().DocumentDialect, 7);
+    Windows().Unregister("frmDialects", &dialects);
+}
+
+TEST_F(EditorMenus, HelpPagesAndBoxes)
+{
+    State().shell.MakerSiteAddress = "http://127.0.0.1:9";
+    const struct {
+        const char* item;
+        const char* page;
+    } rows[] = {
+        {"mnuHelpWhatsNew", "http://127.0.0.1:9/morva32_dl.htm"},
+        {"mnuHContactUs", "http://127.0.0.1:9/contact_form.htm"},
+        {"mnuMVH_Controllers", "http://127.0.0.1:9/mvh/2740.htm"},
+        {"mnuMVH_Tutes", "http://127.0.0.1:9/mvh/1975.htm"},
+        {"mnuMVH_ProgRef", "http://127.0.0.1:9/mvh/617.htm"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.item);
+        Doubles().shell.opened.clear();
+        Item(row.item)->trigger();
+        EXPECT_EQ(Doubles().shell.opened.size(), 1);
+        EXPECT_EQ(Doubles().shell.opened.value(0).toString(), row.page);
+    }
+    // Without a site address nothing is opened.
+    State().shell.MakerSiteAddress.clear();
+    Doubles().shell.opened.clear();
+    Item("mnuHelpWhatsNew")->trigger();
+    EXPECT_TRUE(Doubles().shell.opened.isEmpty());
+
+    Item("mnuHelpAbout")->trigger();
+    EXPECT_EQ(dialogs.aboutCalls, 1);
+}
+
+TEST_F(EditorMenus, StandInItemsRecordTheirClicks)
+{
+    for (const char* name : {"mnuFCBoardType", "mnuFCCommPort", "mnuPort", "mnuRunStep"})
+        Item(name)->trigger();
+    EXPECT_EQ(StandInMenuClicks(), (QStringList{"mnuFCBoardType", "mnuFCCommPort", "mnuPort", "mnuRunStep"}));
+}
+
+TEST_F(EditorMenus, PrintingTheActiveDocumentToAPdf)
+{
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    window->Text1->LoadBytes("; blinker\r\nStart: LOADX 5\r\n OUTPUT 1 ; lamp on\r\n");
+    const QString pdf = FolderPath() + "/print.pdf";
+
+    // Cancel prints nothing.
+    Item("mnuFilePrint")->trigger();
+    EXPECT_EQ(dialogs.printCalls, 1);
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    dialogs.printToPdf = pdf;
+    Item("mnuFilePrint")->trigger();
+    ASSERT_TRUE(QFile::exists(pdf));
+    QProcess reader;
+    reader.start(pdftotext, {pdf, "-"});
+    ASSERT_TRUE(reader.waitForFinished(30000));
+    const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+    EXPECT_TRUE(text.contains("Start: LOADX 5")) << text.toStdString();
+    EXPECT_TRUE(text.contains("OUTPUT 1 ; lamp on")) << text.toStdString();
+
+    Item("mnuFilePrintSetup")->trigger();
+    EXPECT_EQ(dialogs.printSetupCalls, 1);
+    EXPECT_TRUE(Doubles().messages.boxes.isEmpty()) << "a cancelled set-up says nothing";
+}
+
+} // namespace morva::test

@@ -1,0 +1,314 @@
+// The editor window's requests: the stored image, forwarded keys, the link state, the symbol
+// services, the read-only open and the tutorial locks.
+#include "EditorTestSupport.h"
+#include "editor/core/ImageFiles.h"
+#include "editor/ui/DocumentList.h"
+#include "editor/ui/EditorControl.h"
+#include "editor/ui/FileOpenSave.h"
+#include "editor/ui/frmNotePad.h"
+#include "shell/core/AppState.h"
+#include "shell/core/WindowRegistry.h"
+#include "support/Doubles.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+
+namespace morva::test {
+
+namespace {
+
+// The Dialects window as the editor sees it: code 4 answers from a script and is recorded.
+class FakeDialects : public CallFormTarget {
+public:
+    int CallForm(int code, CallArgs& args) override
+    {
+        calls.append(QString::number(code) + ':' + args.at(1));
+        return answer;
+    }
+    QStringList calls;
+    int answer = 0;
+};
+
+class EditorRequests : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        Windows().Register("frmDialects", &dialects);
+        window = Window(NewUntitledDocument());
+        dialects.calls.clear();
+        Windows().ClearUnansweredCalls();
+        StandInRoutineCalls().clear();
+    }
+    void TearDown() override
+    {
+        Windows().Unregister("frmDialects", &dialects);
+        StandInRoutineCalls().clear();
+        EditorTest::TearDown();
+    }
+    int Call(int code, CallArgs& args) { return window->CallForm(code, args); }
+    int Call(int code, const QString& first = QString(), const QString& second = QString())
+    {
+        CallArgs args;
+        args[1] = first;
+        args[2] = second;
+        return window->CallForm(code, args);
+    }
+    static QString Latin1(std::initializer_list<int> codes)
+    {
+        QString s;
+        for (int c : codes)
+            s.append(QChar(c));
+        return s;
+    }
+
+    FakeDialects dialects;
+    frmNotePad* window = nullptr;
+};
+
+} // namespace
+
+TEST_F(EditorRequests, StoredImageKindsSetImageFlagAndDialect)
+{
+    struct Row {
+        const char* what;
+        QString stored;
+        QString image;
+        bool stale;
+        int dialect;
+        bool notRecognised;
+    };
+    const Row rows[] = {
+        {"empty", QString(), QString(), false, 0, false},
+        {"FE with 00 FF FF", Latin1({0xFE, 'a', 'b', 0xE9, 0, 0xFF, 0xFF}), Latin1({'a', 'b', 0xE9}), true, -1, false},
+        {"7E with 00 00 05", Latin1({0x7E, 'a', 0, 0, 5}), "a", false, 5, false},
+        {"kind 0 keeps the trailer bytes", Latin1({0x00, 'a', 0, 0, 5}), Latin1({'a', 0, 0, 5}), false, 0, false},
+        {"kind 127", Latin1({0x7F, 'z', 0, 0, 9}), Latin1({'z', 0, 0, 9}), false, 0, false},
+        {"unknown kind keeps the last dialect", Latin1({0x41, 'a', 'b', 'c', 0, 0, 7}), QString(), false, 0, true},
+        {"scrambled kind", Latin1({0x7D, 'a', 'b', 'c', 0, 0, 7}), QString(), false, 0, true},
+        {"too short for its trailer", Latin1({0xFE, 0, 7}), QString(), false, 0, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Doubles().errorBox.shown.clear();
+        dialects.calls.clear();
+        window->Fields().ImageDialect = 0;
+        window->Fields().BoardImage = "previous";
+        EXPECT_EQ(Call(frmNotePad::RequestLoadProgramImage, row.stored), 0);
+        EXPECT_EQ(window->Fields().BoardImage, row.image);
+        EXPECT_EQ(window->Fields().ImageStale, row.stale);
+        EXPECT_EQ(window->Fields().ImageDialect, row.dialect);
+        EXPECT_EQ(dialects.calls, QStringList{"4:" + QString::number(row.dialect)}) << "the dialect is put in force";
+        EXPECT_EQ(Doubles().errorBox.shown.size(), row.notRecognised ? 1 : 0);
+        if (row.notRecognised)
+            EXPECT_TRUE(Doubles().errorBox.shown.value(0).text.startsWith(ImageFormatNotRecognisedMessage));
+    }
+}
+
+TEST_F(EditorRequests, AnImageOfAnUnknownDialectIsLoadedWithACaution)
+{
+    dialects.answer = -1;
+    Call(frmNotePad::RequestLoadProgramImage, Latin1({0x7E, 'a', 0, 0x01, 0x2C}));
+    EXPECT_EQ(window->Fields().BoardImage, "a");
+    EXPECT_EQ(window->Fields().ImageDialect, 300);
+    ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
+    EXPECT_TRUE(Doubles().errorBox.shown[0].text.startsWith("CAUTION: The file you just loaded was translated with a "
+                                                            "dialect unknown to this version of Morva/PC."));
+}
+
+TEST_F(EditorRequests, ForwardedKeys)
+{
+    const auto key = [this](int code, int shift) { Call(frmNotePad::RequestHandleShortcutKey, QString::number(code), QString::number(shift)); };
+    key(116, 0);      // F5
+    key(119, 1);      // Shift+F8
+    key(123, 1);      // Shift+F12
+    key(123, 2);      // Ctrl+F12
+    key(118, 2);      // Ctrl+F7
+    key(84, 3);       // Ctrl+Shift+T: nothing
+    key(120, 2);      // Ctrl+F9: the menus' key, not the table's
+    EXPECT_EQ(StandInMenuClicks(), (QStringList{"mnuRunGo", "mnuRunSub", "mnuRunReset"}));
+    // Shift+F12 asked the translator; Ctrl+F12 without a board showed the connection steps.
+    ASSERT_FALSE(Windows().UnansweredCalls().isEmpty());
+    EXPECT_EQ(Windows().UnansweredCalls().first().window, "frmCompiler");
+    EXPECT_EQ(Windows().UnansweredCalls().first().code, 3);
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_EQ(Doubles().messages.boxes[0].title, "Connecting");
+    key(123, 0);      // F12: the download checks, which compare the dialects first
+    EXPECT_EQ(dialects.calls.value(dialects.calls.size() - 1), "5:-1");
+
+    // The commands run whatever the menus' enabled states.
+    StandInMenuClicks().clear();
+    window->mnuRun->setEnabled(false);
+    key(119, 0);
+    EXPECT_EQ(StandInMenuClicks(), QStringList{"mnuRunStep"});
+
+    // Ctrl+T toggles the timers window and tells it to remember; the same key with Ctrl+Shift does nothing.
+    Windows().ClearUnansweredCalls();
+    key(84, 2);
+    ASSERT_EQ(Windows().UnansweredCalls().size(), 1);
+    EXPECT_EQ(Windows().UnansweredCalls()[0].window, "frmTimers");
+    EXPECT_EQ(Windows().UnansweredCalls()[0].code, 11);
+
+    // Ctrl+N opens a new document.
+    key('N', 2);
+    EXPECT_EQ(Documents().OpenSlots().size(), 2);
+}
+
+TEST_F(EditorRequests, F9EndsARunOnlyWhileOneIsInProgress)
+{
+    window->SetEditingEnabled(false);
+    Call(frmNotePad::RequestHandleShortcutKey, "120", "0");
+    EXPECT_FALSE(window->mnuFile->isEnabled()) << "nothing runs: nothing happens";
+    EXPECT_EQ(State().editor.IsRunning, 0);
+
+    State().editor.IsRunning = -1;
+    UpdateStatusBar();
+    EXPECT_EQ(MainCaption(), "RUN");
+    Call(frmNotePad::RequestHandleShortcutKey, "120", "0");
+    EXPECT_EQ(State().editor.IsRunning, 0);
+    EXPECT_TRUE(window->mnuFile->isEnabled());
+    EXPECT_TRUE(window->Text1->isEnabled());
+    EXPECT_NE(MainCaption(), "RUN");
+}
+
+TEST_F(EditorRequests, LinkStateSetsConnectedAndTheTranslateMenus)
+{
+    const struct {
+        const char* state;
+        bool before;
+        bool after;
+    } rows[] = {{"1", false, true}, {"2", false, true}, {"0", true, false}, {"3", true, true}, {"3", false, false},
+                {"x reads as 0", true, false}, {"2.5", false, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.state);
+        State().comms.Connected = row.before;
+        window->mnuFtxltDownload->setEnabled(!row.before);
+        Call(frmNotePad::RequestLinkStateChanged, QString(row.state).section(u' ', 0, 0));
+        EXPECT_EQ(State().comms.Connected, row.after);
+        EXPECT_EQ(window->mnuFtxltDownload->isEnabled(), row.after) << "the menus are refreshed in every case";
+    }
+}
+
+TEST_F(EditorRequests, SymbolServicesOfTheDocument)
+{
+    window->Text1->LoadBytes("COUNT EQU 12\r\n LOADX COUNT\r\n");
+    CallArgs args;
+    args[1] = "COUNT";
+    EXPECT_EQ(Call(frmNotePad::RequestSymbolValue, args), 12);
+
+    CallArgs nvem;
+    EXPECT_EQ(Call(frmNotePad::RequestGetNvem0Data, nvem), -1);
+    EXPECT_EQ(nvem.at(1), "Your program uses NVEM page zero instructions but has no NVEM0 directive.");
+    CallArgs label;
+    label[1] = "Tbl";
+    EXPECT_EQ(Call(frmNotePad::RequestNvem0LabelAddress, label), -1);
+}
+
+TEST_F(EditorRequests, RefreshSymbolsRebuildsAStaleContextOnce)
+{
+    const int before = window->ContextRebuilds();
+    window->Fields().ContextStale = true;
+    Call(frmNotePad::RequestRefreshSymbols);
+    Call(frmNotePad::RequestRefreshSymbols);
+    EXPECT_EQ(window->ContextRebuilds(), before + 1);
+    EXPECT_FALSE(window->Fields().ContextStale);
+}
+
+TEST_F(EditorRequests, LineServiceAndStepsGoToTheSimulator)
+{
+    CallArgs record(10);
+    record[1] = "Start";
+    EXPECT_EQ(Call(frmNotePad::RequestGotoLine, record), 0);
+    Call(frmNotePad::RequestParseCurrentLine, record);
+    Call(frmNotePad::RequestGotoNextTextLine, record);
+    CallArgs target;
+    target[1] = "Loop";
+    Call(frmNotePad::RequestGotoLabel, target);
+    EXPECT_EQ(target.at(1), "Loop");
+    Call(frmNotePad::RequestStepLine);
+    EXPECT_EQ(StandInRoutineCalls(), (QStringList{"SourceLineService 3", "SourceLineService 4", "SourceLineService 31",
+                                                  "SourceLineService 3", "ExecuteCurrentLine 0"}));
+    Call(frmNotePad::RequestResetSimulation);
+    Call(frmNotePad::RequestRunProgram);
+    EXPECT_EQ(StandInMenuClicks(), (QStringList{"mnuRunReset", "mnuRunGo"}));
+}
+
+TEST_F(EditorRequests, OpenReadOnlyAndUnknownCodes)
+{
+    const QString path = WriteFile("TUTE.MVT", "text");
+    EXPECT_EQ(Call(frmNotePad::RequestOpenFileReadOnly, path), -1);
+    EXPECT_TRUE(Documents().Current()->Text1->ReadOnly());
+    EXPECT_EQ(Call(frmNotePad::RequestOpenFileReadOnly, FolderPath() + "/NONE.MVT"), 0);
+
+    for (int code : {16, 18, 30, 32, 99, -1}) {
+        CallArgs args;
+        args[1] = "x";
+        EXPECT_EQ(Call(code, args), 0) << code;
+        EXPECT_EQ(args.at(1), "x");
+    }
+}
+
+TEST_F(EditorRequests, TutorialLocks)
+{
+    QList<QMenu*> locked = {window->mnuFile, window->mnuEdit, window->mnuSearch, window->mnuRun, window->mnuWindow,
+                            window->mnuH_MiniTute};
+    Call(frmNotePad::RequestDisableEditorMenus);
+    for (QMenu* m : locked)
+        EXPECT_FALSE(m->isEnabled()) << m->objectName().toStdString();
+    EXPECT_TRUE(window->mnuConnect->isEnabled());
+    EXPECT_TRUE(window->mnuHelp->isEnabled());
+    Call(frmNotePad::RequestEnableEditorMenus);
+    for (QMenu* m : locked)
+        EXPECT_TRUE(m->isEnabled()) << m->objectName().toStdString();
+
+    // A tutorial's document handed over to the user.
+    const QString path = WriteFile("LESSON.MVT", "lesson");
+    ASSERT_EQ(OpenSourceFile(path, true), -1);
+    frmNotePad* lesson = Documents().Current();
+    lesson->Fields().NoClose = "T";
+    CallArgs none;
+    lesson->CallForm(frmNotePad::RequestDisableEditorMenus, none);
+    lesson->CallForm(frmNotePad::RequestEndTutorialDocument, none);
+    EXPECT_EQ(lesson->windowTitle(), "Untitled");
+    for (QMenu* m : {lesson->mnuFile, lesson->mnuEdit, lesson->mnuSearch, lesson->mnuRun, lesson->mnuWindow})
+        EXPECT_TRUE(m->isEnabled());
+    EXPECT_FALSE(lesson->mnuH_MiniTute->isEnabled());
+    EXPECT_EQ(lesson->Fields().NoClose, "F");
+    EXPECT_FALSE(lesson->Text1->ReadOnly());
+    // Saving asks for a name: the lesson file is no longer the document's.
+    dialogs.saveAnswers = {""};
+    lesson->mnuFSave->trigger();
+    EXPECT_EQ(dialogs.saveCalls, 1);
+    EXPECT_EQ(ReadFile(path), "lesson");
+}
+
+TEST_F(EditorRequests, TheImageIsWrittenWithTheSource)
+{
+    const QString path = WriteFile("PROG.MVT", "text");
+    ASSERT_EQ(OpenSourceFile(path, false), -1);
+    frmNotePad* doc = Documents().Current();
+    QByteArray code(50, '\x01');
+    doc->Fields().BoardImage = QString::fromLatin1(code);
+    doc->Fields().ImageDialect = -1;
+    EditorTest::Type(doc, "x");
+    EXPECT_TRUE(doc->Fields().ImageStale);
+    doc->mnuFSave->trigger();
+    EXPECT_EQ(ReadFile(FolderPath() + "/PROG.b1n"), ImageFileBytes(code, true, -1));
+
+    // Reopened, the image comes back through request 0.
+    doc->Text1->SetModified(false);
+    ASSERT_TRUE(doc->Kill());
+    ASSERT_EQ(OpenSourceFile(path, false), -1);
+    EXPECT_EQ(Documents().Current()->Fields().BoardImage.toLatin1(), code);
+    EXPECT_TRUE(Documents().Current()->Fields().ImageStale);
+    EXPECT_EQ(Documents().Current()->Fields().ImageDialect, -1);
+
+    // A source named like an image file is not read as its own image.
+    const QString self = WriteFile("SELF.b1n", "A program");
+    ASSERT_EQ(OpenSourceFile(self, false), -1);
+    EXPECT_TRUE(Documents().Current()->Fields().BoardImage.isEmpty());
+    EXPECT_TRUE(Doubles().errorBox.shown.isEmpty());
+}
+
+} // namespace morva::test

@@ -1,0 +1,203 @@
+// The editor's Translate command against the real translator window: the files beside the
+// source, the result box, an abandoned translation, and a program translated and saved as a
+// user would, with the keys; and the editor windows as the translator window reaches them.
+#include "editor/core/ImageFiles.h"
+#include "editor/core/TranslateCommandTexts.h"
+#include "editor/ui/DocumentList.h"
+#include "editor/ui/EditorDocuments.h"
+#include "editor/ui/EditorControl.h"
+#include "editor/ui/FileOpenSave.h"
+#include "editor/ui/frmNotePad.h"
+#include "hash/core/HashSymbols.h"
+#include "instructions/core/VocabularyRows.h"
+#include "shell/core/AppState.h"
+#include "shell/core/NewLine.h"
+#include "shell/core/Services.h"
+#include "shell/core/WindowRegistry.h"
+#include "support/Doubles.h"
+#include "support/TestEnvironment.h"
+#include "translator/core/LabelTable.h"
+#include "translator/ui/frmCompiler.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPointer>
+#include <QTest>
+#include <QUuid>
+#include <memory>
+
+using namespace morva;
+using namespace morva::test;
+
+namespace {
+
+class EditorTranslate : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        BuildInstructionTable(16);
+        State().instructions.CurrentDialect = 16;
+        State().peripherals.DataMemoryEnd = 249;
+        State().peripherals.TimerCount = 8;
+        ClearSymbols();
+        Labels().Clear();
+        main = std::make_unique<QMainWindow>();
+        area = new QMdiArea(main.get());
+        main->setCentralWidget(area);
+        main->resize(800, 600);
+        main->show();
+        Documents().Attach(area);
+        InitDocumentModule();
+        compiler = std::make_unique<frmCompiler>();
+        compiler->SetEditor(&editorDocuments);
+        compiler->SetYieldInterval(0);
+        folder = TestHome() + "/translate-" + QUuid::createUuid().toString(QUuid::Id128);
+        QDir().mkpath(folder);
+    }
+    void TearDown() override
+    {
+        Doubles().pump.onPump = nullptr;
+        compiler.reset();
+        main.reset();
+        Documents().Reset();
+        Windows().Reset();
+        ClearSymbols();
+        QDir(folder).removeRecursively();
+    }
+    // Opens the program from a file of the test folder in a new editor window.
+    frmNotePad* Open(const QString& name, const QByteArray& text)
+    {
+        const QString path = folder + '/' + name;
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        f.close();
+        EXPECT_EQ(OpenSourceFile(path, false), -1);
+        return Documents().Current();
+    }
+    static QByteArray Read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    std::unique_ptr<QMainWindow> main;
+    QMdiArea* area = nullptr;
+    EditorDocuments editorDocuments;
+    std::unique_ptr<frmCompiler> compiler;
+    QString folder;
+};
+
+} // namespace
+
+TEST_F(EditorTranslate, TranslateWritesTheListingSymbolListAndDebuggingFileBesideTheSource)
+{
+    frmNotePad* window = Open("Lamp.mvt", "Lamp EQU 5\r\nStart: LoadX Lamp\r\n RAZED_Cls\r\n GoTo Start\r\n");
+    ASSERT_NE(window, nullptr);
+    window->Fields().ImageStale = true;
+
+    ASSERT_EQ(window->Translate(1), 10);
+    const QString base = folder + "/Lamp";
+    EXPECT_TRUE(Read(base + ".LST").startsWith("=============== PASS 2\r\n"));
+    EXPECT_TRUE(Read(base + ".LST").contains("0030  4A 05         Start: LoadX Lamp\r\n"));
+    EXPECT_TRUE(Read(base + "_SYMBOLS.TXT").contains("LAMP")) << Read(base + "_SYMBOLS.TXT").constData();
+    EXPECT_TRUE(Read(base + ".debug").contains(" V['0030]\r\n"));
+    EXPECT_EQ(window->Fields().BoardImage.mid(48).toLatin1().toHex(' ').toUpper(), "4A 05 F0 00 01 C0 00 80 00 30");
+    EXPECT_FALSE(window->Fields().ImageStale);
+    EXPECT_EQ(window->Fields().ImageDialect, 16);
+    EXPECT_EQ(window->Text1->Bytes(), "Lamp EQU 5\r\nStart: LoadX Lamp\r\n RAZED_Cls\r\n GoTo Start\r\n") << "the text is the document's own";
+    EXPECT_TRUE(window->windowTitle().startsWith('*'));
+
+    ASSERT_FALSE(Doubles().messages.boxes.isEmpty());
+    const ShownBox& box = Doubles().messages.boxes.last();
+    EXPECT_EQ(box.title, "Wow, It worked!");
+    EXPECT_TRUE(box.text.startsWith("Your program translated to 10 bytes of Morva code. " + NewLine + NewLine
+                                    + "You have 65477 bytes left in user Flash" + NewLine + NewLine + "There are "))
+        << box.text.toStdString();
+    EXPECT_FALSE(compiler->isVisible());
+    EXPECT_EQ(compiler->windowModality(), Qt::NonModal);
+}
+
+TEST_F(EditorTranslate, ClosingTheBoxInPassTwoAndAnsweringYesAbandonsAndKeepsTheOldImage)
+{
+    QByteArray program;
+    for (int i = 0; i < 200; ++i)
+        program += " LoadX " + QByteArray::number(i % 256) + "\r\n";
+    program += "Top: GoTo Top\r\n";
+    frmNotePad* window = Open("Long.mvt", program);
+    ASSERT_NE(window, nullptr);
+    const QString before = QString(48, QChar(0)) + "old";
+    window->Fields().BoardImage = before;
+
+    bool modalWhileRunning = false;
+    bool asked = false;
+    Doubles().pump.onPump = [&] {
+        if (asked || compiler->windowTitle() != "Translating Pass 2")
+            return;
+        asked = true;
+        modalWhileRunning = compiler->isVisible() && compiler->windowModality() == Qt::ApplicationModal;
+        Doubles().messages.answers = {vbYes};
+        compiler->close();
+    };
+    EXPECT_EQ(window->Translate(1), -1);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(modalWhileRunning);
+    EXPECT_EQ(Doubles().messages.boxes.last().title, "Changed your mind then?");
+    EXPECT_EQ(window->Fields().BoardImage, before);
+    EXPECT_FALSE(QFile::exists(folder + "/Long_SYMBOLS.TXT"));
+    EXPECT_FALSE(compiler->isVisible());
+    EXPECT_EQ(window->Text1->Bytes(), program);
+}
+
+TEST_F(EditorTranslate, AsAUserWouldTheTranslateKeyThenSave)
+{
+    frmNotePad* window = Open("Blink.mvt", "; blink the lamp\r\nLoop: Output 1\r\n WAITON 3\r\n GoTo Loop\r\n");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    window->Text1->setFocus();
+
+    QTest::keyClick(window->Text1, Qt::Key_F12, Qt::ShiftModifier);
+    EXPECT_TRUE(QFile::exists(folder + "/Blink.LST"));
+    EXPECT_TRUE(QFile::exists(folder + "/Blink_SYMBOLS.TXT"));
+    EXPECT_TRUE(QFile::exists(folder + "/Blink.debug"));
+    EXPECT_FALSE(QFile::exists(folder + "/Blink.b1n"));
+    ASSERT_GE(window->Fields().BoardImage.size(), 48);
+
+    // The main window takes the input back from the translator's box.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    QTest::keyClick(window->Text1, Qt::Key_S, Qt::ControlModifier);
+    const QByteArray b1n = Read(folder + "/Blink.b1n");
+    ASSERT_FALSE(b1n.isEmpty());
+    EXPECT_EQ(quint8(b1n.at(0)), 0x7E) << "not stale";
+    EXPECT_EQ(b1n.mid(1, b1n.size() - 4), window->Fields().BoardImage.toLatin1());
+    EXPECT_EQ(b1n.right(3).toHex(' '), "00 00 10");
+}
+
+TEST(EditorDocuments, ThePreprocessedTextOpensInANewReadOnlyWindow)
+{
+    QMainWindow main;
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    Documents().Attach(area);
+    EditorDocuments editor;
+    const QStringList lines = {"Line one", " LoadX 5 ;" + QString(QChar(255)) + "L[000001] T[1]  F[X]"};
+    editor.ShowPreprocessedText("/SRC/PROG_preprocessed.mvt", lines);
+
+    const int slot = State().editor.CurrentDocument;
+    frmNotePad* window = Documents().Document(slot);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), "/SRC/PROG_preprocessed.mvt");
+    EXPECT_TRUE(window->Text1->ReadOnly());
+    EXPECT_EQ(window->Text1->GetLine(1), lines.at(1));
+    EXPECT_EQ(window->Text1->GetLineNo(), 0);
+    ASSERT_FALSE(Doubles().messages.boxes.isEmpty());
+    EXPECT_EQ(Doubles().messages.boxes.last().title, "Read only File");
+    EXPECT_EQ(editor.WindowCount(), 1);
+    EXPECT_EQ(editor.WindowLineCount(0), 3);
+    EXPECT_EQ(editor.Document(slot), window); // editor windows are translated documents
+    Documents().Reset();
+}

@@ -1,0 +1,331 @@
+// Opening and saving program files: bytes round-trip exactly, the extension rules, one window per
+// file, the companion image, the blind-file rule, and failed saves that keep file and state.
+#include "EditorTestSupport.h"
+#include "editor/core/RecentFiles.h"
+#include "editor/core/ProfileFile.h"
+#include "editor/ui/DocumentList.h"
+#include "editor/ui/EditorControl.h"
+#include "editor/ui/FileOpenSave.h"
+#include "editor/ui/frmNotePad.h"
+#include "shell/core/AppState.h"
+#include "shell/core/Folders.h"
+#include "shell/core/TextFiles.h"
+#include "support/Doubles.h"
+#include "support/ui/ModalBoxes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace morva::test {
+
+namespace {
+
+// Every byte value 1-255; CR and LF only as CR LF pairs.
+QByteArray everyByte()
+{
+    QByteArray bytes;
+    for (int b = 1; b <= 255; ++b) {
+        if (b == '\r' || b == '\n')
+            continue;
+        bytes.append(char(b));
+        if (b % 32 == 0)
+            bytes.append("\r\n");
+    }
+    bytes.append("\r\nlast line without end");
+    return bytes;
+}
+
+// A folder nobody may write to, not even the super-user (made immutable when running as one).
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& path) : path_(path)
+    {
+        ::chmod(path.toLocal8Bit().constData(), 0555);
+        if (::geteuid() != 0) {
+            ok_ = true;
+            return;
+        }
+        const int fd = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            ok_ = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ~ReadOnlyFolder()
+    {
+        if (::geteuid() == 0) {
+            const int fd = ::open(path_.toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY);
+            int flags = 0;
+            if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags &= ~FS_IMMUTABLE_FL;
+                ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+            }
+            if (fd >= 0)
+                ::close(fd);
+        }
+        ::chmod(path_.toLocal8Bit().constData(), 0755);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    QString path_;
+    bool ok_ = false;
+};
+
+} // namespace
+
+TEST_F(EditorTest, FilesRoundTripByteForByte)
+{
+    const QByteArray bytes = everyByte();
+    const QString path = WriteFile("ALL.MVT", bytes);
+    ASSERT_EQ(OpenSourceFile(path, false), -1);
+    frmNotePad* window = Documents().Current();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Text1->Bytes(), bytes);
+    EXPECT_EQ(window->windowTitle(), path.toUpper());
+    EXPECT_EQ(window->Fields().ChangedSinceSave, "") << "loading is no edit";
+    EXPECT_FALSE(window->Text1->Modified());
+
+    QFile::remove(path);
+    window->mnuFSave->trigger();
+    EXPECT_EQ(ReadFile(path), bytes);
+    EXPECT_EQ(dialogs.saveCalls, 0) << "a window holding a file saves without a dialog";
+}
+
+TEST_F(EditorTest, OpeningAddsTheDefaultExtension)
+{
+    WriteFile("PROG.MVT", "one");
+    WriteFile("PROG..MVT", "two");
+    ASSERT_EQ(OpenSourceFile(FolderPath() + "/PROG", false), -1);
+    EXPECT_EQ(Documents().Current()->Text1->Bytes(), "one");
+    ASSERT_EQ(OpenSourceFile(FolderPath() + "/PROG.", false), -1);
+    EXPECT_EQ(Documents().Current()->Text1->Bytes(), "two");
+    EXPECT_EQ(Documents().Current()->Fields().Path, FolderPath() + "/PROG..MVT");
+
+    const QStringList log = ReadTextLines(StartupLogFolder() + "Log.Log");
+    const QString opened = FolderPath() + "/PROG.MVT";
+    EXPECT_TRUE(log.contains("About to .FileOpen " + QString::number(opened.size()) + " >" + opened + "<"));
+    EXPECT_TRUE(log.contains("Done .FileOpen"));
+}
+
+TEST_F(EditorTest, SavingAddsTheExtensionOnlyToANameWithoutADot)
+{
+    frmNotePad* window = Window(NewUntitledDocument());
+    Type(window, "x");
+    dialogs.saveAnswers = {FolderPath() + "/PROG.", FolderPath() + "/PLAIN"};
+    window->findChild<QAction*>("mnuFSaveAs")->trigger();
+    EXPECT_EQ(ReadFile(FolderPath() + "/PROG."), "x");
+    EXPECT_EQ(window->windowTitle(), (FolderPath() + "/PROG.").toUpper());
+    window->findChild<QAction*>("mnuFSaveAs")->trigger();
+    EXPECT_EQ(ReadFile(FolderPath() + "/PLAIN.MVT"), "x");
+}
+
+TEST_F(EditorTest, SaveOfAnUntitledWindowAsksForANameAndClearsTheMarks)
+{
+    frmNotePad* window = Window(NewUntitledDocument());
+    Type(window, "abc");
+    EXPECT_EQ(window->windowTitle(), "*Untitled:1");
+    dialogs.saveAnswers = {""};
+    window->mnuFSave->trigger();
+    EXPECT_EQ(dialogs.saveCalls, 1);
+    EXPECT_EQ(window->windowTitle(), "*Untitled:1") << "cancelled: nothing written";
+    EXPECT_FALSE(QFile::exists(RecentFilesProfilePath()));
+
+    dialogs.saveAnswers = {FolderPath() + "/prog.mvt"};
+    window->mnuFSave->trigger();
+    EXPECT_EQ(ReadFile(FolderPath() + "/prog.mvt"), "abc");
+    EXPECT_EQ(window->windowTitle(), (FolderPath() + "/prog.mvt").toUpper());
+    EXPECT_EQ(window->Fields().ChangedSinceSave, "F");
+    EXPECT_TRUE(window->mnuFReloadAndGo->isEnabled());
+
+    // The caption is upper case; the file keeps its own name.
+    Type(window, "d");
+    window->mnuFSave->trigger();
+    EXPECT_EQ(ReadFile(FolderPath() + "/prog.mvt"), "abcd");
+    EXPECT_FALSE(QFile::exists(FolderPath() + "/PROG.MVT"));
+    EXPECT_EQ(dialogs.saveCalls, 2);
+}
+
+TEST_F(EditorTest, OneFileIsNeverOpenInTwoWindows)
+{
+    const QString path = WriteFile("PROG.MVT", "p");
+    ASSERT_EQ(OpenSourceFile(path, false), -1);
+    Type(Documents().Current(), "edit");
+    EXPECT_EQ(OpenSourceFile(FolderPath() + "/sub/../PROG", false), 0);
+    ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
+    EXPECT_EQ(Doubles().errorBox.shown[0].text, OpenTwiceMessage);
+    EXPECT_EQ(Documents().OpenSlots().size(), 1);
+}
+
+TEST_F(EditorTest, SavingToAFileOpenElsewhereIsRefused)
+{
+    const QString prog = WriteFile("PROG.MVT", "held");
+    WriteFile("PROGRAM.MVT", "other");
+    ASSERT_EQ(OpenSourceFile(prog, false), -1);
+    frmNotePad* window = Window(NewUntitledDocument());
+    Type(window, "new");
+
+    dialogs.saveAnswers = {FolderPath() + "/PROG"}; // becomes PROG.MVT, which window 1 holds
+    window->findChild<QAction*>("mnuFSaveAs")->trigger();
+    ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
+    EXPECT_EQ(Doubles().errorBox.shown[0].text, SaveElsewhereMessage);
+    EXPECT_EQ(ReadFile(prog), "held");
+    EXPECT_FALSE(QFile::exists(RecentFilesProfilePath()));
+
+    // PROGRAM.MVT is open nowhere: saving over it is the user's choice (the dialog asked).
+    dialogs.saveAnswers = {FolderPath() + "/PROGRAM.MVT"};
+    window->findChild<QAction*>("mnuFSaveAs")->trigger();
+    EXPECT_EQ(ReadFile(FolderPath() + "/PROGRAM.MVT"), "new");
+    EXPECT_EQ(Doubles().errorBox.shown.size(), 1);
+
+    // The window's own file is no other window's.
+    window->mnuFSave->trigger();
+    EXPECT_EQ(Doubles().errorBox.shown.size(), 1);
+}
+
+TEST_F(EditorTest, SaveAsEntersThePathIntoTheRecentListEachTime)
+{
+    frmNotePad* window = Window(NewUntitledDocument());
+    const QString path = FolderPath() + "/R.MVT";
+    dialogs.saveAnswers = {path, path};
+    window->findChild<QAction*>("mnuFSaveAs")->trigger();
+    window->findChild<QAction*>("mnuFSaveAs")->trigger();
+    const ProfileFile profile(RecentFilesProfilePath());
+    EXPECT_EQ(profile.ReadString(RecentFilesSection, "RecentFile1", "-"), path);
+    EXPECT_EQ(profile.ReadString(RecentFilesSection, "RecentFile2", "-"), path);
+}
+
+TEST_F(EditorTest, AFailedSaveKeepsTheOldFileAndTheDocumentsState)
+{
+    const QString folder = FolderPath() + "/locked";
+    QDir().mkpath(folder);
+    const QString path = folder + "/PROG.MVT";
+    { QFile f(path); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); f.write("old text"); }
+    ASSERT_EQ(OpenSourceFile(path, false), -1);
+    frmNotePad* window = Documents().Current();
+    Type(window, "new ");
+    const QString caption = window->windowTitle();
+
+    ReadOnlyFolder locked(folder);
+    if (!locked.ok())
+        GTEST_SKIP() << "the folder cannot be made read-only here";
+    window->mnuFSave->trigger();
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_EQ(Doubles().messages.boxes[0].style, vbExclamation);
+    EXPECT_EQ(Doubles().messages.boxes[0].title, "Morva32");
+    EXPECT_FALSE(Doubles().messages.boxes[0].text.isEmpty());
+    EXPECT_EQ(SaveFailed(), -1);
+    EXPECT_EQ(ReadFile(path), "old text");
+    EXPECT_EQ(window->windowTitle(), caption);
+    EXPECT_EQ(window->Fields().ChangedSinceSave, "T");
+    EXPECT_TRUE(window->Text1->isUndoAvailable()) << "the undo history stays";
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"PROG.MVT"});
+}
+
+TEST_F(EditorTest, TheCompanionImageGoesToRequestZero)
+{
+    const QString path = WriteFile("PROG.MVT", "src");
+    const QByteArray image("\xFE" "abc\x00\xFF\xFF", 7);
+    WriteFile("PROG.b1n", image);
+    WriteFile("BARE.MVT", "src");
+    ASSERT_EQ(OpenSourceFile(path, false), -1);
+    EXPECT_EQ(Documents().Current()->Fields().BoardImage, "abc");
+    EXPECT_TRUE(Documents().Current()->Fields().ImageStale);
+    EXPECT_EQ(Documents().Current()->Fields().ImageDialect, -1);
+    ASSERT_EQ(OpenSourceFile(FolderPath() + "/BARE.MVT", false), -1);
+    EXPECT_TRUE(Documents().Current()->Fields().BoardImage.isEmpty());
+}
+
+TEST_F(EditorTest, AnUnreadableFileLeavesAnEmptyUntitledWindow)
+{
+    const QString path = FolderPath() + "/MISSING.MVT";
+    EXPECT_EQ(OpenSourceFile(path, false), 0);
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_EQ(Doubles().messages.boxes[0].text, "Unable to open file " + path + " Please try File>Open");
+    EXPECT_EQ(Doubles().messages.boxes[0].title, "Morva32");
+    frmNotePad* window = Window(1);
+    EXPECT_EQ(window->windowTitle(), "Untitled");
+    EXPECT_TRUE(window->Text1->Bytes().isEmpty());
+    EXPECT_TRUE(Documents().AnyDocumentOpen());
+}
+
+TEST_F(EditorTest, OpenDialogWithItsBlindFileRuleAndReadOnlyTick)
+{
+    WriteFile("BLIND.MVT", "; blind file\r\nx\r\n");
+    WriteFile("SECOND.MVT", "; program\r\n; BLIND FILE\r\n");
+    dialogs.openAnswers = {FolderPath() + "/BLIND.MVT", FolderPath() + "/SECOND.MVT", ""};
+
+    OpenWithDialog(QString());
+    EXPECT_EQ(dialogs.openFileNames.value(0), "*.MVT");
+    frmNotePad* blind = Documents().Current();
+    EXPECT_TRUE(blind->Text1->ReadOnly());
+    EXPECT_FALSE(blind->mnuFTranslate->isEnabled());
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_EQ(Doubles().messages.boxes[0].text, BlindFileMessage);
+    EXPECT_EQ(Doubles().messages.boxes[0].title, "Blind File");
+    EXPECT_EQ(main->labelInsert->text(), "R/O");
+
+    dialogs.openReadOnly = true;
+    OpenWithDialog(QString());
+    frmNotePad* second = Documents().Current();
+    EXPECT_NE(second, blind);
+    EXPECT_TRUE(second->mnuFTranslate->isEnabled());
+    EXPECT_TRUE(second->Text1->ReadOnly()) << "the dialog's read-only tick stays";
+    EXPECT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_EQ(ProfileFile(RecentFilesProfilePath()).ReadString(RecentFilesSection, "RecentFile1", "-"),
+              FolderPath() + "/SECOND.MVT");
+
+    OpenWithDialog(QString());
+    EXPECT_EQ(Documents().OpenSlots().size(), 2) << "cancelled: nothing opened";
+}
+
+TEST_F(EditorTest, TheTemporaryFolderIsDeletedWithWhatItHolds)
+{
+    const QString temp = TempFolder();
+    QFile f(temp + "/merge.tmp");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    DeleteTempFolder();
+    EXPECT_FALSE(QDir(temp).exists());
+}
+
+} // namespace morva::test
+
+namespace morva::test {
+
+// The program's own Open dialog carries the open-as-read-only box.
+TEST_F(EditorTest, OpenDialogOffersTheReadOnlyBox)
+{
+    SetEditorDialogs(nullptr);
+    const QString path = WriteFile("DLG.MVT", "text");
+    bool readOnly = false;
+    bool sawBox = false;
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        auto* box = dialog->findChild<QCheckBox*>("chkReadOnly");
+        sawBox = box != nullptr;
+        if (box)
+            box->setChecked(true);
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    const QString chosen = Dialogs().OpenFile(main.get(), FolderPath(), "*.MVT", &readOnly);
+    EXPECT_TRUE(sawBox);
+    EXPECT_EQ(chosen, path);
+    EXPECT_TRUE(readOnly);
+}
+
+} // namespace morva::test

@@ -1,0 +1,416 @@
+// The editor window's Translate, Download, Translate and Go and Save Object File commands,
+// against a translator that answers from a script and the communications window's stand-in
+// (which records the image and answers as a window with no board connected).
+#include "EditorTestSupport.h"
+#include "editor/core/ImageFiles.h"
+#include "editor/core/TranslateCommandTexts.h"
+#include "editor/ui/DocumentList.h"
+#include "editor/ui/EditorControl.h"
+#include "editor/ui/frmNotePad.h"
+#include "shell/core/AppState.h"
+#include "shell/core/Folders.h"
+#include "shell/core/NewLine.h"
+#include "shell/core/StandInWindow.h"
+#include "shell/core/WindowRegistry.h"
+#include "support/Doubles.h"
+#include "translator/core/TranslationRun.h"
+
+#include <QFile>
+#include <QTimer>
+
+namespace morva::test {
+
+namespace {
+
+// A board image: the header, then the code bytes.
+QString imageOf(const QByteArray& code)
+{
+    QByteArray bytes(46, '\0');
+    const int last = 48 + int(code.size()) - 1;
+    bytes.append(char(last >> 8)).append(char(last & 0xFF)).append(code);
+    return QString::fromLatin1(bytes);
+}
+
+// The translator window: request 3 answers from the script, 6 and 8 show and hide its box.
+class ScriptedTranslator : public StandInWindow {
+public:
+    ScriptedTranslator() : StandInWindow(QStringLiteral("frmCompiler")) {}
+    int CallForm(int code, CallArgs& args) override
+    {
+        Record(code, args);
+        if (code == 3) {
+            listingPaths.append(args.at(2));
+            if (result == 0)
+                args[1] = image;
+            LastTranslation().LiveDebug = QStringLiteral("LIVE DEBUG TEXT\r\n");
+            return result;
+        }
+        if (code == 6)
+            SetVisible(true);
+        if (code == 8)
+            SetVisible(false);
+        return 0;
+    }
+    int result = 0;
+    QString image = imageOf(QByteArray("\x4A\x05\x80\x00\x30", 5));
+    QStringList listingPaths;
+};
+
+// The dialects window's comparison (request 5) from a script.
+class ScriptedDialects : public CallFormTarget {
+public:
+    int CallForm(int code, CallArgs& args) override
+    {
+        if (code == 5)
+            compared.append(args.at(1) + u'|' + args.at(2));
+        return code == 5 ? answer : 0;
+    }
+    int answer = 0;
+    QStringList compared;
+};
+
+// A communications window with a board: the download shows the translator's box, and a moment
+// later succeeds (or fails) and hides it; request 8 starts the board.
+class BoardComms : public CallFormTarget {
+public:
+    int CallForm(int code, CallArgs& args) override
+    {
+        if (code == 5) {
+            images.append(args.at(1));
+            flags.append(args.at(2));
+            State().comms.DownloadStatus = 0;
+            CallArgs show(1);
+            show[1] = QStringLiteral("Sending to Module");
+            Windows().CallForm(QStringLiteral("frmCompiler"), 6, show);
+            QTimer::singleShot(120, [this] {
+                State().comms.DownloadStatus = succeeds ? 1 : 2;
+                CallArgs none;
+                Windows().CallForm(QStringLiteral("frmCompiler"), 8, none);
+            });
+        } else if (code == 8) {
+            ++runs;
+        }
+        return 0;
+    }
+    bool succeeds = true;
+    QStringList images;
+    QStringList flags;
+    int runs = 0;
+};
+
+class TranslateCommands : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        Windows().Register("frmCompiler", &translator);
+        Windows().Register("frmDialects", &dialects);
+        Windows().Register("frmComms", &comms);
+        State().peripherals.DataMemoryEnd = 99;
+        window = Window(NewUntitledDocument());
+        window->Text1->LoadBytes("Top: LoadX 5\r\n GoTo Top\r\n");
+    }
+    void TearDown() override
+    {
+        Windows().Unregister("frmCompiler", &translator);
+        Windows().Unregister("frmDialects", &dialects);
+        Windows().Unregister("frmComms");
+        EditorTest::TearDown();
+    }
+    // The window's document saved under the name in the test folder.
+    QString SaveAs(const QString& name)
+    {
+        const QString path = WriteFile(name, window->Text1->Bytes());
+        window->Fields().Path = path;
+        window->setWindowTitle(path.toUpper());
+        return path;
+    }
+    static QByteArray Read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static QStringList Titles()
+    {
+        QStringList titles;
+        for (const ShownBox& b : Doubles().messages.boxes)
+            titles.append(b.title);
+        return titles;
+    }
+    const QList<RecordedCall>& Sent() const { return comms.Calls(); }
+
+    ScriptedTranslator translator;
+    ScriptedDialects dialects;
+    StandInComms comms;
+    frmNotePad* window = nullptr;
+};
+
+} // namespace
+
+TEST_F(TranslateCommands, TranslateKeepsTheImageAndWritesTheFilesBesideTheSource)
+{
+    const QString path = SaveAs("Lamp.mvt");
+    const QString base = FolderPath() + "/Lamp";
+    window->Fields().ImageStale = true;
+    State().instructions.CurrentDialect = 16;
+    State().translator.ProgramMemoryTop = 32767;
+
+    window->mnuFTranslate->trigger();
+    EXPECT_EQ(translator.listingPaths, QStringList{base + ".LST"});
+    EXPECT_EQ(window->Fields().BoardImage, translator.image);
+    EXPECT_FALSE(window->Fields().ImageStale);
+    EXPECT_EQ(window->Fields().ImageDialect, 16);
+    EXPECT_EQ(Read(base + ".debug"), "LIVE DEBUG TEXT\r\n");
+    EXPECT_TRUE(QFile::exists(base + "_SYMBOLS.TXT"));
+    EXPECT_TRUE(Read(base + "_SYMBOLS.TXT").endsWith("\r\n"));
+
+    ASSERT_EQ(Titles(), QStringList{"Wow, It worked!"});
+    const ShownBox& box = Doubles().messages.boxes.first();
+    EXPECT_EQ(box.style, vbInformation);
+    EXPECT_TRUE(box.text.startsWith("Your program translated to 5 bytes of Morva code. " + NewLine + NewLine
+                                    + "You have 32714 bytes left in user Flash" + NewLine + NewLine + "There are 100 bytes of unused RAM left."))
+        << box.text.toStdString();
+    EXPECT_EQ(window->Translate(0), 5) << "without the box";
+    EXPECT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_FALSE(QFile::exists(path.left(path.size() - 4) + ".b1n")) << "the image file comes with the save";
+}
+
+TEST_F(TranslateCommands, AnUntitledDocumentWritesItsFilesInThePrivateWorkFolder)
+{
+    EXPECT_EQ(window->Translate(0), 5);
+    const QString base = TempFolder() + "/Untitled";
+    EXPECT_EQ(translator.listingPaths, QStringList{base + ".LST"});
+    EXPECT_TRUE(QFile::exists(base + ".debug"));
+    EXPECT_TRUE(QFile::exists(base + "_SYMBOLS.TXT"));
+}
+
+TEST_F(TranslateCommands, AFailedOrAbandonedTranslationKeepsThePreviousImage)
+{
+    const QString before = imageOf("\x01");
+    window->Fields().BoardImage = before;
+    for (const int result : {-2, 1}) {
+        translator.result = result;
+        EXPECT_EQ(window->Translate(1), -1);
+        EXPECT_EQ(window->Fields().BoardImage, before);
+    }
+    EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+    EXPECT_FALSE(QFile::exists(TempFolder() + "/Untitled.debug"));
+
+    // No translator at all: nothing happens.
+    Windows().Unregister("frmCompiler", &translator);
+    EXPECT_FALSE(window->Translate(1).has_value());
+    EXPECT_EQ(window->Fields().BoardImage, before);
+}
+
+TEST_F(TranslateCommands, AResultFileThatCannotBeWrittenIsAWarning)
+{
+    window->Fields().Path = FolderPath() + "/no such folder/Lamp.mvt";
+    window->setWindowTitle(window->Fields().Path.toUpper());
+    EXPECT_EQ(window->Translate(0), 5);
+    QStringList warnings;
+    for (const ShownBox& b : Doubles().messages.boxes)
+        warnings.append(b.text.section(NewLine, 0, 0));
+    EXPECT_EQ(warnings, (QStringList{"Your program translated, but the symbol list could not be written to " + window->Fields().Path.left(
+                                         window->Fields().Path.size() - 4) + "_SYMBOLS.TXT.",
+                                     "Your program translated, but the debugging file could not be written to " + window->Fields().Path.left(
+                                         window->Fields().Path.size() - 4) + ".debug."}));
+    EXPECT_EQ(window->Fields().BoardImage, translator.image) << "the translation stands";
+}
+
+TEST_F(TranslateCommands, DownloadBranches)
+{
+    // No translation.
+    window->mnuFDownLoad->trigger();
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_EQ(Doubles().messages.boxes.last().title, "Translating");
+    EXPECT_EQ(Doubles().messages.boxes.last().text, TranslateFirstText());
+
+    // An image but no board.
+    window->Fields().BoardImage = translator.image;
+    window->mnuFDownLoad->trigger();
+    EXPECT_EQ(Doubles().messages.boxes.last().title, "Connecting");
+    EXPECT_EQ(Doubles().messages.boxes.last().text,
+              ConnectionInstructionsText("download your translated program to the controller module"));
+
+    // An empty program with a board: said so, nothing sent.
+    State().comms.Connected = true;
+    window->Fields().BoardImage = imageOf(QByteArray());
+    window->mnuFDownLoad->trigger();
+    EXPECT_EQ(Doubles().messages.boxes.last().text, EmptyProgramText());
+    EXPECT_TRUE(Sent().isEmpty());
+
+    // A board of the same dialect: the image goes to the communications window, which has no
+    // board behind it.
+    window->Fields().BoardImage = translator.image;
+    window->Fields().ImageDialect = 16;
+    State().instructions.BoardDialect = 16;
+    Doubles().messages.boxes.clear();
+    window->mnuFDownLoad->trigger();
+    EXPECT_EQ(dialects.compared, QStringList{" 16| 16"});
+    ASSERT_EQ(Sent().size(), 1);
+    EXPECT_EQ(Sent().at(0).code, 5);
+    EXPECT_EQ(Sent().at(0).args.at(1), translator.image);
+    EXPECT_EQ(Sent().at(0).args.at(2), " 1");
+    EXPECT_EQ(State().comms.DownloadStatus, 2);
+    EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+}
+
+TEST_F(TranslateCommands, AStaleImageIsSentOnlyWhenTheUserSaysSo)
+{
+    State().comms.Connected = true;
+    window->Fields().BoardImage = translator.image;
+    window->Fields().ImageStale = true;
+    Doubles().messages.answers = {vbNo, vbYes};
+    window->mnuFDownLoad->trigger();
+    EXPECT_TRUE(Sent().isEmpty());
+    window->mnuFDownLoad->trigger();
+    EXPECT_EQ(Sent().size(), 1);
+    EXPECT_EQ(Titles(), (QStringList{"So, what shall we do?", "So, what shall we do?"}));
+    EXPECT_EQ(Doubles().messages.boxes.at(0).text, StaleImageQuestionText());
+    EXPECT_EQ(Doubles().sounds.beeps, 2);
+
+    // A read-only (blind) document does not ask.
+    window->Text1->SetReadOnly(true);
+    Doubles().messages.boxes.clear();
+    window->mnuFDownLoad->trigger();
+    EXPECT_EQ(Sent().size(), 2);
+    EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+}
+
+TEST_F(TranslateCommands, TheDialectCheckRefusesOrAsks)
+{
+    State().comms.Connected = true;
+    window->Fields().BoardImage = translator.image;
+    State().instructions.BoardDialect = 13;
+    window->Fields().ImageDialect = 16;
+
+    dialects.answer = -2;
+    window->mnuFDownLoad->trigger();
+    ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
+    EXPECT_EQ(Doubles().errorBox.shown.at(0).text, IncompatibleDialectText(13, 16));
+    EXPECT_TRUE(Sent().isEmpty());
+
+    dialects.answer = -1;
+    window->Fields().ImageDialect = -1;
+    Doubles().messages.answers = {vbNo, vbYes};
+    window->mnuFDownLoad->trigger();
+    EXPECT_TRUE(Sent().isEmpty());
+    ASSERT_EQ(Titles(), QStringList{"We have a problem here, Housten"});
+    EXPECT_EQ(Doubles().messages.boxes.at(0).text, DifferentDialectQuestionText(-1));
+    EXPECT_TRUE(Doubles().messages.boxes.at(0).text.contains("\"Anything goes\""));
+    window->mnuFDownLoad->trigger();
+    EXPECT_EQ(Sent().size(), 1);
+    EXPECT_EQ(dialects.compared.last(), " 13|-1");
+}
+
+TEST_F(TranslateCommands, TranslateAndGoWaitsForTheDownloadAndStartsTheBoardOnlyAfterSuccess)
+{
+    // No board: the connection steps, no translation.
+    window->RunMenuCommand("mnuFtxltDownload");
+    EXPECT_EQ(Doubles().messages.boxes.last().text, ConnectionInstructionsText("Translate and Go"));
+    EXPECT_TRUE(translator.listingPaths.isEmpty());
+
+    // A board that answers: the box shows while it sends, then the board starts.
+    BoardComms board;
+    Windows().Unregister("frmComms");
+    Windows().Register("frmComms", &board);
+    State().comms.Connected = true;
+    Doubles().messages.boxes.clear();
+    Doubles().messages.answers = {vbNo};
+    window->RunMenuCommand("mnuFtxltDownload");
+    EXPECT_EQ(board.images, QStringList{translator.image});
+    EXPECT_EQ(board.flags, QStringList{" 0"});
+    EXPECT_FALSE(translator.Visible()) << "the wait lasted until the box was hidden";
+    EXPECT_EQ(board.runs, 1);
+    ASSERT_EQ(Titles(), QStringList{"Wow, It worked!"});
+    EXPECT_EQ(Doubles().messages.boxes.at(0).text, TranslateAndGoText(5, 0, State().translator.ProgramMemoryTop));
+    EXPECT_EQ(Doubles().messages.boxes.at(0).style, vbInformation | vbYesNo);
+
+    // Answered No: the box is not shown again for this window.
+    window->RunMenuCommand("mnuFtxltDownload");
+    EXPECT_EQ(board.runs, 2);
+    EXPECT_EQ(Doubles().messages.boxes.size(), 1);
+
+    // A failed download starts nothing.
+    board.succeeds = false;
+    window->RunMenuCommand("mnuFtxltDownload");
+    EXPECT_EQ(board.images.size(), 3);
+    EXPECT_EQ(board.runs, 2);
+
+    // The stand-in without a board fails at once.
+    Windows().Unregister("frmComms", &board);
+    Windows().Register("frmComms", &comms);
+    window->RunMenuCommand("mnuFtxltDownload");
+    EXPECT_EQ(Sent().size(), 1);
+    EXPECT_EQ(board.runs, 2);
+    EXPECT_EQ(comms.Codes(), QList<int>{5});
+
+    // A failed translation sends nothing.
+    translator.result = -2;
+    window->RunMenuCommand("mnuFtxltDownload");
+    EXPECT_EQ(Sent().size(), 1);
+}
+
+TEST_F(TranslateCommands, AnEmptyProgramIsNotSentByTranslateAndGo)
+{
+    State().comms.Connected = true;
+    translator.image = imageOf(QByteArray());
+    window->RunMenuCommand("mnuFtxltDownload");
+    EXPECT_EQ(Doubles().messages.boxes.last().text, EmptyProgramText());
+    EXPECT_TRUE(Sent().isEmpty());
+}
+
+TEST_F(TranslateCommands, SaveObjectFileWritesTheObjectAndHexFilesUnlessTheNameIsOpenElsewhere)
+{
+    const QString path = SaveAs("Obj.mvt");
+    window->Fields().BoardImage = translator.image;
+    window->RunMenuCommand("mnuFSaveObject");
+    EXPECT_EQ(Read(FolderPath() + "/Obj.OBJ"), translator.image.toLatin1());
+    EXPECT_TRUE(Read(FolderPath() + "/Obj.ASM").startsWith("\r\n     db      $00,"));
+
+    // The same file in another window: refused, nothing written.
+    QFile::remove(FolderPath() + "/Obj.OBJ");
+    frmNotePad* other = Window(NewUntitledDocument());
+    other->Fields().Path = path;
+    other->setWindowTitle(path.toUpper());
+    window->RunMenuCommand("mnuFSaveObject");
+    ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
+    EXPECT_EQ(Doubles().errorBox.shown.at(0).text,
+              "A file of that name is open in another window. You may not save to that name from this window.");
+    EXPECT_FALSE(QFile::exists(FolderPath() + "/Obj.OBJ"));
+}
+
+TEST_F(TranslateCommands, TheMenusFollowTheLinkTheBuildScriptAndTheFile)
+{
+    window->UpdateTranslateMenus();
+    EXPECT_TRUE(window->mnuFDownLoad->isEnabled());
+    EXPECT_FALSE(window->mnuFtxltDownload->isEnabled());
+    EXPECT_FALSE(window->mnuFRebuild->isEnabled());
+    EXPECT_FALSE(window->mnuFReloadAndGo->isEnabled());
+    State().comms.Connected = true;
+    State().editor.LastBuildScript = FolderPath() + "/proj.b1d";
+    SaveAs("Menus.mvt");
+    window->UpdateTranslateMenus();
+    EXPECT_TRUE(window->mnuFtxltDownload->isEnabled());
+    EXPECT_TRUE(window->mnuFRebuild->isEnabled());
+    EXPECT_TRUE(window->mnuFReloadAndGo->isEnabled());
+}
+
+TEST_F(TranslateCommands, PreprocessAsksTheTranslator)
+{
+    window->findChild<QAction*>("mnuFPreprocess")->trigger();
+    EXPECT_EQ(translator.Codes(), QList<int>{10});
+}
+
+TEST(StandInComms, RecordsTheImageAndFailsTheDownload)
+{
+    StandInComms comms;
+    CallArgs args(2);
+    args[1] = QStringLiteral("IMAGE");
+    State().comms.DownloadStatus = 1;
+    comms.CallForm(CommsDownloadProgram, args);
+    EXPECT_EQ(comms.Calls().value(0).args.at(1), "IMAGE");
+    EXPECT_EQ(State().comms.DownloadStatus, 2);
+}
+
+} // namespace morva::test

@@ -1,0 +1,247 @@
+#include "instructions/core/Dialects.h"
+#include "instructions/ui/frmDialects.h"
+#include "shell/core/AppState.h"
+#include "shell/core/SettingsFile.h"
+#include "shell/core/SettingsLines.h"
+#include "shell/core/StandInWindow.h"
+#include "shell/core/WindowRegistry.h"
+#include "support/Doubles.h"
+#include "support/ui/ModalBoxes.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace morva;
+
+namespace {
+
+const QString Unknown = "That dialect is not known to this version of Morva/PC. Do you need to upgrade?";
+
+class DialectsWindow : public testing::Test {
+protected:
+    DialectsWindow()
+    {
+        mainWindow.setObjectName("frmMDI");
+        field = new QLabel("Dialect", &mainWindow);
+        field->setObjectName("lblDialect");
+    }
+
+    int request(int code, const QString& a1 = QString(), const QString& a2 = QString())
+    {
+        CallArgs args(2);
+        args[1] = a1;
+        args[2] = a2;
+        return Windows().CallForm("frmDialects", code, args);
+    }
+
+    // Shows the window through request 3 and runs the action, which closes it, once it is up.
+    void showModal(const std::function<void()>& action)
+    {
+        test::WhenModal<frmDialects>([action](frmDialects*) { action(); });
+        EXPECT_EQ(request(3), 0);
+    }
+
+    QStringList recorded(const QString& name)
+    {
+        QStringList calls;
+        for (const RecordedCall& call : Windows().UnansweredCalls())
+            if (call.window == name)
+                calls.append(QStringLiteral("%1 %2").arg(call.code).arg(call.args.charCode(1)));
+        return calls;
+    }
+
+    QWidget mainWindow;
+    QLabel* field;
+    frmDialects window;
+};
+
+} // namespace
+
+TEST_F(DialectsWindow, SetDialectAppliesValidNumbersOnly)
+{
+    EXPECT_EQ(Windows().Find("frmDialects"), &window);
+    EXPECT_EQ(request(4, "65535"), 0);
+    EXPECT_EQ(State().instructions.CurrentDialect, -1);
+    EXPECT_EQ(field->text(), "D = -1 (Anything goes)");
+    EXPECT_EQ(window.txtDialectEntry()->text(), "Anything goes");
+    EXPECT_EQ(recorded("frmIOsim"), QStringList({"10 0"}));
+    EXPECT_EQ(recorded("frmVP"), QStringList({"5 6", "8 255"}));
+
+    for (const QString& bad : {"30", "99", "102", "65541", "-2"}) {
+        EXPECT_EQ(request(4, bad), -1) << bad.toStdString();
+        EXPECT_EQ(State().instructions.CurrentDialect, -1);
+    }
+    EXPECT_EQ(request(4, " 5"), 0);
+    EXPECT_EQ(State().instructions.CurrentDialect, 5);
+    EXPECT_EQ(field->text(), "D = 5");
+    EXPECT_EQ(window.RememberedDialect(), 5);
+    EXPECT_EQ(request(4, "100"), 0);
+    EXPECT_EQ(request(4, "DIALECT=101"), 0);
+    EXPECT_EQ(State().instructions.CurrentDialect, 101);
+    EXPECT_EQ(recorded("frmVP").last(), "8 101");
+
+    EXPECT_EQ(request(5, "15", "16"), -2);
+    EXPECT_EQ(State().instructions.BoardDialect, 15);
+    EXPECT_EQ(request(9), 0);
+    EXPECT_TRUE(window.isEnabled());
+}
+
+TEST_F(DialectsWindow, OkAppliesTheEntry)
+{
+    showModal([&] {
+        window.txtDialectEntry()->setText("7abc");
+        QTest::mouseClick(window.cmdOK(), Qt::LeftButton);
+    });
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(State().instructions.CurrentDialect, 7);
+    EXPECT_EQ(field->text(), "D = 7");
+
+    // Enter in the entry box acts as OK; the entry shows the remembered dialect on showing.
+    QString shown;
+    showModal([&] {
+        shown = window.txtDialectEntry()->text();
+        window.txtDialectEntry()->setText("Anything goes");
+        QTest::keyClick(window.txtDialectEntry(), Qt::Key_Return);
+    });
+    EXPECT_EQ(shown, "7");
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(State().instructions.CurrentDialect, -1);
+    EXPECT_TRUE(test::Doubles().errorBox.shown.isEmpty());
+}
+
+TEST_F(DialectsWindow, EmptyAndUnknownEntriesKeepTheWindowOpen)
+{
+    request(4, "12");
+    bool openAfterEmpty = false;
+    bool openAfterUnknown = false;
+    QString entryAfterEmpty;
+    showModal([&] {
+        window.txtDialectEntry()->setText("   ");
+        QTest::mouseClick(window.cmdOK(), Qt::LeftButton);
+        openAfterEmpty = window.isVisible();
+        entryAfterEmpty = window.txtDialectEntry()->text();
+        window.txtDialectEntry()->setText("30");
+        QTest::keyClick(window.txtDialectEntry(), Qt::Key_Enter);
+        openAfterUnknown = window.isVisible();
+        window.txtDialectEntry()->setText("65541");
+        QTest::mouseClick(window.cmdOK(), Qt::LeftButton);
+        QTest::mouseClick(window.cmdCancel(), Qt::LeftButton);
+    });
+    EXPECT_TRUE(openAfterEmpty);
+    EXPECT_EQ(entryAfterEmpty, "12");
+    EXPECT_TRUE(openAfterUnknown);
+    EXPECT_FALSE(window.isVisible());
+    ASSERT_EQ(test::Doubles().errorBox.shown.size(), 2);
+    EXPECT_EQ(test::Doubles().errorBox.shown[0].text, Unknown);
+    EXPECT_EQ(test::Doubles().errorBox.shown[1].text, Unknown);
+    EXPECT_EQ(State().instructions.CurrentDialect, 12);
+}
+
+TEST_F(DialectsWindow, AnythingGoesAndCancel)
+{
+    request(4, "16");
+    showModal([&] {
+        window.txtDialectEntry()->setText("3");
+        QTest::keyClick(window.txtDialectEntry(), Qt::Key_Escape);
+    });
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(State().instructions.CurrentDialect, 16);
+
+    showModal([&] { QTest::mouseClick(window.Command1(), Qt::LeftButton); });
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(State().instructions.CurrentDialect, -1);
+    EXPECT_EQ(field->text(), "D = -1 (Anything goes)");
+}
+
+TEST_F(DialectsWindow, FunctionKeysReachTheEditorFromTheButtonsOnly)
+{
+    struct Editor : CallFormTarget {
+        int CallForm(int code, CallArgs& args) override
+        {
+            keys.append(QString::number(code) + u':' + args[1]);
+            return 0;
+        }
+        QStringList keys;
+    } editor;
+    Windows().RegisterDocument(1, &editor);
+    State().editor.CurrentDocument = 1;
+    showModal([&] {
+        QTest::keyClick(window.cmdOK(), Qt::Key_F5);
+        QTest::keyClick(window.txtDialectEntry(), Qt::Key_F8);
+        QTest::keyClick(window.Command1(), Qt::Key_F8);
+        window.reject();
+    });
+    EXPECT_EQ(editor.keys, QStringList({"1:116"}));
+}
+
+TEST_F(DialectsWindow, SettingsSectionReadAndWritten)
+{
+    ClearSettingsLines();
+    const QStringList section = {"TOP=1500", "LEFT=3000", "HEIGHT=99", "WIDTH=99", "VISIBLE=False", "WINDOWSTATE=0",
+                                 "DONE", "DIALECT=16", "COLOUR=5"};
+    for (int i = 0; i < section.size(); ++i)
+        SettingsLines()[i + 1] = section[i];
+    SettingsLineIndex() = 1;
+    const QSize size = window.size();
+    EXPECT_EQ(request(1), 0);
+    EXPECT_EQ(State().instructions.CurrentDialect, 16);
+    EXPECT_EQ(field->text(), "D = 16");
+    EXPECT_EQ(InvalidIniItem(), "COLOUR=5");
+    EXPECT_EQ(window.size(), size); // only the position comes from the section
+    EXPECT_FALSE(window.isVisible());
+
+    ClearSettingsLines();
+    for (int i = 0; i < 6; ++i)
+        SettingsLines()[i + 1] = section[i];
+    SettingsLines()[7] = "DIALECT=65535";
+    SettingsLines()[8] = "DIALECT=7.5";
+    SettingsLineIndex() = 1;
+    request(1);
+    ASSERT_EQ(test::Doubles().errorBox.shown.size(), 1);
+    EXPECT_EQ(test::Doubles().errorBox.shown[0].text, "The INI file refers to an unknown dialect. Entry ignored.");
+    EXPECT_EQ(State().instructions.CurrentDialect, 8); // 7.5 rounds to even
+
+    request(4, "-1");
+    ClearSettingsLines();
+    EXPECT_EQ(request(2), 0);
+    EXPECT_TRUE(SettingsLines()[1].startsWith("TOP="));
+    EXPECT_TRUE(SettingsLines()[6].startsWith("WINDOWSTATE="));
+    EXPECT_EQ(SettingsLines()[7], "DIALECT=-1");
+    EXPECT_EQ(SettingsLines()[8], "");
+}
+
+TEST_F(DialectsWindow, SectionRoundTripsThroughTheSettingsFile)
+{
+    StandInWindows others; // every other section's owner
+    StandInWindow editorSection("frmMDI");
+    Windows().Register("frmMDI", &editorSection);
+    request(4, "13");
+    WriteIni();
+
+    State().instructions.CurrentDialect = 0;
+    State().instructions.TableDialect = -2;
+    ReadIni();
+    EXPECT_EQ(State().instructions.CurrentDialect, 13);
+    EXPECT_EQ(State().instructions.TableDialect, 13);
+    for (const test::ShownBox& box : test::Doubles().messages.boxes)
+        ADD_FAILURE() << box.text.toStdString();
+    EXPECT_TRUE(test::Doubles().errorBox.shown.isEmpty());
+}
+
+TEST(DialectsRegistration, TheWindowIsMadeAtItsFirstRequest)
+{
+    RegisterDialectsWindow();
+    CallFormTarget* standIn = Windows().Find("frmDialects");
+    ASSERT_NE(standIn, nullptr);
+    CallArgs args(2);
+    args[1] = "9";
+    EXPECT_EQ(Windows().CallForm("frmDialects", 4, args), 0);
+    EXPECT_EQ(State().instructions.CurrentDialect, 9);
+    auto* made = dynamic_cast<frmDialects*>(Windows().Find("frmDialects"));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->RememberedDialect(), 9);
+    delete made;
+}

@@ -1,0 +1,242 @@
+#include "shell/core/AppState.h"
+#include "shell/core/CallArgs.h"
+#include "shell/core/EscapedText.h"
+#include "shell/core/HexText.h"
+#include "shell/core/MinMax.h"
+#include "shell/core/ModuleVersionText.h"
+#include "shell/core/PanelTalk.h"
+#include "shell/core/SettingsLines.h"
+#include "shell/core/TextBasics.h"
+#include "shell/core/TextFiles.h"
+#include "shell/core/VbNumbers.h"
+#include "shell/core/WindowRegistry.h"
+#include "support/Doubles.h"
+#include "support/TestEnvironment.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace morva;
+
+namespace {
+QByteArray bytes(std::initializer_list<int> values)
+{
+    QByteArray out;
+    for (int v : values)
+        out.append(char(v));
+    return out;
+}
+} // namespace
+
+TEST(CallArgs, IsOneBasedReadsEmptyPastEndAndGrowsOnWrite)
+{
+    CallArgs args{"first", "second"};
+    EXPECT_EQ(args.at(1), "first");
+    EXPECT_EQ(args.at(2), "second");
+    EXPECT_EQ(args.at(0), "");
+    EXPECT_EQ(args.at(3), "");
+    EXPECT_EQ(args.size(), 2); // reading does not grow it
+    args[5] = "fifth";
+    EXPECT_EQ(args.size(), 5);
+    EXPECT_EQ(args.at(4), "");
+    args.setNumber(1, -42);
+    args.setCharCode(2, 200);
+    EXPECT_EQ(args.number(1), -42);
+    EXPECT_EQ(args.charCode(2), 200);
+    EXPECT_EQ(args.charCode(9), 0);
+
+    LineRecord line;
+    EXPECT_EQ(line.size(), 10);
+}
+
+namespace {
+class EchoWindow : public CallFormTarget {
+public:
+    int CallForm(int code, CallArgs& args) override
+    {
+        args[1] = QStringLiteral("answered %1").arg(code);
+        return code * 10;
+    }
+};
+} // namespace
+
+TEST(WindowRegistry, RoutesToRegisteredWindowsAndRecordsTheRest)
+{
+    EchoWindow echo;
+    Windows().Register("frmVP", &echo);
+    CallArgs args;
+    EXPECT_EQ(Windows().CallForm("frmVP", 3, args), 30);
+    EXPECT_EQ(args.at(1), "answered 3");
+
+    CallArgs missing{"x"};
+    EXPECT_EQ(Windows().CallForm("frmLCD", 0, missing), 0);
+    ASSERT_EQ(Windows().UnansweredCalls().size(), 1);
+    EXPECT_EQ(Windows().UnansweredCalls().at(0).window, "frmLCD");
+    EXPECT_EQ(Windows().UnansweredCalls().at(0).args.at(1), "x");
+
+    Windows().Unregister("frmVP", &echo);
+    EXPECT_EQ(Windows().CallForm("frmVP", 3, args), 0);
+}
+
+TEST(VbNumbers, ValReadsTheLeadingNumber)
+{
+    struct Case { QString text; double value; };
+    const Case cases[] = {
+        {"12", 12}, {" 1 2 ", 12}, {"-3.5e2x", -350}, {"+.5", 0.5}, {"abc", 0}, {"", 0},
+        {"12abc", 12}, {"&H1F", 31}, {"&HFFFF", -1}, {"1e", 1}, {"7.25", 7.25},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(Val(c.text), c.value) << c.text.toStdString();
+}
+
+TEST(VbNumbers, RoundsHalvesToEvenAndReportsOverflow)
+{
+    EXPECT_EQ(RoundToLong(12.5), 12);
+    EXPECT_EQ(RoundToLong(13.5), 14);
+    EXPECT_EQ(RoundToLong(-2.5), -2);
+    EXPECT_EQ(RoundToLong(2147483647.0), 2147483647);
+    EXPECT_FALSE(RoundToLong(2147483648.0).has_value());
+    EXPECT_FALSE(RoundToInteger(32767.6).has_value());
+    EXPECT_EQ(RoundToInteger(-32768.4), -32768);
+    EXPECT_FALSE(ToInt16(40000).has_value());
+}
+
+TEST(SettingsLines, LineRoutines)
+{
+    ClearSettingsLines();
+    AddIniLine("FONTNAME", "Courier New");
+    AddIniLine("FONTSIZE", -12);
+    EXPECT_EQ(SettingsLines().at(1), "FONTNAME=Courier New");
+    EXPECT_EQ(SettingsLines().at(2), "FONTSIZE=-12");
+    EXPECT_EQ(SettingsLineIndex(), 3);
+
+    EXPECT_EQ(IniKey("A=B=C"), "A");
+    EXPECT_EQ(IniValue("A=B=C"), "B=C");
+    EXPECT_EQ(IniValue("A="), "");
+    EXPECT_EQ(IniKey("DONE"), "BAD");
+    EXPECT_EQ(IniValue("=x"), "BAD");
+    EXPECT_EQ(IniNumber("FONTSIZE=12.5"), 12);
+    EXPECT_EQ(IniNumber("FONTSIZE=13.5"), 14);
+    EXPECT_EQ(IniNumber("TOP= 1 215"), 1215);
+    EXPECT_EQ(IniNumber("42"), 42);
+    EXPECT_EQ(IniNumber("X=abc"), 0);
+    EXPECT_EQ(IniNumber("X=9e99"), 0);
+}
+
+TEST(TextFiles, Latin1RoundTripWithCrLf)
+{
+    const QString path = test::TestHome() + "/text.txt";
+    const QString high = QString(QChar(255)) + QChar(182) + "é";
+    ASSERT_TRUE(WriteTextLines(path, {"one", high, ""}));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("one\r\n\xff\xb6\xe9\r\n\r\n"));
+    file.close();
+    bool ok = false;
+    EXPECT_EQ(ReadTextLines(path, &ok), (QStringList{"one", high, ""}));
+    EXPECT_TRUE(ok);
+
+    EXPECT_EQ(SplitTextLines("a\nb\r\nc"), (QStringList{"a", "b", "c"}));
+    ReadTextLines(path + ".missing", &ok);
+    EXPECT_FALSE(ok);
+
+    ASSERT_TRUE(AppendTextLine(path, "more"));
+    EXPECT_EQ(ReadTextLines(path).last(), "more");
+}
+
+TEST(Helpers, PrintableText)
+{
+    EXPECT_EQ(PrintableText(bytes({65, 13, 10, 127, 128, 0, 255})), QString("A\r\n\x7f'80 '00 'FF "));
+}
+
+TEST(Helpers, HexToAsciiStringCapsAt5000Bytes)
+{
+    EXPECT_EQ(HexToAsciiString(bytes({65, 66, 13})), "41 42 0D ");
+    EXPECT_EQ(HexToAsciiString(QByteArray()), "");
+    const QString exact = HexToAsciiString(QByteArray(5000, 'A'));
+    EXPECT_EQ(exact.size(), 15000);
+    EXPECT_FALSE(exact.contains("truncated"));
+    const QString over = HexToAsciiString(QByteArray(5001, 'A'));
+    EXPECT_EQ(over, exact + " truncated to 5000 bytes in HexToAsciiString");
+}
+
+TEST(Helpers, SmallConversions)
+{
+    EXPECT_EQ(SafeAsc(""), 0);
+    EXPECT_EQ(SafeAsc("AB"), 65);
+    EXPECT_EQ(Hex2(5), "05");
+    EXPECT_EQ(Hex2(0x1AB), "AB");
+    EXPECT_EQ(Hex2(-1), "FF");
+    EXPECT_EQ(Hex4(0xABC), "0ABC");
+    EXPECT_EQ(Hex4(0x12345), "2345");
+    EXPECT_EQ(Max(3, 5), 5);
+    EXPECT_EQ(Min(3, 5), 3);
+    EXPECT_EQ(Max(QString("b"), QString("a")), "b");
+    // Equal arguments give the second one.
+    struct Tagged { int v; int tag; bool operator<(const Tagged& o) const { return v < o.v; } bool operator>(const Tagged& o) const { return v > o.v; } };
+    EXPECT_EQ(Max(Tagged{1, 1}, Tagged{1, 2}).tag, 2);
+    EXPECT_EQ(Min(Tagged{1, 1}, Tagged{1, 2}).tag, 2);
+
+    State().comms.FirmwareMajor = 3;
+    State().comms.FirmwareMinor = 14;
+    EXPECT_EQ(ModuleVersionText(), "3.14");
+}
+
+TEST(Helpers, EscapedTextToBytes)
+{
+    struct Case { QString in; QByteArray out; };
+    const Case cases[] = {
+        {"'41'42", "AB"},
+        {"'41 42", "A42"},
+        {"'7;", QByteArray(1, 7)},
+        {"''", "'"},
+        {"a;;b", "a;b"},
+        {"a;b", "a"},
+        {"'4a", "J"},
+        {"'41;x", "A;x"},
+        {"x'", "x'"},
+        {"'g", "'g"},
+        {"'4", QByteArray(1, 4)},
+        {"'4'41", QByteArray("\x04" "A")},
+        {"'4z", QByteArray("\x04z")},
+        {"'41 'FF", QByteArray("A\xff")},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EscapedTextToBytes(c.in), c.out) << c.in.toStdString();
+}
+
+TEST(Helpers, HexTextToBytes)
+{
+    EXPECT_EQ(HexTextToBytes(""), QByteArray());
+    EXPECT_EQ(HexTextToBytes("    "), QByteArray());
+    EXPECT_EQ(HexTextToBytes("41 42"), QByteArray("AB"));
+    EXPECT_EQ(HexTextToBytes("  41    42  "), QByteArray("AB"));
+    EXPECT_EQ(HexTextToBytes("1FF"), QByteArray("\xff"));
+    EXPECT_EQ(HexTextToBytes("zz 4x1"), QByteArray("\x00\x04", 2));
+}
+
+TEST(PanelTalk, IsDottedNumber)
+{
+    EXPECT_TRUE(IsDottedNumber("  12 "));
+    EXPECT_TRUE(IsDottedNumber("1.2.3"));
+    EXPECT_FALSE(IsDottedNumber(""));
+    EXPECT_FALSE(IsDottedNumber("   "));
+    EXPECT_FALSE(IsDottedNumber("1a"));
+    EXPECT_FALSE(IsDottedNumber("-1"));
+}
+
+TEST(PanelTalk, BrowseForFolderStartsAtTheInitialPathWithoutItsNuls)
+{
+    auto& dialog = test::Doubles().folderDialog;
+    dialog.answer = "/home/user/logs";
+    const QString initial = QString("/home/user/old") + QChar(0) + QChar(0);
+    EXPECT_EQ(BrowseForFolder("Select a folder", initial, -1), "/home/user/logs");
+    EXPECT_EQ(dialog.startFolders.last(), "/home/user/old");
+    EXPECT_TRUE(dialog.newStyles.last());
+
+    dialog.answer.clear();
+    EXPECT_EQ(BrowseForFolder("Select a folder", QString(400, 'a'), 0), ""); // cancelled; long paths pass
+    EXPECT_EQ(dialog.startFolders.last().size(), 400);
+    EXPECT_FALSE(dialog.newStyles.last());
+}

@@ -1,0 +1,353 @@
+#include "FakeMonitors.h"
+#include "shell/core/AppState.h"
+#include "shell/core/CommandLineSwitches.h"
+#include "shell/core/EditorSettings.h"
+#include "shell/core/Folders.h"
+#include "shell/core/SettingsFile.h"
+#include "shell/core/SettingsLines.h"
+#include "shell/core/StandInWindow.h"
+#include "shell/core/TextFiles.h"
+#include "support/Doubles.h"
+
+#include <QDir>
+#include <QFile>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace morva;
+using test::Doubles;
+
+namespace {
+
+// The main window's [EDITOR] section, over a stand-in placement.
+class MainWindowOwner : public CallFormTarget {
+public:
+    MainWindowOwner() { Windows().Register("frmMDI", this); }
+    ~MainWindowOwner() override { Windows().Unregister("frmMDI", this); }
+    int CallForm(int code, CallArgs&) override
+    {
+        ++calls;
+        if (code == 1)
+            LoadEditorSettings(placement);
+        else if (code == 2)
+            SaveEditorSettings(placement);
+        return 0;
+    }
+    StandInWindow placement{"frmMDI"};
+    int calls = 0;
+};
+
+QByteArray crlf(const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += line.toLatin1() + "\r\n";
+    return bytes;
+}
+
+void writeSettingsFile(const QByteArray& bytes)
+{
+    QDir().mkpath(IniFileFolder());
+    QFile file(IniFilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList placement(int i)
+{
+    return {"TOP=" + QString::number(15 * (10 + i)), "LEFT=" + QString::number(15 * (20 + i)), "HEIGHT=1500",
+            "WIDTH=3000", i % 2 ? "VISIBLE=True" : "VISIBLE=False", i % 3 ? "WINDOWSTATE=0" : "WINDOWSTATE=2"};
+}
+
+QStringList editorKeys()
+{
+    return {"SHOWCONNECTPROMPT=0", "SHOWWELCOMEMINITUTE=-1", "FONTNAME=Lucida Console", "FONTSIZE=12", "FONTBOLD=-1",
+            "FONTITALIC=0", "FONTUNDERLINE=0", "FONTSTRIKETHRU=-1", "SHOWWHATSNEW=V7.010", "AUTOBACKUPINTERVAL=5"};
+}
+
+// A file with every section: each owner's placement lines and lines of its own.
+QStringList everySection(QHash<QString, QStringList>* ownLines = nullptr)
+{
+    QStringList file{"V7.016"};
+    int i = 0;
+    for (const SettingsSection& section : SettingsSections()) {
+        ++i;
+        QStringList own = section.window == "frmMDI"
+            ? editorKeys()
+            : QStringList{section.window.toUpper() + "KEY=" + QString::number(i), "SHARED=value with = and ;", "DONE"};
+        if (ownLines)
+            ownLines->insert(section.window, own);
+        file << section.header << placement(i) << own << "";
+    }
+    return file;
+}
+
+} // namespace
+
+TEST(SettingsFile, EveryOwnerGetsExactlyItsLinesAndTheFileIsWrittenBackTheSame)
+{
+    StandInWindows standIns;
+    MainWindowOwner main;
+    QHash<QString, QStringList> own;
+    const QStringList file = everySection(&own);
+    writeSettingsFile(crlf(file));
+
+    ReadIni();
+    EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+    EXPECT_EQ(State().shell.SettingsFileRead, -1);
+
+    int i = 0;
+    for (const SettingsSection& section : SettingsSections()) {
+        ++i;
+        SCOPED_TRACE(section.window.toStdString());
+        if (section.window == "frmMDI") {
+            EXPECT_EQ(main.calls, 1);
+            EXPECT_EQ(main.placement.Top(), 15 * (10 + i));
+            continue;
+        }
+        const StandInWindow* w = standIns.Find(section.window);
+        EXPECT_NE(w, nullptr);
+        if (!w)
+            continue;
+        EXPECT_EQ(w->KeptLines(), own.value(section.window));
+        EXPECT_EQ(w->Codes().value(0), 1);
+        EXPECT_EQ(w->Top(), 15 * (10 + i));
+        EXPECT_EQ(w->Visible(), i % 2 == 1);
+        EXPECT_EQ(w->WindowState(), i % 3 ? vbNormal : vbMaximized);
+    }
+    // The I/O window rebuilds its panel after its section.
+    EXPECT_EQ(standIns.Find("frmIOsim")->Codes(), (QList<int>{1, 10}));
+    const ShellState& s = State().shell;
+    EXPECT_EQ(s.ShowConnectPrompt, 0);
+    EXPECT_EQ(s.EditorFontName, "Lucida Console");
+    EXPECT_EQ(s.EditorFontSize, 12);
+    EXPECT_EQ(s.EditorFontStrikethru, -1);
+    EXPECT_EQ(s.AutoBackupInterval, 5);
+
+    WriteIni();
+    EXPECT_EQ(readFile(IniFilePath()), crlf(file));
+    EXPECT_FALSE(QFile::exists(IniBackupPath()));
+    EXPECT_TRUE(Doubles().errorBox.shown.isEmpty());
+}
+
+TEST(SettingsFile, FirstWriteWithoutAFileGivesSectionsTheNextReadAccepts)
+{
+    StandInWindows standIns;
+    MainWindowOwner main;
+    ReadIni();
+    EXPECT_EQ(State().shell.SettingsFileRead, 0);
+    EXPECT_EQ(test::StartupLogLines().last(), "IniFile not found. Abort ReadIni");
+
+    WriteIni();
+    const QStringList written = ReadTextLines(IniFilePath());
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_EQ(written.first(), "V7.016");
+    EXPECT_EQ(written.mid(written.size() - 8),
+              (QStringList{"[TERMINAL]", "TOP=0", "LEFT=0", "HEIGHT=3600", "WIDTH=4800", "VISIBLE=False", "WINDOWSTATE=0", ""}));
+    const qsizetype editor = written.indexOf("[EDITOR]");
+    ASSERT_GT(editor, 0);
+    EXPECT_EQ(written.at(editor + 15), "SHOWWHATSNEW=V7.016"); // "NO" becomes the version of the first writer
+    EXPECT_EQ(written.at(editor + 16), "AUTOBACKUPINTERVAL=1");
+
+    ReadIni();
+    EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+}
+
+TEST(SettingsFile, ReaderFailures)
+{
+    const QStringList uv = QStringList{"[UV]"} << placement(1) << "";
+    struct Case {
+        const char* name;
+        QStringList file;
+        QString text;  // the box, empty for none
+        QString title;
+        QStringList windowsRead; // the windows that got request 1
+        bool abandoned;
+    };
+    const QString oops = "The INI file is not in a valid format. The program has not been properly initialized. "
+                         "You will most likely have to delete MORVA.INI (old) or config.me (new)";
+    const Case cases[] = {
+        {"empty file", {}, oops, "Oops!", {}, true},
+        {"only the version line", {"V7.016"}, oops, "Oops!", {}, true},
+        {"a header as the first line is the version line", {"[UV]", "TOP=1", "LEFT=1", "HEIGHT=1", "WIDTH=1"}, oops, "Oops!", {}, true},
+        {"four lines before the next header",
+         QStringList{"V7.016", "[UV]", "TOP=1", "LEFT=1", "'comment", "HEIGHT=1", "'comment", "WIDTH=1"} << uv,
+         "The INI file has too few lines in section [UV]\r\nAbandoning read of INI file.\r\n", "Dubious INI file", {}, true},
+        {"three lines at the end of the file", {"V7.016", "[UV]", "TOP=1", "LEFT=1", "HEIGHT=1"},
+         "The INI file has too few lines in section [UV]\r\nAbandoning read of INI file.\r\n", "Dubious INI file", {}, true},
+        {"four lines at the end of the file are enough", {"V7.016", "[UV]", "TOP=1", "LEFT=1", "HEIGHT=1", "WIDTH=1"}, "", "",
+         {"frmUV"}, false},
+        {"a header on the last line is ignored", QStringList{"V7.016"} << uv << "[OBQC]", "", "", {"frmUV"}, false},
+        {"a lower-case header stops the read",
+         QStringList{"V7.016"} << uv << "[editor]" << placement(2) << "" << QStringList{"[OBQC]"} << placement(3) << "",
+         "The INI file contains an unknown section name [editor]\r\nAborting INI file read.", "INI file error", {"frmUV"}, true},
+        {"[MDI] is skipped and the keypad sections go to the keypad",
+         QStringList{"V7.016", "[MDI]"} << placement(1) << "" << "[KeyPad]" << placement(2) << "" << "[CommandPad]"
+                                        << placement(3) << "" << uv,
+         "", "", {"frmCommandPad", "frmCommandPad", "frmUV"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ResetDoubles();
+        State().shell = ShellState();
+        StandInWindows standIns;
+        writeSettingsFile(crlf(c.file));
+        ReadIni();
+
+        EXPECT_EQ(State().shell.SettingsFileRead, -1);
+        EXPECT_EQ(State().shell.SettingsReadAbandoned, c.abandoned);
+        const auto& boxes = Doubles().messages.boxes;
+        if (c.text.isEmpty()) {
+            EXPECT_TRUE(boxes.isEmpty());
+        } else {
+            EXPECT_EQ(boxes.size(), 1);
+            EXPECT_EQ(boxes.value(0).text, c.text);
+            EXPECT_EQ(boxes.value(0).title, c.title);
+            EXPECT_EQ(boxes.value(0).style, vbCritical);
+        }
+        QStringList read;
+        for (const QString& name : StandInWindows::Names()) {
+            for (int code : standIns.Find(name)->Codes()) {
+                if (code == 1)
+                    read << name;
+            }
+        }
+        read.sort();
+        EXPECT_EQ(read, c.windowsRead);
+        if (c.title == "Oops!") {
+            // The simulator windows are reset and the I/O panel rebuilt.
+            EXPECT_EQ(standIns.Find("frmDataMem")->Codes(), QList<int>{7});
+            EXPECT_EQ(standIns.Find("frmIOsim")->Codes(), (QList<int>{9, 10}));
+        }
+    }
+}
+
+TEST(SettingsFile, OnlyTheLastInvalidItemIsReportedOnceAfterTheWholeFile)
+{
+    StandInWindows standIns;
+    MainWindowOwner main;
+    const QStringList file = QStringList{"V7.016", "[EDITOR]"} << placement(1) << "BOGUS=1"
+                                                               << "" << "[EDITOR]" << placement(1) << "FONTSIZE"
+                                                               << "" << "[LCD]" << placement(2) << "";
+    writeSettingsFile(crlf(file));
+    ReadIni();
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_EQ(Doubles().messages.boxes.at(0).text, "The INI file contained an invalid item name or value:\r\nFONTSIZE\r\n");
+    EXPECT_EQ(Doubles().messages.boxes.at(0).title, "Dubious INI file");
+    EXPECT_EQ(standIns.Find("frmLCD")->Codes(), QList<int>{1}); // read on after the bad lines
+    EXPECT_FALSE(State().shell.SettingsReadAbandoned);
+}
+
+TEST(SettingsFile, EditorKeys)
+{
+    struct Case {
+        const char* line;
+        const char* invalid; // the invalid item afterwards, "" for none
+        std::function<bool(const ShellState&)> check;
+    };
+    const Case cases[] = {
+        {"FONTSIZE=12.5", "", [](const ShellState& s) { return s.EditorFontSize == 12; }},
+        {"FONTSIZE=13.5", "", [](const ShellState& s) { return s.EditorFontSize == 14; }},
+        {"FONTSIZE= 9 pt", "", [](const ShellState& s) { return s.EditorFontSize == 9; }},
+        {"FONTSIZE=70000", "FONTSIZE=70000", [](const ShellState& s) { return s.EditorFontSize == 10; }},
+        {"FONTSIZE", "FONTSIZE", [](const ShellState& s) { return s.EditorFontSize == 10; }},
+        {"DONE", "DONE", [](const ShellState&) { return true; }},
+        {"DONE=", "", [](const ShellState&) { return true; }},
+        {"ShowWelcomeForm=0", "", [](const ShellState& s) { return s.WelcomeFormFlag == 1; }},
+        {"SHOWCONNECTPROMPT=0", "", [](const ShellState& s) { return s.ShowConnectPrompt == 0; }},
+        {"SHOWWELCOMEMINITUTE=-1", "", [](const ShellState& s) { return s.ShowWelcomeMiniTute == -1; }},
+        {"FONTNAME=Courier New=Bold", "", [](const ShellState& s) { return s.EditorFontName == "Courier New=Bold"; }},
+        {"SHOWWHATSNEW=", "", [](const ShellState& s) { return s.ShowWhatsNew.isEmpty(); }},
+        {"AUTOBACKUPINTERVAL=2.5", "", [](const ShellState& s) { return s.AutoBackupInterval == 2; }},
+        {"FORECOLOR=255", "", [](const ShellState& s) { return s.EditorForeColor == 255; }},
+        {"FONTBOLD=-1", "", [](const ShellState& s) { return s.EditorFontBold == -1; }},
+        {"fontsize=12", "fontsize=12", [](const ShellState& s) { return s.EditorFontSize == 10; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        State().shell = ShellState();
+        StandInWindow mainWindow("frmMDI");
+        ClearSettingsLines();
+        const QStringList lines = placement(1) << c.line;
+        for (int i = 0; i < lines.size(); ++i)
+            SettingsLines()[i + 1] = lines.at(i);
+        LoadEditorSettings(mainWindow);
+        EXPECT_EQ(InvalidIniItem(), c.invalid);
+        EXPECT_TRUE(c.check(State().shell));
+    }
+}
+
+TEST(SettingsFile, AHandEditedFileLosesNothing)
+{
+    StandInWindows standIns;
+    MainWindowOwner main;
+    QStringList longSection;
+    for (int i = 1; i <= 60; ++i)
+        longSection << QString("CONFIG%1=%2").arg(i).arg(i * 7);
+    QStringList file = everySection();
+    // The analog window's section: unknown keys and sixty lines of its own.
+    const qsizetype analog = file.indexOf("[ANALOG]");
+    file.insert(analog + 7, "NotAKey");
+    for (int i = 0; i < longSection.size(); ++i)
+        file.insert(analog + 8 + i, longSection.at(i));
+    writeSettingsFile(crlf(file));
+
+    ReadIni();
+    EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+    EXPECT_EQ(standIns.Find("frmAnalog")->KeptLines().size(), 3 + 1 + 60);
+    WriteIni();
+    EXPECT_EQ(readFile(IniFilePath()), crlf(file));
+}
+
+TEST(SettingsFile, AnAbandonedReadKeepsTheOldFileBeforeTheFirstWrite)
+{
+    StandInWindows standIns;
+    MainWindowOwner main;
+    const QByteArray original = crlf(QStringList{"V7.016", "[UV]"} << placement(1) << "" << "[Unknown]" << placement(2) << ""
+                                                                   << "[LCD]" << placement(3) << "");
+    writeSettingsFile(original);
+    ReadIni();
+    ASSERT_TRUE(State().shell.SettingsReadAbandoned);
+
+    WriteIni();
+    EXPECT_EQ(readFile(IniBackupPath()), original);
+    const QByteArray first = readFile(IniFilePath());
+    EXPECT_NE(first, original);
+
+    // File>Exit writes twice: the copy is of the user's file, not of the first write.
+    WriteIni();
+    EXPECT_EQ(readFile(IniBackupPath()), original);
+    EXPECT_EQ(readFile(IniFilePath()), first);
+}
+
+TEST(SettingsFile, AFileThatCannotBeWrittenIsReported)
+{
+    StandInWindows standIns;
+    QDir().mkpath(IniFilePath() + "/in-the-way"); // a folder where the file should be
+    WriteIni();
+    ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
+    EXPECT_EQ(Doubles().errorBox.shown.at(0).text,
+              "Unable to open " + IniFilePath() + " to update it.\r\nPerhaps you have it opened in another application?\r\n"
+              "please report error code 100201-3 to Morva Dazudovo");
+    EXPECT_TRUE(QDir(IniFilePath() + "/in-the-way").exists());
+}
+
+TEST(SettingsFile, TheResetSwitchDeletesTheFileBeforeReading)
+{
+    StandInWindows standIns;
+    writeSettingsFile(crlf(everySection()));
+    State().shell.CommandLine = HiddenSwitchName(HiddenSwitch::SettingsReset);
+    ReadIni();
+    EXPECT_FALSE(QFile::exists(IniFilePath()));
+    EXPECT_EQ(State().shell.SettingsFileRead, 0);
+    EXPECT_TRUE(standIns.Find("frmUV")->Calls().isEmpty());
+    EXPECT_EQ(test::StartupLogLines(),
+              (QStringList{"Entered ReadIni", "About to test cmd$", "About to kill morva.ini", "About to open " + IniFilePath(),
+                           "IniFile not found. Abort ReadIni"}));
+}

@@ -1,0 +1,255 @@
+#include "FakeMonitors.h"
+#include "shell/core/AppState.h"
+#include "shell/core/CommandLineSwitches.h"
+#include "shell/core/Monitors.h"
+#include "shell/core/SettingsLines.h"
+#include "shell/core/ShowAll.h"
+#include "shell/core/StandInWindow.h"
+#include "shell/core/WindowPlacement.h"
+#include "support/Doubles.h"
+
+#include <gtest/gtest.h>
+
+using namespace morva;
+using test::Doubles;
+using test::FakeMonitors;
+
+namespace {
+
+void setLines(const QStringList& lines)
+{
+    ClearSettingsLines();
+    for (int i = 0; i < lines.size(); ++i)
+        SettingsLines()[i + 1] = lines.at(i);
+}
+
+QStringList placementLines(const QString& top, const QString& left, const QString& height, const QString& width,
+                           const QString& visible = "False", const QString& state = "0")
+{
+    return {"TOP=" + top, "LEFT=" + left, "HEIGHT=" + height, "WIDTH=" + width, "VISIBLE=" + visible, "WINDOWSTATE=" + state};
+}
+
+// One monitor: 1920 x 1080 with a task bar of 40 pixels at the bottom.
+class SingleMonitor : public testing::Test {
+protected:
+    SingleMonitor() { monitors.Add(65537, QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040)); }
+    FakeMonitors monitors;
+    ScopedMonitorPlatform scope{&monitors};
+};
+
+} // namespace
+
+TEST(WindowPlacement, SavedLinesAreTheSixPositionLinesInTheirOrder)
+{
+    StandInWindow w("frmVP");
+    w.SetTop(1215);
+    w.SetLeft(7432.5);
+    w.SetHeight(3000);
+    w.SetWidth(-15);
+    w.SetVisible(true);
+    w.SetWindowState(vbMaximized);
+    ClearSettingsLines();
+    SaveWindowPosition(w);
+    EXPECT_EQ(SettingsLines().list(),
+              (QStringList{"TOP=1215", "LEFT=7432.5", "HEIGHT=3000", "WIDTH=-15", "VISIBLE=True", "WINDOWSTATE=2"}));
+    EXPECT_EQ(SettingsLineIndex(), 7);
+
+    EXPECT_EQ(SingleText(0.5), "0.5");
+    EXPECT_EQ(SingleText(16777217.0), "1.677722E+07"); // single precision keeps seven digits
+}
+
+TEST_F(SingleMonitor, RestoredWindowsArePulledIntoTheWorkArea)
+{
+    // Work area in twips: 0..28800 across, 0..15600 down.
+    struct Case {
+        const char* name;
+        int top, left, height, width;
+        int wantTop, wantLeft;
+    };
+    const Case cases[] = {
+        {"inside stays", 1500, 3000, 4000, 6000, 1500, 3000},
+        {"right edge pulled back", 1500, 30000, 4000, 6000, 1500, 22800},
+        {"bottom edge pulled up", 14000, 3000, 4000, 6000, 11600, 3000},
+        {"above the top comes down", -3000, 3000, 4000, 6000, 0, 3000},
+        {"left of the left edge comes right", 1500, -900, 4000, 6000, 1500, 0},
+        {"taller than the work area: top on top", 1500, 3000, 20000, 6000, 0, 3000},
+        {"wider than the work area: left on left", 1500, 3000, 4000, 40000, 1500, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandInWindow w("frmVP");
+        setLines(placementLines(QString::number(c.top), QString::number(c.left), QString::number(c.height),
+                                QString::number(c.width)));
+        RestoreWindowPosition(w);
+        EXPECT_EQ(w.Top(), c.wantTop);
+        EXPECT_EQ(w.Left(), c.wantLeft);
+        EXPECT_EQ(w.Height(), c.height);
+        EXPECT_EQ(w.Width(), c.width);
+        EXPECT_EQ(SettingsLines().list(), QStringList(6, "DONE"));
+        EXPECT_EQ(SettingsLineIndex(), 7);
+    }
+}
+
+TEST_F(SingleMonitor, StateVisibilityAndLineHandling)
+{
+    {
+        SCOPED_TRACE("maximised comes back maximised over its normal rectangle");
+        StandInWindow w("frmVP");
+        setLines(placementLines("1500", "3000", "4000", "6000", "True", "2"));
+        RestoreWindowPosition(w);
+        EXPECT_EQ(w.WindowState(), vbMaximized);
+        EXPECT_TRUE(w.Visible());
+        EXPECT_EQ(w.Left(), 3000);
+    }
+    {
+        SCOPED_TRACE("minimised comes back normal; VISIBLE=true (lower case) hides");
+        StandInWindow w("frmVP");
+        w.SetVisible(true);
+        setLines(placementLines("1500", "3000", "4000", "6000", "true", "1"));
+        RestoreWindowPosition(w);
+        EXPECT_EQ(w.WindowState(), vbNormal);
+        EXPECT_FALSE(w.Visible());
+    }
+    {
+        SCOPED_TRACE("an empty third line ends the lines");
+        StandInWindow w("frmVP");
+        setLines({"TOP=600", "LEFT=900", "", "WIDTH=100"});
+        RestoreWindowPosition(w);
+        EXPECT_EQ(w.Top(), 600);
+        EXPECT_EQ(w.Left(), 900);
+        EXPECT_EQ(w.Width(), 4800); // untouched
+        EXPECT_EQ(SettingsLineIndex(), 3);
+    }
+    {
+        SCOPED_TRACE("without WINDOWSTATE nothing is pulled in");
+        StandInWindow w("frmVP");
+        setLines({"TOP=1500", "LEFT=30000", "HEIGHT=4000", "WIDTH=6000", "VISIBLE=False", "MEMEND=255"});
+        RestoreWindowPosition(w);
+        EXPECT_EQ(w.Left(), 30000);
+        EXPECT_EQ(SettingsLines().at(6), "MEMEND=255"); // left for the window's own reader
+        EXPECT_EQ(SettingsLineIndex(), 7);
+        EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+    }
+    {
+        SCOPED_TRACE("a bad line is reported and the rest still applied");
+        StandInWindow w("frmVP");
+        setLines({"TOP=1500", "=7", "HEIGHT=4000", "WIDTH=6000", "VISIBLE=True", "WINDOWSTATE=0"});
+        RestoreWindowPosition(w);
+        ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+        const auto box = Doubles().messages.boxes.at(0);
+        EXPECT_EQ(box.text, "The INI file contains an invalid line:\r\n=7\r\nAbandoning ini file");
+        EXPECT_EQ(box.title, "Dubious INI file");
+        EXPECT_EQ(box.style, vbCritical);
+        EXPECT_EQ(SettingsLines().at(2), "=7");
+        EXPECT_EQ(w.Height(), 4000);
+        EXPECT_TRUE(w.Visible());
+    }
+}
+
+TEST(Monitors, TheGridFindsEachMonitorOnceInProbingOrder)
+{
+    FakeMonitors fake;
+    fake.Add(77, QRect(1920, 0, 1920, 1080)); // the right one is listed first by the platform
+    fake.Add(42, QRect(0, 0, 1920, 1080));
+    fake.Add(9, QRect(-1280, -1024, 1280, 1024)); // above and to the left
+    ScopedMonitorPlatform scope(&fake);
+
+    MonitorList list;
+    ASSERT_EQ(list.Monitors().size(), 3);
+    EXPECT_EQ(list.Monitors().at(0).Handle, 9);
+    EXPECT_EQ(list.Monitors().at(1).Handle, 42);
+    EXPECT_EQ(list.Monitors().at(2).Handle, 77);
+    const MonitorRecord& right = list.Monitors().at(2);
+    EXPECT_EQ(right.Left, 1920);
+    EXPECT_EQ(right.Right, 3840);
+    EXPECT_EQ(right.Width, 1920);
+    EXPECT_EQ(right.Bottom, 1080);
+    EXPECT_EQ(list.DesktopLeft(), -1280);
+    EXPECT_EQ(list.DesktopTop(), -1024);
+    EXPECT_EQ(list.DesktopWidth(), 5120);
+}
+
+TEST(Monitors, WithoutMultiMonitorSupportTheScreenIsTheOneMonitor)
+{
+    MonitorList list; // the default platform: one 1024 x 768 screen, no monitor calls
+    ASSERT_EQ(list.Monitors().size(), 1);
+    EXPECT_EQ(list.Monitors().at(0).Handle, 0);
+    EXPECT_EQ(list.Monitors().at(0).WorkRight, 1024);
+    EXPECT_EQ(list.Monitors().at(0).WorkBottom, 768);
+
+    StandInWindow w("frmVP");
+    setLines(placementLines("1500", "20000", "3000", "3000"));
+    RestoreWindowPosition(w);
+    EXPECT_EQ(w.Left(), 1024 * 15 - 3000);
+}
+
+TEST(Monitors, AWindowComesBackOnTheMonitorUnderItsCorner)
+{
+    FakeMonitors fake;
+    fake.Add(1, QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040));
+    fake.Add(2, QRect(1920, 0, 1280, 1024), QRect(1920, 30, 1280, 994));
+    ScopedMonitorPlatform scope(&fake);
+
+    // On the right monitor, partly off its right and top edges: pulled in on that monitor.
+    StandInWindow w("frmVP");
+    setLines(placementLines("0", "46500", "3000", "3000"));
+    RestoreWindowPosition(w);
+    EXPECT_EQ(w.Left(), 3200 * 15 - 3000);
+    EXPECT_EQ(w.Top(), 30 * 15);
+
+    // A monitor that the platform names but the list lacks: the primary monitor's work area.
+    fake.nearestOverride = 99;
+    StandInWindow lost("frmVP");
+    setLines(placementLines("0", "46500", "3000", "3000"));
+    RestoreWindowPosition(lost);
+    EXPECT_EQ(lost.Left(), 1920 * 15 - 3000);
+}
+
+TEST(ShowAll, SimulatorWindowsGoBackToTheirDefaultArrangement)
+{
+    StandInWindows standIns;
+    for (const QString& name : StandInWindows::Names()) {
+        standIns.Find(name)->SetVisible(true);
+        standIns.Find(name)->SetWindowState(vbMinimized);
+    }
+    standIns.Find("frmVP")->SetLeft(4500);
+    State().shell.CommandLine = "x.mvt " + HiddenSwitchName(HiddenSwitch::CommsMonitor);
+
+    ShowAll();
+
+    EXPECT_EQ(test::StartupLogLines(),
+              (QStringList{"About to set DataMem windowstates in showall", "About to set IO windowstates in showall",
+                           "About to set CmdPad windowstates in showall", "About to set VP windowstates in showall",
+                           "About to set Analog windowstates in showall", "About to set FP windowstates in showall",
+                           "About to CallForm frmDataMem", "About to make frmIOSim visible", "About to CallForm frmIOSim",
+                           "About to CallForm frmCommandPad", "About to CallForm frmVP", "About to CallForm frmComms",
+                           "About to CallForm frmTimers"}));
+
+    struct Expect {
+        const char* window;
+        QList<int> codes;
+        bool visible;
+        int state;
+    };
+    const Expect expected[] = {
+        {"frmDataMem", {7}, false, vbNormal},   {"frmIOsim", {9}, true, vbNormal},
+        {"frmCommandPad", {4}, false, vbNormal}, {"frmVP", {6}, false, vbNormal},
+        {"frmComms", {6}, false, vbMinimized},   {"frmAnalog", {9}, false, vbNormal},
+        {"frmFPoint", {7}, false, vbNormal},     {"frmTimers", {11}, false, vbNormal},
+        {"frmCommMon", {}, true, vbMinimized},   {"frmLCD", {}, true, vbMinimized},
+    };
+    for (const Expect& e : expected) {
+        SCOPED_TRACE(e.window);
+        const StandInWindow* w = standIns.Find(e.window);
+        EXPECT_EQ(w->Codes(), e.codes);
+        EXPECT_EQ(w->Visible(), e.visible);
+        EXPECT_EQ(w->WindowState(), e.state);
+        for (const RecordedCall& call : w->Calls())
+            EXPECT_EQ(call.args.list(), QStringList{""});
+    }
+    EXPECT_EQ(standIns.Find("frmVP")->Left(), 4500); // nothing is moved
+
+    State().shell.CommandLine = "x.mvt";
+    ShowAll();
+    EXPECT_FALSE(standIns.Find("frmCommMon")->Visible());
+}

@@ -1,0 +1,450 @@
+// The title window and About box, the connection hints, the welcome window, the backdrop and
+// the what's-new offer.
+#include "shell/core/AppState.h"
+#include "shell/core/EditorSettings.h"
+#include "shell/core/GreetingTexts.h"
+#include "shell/core/RequestCodes.h"
+#include "shell/core/SettingsFile.h"
+#include "shell/core/StandInWindow.h"
+#include "shell/core/TextFiles.h"
+#include "shell/core/WindowRegistry.h"
+#include "shell/ui/frmBackground.h"
+#include "shell/ui/frmConnectPrompt.h"
+#include "shell/ui/frmHello.h"
+#include "shell/ui/frmWelcome.h"
+#include "shell/ui/frmWhatsNew.h"
+#include "support/Doubles.h"
+#include "support/ui/ModalBoxes.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLocale>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace morva;
+using morva::test::Doubles;
+using morva::test::WhenModal;
+
+namespace {
+
+// Time for a box whose timer was cut short to close by itself.
+constexpr int CloseByItselfMs = 5000;
+
+TEST(TitleWindow, ShowsTheVersionAndClosesItselfAfterFiveSeconds)
+{
+    State().shell.VersionText = QStringLiteral("V7.016");
+    frmHello hello;
+    EXPECT_EQ(hello.Label1()->text(), QStringLiteral("V7.016"));
+    EXPECT_EQ(hello.Timer1()->interval(), 5000);
+    EXPECT_TRUE(hello.Timer1()->isActive());
+    EXPECT_EQ(hello.width(), hello.Picture1()->width());
+    EXPECT_TRUE(hello.cmdClose()->isHidden());
+
+    // Start-up's modal title screen ends by itself.
+    QPointer<frmHello> shown;
+    bool okHidden = false;
+    WhenModal<frmHello>(
+        [&](frmHello* w) {
+            shown = w;
+            okHidden = w->cmdClose()->isHidden();
+            w->Timer1()->setInterval(10);
+        },
+        CloseByItselfMs);
+    ShowTitleScreen();
+    EXPECT_TRUE(okHidden);
+    EXPECT_TRUE(shown.isNull()); // unloaded when closed
+}
+
+TEST(TitleWindow, TheAboutBoxClosesOnOKOnADoubleClickOrByItself)
+{
+    struct Way {
+        const char* name;
+        std::function<void(frmHello*)> close;
+        int closeWithinMs;
+    };
+    const Way ways[] = {
+        {"OK", [](frmHello* w) { QTest::mouseClick(w->cmdClose(), Qt::LeftButton); }, 0},
+        {"double-click", [](frmHello* w) { QTest::mouseDClick(w->Picture1(), Qt::LeftButton); }, 0},
+        {"by itself", [](frmHello* w) { w->Timer1()->setInterval(10); }, CloseByItselfMs},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        QPointer<frmHello> shown;
+        bool okVisible = false;
+        bool closesItself = false;
+        WhenModal<frmHello>(
+            [&](frmHello* w) {
+                shown = w;
+                okVisible = w->cmdClose()->isVisible();
+                closesItself = w->Timer1()->isActive();
+                way.close(w);
+            },
+            way.closeWithinMs);
+        ShowAbout();
+        EXPECT_TRUE(okVisible);
+        EXPECT_TRUE(closesItself);
+        EXPECT_TRUE(shown.isNull()); // closed and unloaded
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
+TEST(ConnectionHints, TheTextIsFixedAndTheButtonsSetTheFlag)
+{
+    frmConnectPrompt prompt;
+    EXPECT_EQ(prompt.windowTitle(), QStringLiteral("A hint or two to get you started ...."));
+    const QString text = prompt.Text1()->toPlainText();
+    EXPECT_EQ(text, ConnectionHintLines().join(u'\n'));
+    EXPECT_EQ(ConnectionHintLines().size(), 23);
+    EXPECT_EQ(ConnectionHintLines().at(8),
+              QStringLiteral("The Connect button in the Module window will make the  connection to the controller, if the "
+                             "correct COM port is  selected. "));
+
+    prompt.show();
+    prompt.Text1()->setFocus();
+    QTest::keyClicks(prompt.Text1(), QStringLiteral("abc"));
+    QTest::keyClick(prompt.Text1(), Qt::Key_Backspace);
+    QTest::keyClick(prompt.Text1(), Qt::Key_Delete);
+    EXPECT_EQ(prompt.Text1()->toPlainText(), text);
+
+    State().shell.ShowConnectPrompt = -1;
+    QString caption;
+    WhenModal<frmConnectPrompt>([&caption](frmConnectPrompt* w) {
+        caption = w->CancelButton()->text();
+        QTest::mouseClick(w->CancelButton(), Qt::LeftButton);
+    });
+    ShowConnectionHints();
+    EXPECT_EQ(caption, QStringLiteral("I get it. Don't show this again"));
+    EXPECT_EQ(State().shell.ShowConnectPrompt, 0);
+
+    WhenModal<frmConnectPrompt>([&caption](frmConnectPrompt* w) {
+        caption = w->OKButton()->text();
+        QTest::mouseClick(w->OKButton(), Qt::LeftButton);
+    });
+    ShowConnectionHints();
+    EXPECT_EQ(caption, QStringLiteral("Thanks for the hint"));
+    EXPECT_EQ(State().shell.ShowConnectPrompt, -1);
+}
+
+// The main window's own settings section, for a write and a read of the settings file.
+class EditorSectionOwner : public CallFormTarget {
+public:
+    EditorSectionOwner() { Windows().Register(QStringLiteral("frmMDI"), this); }
+    ~EditorSectionOwner() override { Windows().Unregister(QStringLiteral("frmMDI"), this); }
+    int CallForm(int code, CallArgs&) override
+    {
+        if (code == 1)
+            LoadEditorSettings(placement);
+        else if (code == 2)
+            SaveEditorSettings(placement);
+        return 0;
+    }
+    StandInWindow placement{QStringLiteral("frmMDI")};
+};
+
+TEST(ConnectionHints, DontShowAgainIsKeptInTheSettingsFile)
+{
+    EditorSectionOwner mainWindow;
+    StandInWindows otherWindows;
+    State().shell.ShowConnectPrompt = -1;
+    WhenModal<frmConnectPrompt>([](frmConnectPrompt* w) { QTest::mouseClick(w->CancelButton(), Qt::LeftButton); });
+    ShowConnectionHints();
+    ASSERT_EQ(State().shell.ShowConnectPrompt, 0);
+    WriteIni();
+
+    // The next start: the default is to show the hints, the file says otherwise.
+    State().shell.ShowConnectPrompt = -1;
+    ReadIni();
+    EXPECT_EQ(State().shell.ShowConnectPrompt, 0);
+    EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+    EXPECT_TRUE(Doubles().errorBox.shown.isEmpty());
+}
+
+class WelcomeTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        State().shell.ProgramFolderPath = folder.path();
+        mainWindow.hide();
+    }
+    void TearDown() override
+    {
+        if (welcome)
+            delete welcome.data();
+    }
+    void Readme(const QString& name, const QStringList& lines)
+    {
+        ASSERT_TRUE(WriteTextLines(folder.filePath(name), lines));
+    }
+    frmWelcome* Open()
+    {
+        welcome = ShowWelcomeWindow(&mainWindow);
+        return welcome;
+    }
+    QTemporaryDir folder;
+    QMainWindow mainWindow;
+    QPointer<frmWelcome> welcome;
+};
+
+TEST_F(WelcomeTest, TheTextFollowsTheFlagTheReadmeFilesAndTheTutorials)
+{
+    const QString invite =
+        QStringLiteral("Click the \"Take the Quick Tour now\" button to launch the Quick Tour Mini Tutorial now.");
+    const QString stars(63, u'*');
+    const QString missing = stars + u'\n'
+        + QStringLiteral("The Mini Tutorial files are missing from your installation. You will not be able to run the "
+                         "Mini Tutorials. Please re-install the latest version of Morva/PC.\n")
+        + stars + u'\n';
+    struct Case {
+        const char* what;
+        int welcomeFormFlag;
+        bool tutorials;
+        QString text;
+        bool laterAtOnce;
+        bool missingBox;
+    };
+    const Case cases[] = {
+        {"readme.txt with tutorials", 0, true, QStringLiteral("first\n\nlast\n") + invite, false, false},
+        {"readme.txt without tutorials", 0, false, QStringLiteral("first\n\nlast\n") + missing, false, false},
+        {"readme1.txt when the form flag is set", 1, true, QStringLiteral("new one\n") + invite, true, false},
+    };
+    Readme(QStringLiteral("readme.txt"), {QStringLiteral("first"), QString(), QStringLiteral("last")});
+    Readme(QStringLiteral("readme1.txt"), {QStringLiteral("new one")});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        morva::test::ResetDoubles();
+        State().shell.WelcomeFormFlag = c.welcomeFormFlag;
+        State().editor.TutorialsAvailable = c.tutorials;
+        frmWelcome w(&mainWindow);
+        EXPECT_EQ(w.Text1()->toPlainText(), c.text);
+        EXPECT_EQ(w.cmdClose()->isHidden(), !c.laterAtOnce);
+        EXPECT_EQ(w.cmdTutorial()->isEnabled(), c.tutorials);
+        EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+    }
+
+    SCOPED_TRACE("no read-me");
+    QFile::remove(folder.filePath(QStringLiteral("readme.txt")));
+    State().shell.WelcomeFormFlag = 0;
+    State().editor.TutorialsAvailable = false;
+    frmWelcome w(&mainWindow);
+    EXPECT_EQ(w.Text1()->toPlainText(), QString());
+    EXPECT_FALSE(w.cmdTutorial()->isEnabled());
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_EQ(Doubles().messages.boxes.first().title, QStringLiteral("Missing readme"));
+    EXPECT_EQ(Doubles().messages.boxes.first().text, QStringLiteral("The ReadMe.txt and/or ReadMe1.txt file is missing."));
+    EXPECT_EQ(Doubles().messages.boxes.first().style, vbExclamation);
+}
+
+TEST_F(WelcomeTest, LaterAppearsAfterFifteenSecondsAndBringsTheMainWindowBack)
+{
+    Readme(QStringLiteral("readme.txt"), {QStringLiteral("hello")});
+    State().shell.ShowWelcomeMiniTute = -1;
+    frmWelcome* w = Open();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->Check1()->isChecked());
+    EXPECT_EQ(w->Timer1()->interval(), 15000);
+    EXPECT_TRUE(w->cmdClose()->isHidden());
+    EXPECT_EQ(ShowWelcomeWindow(&mainWindow), w); // one welcome window at a time
+
+    w->Timer1()->setInterval(10);
+    QTRY_VERIFY(w->cmdClose()->isVisible());
+    QTest::mouseClick(w->cmdClose(), Qt::LeftButton);
+    QTRY_VERIFY(welcome.isNull());
+    EXPECT_TRUE(mainWindow.isVisible());
+    EXPECT_EQ(State().shell.ShowWelcomeMiniTute, -1);
+}
+
+TEST_F(WelcomeTest, HoweverTheWindowClosesTheMainWindowComesBack)
+{
+    Readme(QStringLiteral("readme.txt"), {QStringLiteral("hello")});
+    for (int way = 0; way < 2; ++way) {
+        SCOPED_TRACE(way);
+        mainWindow.hide();
+        frmWelcome* w = Open();
+        if (way == 0)
+            w->close(); // the window manager's close
+        else
+            QTest::keyClick(w, Qt::Key_Escape);
+        QTRY_VERIFY(welcome.isNull());
+        EXPECT_TRUE(mainWindow.isVisible());
+    }
+}
+
+TEST_F(WelcomeTest, TheQuickTourStartsTheFirstTutorial)
+{
+    Readme(QStringLiteral("readme.txt"), {QStringLiteral("hello")});
+    State().editor.TutorialsAvailable = true;
+    State().editor.QuickTourPath = QStringLiteral("/opt/morva/tour.txt");
+    frmWelcome* w = Open();
+    QTest::mouseClick(w->cmdTutorial(), Qt::LeftButton);
+    QTRY_VERIFY(welcome.isNull());
+
+    const auto& calls = Windows().UnansweredCalls();
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls.first().window, QStringLiteral("frmMiniTute"));
+    EXPECT_EQ(calls.first().code, MiniTuteStartScript);
+    EXPECT_EQ(calls.first().args[1], QStringLiteral("/opt/morva/tour.txt"));
+    EXPECT_TRUE(mainWindow.isVisible());
+}
+
+TEST_F(WelcomeTest, TheCheckBoxAndTheQuietWaysOutSetTheStartUpFlag)
+{
+    Readme(QStringLiteral("readme.txt"), {QStringLiteral("hello")});
+    State().shell.ShowWelcomeMiniTute = 0;
+    State().editor.TutorialsAvailable = true;
+    frmWelcome* w = Open();
+    EXPECT_FALSE(w->Check1()->isChecked());
+    QTest::mouseClick(w->Check1(), Qt::LeftButton);
+    EXPECT_EQ(State().shell.ShowWelcomeMiniTute, 1);
+    QTest::mouseClick(w->Check1(), Qt::LeftButton);
+    EXPECT_EQ(State().shell.ShowWelcomeMiniTute, 0);
+
+    // Shift and Ctrl on the tour button: no tour, no welcome window next time.
+    State().shell.ShowWelcomeMiniTute = 1;
+    w->Check1()->setChecked(true);
+    QTest::mousePress(w->cmdTutorial(), Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier);
+    QTRY_VERIFY(welcome.isNull());
+    EXPECT_EQ(State().shell.ShowWelcomeMiniTute, 0);
+    EXPECT_TRUE(Windows().UnansweredCalls().isEmpty());
+    EXPECT_TRUE(mainWindow.isVisible());
+
+    // Shift and a click on the background.
+    State().shell.ShowWelcomeMiniTute = 1;
+    mainWindow.hide();
+    w = Open();
+    const QPoint background(w->width() / 2, w->Text1()->geometry().bottom() + 10);
+    ASSERT_EQ(w->childAt(background), nullptr);
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, background); // without Shift: nothing
+    EXPECT_TRUE(w->isVisible());
+    QTest::mouseClick(w, Qt::LeftButton, Qt::ShiftModifier, background);
+    QTRY_VERIFY(welcome.isNull());
+    EXPECT_EQ(State().shell.ShowWelcomeMiniTute, 0);
+    EXPECT_TRUE(mainWindow.isVisible());
+}
+
+TEST_F(WelcomeTest, TheHintShowsOverLaterAndTheCheckBox)
+{
+    Readme(QStringLiteral("readme1.txt"), {QStringLiteral("hello")});
+    State().shell.WelcomeFormFlag = 1;
+    frmWelcome* w = Open();
+    EXPECT_TRUE(w->Text2()->isHidden());
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(w->cmdClose(), &enter);
+    EXPECT_TRUE(w->Text2()->isVisible());
+    QApplication::sendEvent(w->Text1(), &enter);
+    EXPECT_TRUE(w->Text2()->isHidden());
+    QApplication::sendEvent(w->Check1(), &enter);
+    EXPECT_TRUE(w->Text2()->isVisible());
+    QApplication::sendEvent(w->cmdTutorial(), &enter);
+    EXPECT_TRUE(w->Text2()->isHidden());
+}
+
+TEST(Backdrop, TheClockUsesEnglishNamesWhateverTheLocale)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(BackdropClockText(QDateTime(QDate(2026, 12, 10), QTime(9, 5, 7))), QStringLiteral("09:05:07\r\nThu 10 Dec"));
+    EXPECT_EQ(BackdropClockText(QDateTime(QDate(2027, 5, 2), QTime(23, 59, 0))), QStringLiteral("23:59:00\r\nSun 02 May"));
+    QLocale::setDefault(before);
+
+    struct Draw {
+        double r;
+        int slogan;
+    };
+    for (const Draw d : {Draw{0.0, 0}, Draw{0.1999, 0}, Draw{0.2, 1}, Draw{0.5, 2}, Draw{0.7, 3}, Draw{0.9999, 4}})
+        EXPECT_EQ(SloganFor(d.r), Slogans().at(d.slogan)) << d.r;
+    EXPECT_EQ(Slogans().at(4), QStringLiteral("We understand OEMs"));
+}
+
+TEST(Backdrop, ClockSloganAndClicks)
+{
+    Doubles().clock.now = QDateTime(QDate(2026, 12, 10), QTime(9, 5, 7));
+    frmBackground* backdrop = ToggleBackground();
+    ASSERT_NE(backdrop, nullptr);
+    QPointer<frmBackground> guard(backdrop);
+    EXPECT_TRUE(backdrop->isVisible());
+    EXPECT_TRUE(Slogans().contains(backdrop->Label1()->text()));
+    EXPECT_TRUE(backdrop->lblHelp()->isHidden());
+    EXPECT_EQ(backdrop->lblQry()->text(), QStringLiteral("?"));
+
+    backdrop->ShowTime();
+    EXPECT_EQ(backdrop->lblTime()->text(), QStringLiteral("09:05:07\nThu 10 Dec"));
+
+    // The slogan changes one second after loading, and then every 300 seconds.
+    EXPECT_EQ(backdrop->SloganCountdown(), 0);
+    backdrop->CountSlogan();
+    EXPECT_EQ(backdrop->SloganCountdown(), 300);
+    for (int i = 0; i < 299; ++i)
+        backdrop->CountSlogan();
+    EXPECT_EQ(backdrop->SloganCountdown(), 1);
+    backdrop->CountSlogan();
+    EXPECT_EQ(backdrop->SloganCountdown(), 300);
+
+    // The timers drive both.
+    Doubles().clock.Advance(2000);
+    backdrop->Timer1()->setInterval(5);
+    QTRY_COMPARE(backdrop->lblTime()->text(), QStringLiteral("09:05:09\nThu 10 Dec"));
+
+    // "?" shows the help line, moving over the backdrop hides it.
+    QTest::mouseMove(backdrop->lblQry());
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), backdrop->lblQry()->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(backdrop->lblQry(), &move);
+    EXPECT_TRUE(backdrop->lblHelp()->isVisible());
+    QMouseEvent away(QEvent::MouseMove, QPointF(600, 400), backdrop->mapToGlobal(QPointF(600, 400)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(backdrop, &away);
+    EXPECT_TRUE(backdrop->lblHelp()->isHidden());
+
+    // A click on the clock keeps it; a click on the backdrop hides it; the menu item shows it again.
+    QTest::mouseClick(backdrop->lblTime(), Qt::LeftButton);
+    EXPECT_TRUE(backdrop->isVisible());
+    const QPoint empty(backdrop->width() / 2, backdrop->height() / 2);
+    ASSERT_EQ(backdrop->childAt(empty), nullptr);
+    QTest::mouseClick(backdrop, Qt::LeftButton, Qt::NoModifier, empty);
+    EXPECT_TRUE(backdrop->isHidden());
+    EXPECT_EQ(ToggleBackground(), backdrop); // merely hidden: the same backdrop comes back
+    EXPECT_TRUE(backdrop->isVisible());
+
+    // The menu item on a visible backdrop unloads it.
+    EXPECT_EQ(ToggleBackground(), nullptr);
+    QTRY_VERIFY(guard.isNull());
+    frmBackground* fresh = ToggleBackground();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->SloganCountdown(), 0);
+    ToggleBackground();
+}
+
+TEST(WhatsNew, YesOpensTheDownloadPageAndDontAskKeepsTheVersion)
+{
+    State().shell.VersionText = QStringLiteral("V7.016");
+    State().shell.MakerSiteAddress = QStringLiteral("maker.example");
+    frmWhatsNew w;
+    EXPECT_TRUE(w.Label1()->text().endsWith(QStringLiteral("This is version V7.016")));
+    w.show();
+    w.chkDontAsk()->setChecked(true);
+    QTest::mouseClick(w.cmdYes(), Qt::LeftButton);
+    EXPECT_FALSE(w.isVisible());
+    ASSERT_EQ(Doubles().shell.opened.size(), 1);
+    EXPECT_EQ(Doubles().shell.opened.first().toString(), QStringLiteral("https://maker.example/morva32_dl.htm"));
+    EXPECT_EQ(State().shell.ShowWhatsNew, QStringLiteral("V7.016"));
+
+    State().shell.ShowWhatsNew = QStringLiteral("NO");
+    State().shell.MakerSiteAddress.clear();
+    frmWhatsNew again;
+    again.show();
+    QTest::mouseClick(again.cmdYes(), Qt::LeftButton);
+    EXPECT_EQ(Doubles().shell.opened.size(), 1); // no address: nothing opened
+    EXPECT_EQ(State().shell.ShowWhatsNew, QStringLiteral("NO"));
+}
+
+} // namespace

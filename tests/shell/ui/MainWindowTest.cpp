@@ -1,0 +1,584 @@
+// The main window: start-up, the command line, shutdown, requests, banners, dropped files and
+// the hidden switches window.
+#include "FakeMonitors.h"
+#include "shell/core/AppState.h"
+#include "shell/core/CommandLinePath.h"
+#include "shell/core/CommandLineSwitches.h"
+#include "shell/core/Folders.h"
+#include "shell/core/MainWindowRequests.h"
+#include "shell/core/SettingsFile.h"
+#include "shell/core/SingleInstance.h"
+#include "shell/core/StandInWindow.h"
+#include "shell/core/TextFiles.h"
+#include "shell/ui/frmMDI.h"
+#include "shell/ui/StandInDocuments.h"
+#include "shell/ui/frmSecrets.h"
+#include "shell/ui/frmWelcome.h"
+#include "support/Doubles.h"
+#include "support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace morva;
+using test::Doubles;
+
+namespace {
+
+QString makeFile(const QString& path, const QByteArray& bytes = "LOAD 1\r\n")
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return path;
+}
+
+QStringList captions(const frmMDI& main)
+{
+    QStringList list;
+    for (QMdiSubWindow* w : main.Workspace()->subWindowList()) {
+        if (!w->isHidden())
+            list << w->windowTitle();
+    }
+    return list;
+}
+
+StandInWindow* standIn(const QString& name)
+{
+    return dynamic_cast<StandInWindow*>(Windows().Find(name));
+}
+
+// The stand-in editor windows, with the calls the main window makes of the editor recorded.
+class RecordingDocuments : public StandInDocuments {
+public:
+    using StandInDocuments::StandInDocuments;
+    int OpenSourceFile(const QString& path, bool readOnly) override
+    {
+        if (!QFile::exists(path))
+            return 0;
+        opened << path + (readOnly ? " (read-only)" : "");
+        State().editor.CurrentDocument = int(opened.size());
+        return -1;
+    }
+    bool OpenDialogReadOnly() const override { return true; }
+    void AddRecentFile(const QString& path) override { recent << path; }
+    void ApplyBlindFileRule(int slot) override { blindChecks << slot; }
+    void ForbidClose(int slot) override { forbidden << slot; }
+    void DisableMiniTutorials(int slot) override { noTutorials << slot; }
+
+    QStringList opened;
+    QStringList recent;
+    QList<int> blindChecks;
+    QList<int> forbidden;
+    QList<int> noTutorials;
+};
+
+class RecordingInstructionSet : public InstructionSetHost {
+public:
+    void SelectDialect(int d) override
+    {
+        selected << d;
+        State().instructions.TableDialect = d;
+    }
+    void ClearSymbolLabels() override { ++cleared; }
+    void ClearSpareArrays() override {}
+
+    QList<int> selected;
+    int cleared = 0;
+};
+
+class MainWindowTest : public testing::Test {
+protected:
+    MainWindowTest()
+    {
+        originalFolder_ = QDir::currentPath();
+        State().shell.ProgramFolderPath = test::TestHome() + "/program";
+        QDir().mkpath(State().shell.ProgramFolderPath);
+        work = test::TestHome() + "/work";
+        QDir().mkpath(work);
+        State().shell.LaunchFolder = work;
+    }
+    ~MainWindowTest() override
+    {
+        main.reset();
+        QDir::setCurrent(originalFolder_);
+        QDir(work).removeRecursively();
+    }
+
+    void setCommandLine(const QStringList& arguments)
+    {
+        State().shell.CommandArguments = arguments;
+        State().shell.CommandLine = arguments.join(' ');
+    }
+
+    // A main window whose greeting windows and process end are recorded.
+    frmMDI& makeMain()
+    {
+        main = std::make_unique<frmMDI>();
+        frmMDI::Greetings& g = main->GreetingCalls();
+        g.ConnectionHints = [this](QWidget*) { greetings << "hints"; };
+        g.TitleScreen = [this](QWidget*) { greetings << "title"; };
+        g.Welcome = [this](QWidget*) { greetings << "welcome"; };
+        g.About = [this](QWidget*) { greetings << "about"; };
+        main->EndProcess = [this] { ++ended; };
+        return *main;
+    }
+
+    std::unique_ptr<frmMDI> main;
+    QStringList greetings;
+    int ended = 0;
+    QString work;
+
+private:
+    QString originalFolder_;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, FirstStartLogsItsStepsAndTheSettingsWrittenAtQuitAreReadBackQuietly)
+{
+    frmMDI& m = makeMain();
+    ASSERT_TRUE(m.Load());
+
+    const QStringList loads = {"frmDataMem", "frmNVem", "frmAnalog", "frmFPoint", "frmiosim", "frmlcd", "frmobqc", "frmSIO"};
+    QStringList expected = {"Start at 10:20:30", "Command  <>", "Entered ReadIni", "About to test cmd$",
+                            "About to open " + IniFilePath(), "IniFile not found. Abort ReadIni", "Check for quote",
+                            "Opend file OK", "Version check skipped: no web site address is set"};
+    for (const QString& name : loads)
+        expected << "About to load " + name << "Loaded " + name;
+    EXPECT_EQ(test::StartupLogLines(), expected);
+
+    EXPECT_EQ(greetings, (QStringList{"hints", "title"}));
+    EXPECT_EQ(captions(m), QStringList{"Untitled:1"});
+    EXPECT_TRUE(m.isVisible());
+    EXPECT_EQ(m.windowTitle(), "Program Editor");
+    EXPECT_EQ(State().shell.VersionText, "V7.016");
+    EXPECT_EQ(State().instructions.CurrentDialect, -1);
+    EXPECT_EQ(State().peripherals.TimerCount, 8);
+    EXPECT_EQ(State().peripherals.KeyBeep, -1);
+    EXPECT_EQ(State().comms.BoardTypeCode, 76);
+    EXPECT_EQ(State().simulator.MaxTaskIndex, 31);
+    EXPECT_EQ(QDir::currentPath(), State().shell.ProgramFolderPath);
+
+    // The board types are built before the settings are read, and the COM port is opened.
+    ASSERT_FALSE(Windows().UnansweredCalls().isEmpty());
+    const RecordedCall& boardTypes = Windows().UnansweredCalls().first();
+    EXPECT_EQ(boardTypes.window, "frmBoardType");
+    EXPECT_EQ(boardTypes.code, 1);
+    EXPECT_EQ(boardTypes.args.size(), 2);
+    EXPECT_EQ(standIn("frmComms")->Codes(), QList<int>{12});
+    EXPECT_FALSE(standIn("frmCommMon")->Visible());
+
+    const QString temp = TempFolder();
+    m.close();
+    EXPECT_EQ(test::StartupLogLines().mid(expected.size()), (QStringList{"u0", "u1", "u2", "u3", "u4"}));
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(QFileInfo::exists(temp));
+    ASSERT_TRUE(QFile::exists(IniFilePath()));
+    EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+
+    // The next start reads the file without a message.
+    main.reset();
+    ResetState();
+    State().shell.ProgramFolderPath = test::TestHome() + "/program";
+    ASSERT_TRUE(makeMain().Load());
+    EXPECT_EQ(State().shell.SettingsFileRead, -1);
+    EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+    EXPECT_TRUE(Doubles().errorBox.shown.isEmpty());
+    EXPECT_EQ(State().shell.ShowWhatsNew, "V7.016");
+}
+
+TEST_F(MainWindowTest, CommandLines)
+{
+    const QString pump = makeFile(work + "/Pump.mvt");
+    const QString longName = work + "/" + QString(240 - work.size() - 1, 'x');
+    ASSERT_EQ(longName.size(), 240);
+    const QString tooLong = longName + "y";
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        QStringList opened;     // the captions of the windows opened
+        QStringList builds;     // the build requests
+        bool title;             // the title window was shown
+        QString folder;         // the open dialog's folder afterwards
+        bool tooLongBox;
+    };
+    const Case cases[] = {
+        {"empty", {}, {"Untitled:1"}, {}, true, "", false},
+        {"a quoted path", {'"' + pump + '"'}, {pump.toUpper()}, {}, true, work + "/", false},
+        {"a switch before the path", {"/NoMT", pump}, {pump.toUpper()}, {}, true, work + "/", false},
+        {"a relative path", {"Pump.mvt"}, {pump.toUpper()}, {}, true, work + "/", false},
+        {"a path that does not open", {work + "/Missing.mvt"}, {"Untitled:1"}, {}, true, "", false},
+        {"a build script in lower case", {work + "/Line3.b1d"}, {}, {work + "/Line3.b1d"}, false, "", false},
+        {"no title with its switch", {HiddenSwitchName(HiddenSwitch::NoTitle)}, {"Untitled:1"}, {}, false, "", false},
+        {"240 characters is a path", {longName}, {"Untitled:1"}, {}, true, "", false},
+        {"241 characters is too long", {tooLong}, {}, {}, true, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ResetDoubles();
+        greetings.clear();
+        setCommandLine(c.arguments);
+        frmMDI& m = makeMain();
+        EXPECT_TRUE(m.Load());
+        EXPECT_EQ(captions(m), c.opened);
+        EXPECT_EQ(m.StandInBuildRequests(), c.builds);
+        EXPECT_EQ(greetings.contains("title"), c.title);
+        EXPECT_EQ(m.OpenDialogFolder(), c.folder);
+        const auto& boxes = Doubles().messages.boxes;
+        if (c.tooLongBox) {
+            EXPECT_EQ(boxes.size(), 1);
+            EXPECT_EQ(boxes.value(0).title, "D'oh!");
+            EXPECT_EQ(boxes.value(0).style, vbCritical);
+            EXPECT_EQ(boxes.value(0).text, "The command line parameter\r\n" + tooLong
+                                            + "\r\nis  too long to handle and has been truncated. That probably means you "
+                                              "have tried to launch Morva/PC with a path+filename that is over 240 "
+                                              "characters long. You will have to open it via the file menu. Sorry.");
+        } else {
+            EXPECT_TRUE(boxes.isEmpty());
+        }
+        main.reset();
+    }
+}
+
+TEST_F(MainWindowTest, ASecondCopyWarnsAndCancelEndsBeforeAnything)
+{
+    auto first = std::make_unique<SingleInstanceLock>();
+    ASSERT_TRUE(first->TryAcquire());
+
+    Doubles().messages.answers = {vbCancel};
+    EXPECT_FALSE(makeMain().Load());
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_EQ(Doubles().messages.boxes.at(0).text, "Warning there is already a copy of MorvaPC running");
+    EXPECT_EQ(Doubles().messages.boxes.at(0).title, "Error");
+    EXPECT_EQ(Doubles().messages.boxes.at(0).style, vbOKCancel | vbInformation);
+    main.reset();
+    EXPECT_FALSE(QFile::exists(StartupLogFolder() + "Log.Log"));
+    EXPECT_FALSE(QFile::exists(IniFilePath()));
+    EXPECT_TRUE(greetings.isEmpty());
+
+    // OK goes on.
+    Doubles().messages.answers = {vbOK};
+    EXPECT_TRUE(makeMain().Load());
+    EXPECT_TRUE(QFile::exists(StartupLogFolder() + "Log.Log"));
+
+    // Once the first copy ends, a new one starts without the warning.
+    main.reset();
+    first.reset();
+    Doubles().messages.boxes.clear();
+    EXPECT_TRUE(makeMain().Load());
+    EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+}
+
+TEST_F(MainWindowTest, StartUpShowsTheWelcomeWindowAndTheMainWindowComesBackWhenItCloses)
+{
+    State().shell.ShowWelcomeMiniTute = -1;
+    frmMDI& m = makeMain();
+    m.GreetingCalls().Welcome = [](QWidget* w) { ShowWelcomeWindow(w); };
+    ASSERT_TRUE(m.Load());
+    EXPECT_FALSE(m.isVisible());
+    frmWelcome* welcome = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<frmWelcome*>(w); found && found->isVisible())
+            welcome = found;
+    }
+    ASSERT_NE(welcome, nullptr);
+    welcome->close(); // the window manager's close
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m.isVisible());
+
+    // "/NoMT" keeps it away.
+    main.reset();
+    greetings.clear();
+    setCommandLine({"/NoMT"});
+    ASSERT_TRUE(makeMain().Load());
+    EXPECT_FALSE(greetings.contains("welcome"));
+    EXPECT_TRUE(main->isVisible());
+}
+
+TEST_F(MainWindowTest, ADialectIsPutInForceWhenNoSettingsOrNoDialectSectionWereRead)
+{
+    RecordingInstructionSet instructions;
+    // A file abandoned at an unknown section before the dialects' one.
+    QDir().mkpath(IniFileFolder());
+    QStringList lines{"V7.016", "[Nonsense]", "A=1", "B=1", "C=1", "D=1", "E=1", "", "[DIALECTS]", "DIALECT=5"};
+    WriteTextLines(IniFilePath(), lines);
+    frmMDI& m = makeMain();
+    m.Connect({.instructions = &instructions});
+    ASSERT_TRUE(m.Load());
+    EXPECT_EQ(State().shell.SettingsFileRead, -1);
+    EXPECT_EQ(instructions.selected, QList<int>{-1});
+    EXPECT_EQ(State().instructions.CurrentDialect, -1);
+    main.reset();
+}
+
+TEST_F(MainWindowTest, ExitWritesTheSettingsTwiceAndAMinimisedWindowSavesItsNormalState)
+{
+    frmMDI& m = makeMain();
+    ASSERT_TRUE(m.Load());
+    m.move(120, 90);
+    m.resize(500, 300);
+    m.showMinimized();
+    QCoreApplication::processEvents();
+    m.Exit();
+    EXPECT_EQ(standIn("frmUV")->Codes().count(2), 2);
+    const QStringList file = ReadTextLines(IniFilePath());
+    const qsizetype editor = file.indexOf("[EDITOR]");
+    ASSERT_GE(editor, 0);
+    EXPECT_EQ(file.mid(editor + 1, 6),
+              (QStringList{"TOP=1350", "LEFT=1800", "HEIGHT=4500", "WIDTH=7500", "VISIBLE=True", "WINDOWSTATE=0"}));
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(MainWindowTest, AnEditorWindowThatStaysOpenKeepsTheProgramRunning)
+{
+    // An editor window whose user chose to keep unsaved work refuses to close.
+    class Keeper : public QWidget {
+    protected:
+        void closeEvent(QCloseEvent* event) override { event->ignore(); }
+    };
+    frmMDI& m = makeMain();
+    ASSERT_TRUE(m.Load());
+    QMdiSubWindow* kept = m.Workspace()->addSubWindow(new Keeper);
+    kept->show();
+    m.close();
+    EXPECT_TRUE(m.isVisible());
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(test::StartupLogLines().last(), "u0");
+    EXPECT_FALSE(QFile::exists(IniFilePath()));
+
+    delete kept; // its work saved elsewhere, the window is gone
+    m.close();
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(test::StartupLogLines().last(), "u4");
+}
+
+TEST_F(MainWindowTest, Requests)
+{
+    frmMDI& m = makeMain();
+    m.show();
+    const QString pump = makeFile(work + "/Pump.mvt");
+    // The stand-in windows, with the slot calls recorded.
+    class SlotRecorder : public StandInDocuments {
+    public:
+        using StandInDocuments::StandInDocuments;
+        void ForbidClose(int slot) override { forbidden << slot; }
+        void DisableMiniTutorials(int slot) override { noTutorials << slot; }
+        QList<int> forbidden;
+        QList<int> noTutorials;
+    } documents(m.Workspace());
+    m.Connect({.documents = &documents});
+    QList<int>& forbidden = documents.forbidden;
+    QList<int>& noTutorials = documents.noTutorials;
+    State().editor.CurrentDocument = 4;
+
+    const auto call = [](int code, const QString& arg = QString()) {
+        CallArgs args(2);
+        args[1] = arg;
+        return Windows().CallForm("frmMDI", code, args);
+    };
+
+    // Codes without a request change nothing.
+    for (int code : {0, 4, 5, 6, 7, 14, 99, -1})
+        EXPECT_EQ(call(code, "1"), 0) << code;
+    EXPECT_TRUE(captions(m).isEmpty());
+    EXPECT_TRUE(m.isVisible());
+
+    // The link state.
+    struct Link {
+        const char* state;
+        bool visible;
+        bool connected;
+    };
+    for (const Link& l : {Link{"1", false, true}, Link{"2", true, true}, Link{"3", true, true}, Link{"0", true, false},
+                          Link{"3", true, false}}) {
+        SCOPED_TRACE(l.state);
+        EXPECT_EQ(call(MdiLinkStateChanged, l.state), 0);
+        EXPECT_EQ(m.isVisible(), l.visible);
+        EXPECT_EQ(State().comms.Connected, l.connected);
+    }
+
+    // New, tutorial and read-write files.
+    EXPECT_EQ(call(MdiNewDocument), 0);
+    EXPECT_EQ(call(MdiOpenTutorialFile, work + "/None.mvt"), 0);
+    EXPECT_TRUE(forbidden.isEmpty());
+    EXPECT_EQ(call(MdiOpenTutorialFile, pump), -1);
+    EXPECT_EQ(forbidden, QList<int>{4});
+    EXPECT_EQ(call(MdiOpenFileReadWrite, work + "/None.mvt"), 0);
+    EXPECT_EQ(call(MdiOpenFileReadWrite, pump), -1);
+    EXPECT_EQ(noTutorials, QList<int>{4});
+    EXPECT_EQ(captions(m), (QStringList{"Untitled:1", pump.toUpper(), pump.toUpper()}));
+
+    // The not-in-board banner shows only while a board is connected and stopped.
+    for (int copy : {0, 1, 3}) {
+        State().comms.LinkStateCopy = copy;
+        ShowNotInBoard(1);
+        EXPECT_FALSE(m.lblNotInBoard->isVisible()) << copy;
+    }
+    State().comms.LinkStateCopy = 2;
+    ShowNotInBoard(1);
+    EXPECT_TRUE(m.lblNotInBoard->isVisible());
+    State().comms.LinkStateCopy = 0; // a change of link state alone does not hide it
+    EXPECT_TRUE(m.lblNotInBoard->isVisible());
+    ShowNotInBoard(0);
+    EXPECT_FALSE(m.lblNotInBoard->isVisible());
+    EXPECT_EQ(m.lblNotInBoard->text(), "Simulating in Morva/PC. NOT running in board. CTRL+F12 to transfer to board");
+
+    EXPECT_EQ(NormaliseDialect(65535), -1);
+    EXPECT_EQ(NormaliseDialect(-1), -1);
+    EXPECT_EQ(NormaliseDialect(16), 16);
+    EXPECT_EQ(NormaliseDialect(65534), 65534);
+    ShowNoIONotice();
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_EQ(Doubles().messages.boxes.at(0).text,
+              "The IO window is being supressed to prevent a crash in debug mode. See Command$ switch /NoIO");
+    EXPECT_EQ(Doubles().messages.boxes.at(0).title, "Morva32");
+    main.reset();
+}
+
+TEST_F(MainWindowTest, TheNotSimulatedBannerStaysFifteenTicks)
+{
+    frmMDI& m = makeMain();
+    m.show();
+    EXPECT_EQ(m.Timer1->interval(), 100);
+    EXPECT_TRUE(m.Timer1->isActive());
+    m.Timer1->stop(); // the test gives the ticks
+    const auto tick = [&m] { m.fsmNotSimulated("T"); };
+
+    ReportNotSimulated("PWMOUT");
+    EXPECT_TRUE(m.lblNotSimulated->isVisible());
+    EXPECT_EQ(m.lblNotSimulated->text(), "PWMOUT Instruction not simulated");
+    for (int i = 1; i <= 15; ++i) {
+        tick();
+        EXPECT_TRUE(m.lblNotSimulated->isVisible()) << i;
+    }
+    tick();
+    EXPECT_FALSE(m.lblNotSimulated->isVisible());
+    EXPECT_EQ(m.NotSimulated().Ticks(), 0);
+    tick();
+    EXPECT_EQ(m.NotSimulated().Ticks(), 0);
+
+    // A new request restarts the count with its own mnemonic.
+    ReportNotSimulated("A");
+    for (int i = 0; i < 10; ++i)
+        tick();
+    ReportNotSimulated("B");
+    EXPECT_EQ(m.lblNotSimulated->text(), "B Instruction not simulated");
+    for (int i = 0; i < 15; ++i)
+        tick();
+    EXPECT_TRUE(m.lblNotSimulated->isVisible());
+    tick();
+    EXPECT_FALSE(m.lblNotSimulated->isVisible());
+    m.fsmNotSimulated("X"); // other events do nothing
+    EXPECT_FALSE(m.lblNotSimulated->isVisible());
+}
+
+TEST_F(MainWindowTest, DroppedFilesOpenOneByOne)
+{
+    frmMDI& m = makeMain();
+    RecordingDocuments documents(m.Workspace());
+    RecordingInstructionSet instructions;
+    m.Connect({.documents = &documents, .instructions = &instructions});
+    m.show();
+    const QString a = makeFile(work + "/A.mvt");
+    const QString c = makeFile(work + "/C.mvt");
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(work + "/B-missing.mvt"), QUrl::fromLocalFile(c)});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&m, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&m, &drop);
+
+    EXPECT_EQ(documents.opened, (QStringList{a + " (read-only)", c + " (read-only)"}));
+    EXPECT_EQ(documents.recent, (QStringList{a, c}));
+    EXPECT_EQ(instructions.cleared, 2);
+    EXPECT_EQ(documents.blindChecks, (QList<int>{1, 2}));
+    main.reset();
+}
+
+TEST_F(MainWindowTest, StatusBarAndMenus)
+{
+    frmMDI& m = makeMain();
+    m.resize(800, 400);
+    m.show();
+    QCoreApplication::processEvents();
+    // The dialect field keeps to the right end of the status bar.
+    EXPECT_EQ(m.lblDialect->geometry().right() + 1, m.pictStatusBar->width() - 3);
+    EXPECT_EQ(m.pictStatusBar->height(), 23);
+    EXPECT_EQ(m.labelInsert->text(), "Ovr");
+    EXPECT_EQ(m.lblDialect->text(), "Dialect");
+    EXPECT_FALSE(m.lblNotInBoard->isVisible());
+    EXPECT_FALSE(m.lblNotSimulated->isVisible());
+    EXPECT_EQ(m.findChild<QLabel*>("lblDialect"), m.lblDialect);
+
+    EXPECT_EQ(m.mnuOVP->shortcut(), QKeySequence(Qt::Key_F11));
+    EXPECT_EQ(m.mnuHInstructions->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F1));
+    EXPECT_FALSE(m.mnuOToolbar->isVisible());
+    for (QAction* item : m.mnuRecentFile)
+        EXPECT_FALSE(item->isVisible());
+
+    // File > New, Help > About and Show Welcome Window.
+    m.mnuFNew->trigger();
+    m.mnuFNew->trigger();
+    EXPECT_EQ(captions(m), (QStringList{"Untitled:1", "Untitled:2"}));
+    m.mnuHelpAbout->trigger();
+    m.mnuOptionShowWelcome->trigger();
+    EXPECT_EQ(greetings, (QStringList{"about", "welcome"}));
+
+    // Options > Virtual Processor arranges the simulator windows.
+    StandInWindows standIns;
+    standIns.Find("frmVP")->SetVisible(true);
+    m.mnuOVP->trigger();
+    EXPECT_FALSE(standIns.Find("frmVP")->Visible());
+    EXPECT_EQ(standIns.Find("frmVP")->Codes(), QList<int>{6});
+}
+
+TEST(Secrets, TheWindowListsTheHiddenSwitches)
+{
+    const QString text = SecretsText();
+    const QStringList lines = text.split("\r\n");
+    ASSERT_EQ(lines.size(), 14);
+    EXPECT_EQ(lines.last(), "");
+    EXPECT_EQ(lines.at(0), "===== SECRET FUNCTIONS ====");
+    EXPECT_EQ(lines.at(3), "(UPPER/lower Case is important)");
+    EXPECT_EQ(lines.at(5), HiddenSwitchName(HiddenSwitch::SecretFeatures) + "       Make this window accessible");
+    EXPECT_EQ(lines.at(11), HiddenSwitchName(HiddenSwitch::SettingsReset) + "     Kills .ini file for debugging");
+    EXPECT_EQ(lines.at(12), "/NoVcheck inhibit online version check");
+
+    // The names are all different, none holds another or a plain switch, and each is a known
+    // switch of the command line.
+    QStringList names;
+    for (HiddenSwitch s : {HiddenSwitch::SecretFeatures, HiddenSwitch::ObjectOutput, HiddenSwitch::NoScrambling,
+                           HiddenSwitch::CommsMonitor, HiddenSwitch::NoTitle, HiddenSwitch::SettingsReset})
+        names << HiddenSwitchName(s);
+    for (const QString& a : names) {
+        EXPECT_TRUE(IsKnownSwitch(a));
+        for (const QString& b : names + QStringList{SwitchNoMT, SwitchNoIO, SwitchGoRarOR, SwitchShowHex, SwitchCompTestFile}) {
+            if (a != b)
+                EXPECT_FALSE(a.contains(b) || b.contains(a)) << a.toStdString() << " " << b.toStdString();
+        }
+    }
+
+    frmSecrets* window = ShowSecrets();
+    EXPECT_EQ(window->windowTitle(), "Secrets");
+    EXPECT_EQ(window->size(), QSize(457, 276));
+    EXPECT_EQ(window->Secrets->toPlainText(), QString(text).replace("\r\n", "\n"));
+    EXPECT_EQ(ShowSecrets(), window);
+    window->close();
+}

@@ -1,0 +1,360 @@
+#include "AssemblerSupport.h"
+#include "instructions/core/InstructionTable.h"
+#include "instructions/core/LineTags.h"
+#include "shell/core/Folders.h"
+#include "shell/core/TextFiles.h"
+#include "translator/core/PassTwoLine.h"
+#include "translator/core/TranslationPasses.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace morva;
+using namespace morva::test;
+
+namespace {
+
+QString tagged(const QString& text, int line, int type = 1)
+{
+    return AddLineTag(text, line, QStringLiteral("/SRC/PROG.MVT"), type);
+}
+
+} // namespace
+
+TEST_F(AssemblerTest, OneInstructionMakesTheHeaderAndItsBytes)
+{
+    ASSERT_EQ(Translate({" GoTo 0"}), -2); // a number is no label
+    monitor = RecordingMonitor();
+    ASSERT_EQ(Translate({"Here: GoTo Here"}), 0);
+    ASSERT_EQ(image.size(), 48 + 3);
+    EXPECT_EQ(image.left(46), QByteArray(46, '\0'));
+    EXPECT_EQ(HexBytes(image.mid(46)), "00 32 80 00 30"); // 48 + 3 - 1
+    EXPECT_EQ(monitor.shown, 1);
+    EXPECT_GE(monitor.hidden, 1);
+    EXPECT_EQ(monitor.captions, (QStringList{"Preprocessor", "Translating Pass 1", "Translating Pass 2"}));
+    EXPECT_FALSE(State().translator.TranslationActive);
+}
+
+TEST_F(AssemblerTest, Nvem0DataLieBehindTheCodeAndTheHeaderNamesTheLastCodeByte)
+{
+    ASSERT_EQ(Translate({"Start: LoadX 1", " GoTo Start", " NVEM0", "Tbl: NV0Byte 1,2,3"}), 0);
+    EXPECT_EQ(HexBytes(image.mid(46)), "00 34 4A 01 80 00 30 01 02 03");
+    const QString listing = LastTranslation().Listing;
+    EXPECT_TRUE(listing.contains("0000                 NVEM0\r\n")) << listing.toStdString();
+    EXPECT_TRUE(listing.contains("0000  01 02 03      Tbl: NV0Byte 1,2,3\r\n")) << listing.toStdString();
+}
+
+TEST_F(AssemblerTest, TheListingAndTheDebuggerDataAreExact)
+{
+    const QStringList program = {
+        "Start: LoadX 5",          // 2 bytes
+        "; a comment line",        // not listed
+        "",                        // not listed
+        "Alone:",                  // listed, no bytes
+        "   ; indented comment",   // not listed
+        " GoIfMEQ 3,4,Start",      // 5 bytes: two lines
+        " SetTimer 1,2",           // 3 bytes
+        " GoTo Alone",             // 3 bytes
+        " NVEM0",
+        "Gap: NV0Space 300",
+        "Few: NV0Space 4",
+    };
+    ASSERT_EQ(Translate(program), 0) << Errors().join("|").toStdString();
+    const QString expected = QStringLiteral("=============== PASS 2\r\n"
+                                            "0030  4A 05         Start: LoadX 5\r\n"
+                                            "0032                Alone:\r\n"
+                                            "                     GoIfMEQ 3,4,Start\r\n"
+                                            "0032  28 03 04 00 30 \r\n"
+                                            "0037  C1 00 02       SetTimer 1,2\r\n"
+                                            "003A  80 00 32       GoTo Alone\r\n"
+                                            "0000                 NVEM0\r\n"
+                                            "                    Gap: NV0Space 300\r\n"
+                                            "0000  FF FF FF FF FF...   300 bytes of FF\r\n"
+                                            "012C  FF FF FF FF   Few: NV0Space 4\r\n");
+    EXPECT_EQ(LastTranslation().Listing, expected);
+
+    // The debugger data: each listed line as read, with its tag (retyped after NVEM0), and the
+    // line's address.
+    const QString debug = tagged("Start: LoadX 5", 0) + " V['0030]\r\n" + tagged("Alone:", 3) + " V['0032]\r\n"
+        + tagged(" GoIfMEQ 3,4,Start", 5) + " V['0032]\r\n" + tagged(" SetTimer 1,2", 6) + " V['0037]\r\n"
+        + tagged(" GoTo Alone", 7) + " V['003A]\r\n" + tagged(" NVEM0", 8, 11) + " V['0000]\r\n"
+        + tagged("Gap: NV0Space 300", 9, 11) + " V['0000]\r\n" + tagged("Few: NV0Space 4", 10, 11) + " V['012C]\r\n";
+    EXPECT_EQ(LastTranslation().LiveDebug, debug);
+
+    // The image knows the line of every byte.
+    const ProgramImage& img = LastTranslation().Image;
+    EXPECT_EQ(img.Bytes().size(), 2 + 5 + 3 + 3 + 300 + 4);
+    EXPECT_EQ(img.Lines().at(img.LineOfByte(0)).sourceIndex, 0);
+    EXPECT_EQ(TagLineNumber(img.Lines().at(img.LineOfByte(2)).text), 5);
+    EXPECT_EQ(TagLineNumber(img.Lines().at(img.LineOfByte(2 + 5 + 3 + 3 + 299)).text), 9);
+    EXPECT_EQ(img.LineOfByte(img.Bytes().size()), -1);
+}
+
+TEST_F(AssemblerTest, AListingPathWritesTheListingAndTheDebuggerData)
+{
+    const QString folder = QDir::tempPath() + "/listing-test";
+    QDir().mkpath(folder);
+    const QString path = folder + "/PROG.LST";
+    ASSERT_EQ(Translate({"K EQU 7", "Top: LoadX K", " GoTo Top"}, path), 0);
+    bool ok = false;
+    const QStringList listing = ReadTextLines(path, &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(listing, SplitTextLines(LastTranslation().Listing));
+    EXPECT_EQ(listing.value(2), "0030  4A 07         Top: LoadX K");
+
+    // listfile.dat: the lines, the definitions, the instruction and directive names.
+    const QStringList debug = ReadTextLines(LiveDebugFolder() + "listfile.dat", &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(debug, SplitTextLines(LastTranslation().LiveDebug));
+    EXPECT_TRUE(debug.value(3).startsWith("K                        7")) << debug.value(3).toStdString();
+    EXPECT_TRUE(debug.contains(QString("LoadX").leftJustified(25) + " ;" + QChar(255) + "    T[28]"));
+    EXPECT_TRUE(debug.contains(QString("EQU").leftJustified(25) + " ;" + QChar(255) + "    T[29]"));
+    EXPECT_TRUE(Doubles().errorBox.shown.isEmpty());
+
+    // A listing that cannot be written is reported; the translation still succeeds.
+    ASSERT_EQ(Translate({"Top: GoTo Top"}, folder + "/missing/PROG.LST"), 0);
+    EXPECT_EQ(LastError(), "The list file could not be saved. Check you have a valid folder name with no dot (\".\") characters");
+    EXPECT_EQ(image.size(), 51);
+    // ... unless the translator test switch is on.
+    Doubles().errorBox.shown.clear();
+    State().shell.CommandLine = "/CompTestFile";
+    ASSERT_EQ(Translate({"Top: GoTo Top"}, folder + "/missing/PROG.LST"), 0);
+    EXPECT_TRUE(Doubles().errorBox.shown.isEmpty());
+}
+
+TEST_F(AssemblerTest, AProgramThatCanRunOffItsEndAsksFirst)
+{
+    auto questions = [] {
+        int n = 0;
+        for (const ShownBox& b : Doubles().messages.boxes)
+            n += b.title == "WARNING";
+        return n;
+    };
+    ASSERT_EQ(Translate({"Top: LoadX 1", " GoTo Top"}), 0);
+    EXPECT_EQ(questions(), 0);
+
+    // The last instruction falls through, even with data behind it; Yes goes on.
+    ASSERT_EQ(Translate({" LoadX 1", " NVEM0", "T: NV0Byte 1"}), 0);
+    ASSERT_EQ(questions(), 1);
+    const ShownBox& box = Doubles().messages.boxes.last();
+    EXPECT_EQ(box.style, vbCritical | vbYesNo);
+    EXPECT_EQ(box.text, "Your program ends in an instruction which can cause problems. If the instruction is executed the "
+                        "program will \"run off the end\".\r\n\r\nDo you want to continue with this program?\r\n");
+    // A program without an executable instruction asks too.
+    ASSERT_EQ(Translate({"K EQU 1"}), 0);
+    EXPECT_EQ(questions(), 2);
+
+    // No: nothing is returned and nothing written, and nothing is selected.
+    const QString path = QDir::tempPath() + "/declined.LST";
+    QFile::remove(path);
+    Doubles().messages.answers = {vbNo};
+    EXPECT_EQ(Translate({" LoadX 1"}, path), -2);
+    EXPECT_TRUE(image.isEmpty());
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(doc->selected.isEmpty());
+    EXPECT_EQ(doc->rewritten, 1);
+    EXPECT_FALSE(State().translator.TranslationActive);
+}
+
+TEST_F(AssemblerTest, TheLabelTableHoldsTheSystemSymbolsAnd2994Labels)
+{
+    QStringList program;
+    for (int i = 0; i < 2994; ++i)
+        program << QString("L%1: Push").arg(i);
+    program << " GoTo L2993";
+    ASSERT_EQ(Translate(program), 0);
+    EXPECT_EQ(Labels().Count(), LabelTableSize);
+    EXPECT_EQ(LabelValue("  !obca "), 0xC002);
+    EXPECT_EQ(LabelValue("l100"), 48 + 100);
+    EXPECT_EQ(LabelValue("Nowhere"), -2);
+    EXPECT_EQ(HexBytes(Code().right(3)), "80 0B E1"); // 48 + 2993
+    // "!" names in operands are labels.
+    EXPECT_EQ(OperandValue("!CPU", 1119), 0xC085);
+
+    program.insert(0, "Extra: Push");
+    ASSERT_EQ(Translate(program), -2);
+    const ShownBox& box = Doubles().messages.boxes.last();
+    EXPECT_EQ(box.title, "Fatal error");
+    EXPECT_EQ(box.style, vbCritical);
+    EXPECT_TRUE(box.text.startsWith("Symbol table overflow.\r\n\r\nSorry, this is a fatal error."));
+    EXPECT_EQ(doc->selected.last(), 2994); // the 2,995th label
+}
+
+TEST_F(AssemblerTest, DefinitionNamesAreNoAddressLabels)
+{
+    ASSERT_EQ(Translate({"FOO EQU 5", "V DEFBYTE 1", "C FEQU 2.5", "Top: LoadX FOO", " GoTo Top"}), 0);
+    EXPECT_EQ(Labels().Find("FOO"), -2);
+    EXPECT_EQ(Labels().Find("V"), -2);
+    EXPECT_EQ(Labels().Find("C"), -2);
+    EXPECT_EQ(Labels().Find("Top"), 48);
+    // The document defines FOO: as a label it answers 0.
+    EXPECT_EQ(LabelValue("foo"), 0);
+}
+
+TEST_F(AssemblerTest, TheSizeCheckStopsAtTheEndOfProgramMemory)
+{
+    auto endOfRoad = [] {
+        const auto& boxes = Doubles().messages.boxes;
+        return !boxes.isEmpty() && boxes.last().title == "The end of the road!" ? boxes.last().text : QString();
+    };
+    // Three bytes from 48: the address after them is 51.
+    const QStringList program = {"Top: GoTo Top"};
+    State().translator.ProgramMemoryTop = 51;
+    EXPECT_EQ(Translate(program), 0);
+    State().translator.ProgramMemoryTop = 50;
+    EXPECT_EQ(Translate(program), -2);
+    EXPECT_EQ(endOfRoad(), "Sorry, your program is too large to fit in the available program memory space of 2 bytes.\r\n\r\n"
+                           "You will have to make it smaller.\r\n");
+    EXPECT_TRUE(image.isEmpty());
+
+    // With an NV page-0 chip the data may go past program memory, the code may not.
+    const QStringList withData = {"Top: GoTo Top", " NVEM0", "T: NV0Byte 1,2,3"};
+    State().translator.ProgramMemoryTop = 51;
+    State().translator.NvemChipSize = 3;
+    EXPECT_EQ(Translate(withData), 0);
+    State().translator.NvemChipSize = 2;
+    EXPECT_EQ(Translate(withData), -2);
+    EXPECT_TRUE(endOfRoad().contains("program memory space of 5 bytes."));
+    State().translator.ProgramMemoryTop = 50;
+    State().translator.NvemChipSize = 256;
+    EXPECT_EQ(Translate(withData), -2);
+    EXPECT_TRUE(endOfRoad().contains("program memory space of 2 bytes."));
+}
+
+TEST_F(AssemblerTest, TheMemorySizesAreThoseOfTheStartOfTheRun)
+{
+    State().translator.ProgramMemoryTop = 51;
+    yieldInterval = 0;
+    // A board that identifies itself during the run.
+    Doubles().pump.onPump = [] { State().translator.ProgramMemoryTop = 60; };
+    EXPECT_EQ(Translate({"Top: LoadX 1", " GoTo Top"}), -2);
+    Doubles().pump.onPump = [] { State().translator.ProgramMemoryTop = 40; };
+    State().translator.ProgramMemoryTop = 52;
+    EXPECT_EQ(Translate({"Top: GoTo Top"}), 0);
+}
+
+TEST_F(AssemblerTest, AbandoningEndsTheRunAtTheNextLine)
+{
+    QStringList program;
+    for (int i = 0; i < 40; ++i)
+        program << " Push";
+    program << "Top: GoTo Top";
+    yieldInterval = 0;
+    int pumps = 0;
+    int abandonAt = 0;
+    Doubles().pump.onPump = [&] {
+        if (++pumps == abandonAt) {
+            State().translator.AbortRequested = true;
+            State().translator.TranslationActive = false;
+        }
+    };
+    for (int at : {5, 60}) { // in pass 1, in pass 2
+        SCOPED_TRACE(at);
+        pumps = 0;
+        abandonAt = at;
+        const QString path = QDir::tempPath() + "/abandoned.LST";
+        QFile::remove(path);
+        EXPECT_EQ(Translate(program, path), 1);
+        EXPECT_EQ(pumps, at);
+        EXPECT_TRUE(image.isEmpty());
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_TRUE(doc->selected.isEmpty());
+        EXPECT_EQ(doc->rewritten, 1);
+        EXPECT_EQ(doc->lines, program);
+    }
+    // The next run starts afresh.
+    abandonAt = -1;
+    EXPECT_EQ(Translate(program), 0);
+}
+
+TEST_F(AssemblerTest, TheEventPumpRunsAtMostEvery20Milliseconds)
+{
+    QStringList program(200, " Push");
+    program << "Top: GoTo Top";
+    int pumps = 0;
+    Doubles().pump.onPump = [&] { ++pumps; };
+    ASSERT_EQ(Translate(program), 0);
+    EXPECT_EQ(pumps, 1 + 1); // the preprocessor's, then the clock stood still
+    pumps = 0;
+    Doubles().pump.onPump = [&] {
+        ++pumps;
+        Doubles().clock.Advance(25);
+    };
+    ASSERT_EQ(Translate(program), 0);
+    EXPECT_EQ(pumps, 1 + 2 * LastTranslation().Preprocessed.size());
+    // Progress: pass 1 from 0 to 50, pass 2 from 50 to 100.
+    EXPECT_EQ(monitor.progress.first(), 0);
+    EXPECT_TRUE(monitor.progress.contains(49));
+    EXPECT_TRUE(monitor.progress.contains(50));
+    EXPECT_EQ(monitor.progress.last(), 99);
+}
+
+TEST_F(AssemblerTest, AFailureLeavesTheDocumentAsItWasAndSelectsTheLine)
+{
+    const QStringList program = {"Top: LoadX 1", " ; note", " LoadX 999", " GoTo Top"};
+    EXPECT_EQ(Translate(program), -2);
+    EXPECT_EQ(doc->lines, program);
+    EXPECT_EQ(doc->selected, QList<int>{2});
+    EXPECT_EQ(State().translator.ErrorSourceLine, 2);
+    EXPECT_EQ(Doubles().errorBox.shown.last().text,
+              "The operand in LoadX is invalid. You must use a single value, between 0 and 255.\r\n\r\nError detected in line 2 "
+              "of file PROG.MVT");
+    EXPECT_TRUE(image.isEmpty());
+    EXPECT_FALSE(State().translator.TranslationActive);
+
+    // A line of an include file: the file and its line are named, its #INCLUDE line selected.
+    files.Add("/src/lib.mvt", {" Push", " LoadX 999"});
+    windows.windows = {{"/SRC/LIB.MVT", 2}};
+    EXPECT_EQ(Translate({"Top: LoadX 1", "#INCLUDE File(lib.mvt)", " GoTo Top"}), -2);
+    EXPECT_EQ(Doubles().messages.boxes.last().title, "Error in #Include file");
+    EXPECT_TRUE(Doubles().messages.boxes.last().text.endsWith("The line number within the file is 2"));
+    EXPECT_EQ(windows.shown, (QList<QPair<int, int>>{{0, 1}}));
+    EXPECT_EQ(doc->selected.last(), 1);
+}
+
+TEST_F(AssemblerTest, NvPopByteIsNoted)
+{
+    ASSERT_EQ(Translate({"Top: GoTo Top"}), 0);
+    EXPECT_FALSE(State().translator.UsesNvPopByte);
+    ASSERT_EQ(Translate({" NVPopByte 3", "Top: GoTo Top"}), 0);
+    EXPECT_TRUE(State().translator.UsesNvPopByte);
+    EXPECT_EQ(HexBytes(Code().left(3)), "F3 18 03");
+}
+
+TEST_F(AssemblerTest, TheSemaphoreHelpNamesTheForms)
+{
+    EXPECT_EQ(Translate({"L: GoIfST 5"}), -2);
+    EXPECT_EQ(LastError(), "You have too few arguments in the GoIfST instruction. You need a semaphore #, an optional memory base "
+                           "address, and a line label.\r\n\r\nExamples:\r\n\r\n      GoIfST     SemNmbr,LineLabel\r\n      "
+                           "GoIfST     SemNmbr,BaseAddr,LineLabel\r\n      GoIfST     SemNmbr,,LineLabel\r\n\r\nThe optional base "
+                           "address specifies that the semaphore location in memory be calculated from other than the start of "
+                           "memory (RAM). If you omit it the semaphore will be located relative to location 0.");
+    EXPECT_EQ(Translate({" iSetS"}), -2);
+    EXPECT_EQ(LastError(), "You have too few arguments in the iSetS instruction. You need a semaphore # and an optional memory base "
+                           "address.\r\n\r\nExamples:\r\n\r\n      iSetS     SemNmbr\r\n      iSetS     SemNmbr,BaseAddr\r\n\r\nThe "
+                           "optional base address specifies that the semaphore location in memory be calculated from other than "
+                           "the start of memory (RAM). If you omit it the semaphore will be located relative to location 0.\r\n\r\n"
+                           "The index register is added to the base address (not the semaphore #).");
+    EXPECT_EQ(Translate({" SetS 5,"}), -2);
+    EXPECT_TRUE(LastError().startsWith("You have too few arguments in the SetS instruction. "));
+}
+
+TEST_F(AssemblerTest, PointersIntoPageZero)
+{
+    // A name that is no page-0 label.
+    EXPECT_EQ(Translate({" NVSetPtr Nowhere", " NVEM0", "T: NV0Byte 1"}), -2);
+    ASSERT_EQ(Errors().size(), 2);
+    EXPECT_TRUE(Errors().first().startsWith("The operand NOWHERE is either not defined")) << Errors().first().toStdString();
+    EXPECT_TRUE(LastError().startsWith("The NVEM pointer \"Nowhere\" is not defined or has an illegal constant value."));
+
+    // A definition with a negative value cannot be a pointer.
+    EXPECT_EQ(Translate({"Neg EQU -5", " NVSetPtr Neg", " NVEM0", "T: NV0Byte 1"}), -2);
+    EXPECT_EQ(LastError(), "The NVEM pointer \"Neg\" has the value -5. A pointer must lie between 0 and 'FFFF.");
+
+    // A literal out of range gives the pointer message with its note.
+    EXPECT_EQ(Translate({" NVSetPtr 70000", " NVEM0", "T: NV0Byte 1"}), -2);
+    EXPECT_TRUE(LastError().startsWith("The NVEM pointer \"70000\" is not defined or has an illegal constant value.\r\n\r\n"
+                                       "Note that from build 329"));
+    EXPECT_TRUE(LastError().endsWith("Summary: You use NVEM0, old rules apply. You leave out NVEM0, the new feature and "
+                                     "labelling rule applies."));
+}

@@ -1,0 +1,217 @@
+#include "AssemblerSupport.h"
+#include "shell/core/SettingsLines.h"
+#include "translator/ui/frmCompiler.h"
+
+#include <QProgressBar>
+
+using namespace morva;
+using namespace morva::test;
+
+namespace {
+
+// The editor side of the tests: the fixture's document in slot 1.
+class FakeEditor : public TranslatorEditor {
+public:
+    explicit FakeEditor(AssemblerTest* test, FakeWindows& windows, FileSource& files)
+        : windows_(windows), files_(files), document(nullptr) { (void)test; }
+    TranslatedDocument* Document(int slot) override { return document && document->Slot() == slot ? document : nullptr; }
+    EditorWindowList& OpenWindows() override { return windows_; }
+    FileSource& Files() override { return files_; }
+    void ShowPreprocessedText(const QString& name, const QStringList& lines) override
+    {
+        shownName = name;
+        shownLines = lines;
+    }
+    FakeWindows& windows_;
+    FileSource& files_;
+    FakeDocument* document;
+    QString shownName;
+    QStringList shownLines;
+};
+
+class frmCompilerTest : public AssemblerTest {
+protected:
+    void SetUp() override
+    {
+        AssemblerTest::SetUp();
+        window = std::make_unique<frmCompiler>();
+        editor = std::make_unique<FakeEditor>(this, windows, files);
+        window->SetEditor(editor.get());
+        window->SetYieldInterval(0);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        AssemblerTest::TearDown();
+    }
+    int call(int code, const QString& arg1 = QString())
+    {
+        args = CallArgs(2);
+        args[1] = arg1;
+        return Windows().CallForm("frmCompiler", code, args);
+    }
+    int translate(const QStringList& program)
+    {
+        Document(program);
+        editor->document = doc.get();
+        args = CallArgs(9);
+        return Windows().CallForm("frmCompiler", frmCompiler::TranslateDocument, args);
+    }
+
+    std::unique_ptr<frmCompiler> window;
+    std::unique_ptr<FakeEditor> editor;
+    CallArgs args;
+};
+
+} // namespace
+
+TEST_F(frmCompilerTest, AnUnknownRequestIsAFatalInternalErrorAndChangesNothing)
+{
+    State().translator.ProgramMemoryTop = 1234;
+    for (int code : {11, -1}) {
+        SCOPED_TRACE(code);
+        Doubles().messages.boxes.clear();
+        EXPECT_EQ(call(code, QString(QChar(3))), 0);
+        EXPECT_EQ(Doubles().messages.boxes.size(), 1);
+        EXPECT_EQ(Doubles().messages.boxes.value(0).title, "Fatal internal error");
+        EXPECT_TRUE(Doubles().messages.boxes.value(0).text.contains("55"));
+    }
+    Doubles().messages.boxes.clear();
+    EXPECT_EQ(call(0), 0);
+    EXPECT_EQ(call(frmCompiler::LinkStateChanged, "2"), 0);
+    EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+    EXPECT_EQ(State().translator.ProgramMemoryTop, 1234);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(frmCompilerTest, TheBoardsMemorySizes)
+{
+    call(frmCompiler::SetProgramMemorySize, QString(QChar(128)));
+    EXPECT_EQ(State().translator.ProgramMemoryTop, 32767);
+    call(frmCompiler::SetProgramMemorySize, QString(QChar(0)));
+    EXPECT_EQ(State().translator.ProgramMemoryTop, 65535);
+    call(frmCompiler::SetProgramMemorySize, "");
+    EXPECT_EQ(State().translator.ProgramMemoryTop, 65535);
+    call(frmCompiler::SetNvemChipSize, QString(QChar(2)));
+    EXPECT_EQ(State().translator.NvemChipSize, 512);
+}
+
+TEST_F(frmCompilerTest, TheProgressBoxOfADownload)
+{
+    call(frmCompiler::ShowProgressBox, "Sending to Module");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "Sending to Module");
+    call(frmCompiler::SetProgress, QString(QChar(65)));
+    EXPECT_EQ(window->Gauge1->value(), 65);
+    call(frmCompiler::SetProgress, "");
+    EXPECT_EQ(window->Gauge1->value(), 0);
+    call(frmCompiler::HideProgressBox);
+    EXPECT_FALSE(window->isVisible()); // as it was before
+    // The box fits its progress bar.
+    EXPECT_EQ(window->size(), window->Gauge1->size());
+}
+
+TEST_F(frmCompilerTest, TheCompilerSectionOfTheSettingsFile)
+{
+    ClearSettingsLines();
+    call(frmCompiler::SaveSettings);
+    CallArgs& lines = SettingsLines();
+    EXPECT_EQ(lines.at(7), "PROGMEMORYSIZE=65535");
+    EXPECT_EQ(lines.at(8), "NVEMCHIPSIZE=0");
+    EXPECT_TRUE(lines.at(9).isEmpty());
+
+    lines[7] = "WRITEFILEFORCAROUSEL=-1";
+    lines[8] = "PROGMEMORYSIZE=32767";
+    lines[9] = "NVEMCHIPSIZE=512";
+    lines[10] = "COLOUR=7";
+    SettingsLineIndex() = 1;
+    call(frmCompiler::LoadSettings);
+    EXPECT_EQ(State().translator.ProgramMemoryTop, 32767);
+    EXPECT_EQ(State().translator.NvemChipSize, 512);
+    EXPECT_TRUE(window->KeepCarouselFile());
+    EXPECT_EQ(InvalidIniItem(), "COLOUR=7");
+
+    ClearSettingsLines();
+    call(frmCompiler::SaveSettings);
+    EXPECT_EQ(SettingsLines().at(7), "WRITEFILEFORCAROUSEL=-1");
+    EXPECT_EQ(SettingsLines().at(8), "PROGMEMORYSIZE=32767");
+    EXPECT_EQ(SettingsLines().at(9), "NVEMCHIPSIZE=512");
+}
+
+TEST_F(frmCompilerTest, TranslateReturnsTheImageAsText)
+{
+    State().editor.CurrentDocument = 0;
+    args = CallArgs(9);
+    EXPECT_EQ(Windows().CallForm("frmCompiler", frmCompiler::TranslateDocument, args), -2);
+    EXPECT_EQ(Doubles().messages.boxes.last().text, "Nothing to translate");
+    EXPECT_EQ(Doubles().messages.boxes.last().title, "Error");
+
+    ASSERT_EQ(translate({"Top: LoadX 200", " GoTo Top"}), 0);
+    const QString img = args.at(1);
+    ASSERT_EQ(img.size(), 53);
+    EXPECT_EQ(img.at(48).unicode(), 0x4A);
+    EXPECT_EQ(img.at(49).unicode(), 200);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "Translating Pass 2");
+    EXPECT_EQ(window->Gauge1->value(), 50 + 50 * (int(LastTranslation().Preprocessed.size()) - 1) / int(LastTranslation().Preprocessed.size()));
+}
+
+TEST_F(frmCompilerTest, ClosingTheBoxDuringATranslationAsksWhetherToAbandonIt)
+{
+    QStringList program(30, " Push");
+    program << "Top: GoTo Top";
+    bool asked = false;
+    bool stillShown = false;
+    Doubles().pump.onPump = [&] {
+        if (!asked && window->windowTitle() == "Translating Pass 2") {
+            asked = true;
+            window->close();
+            stillShown = window->isVisible();
+        }
+    };
+    // No: the translation goes on and the box stays.
+    Doubles().messages.answers = {vbNo};
+    EXPECT_EQ(translate(program), 0);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(stillShown);
+    const ShownBox question = Doubles().messages.boxes.first();
+    EXPECT_EQ(question.text, "Do you want to abandon this translation process?");
+    EXPECT_EQ(question.title, "Changed your mind then?");
+    EXPECT_EQ(question.style, vbQuestion | vbYesNo);
+
+    // Yes: abandoned at the next line, the box hidden, no image.
+    asked = false;
+    Doubles().messages.answers = {vbYes};
+    EXPECT_EQ(translate(program), 1);
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(stillShown);
+    EXPECT_TRUE(args.at(1).isEmpty());
+    EXPECT_EQ(doc->lines, program);
+
+    // Outside a translation the box simply closes.
+    window->show();
+    Doubles().messages.boxes.clear();
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+}
+
+TEST_F(frmCompilerTest, PreprocessOnlyShowsTheTaggedText)
+{
+    Document({"K #EQU 5", " LoadX K"});
+    editor->document = doc.get();
+    EXPECT_EQ(call(frmCompiler::PreprocessOnly), 0);
+    EXPECT_EQ(editor->shownName, "/SRC/PROG_preprocessed.mvt");
+    ASSERT_FALSE(editor->shownLines.isEmpty());
+    EXPECT_EQ(editor->shownLines, LastTranslation().Preprocessed);
+    EXPECT_EQ(StripLineTag(editor->shownLines.value(1)), " LoadX K");
+    EXPECT_EQ(doc->lines, (QStringList{"K #EQU 5", " LoadX K"}));
+    EXPECT_FALSE(window->isVisible());
+
+    editor->shownName.clear();
+    Document({" LoadX 1", "#FOO"});
+    editor->document = doc.get();
+    EXPECT_EQ(call(frmCompiler::PreprocessOnly), -2);
+    EXPECT_TRUE(editor->shownName.isEmpty());
+    EXPECT_EQ(doc->selected.last(), 1);
+}
