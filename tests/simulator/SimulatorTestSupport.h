@@ -182,4 +182,30 @@ protected:
     LineRecord record;
 };
 
+// A document run through the real step routine. The runner records every line that reaches the
+// executor and hands it to the real executor unless its script answers.
+class DocumentTest : public SimulatorTest {
+protected:
+    explicit DocumentTest(int dialect = AnythingGoes) : SimulatorTest(dialect) {}
+
+    void Load(const QStringList& lines)
+    {
+        document.lines = lines;
+        document.caret = 0;
+        document.highlight = -1;
+    }
+    // Steps until the executor has seen `lines` lines or `most` steps were made.
+    void StepUntilExecuted(int lines, int most = 200)
+    {
+        for (int i = 0; i < most && runner.lines.size() < lines; ++i)
+            run.Step();
+    }
+    bool Running() const { return State().editor.IsRunning != 0; }
+
+    MemoryDocument document;
+    RecordingRunWindow window;
+    ScriptedRunner runner{&core.Executor()};
+    RunControl run{core, document, window, &runner};
+};
+
 } // namespace morva::test

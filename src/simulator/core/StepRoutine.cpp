@@ -195,7 +195,7 @@ int StepRoutine::branch()
 {
     LineRecord& record = state_.record;
     const int n = wholeNumber(record.at(FieldLine));
-    state_.BranchLine = state_.ParsedLine;
+    state_.BranchLine = state_.ExecutedLine; // the BRANCH line itself, however it became current
     if (n < 0 || n > MaxBranchNumber) {
         ErrorBox(QStringLiteral("The branch number in X must be between 0 and 127. You have an illegal value"));
         state_.ParsedLine = -1;
