@@ -58,26 +58,31 @@ int InstructionExecutor::ExecuteInstruction(LineRecord& record)
     const ExecutingFlag executing(executing_);
     processor_.EndWaitRequested = false;
 
-    QString mnemonic = record.at(FieldMnemonic);
-    if (mnemonic.isEmpty()) {
+    const QString written = record.at(FieldMnemonic);
+    if (written.isEmpty()) {
         // A line with only a label: no time passes.
         record[FieldLine].clear();
         return OutcomeNext;
     }
 
-    InstructionLookup found;
-    LookupInstruction(mnemonic, found);
     InstructionState& flags = State().instructions;
-    flags.NOJFlag = found.nojFlag;
-    flags.IASJFlag = found.iasjFlag;
-    if (found.opcode == -2) {
-        record[FieldLine] = UnknownInstructionMessage(mnemonic);
+    const KnownMnemonic* known = lookUp(written);
+    if (!known) {
+        QString stripped = written;
+        InstructionLookup refused;
+        LookupInstruction(stripped, refused);
+        flags.NOJFlag = refused.nojFlag;
+        flags.IASJFlag = refused.iasjFlag;
+        record[FieldLine] = UnknownInstructionMessage(stripped);
         return OutcomeError;
     }
+    const InstructionLookup& found = known->found;
+    flags.NOJFlag = found.nojFlag;
+    flags.IASJFlag = found.iasjFlag;
 
     const bool inQueue = processor_.InTaskQueue();
     if (found.taskOnly && !inQueue) {
-        record[FieldLine] = QStringLiteral("The instruction ") + mnemonic
+        record[FieldLine] = QStringLiteral("The instruction ") + known->mnemonic
             + QStringLiteral(" can only be executed while running the task queue.");
         return OutcomeError;
     }
@@ -100,13 +105,37 @@ int InstructionExecutor::ExecuteInstruction(LineRecord& record)
     ports_.time.TimeStep();
 
     record[FieldLine].clear();
-    if (found.isIndexed)
-        mnemonic.remove(0, 1);
-    InstructionCall call{record, mnemonic, mnemonic.toUpper(), found.isIndexed};
-    const int outcome = dispatch(ClassifyMnemonic(call.upper), call);
+    InstructionCall call{record, known->mnemonic, known->upper, found.isIndexed};
+    const int outcome = dispatch(known->match, call);
     if (outcome != OutcomeError)
         registers_.RefreshRegisters();
     return outcome;
+}
+
+const InstructionExecutor::KnownMnemonic* InstructionExecutor::lookUp(const QString& written)
+{
+    // The answers hold while the vocabulary does.
+    const int dialect = State().instructions.TableDialect;
+    const int count = TableCount();
+    if (dialect != knownDialect_ || count != knownCount_) {
+        known_.clear();
+        knownDialect_ = dialect;
+        knownCount_ = count;
+    }
+    const auto cached = known_.constFind(written);
+    if (cached != known_.cend())
+        return &*cached;
+
+    KnownMnemonic entry;
+    entry.mnemonic = written;
+    LookupInstruction(entry.mnemonic, entry.found);
+    if (entry.found.opcode == -2)
+        return nullptr;
+    if (entry.found.isIndexed)
+        entry.mnemonic.remove(0, 1);
+    entry.upper = entry.mnemonic.toUpper();
+    entry.match = ClassifyMnemonic(entry.upper);
+    return &*known_.insert(written, entry);
 }
 
 int InstructionExecutor::dispatch(const FamilyMatch& match, InstructionCall& call)

@@ -8,6 +8,9 @@
 #include "simulator/core/ProcessorState.h"
 #include "simulator/core/RegisterWindowModel.h"
 #include "simulator/core/SimulatorPorts.h"
+#include "instructions/core/InstructionTable.h"
+
+#include <QHash>
 
 namespace morva {
 
@@ -50,12 +53,23 @@ public:
     bool Executing() const override { return executing_; }
 
 private:
+    // A mnemonic as written, looked up once for the vocabulary in force.
+    struct KnownMnemonic {
+        InstructionLookup found;
+        QString mnemonic; // without its prefix and the I of an indexed form
+        QString upper;
+        FamilyMatch match;
+    };
+    const KnownMnemonic* lookUp(const QString& written);
     int dispatch(const FamilyMatch& match, InstructionCall& call);
 
     ProcessorState& processor_;
     RegisterWindowModel& registers_;
     SimulatorPorts ports_;
     bool executing_ = false;
+    QHash<QString, KnownMnemonic> known_;
+    int knownDialect_ = -3;
+    int knownCount_ = -1;
 };
 
 // The messages of a mnemonic that the dialect in force does not know.
