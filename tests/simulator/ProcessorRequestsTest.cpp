@@ -148,18 +148,18 @@ TEST_F(ProcessorRequestsTest, TaskContextShowsJAndTheTimeMark)
 
 TEST_F(ProcessorRequestsTest, LinkStateHidesAndRestoresTheWindow)
 {
-    view.visible = true;
+    view.window.visible = true;
     Request(VpLinkStateChanged, CallArgs{QStringLiteral("1")});
-    EXPECT_FALSE(view.visible);
+    EXPECT_FALSE(view.window.visible);
     Request(VpLinkStateChanged, CallArgs{QStringLiteral("3")});
-    EXPECT_FALSE(view.visible);
+    EXPECT_FALSE(view.window.visible);
     Request(VpLinkStateChanged, CallArgs{QStringLiteral("2")});
-    EXPECT_TRUE(view.visible);
+    EXPECT_TRUE(view.window.visible);
 
-    view.visible = false;
+    view.window.visible = false;
     Request(VpRememberVisibility);
     Request(VpLinkStateChanged, CallArgs{QStringLiteral("0")});
-    EXPECT_FALSE(view.visible);
+    EXPECT_FALSE(view.window.visible);
 }
 
 TEST_F(ProcessorRequestsTest, RowsFitTheDialect)
@@ -228,13 +228,13 @@ TEST_F(ProcessorRequestsTest, SettingsRoundTripTheFormatAndTheStackSize)
         EXPECT_EQ(core.Processor().ShadowMemory[5], 0) << "loading clears the shadow memory";
     }
 
-    view.top = 1200;
+    view.window.top = 1200;
     section({QStringLiteral("SUBSTACKSIZE=-6"), QStringLiteral("COLOUR=7")});
-    view.top = 0;
+    view.window.top = 0;
     Request(VpLoadSettings);
     EXPECT_EQ(core.Processor().SubStackSize(), 6);
     EXPECT_EQ(InvalidIniItem(), QStringLiteral("COLOUR=7"));
-    EXPECT_EQ(view.top, 1200);
+    EXPECT_EQ(view.window.top, 1200);
 
     for (int format : {1, 2, 4, 16}) {
         while (core.Registers().DisplayFormat() != format)

@@ -83,38 +83,31 @@ TEST_F(RunControlTest, ResetWhileGoRunsStartsAgainFromTheTop)
 
 TEST_F(RunControlTest, ResetOrSetNextDuringAWaitLeavesTheHighlightWhereTheyPutIt)
 {
+    // A wait inside the line lets the event loop run, and the user moves the highlight.
+    const auto duringAWait = [this](std::function<void()> userAction) {
+        runner.script = [this, userAction](LineRecord& r) {
+            userAction();
+            EXPECT_TRUE(core.Processor().EndWaitRequested) << "the wait is told to end";
+            r[FieldLine].clear();
+            runner.script = nullptr;
+            return int(OutcomeNext);
+        };
+    };
     Load(program(6));
     document.highlight = 2;
-    bool reset = true;
-    runner.script = [&](LineRecord& r) {
-        // A wait inside the line lets the event loop run; the user chooses Reset or Set Next.
-        if (reset) {
-            run.Reset();
-        } else {
-            document.caret = 4;
-            run.SetNext();
-        }
-        EXPECT_TRUE(core.Processor().EndWaitRequested) << "the wait is told to end";
-        r[FieldLine].clear();
-        return int(OutcomeNext);
-    };
+    duringAWait([this] { run.Reset(); });
     run.Step();
     EXPECT_EQ(document.highlight, 0);
-    runner.script = nullptr;
     run.Step();
     EXPECT_EQ(runner.lines, (QList<int>{2, 0}));
     EXPECT_EQ(document.highlight, 1);
 
-    reset = false;
-    runner.script = [&](LineRecord& r) {
+    duringAWait([this] {
         document.caret = 4;
         run.SetNext();
-        r[FieldLine].clear();
-        return int(OutcomeNext);
-    };
+    });
     run.Step();
     EXPECT_EQ(document.highlight, 4);
-    runner.script = nullptr;
     run.Step();
     EXPECT_EQ(runner.lines, (QList<int>{2, 0, 1, 4}));
 }

@@ -80,24 +80,17 @@ public:
 
 class FakeRegisterView : public RegisterView {
 public:
-    double Top() const override { return top; }
-    double Left() const override { return left; }
-    double Width() const override { return width; }
-    double Height() const override { return height; }
-    void SetTop(double twips) override { top = twips; }
-    void SetLeft(double twips) override { left = twips; }
-    void SetWidth(double twips) override { width = twips; }
-    void SetHeight(double twips) override { height = twips; }
-    bool Visible() const override { return visible; }
-    void SetVisible(bool v) override { visible = v; }
-    int WindowState() const override { return state; }
-    void SetWindowState(int s) override { state = s; }
+    FakeRegisterView()
+    {
+        window.top = 600;
+        window.left = 900;
+        window.visible = true;
+    }
+    PlaceableWindow& Placement() override { return window; }
     void RegistersChanged() override { ++changes; }
     void FitRows(RegisterRows r) override { rows = r; }
 
-    double top = 600, left = 900, width = 2400, height = 4800;
-    bool visible = true;
-    int state = vbNormal;
+    StoredPlacement window;
     int changes = 0;
     RegisterRows rows = RegisterRows::All;
 };
@@ -116,7 +109,8 @@ public:
         executing_ = true;
         int outcome = OutcomeNext;
         if (script) {
-            outcome = script(record);
+            const auto current = script; // a script may replace itself
+            outcome = current(record);
         } else if (inner_) {
             executing_ = false;
             return inner_->ExecuteInstruction(record);

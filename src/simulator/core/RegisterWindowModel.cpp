@@ -41,13 +41,13 @@ void RegisterWindowModel::AttachView(RegisterView* view)
 PlaceableWindow& RegisterWindowModel::placement()
 {
     if (view_)
-        return *view_;
+        return view_->Placement();
     return kept_;
 }
 
 bool RegisterWindowModel::Visible() const
 {
-    return view_ ? view_->Visible() : kept_.Visible();
+    return view_ ? view_->Placement().Visible() : kept_.Visible();
 }
 
 void RegisterWindowModel::changed()

@@ -3,9 +3,9 @@
 // visibility, its settings section [VP] and every request of the window except instruction
 // execution. The window is a view of it: it repaints from Texts() when told that the registers
 // changed (at most once a frame), and carries out the placement and the row fitting.
-#include "shell/core/WindowPlacement.h"
 #include "simulator/core/ProcessorState.h"
 #include "simulator/core/SimulatorPorts.h"
+#include "simulator/core/StoredPlacement.h"
 
 #include <QString>
 
@@ -28,8 +28,11 @@ struct RegisterTexts {
     QString j;
 };
 
-class RegisterView : public PlaceableWindow {
+class RegisterView {
 public:
+    virtual ~RegisterView() = default;
+    // The window's place and visibility (the window itself, as a rule).
+    virtual PlaceableWindow& Placement() = 0;
     // The registers changed: repaint from the model's Texts() at the next frame.
     virtual void RegistersChanged() = 0;
     // Cut the window's height after the given rows.
@@ -109,26 +112,7 @@ private:
     bool jShown_ = false;
 
     // The place and visibility while no view is attached.
-    class KeptPlacement : public PlaceableWindow {
-    public:
-        double Top() const override { return top; }
-        double Left() const override { return left; }
-        double Width() const override { return width; }
-        double Height() const override { return height; }
-        void SetTop(double twips) override { top = twips; }
-        void SetLeft(double twips) override { left = twips; }
-        void SetWidth(double twips) override { width = twips; }
-        void SetHeight(double twips) override { height = twips; }
-        bool Visible() const override { return visible; }
-        void SetVisible(bool v) override { visible = v; }
-        int WindowState() const override { return state; }
-        void SetWindowState(int s) override { state = s; }
-
-        double top = 0, left = 0, width = 2400, height = 4800;
-        bool visible = false;
-        int state = vbNormal;
-    };
-    KeptPlacement kept_;
+    StoredPlacement kept_;
 };
 
 } // namespace morva
