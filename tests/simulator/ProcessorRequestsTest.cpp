@@ -236,6 +236,13 @@ TEST_F(ProcessorRequestsTest, SettingsRoundTripTheFormatAndTheStackSize)
     EXPECT_EQ(InvalidIniItem(), QStringLiteral("COLOUR=7"));
     EXPECT_EQ(view.window.top, 1200);
 
+    // A hand-edited size is kept within what the return stack holds.
+    section({QStringLiteral("SUBSTACKSIZE=-2147483648")});
+    Request(VpLoadSettings);
+    EXPECT_EQ(core.Processor().SubStackSize(), ProcessorState::MaxSubStackSize);
+    section({QStringLiteral("SUBSTACKSIZE=6")});
+    Request(VpLoadSettings);
+
     for (int format : {1, 2, 4, 16}) {
         while (core.Registers().DisplayFormat() != format)
             core.Registers().ToggleDisplayFormat();

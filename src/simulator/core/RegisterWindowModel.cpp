@@ -2,6 +2,7 @@
 #include "instructions/core/NumberDisplay.h"
 #include "shell/core/SettingsLines.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace morva {
@@ -76,7 +77,8 @@ void RegisterWindowModel::LoadSettings()
         if (key == QLatin1String("FORMAT"))
             displayFormat_ = storedDisplayFormat(IniNumber(line));
         else if (key == QLatin1String("SUBSTACKSIZE"))
-            processor_.SetSubStackSize(std::abs(IniNumber(line)));
+            processor_.SetSubStackSize(
+                int(std::min<qint64>(std::abs(qint64(IniNumber(line))), ProcessorState::MaxSubStackSize)));
         else
             InvalidIniItem() = line;
     }
