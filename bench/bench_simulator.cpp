@@ -1,6 +1,7 @@
 // The instruction executor without windows: register instructions as a program runs them, one
 // line record per source line.
 #include "instructions/core/Dialects.h"
+#include "peripherals/io/core/DataMemory.h"
 #include "simulator/core/SimulatorCore.h"
 #include "simulator/core/StandInPorts.h"
 
@@ -26,8 +27,11 @@ static void BM_ExecuteRegisterInstructions(benchmark::State& state)
 {
     using namespace morva;
     SelectDialect(AnythingGoes);
+    StandInFloatVariableRefresh floats;
+    RegistryDocumentSymbolReset symbols;
+    DataMemory memory(floats, symbols);
     StandInPorts ports;
-    SimulatorCore core(ports.Ports());
+    SimulatorCore core(ports.Ports(memory));
     const std::vector<LineRecord> program = {
         line(0, "LoadX", "12"), line(1, "IncX"),  line(2, "Push"),    line(3, "Add"),  line(4, "Swap"),
         line(5, "Sub"),         line(6, "RorM"),  line(7, "Compare"), line(8, "XtoI"), line(9, "ItoX"),

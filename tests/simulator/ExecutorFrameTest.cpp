@@ -55,7 +55,7 @@ TEST_F(ExecutorFrameTest, EveryAcceptedInstructionTicksOnceEvenWhenItFails)
 {
     EXPECT_EQ(Execute("INCX"), OutcomeNext);
     EXPECT_EQ(Execute("LOADI", "300"), OutcomeError);
-    EXPECT_EQ(Execute("GOTO", "Somewhere"), OutcomeError) << "a family still to come";
+    EXPECT_EQ(Execute("GOTO"), OutcomeError) << "no destination";
     EXPECT_EQ(ticks(), 3);
     EXPECT_EQ(ports.pulseTicks, 3);
     EXPECT_EQ(ports.timeSteps, 3);
@@ -73,15 +73,17 @@ TEST_F(ExecutorFrameTest, RedrawsTheRegistersOnlyAfterANormalEnd)
 
 TEST_F(ExecutorFrameTest, FamiliesStillToComeNameThemselves)
 {
-    EXPECT_EQ(Execute("GoTo", "Loop"), OutcomeError);
-    EXPECT_EQ(record.at(FieldLine), QStringLiteral("The control-flow instructions are not simulated yet (GoTo)."));
+    EXPECT_EQ(Execute("GetTick10"), OutcomeError);
+    EXPECT_EQ(record.at(FieldLine), QStringLiteral("The simulated-time instructions are not simulated yet (GetTick10)."));
 
     // The indexed form runs as its plain form, and a prefix is noted for the addressing.
-    EXPECT_EQ(Execute("iStore", "5"), OutcomeError);
-    EXPECT_EQ(record.at(FieldLine), QStringLiteral("The data-memory instructions are not simulated yet (Store)."));
+    EXPECT_EQ(Execute("iOutput", "5"), OutcomeError);
+    EXPECT_EQ(record.at(FieldLine),
+              QStringLiteral("The digital I/O and timer instructions are not simulated yet (Output)."));
     EXPECT_FALSE(State().instructions.NOJFlag);
-    EXPECT_EQ(Execute("NOJ:STORE", "5"), OutcomeError);
-    EXPECT_EQ(record.at(FieldLine), QStringLiteral("The data-memory instructions are not simulated yet (STORE)."));
+    EXPECT_EQ(Execute("NOJ:OUTPUT", "5"), OutcomeError);
+    EXPECT_EQ(record.at(FieldLine),
+              QStringLiteral("The digital I/O and timer instructions are not simulated yet (OUTPUT)."));
     EXPECT_TRUE(State().instructions.NOJFlag);
 }
 
@@ -131,8 +133,8 @@ public:
 TEST_F(ExecutorFrameTest, ASecondLineWhileOneExecutesIsRefusedWithABeep)
 {
     NestingTimers timers;
-    SimulatorPorts nestingPorts = ports.Ports();
-    SimulatorPorts withTimers{timers, nestingPorts.pulse, nestingPorts.time, nestingPorts.clock, nestingPorts.serial};
+    const SimulatorPorts p = ports.Ports(memory);
+    SimulatorPorts withTimers{timers, p.pulse, p.time, p.clock, p.serial, p.memory, p.ioNames};
     SimulatorCore nesting(withTimers);
 
     int nestedOutcome = 0;

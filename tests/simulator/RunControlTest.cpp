@@ -273,7 +273,10 @@ TEST(RunControlReset, ResetsInItsOrderAndPutsTheHighlightOnLineZero)
 {
     StandInPorts standIns;
     LoggingParties parties;
-    SimulatorCore core(SimulatorPorts{standIns, standIns, standIns, parties, parties});
+    StandInFloatVariableRefresh floats;
+    RegistryDocumentSymbolReset symbols;
+    DataMemory memory(floats, symbols);
+    SimulatorCore core(SimulatorPorts{standIns, standIns, standIns, parties, parties, memory, standIns});
     LoggingDocument document(parties.log);
     RecordingRunWindow window;
     RunControl run(core, document, window);

@@ -3,6 +3,7 @@
 // it is told, an executor that follows a script, and a fixture that makes the simulator with
 // the stand-in ports and the vocabulary of a dialect.
 #include "instructions/core/Dialects.h"
+#include "peripherals/io/core/DataMemory.h"
 #include "shell/core/AppState.h"
 #include "simulator/core/RunControl.h"
 #include "simulator/core/SimulatorCore.h"
@@ -131,7 +132,7 @@ private:
     bool executing_ = false;
 };
 
-// The simulator with stand-in ports, and the vocabulary of a dialect in force ("Anything goes"
+// The simulator with stand-in ports and the data memory, and the vocabulary of a dialect in force ("Anything goes"
 // unless the test says otherwise).
 class SimulatorTest : public testing::Test {
 protected:
@@ -171,8 +172,11 @@ protected:
         return texts;
     }
 
+    StandInFloatVariableRefresh floats;
+    RegistryDocumentSymbolReset documentSymbols;
+    DataMemory memory{floats, documentSymbols};
     StandInPorts ports;
-    SimulatorCore core{ports.Ports()};
+    SimulatorCore core{ports.Ports(memory)};
     LineRecord record;
 };
 

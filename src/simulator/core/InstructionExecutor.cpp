@@ -3,7 +3,10 @@
 #include "instructions/core/ProgramRules.h"
 #include "shell/core/AppState.h"
 #include "shell/core/Services.h"
+#include "simulator/core/ControlFlowInstructions.h"
+#include "simulator/core/DataMemoryInstructions.h"
 #include "simulator/core/RegisterInstructions.h"
+#include "simulator/core/SemaphoreInstructions.h"
 
 namespace morva {
 
@@ -104,8 +107,8 @@ int InstructionExecutor::ExecuteInstruction(LineRecord& record)
     ports_.pulse.TickPulse();
     ports_.time.TimeStep();
 
+    InstructionCall call{record, record.at(FieldLine), known->mnemonic, known->upper, found.isIndexed};
     record[FieldLine].clear();
-    InstructionCall call{record, known->mnemonic, known->upper, found.isIndexed};
     const int outcome = dispatch(known->match, call);
     if (outcome != OutcomeError)
         registers_.RefreshRegisters();
@@ -143,6 +146,12 @@ int InstructionExecutor::dispatch(const FamilyMatch& match, InstructionCall& cal
     switch (match.family) {
     case InstructionFamily::Registers:
         return ExecuteRegisterInstruction(match.registerOp, call, processor_);
+    case InstructionFamily::ControlFlow:
+        return ExecuteControlFlowInstruction(call, processor_, ports_.memory);
+    case InstructionFamily::DataMemory:
+        return ExecuteDataMemoryInstruction(call, processor_, ports_);
+    case InstructionFamily::Semaphores:
+        return ExecuteSemaphoreInstruction(call, processor_, ports_.memory);
     case InstructionFamily::Executor: // CLRINSTCOUNT
         processor_.InstructionsSinceYield = 0;
         return OutcomeNext;

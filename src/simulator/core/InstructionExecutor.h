@@ -27,11 +27,13 @@ public:
 // One line as the families see it.
 struct InstructionCall {
     LineRecord& record;
+    QString line;     // the line's number as it came in (element 1 before it was cleared)
     QString mnemonic; // as written, without its prefix and the I of an indexed form
     QString upper;    // the same, upper case
     bool indexed = false;
 
     QString operand() const { return record.at(FieldOperand); }
+    QString label() const { return record.at(FieldLabel); }
     // Ends the instruction with a message for the step routine to show.
     int fail(const QString& message)
     {

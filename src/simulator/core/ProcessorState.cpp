@@ -19,6 +19,7 @@ void ProcessorState::Reset()
     TimeMark = 0;
     TaskQueueNow = 0;
     InstructionsSinceYield = 0;
+    LoggedReturns = 0;
 }
 
 bool ProcessorState::SetSubStackSize(int n)

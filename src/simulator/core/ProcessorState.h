@@ -92,6 +92,9 @@ public:
     // The simulated PERMRECALL's report about the permanent store: 0 OK, 1 old, 2 no data.
     int PermRecallMode = 0;
 
+    // "Returning to line" lines written to the start-up log since Run > Reset or the start of Go.
+    int LoggedReturns = 0;
+
     // Set when Reset or Set Next moves the highlight while an instruction waits: the wait
     // ends at its next look at the flag (besides IsRunning). Each instruction starts with it
     // cleared.

@@ -1,9 +1,11 @@
 #pragma once
 // What the simulator needs of the models around it, one small interface each. The models
 // implement them (the timers, the digital I/O, the quadrature counter, the simulated serial
-// port) and app/ hands them over once,
-// in one SimulatorPorts, when it makes the simulator. Families of instructions add the
-// interfaces they call as they come.
+// port, the data memory) and app/ hands them over once, in one SimulatorPorts, when it makes
+// the simulator. Families of instructions add the interfaces they call as they come.
+#include "simulator/core/DataMemoryPort.h"
+
+#include <QString>
 
 namespace morva {
 
@@ -52,12 +54,24 @@ public:
     virtual void Reset() = 0;
 };
 
+// The symbol names of the digital inputs and outputs, which the I/O window shows on hover: the
+// IEQU and OEQU lines name them as the program runs over them.
+class IoPointNames {
+public:
+    virtual ~IoPointNames() = default;
+    // point: 0 to 100.
+    virtual void NameInput(int point, const QString& name) = 0;
+    virtual void NameOutput(int point, const QString& name) = 0;
+};
+
 struct SimulatorPorts {
     TimerTicks& timers;
     PulseTicks& pulse;
     SimulatedTime& time;
     RealTimeClock& clock;
     SerialPortReset& serial;
+    DataMemoryPort& memory;
+    IoPointNames& ioNames;
 };
 
 } // namespace morva
