@@ -134,6 +134,10 @@ const InstructionExecutor::KnownMnemonic* InstructionExecutor::lookUp(const QStr
     LookupInstruction(entry.mnemonic, entry.found);
     if (entry.found.opcode == -2)
         return nullptr;
+    // The vocabulary marks every name with a leading "i" as an indexed form; the definition
+    // iEQU is none (it names an input).
+    if (entry.found.isIndexed && !entry.found.isInstruction)
+        entry.found.isIndexed = false;
     if (entry.found.isIndexed)
         entry.mnemonic.remove(0, 1);
     entry.upper = entry.mnemonic.toUpper();

@@ -1,5 +1,5 @@
-// The simulator tests' main: no widgets, a private home, and a clean state, registry and set of
-// service doubles before each test.
+// The main of the test programs of cores: no widgets, a private home, and a clean state, registry
+// and set of service doubles before each test.
 #include "shell/core/AppState.h"
 #include "shell/core/Services.h"
 #include "shell/core/WindowRegistry.h"
