@@ -54,6 +54,7 @@ void RunControl::Go()
         document_.ClearContextStale();
     }
     window_.ShowNotInBoard(true);
+    core_.Processor().LoggedReturns = 0;
 
     EventPacer& pacer = core_.Pacer();
     pacer.Restart();
