@@ -116,6 +116,14 @@ private:
         return OffsetAddress(call_, value, 1).value_or(-1);
     }
 
+    struct ByteAndLabel {
+        int address;
+        QString label;
+    };
+    // "a,label" with a as a byte address; empty after failing with the message naming what the
+    // location is for.
+    std::optional<ByteAndLabel> addressAndLabel(const char* purpose);
+
     int nameIoPoint(bool input);
     int labelMemory();
     int setMem();
@@ -251,20 +259,33 @@ int DataMemoryStep::setMem()
     return store(*a, value) ? OutcomeNext : OutcomeError;
 }
 
-int DataMemoryStep::decMGoIfNZ()
+std::optional<DataMemoryStep::ByteAndLabel> DataMemoryStep::addressAndLabel(const char* purpose)
 {
     const std::optional<TwoArguments> args = SplitTwoArguments(call_.operand());
-    if (!args)
-        return call_.fail(TwoArgumentsMessage(call_.mnemonic));
+    if (!args) {
+        call_.fail(TwoArgumentsMessage(call_.mnemonic));
+        return std::nullopt;
+    }
     const int a = byteAddress(args->first);
-    if (a < 0)
-        return call_.fail(call_.mnemonic
-                          + QStringLiteral(" requires two arguments separated by comma. The first must be a memory "
-                                           "location to decrement. The second must be a target line label."));
-    const std::optional<int> next = countDown(a);
+    if (a < 0) {
+        call_.fail(call_.mnemonic
+                   + QStringLiteral(" requires two arguments separated by comma. The first must be a memory location "
+                                    "to ")
+                   + QLatin1String(purpose) + QStringLiteral(". The second must be a target line label."));
+        return std::nullopt;
+    }
+    return ByteAndLabel{a, args->second};
+}
+
+int DataMemoryStep::decMGoIfNZ()
+{
+    const std::optional<ByteAndLabel> args = addressAndLabel("decrement");
+    if (!args)
+        return OutcomeError;
+    const std::optional<int> next = countDown(args->address);
     if (!next)
         return OutcomeError;
-    return JumpIfCondition(call_, *next != 0, args->second);
+    return JumpIfCondition(call_, *next != 0, args->label);
 }
 
 int DataMemoryStep::goIfMCompare()
@@ -297,21 +318,16 @@ int DataMemoryStep::goIfMCompare()
 
 int DataMemoryStep::testM(bool whenZero)
 {
-    const std::optional<TwoArguments> args = SplitTwoArguments(call_.operand());
+    const std::optional<ByteAndLabel> args = addressAndLabel("test");
     if (!args)
-        return call_.fail(TwoArgumentsMessage(call_.mnemonic));
-    const int a = byteAddress(args->first);
-    if (a < 0)
-        return call_.fail(call_.mnemonic
-                          + QStringLiteral(" requires two arguments separated by comma. The first must be a memory "
-                                           "location to test. The second must be a target line label."));
-    const std::optional<int> byte = recall(a);
+        return OutcomeError;
+    const std::optional<int> byte = recall(args->address);
     if (!byte)
         return OutcomeError;
     const bool condition = (*byte == 0) == whenZero;
     if (call_.upper.startsWith(u"GOS"))
-        return CallSubroutine(call_, p_, condition, args->second);
-    return JumpIfCondition(call_, condition, args->second);
+        return CallSubroutine(call_, p_, condition, args->label);
+    return JumpIfCondition(call_, condition, args->label);
 }
 
 int DataMemoryStep::shadow(Op op)
