@@ -59,7 +59,9 @@ protected:
 // model when painted.
 class DataMemoryGrid : public QAbstractTableModel {
 public:
-    DataMemoryGrid(DataMemory& model, const frmDataMem& window) : model_(model), window_(window) {}
+    DataMemoryGrid(DataMemory& model, frmDataMem& window) : QAbstractTableModel(&window), model_(model), window_(window)
+    {
+    }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override
     {
