@@ -1,0 +1,13 @@
+#pragma once
+// The instructions that choose the next line: jumps to labels, subroutine calls and returns on
+// the return stack, the forms that test X or compare it with a value, the X/Y comparisons, the
+// computed BRANCH to the n-th TARGET line, and SUSPEND and RESUME with their return point in
+// data memory.
+#include "simulator/core/DataMemoryPort.h"
+#include "simulator/core/InstructionExecutor.h"
+
+namespace morva {
+
+int ExecuteControlFlowInstruction(InstructionCall& call, ProcessorState& processor, DataMemoryPort& memory);
+
+} // namespace morva

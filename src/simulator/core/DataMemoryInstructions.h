@@ -1,0 +1,12 @@
+#pragma once
+// The instructions that work on data-memory bytes: loads and stores between X and memory,
+// setting a byte, counting a byte up or down, jumps, calls and returns on a byte's value, the
+// copies between data memory and the shadow memory, the key-beep switch, and the definition
+// lines as the program runs over them (IEQU and OEQU name I/O points, MEQU labels rows).
+#include "simulator/core/InstructionExecutor.h"
+
+namespace morva {
+
+int ExecuteDataMemoryInstruction(InstructionCall& call, ProcessorState& processor, const SimulatorPorts& ports);
+
+} // namespace morva

@@ -1,0 +1,177 @@
+#include "simulator/core/InstructionExecutor.h"
+#include "shell/core/NewLine.h"
+#include "instructions/core/InstructionTable.h"
+#include "instructions/core/ProgramRules.h"
+#include "shell/core/AppState.h"
+#include "shell/core/Services.h"
+#include "simulator/core/ControlFlowInstructions.h"
+#include "simulator/core/DataMemoryInstructions.h"
+#include "simulator/core/RegisterInstructions.h"
+#include "simulator/core/SemaphoreInstructions.h"
+
+namespace morva {
+
+namespace {
+
+class ExecutingFlag {
+public:
+    explicit ExecutingFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~ExecutingFlag() { flag_ = false; }
+    ExecutingFlag(const ExecutingFlag&) = delete;
+    ExecutingFlag& operator=(const ExecutingFlag&) = delete;
+
+private:
+    bool& flag_;
+};
+
+QString notSimulatedYet(InstructionFamily family, const QString& mnemonic)
+{
+    return QStringLiteral("The ") + FamilyName(family) + QStringLiteral(" instructions are not simulated yet (")
+        + mnemonic + QStringLiteral(").");
+}
+
+} // namespace
+
+QString UnknownInstructionMessage(const QString& mnemonic)
+{
+    const QString upper = mnemonic.toUpper();
+    if (upper == QLatin1String("IASJ:ISETS") || upper == QLatin1String("IASJ:ICLRS")
+        || upper == QLatin1String("IASJ:IRECALLS") || upper == QLatin1String("IASJ:ISTORES"))
+        return QStringLiteral("You can't combine indexed semaphore instructions with IasJ");
+    if (upper == QLatin1String("INPUTM") || upper == QLatin1String("INPUTKM"))
+        return QStringLiteral("The only form of mask input is INPUTFM plus INPUTOM for dialects 12 or later");
+    return QStringLiteral("The instruction ") + mnemonic + QStringLiteral(" is unknown.") + NewLine + NewLine
+        + QStringLiteral("Hint: Check dialect settings.");
+}
+
+InstructionExecutor::InstructionExecutor(ProcessorState& processor, RegisterWindowModel& registers,
+                                         const SimulatorPorts& ports)
+    : processor_(processor), registers_(registers), ports_(ports)
+{
+}
+
+int InstructionExecutor::ExecuteInstruction(LineRecord& record)
+{
+    // A line is already executing (a wait let the event loop run, and something asked for
+    // another line): refused.
+    if (executing_) {
+        Beep();
+        record[FieldLine].clear();
+        return OutcomeError;
+    }
+    const ExecutingFlag executing(executing_);
+    processor_.EndWaitRequested = false;
+
+    const QString written = record.at(FieldMnemonic);
+    if (written.isEmpty()) {
+        // A line with only a label: no time passes.
+        record[FieldLine].clear();
+        return OutcomeNext;
+    }
+
+    InstructionState& flags = State().instructions;
+    const KnownMnemonic* known = lookUp(written);
+    if (!known) {
+        QString stripped = written;
+        InstructionLookup refused;
+        LookupInstruction(stripped, refused);
+        flags.NOJFlag = refused.nojFlag;
+        flags.IASJFlag = refused.iasjFlag;
+        record[FieldLine] = UnknownInstructionMessage(stripped);
+        return OutcomeError;
+    }
+    const InstructionLookup& found = known->found;
+    flags.NOJFlag = found.nojFlag;
+    flags.IASJFlag = found.iasjFlag;
+
+    const bool inQueue = processor_.InTaskQueue();
+    if (found.taskOnly && !inQueue) {
+        record[FieldLine] = QStringLiteral("The instruction ") + known->mnemonic
+            + QStringLiteral(" can only be executed while running the task queue.");
+        return OutcomeError;
+    }
+    if (inQueue) {
+        qint16& count = processor_.InstructionsSinceYield;
+        if (count < 32767)
+            ++count;
+        if (count > InstructionsPerYield) {
+            record[FieldLine] = QStringLiteral(
+                "The task has exceeded the allowed limit of 256 instructions executed before Yielding");
+            return OutcomeError;
+        }
+    } else {
+        processor_.InstructionsSinceYield = 0;
+    }
+
+    // Time passes for every instruction accepted so far, also when it then fails.
+    ports_.timers.TickTimers();
+    ports_.pulse.TickPulse();
+    ports_.time.TimeStep();
+
+    InstructionCall call{record, record.at(FieldLine), known->mnemonic, known->upper, found.isIndexed};
+    record[FieldLine].clear();
+    const int outcome = dispatch(known->match, call);
+    if (outcome != OutcomeError)
+        registers_.RefreshRegisters();
+    return outcome;
+}
+
+const InstructionExecutor::KnownMnemonic* InstructionExecutor::lookUp(const QString& written)
+{
+    // The answers hold while the vocabulary does.
+    const int dialect = State().instructions.TableDialect;
+    const int count = TableCount();
+    if (dialect != knownDialect_ || count != knownCount_) {
+        known_.clear();
+        knownDialect_ = dialect;
+        knownCount_ = count;
+    }
+    const auto cached = known_.constFind(written);
+    if (cached != known_.cend())
+        return &*cached;
+
+    KnownMnemonic entry;
+    entry.mnemonic = written;
+    LookupInstruction(entry.mnemonic, entry.found);
+    if (entry.found.opcode == -2)
+        return nullptr;
+    // The vocabulary marks every name with a leading "i" as an indexed form; the definition
+    // iEQU is none (it names an input).
+    if (entry.found.isIndexed && !entry.found.isInstruction)
+        entry.found.isIndexed = false;
+    if (entry.found.isIndexed)
+        entry.mnemonic.remove(0, 1);
+    entry.upper = entry.mnemonic.toUpper();
+    entry.match = ClassifyMnemonic(entry.upper);
+    return &*known_.insert(written, entry);
+}
+
+int InstructionExecutor::dispatch(const FamilyMatch& match, InstructionCall& call)
+{
+    switch (match.family) {
+    case InstructionFamily::Registers:
+        return ExecuteRegisterInstruction(match.registerOp, call, processor_);
+    case InstructionFamily::ControlFlow:
+        return ExecuteControlFlowInstruction(call, processor_, ports_.memory);
+    case InstructionFamily::DataMemory:
+        return ExecuteDataMemoryInstruction(call, processor_, ports_);
+    case InstructionFamily::Semaphores:
+        return ExecuteSemaphoreInstruction(call, processor_, ports_.memory);
+    case InstructionFamily::Executor: // CLRINSTCOUNT
+        processor_.InstructionsSinceYield = 0;
+        return OutcomeNext;
+    case InstructionFamily::AnalogBoardRule: {
+        State().translator.UsesOBCA = true;
+        const QString refusal = CheckBoardRules();
+        return refusal.isEmpty() ? OutcomeNext : call.fail(refusal);
+    }
+    case InstructionFamily::Ignored:
+        return OutcomeNext;
+    case InstructionFamily::Unknown:
+        return call.fail(QStringLiteral("Unknown instruction"));
+    default:
+        return call.fail(notSimulatedYet(match.family, call.mnemonic));
+    }
+}
+
+} // namespace morva

@@ -1,0 +1,80 @@
+#pragma once
+// The instruction executor: executes one source line on the simulated processor and returns
+// the StepOutcome by which the step routine moves the highlighted line. It checks the
+// instruction against the dialect in force, counts the instructions of a running task, advances
+// simulated time by one instruction and hands the line to the family that executes it.
+#include "shell/core/CallArgs.h"
+#include "simulator/core/InstructionFamilies.h"
+#include "simulator/core/ProcessorState.h"
+#include "simulator/core/RegisterWindowModel.h"
+#include "simulator/core/SimulatorPorts.h"
+#include "instructions/core/InstructionTable.h"
+
+#include <QHash>
+
+namespace morva {
+
+// Whatever executes a line for the step routine: the executor, or a scripted one in tests.
+class InstructionRunner {
+public:
+    virtual ~InstructionRunner() = default;
+    // Elements 1 to 6 of the record in; element 1 (message or target) and 6 (step state) out.
+    virtual int ExecuteInstruction(LineRecord& record) = 0;
+    // True while a line executes (a wait inside it lets the event loop run).
+    virtual bool Executing() const = 0;
+};
+
+// One line as the families see it.
+struct InstructionCall {
+    LineRecord& record;
+    QString line;     // the line's number as it came in (element 1 before it was cleared)
+    QString mnemonic; // as written, without its prefix and the I of an indexed form
+    QString upper;    // the same, upper case
+    bool indexed = false;
+
+    QString operand() const { return record.at(FieldOperand); }
+    QString label() const { return record.at(FieldLabel); }
+    // Ends the instruction with a message for the step routine to show.
+    int fail(const QString& message)
+    {
+        record[FieldLine] = message;
+        return OutcomeError;
+    }
+};
+
+class InstructionExecutor : public InstructionRunner {
+public:
+    // More instructions than this since a task's last yield are refused.
+    static constexpr int InstructionsPerYield = 255;
+
+    InstructionExecutor(ProcessorState& processor, RegisterWindowModel& registers, const SimulatorPorts& ports);
+    InstructionExecutor(const InstructionExecutor&) = delete;
+    InstructionExecutor& operator=(const InstructionExecutor&) = delete;
+
+    int ExecuteInstruction(LineRecord& record) override;
+    bool Executing() const override { return executing_; }
+
+private:
+    // A mnemonic as written, looked up once for the vocabulary in force.
+    struct KnownMnemonic {
+        InstructionLookup found;
+        QString mnemonic; // without its prefix and the I of an indexed form
+        QString upper;
+        FamilyMatch match;
+    };
+    const KnownMnemonic* lookUp(const QString& written);
+    int dispatch(const FamilyMatch& match, InstructionCall& call);
+
+    ProcessorState& processor_;
+    RegisterWindowModel& registers_;
+    SimulatorPorts ports_;
+    bool executing_ = false;
+    QHash<QString, KnownMnemonic> known_;
+    int knownDialect_ = -3;
+    int knownCount_ = -1;
+};
+
+// The messages of a mnemonic that the dialect in force does not know.
+QString UnknownInstructionMessage(const QString& mnemonic);
+
+} // namespace morva

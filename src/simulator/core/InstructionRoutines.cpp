@@ -1,0 +1,114 @@
+#include "simulator/core/InstructionRoutines.h"
+#include "shell/core/NewLine.h"
+#include "instructions/core/OperandParsing.h"
+#include "instructions/core/ProgramRules.h"
+#include "shell/core/AppState.h"
+#include "shell/core/Folders.h"
+
+namespace morva {
+
+std::optional<TwoArguments> SplitTwoArguments(const QString& operand)
+{
+    const qsizetype comma = operand.indexOf(u',');
+    if (comma <= 0 || comma == operand.size() - 1)
+        return std::nullopt;
+    return TwoArguments{operand.left(comma), operand.mid(comma + 1)};
+}
+
+QString TwoArgumentsMessage(const QString& mnemonic)
+{
+    return mnemonic + QStringLiteral(" instruction should have two arguments.");
+}
+
+std::optional<int> OffsetAddress(const InstructionCall& call, int address, int scale)
+{
+    if (address < -32768 || address > 32767)
+        return std::nullopt;
+    const std::optional<qint16> effective = EffectiveAddress(qint16(address), call.indexed, qint16(scale));
+    if (!effective)
+        return std::nullopt;
+    return int(*effective);
+}
+
+std::optional<int> ResolveAddress(InstructionCall& call, const QString& operand, int scale)
+{
+    const QString invalid =
+        QStringLiteral("The argument value (or symbol) in this instruction is not a valid value for the instruction.");
+    qint32 address = 0;
+    if (!(operand.isEmpty() && call.indexed)) {
+        address = OperandValue(operand, MaskByteNoTruth);
+        if (address < 0) {
+            if (operand.isEmpty())
+                call.fail(QStringLiteral("You have forgotten to provide an address for this instruction to access."));
+            else if (TokenKind(operand) == KindTruth)
+                call.fail(QStringLiteral("You can't use \"T\" or \"F\" as a name for an address. They are reserved "
+                                         "for special Boolean values True and False"));
+            else
+                call.fail(invalid);
+            return std::nullopt;
+        }
+    }
+    const std::optional<int> effective = OffsetAddress(call, address, scale);
+    if (!effective)
+        call.fail(invalid);
+    return effective;
+}
+
+int JumpIfCondition(InstructionCall& call, bool condition, const QString& label)
+{
+    if (!condition)
+        return OutcomeNext;
+    if (label.isEmpty())
+        return call.fail(call.mnemonic + QStringLiteral(" must name a destination, e.g.:") + NewLine
+                         + QStringLiteral("     ") + call.mnemonic + QStringLiteral("    DestinationLine") + NewLine
+                         + QString(28, u' ') + QStringLiteral("^^^^^"));
+    const QString refusal = CheckLineLabel(label);
+    if (!refusal.isEmpty())
+        return call.fail(refusal);
+    call.record[FieldLine] = label;
+    return OutcomeNext;
+}
+
+int CallSubroutine(InstructionCall& call, ProcessorState& processor, bool condition, const QString& label)
+{
+    if (!condition)
+        return OutcomeNext;
+    if (processor.GosubDepth >= processor.SubStackSize())
+        return call.fail(QStringLiteral("Sorry, you have more than the ") + QString::number(processor.SubStackSize())
+                         + QStringLiteral(" nested GOSUBS allowed.") + NewLine
+                         + QStringLiteral(" You will need to alter your program for fewer nested calls.") + NewLine
+                         + QStringLiteral(" Or, perhaps you have repeatedly started running with F5 after breaks "
+                                          "from within a subroutine?")
+                         + QStringLiteral(" Starting with Shift+F5 clears the GOSUB counter (S in the register "
+                                          "window)."));
+    const int outcome = JumpIfCondition(call, true, label);
+    if (outcome != OutcomeNext)
+        return outcome;
+    processor.ReturnEntry(processor.GosubDepth) = call.line;
+    ++processor.GosubDepth;
+    return OutcomeNext;
+}
+
+int ReturnFromSubroutine(InstructionCall& call, ProcessorState& processor, bool condition)
+{
+    if (!condition)
+        return OutcomeNext;
+    if (processor.GosubDepth <= 0)
+        return call.fail(QStringLiteral("Attempting to do a ") + call.mnemonic
+                         + QStringLiteral(" but nowhere to return to. This probably means you did not do a GoSub "
+                                          "before the ")
+                         + call.mnemonic);
+    if (processor.InTaskQueue() && processor.TaskGosubBase >= processor.GosubDepth)
+        return call.fail(QStringLiteral("The RETURN did not have a corresponding GoSub executed within the task."));
+    --processor.GosubDepth;
+    const QString line = processor.ReturnEntry(processor.GosubDepth);
+    call.record[FieldLine] = line;
+    // One line per return would fill the disk in a long run: only the first ones are logged.
+    if (processor.LoggedReturns < MaxLoggedReturns) {
+        ++processor.LoggedReturns;
+        WriteStartupLog(QStringLiteral("Returning to line ") + line);
+    }
+    return OutcomeReturn;
+}
+
+} // namespace morva

@@ -1,0 +1,227 @@
+#include "simulator/core/RunControl.h"
+#include "instructions/core/MemoryLabels.h"
+#include "shell/core/AppState.h"
+#include "shell/core/Services.h"
+#include "shell/core/WindowRegistry.h"
+
+namespace morva {
+
+namespace {
+
+int& isRunning()
+{
+    return State().editor.IsRunning;
+}
+
+void resetWindow(const QString& name)
+{
+    CallArgs none;
+    Windows().CallForm(name, ResetPeripheral, none);
+}
+
+} // namespace
+
+RunControl::RunControl(SimulatorCore& core, SimulatedDocument& document, RunWindow& window,
+                       InstructionRunner* runner)
+    : core_(core)
+    , document_(document)
+    , window_(window)
+    , lines_(document)
+    , steps_(state_, document, lines_, runner ? *runner : core.Executor(), core.Tasks(), core.Processor(), window,
+             core.Pacer())
+{
+}
+
+void RunControl::stopRunning()
+{
+    isRunning() = 0;
+    window_.UpdateStatusBar();
+    window_.SetEditingEnabled(true);
+}
+
+void RunControl::Go()
+{
+    if (isRunning() != 0) {
+        window_.FocusEditor();
+        return;
+    }
+    isRunning() = -1;
+    window_.UpdateStatusBar();
+    window_.SetEditingEnabled(false);
+    window_.ShowBreakCaption(true);
+    if (document_.ContextStale()) {
+        RebuildSimulationContext();
+        document_.ClearContextStale();
+    }
+    window_.ShowNotInBoard(true);
+    core_.Processor().LoggedReturns = 0;
+
+    EventPacer& pacer = core_.Pacer();
+    pacer.Restart();
+    while (isRunning() != 0) {
+        // The event loop runs about every 10 ms, not every line; a Break it delivers lets the
+        // line of this pass execute.
+        if (pacer.Due()) {
+            if (!window_.PauseWindowVisible())
+                window_.FocusEditor();
+            pacer.Yield();
+        }
+        if (steps_.ExecuteCurrentLine(StepMode::Running) != StepDone)
+            stopRunning();
+    }
+
+    window_.ShowNotInBoard(false);
+    window_.ShowBreakCaption(false);
+    window_.SetEditingEnabled(isRunning() == 0);
+    window_.FocusEditor();
+}
+
+void RunControl::Step()
+{
+    if (isRunning() == 0) {
+        window_.ShowNotInBoard(true);
+        if (document_.ContextStale()) {
+            RebuildSimulationContext();
+            document_.ClearContextStale();
+        }
+        window_.SetEditingEnabled(false);
+        steps_.ExecuteCurrentLine(StepMode::Single);
+        window_.SetEditingEnabled(true);
+        window_.ShowNotInBoard(false);
+    }
+    if (!window_.PauseWindowVisible())
+        window_.FocusEditor();
+}
+
+void RunControl::StepSubroutine()
+{
+    if (isRunning() != 0) {
+        window_.FocusEditor();
+        return;
+    }
+    if (document_.ContextStale()) {
+        RebuildSimulationContext();
+        document_.ClearContextStale();
+    }
+    ProcessorState& processor = core_.Processor();
+    const int depth = processor.GosubDepth;
+    steps_.ExecuteCurrentLine(StepMode::Running);
+    if (processor.GosubDepth > depth) {
+        isRunning() = -1;
+        window_.UpdateStatusBar();
+        window_.SetEditingEnabled(false);
+        EventPacer& pacer = core_.Pacer();
+        pacer.Restart();
+        while (isRunning() != 0) {
+            pacer.YieldIfDue();
+            if (steps_.ExecuteCurrentLine(StepMode::Running) != StepDone || processor.GosubDepth == depth)
+                stopRunning();
+        }
+    }
+    window_.FocusEditor();
+}
+
+void RunControl::BreakOrToggleBreakpoint()
+{
+    if (isRunning() != 0)
+        stopRunning();
+    else
+        document_.ToggleBookmarkAtCaret();
+    window_.FocusEditor();
+}
+
+void RunControl::Reset()
+{
+    LineRecord reset;
+    reset[FieldMnemonic] = QStringLiteral("RESET");
+    core_.Tasks().ExecuteTaskInstruction(reset, state_, document_);
+    core_.Processor().RunForeverMode = false;
+    RebuildSimulationContext();
+    core_.Ports().serial.Reset();
+    resetWindow(SimulatorWindows::UV);
+    resetWindow(SimulatorWindows::Quadrature);
+    core_.Registers().ResetProcessor();
+    for (const QString& name : {SimulatorWindows::DataMemory, SimulatorWindows::Timers, SimulatorWindows::IO,
+                                SimulatorWindows::FloatingPoint, SimulatorWindows::Display})
+        resetWindow(name);
+    document_.MarkNvem0NotBuilt();
+    resetWindow(SimulatorWindows::Nvem);
+    document_.GoToLine(0);
+    document_.SetHighlightedLine(0);
+    highlightMovedFromOutside();
+    window_.FocusEditor();
+}
+
+void RunControl::Restart()
+{
+    if (isRunning() == 0) {
+        LineRecord reset;
+        reset[FieldMnemonic] = QStringLiteral("RESET");
+        core_.Tasks().ExecuteTaskInstruction(reset, state_, document_);
+        RebuildSimulationContext();
+        Reset();
+        Go();
+    }
+    window_.FocusEditor();
+}
+
+void RunControl::SetNext()
+{
+    HighlightCaretLine();
+    window_.FocusEditor();
+}
+
+void RunControl::HighlightCaretLine()
+{
+    document_.SetHighlightedLine(document_.CaretLine());
+    highlightMovedFromOutside();
+}
+
+void RunControl::highlightMovedFromOutside()
+{
+    if (!steps_.InExecutor())
+        return;
+    state_.MovedDuringStep = true;
+    core_.Processor().EndWaitRequested = true;
+}
+
+void RunControl::SetPermRecallMode(int mode)
+{
+    core_.Processor().PermRecallMode = mode;
+    if (mode >= 0 && mode <= 2)
+        window_.ShowPermRecallMode(mode);
+}
+
+void RunControl::KeyPressed()
+{
+    if (isRunning() != 0)
+        Beep();
+}
+
+void RunControl::RebuildSimulationContext()
+{
+    core_.Processor().TimeScale = 1;
+    document_.ResetSymbols();
+    State().translator.EditorSymbolNames.clear();
+    ClearSymbolLabels();
+    State().translator.UsesAnOut = false;
+    State().translator.UsesOBCA = false;
+    ResetTaskQueue();
+}
+
+void RunControl::ResetTaskQueue()
+{
+    LineRecord reset;
+    reset[FieldMnemonic] = QStringLiteral("RESET");
+    if (core_.Tasks().ExecuteTaskInstruction(reset, state_, document_) == TasksNone)
+        return;
+    isRunning() = 0;
+    window_.UpdateStatusBar();
+    if (!State().editor.TutorialRunning)
+        MsgBox(QStringLiteral("Due to editing the task queue had to be reset. You will need to restart your program "
+                              "from the top."),
+               vbExclamation | vbOKOnly, QStringLiteral("Task queue reset!"));
+    window_.SetEditingEnabled(true);
+}
+
+} // namespace morva

@@ -1,0 +1,77 @@
+#pragma once
+// What the simulator needs of the models around it, one small interface each. The models
+// implement them (the timers, the digital I/O, the quadrature counter, the simulated serial
+// port, the data memory) and app/ hands them over once, in one SimulatorPorts, when it makes
+// the simulator. Families of instructions add the interfaces they call as they come.
+#include "simulator/core/DataMemoryPort.h"
+
+#include <QString>
+
+namespace morva {
+
+// The software timers: one instruction step (every Step-th call each running timer loses 1).
+class TimerTicks {
+public:
+    virtual ~TimerTicks() = default;
+    virtual void TickTimers() = 0;
+};
+
+// The digital outputs: one instruction step of the output pulse.
+class PulseTicks {
+public:
+    virtual ~PulseTicks() = default;
+    virtual void TickPulse() = 0;
+};
+
+// The on-board quadrature counter, advanced by simulated seconds.
+class QuadratureCounterAdvance {
+public:
+    virtual ~QuadratureCounterAdvance() = default;
+    virtual void AdvanceQuadrature(double seconds) = 0;
+};
+
+// Simulated time: the per-instruction time step (tick counters and the quadrature counter).
+class SimulatedTime {
+public:
+    virtual ~SimulatedTime() = default;
+    virtual void TimeStep() = 0;
+};
+
+// The simulated real-time clock of the register window.
+class RealTimeClock {
+public:
+    virtual ~RealTimeClock() = default;
+    // The clock takes the PC's date and time.
+    virtual void SetClockFromPc() = 0;
+    // Redraws the clock frame.
+    virtual void ShowClockFrame() = 0;
+};
+
+// The simulated serial port's own reset.
+class SerialPortReset {
+public:
+    virtual ~SerialPortReset() = default;
+    virtual void Reset() = 0;
+};
+
+// The symbol names of the digital inputs and outputs, which the I/O window shows on hover: the
+// IEQU and OEQU lines name them as the program runs over them.
+class IoPointNames {
+public:
+    virtual ~IoPointNames() = default;
+    // point: 0 to 100.
+    virtual void NameInput(int point, const QString& name) = 0;
+    virtual void NameOutput(int point, const QString& name) = 0;
+};
+
+struct SimulatorPorts {
+    TimerTicks& timers;
+    PulseTicks& pulse;
+    SimulatedTime& time;
+    RealTimeClock& clock;
+    SerialPortReset& serial;
+    DataMemoryPort& memory;
+    IoPointNames& ioNames;
+};
+
+} // namespace morva

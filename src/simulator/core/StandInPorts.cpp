@@ -1,0 +1,25 @@
+#include "simulator/core/StandInPorts.h"
+#include "shell/core/AppState.h"
+#include "simulator/core/ProcessorState.h"
+
+namespace morva {
+
+void StandInPorts::TimeStep()
+{
+    ++timeSteps;
+    AdvanceQuadrature(ProcessorState::SecondsPerInstruction);
+}
+
+void StandInPorts::NameInput(int point, const QString& name)
+{
+    namedInputs.append({point, name});
+    State().peripherals.InputSymbolNames[point] = name;
+}
+
+void StandInPorts::NameOutput(int point, const QString& name)
+{
+    namedOutputs.append({point, name});
+    State().peripherals.OutputSymbolNames[point] = name;
+}
+
+} // namespace morva

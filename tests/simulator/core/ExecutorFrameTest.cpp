@@ -1,0 +1,196 @@
+// The executor's frame: what it refuses before an instruction runs, the time an instruction
+// takes, the order in which families are found, and re-entry.
+#include "simulator/SimulatorTestSupport.h"
+#include "shell/core/NewLine.h"
+#include "simulator/core/InstructionFamilies.h"
+
+namespace morva::test {
+namespace {
+
+class ExecutorFrameTest : public SimulatorTest {
+protected:
+    ExecutorFrameTest() : SimulatorTest(16) { core.Registers().AttachView(&view); }
+
+    long long ticks() const { return ports.timerTicks; }
+
+    FakeRegisterView view;
+};
+
+TEST_F(ExecutorFrameTest, ALabelOnlyLineGoesOnWithoutTimePassing)
+{
+    view.changes = 0;
+    record[FieldLine] = QStringLiteral("12");
+    record[FieldLabel] = QStringLiteral("Here");
+    EXPECT_EQ(core.Executor().ExecuteInstruction(record), OutcomeNext);
+    EXPECT_EQ(record.at(FieldLine), QString()) << "empty: the next line, not line 12 again";
+    EXPECT_EQ(ticks(), 0);
+    EXPECT_EQ(ports.timeSteps, 0);
+    EXPECT_EQ(view.changes, 0);
+}
+
+TEST_F(ExecutorFrameTest, RefusesWhatTheDialectDoesNotKnowBeforeAnyTime)
+{
+    const QString hint = NewLine + NewLine + QStringLiteral("Hint: Check dialect settings.");
+    const struct {
+        const char* mnemonic;
+        QString message;
+    } cases[] = {
+        {"Frobnicate", QStringLiteral("The instruction Frobnicate is unknown.") + hint},
+        {"NOJ:Frob", QStringLiteral("The instruction Frob is unknown.") + hint},
+        {"inputm", QStringLiteral("The only form of mask input is INPUTFM plus INPUTOM for dialects 12 or later")},
+        {"INPUTKM", QStringLiteral("The only form of mask input is INPUTFM plus INPUTOM for dialects 12 or later")},
+        {"iasj:isets", QStringLiteral("You can't combine indexed semaphore instructions with IasJ")},
+        {"IASJ:IRECALLS", QStringLiteral("You can't combine indexed semaphore instructions with IasJ")},
+        {"MarkTime", QStringLiteral("The instruction MarkTime can only be executed while running the task queue.")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Execute(QString::fromLatin1(c.mnemonic)), OutcomeError) << c.mnemonic;
+        EXPECT_EQ(record.at(FieldLine), c.message) << c.mnemonic;
+    }
+    EXPECT_EQ(ticks(), 0);
+    EXPECT_EQ(ports.pulseTicks, 0);
+    EXPECT_EQ(ports.timeSteps, 0);
+}
+
+TEST_F(ExecutorFrameTest, EveryAcceptedInstructionTicksOnceEvenWhenItFails)
+{
+    EXPECT_EQ(Execute("INCX"), OutcomeNext);
+    EXPECT_EQ(Execute("LOADI", "300"), OutcomeError);
+    EXPECT_EQ(Execute("GOTO"), OutcomeError) << "no destination";
+    EXPECT_EQ(ticks(), 3);
+    EXPECT_EQ(ports.pulseTicks, 3);
+    EXPECT_EQ(ports.timeSteps, 3);
+    EXPECT_DOUBLE_EQ(ports.quadratureSeconds, 3 * ProcessorState::SecondsPerInstruction);
+}
+
+TEST_F(ExecutorFrameTest, RedrawsTheRegistersOnlyAfterANormalEnd)
+{
+    view.changes = 0;
+    Execute("INCX");
+    EXPECT_EQ(view.changes, 1);
+    Execute("LOADI", "300");
+    EXPECT_EQ(view.changes, 1);
+}
+
+TEST_F(ExecutorFrameTest, FamiliesStillToComeNameThemselves)
+{
+    EXPECT_EQ(Execute("GetTick10"), OutcomeError);
+    EXPECT_EQ(record.at(FieldLine), QStringLiteral("The simulated-time instructions are not simulated yet (GetTick10)."));
+
+    // The indexed form runs as its plain form, and a prefix is noted for the addressing.
+    EXPECT_EQ(Execute("iOutput", "5"), OutcomeError);
+    EXPECT_EQ(record.at(FieldLine),
+              QStringLiteral("The digital I/O and timer instructions are not simulated yet (Output)."));
+    EXPECT_FALSE(State().instructions.NOJFlag);
+    EXPECT_EQ(Execute("NOJ:OUTPUT", "5"), OutcomeError);
+    EXPECT_EQ(record.at(FieldLine),
+              QStringLiteral("The digital I/O and timer instructions are not simulated yet (OUTPUT)."));
+    EXPECT_TRUE(State().instructions.NOJFlag);
+}
+
+TEST_F(ExecutorFrameTest, InsideTheTaskQueueTheInstructionAfterThe255thIsRefused)
+{
+    SelectDialect(AnythingGoes);
+    core.Processor().SetInTaskQueue(true);
+    for (int n = 1; n <= 255; ++n)
+        ASSERT_EQ(Execute("INCX"), OutcomeNext) << n;
+    EXPECT_EQ(Execute("INCX"), OutcomeError);
+    EXPECT_EQ(record.at(FieldLine),
+              QStringLiteral("The task has exceeded the allowed limit of 256 instructions executed before Yielding"));
+    EXPECT_EQ(Execute("ClrInstCount"), OutcomeError) << "every further one fails too";
+    EXPECT_EQ(ticks(), 255);
+
+    core.Processor().InstructionsSinceYield = 10;
+    EXPECT_EQ(Execute("ClrInstCount"), OutcomeNext);
+    EXPECT_EQ(core.Processor().InstructionsSinceYield, 0);
+
+    core.Processor().SetInTaskQueue(false);
+    core.Processor().InstructionsSinceYield = 300;
+    EXPECT_EQ(Execute("INCX"), OutcomeNext) << "outside the queue the count starts again";
+    EXPECT_EQ(core.Processor().InstructionsSinceYield, 0);
+}
+
+TEST_F(ExecutorFrameTest, CounterInstructionsApplyTheBoardRule)
+{
+    State().translator.UsesAnOut = true;
+    EXPECT_EQ(Execute("OBCA_Clr"), OutcomeNext);
+    EXPECT_TRUE(State().translator.UsesOBCA);
+
+    State().comms.BoardName = QStringLiteral("kex730-b");
+    EXPECT_EQ(Execute("OBCA_Clr"), OutcomeError);
+    EXPECT_TRUE(record.at(FieldLine).startsWith(QStringLiteral("With an Kex730 you may not have AnOutA/AnoutB")));
+}
+
+class NestingTimers : public TimerTicks {
+public:
+    void TickTimers() override
+    {
+        if (nested)
+            nested();
+    }
+    std::function<void()> nested;
+};
+
+TEST_F(ExecutorFrameTest, ASecondLineWhileOneExecutesIsRefusedWithABeep)
+{
+    NestingTimers timers;
+    const SimulatorPorts p = ports.Ports(memory);
+    SimulatorPorts withTimers{timers, p.pulse, p.time, p.clock, p.serial, p.memory, p.ioNames};
+    SimulatorCore nesting(withTimers);
+
+    int nestedOutcome = 0;
+    LineRecord inner;
+    inner[FieldMnemonic] = QStringLiteral("INCX");
+    timers.nested = [&] {
+        EXPECT_TRUE(nesting.Executor().Executing());
+        nestedOutcome = nesting.Executor().ExecuteInstruction(inner);
+    };
+    nesting.Processor().X() = 1;
+    LineRecord outer;
+    outer[FieldMnemonic] = QStringLiteral("INCX");
+    EXPECT_EQ(nesting.Executor().ExecuteInstruction(outer), OutcomeNext);
+    EXPECT_EQ(nestedOutcome, OutcomeError);
+    EXPECT_EQ(inner.at(FieldLine), QString());
+    EXPECT_EQ(Doubles().sounds.beeps, 1);
+    EXPECT_EQ(nesting.Processor().X(), 2) << "only the outer line ran";
+    EXPECT_FALSE(nesting.Executor().Executing());
+}
+
+struct FamilyCase {
+    const char* mnemonic;
+    InstructionFamily family;
+};
+
+TEST(InstructionFamilies, FirstMatchInTheOrderOfTheRules)
+{
+    using F = InstructionFamily;
+    const FamilyCase cases[] = {
+        {"LOADI", F::Registers},          {"ADD", F::Registers},
+        {"CLRINSTCOUNT", F::Executor},    {"KBEEPON", F::DataMemory},
+        {"KBEEP", F::Devices},            {"NEXLOSTOP", F::Devices},         // exact names before NEXLO
+        {"NEXLOMASTER", F::Network},      {"NEXLOFOO", F::Network},
+        {"GOIFRTCEVENT", F::RealTimeClock}, {"RTCSETTIME", F::RealTimeClock},
+        {"FIXTOU", F::FloatingPoint},     {"FADD", F::FloatingPoint},        // the F rule
+        {"FSTTIMESINCE", F::SimulatedTime}, {"FPAUSE", F::Unknown},          // excluded from the F rule
+        {"FGOIFZ", F::FloatingPoint},     {"FTESTWEQQ", F::FloatingPoint},   // second table
+        {"FGOIFFOO", F::Unknown},         {"FRAZED_X", F::FloatingPoint},    // F before RAZED_
+        {"OBCA_FSET", F::AnalogBoardRule}, {"TSPGETBYTEL", F::Tsp},          // OBCA_ before F
+        {"TSPRAZED_", F::Tsp},            {"RAZED_CLS", F::Display},
+        {"XRAZED_Y", F::Display},         {"WAITFORLCD", F::Display},
+        {"VADA_START", F::Ignored},       {"ANOUTN", F::Analog},
+        {"ANINK", F::Unknown},            {"GOTO", F::ControlFlow},
+        {"PLQMODE", F::Devices},          {"NOSUCH", F::Unknown},
+    };
+    for (const FamilyCase& c : cases)
+        EXPECT_EQ(ClassifyMnemonic(QString::fromLatin1(c.mnemonic)).family, c.family) << c.mnemonic;
+}
+
+TEST_F(ExecutorFrameTest, AcceptedSilentlyOrUnknownByPrefix)
+{
+    SelectDialect(AnythingGoes);
+    EXPECT_EQ(Execute("VADA_Start"), OutcomeNext);
+    EXPECT_EQ(record.at(FieldLine), QString());
+}
+
+} // namespace
+} // namespace morva::test

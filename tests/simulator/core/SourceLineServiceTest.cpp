@@ -1,0 +1,136 @@
+// The line service: moving the current line by number, label or to the next line holding code,
+// and splitting the current line into its record.
+#include "instructions/core/OperandParsing.h"
+#include "shell/core/NewLine.h"
+#include "simulator/SimulatorTestSupport.h"
+#include "simulator/core/SourceLineService.h"
+
+namespace morva::test {
+namespace {
+
+const QStringList program = {
+    QStringLiteral("Start LOADX 1 ; first"),   // 0
+    QStringLiteral(""),                        // 1
+    QStringLiteral("; only a comment"),        // 2
+    QStringLiteral(" *"),                      // 3
+    QStringLiteral("Twice: INCX"),             // 4
+    QStringLiteral("twice DECX"),              // 5
+    QStringLiteral("Last ADD"),                // 6
+};
+
+struct GotoCase {
+    const char* why;
+    int caret;
+    const char* target;
+    int result;
+    int highlight; // after the move; -1: unmoved
+    const char* message;
+};
+
+class SourceLineServiceTest : public testing::TestWithParam<GotoCase> {
+protected:
+    MemoryDocument document{program};
+    SourceLineService service{document};
+};
+
+TEST_P(SourceLineServiceTest, GotoLine)
+{
+    const GotoCase& c = GetParam();
+    document.caret = c.caret;
+    document.bookmarks = {6};
+    CallArgs record;
+    record[FieldLine] = QString::fromLatin1(c.target);
+    EXPECT_EQ(service.Request(ServiceGotoLine, record), c.result) << c.why;
+    EXPECT_EQ(document.highlight, c.highlight) << c.why;
+    if (c.highlight >= 0) {
+        EXPECT_EQ(document.caret, c.highlight) << c.why;
+        EXPECT_EQ(record.at(FieldLine), QString::fromLatin1(c.target)) << c.why << ": a move leaves element 1";
+    } else {
+        EXPECT_EQ(record.at(FieldLine).replace(NewLine, QStringLiteral("|")), QString::fromLatin1(c.message)) << c.why;
+    }
+}
+
+const GotoCase gotoCases[] = {
+    {"empty: the next line holding code, over blank and comment lines", 0, "", GotoMoved, 4, ""},
+    {"blanks around the target count as empty", 4, "  ", GotoMoved, 5, ""},
+    {"a line with a bookmark", 5, "", GotoBookmark, 6, ""},
+    {"no code line after the last", 6, "", GotoPastEnd, -1,
+     "You've run past the end of your program.|Hint: This can be caused by the last instruction not being a GoTo or "
+     "Return, or by a Suspend address being over-written."},
+    {"a number, even a comment line", 0, "2", GotoMoved, 2, ""},
+    {"line 0", 6, "0", GotoMoved, 0, ""},
+    {"a number past the end", 0, "7", GotoPastEnd, -1,
+     "You've run past the end of your program.|Hint: This can be caused by the last instruction not being a GoTo or "
+     "Return, or by a Suspend address being over-written."},
+    {"a label in any case", 0, "LAST", GotoBookmark, 6, ""},
+    {"a missing label", 0, "Nowhere", GotoBadLabel, -1, "The program label NOWHERE does not exist.|"},
+    {"a label on two lines", 0, "Twice", GotoBadLabel, -1,
+     "The label TWICE is defined more than once. You cannot assign the same name to multiple lines||Hint: Upper and "
+     "lower case are equivalent.|"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Forms, SourceLineServiceTest, testing::ValuesIn(gotoCases));
+
+TEST(SourceLineService, RefusesLabelsThatAreNoLabels)
+{
+    MemoryDocument document{program};
+    SourceLineService service{document};
+    CallArgs record;
+    record[FieldLine] = QStringLiteral("T");
+    EXPECT_EQ(service.GotoLine(record), GotoBadLabel);
+    EXPECT_EQ(record.at(FieldLine), CheckLineLabel(QStringLiteral("T")));
+    EXPECT_TRUE(record.at(FieldLine).startsWith(QStringLiteral("You may not use")));
+}
+
+TEST(SourceLineService, NextTextLineStopsAtComments)
+{
+    MemoryDocument document{program};
+    SourceLineService service{document};
+    CallArgs record;
+    EXPECT_EQ(service.Request(ServiceGotoNextTextLine, record), GotoMoved);
+    EXPECT_EQ(document.highlight, 2);
+    EXPECT_EQ(service.GotoNextTextLine(record), GotoMoved);
+    EXPECT_EQ(document.highlight, 3);
+}
+
+TEST(SourceLineService, ParsesTheCaretLineAndHighlightsIt)
+{
+    MemoryDocument document{program};
+    SourceLineService service{document};
+    LineRecord record;
+    record[FieldStepState] = QStringLiteral("2");
+    record[FieldOperand] = QStringLiteral("stale");
+    document.caret = 0;
+    EXPECT_EQ(service.ParseCurrentLine(record), 0);
+    EXPECT_EQ(record.at(FieldLine), QStringLiteral("0"));
+    EXPECT_EQ(record.at(FieldLabel), QStringLiteral("Start"));
+    EXPECT_EQ(record.at(FieldMnemonic), QStringLiteral("LOADX"));
+    EXPECT_EQ(record.at(FieldOperand), QStringLiteral("1"));
+    EXPECT_EQ(record.at(FieldOperandText), QStringLiteral("1"));
+    EXPECT_EQ(record.at(FieldStepState), QStringLiteral("2")) << "the step state is not the parser's";
+    EXPECT_EQ(record.at(FieldLineCount), QStringLiteral("7"));
+    EXPECT_EQ(record.at(FieldRawText), program.at(0));
+    EXPECT_EQ(State().simulator.CurrentLineText, program.at(0));
+    EXPECT_EQ(document.highlight, 0);
+
+    document.caret = 4;
+    EXPECT_EQ(service.ParseCurrentLine(record), 0);
+    EXPECT_EQ(record.at(FieldLabel), QStringLiteral("Twice"));
+    EXPECT_EQ(record.at(FieldOperand), QString()) << "fields of the previous line are cleared";
+    EXPECT_EQ(State().translator.ErrorLineIndex, 4);
+}
+
+TEST(SourceLineService, ModesOutsideTheServiceAreInternalErrors)
+{
+    MemoryDocument document{program};
+    SourceLineService service{document};
+    CallArgs record;
+    EXPECT_EQ(service.Request(2, record), 0);
+    EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+    EXPECT_EQ(service.Request(5, record), -1);
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_TRUE(Doubles().messages.boxes.at(0).text.contains(QStringLiteral("is.42")));
+}
+
+} // namespace
+} // namespace morva::test
