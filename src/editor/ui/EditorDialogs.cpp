@@ -39,7 +39,8 @@ public:
 
     QString SaveFile(QWidget* parent) override
     {
-        return QFileDialog::getSaveFileName(parent, QStringLiteral("Save As"), QString(), SourceFilter);
+        return QFileDialog::getSaveFileName(parent, QStringLiteral("Save As"), QString(), SourceFilter, nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
     }
 
     bool ChooseFont(QWidget* parent, QFont* font, const QColor&) override

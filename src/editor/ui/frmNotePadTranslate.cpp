@@ -251,7 +251,10 @@ void frmNotePad::mnuFPreprocess_Click()
 
 void frmNotePad::mnuFSaveObject_Click()
 {
-    const QString name = IsUntitledDocument(fields_, windowTitle()) ? AskSaveAsName() : fields_.Path;
+    // The name itself is not written, so the question about replacing is asked about it as chosen.
+    const QString name = IsUntitledDocument(fields_, windowTitle())
+        ? AskSaveAsName([](const QString& chosen) { return chosen; })
+        : fields_.Path;
     if (name.isEmpty())
         return;
     if (IsFileOpenElsewhere(name, Slot()) != 0) {
