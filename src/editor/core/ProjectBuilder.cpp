@@ -15,18 +15,30 @@ namespace morva {
 
 namespace {
 
-// The segment file that the lines of a source file go to, open for appending.
+// The segment file that the lines of a source file go to, open for appending. Writes are
+// buffered, so a full disk may show only when the file is flushed and closed: a failure there
+// counts as much as a failed write. After a failure, Path() names the file that failed.
 class SegmentWriter {
 public:
     bool Open(const QString& path)
     {
-        file_.close();
+        if (!Close())
+            return false;
         file_.setFileName(path);
         return file_.open(QIODevice::WriteOnly | QIODevice::Append);
     }
     bool Write(const QString& line)
     {
         return file_.write(line.toLatin1() + "\r\n") >= 0;
+    }
+    // Flushes and closes the file; false when anything written to it since it was opened failed.
+    bool Close()
+    {
+        if (!file_.isOpen())
+            return true;
+        const bool flushed = file_.flush();
+        file_.close();
+        return flushed && file_.error() == QFileDevice::NoError;
     }
     QString Path() const { return file_.fileName(); }
 
@@ -230,14 +242,20 @@ int ProjectBuilder::SegmentSourceFile(const QString& line, SegmentList& segments
         ErrorBox(workFileMessage(segments.at(0).SegFile));
         return 0;
     }
-    auto traceLine = [&](const QString& name, int lineNumber) {
-        return AddLineTag(SegmentTraceText(name, path, lineNumber), lineNumber, path, 5);
-    };
     auto switchTo = [&](int k) {
         if (out.Open(segments.at(k).SegFile))
             return true;
-        ErrorBox(workFileMessage(segments.at(k).SegFile));
+        ErrorBox(workFileMessage(out.Path()));
         return false;
+    };
+    auto put = [&](const QString& text) {
+        if (out.Write(text))
+            return true;
+        ErrorBox(workFileMessage(out.Path()));
+        return false;
+    };
+    auto putTrace = [&](const QString& name, int lineNumber) {
+        return !trace || put(AddLineTag(SegmentTraceText(name, path, lineNumber), lineNumber, path, 5));
     };
 
     bool skip = false;
@@ -278,31 +296,33 @@ int ProjectBuilder::SegmentSourceFile(const QString& line, SegmentList& segments
                 SegmentRecord& segment = segments[k];
                 if (segment.OnceInline == 1) {
                     // The first such block stays where it stands, in the segment being filled.
-                    if (trace)
-                        out.Write(traceLine(name, lineNumber));
+                    if (!putTrace(name, lineNumber))
+                        return 0;
                     segment.OnceInline = 2;
                 } else if (segment.OnceInline == 2) {
                     skip = true;
                 } else if (segment.OnceOnly == 1) {
                     if (!switchTo(k))
                         return 0;
-                    if (trace)
-                        out.Write(traceLine(name, lineNumber));
+                    if (!putTrace(name, lineNumber))
+                        return 0;
                     segment.OnceOnly = 2;
                 } else if (segment.OnceOnly == 2) {
                     skip = true;
                 } else {
                     if (!switchTo(k))
                         return 0;
-                    if (trace)
-                        out.Write(traceLine(name, lineNumber));
+                    if (!putTrace(name, lineNumber))
+                        return 0;
                 }
             }
         }
-        if (write && !skip && !out.Write(AddLineTag(written, lineNumber, path, 6))) {
-            ErrorBox(workFileMessage(out.Path()));
+        if (write && !skip && !put(AddLineTag(written, lineNumber, path, 6)))
             return 0;
-        }
+    }
+    if (!out.Close()) {
+        ErrorBox(workFileMessage(out.Path()));
+        return 0;
     }
     return -1;
 }
@@ -323,11 +343,16 @@ int ProjectBuilder::MergeSegments(const SegmentList& segments, const QString& sc
         if (segment.Discard != 0)
             continue;
         QFile part(segment.SegFile);
-        ok = part.open(QIODevice::ReadOnly) && merged.write(part.readAll()) >= 0;
+        ok = part.open(QIODevice::ReadOnly);
+        if (ok) {
+            const QByteArray bytes = part.readAll();
+            ok = part.error() == QFileDevice::NoError && merged.write(bytes) >= 0;
+        }
     }
     if (ok)
         ok = merged.flush();
     merged.close();
+    ok = ok && merged.error() == QFileDevice::NoError;
     if (!ok) {
         // A merged file with lines missing would open as if it were whole.
         ErrorBox(workFileMessage(MergeFilePath()));
