@@ -530,6 +530,23 @@ TEST_F(ProjectBuilderTest, TemplateFailuresStopTheBuild)
     }
 }
 
+// Without a work folder a build stops before it writes anything, and a template is not
+// unpacked anywhere else.
+TEST_F(ProjectBuilderTest, NoWorkFolderStopsTheBuild)
+{
+    Write("n.mvt", {";<MAIN>", "M"});
+    const QString script = Write("n.b1d", {"MAIN", "#---", "n.mvt"});
+    WriteBytes("gen.tp1", QByteArray("data\0prog", 9));
+    NoWorkFolder none;
+    BuildWithoutTrace(script);
+    EXPECT_EQ(ErrorTexts(), QStringList({NoWorkFolderMessage()}));
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_EQ(Doubles().messages.boxes.at(0).text, NoTempFolderMessage);
+    EXPECT_EQ(host.opened, 0);
+    EXPECT_EQ(SplitTemplate(folder + "/gen.tp1", QString()).Status, TemplateSplit::CannotWrite);
+    EXPECT_FALSE(QFile::exists("/gen.dat"));
+}
+
 TEST(TemplateUnpacking, SplitsDataAndProgram)
 {
     const QString work = TempFolder();

@@ -96,14 +96,17 @@ ProjectBuilder::ProjectBuilder(BuilderHost& host)
 {
 }
 
+// Without a work folder the work files have no name at all, never one outside it.
 QString ProjectBuilder::SegmentFilePath(int index)
 {
-    return TempFolder() + u'/' + QString::number(index) + QStringLiteral(".seg");
+    const QString work = TempFolder();
+    return work.isEmpty() ? QString() : work + u'/' + QString::number(index) + QStringLiteral(".seg");
 }
 
 QString ProjectBuilder::MergeFilePath()
 {
-    return TempFolder() + QStringLiteral("/merge.tmp");
+    const QString work = TempFolder();
+    return work.isEmpty() ? QString() : work + QStringLiteral("/merge.tmp");
 }
 
 void ProjectBuilder::Build(const QString& scriptPath)
@@ -122,7 +125,8 @@ void ProjectBuilder::Build(const QString& scriptPath)
     }
 
     editor.LastBuildScript = scriptPath;
-    if (!EnsureFolder(TempFolder(), QStringLiteral(" Temporary Builder files"), QStringLiteral("100202-1"))) {
+    const QString work = TempFolder();
+    if (work.isEmpty() || !EnsureFolder(work, QStringLiteral(" Temporary Builder files"), QStringLiteral("100202-1"))) {
         MsgBox(NoTempFolderMessage, vbCritical | vbOKOnly, QStringLiteral("This didn't work out"));
         host_.CloseBuilderWindow();
         return;
@@ -329,7 +333,8 @@ int ProjectBuilder::SegmentSourceFile(const QString& line, SegmentList& segments
 
 int ProjectBuilder::MergeSegments(const SegmentList& segments, const QString& scriptPath)
 {
-    if (!EnsureFolder(TempFolder(), QStringLiteral(" Builder temporary files"), QStringLiteral("100202-1")))
+    const QString work = TempFolder();
+    if (work.isEmpty() || !EnsureFolder(work, QStringLiteral(" Builder temporary files"), QStringLiteral("100202-1")))
         return 0;
     QFile merged(MergeFilePath());
     bool ok = merged.open(QIODevice::WriteOnly | QIODevice::Truncate);

@@ -41,9 +41,12 @@ bool translatorBoxVisible()
     return box && box->Visible();
 }
 
-// A result file; a failure is reported as a warning, the translation stands.
+// A result file; a failure is reported as a warning, the translation stands. An untitled
+// program has no path for it when the work folder could not be made (already reported).
 void writeResultFile(const QString& what, const QString& path, const QString& text)
 {
+    if (path.isEmpty())
+        return;
     QString reason;
     if (!WriteTextFile(path, text, &reason))
         MsgBox(ResultFileWarningText(what, path, reason), vbExclamation, QStringLiteral("Translating"));
