@@ -222,7 +222,8 @@ TEST(WidgetPlacement, AMaximisedWindowSavesItsNormalRectangle)
     ClearSettingsLines();
     SaveWindowPosition(placement);
     EXPECT_EQ(SettingsLines().list(),
-              (QStringList{"TOP=1200", "LEFT=1500", "HEIGHT=4500", "WIDTH=6000", "VISIBLE=True", "WINDOWSTATE=2"}));
+              (QStringList{"TOP=1200", "LEFT=1500", "HEIGHT=4560", "WIDTH=6060", "VISIBLE=True", "WINDOWSTATE=2"}))
+        << "the frame's rectangle: the inside and a frame of 2 pixels";
 
     // Restored into a fresh window: the normal rectangle first, then maximised.
     QMainWindow again;
@@ -299,4 +300,26 @@ TEST(ShowAll, SimulatorWindowsGoBackToTheirDefaultArrangement)
     State().shell.CommandLine = "x.mvt";
     ShowAll();
     EXPECT_FALSE(standIns.Find("frmCommMon")->Visible());
+}
+
+// The lines hold the outer rectangle (the frame's): a shown window sits exactly on it, right to
+// the edge of the work area, and saving gives the same lines back, start after start.
+TEST_F(SingleMonitor, AShownWindowKeepsItsOuterRectangleFromStartToStart)
+{
+    // At the bottom right of the work area, whose bottom is at pixel 1040.
+    const QStringList lines = placementLines("11100", "22500", "4500", "6000", "True");
+    setLines(lines);
+    for (int start = 1; start <= 10; ++start) {
+        SCOPED_TRACE(start);
+        QMainWindow window;
+        WidgetPlacement placement(&window);
+        RestoreWindowPosition(placement);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(window.isVisible());
+        ASSERT_NE(window.frameGeometry(), window.geometry()) << "the platform frames its windows";
+        EXPECT_EQ(window.frameGeometry(), QRect(1500, 740, 400, 300));
+        ClearSettingsLines();
+        SaveWindowPosition(placement);
+        EXPECT_EQ(SettingsLines().list(), lines);
+    }
 }
