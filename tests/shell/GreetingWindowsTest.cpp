@@ -223,6 +223,20 @@ TEST_F(WelcomeTest, TheTextFollowsTheFlagTheReadmeFilesAndTheTutorials)
     EXPECT_EQ(Doubles().messages.boxes.first().style, vbExclamation);
 }
 
+// The read-me texts that the build puts beside the program fill the welcome window.
+TEST_F(WelcomeTest, TheReadmeFilesBesideTheProgramFillTheWindow)
+{
+    State().shell.ProgramFolderPath = QStringLiteral(MORVA_PROGRAM_DIR);
+    State().editor.TutorialsAvailable = true;
+    for (const int flag : {0, 1}) {
+        SCOPED_TRACE(flag);
+        State().shell.WelcomeFormFlag = flag;
+        frmWelcome w(&mainWindow);
+        EXPECT_TRUE(w.Text1()->toPlainText().startsWith(QStringLiteral("Welcome"))) << qPrintable(w.Text1()->toPlainText());
+        EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+    }
+}
+
 TEST_F(WelcomeTest, LaterAppearsAfterFifteenSecondsAndBringsTheMainWindowBack)
 {
     Readme(QStringLiteral("readme.txt"), {QStringLiteral("hello")});
