@@ -9,6 +9,7 @@
 #include "shell/core/MainWindowRequests.h"
 #include "shell/core/StandInWindow.h"
 #include "shell/core/WindowRegistry.h"
+#include "shell/core/MakerSite.h"
 #include "support/Doubles.h"
 
 #include <QAction>
@@ -377,11 +378,19 @@ TEST_F(EditorMenus, HelpPagesAndBoxes)
         ASSERT_EQ(Doubles().shell.opened.size(), 1);
         EXPECT_EQ(Doubles().shell.opened[0].toString(), row.page);
     }
-    // Without a site address nothing is opened.
+    // Without a site address nothing is opened, and one box per click says why.
     State().shell.MakerSiteAddress.clear();
     Doubles().shell.opened.clear();
-    Item("mnuHelpWhatsNew")->trigger();
-    EXPECT_TRUE(Doubles().shell.opened.isEmpty());
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.item);
+        Doubles().messages.boxes.clear();
+        Item(row.item)->trigger();
+        EXPECT_TRUE(Doubles().shell.opened.isEmpty());
+        ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+        EXPECT_EQ(Doubles().messages.boxes[0].text, NoMakerSiteMessage());
+        EXPECT_EQ(Doubles().messages.boxes[0].title, "No web site address");
+    }
+    EXPECT_TRUE(NoMakerSiteMessage().contains("MakerSiteAddress=<address> into " + MakerSiteSettingsPath()));
 
     Item("mnuHelpAbout")->trigger();
     EXPECT_EQ(dialogs.aboutCalls, 1);

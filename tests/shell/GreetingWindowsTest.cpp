@@ -11,6 +11,7 @@
 #include "shell/ui/frmConnectPrompt.h"
 #include "shell/ui/frmHello.h"
 #include "shell/ui/frmWelcome.h"
+#include "shell/core/MakerSite.h"
 #include "shell/ui/frmWhatsNew.h"
 #include "support/Doubles.h"
 
@@ -437,6 +438,8 @@ TEST(WhatsNew, YesOpensTheDownloadPageAndDontAskKeepsTheVersion)
     again.show();
     QTest::mouseClick(again.cmdYes(), Qt::LeftButton);
     EXPECT_EQ(Doubles().shell.opened.size(), 1); // no address: nothing opened
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1) << "a box says why";
+    EXPECT_EQ(Doubles().messages.boxes.first().text, NoMakerSiteMessage());
     EXPECT_EQ(State().shell.ShowWhatsNew, QStringLiteral("NO"));
 }
 
