@@ -26,7 +26,8 @@ public:
     virtual bool ChooseColour(QWidget* parent, QColor* colour) = 0;
     // The print dialog on the printer: true when the user chose to print.
     virtual bool Print(QWidget* parent, QPrinter* printer) = 0;
-    // The printer set-up dialog on the printer: true when the user confirmed.
+    // The printer set-up dialog on the printer (which printer, its paper and properties; it
+    // prints nothing): true when the user confirmed, and the printer then holds the choice.
     virtual bool PrintSetup(QWidget* parent, QPrinter* printer) = 0;
     // The About box, modal.
     virtual void About(QWidget* parent) = 0;
