@@ -389,6 +389,7 @@ TEST(SettingsFile, AFailedBackupLeavesTheOldFileInPlace)
     for (const bool readable : {true, false}) {
         SCOPED_TRACE(readable ? "damaged file" : "unreadable file");
         test::ResetDoubles();
+        State().shell.ReportedPurposes.clear();
         StandInWindows standIns;
         MainWindowOwner main;
         const QByteArray original = readable ? damaged : whole;
@@ -401,6 +402,7 @@ TEST(SettingsFile, AFailedBackupLeavesTheOldFileInPlace)
             ReadIni();
             ASSERT_TRUE(State().shell.SettingsReadAbandoned);
             WriteIni();
+            WriteIni(); // File>Exit writes twice: one box
         }
         ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
         EXPECT_EQ(Doubles().errorBox.shown.at(0).text, "Unable to keep a copy of " + IniFilePath() + " as "

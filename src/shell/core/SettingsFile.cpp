@@ -253,8 +253,13 @@ void WriteIni()
     ShellState& s = State().shell;
     if (s.SettingsReadAbandoned && (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
         && !keepOldFile(path)) {
-        ErrorBox(QStringLiteral("Unable to keep a copy of ") + path + QStringLiteral(" as ") + IniBackupPath()
-                 + NewLine + QStringLiteral("The settings file has not been updated."));
+        // Said once a run: File>Exit writes the file twice.
+        const QString mark = QStringLiteral("|settings backup|");
+        if (!s.ReportedPurposes.contains(mark)) {
+            s.ReportedPurposes += mark;
+            ErrorBox(QStringLiteral("Unable to keep a copy of ") + path + QStringLiteral(" as ") + IniBackupPath()
+                     + NewLine + QStringLiteral("The settings file has not been updated."));
+        }
         file.cancelWriting();
         return;
     }
