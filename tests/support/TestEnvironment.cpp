@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 
 #include <cstdlib>
 #include <string>
@@ -65,6 +66,21 @@ void ClearUserFolders()
     const QString data = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
     QDir(data).removeRecursively();
     QDir().mkpath(data);
+}
+
+NoWorkFolder::NoWorkFolder() : saved_(qgetenv("TMPDIR"))
+{
+    RemoveTempFolder();
+    const QString notAFolder = TestHome() + QStringLiteral("/not-a-folder");
+    QFile file(notAFolder);
+    if (file.open(QIODevice::WriteOnly))
+        file.close();
+    qputenv("TMPDIR", notAFolder.toLocal8Bit());
+}
+
+NoWorkFolder::~NoWorkFolder()
+{
+    qputenv("TMPDIR", saved_);
 }
 
 } // namespace morva::test

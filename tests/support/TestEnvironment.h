@@ -1,6 +1,7 @@
 #pragma once
 // Every test program runs with HOME, the XDG folders and the temporary folder pointed at a
 // private folder of its own, so that no test touches the real user's files.
+#include <QByteArray>
 #include <QString>
 
 namespace morva::test {
@@ -11,5 +12,18 @@ void PrepareProcessEnvironment();
 QString TestHome();
 // Empties the per-user program folder and the work folder; called before each test.
 void ClearUserFolders();
+
+// While it lives, the process's work folder cannot be made: the system's temporary folder is a
+// file, not a folder.
+class NoWorkFolder {
+public:
+    NoWorkFolder();
+    ~NoWorkFolder();
+    NoWorkFolder(const NoWorkFolder&) = delete;
+    NoWorkFolder& operator=(const NoWorkFolder&) = delete;
+
+private:
+    QByteArray saved_;
+};
 
 } // namespace morva::test

@@ -38,7 +38,7 @@ void OnlineInstructionHelp(const QString& helpText)
     const QString address = OnlineInstructionHelpAddress(helpText);
     if (address.isEmpty()) {
         if (Val(helpText) != 0)
-            WriteStartupLog(QStringLiteral("No maker's site address: help page not opened for ") + helpText);
+            ReportNoMakerSite(QStringLiteral("help for ") + helpText);
         return;
     }
     ShellOpen(address);

@@ -16,18 +16,30 @@ namespace morva {
 
 namespace {
 
-// The segment file that the lines of a source file go to, open for appending.
+// The segment file that the lines of a source file go to, open for appending. Writes are
+// buffered, so a full disk may show only when the file is flushed and closed: a failure there
+// counts as much as a failed write. After a failure, Path() names the file that failed.
 class SegmentWriter {
 public:
     bool Open(const QString& path)
     {
-        file_.close();
+        if (!Close())
+            return false;
         file_.setFileName(path);
         return file_.open(QIODevice::WriteOnly | QIODevice::Append);
     }
     bool Write(const QString& line)
     {
         return file_.write(line.toLatin1() + "\r\n") >= 0;
+    }
+    // Flushes and closes the file; false when anything written to it since it was opened failed.
+    bool Close()
+    {
+        if (!file_.isOpen())
+            return true;
+        const bool flushed = file_.flush();
+        file_.close();
+        return flushed && file_.error() == QFileDevice::NoError;
     }
     QString Path() const { return file_.fileName(); }
 
@@ -85,14 +97,17 @@ ProjectBuilder::ProjectBuilder(BuilderHost& host)
 {
 }
 
+// Without a work folder the work files have no name at all, never one outside it.
 QString ProjectBuilder::SegmentFilePath(int index)
 {
-    return TempFolder() + u'/' + QString::number(index) + QStringLiteral(".seg");
+    const QString work = TempFolder();
+    return work.isEmpty() ? QString() : work + u'/' + QString::number(index) + QStringLiteral(".seg");
 }
 
 QString ProjectBuilder::MergeFilePath()
 {
-    return TempFolder() + QStringLiteral("/merge.tmp");
+    const QString work = TempFolder();
+    return work.isEmpty() ? QString() : work + QStringLiteral("/merge.tmp");
 }
 
 void ProjectBuilder::Build(const QString& scriptPath)
@@ -111,7 +126,8 @@ void ProjectBuilder::Build(const QString& scriptPath)
     }
 
     editor.LastBuildScript = scriptPath;
-    if (!EnsureFolder(TempFolder(), QStringLiteral(" Temporary Builder files"), QStringLiteral("100202-1"))) {
+    const QString work = TempFolder();
+    if (work.isEmpty() || !EnsureFolder(work, QStringLiteral(" Temporary Builder files"), QStringLiteral("100202-1"))) {
         MsgBox(NoTempFolderMessage, vbCritical | vbOKOnly, QStringLiteral("This didn't work out"));
         host_.CloseBuilderWindow();
         return;
@@ -231,14 +247,20 @@ int ProjectBuilder::SegmentSourceFile(const QString& line, SegmentList& segments
         ErrorBox(workFileMessage(segments.at(0).SegFile));
         return 0;
     }
-    auto traceLine = [&](const QString& name, int lineNumber) {
-        return AddLineTag(SegmentTraceText(name, path, lineNumber), lineNumber, path, 5);
-    };
     auto switchTo = [&](int k) {
         if (out.Open(segments.at(k).SegFile))
             return true;
-        ErrorBox(workFileMessage(segments.at(k).SegFile));
+        ErrorBox(workFileMessage(out.Path()));
         return false;
+    };
+    auto put = [&](const QString& text) {
+        if (out.Write(text))
+            return true;
+        ErrorBox(workFileMessage(out.Path()));
+        return false;
+    };
+    auto putTrace = [&](const QString& name, int lineNumber) {
+        return !trace || put(AddLineTag(SegmentTraceText(name, path, lineNumber), lineNumber, path, 5));
     };
 
     bool skip = false;
@@ -279,38 +301,41 @@ int ProjectBuilder::SegmentSourceFile(const QString& line, SegmentList& segments
                 SegmentRecord& segment = segments[k];
                 if (segment.OnceInline == 1) {
                     // The first such block stays where it stands, in the segment being filled.
-                    if (trace)
-                        out.Write(traceLine(name, lineNumber));
+                    if (!putTrace(name, lineNumber))
+                        return 0;
                     segment.OnceInline = 2;
                 } else if (segment.OnceInline == 2) {
                     skip = true;
                 } else if (segment.OnceOnly == 1) {
                     if (!switchTo(k))
                         return 0;
-                    if (trace)
-                        out.Write(traceLine(name, lineNumber));
+                    if (!putTrace(name, lineNumber))
+                        return 0;
                     segment.OnceOnly = 2;
                 } else if (segment.OnceOnly == 2) {
                     skip = true;
                 } else {
                     if (!switchTo(k))
                         return 0;
-                    if (trace)
-                        out.Write(traceLine(name, lineNumber));
+                    if (!putTrace(name, lineNumber))
+                        return 0;
                 }
             }
         }
-        if (write && !skip && !out.Write(AddLineTag(written, lineNumber, path, 6))) {
-            ErrorBox(workFileMessage(out.Path()));
+        if (write && !skip && !put(AddLineTag(written, lineNumber, path, 6)))
             return 0;
-        }
+    }
+    if (!out.Close()) {
+        ErrorBox(workFileMessage(out.Path()));
+        return 0;
     }
     return -1;
 }
 
 int ProjectBuilder::MergeSegments(const SegmentList& segments, const QString& scriptPath)
 {
-    if (!EnsureFolder(TempFolder(), QStringLiteral(" Builder temporary files"), QStringLiteral("100202-1")))
+    const QString work = TempFolder();
+    if (work.isEmpty() || !EnsureFolder(work, QStringLiteral(" Builder temporary files"), QStringLiteral("100202-1")))
         return 0;
     QFile merged(MergeFilePath());
     bool ok = merged.open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -324,11 +349,16 @@ int ProjectBuilder::MergeSegments(const SegmentList& segments, const QString& sc
         if (segment.Discard != 0)
             continue;
         QFile part(segment.SegFile);
-        ok = part.open(QIODevice::ReadOnly) && merged.write(part.readAll()) >= 0;
+        ok = part.open(QIODevice::ReadOnly);
+        if (ok) {
+            const QByteArray bytes = part.readAll();
+            ok = part.error() == QFileDevice::NoError && merged.write(bytes) >= 0;
+        }
     }
     if (ok)
         ok = merged.flush();
     merged.close();
+    ok = ok && merged.error() == QFileDevice::NoError;
     if (!ok) {
         // A merged file with lines missing would open as if it were whole.
         ErrorBox(workFileMessage(MergeFilePath()));

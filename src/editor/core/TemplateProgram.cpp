@@ -35,6 +35,11 @@ QString TemplateOutputPath(const QString& base, const QString& workFolder)
 SplitResult SplitTemplate(const QString& templatePath, const QString& workFolder)
 {
     SplitResult result;
+    if (workFolder.isEmpty()) {
+        // No work folder: nothing may be unpacked anywhere else.
+        result.Status = TemplateSplit::CannotWrite;
+        return result;
+    }
     QFile file(LocalPath(templatePath));
     if (!file.open(QIODevice::ReadOnly))
         return result;

@@ -20,6 +20,8 @@ QString n(qint64 value)
 TranslationFilePaths TranslationFilesFor(const QString& documentPath, const QString& untitledFolder)
 {
     QString base;
+    if (documentPath.isEmpty() && untitledFolder.isEmpty())
+        return {}; // no folder to write to
     if (documentPath.isEmpty())
         base = QDir(untitledFolder).filePath(QStringLiteral("Untitled"));
     else

@@ -15,7 +15,8 @@ struct TranslationFilePaths {
 };
 
 // The result files of a document: beside its file (the path without its extension is the
-// base), or for a document never saved under the base name "Untitled" in `untitledFolder`.
+// base), or for a document never saved under the base name "Untitled" in `untitledFolder`
+// (all empty when that folder is empty: the files are then not written).
 TranslationFilePaths TranslationFilesFor(const QString& documentPath, const QString& untitledFolder);
 
 // The bytes of non-volatile page-0 data behind the code of a translated board image: the bytes

@@ -212,6 +212,14 @@ void UpdateStatusBar()
     showStatus(documents.MainWindow(), UpdateStatusBar(input));
 }
 
+void AddStatusNote(const QString& note)
+{
+    QWidget* main = Documents().MainWindow();
+    auto* position = main ? main->findChild<QLabel*>(QStringLiteral("labelPosition")) : nullptr;
+    if (position)
+        position->setText(position->text() + QStringLiteral("   ") + note);
+}
+
 void InitDocumentModule()
 {
     State().editor.InsertMode = true;

@@ -74,6 +74,8 @@ int NewUntitledDocument();
 // Rewrites the mode field, the position field and the main window's mode caption from the
 // active editor window; blanks both fields when no editor window is open.
 void UpdateStatusBar();
+// Shows a note after the caret position in the status bar, until the next update.
+void AddStatusNote(const QString& note);
 
 // InsertMode := typing inserts.
 void InitDocumentModule();

@@ -6,7 +6,8 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGridLayout>
-#include <QPageSetupDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QPrintDialog>
 
 namespace morva {
@@ -39,7 +40,8 @@ public:
 
     QString SaveFile(QWidget* parent) override
     {
-        return QFileDialog::getSaveFileName(parent, QStringLiteral("Save As"), QString(), SourceFilter);
+        return QFileDialog::getSaveFileName(parent, QStringLiteral("Save As"), QString(), SourceFilter, nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
     }
 
     bool ChooseFont(QWidget* parent, QFont* font, const QColor&) override
@@ -69,8 +71,16 @@ public:
 
     bool PrintSetup(QWidget* parent, QPrinter* printer) override
     {
-        QPageSetupDialog dialog(printer, parent);
+        // The printer dialog without printing: the printer, its paper and its properties are
+        // chosen here and the next Print starts from them.
+        QPrintDialog dialog(printer, parent);
+        dialog.setObjectName(QStringLiteral("printSetup"));
         dialog.setWindowTitle(QStringLiteral("Print Setup"));
+        dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+        for (auto* buttons : dialog.findChildren<QDialogButtonBox*>()) {
+            if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+                ok->setText(QStringLiteral("OK"));
+        }
         return dialog.exec() == QDialog::Accepted;
     }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The common dialogs of the editor: the File > Open dialog with its open-as-read-only box, the
-// Save dialog that asks before replacing a file, the editor font dialog (fixed-pitch fonts, no
+// Save dialog, the editor font dialog (fixed-pitch fonts, no
 // effects), the colour dialog, the print and printer set-up dialogs and the About box. The
 // program uses the Qt dialogs; tests install a scripted stand-in.
 #include <QColor>
@@ -17,7 +17,8 @@ public:
     virtual ~EditorDialogs() = default;
     // The chosen file, or empty on Cancel; *readOnly tells whether the box was ticked.
     virtual QString OpenFile(QWidget* parent, const QString& startFolder, const QString& fileName, bool* readOnly) = 0;
-    // The chosen file, or empty on Cancel. Asks before replacing an existing file.
+    // The chosen file, or empty on Cancel. It does not ask about replacing a file: the caller
+    // knows which file the name will write and asks about that one.
     virtual QString SaveFile(QWidget* parent) = 0;
     // True when the user confirmed; *font holds the choice.
     virtual bool ChooseFont(QWidget* parent, QFont* font, const QColor& textColour) = 0;
@@ -25,7 +26,8 @@ public:
     virtual bool ChooseColour(QWidget* parent, QColor* colour) = 0;
     // The print dialog on the printer: true when the user chose to print.
     virtual bool Print(QWidget* parent, QPrinter* printer) = 0;
-    // The printer set-up dialog on the printer: true when the user confirmed.
+    // The printer set-up dialog on the printer (which printer, its paper and properties; it
+    // prints nothing): true when the user confirmed, and the printer then holds the choice.
     virtual bool PrintSetup(QWidget* parent, QPrinter* printer) = 0;
     // The About box, modal.
     virtual void About(QWidget* parent) = 0;

@@ -17,6 +17,7 @@
 #include "shell/core/WindowRegistry.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -137,9 +138,21 @@ bool LastOpenDialogReadOnly()
     return lastReadOnlyTick();
 }
 
-QString AskSaveAsName()
+QString AskSaveAsName(SavedPathRule written)
 {
-    return Dialogs().SaveFile(Documents().MainWindow());
+    // The dialog cannot know the extension that saving adds, so the question about replacing
+    // is asked here, about the file that will really be written.
+    for (;;) {
+        const QString chosen = Dialogs().SaveFile(Documents().MainWindow());
+        if (chosen.isEmpty())
+            return chosen;
+        const QString path = written(WithoutStar(chosen));
+        if (!QFileInfo::exists(path)
+            || MsgBox(ReplaceFileQuestion.arg(QDir::toNativeSeparators(path)), vbYesNo | vbExclamation,
+                      ReplaceFileTitle)
+                == vbYes)
+            return chosen;
+    }
 }
 
 int SaveDocumentAs(frmNotePad* window, const QString& requested)

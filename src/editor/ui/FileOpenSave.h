@@ -2,6 +2,8 @@
 // Program source files between disk and editor windows: opening a file into a new window (never
 // two windows on one file), the File > Open dialog with its blind-file rule, the companion board
 // image, saving under the document's own path or a new one, and the temporary folder.
+#include "editor/core/DocumentPaths.h"
+
 #include <QString>
 
 namespace morva {
@@ -22,8 +24,11 @@ void ApplyBlindFileRule(int slot);
 // Whether the File > Open dialog's read-only box was ticked at its last confirmed use.
 bool LastOpenDialogReadOnly();
 
-// The Save dialog (asking before replacing a file); "" on Cancel.
-QString AskSaveAsName();
+// The Save dialog; "" on Cancel, otherwise the name as chosen. When the file that the name will
+// really write (the rule maps the chosen name to it: by default ".MVT" added to a name without
+// any ".") exists, a box asks before it is replaced; No shows the dialog again.
+using SavedPathRule = QString (*)(const QString& chosen);
+QString AskSaveAsName(SavedPathRule written = SourcePathForSave);
 
 // Writes the window's text to the path (".MVT" added to a name without any "."), ending its undo
 // history; on success the window's file and caption become the path. Sets and returns
@@ -43,6 +48,8 @@ inline const QString OpenTwiceMessage =
     QStringLiteral("You already have a file of that name open. You can't open it twice.");
 inline const QString SaveElsewhereMessage = QStringLiteral(
     "A file of that name is open in another window. You may not save to that name from this window.");
+inline const QString ReplaceFileQuestion = QStringLiteral("%1 already exists.\r\nDo you want to replace it?");
+inline const QString ReplaceFileTitle = QStringLiteral("Confirm Save As");
 inline const QString BlindFileMessage = QStringLiteral(
     "This is a \"Blind File\". That means you cannot edit or translate it. You can only download it to a Morva board.");
 

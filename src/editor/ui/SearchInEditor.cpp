@@ -44,6 +44,26 @@ void searchRange(EditorControl* c, const SearchRequest& r, long* from, long* to)
     }
 }
 
+// The rest of the document once a search from the caret has reached its end: from the other end
+// back to the origin, with an occurrence that spans the origin.
+void wrappedRange(EditorControl* c, const SearchRequest& r, long origin, long* from, long* to)
+{
+    const long length = long(c->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    const long reach = long(r.findText.size()) - 1;
+    if (r.up) {
+        *from = length;
+        *to = qMax(0L, origin - reach);
+    } else {
+        *from = 0;
+        *to = qMin(length, origin + reach);
+    }
+}
+
+QString wrappedNote(const SearchRequest& r)
+{
+    return r.up ? SearchWrappedToEndNote : SearchWrappedToStartNote;
+}
+
 void reportNotFound(const QString& text)
 {
     MsgBox(CannotFindMessage(text), vbOKOnly, QStringLiteral("Morva32"));
@@ -65,12 +85,19 @@ bool FindInEditor(const SearchRequest& request, bool replace)
     EditorControl* c = window->Text1;
     long found = -1;
     long end = -1;
+    bool wrapped = false;
     {
         BusyCursor busy;
         long from = 0;
         long to = 0;
         searchRange(c, request, &from, &to);
         found = c->SearchText(request.findText, from, to, request.matchCase, request.wholeWords, &end);
+        if (found < 0 && !request.entireScope) {
+            // The end is reached: once more from the other end up to where the search began.
+            wrappedRange(c, request, from, &from, &to);
+            found = c->SearchText(request.findText, from, to, request.matchCase, request.wholeWords, &end);
+            wrapped = found >= 0;
+        }
         if (found >= 0) {
             if (replace && !c->ReadOnly())
                 end = c->ReplaceRange(found, end, request.replacement);
@@ -86,6 +113,8 @@ bool FindInEditor(const SearchRequest& request, bool replace)
     if (found < 0)
         reportNotFound(request.findText);
     UpdateStatusBar();
+    if (wrapped)
+        AddStatusNote(wrappedNote(request));
     return found >= 0;
 }
 
@@ -100,12 +129,20 @@ int ReplaceAllInEditor(const SearchRequest& request)
         Beep();
         return 0;
     }
+    // Every occurrence in the document: one from the caret also goes on past the end, from the
+    // other end back to the caret. Occurrences outside the caret's side are noted as wrapped.
     int count = 0;
+    bool wrapped = false;
     {
         BusyCursor busy;
+        long origin = 0;
+        long unused = 0;
+        searchRange(c, request, &origin, &unused);
+        SearchRequest whole = request;
+        whole.entireScope = true;
         long from = 0;
         long to = 0;
-        searchRange(c, request, &from, &to);
+        searchRange(c, whole, &from, &to);
         long last = -1;
         c->beginUndoAction();
         for (;;) {
@@ -117,9 +154,15 @@ int ReplaceAllInEditor(const SearchRequest& request)
             ++count;
             const long change = (after - found) - (end - found);
             if (request.up) {
+                if (end > origin)
+                    wrapped = true;
                 from = found;
                 last = found;
             } else {
+                if (found < origin) {
+                    wrapped = true;
+                    origin += change;
+                }
                 from = after;
                 to += change;
                 last = after;
@@ -134,6 +177,8 @@ int ReplaceAllInEditor(const SearchRequest& request)
     if (count == 0)
         reportNotFound(request.findText);
     UpdateStatusBar();
+    if (wrapped && !request.entireScope)
+        AddStatusNote(wrappedNote(request));
     return count;
 }
 

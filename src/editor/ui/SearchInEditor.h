@@ -15,14 +15,17 @@ struct SearchRequest {
 };
 
 // Finds the next occurrence and selects it; with replace set, the occurrence is replaced by the
-// replacement and the new text is selected (a read-only document is only searched). Not found:
-// the box "Cannot find" with the text in double quotes. The status bar follows either way. True
-// when an occurrence was found. The request becomes the one Repeat repeats.
+// replacement and the new text is selected (a read-only document is only searched). A search
+// from the caret that reaches the end of the document goes on once from the other end up to
+// the caret, and the status bar then says so. Not found: the box "Cannot find" with the text in
+// double quotes. The status bar follows either way. True when an occurrence was found. The
+// request becomes the one Repeat repeats.
 bool FindInEditor(const SearchRequest& request, bool replace);
 
-// Replaces every occurrence (from the caret in the search direction unless entire scope) as one
-// undoable change; the number replaced. None: the "Cannot find" box. A read-only document is
-// not changed (0, with a beep).
+// Replaces every occurrence in the whole document, in the search direction, as one undoable
+// change; the number replaced. When some lay on the far side of the caret of a search from the
+// caret, the status bar says that the search went on past the end. None: the "Cannot find" box.
+// A read-only document is not changed (0, with a beep).
 int ReplaceAllInEditor(const SearchRequest& request);
 
 // Search > Repeat: finds the next occurrence of the last search from the caret, in its direction
@@ -33,5 +36,9 @@ bool HasLastSearch();
 void ForgetLastSearch();
 
 QString CannotFindMessage(const QString& findText);
+
+// The status bar's notes of a search that went on past the end of the document.
+inline const QString SearchWrappedToStartNote = QStringLiteral("Passed the end of the document: continued from the start");
+inline const QString SearchWrappedToEndNote = QStringLiteral("Passed the start of the document: continued from the end");
 
 } // namespace morva

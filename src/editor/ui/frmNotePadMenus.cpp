@@ -66,15 +66,11 @@ EditorControl* activeControl(frmNotePad* self)
     return active ? active->Text1 : self->Text1;
 }
 
-// A page of the maker's web site; skipped (and logged) while no site address is set.
+// A page of the maker's web site; while no site address is set, a box says why nothing opens.
 void openMakerPage(const QString& path, QObject* owner)
 {
-    const QString address = MakerSitePage(path);
-    if (address.isEmpty()) {
-        WriteStartupLog(QStringLiteral("No maker's site address: page not opened: ") + path);
-        return;
-    }
-    ShellOpen(address, owner);
+    if (!ReportNoMakerSite(path))
+        ShellOpen(MakerSitePage(path), owner);
 }
 
 QMenu* addMenu(QWidget* parent, const QString& name, const QString& caption)

@@ -41,9 +41,12 @@ bool translatorBoxVisible()
     return box && box->Visible();
 }
 
-// A result file; a failure is reported as a warning, the translation stands.
+// A result file; a failure is reported as a warning, the translation stands. An untitled
+// program has no path for it when the work folder could not be made (already reported).
 void writeResultFile(const QString& what, const QString& path, const QString& text)
 {
+    if (path.isEmpty())
+        return;
     QString reason;
     if (!WriteTextFile(path, text, &reason))
         MsgBox(ResultFileWarningText(what, path, reason), vbExclamation, QStringLiteral("Translating"));
@@ -251,7 +254,10 @@ void frmNotePad::mnuFPreprocess_Click()
 
 void frmNotePad::mnuFSaveObject_Click()
 {
-    const QString name = IsUntitledDocument(fields_, windowTitle()) ? AskSaveAsName() : fields_.Path;
+    // The name itself is not written, so the question about replacing is asked about it as chosen.
+    const QString name = IsUntitledDocument(fields_, windowTitle())
+        ? AskSaveAsName([](const QString& chosen) { return chosen; })
+        : fields_.Path;
     if (name.isEmpty())
         return;
     if (IsFileOpenElsewhere(name, Slot()) != 0) {

@@ -4,7 +4,9 @@
 #include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QRandomGenerator>
 #include <QUrl>
 
@@ -90,15 +92,36 @@ void FatalInternalError(int code)
 
 namespace {
 
-bool looksExecutable(const QFileInfo& info)
+// Programs, scripts, shared libraries and desktop entries: files the desktop would run rather
+// than show. Decided by the file's type and never by its execute bit, which every file on a
+// FAT or NTFS stick carries.
+bool isProgramFile(const QFileInfo& info)
 {
     static const QStringList programSuffixes = {
         QStringLiteral("exe"), QStringLiteral("com"), QStringLiteral("bat"), QStringLiteral("cmd"),
         QStringLiteral("msi"), QStringLiteral("scr"), QStringLiteral("pif"), QStringLiteral("vbs"),
         QStringLiteral("js"), QStringLiteral("jar"), QStringLiteral("sh"), QStringLiteral("desktop"),
         QStringLiteral("appimage"), QStringLiteral("run"), QStringLiteral("bin"), QStringLiteral("ps1"),
+        QStringLiteral("so"),
     };
-    return info.isExecutable() || programSuffixes.contains(info.suffix().toLower());
+    if (programSuffixes.contains(info.suffix().toLower()))
+        return true;
+    QFile file(info.absoluteFilePath());
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray head = file.read(4);
+        if (head.startsWith("#!") || head.startsWith("\x7f" "ELF"))
+            return true;
+    }
+    static const char* const programTypes[] = {
+        "application/x-executable", "application/x-sharedlib", "application/x-shellscript",
+        "application/x-desktop", "application/x-ms-dos-executable",
+    };
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
+    for (const char* name : programTypes) {
+        if (type.inherits(QLatin1String(name)))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -112,7 +135,7 @@ long ShellOpen(const QString& target, QObject*)
         return services().shell->OpenUrl(url) ? 42 : 31;
 
     const QFileInfo info(LocalPath(t));
-    if (!t.isEmpty() && info.exists() && info.isFile() && !looksExecutable(info))
+    if (!t.isEmpty() && info.exists() && info.isFile() && !isProgramFile(info))
         return services().shell->OpenUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? 42 : 31;
 
     if (!info.exists() && scheme.size() <= 1) {

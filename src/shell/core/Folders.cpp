@@ -61,10 +61,20 @@ QString TempFolder()
     auto& dir = tempDir();
     if (!dir || !dir->isValid() || !QFileInfo(dir->path()).isDir()) {
         dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/Morva32-XXXXXX"));
-        if (!dir->isValid())
-            return QDir::tempPath() + QStringLiteral("/Morva32-unavailable");
+        if (!dir->isValid()) {
+            // Never a shared name in its place: another user could have made that folder.
+            dir.reset();
+            ErrorBox(NoWorkFolderMessage(), 0);
+            return QString();
+        }
     }
     return dir->path();
+}
+
+QString NoWorkFolderMessage()
+{
+    return QStringLiteral("Unable to create a private folder for temporary files in ") + QDir::tempPath() + NewLine
+        + QStringLiteral("Building projects, templates and translating untitled programs will not work until it can be made.");
 }
 
 void RemoveTempFolder()

@@ -17,8 +17,10 @@ QString LinkDataFolder();     // .../MLData/
 QString LiveDebugFolder();    // .../LiveDebug/
 
 // The work folder of this process: made on first use, private to the user (mode 0700) and
-// unique to the process, without a trailing separator.
+// unique to the process, without a trailing separator. When it cannot be made, an error box
+// says so and the result is empty: what needs the folder then fails.
 QString TempFolder();
+QString NoWorkFolderMessage();
 // Deletes the work folder and everything in it; the next TempFolder() makes a new one.
 void RemoveTempFolder();
 

@@ -1,6 +1,8 @@
 #include "shell/core/MakerSite.h"
+#include "shell/core/NewLine.h"
 #include "shell/core/AppState.h"
 #include "shell/core/Folders.h"
+#include "shell/core/Services.h"
 #include "shell/core/SettingsLines.h"
 #include "shell/core/TextFiles.h"
 
@@ -33,6 +35,22 @@ QString MakerSiteBase()
     while (site.endsWith(u'/'))
         site.chop(1);
     return site;
+}
+
+QString NoMakerSiteMessage()
+{
+    return QStringLiteral("This page is on the maker's web site, and no address of that site is set.") + NewLine
+        + NewLine + QStringLiteral("To use the on-line pages, put the line MakerSiteAddress=<address> into ")
+        + MakerSiteSettingsPath() + QStringLiteral(" and start the program again.");
+}
+
+bool ReportNoMakerSite(const QString& page)
+{
+    if (!MakerSiteBase().isEmpty())
+        return false;
+    WriteStartupLog(QStringLiteral("No maker's site address: page not opened: ") + page);
+    MsgBox(NoMakerSiteMessage(), vbInformation, QStringLiteral("No web site address"));
+    return true;
 }
 
 QString MakerSitePage(const QString& path)

@@ -16,4 +16,9 @@ QString MakerSiteBase();
 // A page of the site (path starting with "/"); empty when no address is set.
 QString MakerSitePage(const QString& path);
 
+// While no address is set: logs the page that was asked for, says why in a box and returns
+// true (the caller then opens nothing). False when an address is set.
+bool ReportNoMakerSite(const QString& page);
+QString NoMakerSiteMessage();
+
 } // namespace morva

@@ -12,7 +12,10 @@
 #include "shell/core/WindowRegistry.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+
+#include <cstdio>
 
 namespace morva {
 
@@ -61,6 +64,19 @@ bool handOver(const QString& header)
         return true;
     }
     return header == QLatin1String("[MDI]");
+}
+
+// Keeps the file that a read gave up on as the backup: a copy when it can be read, otherwise
+// the file itself under the backup's name. False when neither worked.
+bool keepOldFile(const QString& path)
+{
+    QFile old(path);
+    if (old.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = old.readAll();
+        if (old.error() == QFileDevice::NoError)
+            return WriteBinaryFile(IniBackupPath(), bytes);
+    }
+    return ::rename(QFile::encodeName(path).constData(), QFile::encodeName(IniBackupPath()).constData()) == 0;
 }
 
 } // namespace
@@ -117,6 +133,12 @@ void ReadIni()
     bool opened = false;
     const QStringList file = ReadTextLines(path, &opened);
     if (!opened) {
+        if (QFileInfo(path).exists() || QFileInfo(path).isSymLink()) {
+            // There is a file but it cannot be read: the first write keeps it aside first.
+            WriteStartupLog(QStringLiteral("IniFile cannot be read. Abort ReadIni"));
+            s.SettingsReadAbandoned = true;
+            return;
+        }
         WriteStartupLog(QStringLiteral("IniFile not found. Abort ReadIni"));
         return;
     }
@@ -140,29 +162,29 @@ void ReadIni()
 
     QString header = file.at(pos++);
     while (pos < file.size()) {
-        // The section's lines: a comment line is overwritten by the next one; the section ends
-        // at the next header or at the end of the file, and the entry after its last line is
-        // empty. A section longer than the list's 50 entries is kept whole: the list grows.
+        // The section's lines: comment lines are dropped; the section ends at the next header
+        // or at the end of the file, and the entry after its last line is empty. An empty line
+        // is not handed over, since its owner would stop reading there, but it still counts
+        // towards the section's lines (n). A section longer than the list's 50 entries is kept
+        // whole: the list grows.
         emptySettingsLines();
         CallArgs& lines = SettingsLines();
         int n = 1;
+        int kept = 0;
         QString next;
-        bool atHeader = false;
         while (pos < file.size()) {
             const QString line = file.at(pos++);
-            lines[n] = line;
             if (line.startsWith(u'[')) {
                 next = line;
-                lines[n].clear();
                 --n;
-                atHeader = true;
                 break;
             }
-            if (!line.startsWith(u'\''))
-                ++n;
+            if (line.startsWith(u'\''))
+                continue;
+            ++n;
+            if (!line.isEmpty())
+                lines[++kept] = line;
         }
-        if (!atHeader)
-            lines[n].clear();
 
         if (n < 5) {
             showCritical(QStringLiteral("The INI file has too few lines in section ") + header + NewLine
@@ -231,16 +253,17 @@ void WriteIni()
     file.write(out);
 
     ShellState& s = State().shell;
-    if (s.SettingsReadAbandoned && QFile::exists(path)) {
-        bool read = false;
-        QFile old(path);
-        QByteArray bytes;
-        if (old.open(QIODevice::ReadOnly)) {
-            bytes = old.readAll();
-            read = old.error() == QFileDevice::NoError;
+    if (s.SettingsReadAbandoned && (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
+        && !keepOldFile(path)) {
+        // Said once a run: File>Exit writes the file twice.
+        const QString mark = QStringLiteral("|settings backup|");
+        if (!s.ReportedPurposes.contains(mark)) {
+            s.ReportedPurposes += mark;
+            ErrorBox(QStringLiteral("Unable to keep a copy of ") + path + QStringLiteral(" as ") + IniBackupPath()
+                     + NewLine + QStringLiteral("The settings file has not been updated."));
         }
-        if (read)
-            WriteBinaryFile(IniBackupPath(), bytes);
+        file.cancelWriting();
+        return;
     }
 
     if (!file.commit()) {

@@ -33,11 +33,13 @@ public:
 TerminalSettingsOwner* FindTerminalSettingsOwner();
 
 // Reads the whole file once at start-up, handing each section to its owner; problems are
-// reported in message boxes. A missing file leaves every window with its defaults.
+// reported in message boxes. A missing file leaves every window with its defaults, and so does
+// one that exists but cannot be read (it is then kept aside at the first write).
 void ReadIni();
 
 // Writes the whole file, replacing it only once it is complete. After a read that stopped
-// early, the old file is first kept as "Morva32.INI.bak".
+// early or could not read the file, the old file is first kept as "Morva32.INI.bak"; when that
+// fails, a box says so and the old file stays as it is.
 void WriteIni();
 
 // The name of the copy kept by WriteIni after an abandoned read.

@@ -36,9 +36,12 @@ QStringList ReadTextLines(const QString& path, bool* ok)
             *ok = false;
         return {};
     }
+    const QByteArray bytes = file.readAll();
+    // A file that opens but fails part way counts as unread: its lines would be incomplete.
+    const bool read = file.error() == QFileDevice::NoError;
     if (ok)
-        *ok = true;
-    return SplitTextLines(QString::fromLatin1(file.readAll()));
+        *ok = read;
+    return read ? SplitTextLines(QString::fromLatin1(bytes)) : QStringList();
 }
 
 bool WriteBinaryFile(const QString& path, const QByteArray& bytes, QString* error)

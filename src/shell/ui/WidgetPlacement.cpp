@@ -32,14 +32,45 @@ bool WidgetPlacement::inNormalState() const
 void WidgetPlacement::noteNormal()
 {
     if (inNormalState())
-        normal_ = QRect(window_->pos(), window_->size());
+        normal_ = outerRect();
+}
+
+QSize WidgetPlacement::frameExtra() const
+{
+    return window_->frameGeometry().size() - window_->size();
+}
+
+QRect WidgetPlacement::outerRect() const
+{
+    const QSize size = pendingOuter_.isValid() ? pendingOuter_ : window_->frameGeometry().size();
+    return QRect(window_->pos(), size);
+}
+
+void WidgetPlacement::applyPendingSize()
+{
+    if (!pendingOuter_.isValid() || !window_->isVisible() || !inNormalState())
+        return;
+    const QSize extra = frameExtra();
+    if (extra.isNull()) {
+        // Shown without a frame so far: a size of the window's own (the user's) ends the wait.
+        if (window_->size() != pendingOuter_)
+            pendingOuter_ = QSize();
+        return;
+    }
+    const QSize inside = pendingOuter_ - extra;
+    pendingOuter_ = QSize();
+    if (inNormalState() && window_->size() != inside)
+        window_->resize(inside);
 }
 
 bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == window_.data()
-        && (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::WindowStateChange))
+        && (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show
+            || event->type() == QEvent::WindowStateChange)) {
+        applyPendingSize();
         noteNormal();
+    }
     return false;
 }
 
@@ -48,7 +79,7 @@ QRect WidgetPlacement::normalRect() const
     if (!window_)
         return QRect();
     if (inNormalState())
-        return QRect(window_->pos(), window_->size());
+        return outerRect();
     if (normal_.isValid())
         return normal_;
     // Maximised before it was first seen here: the window system's normal rectangle, moved from
@@ -56,7 +87,7 @@ QRect WidgetPlacement::normalRect() const
     const QWidget* w = window_;
     const QPoint offset = w->geometry().topLeft() - w->frameGeometry().topLeft();
     const QRect normal = w->normalGeometry();
-    return normal.isValid() ? QRect(normal.topLeft() - offset, normal.size()) : QRect(w->pos(), w->size());
+    return normal.isValid() ? QRect(normal.topLeft() - offset, normal.size() + frameExtra()) : outerRect();
 }
 
 void WidgetPlacement::setNormalRect(const QRect& rect)
@@ -65,8 +96,12 @@ void WidgetPlacement::setNormalRect(const QRect& rect)
         return;
     if (window_->pos() != rect.topLeft())
         window_->move(rect.topLeft());
-    if (window_->size() != rect.size())
-        window_->resize(rect.size());
+    const QSize extra = frameExtra();
+    const QSize inside = rect.size() - extra;
+    if (window_->size() != inside)
+        window_->resize(inside);
+    // Without a frame yet, the frame's share is taken off once it is known.
+    pendingOuter_ = extra.isNull() ? rect.size() : QSize();
     if (inNormalState())
         normal_ = rect;
 }

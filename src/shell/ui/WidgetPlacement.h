@@ -1,7 +1,8 @@
 #pragma once
-// The placement of a QWidget window in twips: top and left of its frame, width and height of its
-// inside, all of the normal state whatever the window's state. (The inside size keeps a saved
-// size from drifting by the frame when the window is restored before it is first shown.)
+// The placement of a QWidget window in twips: the rectangle of its frame (the outer one), of
+// the normal state whatever the window's state. A size given before the window system has put
+// a frame round the window is kept as the outer size and applied once the frame is known, so a
+// saved rectangle comes back as it was.
 #include "shell/core/WindowPlacement.h"
 
 #include <QObject>
@@ -35,12 +36,19 @@ private:
     bool inNormalState() const;
     // Notes the window's place while it is in the normal state.
     void noteNormal();
-    // The frame's top-left corner and the inside size, in pixels, of the normal state.
+    // What the frame adds to the inside size; nothing while the window has no frame yet.
+    QSize frameExtra() const;
+    // The frame's rectangle now, with an outer size still waiting for the frame.
+    QRect outerRect() const;
+    // Gives a waiting outer size to the window once its frame is known.
+    void applyPendingSize();
+    // The frame's rectangle, in pixels, of the normal state.
     QRect normalRect() const;
     void setNormalRect(const QRect& rect);
 
     QPointer<QWidget> window_;
-    QRect normal_; // the last place seen in the normal state
+    QRect normal_;       // the last place seen in the normal state
+    QSize pendingOuter_; // an outer size given before the frame was known
 };
 
 } // namespace morva

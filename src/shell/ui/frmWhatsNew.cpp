@@ -2,6 +2,7 @@
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorBox.h"
 #include "shell/core/Folders.h"
+#include "shell/core/MakerSite.h"
 #include "shell/core/VersionCheck.h"
 #include "shell/ui/WindowHelpers.h"
 
@@ -53,10 +54,12 @@ void frmWhatsNew::finish(bool openPage)
         State().shell.ShowWhatsNew = State().shell.VersionText;
     if (openPage) {
         const QUrl page = DownloadPageUrl();
-        if (page.isEmpty())
-            WriteStartupLog(QStringLiteral("Download page not opened: no web site address is set"));
-        else
+        if (page.isEmpty()) {
+            if (!ReportNoMakerSite(QStringLiteral("download page")))
+                WriteStartupLog(QStringLiteral("Download page not opened: the web site address is not usable"));
+        } else {
             ShellOpen(page.toString(), this);
+        }
     }
     close();
 }

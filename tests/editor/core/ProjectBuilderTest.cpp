@@ -17,6 +17,9 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace morva::test {
 
 namespace {
@@ -362,6 +365,79 @@ TEST_F(ProjectBuilderTest, RefusalsAndEmptyBuilds)
     EXPECT_TRUE(WorkFilesLeft().isEmpty());
 }
 
+// A disk that fills while the first source file is sorted: the process may not grow a file past
+// a few hundred bytes until the builder turns to the next source file. The work files' writes
+// are buffered, so the failure shows only when a segment file is flushed and closed.
+class FillingDiskHost : public RecordingBuilderHost {
+public:
+    ~FillingDiskHost() override { lift(); }
+    void HideBuilderWindow() override
+    {
+        RecordingBuilderHost::HideBuilderWindow();
+        if (++hides_ == 1) {
+            ::getrlimit(RLIMIT_FSIZE, &saved_);
+            rlimit small = saved_;
+            small.rlim_cur = 300;
+            previous_ = std::signal(SIGXFSZ, SIG_IGN);
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            limited_ = true;
+        } else {
+            lift();
+        }
+    }
+
+private:
+    void lift()
+    {
+        if (!limited_)
+            return;
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+        limited_ = false;
+    }
+    int hides_ = 0;
+    bool limited_ = false;
+    rlimit saved_{};
+    void (*previous_)(int) = SIG_DFL;
+};
+
+// A segment file that cannot take its lines stops the build, whether it is the one filled last
+// or one the lines moved on from, with trace lines or without; nothing truncated is merged.
+TEST_F(ProjectBuilderTest, AWorkFileThatCannotBeWrittenStopsTheBuild)
+{
+    QStringList many;
+    for (int i = 0; i < 40; ++i)
+        many << QStringLiteral("LINE%1 ; a line long enough to fill the disk").arg(i);
+    struct Case {
+        const char* name;
+        QStringList first; // the file sorted while the disk fills
+        int segment;       // the segment whose file overflows
+        int trace;
+    };
+    const QList<Case> cases = {
+        {"segment filled last", QStringList{";<MAIN>"} << many, 1, 0},
+        {"segment left for another", QStringList{";<SUBS>"} << many << ";<MAIN>" << "M", 2, 0},
+        {"with trace lines", QStringList{";<MAIN>"} << many, 1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetDoubles();
+        Doubles().Install();
+        Write("first.mvt", c.first);
+        Write("second.mvt", {";<MAIN>", "N"});
+        const QString script = Write("f.b1d", {"MAIN", "SUBS", "#---", "first.mvt", "second.mvt"});
+        FillingDiskHost filling;
+        ProjectBuilder fillingBuilder(filling);
+        State().editor.SilentRebuild = -1;
+        State().editor.IncludeSourceTrace = c.trace;
+        fillingBuilder.Build(script);
+        ASSERT_FALSE(ErrorTexts().isEmpty());
+        EXPECT_EQ(ErrorTexts().constFirst(), "Builder cannot write its work file " + ProjectBuilder::SegmentFilePath(c.segment));
+        EXPECT_EQ(filling.opened, 0);
+        EXPECT_TRUE(WorkFilesLeft().isEmpty());
+    }
+}
+
 TEST_F(ProjectBuilderTest, SilentBuildsAskNothingAndKeepTheTraceAnswer)
 {
     Write("s.mvt", {";<MAIN>", "M"});
@@ -457,6 +533,23 @@ TEST_F(ProjectBuilderTest, TemplateFailuresStopTheBuild)
         EXPECT_TRUE(host.events.contains("hide"));
         EXPECT_TRUE(WorkFilesLeft().isEmpty());
     }
+}
+
+// Without a work folder a build stops before it writes anything, and a template is not
+// unpacked anywhere else.
+TEST_F(ProjectBuilderTest, NoWorkFolderStopsTheBuild)
+{
+    Write("n.mvt", {";<MAIN>", "M"});
+    const QString script = Write("n.b1d", {"MAIN", "#---", "n.mvt"});
+    WriteBytes("gen.tp1", QByteArray("data\0prog", 9));
+    NoWorkFolder none;
+    BuildWithoutTrace(script);
+    EXPECT_EQ(ErrorTexts(), QStringList({NoWorkFolderMessage()}));
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_EQ(Doubles().messages.boxes.at(0).text, NoTempFolderMessage);
+    EXPECT_EQ(host.opened, 0);
+    EXPECT_EQ(SplitTemplate(folder + "/gen.tp1", QString()).Status, TemplateSplit::CannotWrite);
+    EXPECT_FALSE(QFile::exists("/gen.dat"));
 }
 
 TEST(TemplateUnpacking, SplitsDataAndProgram)

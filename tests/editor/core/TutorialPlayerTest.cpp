@@ -499,6 +499,47 @@ TEST_F(TutorialPlayerTest, SoundsAndLineNumbers)
     EXPECT_EQ(documents[1]->codes, QList<int>({13}));
 }
 
+// The index and the quick tour that the build puts beside the program: the tour runs to its end
+// with a Next click per wait, knows every command it uses, opens the example that lies beside it
+// and highlights lines that hold instructions.
+TEST_F(TutorialPlayerTest, TheQuickTourBesideTheProgramRuns)
+{
+    const TutorialIndex index = ReadTutorialIndex(QStringLiteral(MORVA_PROGRAM_DIR));
+    ASSERT_TRUE(index.Available);
+    ASSERT_FALSE(index.Entries.isEmpty());
+    EXPECT_EQ(index.Entries.at(0).Caption, "Intro (Quick tour)");
+    for (int i = 0; i < 50; ++i)
+        host.actions.push_back([this] { ClickNext(); });
+
+    player.StartScript(index.Entries.at(0).ScriptPath);
+    EXPECT_FALSE(host.actions.empty()) << "the tour ended by itself";
+    EXPECT_GE(host.waits, 3);
+    EXPECT_TRUE(Doubles().messages.boxes.isEmpty()) << "every command is known";
+    EXPECT_FALSE(player.Narrative().isEmpty());
+
+    ASSERT_TRUE(MainCodes().contains(9));
+    for (const auto& call : mainWindow.Calls()) {
+        if (call.code != 9)
+            continue;
+        const QString example = call.args.at(1);
+        SCOPED_TRACE(qPrintable(example));
+        bool read = false;
+        const QStringList lines = ReadTextLines(example, &read);
+        ASSERT_TRUE(read);
+        for (RecordingDocument* document : documents) {
+            for (qsizetype k = 0; k < document->codes.size(); ++k) {
+                if (document->codes.at(k) != 10)
+                    continue;
+                const int line = document->firstArgs.at(k).toInt();
+                ASSERT_LT(line, lines.size());
+                EXPECT_FALSE(lines.at(line).trimmed().isEmpty() || lines.at(line).trimmed().startsWith(';'))
+                    << "line " << line + 1 << " holds no instruction";
+            }
+        }
+    }
+    EXPECT_EQ(host.closed.size(), 1) << "the example closes at the end";
+}
+
 TEST(TutorialIndexFile, FieldsAndUsablePairs)
 {
     bool complete = false;

@@ -4,21 +4,30 @@
 #include "EditorTestSupport.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorControl.h"
+#include "editor/ui/Printing.h"
 #include "editor/ui/frmNotePad.h"
 #include "shell/core/AppState.h"
 #include "shell/core/MainWindowRequests.h"
+#include "shell/core/MakerSite.h"
 #include "shell/core/StandInWindow.h"
 #include "shell/core/WindowRegistry.h"
 #include "support/Doubles.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrintDialog>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
+#include <Qsci/qsciprinter.h>
 
 namespace morva::test {
 
@@ -379,11 +388,19 @@ TEST_F(EditorMenus, HelpPagesAndBoxes)
         EXPECT_EQ(Doubles().shell.opened.size(), 1);
         EXPECT_EQ(Doubles().shell.opened.value(0).toString(), row.page);
     }
-    // Without a site address nothing is opened.
+    // Without a site address nothing is opened, and one box per click says why.
     State().shell.MakerSiteAddress.clear();
     Doubles().shell.opened.clear();
-    Item("mnuHelpWhatsNew")->trigger();
-    EXPECT_TRUE(Doubles().shell.opened.isEmpty());
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.item);
+        Doubles().messages.boxes.clear();
+        Item(row.item)->trigger();
+        EXPECT_TRUE(Doubles().shell.opened.isEmpty());
+        ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+        EXPECT_EQ(Doubles().messages.boxes[0].text, NoMakerSiteMessage());
+        EXPECT_EQ(Doubles().messages.boxes[0].title, "No web site address");
+    }
+    EXPECT_TRUE(NoMakerSiteMessage().contains("MakerSiteAddress=<address> into " + MakerSiteSettingsPath()));
 
     Item("mnuHelpAbout")->trigger();
     EXPECT_EQ(dialogs.aboutCalls, 1);
@@ -422,6 +439,45 @@ TEST_F(EditorMenus, PrintingTheActiveDocumentToAPdf)
     Item("mnuFilePrintSetup")->trigger();
     EXPECT_EQ(dialogs.printSetupCalls, 1);
     EXPECT_TRUE(Doubles().messages.boxes.isEmpty()) << "a cancelled set-up says nothing";
+}
+
+} // namespace morva::test
+
+namespace morva::test {
+
+// Print Setup chooses the printer (and its paper) on the program's printer without printing;
+// Print then starts from that choice.
+TEST_F(EditorMenus, PrintSetupChoosesThePrinterThatPrintUses)
+{
+    SetEditorDialogs(nullptr);
+    const QString pdf = FolderPath() + "/chosen.pdf";
+    QString title;
+    QString okText;
+    bool printerChoice = false;
+    QTimer::singleShot(0, [&] {
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        if (!dialog) {
+            if (modal)
+                modal->reject();
+            return;
+        }
+        title = dialog->windowTitle();
+        printerChoice = dialog->findChild<QComboBox*>("printers") != nullptr;
+        for (auto* buttons : dialog->findChildren<QDialogButtonBox*>()) {
+            if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+                okText = ok->text();
+        }
+        if (auto* file = dialog->findChild<QLineEdit*>("filename"))
+            file->setText(pdf);
+        dialog->accept();
+    });
+    Item("mnuFilePrintSetup")->trigger();
+    EXPECT_EQ(title, "Print Setup");
+    EXPECT_TRUE(printerChoice) << "the printer can be chosen";
+    EXPECT_EQ(okText, "OK") << "setting up prints nothing";
+    EXPECT_EQ(ProgramPrinter(main.get()).outputFileName(), pdf);
+    EXPECT_FALSE(QFile::exists(pdf));
 }
 
 } // namespace morva::test

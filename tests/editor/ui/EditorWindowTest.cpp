@@ -11,6 +11,7 @@
 #include "shell/core/Folders.h"
 #include "shell/core/TextFiles.h"
 #include "shell/core/WindowRegistry.h"
+#include "shell/core/MakerSite.h"
 #include "support/Doubles.h"
 
 #include <QApplication>
@@ -285,6 +286,15 @@ TEST_F(EditorTest, KeywordHelpLooksUpTheWordAtTheCaret)
     window->hlpKeyWordHelp->trigger();
     EXPECT_EQ(Doubles().sounds.beeps, 1) << "20 characters: nothing at all";
     EXPECT_EQ(Doubles().shell.opened.size(), 1);
+    EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+
+    // Without a site address: one box says why, and nothing opens.
+    State().shell.MakerSiteAddress.clear();
+    window->Text1->setCursorPosition(0, 3);
+    window->hlpKeyWordHelp->trigger();
+    EXPECT_EQ(Doubles().shell.opened.size(), 1);
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_EQ(Doubles().messages.boxes[0].text, NoMakerSiteMessage());
     ResetInstructionTable();
 }
 

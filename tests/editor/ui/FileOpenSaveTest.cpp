@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -132,6 +133,62 @@ TEST_F(EditorTest, SavingAddsTheExtensionOnlyToANameWithoutADot)
     EXPECT_EQ(window->windowTitle(), (FolderPath() + "/PROG.").toUpper());
     window->findChild<QAction*>("mnuFSaveAs")->trigger();
     EXPECT_EQ(ReadFile(FolderPath() + "/PLAIN.MVT"), "x");
+}
+
+// Every way of naming a new file asks before replacing the file that is really written: a name
+// typed without an extension replaces "<name>.MVT", so the question is about that file.
+TEST_F(EditorTest, ReplacingAFileAsksAboutThePathThatIsWritten)
+{
+    struct Way {
+        const char* name;
+        std::function<bool(frmNotePad*)> save; // true when the window closed
+    };
+    const QList<Way> ways = {
+        {"Save As", [](frmNotePad* w) { w->mnuFSaveAs->trigger(); return false; }},
+        {"Save of an untitled window", [](frmNotePad* w) { w->mnuFSave->trigger(); return false; }},
+        {"Yes in the close prompt",
+         [](frmNotePad* w) {
+             Doubles().messages.answers.prepend(vbYes);
+             return w->Kill();
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        const QString existing = WriteFile("PROG.MVT", "old");
+        frmNotePad* window = Window(NewUntitledDocument());
+        Type(window, "new");
+        Doubles().messages.boxes.clear();
+
+        // No: the dialog comes again; its Cancel writes nothing.
+        Doubles().messages.answers = {vbNo};
+        dialogs.saveAnswers = {FolderPath() + "/PROG", ""};
+        EXPECT_FALSE(way.save(window));
+        EXPECT_EQ(ReadFile(existing), "old");
+        EXPECT_TRUE(dialogs.saveAnswers.isEmpty()) << "No shows the dialog again";
+        const QString question = existing + " already exists.\r\nDo you want to replace it?";
+        ASSERT_FALSE(Doubles().messages.boxes.isEmpty());
+        EXPECT_EQ(Doubles().messages.boxes.constLast().text, question);
+        EXPECT_EQ(Doubles().messages.boxes.constLast().style, vbYesNo | vbExclamation);
+
+        // Yes replaces it.
+        Doubles().messages.answers = {vbYes};
+        dialogs.saveAnswers = {FolderPath() + "/PROG"};
+        const bool closed = way.save(window);
+        EXPECT_EQ(ReadFile(existing), "new");
+        EXPECT_EQ(Doubles().messages.boxes.constLast().text, question);
+        if (!closed)
+            window->Kill();
+        Doubles().messages.answers.clear();
+    }
+
+    // A name whose file does not exist yet is written without a question.
+    frmNotePad* window = Window(NewUntitledDocument());
+    Type(window, "x");
+    Doubles().messages.boxes.clear();
+    dialogs.saveAnswers = {FolderPath() + "/FRESH"};
+    window->mnuFSaveAs->trigger();
+    EXPECT_EQ(ReadFile(FolderPath() + "/FRESH.MVT"), "x");
+    EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
 }
 
 TEST_F(EditorTest, SaveOfAnUntitledWindowAsksForANameAndClearsTheMarks)

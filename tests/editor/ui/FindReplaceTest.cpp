@@ -81,10 +81,22 @@ TEST_F(FindReplace, TheFindDialogFromTheSearchMenu)
     EXPECT_EQ(SelectedLine(), 2);
     window->findChild<QAction*>("mnuSFindNext")->trigger();
     EXPECT_EQ(SelectedLine(), 3);
-    EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+    EXPECT_FALSE(main->labelPosition->text().contains(SearchWrappedToStartNote));
+    // Past the end the search goes on from the start, and the status bar says so until the next hit.
     window->findChild<QAction*>("mnuSFindNext")->trigger();
+    EXPECT_EQ(SelectedLine(), 0);
+    EXPECT_TRUE(main->labelPosition->text().contains(SearchWrappedToStartNote));
+    window->findChild<QAction*>("mnuSFindNext")->trigger();
+    EXPECT_EQ(SelectedLine(), 1);
+    EXPECT_FALSE(main->labelPosition->text().contains(SearchWrappedToStartNote));
+    EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+
+    // Text that is nowhere: the message.
+    SearchRequest absent;
+    absent.findText = "loadz";
+    EXPECT_FALSE(FindInEditor(absent, false));
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
-    EXPECT_EQ(Doubles().messages.boxes[0].text, "Cannot find \"loadx\"");
+    EXPECT_EQ(Doubles().messages.boxes[0].text, "Cannot find \"loadz\"");
     EXPECT_EQ(Doubles().messages.boxes[0].title, "Morva32");
     EXPECT_EQ(Doubles().messages.boxes[0].style, vbOKOnly);
 
@@ -105,15 +117,15 @@ TEST_F(FindReplace, CaseWholeWordsAndDirection)
         const char* what;
         bool matchCase, whole, up, entire;
         int caretLine;
-        QList<int> hits; // lines of the successive hits until "Cannot find"
+        QList<int> hits; // lines of the successive hits, the last one past the end of the document
     };
     const Row rows[] = {
-        {"match case", true, false, false, true, 0, {0, 2, 3}},
-        {"whole words", false, true, false, true, 0, {0, 1, 3}},
-        {"case and whole words", true, true, false, true, 0, {0, 3}},
-        {"up from the caret", false, false, true, false, 3, {2, 1, 0}},
-        {"up over the entire scope", true, true, true, true, 1, {3, 0}},
-        {"down from the caret", false, false, false, false, 1, {1, 2, 3}},
+        {"match case", true, false, false, true, 0, {0, 2, 3, 0}},
+        {"whole words", false, true, false, true, 0, {0, 1, 3, 0}},
+        {"case and whole words", true, true, false, true, 0, {0, 3, 0}},
+        {"up from the caret", false, false, true, false, 3, {2, 1, 0, 3}},
+        {"up over the entire scope", true, true, true, true, 1, {3, 0, 3}},
+        {"down from the caret", false, false, false, false, 1, {1, 2, 3, 0}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -128,10 +140,11 @@ TEST_F(FindReplace, CaseWholeWordsAndDirection)
         QList<int> hits;
         if (FindInEditor(r, false))
             hits.append(SelectedLine());
-        while (hits.size() < 6 && RepeatLastSearch() && Doubles().messages.boxes.isEmpty())
+        while (hits.size() < row.hits.size() && RepeatLastSearch())
             hits.append(SelectedLine());
         EXPECT_EQ(hits, row.hits);
-        EXPECT_EQ(Doubles().messages.boxes.size(), 1) << "the search ends with its message";
+        EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+        EXPECT_TRUE(main->labelPosition->text().contains(row.up ? SearchWrappedToEndNote : SearchWrappedToStartNote));
     }
 }
 
@@ -175,6 +188,48 @@ TEST_F(FindReplace, ReplaceOneAndReplaceAll)
     EXPECT_EQ(ReplaceAllInEditor(none), 0);
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
     EXPECT_EQ(Doubles().messages.boxes[0].text, "Cannot find \"ZZZ\"");
+}
+
+// A search from the caret finds what lies above it; Replace All from the caret, with no
+// selection, covers the whole document. An occurrence that spans the caret counts as well.
+TEST_F(FindReplace, SearchesFromTheCaretGoOnPastTheEnd)
+{
+    struct Row {
+        const char* what;
+        bool up;
+        int caretLine, caretIndex;
+        const char* find;
+        int foundLine; // the line Find selects
+        int replaced;  // the number Replace All replaces
+    };
+    const Row rows[] = {
+        {"down, only above the caret", false, 3, 0, "PreLOADX", 2, 1},
+        {"up, only below the caret", true, 0, 0, "LOADX 4", 3, 1},
+        {"down, spanning the caret", false, 3, 2, "LOADX 4", 3, 1},
+        {"up, spanning the caret", true, 0, 3, "LOADX 1", 0, 1},
+        {"down, on both sides", false, 2, 0, "loadx", 2, 4},
+    };
+    const QString text = Text();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        window->Text1->LoadBytes(text.toLatin1());
+        window->Text1->setCursorPosition(row.caretLine, row.caretIndex);
+        SearchRequest r;
+        r.findText = row.find;
+        r.up = row.up;
+        r.replacement = "Z";
+        const QString note = row.up ? SearchWrappedToEndNote : SearchWrappedToStartNote;
+        ASSERT_TRUE(FindInEditor(r, false));
+        EXPECT_EQ(SelectedLine(), row.foundLine);
+        EXPECT_EQ(Selected().toUpper(), QString(row.find).toUpper());
+        EXPECT_EQ(main->labelPosition->text().contains(note), row.foundLine != row.caretLine || row.caretIndex > 0);
+
+        window->Text1->setCursorPosition(row.caretLine, row.caretIndex);
+        EXPECT_EQ(ReplaceAllInEditor(r), row.replaced);
+        EXPECT_FALSE(Text().contains(row.find, Qt::CaseInsensitive));
+        EXPECT_TRUE(main->labelPosition->text().contains(note));
+        EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+    }
 }
 
 TEST_F(FindReplace, ReplacementsThatHoldTheTextAndReadOnlyDocuments)

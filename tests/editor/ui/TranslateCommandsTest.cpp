@@ -10,11 +10,13 @@
 #include "shell/core/AppState.h"
 #include "shell/core/Folders.h"
 #include "shell/core/NewLine.h"
+#include "support/TestEnvironment.h"
 #include "shell/core/StandInWindow.h"
 #include "shell/core/WindowRegistry.h"
 #include "support/Doubles.h"
 #include "translator/core/TranslationRun.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTimer>
 
@@ -182,6 +184,22 @@ TEST_F(TranslateCommands, AnUntitledDocumentWritesItsFilesInThePrivateWorkFolder
     EXPECT_EQ(translator.listingPaths, QStringList{base + ".LST"});
     EXPECT_TRUE(QFile::exists(base + ".debug"));
     EXPECT_TRUE(QFile::exists(base + "_SYMBOLS.TXT"));
+}
+
+// Without a work folder an untitled program still translates; its files are written nowhere.
+TEST_F(TranslateCommands, AnUntitledDocumentWithoutAWorkFolderWritesNoFiles)
+{
+    const QString start = QDir::currentPath();
+    QDir::setCurrent(FolderPath());
+    {
+        NoWorkFolder none;
+        EXPECT_EQ(window->Translate(0), 5);
+    }
+    QDir::setCurrent(start);
+    EXPECT_EQ(translator.listingPaths, QStringList{""});
+    EXPECT_EQ(Doubles().errorBox.shown.size(), 1);
+    EXPECT_TRUE(Doubles().messages.boxes.isEmpty()) << "no warning per result file";
+    EXPECT_TRUE(QDir(FolderPath()).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(TranslateCommands, AFailedOrAbandonedTranslationKeepsThePreviousImage)

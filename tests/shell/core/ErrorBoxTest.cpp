@@ -71,6 +71,51 @@ TEST(FatalInternalError, ReportsInACriticalBoxAndReturns)
     EXPECT_EQ(State().shell.MsgTitle, "Fatal internal error");
 }
 
+// Documents open whatever their execute bit says (every file on a FAT or NTFS stick has it);
+// programs, scripts, shared libraries and desktop entries are refused by their type.
+TEST(ShellOpen, DecidesByTheFilesTypeNotByItsExecuteBit)
+{
+    struct Row {
+        const char* name;
+        QByteArray bytes;
+        bool executeBit;
+        bool opens;
+    };
+    const Row rows[] = {
+        {"notes.txt", "plain text\r\n", true, true},
+        {"PROG.MVT", "Start: GoTo Start\r\n", true, true},
+        {"README", "no extension at all\n", true, true},
+        {"page.html", "<html><body>hello</body></html>\n", true, true},
+        {"tool", "#!/bin/sh\necho hi\n", false, false},
+        {"tool.py", "#!/usr/bin/python3\nprint(1)\n", true, false},
+        {"program", QByteArray("\x7f" "ELF\x02\x01\x01\0", 8) + QByteArray(56, '\0'), true, false},
+        {"libthing.so", QByteArray("\x7f" "ELF\x02\x01\x01\0", 8) + QByteArray(56, '\0'), false, false},
+        {"launcher", "[Desktop Entry]\nType=Application\nExec=/bin/true\n", false, false},
+        {"setup.exe", "MZ", false, false},
+    };
+    auto& shell = Doubles().shell;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = test::TestHome() + "/open-" + row.name;
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(row.bytes);
+        f.close();
+        if (row.executeBit)
+            f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+        shell.opened.clear();
+        Doubles().messages.boxes.clear();
+        if (row.opens) {
+            EXPECT_GT(ShellOpen(path), 32);
+            EXPECT_EQ(shell.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+        } else {
+            EXPECT_EQ(ShellOpen(path), 5);
+            EXPECT_TRUE(shell.opened.isEmpty());
+            EXPECT_EQ(Doubles().messages.boxes.size(), 1);
+        }
+    }
+}
+
 TEST(ShellOpen, OpensWebPagesAndDocumentsButNoPrograms)
 {
     auto& shell = Doubles().shell;

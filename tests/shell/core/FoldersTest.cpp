@@ -111,6 +111,23 @@ TEST(Folders, StartupLogThatCannotBeWrittenIsReportedEachTime)
                     "Report error code 100129-3. This will not affect the program operation");
 }
 
+// A work folder that cannot be made is reported and gives no name at all: never a shared
+// fixed name that another user could have made first.
+TEST(Folders, AWorkFolderThatCannotBeMadeIsReportedAndNamesNothing)
+{
+    {
+        test::NoWorkFolder none;
+        EXPECT_EQ(TempFolder(), "");
+        ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
+        EXPECT_EQ(Doubles().errorBox.shown.at(0).text, NoWorkFolderMessage());
+        EXPECT_TRUE(NoWorkFolderMessage().startsWith("Unable to create a private folder for temporary files in "
+                                                     + test::TestHome() + "/not-a-folder\r\n"));
+    }
+    EXPECT_TRUE(QDir(QDir::tempPath()).entryList({"Morva32-unavailable"}).isEmpty());
+    // Once it can be made again, it is.
+    EXPECT_TRUE(FolderExists(TempFolder()));
+}
+
 TEST(Folders, TempFolderIsPrivateToTheProcessAndRemovedWhole)
 {
     const QString temp = TempFolder();

@@ -11,7 +11,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
+#include <optional>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 using namespace morva;
@@ -296,13 +302,17 @@ TEST(SettingsFile, AHandEditedFileLosesNothing)
     file.insert(analog + 7, "NotAKey");
     for (int i = 0; i < longSection.size(); ++i)
         file.insert(analog + 8 + i, longSection.at(i));
-    writeSettingsFile(crlf(file));
+    // Empty lines typed inside sections, among the owner's keys and among the placement lines.
+    QStringList edited = file;
+    edited.insert(analog + 8 + 30, "");
+    edited.insert(edited.indexOf("[TIMERS]") + 3, "");
+    writeSettingsFile(crlf(edited));
 
     ReadIni();
     EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
     EXPECT_EQ(standIns.Find("frmAnalog")->KeptLines().size(), 3 + 1 + 60);
     WriteIni();
-    EXPECT_EQ(readFile(IniFilePath()), crlf(file));
+    EXPECT_EQ(readFile(IniFilePath()), crlf(file)) << "every line kept; the empty lines are not written back";
 }
 
 TEST(SettingsFile, AnAbandonedReadKeepsTheOldFileBeforeTheFirstWrite)
@@ -324,6 +334,84 @@ TEST(SettingsFile, AnAbandonedReadKeepsTheOldFileBeforeTheFirstWrite)
     WriteIni();
     EXPECT_EQ(readFile(IniBackupPath()), original);
     EXPECT_EQ(readFile(IniFilePath()), first);
+}
+
+// While it lives, the settings file may be written but not read, also by the super-user (who
+// loses the right to read past file modes for the time).
+class UnreadableSettingsFile {
+public:
+    UnreadableSettingsFile()
+    {
+        ::chmod(QFile::encodeName(IniFilePath()).constData(), 0200);
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        ::syscall(SYS_capget, &header_, saved_);
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        ::syscall(SYS_capset, &header_, lowered);
+    }
+    ~UnreadableSettingsFile()
+    {
+        ::syscall(SYS_capset, &header_, saved_);
+        for (const QString& path : {IniFilePath(), IniBackupPath()})
+            ::chmod(QFile::encodeName(path).constData(), 0644);
+    }
+    UnreadableSettingsFile(const UnreadableSettingsFile&) = delete;
+    UnreadableSettingsFile& operator=(const UnreadableSettingsFile&) = delete;
+
+private:
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct saved_[2]{};
+};
+
+// A file that exists but cannot be read is kept aside, as a damaged one is, before the defaults
+// replace it.
+TEST(SettingsFile, AnUnreadableFileIsKeptBeforeTheFirstWrite)
+{
+    StandInWindows standIns;
+    MainWindowOwner main;
+    const QByteArray original = crlf(everySection());
+    writeSettingsFile(original);
+    {
+        UnreadableSettingsFile unreadable;
+        ReadIni();
+        EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+        EXPECT_TRUE(standIns.Find("frmUV")->Calls().isEmpty());
+        WriteIni();
+        EXPECT_TRUE(Doubles().errorBox.shown.isEmpty());
+    }
+    EXPECT_EQ(readFile(IniBackupPath()), original);
+    EXPECT_TRUE(readFile(IniFilePath()).startsWith(State().shell.VersionText.toLatin1() + "\r\n[UV]\r\n"));
+}
+
+// When the copy cannot be written, the old file stays as it is and a box says why.
+TEST(SettingsFile, AFailedBackupLeavesTheOldFileInPlace)
+{
+    const QByteArray damaged = crlf({"V7.016", "[UV]", "TOP=0", ""});
+    const QByteArray whole = crlf(everySection());
+    for (const bool readable : {true, false}) {
+        SCOPED_TRACE(readable ? "damaged file" : "unreadable file");
+        test::ResetDoubles();
+        State().shell.ReportedPurposes.clear();
+        StandInWindows standIns;
+        MainWindowOwner main;
+        const QByteArray original = readable ? damaged : whole;
+        writeSettingsFile(original);
+        QDir().mkpath(IniBackupPath() + "/in-the-way"); // a folder where the copy should go
+        {
+            std::optional<UnreadableSettingsFile> unreadable;
+            if (!readable)
+                unreadable.emplace();
+            ReadIni();
+            ASSERT_TRUE(State().shell.SettingsReadAbandoned);
+            WriteIni();
+            WriteIni(); // File>Exit writes twice: one box
+        }
+        ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
+        EXPECT_EQ(Doubles().errorBox.shown.at(0).text, "Unable to keep a copy of " + IniFilePath() + " as "
+                                                           + IniBackupPath() + "\r\nThe settings file has not been updated.");
+        EXPECT_EQ(readFile(IniFilePath()), original);
+        QDir(IniBackupPath()).removeRecursively();
+    }
 }
 
 TEST(SettingsFile, AFileThatCannotBeWrittenIsReported)

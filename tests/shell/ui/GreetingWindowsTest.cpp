@@ -12,6 +12,7 @@
 #include "shell/ui/frmConnectPrompt.h"
 #include "shell/ui/frmHello.h"
 #include "shell/ui/frmWelcome.h"
+#include "shell/core/MakerSite.h"
 #include "shell/ui/frmWhatsNew.h"
 #include "support/Doubles.h"
 #include "support/ui/ModalBoxes.h"
@@ -244,6 +245,20 @@ TEST_F(WelcomeTest, TheTextFollowsTheFlagTheReadmeFilesAndTheTutorials)
     EXPECT_EQ(Doubles().messages.boxes.first().style, vbExclamation);
 }
 
+// The read-me texts that the build puts beside the program fill the welcome window.
+TEST_F(WelcomeTest, TheReadmeFilesBesideTheProgramFillTheWindow)
+{
+    State().shell.ProgramFolderPath = QStringLiteral(MORVA_PROGRAM_DIR);
+    State().editor.TutorialsAvailable = true;
+    for (const int flag : {0, 1}) {
+        SCOPED_TRACE(flag);
+        State().shell.WelcomeFormFlag = flag;
+        frmWelcome w(&mainWindow);
+        EXPECT_TRUE(w.Text1()->toPlainText().startsWith(QStringLiteral("Welcome"))) << qPrintable(w.Text1()->toPlainText());
+        EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+    }
+}
+
 TEST_F(WelcomeTest, LaterAppearsAfterFifteenSecondsAndBringsTheMainWindowBack)
 {
     Readme(QStringLiteral("readme.txt"), {QStringLiteral("hello")});
@@ -444,6 +459,8 @@ TEST(WhatsNew, YesOpensTheDownloadPageAndDontAskKeepsTheVersion)
     again.show();
     QTest::mouseClick(again.cmdYes(), Qt::LeftButton);
     EXPECT_EQ(Doubles().shell.opened.size(), 1); // no address: nothing opened
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1) << "a box says why";
+    EXPECT_EQ(Doubles().messages.boxes.first().text, NoMakerSiteMessage());
     EXPECT_EQ(State().shell.ShowWhatsNew, QStringLiteral("NO"));
 }
 

@@ -341,7 +341,8 @@ TEST_F(MainWindowTest, ExitWritesTheSettingsTwiceAndAMinimisedWindowSavesItsNorm
     const qsizetype editor = file.indexOf("[EDITOR]");
     ASSERT_GE(editor, 0);
     EXPECT_EQ(file.mid(editor + 1, 6),
-              (QStringList{"TOP=1350", "LEFT=1800", "HEIGHT=4500", "WIDTH=7500", "VISIBLE=True", "WINDOWSTATE=0"}));
+              (QStringList{"TOP=1350", "LEFT=1800", "HEIGHT=4560", "WIDTH=7560", "VISIBLE=True", "WINDOWSTATE=0"}))
+        << "the frame's rectangle: the inside and a frame of 2 pixels";
     EXPECT_EQ(ended, 1);
 }
 

@@ -1,4 +1,6 @@
 // The placement of real windows: a maximised window keeps its normal rectangle in the settings.
+#include "FakeMonitors.h"
+#include "shell/core/Monitors.h"
 #include "shell/core/SettingsLines.h"
 #include "shell/core/WindowPlacement.h"
 #include "shell/ui/WidgetPlacement.h"
@@ -8,6 +10,26 @@
 #include <gtest/gtest.h>
 
 using namespace morva;
+using test::FakeMonitors;
+
+namespace {
+
+// One monitor: 1920 x 1080 with a task bar of 40 pixels at the bottom.
+class SingleMonitor : public testing::Test {
+protected:
+    SingleMonitor() { monitors.Add(65537, QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040)); }
+    FakeMonitors monitors;
+    ScopedMonitorPlatform scope{&monitors};
+};
+
+void setLines(const QStringList& lines)
+{
+    ClearSettingsLines();
+    for (int i = 0; i < lines.size(); ++i)
+        SettingsLines()[i + 1] = lines.at(i);
+}
+
+} // namespace
 
 TEST(WidgetPlacement, AMaximisedWindowSavesItsNormalRectangle)
 {
@@ -23,7 +45,8 @@ TEST(WidgetPlacement, AMaximisedWindowSavesItsNormalRectangle)
     ClearSettingsLines();
     SaveWindowPosition(placement);
     EXPECT_EQ(SettingsLines().list(),
-              (QStringList{"TOP=1200", "LEFT=1500", "HEIGHT=4500", "WIDTH=6000", "VISIBLE=True", "WINDOWSTATE=2"}));
+              (QStringList{"TOP=1200", "LEFT=1500", "HEIGHT=4560", "WIDTH=6060", "VISIBLE=True", "WINDOWSTATE=2"}))
+        << "the frame's rectangle: the inside and a frame of 2 pixels";
 
     // Restored into a fresh window: the normal rectangle first, then maximised.
     QMainWindow again;
@@ -51,4 +74,26 @@ TEST(WidgetPlacement, AHiddenMaximisedWindowSavesWhatItWasGiven)
     ClearSettingsLines();
     SaveWindowPosition(placement);
     EXPECT_EQ(SettingsLines().list(), lines);
+}
+
+// The lines hold the outer rectangle (the frame's): a shown window sits exactly on it, right to
+// the edge of the work area, and saving gives the same lines back, start after start.
+TEST_F(SingleMonitor, AShownWindowKeepsItsOuterRectangleFromStartToStart)
+{
+    // At the bottom right of the work area, whose bottom is at pixel 1040.
+    const QStringList lines{"TOP=11100", "LEFT=22500", "HEIGHT=4500", "WIDTH=6000", "VISIBLE=True", "WINDOWSTATE=0"};
+    setLines(lines);
+    for (int start = 1; start <= 10; ++start) {
+        SCOPED_TRACE(start);
+        QMainWindow window;
+        WidgetPlacement placement(&window);
+        RestoreWindowPosition(placement);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(window.isVisible());
+        ASSERT_NE(window.frameGeometry(), window.geometry()) << "the platform frames its windows";
+        EXPECT_EQ(window.frameGeometry(), QRect(1500, 740, 400, 300));
+        ClearSettingsLines();
+        SaveWindowPosition(placement);
+        EXPECT_EQ(SettingsLines().list(), lines);
+    }
 }

@@ -358,3 +358,14 @@ TEST_F(AssemblerTest, PointersIntoPageZero)
     EXPECT_TRUE(LastError().endsWith("Summary: You use NVEM0, old rules apply. You leave out NVEM0, the new feature and "
                                      "labelling rule applies."));
 }
+
+// The example program of the quick tour, as the build puts it beside the program, translates.
+TEST_F(AssemblerTest, TheQuickTourExampleTranslates)
+{
+    bool read = false;
+    const QStringList program = ReadTextLines(QStringLiteral(MORVA_PROGRAM_DIR "/tutes/Blink.mvt"), &read);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(Translate(program), 0);
+    EXPECT_TRUE(Errors().isEmpty());
+    EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+}
