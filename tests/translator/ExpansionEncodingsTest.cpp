@@ -39,7 +39,8 @@ struct Encoded {
     QString bytes;            // hex of what reached the image
     QList<ImageLine> lines;   // its listing entries
     qint32 length = 0;        // the line's length as pass 2 advances the address
-    QString error;            // the last error box message
+    QString error;            // the message of the failure (the last error box's, when one was shown)
+    int reports = 0;          // failure messages given: error boxes shown and the line's own
 };
 
 class ExpansionEncodingsTest : public ::testing::Test {
@@ -88,12 +89,15 @@ protected:
         InstructionExpansions expansions;
         Doubles().errorBox.shown.clear();
         Encoded out;
-        out.ok = entry.operandType == 999 ? expansions.EncodeQuickLane(line) : expansions.EncodeMacro(line);
+        out.ok = entry.operandType == OperandType::QuickLane ? expansions.EncodeQuickLane(line) : expansions.EncodeMacro(line);
         out.bytes = hex(image.Bytes());
         out.lines = image.Lines();
         out.length = line.Length();
         if (!Doubles().errorBox.shown.isEmpty())
             out.error = Doubles().errorBox.shown.last().text;
+        if (!pass.FailureMessage.isEmpty())
+            out.error = pass.FailureMessage;
+        out.reports = int(Doubles().errorBox.shown.size()) + (pass.FailureMessage.isEmpty() ? 0 : 1);
         EXPECT_FALSE(pass.NvPointerMode);
         return out;
     }
@@ -277,7 +281,7 @@ TEST_F(ExpansionEncodingsTest, OperandMessagesQuoteTheOperandAndNameTheMnemonicA
         const Encoded e = Encode(QString::fromLatin1(row.line), 0x0200);
         EXPECT_FALSE(e.ok);
         EXPECT_EQ(e.error.section(QStringLiteral("\r\n\r\nError detected in line "), 0, 0), row.message);
-        EXPECT_EQ(Doubles().errorBox.shown.size(), 1);
+        EXPECT_EQ(e.reports, 1);
         EXPECT_TRUE(e.bytes.isEmpty()) << "a failing line adds nothing to the image";
     }
 }
@@ -323,10 +327,8 @@ TEST_F(ExpansionEncodingsTest, AMissingSubInstructionFailsTheLineInsteadOfEmitti
     ProgramImage image;
     PassTwoLine line(pass, image, record, entry, 0);
     Expansion x(line);
-    Doubles().errorBox.shown.clear();
     EXPECT_FALSE(x.Sub("NOSUCHTHING", {1}));
-    ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
-    EXPECT_TRUE(Doubles().errorBox.shown.at(0).text.startsWith(
+    EXPECT_TRUE(pass.FailureMessage.startsWith(
         QStringLiteral("The instruction RAZED_Cls cannot be translated in this dialect: the instruction NOSUCHTHING")));
     EXPECT_TRUE(pass.LineBytes.isEmpty());
 }
@@ -370,7 +372,7 @@ TEST_F(ExpansionEncodingsTest, EveryExpandedEntryOfTheVocabularyEmitsItsLength)
             entry.opcode = r.Opcode;
             entry.secondByte = r.SecondByte;
             entry.length = r.Length;
-            entry.operandType = isQuickLane ? 999 : 888;
+            entry.operandType = isQuickLane ? OperandType::QuickLane : OperandType::Macro;
             const Encoded e = EncodeWith(record, entry, 0x0200);
             ASSERT_TRUE(e.ok) << e.error.toStdString();
             const int emitted = int(e.bytes.split(u' ', Qt::SkipEmptyParts).size());

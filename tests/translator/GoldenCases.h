@@ -31,7 +31,7 @@ struct GoldenCase {
 
 inline QString GoldenFolder()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/golden");
+    return QStringLiteral(MORVA_TEST_SOURCE_DIR "/golden");
 }
 
 inline QList<GoldenCase> ReadGoldenCases()

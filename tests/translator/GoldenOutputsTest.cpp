@@ -19,7 +19,7 @@ namespace {
 
 QString outputsFolder()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/outputs");
+    return QStringLiteral(MORVA_TEST_SOURCE_DIR "/outputs");
 }
 
 QByteArray readFile(const QString& path)

@@ -231,7 +231,7 @@ int ProjectBuilder::SegmentSourceFile(const QString& line, SegmentList& segments
         return 0;
     }
     auto traceLine = [&](const QString& name, int lineNumber) {
-        return AddLineTag(SegmentTraceText(name, path, lineNumber), lineNumber, path, 5);
+        return AddLineTag(SegmentTraceText(name, path, lineNumber), lineNumber, path, LineType::BuilderComment);
     };
     auto switchTo = [&](int k) {
         if (out.Open(segments.at(k).SegFile))
@@ -299,7 +299,7 @@ int ProjectBuilder::SegmentSourceFile(const QString& line, SegmentList& segments
                 }
             }
         }
-        if (write && !skip && !out.Write(AddLineTag(written, lineNumber, path, 6))) {
+        if (write && !skip && !out.Write(AddLineTag(written, lineNumber, path, LineType::BuilderSource))) {
             ErrorBox(workFileMessage(out.Path()));
             return 0;
         }
@@ -314,7 +314,7 @@ int ProjectBuilder::MergeSegments(const SegmentList& segments, const QString& sc
     QFile merged(MergeFilePath());
     bool ok = merged.open(QIODevice::WriteOnly | QIODevice::Truncate);
     if (ok) {
-        const QString header = AddLineTag(MergeHeaderText(generalDateTime(Now()), scriptPath), 0, scriptPath, 5);
+        const QString header = AddLineTag(MergeHeaderText(generalDateTime(Now()), scriptPath), 0, scriptPath, LineType::BuilderComment);
         ok = merged.write(header.toLatin1() + "\r\n") >= 0;
     }
     for (const SegmentRecord& segment : segments) {

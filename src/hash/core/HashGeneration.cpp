@@ -54,8 +54,8 @@ int EmitHashSupportCode(HashGenerationState& state, CodeSink& out)
     if (state.SaveWWanted)
         state.InsertedCode += AddHashLineTag(QStringLiteral("__HashSaveW:     defFLOAT    1")) + CrLf;
 
-    QString& text = out.WorkingText();
-    text = state.TaskLaunchLines + text + state.InsertedCode + CrLf;
+    out.PrependText(state.TaskLaunchLines);
+    out.AppendText(state.InsertedCode + CrLf);
     return 0;
 }
 

@@ -6,8 +6,9 @@
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorBox.h"
 #include "shell/core/VbNumbers.h"
-#include "translator/core/LineTagFields.h"
 #include "translator/core/SymbolListings.h"
+
+#include <QScopeGuard>
 
 #include <optional>
 
@@ -224,7 +225,7 @@ QString Nvem0LabelNote()
         + QStringLiteral("Summary: You use NVEM0, old rules apply. You leave out NVEM0, the new feature and labelling rule applies.");
 }
 
-DefinitionTable::DefinitionTable(const LineSource& lines, DefinitionTableHost& host)
+DefinitionTable::DefinitionTable(const SymbolLines& lines, DefinitionTableHost& host)
     : lines_(lines)
     , host_(host)
 {
@@ -234,6 +235,7 @@ DefinitionTable::DefinitionTable(const LineSource& lines, DefinitionTableHost& h
 void DefinitionTable::Clear()
 {
     reset();
+    failedLine_ = -1;
     State().translator.FEquList.clear();
 }
 
@@ -294,6 +296,9 @@ qint32 DefinitionTable::EqualsTable(QString& request)
 
 qint32 DefinitionTable::undefinedName(const QString& name)
 {
+    // The line being translated, unless a definition of the table being built is the one.
+    if (const int line = lines_.LineBeingTranslated(); line >= 0 && !building_)
+        State().simulator.CurrentLineText = lines_.LineText(line);
     ErrorBox(QStringLiteral("The operand ") + name
                  + QStringLiteral(" is either not defined or not suitable for this instruction") + Nvem0LabelNote(),
              -1);
@@ -314,17 +319,23 @@ int DefinitionTable::build()
     built_ = true;
     QString& currentLine = State().simulator.CurrentLineText;
     const QString before = currentLine;
+    building_ = true;
+    const auto done = qScopeGuard([this] { building_ = false; });
     const int count = lines_.LineCount();
     for (int i = 0; i < count; ++i) {
+        if (!lines_.MayDefine(i))
+            continue;
+        const QString text = lines_.CodeText(i);
+        const bool equ = IsEquLine(text);
+        if (!equ && !text.contains(QStringLiteral("DEF"), Qt::CaseInsensitive))
+            continue;
+        // The line whose tag the error box reads.
         currentLine = lines_.LineText(i);
-        const QString text = StripTaggedComment(currentLine);
-        int r = 0;
-        if (IsEquLine(text))
-            r = equLine(text, i);
-        else if (text.contains(QStringLiteral("DEF"), Qt::CaseInsensitive))
-            r = defLine(text, i);
-        if (r < 0)
+        const int r = equ ? equLine(text, i) : defLine(text, i);
+        if (r < 0) {
+            failedLine_ = i;
             return -3;
+        }
     }
     // The line that was current before the build is current again for later messages.
     currentLine = before;

@@ -1,5 +1,8 @@
 #include "translator/core/ProgramImage.h"
+#include "instructions/core/LineTags.h"
 #include "shell/core/Helpers.h"
+#include "translator/core/LineTagFields.h"
+#include "translator/core/PreprocessedProgram.h"
 
 #include <algorithm>
 
@@ -9,7 +12,6 @@ namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
 constexpr int ListingField = 20;
-constexpr int Nv0SpaceType = 106;
 
 } // namespace
 
@@ -50,23 +52,11 @@ QByteArray ProgramImage::BoardImage(qint32 lastExecutableAddress) const
 
 namespace {
 
-// The line's text without its tag (as StripLineTag gives it).
-QStringView sourceText(const QString& text)
-{
-    qsizetype end = text.size();
-    const qsizetype mark = text.indexOf(QChar(255));
-    if (mark >= 0)
-        end = qMax<qsizetype>(0, mark - 1);
-    while (end > 0 && text.at(end - 1) == u' ')
-        --end;
-    return QStringView(text).left(end);
-}
-
 void appendListingLine(QString& out, const ImageLine& line)
 {
     static const char digits[] = "0123456789ABCDEF";
     // Only the first 20 characters are ever shown of a long NV0SPACE run.
-    const qsizetype shown = line.operandType == Nv0SpaceType ? std::min<qsizetype>(line.bytes.size(), 5) : line.bytes.size();
+    const qsizetype shown = line.operandType == OperandType::Nv0Space ? std::min<qsizetype>(line.bytes.size(), 5) : line.bytes.size();
     QString listLine = Hex4(line.address) + QStringLiteral("  ");
     listLine.reserve(6 + 3 * shown);
     for (qsizetype i = 0; i < shown; ++i) {
@@ -75,7 +65,7 @@ void appendListingLine(QString& out, const ImageLine& line)
         listLine += QLatin1Char(digits[b & 15]);
         listLine += u' ';
     }
-    const QStringView source = sourceText(line.text);
+    const QStringView source = StripLineTagView(line.text);
     if (line.bytes.size() < 5) {
         out += listLine;
         out += QString(ListingField - listLine.size(), u' ');
@@ -86,7 +76,7 @@ void appendListingLine(QString& out, const ImageLine& line)
     out += QString(ListingField, u' ');
     out += source;
     out += CrLf;
-    if (line.operandType == Nv0SpaceType) {
+    if (line.operandType == OperandType::Nv0Space) {
         out += QStringView(listLine).left(ListingField);
         out += QStringLiteral("...   ");
         out += QString::number(line.spaceCount);
@@ -115,15 +105,13 @@ QString FormatListing(const ProgramImage& image)
     return out;
 }
 
-QString FormatLiveDebug(const ProgramImage& image)
+QString FormatLiveDebug(const ProgramImage& image, const PreprocessedProgram& program)
 {
-    qsizetype size = 0;
-    for (const ImageLine& line : image.Lines())
-        size += line.text.size() + 11;
     QString out;
-    out.reserve(size);
+    out.reserve(image.Lines().size() * 300);
     for (const ImageLine& line : image.Lines()) {
-        out += line.text;
+        const QString text = program.TaggedLine(line.sourceIndex);
+        out += line.afterNvem0 ? RetypeAfterNvem0(text) : text;
         out += QStringLiteral(" V['");
         out += Hex4(line.address);
         out += u']';

@@ -3,23 +3,28 @@
 // line of the preprocessed text it came from, so that every byte of the image knows its source
 // line. The board image, the listing and the debugger data are all made from it, so they cannot
 // disagree.
+#include "instructions/core/OperandTypes.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
 namespace morva {
 
+class PreprocessedProgram;
+
 // Bytes in front of the code: 46 zero bytes and the last executable address.
 inline constexpr int ImageHeaderSize = 48;
 
 // One listed line.
 struct ImageLine {
-    int sourceIndex = -1;  // the line's index in the preprocessed text
-    QString text;          // the line as read, with its tag (retyped after the NVEM0 directive)
+    int sourceIndex = -1;  // the line's index in the preprocessed program
+    QString text;          // the line's text as the program holds it (a tag only where it has its own)
     qint32 address = 0;    // program address, or page-0 address after the NVEM0 directive
     QByteArray bytes;
-    int operandType = 0;
+    OperandType operandType = OperandType::None;
     qint32 spaceCount = 0; // NV0SPACE: the number of 0xFF bytes, which the listing names
+    bool afterNvem0 = false; // in the NVEM0 section: its tag has the section's type
 };
 
 class ProgramImage {
@@ -51,8 +56,8 @@ QString FormatListingLine(const ImageLine& line);
 // "=============== PASS 2" and every line's listing.
 QString FormatListing(const ProgramImage& image);
 
-// The debugger data of the lines: each line as read, with its tag, then " V['", the address in
-// four hex digits, "]" and CR LF.
-QString FormatLiveDebug(const ProgramImage& image);
+// The debugger data of the lines of the program: each line with its tag (of the NVEM0 section's
+// type in that section), then " V['", the address in four hex digits, "]" and CR LF.
+QString FormatLiveDebug(const ProgramImage& image, const PreprocessedProgram& program);
 
 } // namespace morva
