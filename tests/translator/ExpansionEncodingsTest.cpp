@@ -38,6 +38,7 @@ struct Encoded {
     bool ok = false;
     QString bytes;            // hex of what reached the image
     QList<ImageLine> lines;   // its listing entries
+    ProgramImage image;
     qint32 length = 0;        // the line's length as pass 2 advances the address
     QString error;            // the message of the failure (the last error box's, when one was shown)
     int reports = 0;          // failure messages given: error boxes shown and the line's own
@@ -92,6 +93,7 @@ protected:
         out.ok = entry.operandType == OperandType::QuickLane ? expansions.EncodeQuickLane(line) : expansions.EncodeMacro(line);
         out.bytes = hex(image.Bytes());
         out.lines = image.Lines();
+        out.image = image;
         out.length = line.Length();
         if (!Doubles().errorBox.shown.isEmpty())
             out.error = Doubles().errorBox.shown.last().text;
@@ -209,16 +211,16 @@ TEST_F(ExpansionEncodingsTest, AnExpansionIsListedOnceAgainstItsLineAndGcramTwic
     ASSERT_TRUE(e.ok);
     ASSERT_EQ(e.lines.size(), 1);
     EXPECT_EQ(e.lines.at(0).address, 0x0100);
-    EXPECT_EQ(e.lines.at(0).bytes.size(), 15);
-    EXPECT_EQ(FormatListingLine(e.lines.at(0)), QStringLiteral("                     WAITONT 3,100 ; wait\r\n"
+    EXPECT_EQ(e.lines.at(0).length, 15);
+    EXPECT_EQ(FormatListingLine(e.image, e.lines.at(0)), QStringLiteral("                     WAITONT 3,100 ; wait\r\n"
                                                                "0100  C7 00 64 40 03 01 82 01 0F 48 07 01 82 01 03 \r\n"));
 
     UseDialect(18);
     e = Encode(QStringLiteral(" RAZED_GCRAM 300"), 0x0040);
     ASSERT_TRUE(e.ok) << e.error.toStdString();
     ASSERT_EQ(e.lines.size(), 2);
-    EXPECT_EQ(hex(e.lines.at(0).bytes), "F3 03 01 2C");
-    EXPECT_EQ(hex(e.lines.at(1).bytes), "F3 05 F1 05 00 F0 03 01 C0 00");
+    EXPECT_EQ(hex(e.image.LineBytes(e.lines.at(0))), "F3 03 01 2C");
+    EXPECT_EQ(hex(e.image.LineBytes(e.lines.at(1))), "F3 05 F1 05 00 F0 03 01 C0 00");
     EXPECT_EQ(e.lines.at(0).address, 0x0040);
     EXPECT_EQ(e.lines.at(1).address, 0x0040);
     EXPECT_EQ(e.lines.at(1).text, QStringLiteral(" RAZED_GCRAM 300"));

@@ -7,8 +7,6 @@ namespace morva {
 
 namespace {
 
-constexpr int TagColumn = 250;
-
 // The digits (with a leading "-") from position i, capped to 32 bits; found false without any.
 qint64 readNumber(QStringView text, qsizetype i, bool* found)
 {
@@ -30,7 +28,9 @@ qint64 readNumber(QStringView text, qsizetype i, bool* found)
     return negative ? -v : v;
 }
 
-void appendTagFields(QString& out, qint32 lineNumber, const QString& file, LineType type)
+} // namespace
+
+void AppendTagFields(QString& out, qint32 lineNumber, const QString& file, LineType type)
 {
     // At least six digits; a negative number keeps its sign in front of them.
     const QString digits = QString::number(qAbs(qint64(lineNumber)));
@@ -49,8 +49,6 @@ void appendTagFields(QString& out, qint32 lineNumber, const QString& file, LineT
     out += u']';
 }
 
-} // namespace
-
 QString AddLineTag(const QString& line, qint32 lineNumber, const QString& file, LineType type)
 {
     QString t = RightTrimBlanks(line);
@@ -62,19 +60,18 @@ QString AddLineTag(const QString& line, qint32 lineNumber, const QString& file, 
     if (t.contains(QChar(LineTagMark)))
         return t + lineEnd;
     QString out;
-    out.reserve(qMax<qsizetype>(t.size() + 3, TagColumn) + 40 + file.size());
+    out.reserve(t.size() + LineTagPadding(t.size()) + 40 + file.size());
     out += t;
-    out += QString(t.size() >= TagColumn ? 3 : TagColumn - t.size(), u' ');
-    appendTagFields(out, lineNumber, file, type);
+    out += QString(LineTagPadding(t.size()), u' ');
+    AppendTagFields(out, lineNumber, file, type);
     return out + lineEnd;
 }
 
 void AppendLineTag(QString& out, QStringView text, qint32 lineNumber, const QString& file, LineType type)
 {
     out += text;
-    const qsizetype pad = text.size() >= TagColumn ? 3 : TagColumn - text.size();
-    out.resize(out.size() + pad, u' ');
-    appendTagFields(out, lineNumber, file, type);
+    out.resize(out.size() + LineTagPadding(text.size()), u' ');
+    AppendTagFields(out, lineNumber, file, type);
 }
 
 QString AddHashLineTag(const QString& line)

@@ -40,6 +40,16 @@ QString AddLineTag(const QString& line, qint32 lineNumber, const QString& file, 
 // end, without making the tagged line first.
 void AppendLineTag(QString& out, QStringView text, qint32 lineNumber, const QString& file, LineType type);
 
+// Appends the tag alone: ";", the tag mark and the fields.
+void AppendTagFields(QString& out, qint32 lineNumber, const QString& file, LineType type);
+
+// The number of blanks that AddLineTag puts between a right-trimmed text of this length and
+// its tag.
+inline qsizetype LineTagPadding(qsizetype textLength)
+{
+    return textLength >= 250 ? 3 : 250 - textLength;
+}
+
 // The tag of a line that a hash command generated: line 0, file "#Hash", type 8.
 QString AddHashLineTag(const QString& line);
 

@@ -247,6 +247,8 @@ void DefinitionTable::reset()
     for (QList<DefinitionEntry>& list : lists_)
         list.clear();
     ramMap_ = QByteArray(qMax(0, int(State().peripherals.DataMemoryEnd)) + 1, RamMark::Free);
+    firstFree_ = 0;
+    reservedBytes_ = 0;
     defSeen_ = false;
     semaphoreByte_ = 0;
     semaphoreBitsUsed_ = 0;
@@ -265,8 +267,11 @@ qint32 DefinitionTable::EqualsTable(QString& request)
     }
     if (request == u"#") {
         // A table that is not built has the whole data memory free, at its present size.
-        if (!built_)
+        if (!built_) {
             ramMap_ = QByteArray(qMax(0, int(State().peripherals.DataMemoryEnd)) + 1, RamMark::Free);
+            firstFree_ = 0;
+            reservedBytes_ = 0;
+        }
         return FreeBytes();
     }
     if (request == u"$") {
@@ -465,8 +470,7 @@ int DefinitionTable::equLine(QString text, int line)
             return definitionError(QStringLiteral("mEQU must allocate more than 0 bytes."), line);
         const qint64 end = ramMap_.size() - 1;
         if (qint64(*number) + count - 1 <= end) {
-            for (qint64 a = *number; a < qint64(*number) + count; ++a)
-                ramMap_[a] = RamMark::Mequ;
+            markRam(*number, count, RamMark::Mequ);
         } else if (*number > end) {
             return definitionError(QStringLiteral("You have attempted an mEQU at a location beyond the end of RAM") + CrLf
                                        + QStringLiteral("Hint: Check the board type setting (File>Configure>Board type)"),
@@ -582,8 +586,7 @@ int DefinitionTable::defLine(QString text, int line)
         if (address < 0)
             return definitionError(QStringLiteral("Sorry, I was not able to find a block of contiguous RAM that could be allocated to your defBLOCK"),
                                    line);
-        for (qint64 a = address; a < address + count.count; ++a)
-            ramMap_[a] = RamMark::Reserved;
+        markRam(address, count.count, RamMark::Reserved);
         if (label.isEmpty())
             return 0; // a block without a name only reserves
         if (label.endsWith(u':'))
@@ -601,10 +604,31 @@ int DefinitionTable::defLine(QString text, int line)
     return 0;
 }
 
+void DefinitionTable::markRam(qint64 from, qint64 count, char mark)
+{
+    char* map = ramMap_.data();
+    for (qint64 a = from; a < from + count; ++a) {
+        if (map[a] == RamMark::Reserved)
+            --reservedBytes_;
+        if (mark == RamMark::Reserved)
+            ++reservedBytes_;
+        map[a] = mark;
+    }
+    // Bytes are only ever taken, so the first free byte only moves up.
+    while (firstFree_ < ramMap_.size() && map[firstFree_] != RamMark::Free)
+        ++firstFree_;
+}
+
 int DefinitionTable::findRun(char mark, qint64 n, int start) const
 {
     const qint64 size = ramMap_.size();
     if (n < 1 || n > size)
+        return -1;
+    // No run of free bytes starts below the first free byte, and there is no reserved run
+    // without reserved bytes.
+    if (mark == RamMark::Free)
+        start = qMax(start, firstFree_);
+    else if (mark == RamMark::Reserved && reservedBytes_ == 0)
         return -1;
     qint64 run = 0;
     for (qint64 a = qMax(0, start); a < size; ++a) {
@@ -622,8 +646,7 @@ int DefinitionTable::allocate(qint64 n, int start)
         a = findRun(RamMark::Free, n, start);
     if (a < 0)
         return -1;
-    for (qint64 i = a; i < a + n; ++i)
-        ramMap_[i] = RamMark::Allocated;
+    markRam(a, n, RamMark::Allocated);
     return a;
 }
 

@@ -109,6 +109,8 @@ private:
     // Gives out n bytes from `start` on (DEFBLOCK-reserved bytes first); -1 when there is no room.
     int allocate(qint64 n, int start);
     int findRun(char mark, qint64 n, int start) const;
+    // Marks count bytes from `from` on.
+    void markRam(qint64 from, qint64 count, char mark);
 
     const SymbolLines& lines_;
     DefinitionTableHost& host_;
@@ -119,6 +121,8 @@ private:
     QHash<QString, int> storeIndex_;
     QList<DefinitionEntry> lists_[DefinitionKindCount];
     QByteArray ramMap_;
+    int firstFree_ = 0;     // no byte below it is free
+    qint64 reservedBytes_ = 0;
     bool defSeen_ = false;
     int semaphoreByte_ = 0;
     int semaphoreBitsUsed_ = 0;

@@ -106,10 +106,9 @@ bool PassTwoLine::EmitListingLine()
             ChangeSomeTypeTagsToNVEM0(line.text);
     }
     line.address = pass_.Address;
-    line.bytes = pass_.LineBytes;
     line.operandType = entry_.operandType;
     line.spaceCount = pass_.LineResult;
-    image_.AddLine(line);
+    image_.AddLine(std::move(line), pass_.LineBytes);
     return true;
 }
 

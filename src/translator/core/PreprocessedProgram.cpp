@@ -127,6 +127,20 @@ QString PreprocessedProgram::Text() const
     return out;
 }
 
+namespace {
+
+// Latin-1, one byte per character ("?" for a character above 255).
+void appendLatin1(QByteArray& bytes, QStringView text)
+{
+    const qsizetype at = bytes.size();
+    bytes.resize(at + text.size());
+    char* d = bytes.data() + at;
+    for (const QChar c : text)
+        *d++ = c.unicode() < 256 ? char(c.unicode()) : '?';
+}
+
+} // namespace
+
 bool PreprocessedProgram::WriteText(const QString& path) const
 {
     QSaveFile file(path);
@@ -136,20 +150,20 @@ bool PreprocessedProgram::WriteText(const QString& path) const
     constexpr qsizetype Piece = 1 << 16;
     QByteArray bytes;
     bytes.reserve(Piece + 1024);
-    QString line;
-    for (int i = 0; i < size(); ++i) {
-        const PreprocessedLine& record = lines_.at(i);
-        line.clear();
-        if (record.asWritten)
-            line += record.text;
-        else
-            AppendLineTag(line, record.text, record.sourceLine, files_.at(record.file), record.type);
-        line += lineEndText(record.end);
-        for (const QChar c : std::as_const(line))
-            bytes.append(c.unicode() < 256 ? char(c.unicode()) : '?');
+    QString tag;
+    for (const PreprocessedLine& line : lines_) {
+        appendLatin1(bytes, line.text);
+        if (!line.asWritten) {
+            bytes.append(LineTagPadding(line.text.size()), ' ');
+            tag.clear();
+            AppendTagFields(tag, line.sourceLine, files_.at(line.file), line.type);
+            appendLatin1(bytes, tag);
+        }
+        const QLatin1String end = lineEndText(line.end);
+        bytes.append(end.latin1(), end.size());
         if (bytes.size() >= Piece) {
             file.write(bytes);
-            bytes.clear();
+            bytes.resize(0);
         }
     }
     file.write(bytes);

@@ -34,6 +34,12 @@ struct PreprocessedLine {
     static quint8 HintsOf(QStringView text);
 };
 
+} // namespace morva
+
+Q_DECLARE_TYPEINFO(morva::PreprocessedLine, Q_RELOCATABLE_TYPE);
+
+namespace morva {
+
 class PreprocessedProgram {
 public:
     // A program of lines that stand as they are written (with the tags they carry, if any).

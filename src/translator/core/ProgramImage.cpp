@@ -18,15 +18,20 @@ constexpr int ListingField = 20;
 void ProgramImage::Clear()
 {
     lines_.clear();
-    offsets_.clear();
     bytes_.clear();
 }
 
-void ProgramImage::AddLine(const ImageLine& line)
+void ProgramImage::Reserve(qsizetype lines)
 {
-    offsets_.append(bytes_.size());
-    lines_.append(line);
-    bytes_.append(line.bytes);
+    lines_.reserve(lines);
+}
+
+void ProgramImage::AddLine(ImageLine line, const QByteArray& bytes)
+{
+    line.offset = qint32(bytes_.size());
+    line.length = qint32(bytes.size());
+    lines_.append(std::move(line));
+    bytes_.append(bytes);
 }
 
 int ProgramImage::LineOfByte(qsizetype offset) const
@@ -34,9 +39,10 @@ int ProgramImage::LineOfByte(qsizetype offset) const
     if (offset < 0 || offset >= bytes_.size())
         return -1;
     // The last line that starts at or before the offset and holds bytes.
-    auto it = std::upper_bound(offsets_.cbegin(), offsets_.cend(), offset);
-    int index = int(it - offsets_.cbegin()) - 1;
-    while (index >= 0 && lines_.at(index).bytes.isEmpty())
+    auto it = std::upper_bound(lines_.cbegin(), lines_.cend(), offset,
+                               [](qsizetype o, const ImageLine& line) { return o < line.offset; });
+    int index = int(it - lines_.cbegin()) - 1;
+    while (index >= 0 && lines_.at(index).length == 0)
         --index;
     return index;
 }
@@ -52,21 +58,22 @@ QByteArray ProgramImage::BoardImage(qint32 lastExecutableAddress) const
 
 namespace {
 
-void appendListingLine(QString& out, const ImageLine& line)
+void appendListingLine(QString& out, const QByteArray& image, const ImageLine& line)
 {
+    const QByteArrayView bytes(image.constData() + line.offset, line.length);
     static const char digits[] = "0123456789ABCDEF";
     // Only the first 20 characters are ever shown of a long NV0SPACE run.
-    const qsizetype shown = line.operandType == OperandType::Nv0Space ? std::min<qsizetype>(line.bytes.size(), 5) : line.bytes.size();
+    const qsizetype shown = line.operandType == OperandType::Nv0Space ? std::min<qsizetype>(bytes.size(), 5) : bytes.size();
     QString listLine = Hex4(line.address) + QStringLiteral("  ");
     listLine.reserve(6 + 3 * shown);
     for (qsizetype i = 0; i < shown; ++i) {
-        const quint8 b = quint8(line.bytes.at(i));
+        const quint8 b = quint8(bytes.at(i));
         listLine += QLatin1Char(digits[b >> 4]);
         listLine += QLatin1Char(digits[b & 15]);
         listLine += u' ';
     }
     const QStringView source = StripLineTagView(line.text);
-    if (line.bytes.size() < 5) {
+    if (bytes.size() < 5) {
         out += listLine;
         out += QString(ListingField - listLine.size(), u' ');
         out += source;
@@ -89,10 +96,10 @@ void appendListingLine(QString& out, const ImageLine& line)
 
 } // namespace
 
-QString FormatListingLine(const ImageLine& line)
+QString FormatListingLine(const ProgramImage& image, const ImageLine& line)
 {
     QString out;
-    appendListingLine(out, line);
+    appendListingLine(out, image.Bytes(), line);
     return out;
 }
 
@@ -101,7 +108,7 @@ QString FormatListing(const ProgramImage& image)
     QString out = QStringLiteral("=============== PASS 2") + CrLf;
     out.reserve(out.size() + image.Lines().size() * 60);
     for (const ImageLine& line : image.Lines())
-        appendListingLine(out, line);
+        appendListingLine(out, image.Bytes(), line);
     return out;
 }
 

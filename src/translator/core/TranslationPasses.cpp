@@ -304,6 +304,7 @@ int TranslationPasses::PassTwo()
     image_.Clear();
     LineRecord record;
     const int count = program_.size();
+    image_.Reserve(count);
     for (int i = 0; i < count; ++i) {
         current_ = i;
         if (abandoned())
