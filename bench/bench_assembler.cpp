@@ -247,7 +247,7 @@ static void BM_TranslateProgram(benchmark::State& state)
     Windows().UnregisterDocument(1, &doc);
     State().translator.ProgramMemoryTop = memoryTop;
 }
-BENCHMARK(BM_TranslateProgram)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TranslateProgram)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {

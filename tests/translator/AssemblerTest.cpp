@@ -319,6 +319,37 @@ TEST_F(AssemblerTest, AFailureLeavesTheDocumentAsItWasAndSelectsTheLine)
     EXPECT_EQ(doc->selected.last(), 1);
 }
 
+TEST_F(AssemblerTest, ADefinitionThatNoLineUsesStillFailsTheTranslation)
+{
+    struct Case {
+        QString definition;
+        QString message;
+    };
+    const Case cases[] = {
+        {"K EQU T", "The value given in EQU is not valid\r\nYou must have a valid number."},
+        // The preprocessor moves a MEQU line to the top: the line the user wrote is named.
+        {"M MEQU -5", "You have attempted an mEQU at a negative location.\r\nData memory locations are numbered from 0."},
+        {"B DEFBLOCK 0", "You can't have a zero-value size specifier here."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.definition.toStdString());
+        Doubles().errorBox.shown.clear();
+        EXPECT_EQ(Translate({"Top: LoadX 1", c.definition, " GoTo Top"}), -2);
+        ASSERT_EQ(Errors(), QStringList{c.message});
+        EXPECT_TRUE(Doubles().errorBox.shown.last().text.endsWith("Error detected in line 2 of file PROG.MVT"));
+        EXPECT_EQ(doc->selected.last(), 1);
+        EXPECT_TRUE(image.isEmpty());
+    }
+}
+
+TEST_F(AssemblerTest, AFailureInTheSecondInclusionOfAFileSelectsTheSecondIncludeLine)
+{
+    files.Add("/src/part.mvt", {"Part: Return"});
+    EXPECT_EQ(Translate({"#INCLUDE File(part.mvt)", " Push", "#INCLUDE File(part.mvt)", "Top: GoTo Top"}), -2);
+    EXPECT_TRUE(LastError().startsWith("The symbol name Part on this line is defined more than once.")) << LastError().toStdString();
+    EXPECT_EQ(doc->selected.last(), 2);
+}
+
 TEST_F(AssemblerTest, NvPopByteIsNoted)
 {
     ASSERT_EQ(Translate({"Top: GoTo Top"}), 0);

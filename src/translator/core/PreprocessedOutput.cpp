@@ -199,18 +199,23 @@ void PreprocessedOutput::PrependText(const QString& text)
     PrependLines(front);
 }
 
+void PreprocessedOutput::copyLines(const PreprocessedProgram& from, QList<PreprocessedLine>& to)
+{
+    for (const PreprocessedLine& line : from.Lines()) {
+        PreprocessedLine copy = line;
+        if (!copy.asWritten)
+            copy.file = program_.FileIndex(from.File(line.file));
+        to.append(std::move(copy));
+    }
+}
+
 void PreprocessedOutput::PrependLines(const PreprocessedOutput& lines)
 {
     if (lines.program_.isEmpty())
         return;
     QList<PreprocessedLine> joined;
     joined.reserve(lines.program_.size() + program_.size());
-    for (const PreprocessedLine& line : lines.program_.Lines()) {
-        PreprocessedLine copy = line;
-        if (!copy.asWritten)
-            copy.file = program_.FileIndex(lines.program_.File(line.file));
-        joined.append(std::move(copy));
-    }
+    copyLines(lines.program_, joined);
     joined.append(program_.Lines());
     program_.Lines() = std::move(joined);
 }
@@ -223,12 +228,7 @@ void PreprocessedOutput::AppendLines(PreprocessedOutput& lines)
     }
     const PreprocessedProgram& more = lines.Program();
     program_.Lines().reserve(program_.size() + more.size());
-    for (const PreprocessedLine& line : more.Lines()) {
-        PreprocessedLine copy = line;
-        if (!copy.asWritten)
-            copy.file = program_.FileIndex(more.File(line.file));
-        program_.Lines().append(std::move(copy));
-    }
+    copyLines(more, program_.Lines());
 }
 
 const PreprocessedProgram& PreprocessedOutput::Program()

@@ -47,6 +47,8 @@ private:
     void addRecord(const QString& text, qint32 sourceLine, const QString& fileTrace, LineType type);
     void addAsWritten(const QString& text, LineEnd end);
     qint32 fileIndex(const QString& fileTrace);
+    // Appends the lines of another program to `to`, their files entered in this one's.
+    void copyLines(const PreprocessedProgram& from, QList<PreprocessedLine>& to);
     void closePrintLine();
 
     HashGenerationState* hash_ = nullptr;
