@@ -1,6 +1,6 @@
 #include "translator/core/PreprocessedProgram.h"
-#include "translator/core/LineTagFields.h"
 #include "instructions/core/LineText.h"
+#include "translator/core/LineTagFields.h"
 
 #include <QSaveFile>
 

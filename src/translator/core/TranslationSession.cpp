@@ -1,7 +1,7 @@
 #include "translator/core/TranslationSession.h"
 #include "shell/core/AppState.h"
-#include "shell/core/Services.h"
 #include "shell/core/ErrorBox.h"
+#include "shell/core/Services.h"
 #include "translator/core/DocumentSymbols.h"
 #include "translator/core/TranslatorSymbols.h"
 
