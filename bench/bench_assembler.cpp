@@ -1,7 +1,14 @@
-// A whole translation without windows (the preprocessor, both passes and the board image) of a
-// generated program of 10,000 lines. The budget is well under 100 ms (200,000 lines a second).
+// A whole translation without windows (the preprocessor, both passes and the board image, no
+// listing) of programs shaped like real ones: blocks of labelled code with jumps, a jump table,
+// definitions, data memory, page-0 data, conditional lines and many comments, repeated with
+// their own names to 10,000 and 50,000 lines. The 50,000-line program needs more program memory
+// than a board has, so its run raises the limit.
+//
+// Besides the time, each run reports the peak of the heap that the translation took on top of
+// what was in use before it ("peak_heap_bytes") and that peak per source line
+// ("bytes_per_line"). The budget: at least 250,000 lines a second, no more than 300 bytes a
+// source line, and the cost per line the same at both sizes.
 // Run by hand, from a Release build: bench_assembler [--benchmark_...].
-#include "hash/core/HashSymbols.h"
 #include "instructions/core/VocabularyRows.h"
 #include "shell/core/AppState.h"
 #include "shell/core/WindowRegistry.h"
@@ -15,22 +22,148 @@
 
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <cstdlib>
+#include <malloc.h>
+
+// The heap in use, counted at every allocation of the process (glibc's allocator underneath).
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void __libc_free(void*);
+}
+
+namespace {
+
+std::atomic<long long> heapInUse{0};
+std::atomic<long long> heapPeak{0};
+
+void counted(void* p)
+{
+    if (!p)
+        return;
+    const auto size = static_cast<long long>(malloc_usable_size(p));
+    const long long now = heapInUse.fetch_add(size) + size;
+    long long peak = heapPeak.load();
+    while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {
+    }
+}
+
+void released(void* p)
+{
+    if (p)
+        heapInUse.fetch_sub(static_cast<long long>(malloc_usable_size(p)));
+}
+
+} // namespace
+
+extern "C" {
+void* malloc(size_t n)
+{
+    void* p = __libc_malloc(n);
+    counted(p);
+    return p;
+}
+void* calloc(size_t n, size_t size)
+{
+    void* p = __libc_calloc(n, size);
+    counted(p);
+    return p;
+}
+void* realloc(void* old, size_t n)
+{
+    released(old);
+    void* p = __libc_realloc(old, n);
+    counted(p ? p : (n == 0 ? nullptr : old));
+    return p;
+}
+void free(void* p)
+{
+    released(p);
+    __libc_free(p);
+}
+}
+
 using namespace morva;
 
 namespace {
 
-QStringList generatedProgram(int lines)
+// One block of the program; "@" stands for the block's number, which makes its names its own.
+const char* const BlockLines[] = {
+    "; ------------------------------------------------------------------------",
+    "; Block @: read the inputs, drive the timers and walk the jump table",
+    "; ------------------------------------------------------------------------",
+    "K@      EQU 5                   ; a constant",
+    "S@      EQU 643                 ; an auto-allocated semaphore",
+    "V@      DEFBYTE 1               ; a byte of data memory",
+    "",
+    "#IF GT(Limit,20)",
+    "Start@: Push                    ; keep X",
+    "        LoadX 5",
+    "#ELSE",
+    "Start@: LoadX 6",
+    "#ENDIF",
+    "        LoadX 'FF               ; all bits",
+    "        LoadX %101",
+    "        LoadX \"A\"",
+    "        LoadX K@                ; the block's constant",
+    "        iRecall 7",
+    "",
+    "        ; the timers and the analog input",
+    "        SetTimer 2,195          ; timer 2",
+    "        SetTimer 7,32767",
+    "        AnInA",
+    "        fLoadW 1.5              ; a float",
+    "",
+    "        ; where to go next",
+    "        Branch",
+    "        Target Start@",
+    "        Target Next@",
+    "        ; comments and blank lines do not break the table",
+    "",
+    "        Target Start@",
+    "Next@:  GoIfInOn 3,Start@       ; wait for input 3",
+    "        GoIfMEQ 3,'84,Start@",
+    "        LaunchTask Start@,4",
+    "        LoopIfTiming 1000,Start@",
+    "        STTest 2,70000",
+    "        WaitOnT 5,1000          ; wait for timer 5",
+    "        Pause 16777215",
+    "",
+    "        ; the semaphores",
+    "        GoIfST 5,Next@",
+    "        GoIfST 5,40,Next@",
+    "        GoIfSF S@,Next@",
+    "        SetS 5                  ; semaphore 5",
+    "        SetS 5,40",
+    "        iSetS 5",
+    "        NOJ:LoadX 5",
+    "        IASJ:Recall 3",
+    "        NVSetPtr Tbl@           ; the block's table",
+    "        GoSub Sub@",
+    "        GoTo Start@",
+    "",
+    "; a data byte, an address and the way back",
+    "Sub@:   Byte 7",
+    "        Address Start@",
+    "        Return",
+    "",
+    "; the block's page-0 data, which the preprocessor moves behind the code",
+    "Tbl@:   NV0Byte 1,2,3",
+    "Txt@:   NV0Text \"Hi\"",
+    "",
+};
+
+QStringList program(int lines)
 {
     QStringList p;
-    p << "Limit #EQU 40" << "Base EQU 20" << "Count DEFBYTE 1";
-    int n = 0;
-    while (p.size() < lines - 4) {
-        const QString k = QString::number(n++);
-        p << "L" + k + ": LoadX " + QString::number(n % 256) << " Store Count" << "\tGoIfMEQ Base,3,L" + k + " ; back"
-          << " SetTimer 2,195" << "K" + k + " EQU " + QString::number(n % 1000) << " fLoadW 1.5" << "; a comment"
-          << " GoIfST 5,,L" + k << " GoSub L" + k;
+    p << "; A program shaped like real ones" << "Limit #EQU 40" << "#INCLUDE File(defs.mvt)" << "";
+    for (int block = 0; p.size() < lines; ++block) {
+        const QString n = QString::number(block);
+        for (const char* line : BlockLines)
+            p << QString::fromLatin1(line).replace(u'@', n);
     }
-    p << "End: GoTo End" << " NVEM0" << "Tbl: NV0Byte 1,2,3" << "Txt: NV0Text \"Hello\"";
     return p;
 }
 
@@ -79,23 +212,42 @@ static void BM_TranslateProgram(benchmark::State& state)
     State().instructions.CurrentDialect = 16;
     State().peripherals.DataMemoryEnd = 32767;
     State().peripherals.TimerCount = 8;
-    Document doc(generatedProgram(int(state.range(0))));
+    const qint32 memoryTop = State().translator.ProgramMemoryTop;
+    if (state.range(0) > 10000)
+        State().translator.ProgramMemoryTop = 16 * 1024 * 1024;
+    Document doc(program(int(state.range(0))));
     Windows().RegisterDocument(1, &doc);
     State().editor.CurrentDocument = 1;
     MemoryFileSource files;
+    files.Add("/bench/defs.mvt", {"; the board's inputs", "Base EQU 1", "Top     EQU 2 ; the last one"});
     TranslationMonitor quiet;
     QByteArray image;
+    long long peak = 0;
     for (auto _ : state) {
+        // What the last run kept (its image and texts) goes first, so that every run is measured
+        // from the same start.
+        state.PauseTiming();
+        LastTranslation() = TranslatorOutputs();
+        image.clear();
+        const long long before = heapInUse.load();
+        heapPeak.store(before);
+        state.ResumeTiming();
+
         TranslationRun run(doc, doc, files, quiet);
         if (run.TranslateDocument(QString(), &image) != 0)
             state.SkipWithError("the program did not translate");
         benchmark::DoNotOptimize(image.data());
+        peak = std::max(peak, heapPeak.load() - before);
     }
     state.SetItemsProcessed(state.iterations() * doc.lines.size());
-    state.counters["bytes"] = double(image.size());
+    state.counters["lines"] = double(doc.lines.size());
+    state.counters["image_bytes"] = double(image.size());
+    state.counters["peak_heap_bytes"] = double(peak);
+    state.counters["bytes_per_line"] = double(peak) / double(doc.lines.size());
     Windows().UnregisterDocument(1, &doc);
+    State().translator.ProgramMemoryTop = memoryTop;
 }
-BENCHMARK(BM_TranslateProgram)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TranslateProgram)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {

@@ -10,6 +10,8 @@
 #include "simulator/core/StandInPorts.h"
 #include "support/Doubles.h"
 #include "translator/core/LineLabels.h"
+#include "translator/core/LineTagFields.h"
+#include "translator/core/SymbolLines.h"
 
 #include <QList>
 #include <QSet>
@@ -21,7 +23,7 @@ namespace morva::test {
 
 class MemoryDocument : public SimulatedDocument {
 public:
-    explicit MemoryDocument(QStringList text = {}) : lines(std::move(text)), labels_(*this) {}
+    explicit MemoryDocument(QStringList text = {}) : lines(std::move(text)), symbolLines_(*this), labels_(symbolLines_) {}
 
     int LineCount() const override { return int(lines.size()); }
     QString LineText(int index) const override { return lines.value(index); }
@@ -56,6 +58,22 @@ public:
     int nvem0Resets = 0;
 
 private:
+    // The document's own text as the label search reads it.
+    class OwnLines : public SymbolLines {
+    public:
+        explicit OwnLines(const MemoryDocument& document) : document_(document) {}
+        int LineCount() const override { return document_.LineCount(); }
+        QString LineText(int index) const override { return document_.LineText(index); }
+        QString CodeText(int index) const override { return StripTaggedComment(document_.LineText(index)); }
+        bool MayDefine(int) const override { return true; }
+        bool MayNameNvem0(int) const override { return true; }
+        int LineBeingTranslated() const override { return -1; }
+
+    private:
+        const MemoryDocument& document_;
+    };
+
+    OwnLines symbolLines_;
     LineLabels labels_;
 };
 

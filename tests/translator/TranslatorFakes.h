@@ -1,6 +1,6 @@
 #pragma once
 // Editor documents served from memory for the translator's tests, and readers of tagged output.
-#include "instructions/core/LineTags.h"
+#include "shell/core/LineTags.h"
 #include "shell/core/AppState.h"
 #include "translator/core/DocumentSymbols.h"
 #include "translator/core/EditorLink.h"

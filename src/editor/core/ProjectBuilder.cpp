@@ -1,5 +1,5 @@
 #include "editor/core/ProjectBuilder.h"
-#include "instructions/core/LineTags.h"
+#include "shell/core/LineTags.h"
 #include "instructions/core/LineText.h"
 #include "instructions/core/MemoryLabels.h"
 #include "shell/core/AppState.h"
@@ -260,7 +260,7 @@ int ProjectBuilder::SegmentSourceFile(const QString& line, SegmentList& segments
         return false;
     };
     auto putTrace = [&](const QString& name, int lineNumber) {
-        return !trace || put(AddLineTag(SegmentTraceText(name, path, lineNumber), lineNumber, path, 5));
+        return !trace || put(AddLineTag(SegmentTraceText(name, path, lineNumber), lineNumber, path, LineType::BuilderComment));
     };
 
     bool skip = false;
@@ -322,7 +322,7 @@ int ProjectBuilder::SegmentSourceFile(const QString& line, SegmentList& segments
                 }
             }
         }
-        if (write && !skip && !put(AddLineTag(written, lineNumber, path, 6)))
+        if (write && !skip && !put(AddLineTag(written, lineNumber, path, LineType::BuilderSource)))
             return 0;
     }
     if (!out.Close()) {
@@ -340,7 +340,7 @@ int ProjectBuilder::MergeSegments(const SegmentList& segments, const QString& sc
     QFile merged(MergeFilePath());
     bool ok = merged.open(QIODevice::WriteOnly | QIODevice::Truncate);
     if (ok) {
-        const QString header = AddLineTag(MergeHeaderText(generalDateTime(Now()), scriptPath), 0, scriptPath, 5);
+        const QString header = AddLineTag(MergeHeaderText(generalDateTime(Now()), scriptPath), 0, scriptPath, LineType::BuilderComment);
         ok = merged.write(header.toLatin1() + "\r\n") >= 0;
     }
     for (const SegmentRecord& segment : segments) {

@@ -1,5 +1,5 @@
 #include "hash/core/HashGeneration.h"
-#include "instructions/core/LineTags.h"
+#include "shell/core/LineTags.h"
 #include "shell/core/ErrorBox.h"
 #include "shell/core/NewLine.h"
 
@@ -41,8 +41,8 @@ int EmitHashSupportCode(HashGenerationState& state, CodeSink& out)
     if (state.SaveWWanted)
         state.InsertedCode += AddHashLineTag(QStringLiteral("__HashSaveW:     defFLOAT    1")) + NewLine;
 
-    QString& text = out.WorkingText();
-    text = state.TaskLaunchLines + text + state.InsertedCode + NewLine;
+    out.PrependText(state.TaskLaunchLines);
+    out.AppendText(state.InsertedCode + NewLine);
     return 0;
 }
 

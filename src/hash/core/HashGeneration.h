@@ -2,6 +2,8 @@
 // What the hash commands share with the translator's preprocessor: the code-generation state of
 // one preprocessing run, the output they write through EmitCode, and the set of command
 // handlers. The preprocessor owns the state and the output; the handlers change them.
+#include "shell/core/LineTags.h"
+
 #include <QString>
 
 namespace morva {
@@ -32,9 +34,10 @@ class CodeSink {
 public:
     virtual ~CodeSink() = default;
     // Appends generated text; a text that ends in CR LF completes a tagged line.
-    virtual void EmitCode(const QString& codeLine, qint32 sourceLine, const QString& fileTrace, qint32 lineType) = 0;
-    // The whole output so far, for the generators that read or replace it.
-    virtual QString& WorkingText() = 0;
+    virtual void EmitCode(const QString& codeLine, qint32 sourceLine, const QString& fileTrace, LineType lineType) = 0;
+    // Puts text in front of the output so far, and after it, as it stands (no tag is added).
+    virtual void PrependText(const QString& text) = 0;
+    virtual void AppendText(const QString& text) = 0;
 };
 
 // The handlers of the hash commands other than the translator's own (#IF family, #INCLUDE and

@@ -237,7 +237,7 @@ void LookupInstruction(QString& mnemonic, InstructionLookup& result)
     if (found != v.byName.cend()) {
         const InstructionRecord& e = v.entries.at(*found);
         fillFromEntry(e, result);
-        result.operandType = e.OperandType;
+        result.operandType = OperandType(e.OperandType);
         if (result.nojFlag || result.iasjFlag)
             result.length += 1; // the prefix byte, once
         result.helpId = e.HelpId;
@@ -249,7 +249,7 @@ void LookupInstruction(QString& mnemonic, InstructionLookup& result)
     found = v.byName.constFind(u'$' + copy);
     if (found != v.byName.cend()) {
         fillFromEntry(v.entries.at(*found), result);
-        result.operandType = 999;
+        result.operandType = OperandType::QuickLane;
         return;
     }
 
@@ -259,7 +259,7 @@ void LookupInstruction(QString& mnemonic, InstructionLookup& result)
         fillFromEntry(e, result);
         result.isInstruction = e.IsInstruction;
         result.taskOnly = e.TaskOnly();
-        result.operandType = 888;
+        result.operandType = OperandType::Macro;
         return;
     }
 

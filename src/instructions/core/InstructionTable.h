@@ -3,6 +3,8 @@
 // index text that lists them, the keyword lists of the editor's colouring, and the look-ups of
 // the translator, the executor and the keyword help. A build runs AddEntry with "Reset_Table",
 // then once per vocabulary row, then with "End_Of_Table" (BuildInstructionTable does all three).
+#include "instructions/core/OperandTypes.h"
+
 #include <QChar>
 #include <QList>
 #include <QString>
@@ -55,7 +57,7 @@ void AddEntry(bool isInstruction, int dialect, QString& name, int opcode, int se
 struct InstructionLookup {
     int opcode = 0;       // -2: not in the vocabulary of the dialect in force
     int secondByte = 255;
-    int operandType = 0;  // 888: a macro form, 999: a hidden form
+    OperandType operandType = OperandType::None; // Macro: a macro form, QuickLane: a hidden form
     int length = 0;       // plus 1 for a "NOJ:" or "IASJ:" prefix on a direct hit
     QString flowChar;
     bool isIndexed = false;

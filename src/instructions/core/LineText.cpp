@@ -2,14 +2,6 @@
 
 namespace morva {
 
-QString RightTrimBlanks(const QString& text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == u' ')
-        --end;
-    return text.left(end);
-}
-
 QString StripComment(const QString& line)
 {
     enum class St { Normal, Blanks, Quoted };

@@ -1,6 +1,8 @@
 #pragma once
 // Reading the fields of a source line of the controller language: ";" and "*" start a comment
 // outside double quotes, runs of blanks and tabs outside quotes count as one blank.
+#include "shell/core/TextBasics.h"
+
 #include <QString>
 
 namespace morva {
@@ -12,8 +14,5 @@ QString StripComment(const QString& line);
 // The first blank-separated token (quotes keep their blanks); the token and the blank after it
 // are removed from the line. A line that starts with a blank gives an empty token.
 QString SplitFirstToken(QString& line);
-
-// The text without trailing blanks (blanks only, not tabs).
-QString RightTrimBlanks(const QString& text);
 
 } // namespace morva

@@ -128,10 +128,6 @@ struct TranslatorState {
     // labels the label search found): none of them is an address label.
     QSet<QString> EditorSymbolNames;
     QString Nvem0Data; // the NVEM0 page-0 bytes the current document handed out last
-    // While a document is translated, its line service and symbol services read this
-    // preprocessed copy in place of its own text (slot 0: no translation).
-    int TranslatedSlot = 0;
-    QStringList TranslatedLines;
     // The translator window's values: the last usable program-memory address and the bytes of
     // the board's NV page-0 chip (set from the settings file and by a board's identity), whether
     // the last translation met NVPOPBYTE, and the flags of a running translation.

@@ -1,4 +1,5 @@
 #include "shell/core/ErrorBox.h"
+#include "shell/core/LineTags.h"
 #include "shell/core/AppState.h"
 #include "shell/core/Folders.h"
 #include "shell/core/NewLine.h"
@@ -35,33 +36,24 @@ QString ErrorBoxMessage(const QString& message, int lineInfo, const QString& cur
 {
     if (lineInfo == 0)
         return message;
-    const qsizetype mark = currentLineText.indexOf(QChar(255));
-    if (mark < 0)
+    const LineTag tag = ReadLineTag(currentLineText);
+    if (!tag.tagged)
         return message;
-    const QString tag = currentLineText.mid(mark + 1);
 
     // A tag that lacks a field keeps the caller's message, so the user still sees the error.
-    const qsizetype l = tag.indexOf(QStringLiteral("L["));
-    if (l < 0)
+    if (!tag.hasLine && currentLineText.indexOf(QStringLiteral("L["), tag.textEnd) < 0)
         return message + NewLine + NewLine + QStringLiteral("Internal error 20140326-2. Please report to Morva");
-    qint64 line = 0;
-    for (qsizetype i = l + 2; i < tag.size() && tag.at(i).isDigit() && tag.at(i).unicode() < 128; ++i) {
-        if (line < 1000000000)
-            line = line * 10 + tag.at(i).digitValue();
-    }
-
-    const qsizetype f = tag.indexOf(QStringLiteral("F["));
-    if (f < 0)
+    if (currentLineText.indexOf(QStringLiteral("F["), tag.textEnd) < 0)
         return message + NewLine + NewLine + QStringLiteral("Internal error 20140326-1. Please report to Morva");
-    const qsizetype close = tag.indexOf(u']', f + 2);
-    if (close < 0)
+    if (!tag.hasFile)
         return message;
-    QString file = tag.mid(f + 2, close - f - 2);
+    QString file = tag.file;
     const qsizetype sep = std::max(file.lastIndexOf(u'\\'), file.lastIndexOf(u'/'));
     if (sep >= 0)
         file = file.mid(sep + 1);
 
-    return message + NewLine + NewLine + QStringLiteral("Error detected in line ") + QString::number(line)
+    // The number the editor shows for the line.
+    return message + NewLine + NewLine + QStringLiteral("Error detected in line ") + QString::number(qMax(0, tag.EditorLineNumber()))
         + QStringLiteral(" of file ") + file;
 }
 

@@ -2,6 +2,14 @@
 
 namespace morva {
 
+QString RightTrimBlanks(const QString& text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == u' ')
+        --end;
+    return text.left(end);
+}
+
 QString TrimBlanks(const QString& text)
 {
     qsizetype start = 0;

@@ -8,6 +8,8 @@ namespace morva {
 
 // The text without leading and trailing blanks (blanks only, not tabs).
 QString TrimBlanks(const QString& text);
+// The text without trailing blanks (blanks only, not tabs).
+QString RightTrimBlanks(const QString& text);
 // The code of the first character; 0 for an empty text.
 int SafeAsc(const QString& text);
 

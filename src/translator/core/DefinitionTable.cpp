@@ -7,8 +7,9 @@
 #include "shell/core/ErrorBox.h"
 #include "shell/core/NewLine.h"
 #include "shell/core/VbNumbers.h"
-#include "translator/core/LineTagFields.h"
 #include "translator/core/SymbolListings.h"
+
+#include <QScopeGuard>
 
 #include <optional>
 
@@ -224,7 +225,7 @@ QString Nvem0LabelNote()
         + QStringLiteral("Summary: You use NVEM0, old rules apply. You leave out NVEM0, the new feature and labelling rule applies.");
 }
 
-DefinitionTable::DefinitionTable(const LineSource& lines, DefinitionTableHost& host)
+DefinitionTable::DefinitionTable(const SymbolLines& lines, DefinitionTableHost& host)
     : lines_(lines)
     , host_(host)
 {
@@ -234,6 +235,7 @@ DefinitionTable::DefinitionTable(const LineSource& lines, DefinitionTableHost& h
 void DefinitionTable::Clear()
 {
     reset();
+    failedLine_ = -1;
     State().translator.FEquList.clear();
 }
 
@@ -245,6 +247,8 @@ void DefinitionTable::reset()
     for (QList<DefinitionEntry>& list : lists_)
         list.clear();
     ramMap_ = QByteArray(qMax(0, int(State().peripherals.DataMemoryEnd)) + 1, RamMark::Free);
+    firstFree_ = 0;
+    reservedBytes_ = 0;
     defSeen_ = false;
     semaphoreByte_ = 0;
     semaphoreBitsUsed_ = 0;
@@ -263,8 +267,11 @@ qint32 DefinitionTable::EqualsTable(QString& request)
     }
     if (request == u"#") {
         // A table that is not built has the whole data memory free, at its present size.
-        if (!built_)
+        if (!built_) {
             ramMap_ = QByteArray(qMax(0, int(State().peripherals.DataMemoryEnd)) + 1, RamMark::Free);
+            firstFree_ = 0;
+            reservedBytes_ = 0;
+        }
         return FreeBytes();
     }
     if (request == u"$") {
@@ -294,6 +301,9 @@ qint32 DefinitionTable::EqualsTable(QString& request)
 
 qint32 DefinitionTable::undefinedName(const QString& name)
 {
+    // The line being translated, unless a definition of the table being built is the one.
+    if (const int line = lines_.LineBeingTranslated(); line >= 0 && !building_)
+        State().simulator.CurrentLineText = lines_.LineText(line);
     ErrorBox(QStringLiteral("The operand ") + name
                  + QStringLiteral(" is either not defined or not suitable for this instruction") + Nvem0LabelNote(),
              -1);
@@ -314,17 +324,23 @@ int DefinitionTable::build()
     built_ = true;
     QString& currentLine = State().simulator.CurrentLineText;
     const QString before = currentLine;
+    building_ = true;
+    const auto done = qScopeGuard([this] { building_ = false; });
     const int count = lines_.LineCount();
     for (int i = 0; i < count; ++i) {
+        if (!lines_.MayDefine(i))
+            continue;
+        const QString text = lines_.CodeText(i);
+        const bool equ = IsEquLine(text);
+        if (!equ && !text.contains(QStringLiteral("DEF"), Qt::CaseInsensitive))
+            continue;
+        // The line whose tag the error box reads.
         currentLine = lines_.LineText(i);
-        const QString text = StripTaggedComment(currentLine);
-        int r = 0;
-        if (IsEquLine(text))
-            r = equLine(text, i);
-        else if (text.contains(QStringLiteral("DEF"), Qt::CaseInsensitive))
-            r = defLine(text, i);
-        if (r < 0)
+        const int r = equ ? equLine(text, i) : defLine(text, i);
+        if (r < 0) {
+            failedLine_ = i;
             return -3;
+        }
     }
     // The line that was current before the build is current again for later messages.
     currentLine = before;
@@ -454,8 +470,7 @@ int DefinitionTable::equLine(QString text, int line)
             return definitionError(QStringLiteral("mEQU must allocate more than 0 bytes."), line);
         const qint64 end = ramMap_.size() - 1;
         if (qint64(*number) + count - 1 <= end) {
-            for (qint64 a = *number; a < qint64(*number) + count; ++a)
-                ramMap_[a] = RamMark::Mequ;
+            markRam(*number, count, RamMark::Mequ);
         } else if (*number > end) {
             return definitionError(QStringLiteral("You have attempted an mEQU at a location beyond the end of RAM") + NewLine
                                        + QStringLiteral("Hint: Check the board type setting (File>Configure>Board type)"),
@@ -571,8 +586,7 @@ int DefinitionTable::defLine(QString text, int line)
         if (address < 0)
             return definitionError(QStringLiteral("Sorry, I was not able to find a block of contiguous RAM that could be allocated to your defBLOCK"),
                                    line);
-        for (qint64 a = address; a < address + count.count; ++a)
-            ramMap_[a] = RamMark::Reserved;
+        markRam(address, count.count, RamMark::Reserved);
         if (label.isEmpty())
             return 0; // a block without a name only reserves
         if (label.endsWith(u':'))
@@ -590,10 +604,31 @@ int DefinitionTable::defLine(QString text, int line)
     return 0;
 }
 
+void DefinitionTable::markRam(qint64 from, qint64 count, char mark)
+{
+    char* map = ramMap_.data();
+    for (qint64 a = from; a < from + count; ++a) {
+        if (map[a] == RamMark::Reserved)
+            --reservedBytes_;
+        if (mark == RamMark::Reserved)
+            ++reservedBytes_;
+        map[a] = mark;
+    }
+    // Bytes are only ever taken, so the first free byte only moves up.
+    while (firstFree_ < ramMap_.size() && map[firstFree_] != RamMark::Free)
+        ++firstFree_;
+}
+
 int DefinitionTable::findRun(char mark, qint64 n, int start) const
 {
     const qint64 size = ramMap_.size();
     if (n < 1 || n > size)
+        return -1;
+    // No run of free bytes starts below the first free byte, and there is no reserved run
+    // without reserved bytes.
+    if (mark == RamMark::Free)
+        start = qMax(start, firstFree_);
+    else if (mark == RamMark::Reserved && reservedBytes_ == 0)
         return -1;
     qint64 run = 0;
     for (qint64 a = qMax(0, start); a < size; ++a) {
@@ -611,8 +646,7 @@ int DefinitionTable::allocate(qint64 n, int start)
         a = findRun(RamMark::Free, n, start);
     if (a < 0)
         return -1;
-    for (qint64 i = a; i < a + n; ++i)
-        ramMap_[i] = RamMark::Allocated;
+    markRam(a, n, RamMark::Allocated);
     return a;
 }
 

@@ -4,7 +4,7 @@
 // DEFLONG, DEFFLOAT, DEFSEM, DEFBLOCK) with the map of the data memory they take. It is built on
 // demand by reading the document's lines, and it is the one place where a definition's name
 // turns into a number: EqualsTable answers the translator, the simulator and the editor.
-#include "instructions/core/LineSearch.h"
+#include "translator/core/SymbolLines.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -67,7 +67,7 @@ class DefinitionTable {
 public:
     // The table reads its lines through `lines` (the document's text, or its preprocessed copy
     // while it is translated).
-    DefinitionTable(const LineSource& lines, DefinitionTableHost& host);
+    DefinitionTable(const SymbolLines& lines, DefinitionTableHost& host);
 
     // The request service:
     //   ""  clears the table (0);           "#" the number of free data-memory bytes;
@@ -93,6 +93,10 @@ public:
     // Empties the table (FEquList, shared by every document, with it).
     void Clear();
 
+    // The line whose definition failed the last build; -1 when none has failed since the table
+    // was last emptied.
+    int FailedLine() const { return failedLine_; }
+
 private:
     void reset();
     int build();
@@ -105,14 +109,20 @@ private:
     // Gives out n bytes from `start` on (DEFBLOCK-reserved bytes first); -1 when there is no room.
     int allocate(qint64 n, int start);
     int findRun(char mark, qint64 n, int start) const;
+    // Marks count bytes from `from` on.
+    void markRam(qint64 from, qint64 count, char mark);
 
-    const LineSource& lines_;
+    const SymbolLines& lines_;
     DefinitionTableHost& host_;
     bool built_ = false;
+    bool building_ = false;
+    int failedLine_ = -1;
     QList<StoreEntry> store_;
     QHash<QString, int> storeIndex_;
     QList<DefinitionEntry> lists_[DefinitionKindCount];
     QByteArray ramMap_;
+    int firstFree_ = 0;     // no byte below it is free
+    qint64 reservedBytes_ = 0;
     bool defSeen_ = false;
     int semaphoreByte_ = 0;
     int semaphoreBitsUsed_ = 0;

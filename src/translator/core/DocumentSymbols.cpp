@@ -1,21 +1,37 @@
 #include "translator/core/DocumentSymbols.h"
 #include "shell/core/AppState.h"
-#include "translator/core/TranslationText.h"
+#include "translator/core/LineTagFields.h"
+#include "translator/core/PreprocessedProgram.h"
 
 namespace morva {
 
 int DocumentSymbols::View::LineCount() const
 {
-    if (const QStringList* copy = TranslatedText(host_.Slot()))
-        return int(copy->size());
-    return host_.LineCount();
+    return program ? program->size() : host_.LineCount();
 }
 
 QString DocumentSymbols::View::LineText(int index) const
 {
-    if (const QStringList* copy = TranslatedText(host_.Slot()))
-        return copy->value(index);
+    if (program)
+        return index >= 0 && index < program->size() ? program->TaggedLine(index) : QString();
     return host_.LineText(index);
+}
+
+QString DocumentSymbols::View::CodeText(int index) const
+{
+    if (program)
+        return index >= 0 && index < program->size() ? program->CodeText(index) : QString();
+    return StripTaggedComment(host_.LineText(index));
+}
+
+bool DocumentSymbols::View::MayDefine(int index) const
+{
+    return !program || program->MayDefine(index);
+}
+
+bool DocumentSymbols::View::MayNameNvem0(int index) const
+{
+    return !program || program->MayNameNvem0(index);
 }
 
 DocumentSymbols::DocumentSymbols(DocumentServiceHost& host)

@@ -2,14 +2,17 @@
 // The symbol services of one editor document: its definition table, its line-label search and
 // its NVEM0 table, with the editor's requests that reach them (codes 5, 7 and 8). The editor
 // window owns one and implements the host. While the document is translated, every service
-// reads the preprocessed copy (TranslatedText) in place of the document's own text.
+// reads the preprocessed program in place of the document's own text.
 #include "shell/core/CallArgs.h"
 #include "instructions/core/LineSearch.h"
 #include "translator/core/DefinitionTable.h"
 #include "translator/core/LineLabels.h"
 #include "translator/core/Nvem0Table.h"
+#include "translator/core/SymbolLines.h"
 
 namespace morva {
+
+class PreprocessedProgram;
 
 // The editor document as its symbol services need it. LineSource gives its own text and caret.
 class DocumentServiceHost : public LineSource, public DefinitionTableHost {
@@ -26,7 +29,21 @@ public:
     DocumentSymbols& operator=(const DocumentSymbols&) = delete;
 
     // The lines the services read.
-    const LineSource& Lines() const { return view_; }
+    const SymbolLines& Lines() const { return view_; }
+
+    // From now on, until EndTranslation, the services read the preprocessed program (which the
+    // caller keeps alive) in place of the document's own text.
+    void BeginTranslation(const PreprocessedProgram& program) { view_.program = &program; }
+    void EndTranslation()
+    {
+        view_.program = nullptr;
+        view_.lineBeingTranslated = -1;
+    }
+    // The line of the program that the translation reads now (-1: none), which an error box of
+    // the services names.
+    void SetLineBeingTranslated(int index) { view_.lineBeingTranslated = index; }
+    // The program being translated; null when the document's own text is read.
+    const PreprocessedProgram* TranslatedProgram() const { return view_.program; }
 
     DefinitionTable& Definitions() { return definitions_; }
     LineLabels& Labels() { return labels_; }
@@ -43,7 +60,7 @@ public:
     int Nvem0LabelAddressRequest(CallArgs& args) { return nvem0_.Nvem0LabelAddressRequest(args); }
     int GetNvem0DataRequest(CallArgs& args) { return nvem0_.GetNvem0DataRequest(args); }
 
-    // The line service's read of a line: the text the services read (the preprocessed copy
+    // The line service's read of a line: the text the services read (the preprocessed program
     // while the document is translated), which becomes CurrentLineText, so that the error box
     // names the line's own file and line, with its index as ErrorLineIndex.
     QString FetchLine(int index);
@@ -53,13 +70,18 @@ public:
     void ResetContext();
 
 private:
-    class View : public LineSource {
+    class View : public SymbolLines {
     public:
         explicit View(DocumentServiceHost& host) : host_(host) {}
         int LineCount() const override;
         QString LineText(int index) const override;
-        int CaretLine() const override { return host_.CaretLine(); }
-        void GoToLine(int index) override { host_.GoToLine(index); }
+        QString CodeText(int index) const override;
+        bool MayDefine(int index) const override;
+        bool MayNameNvem0(int index) const override;
+        int LineBeingTranslated() const override { return program ? lineBeingTranslated : -1; }
+
+        const PreprocessedProgram* program = nullptr;
+        int lineBeingTranslated = -1;
 
     private:
         DocumentServiceHost& host_;

@@ -1,7 +1,6 @@
 #include "translator/core/LineLabels.h"
 #include "instructions/core/LineText.h"
 #include "shell/core/AppState.h"
-#include "translator/core/LineTagFields.h"
 
 namespace morva {
 
@@ -20,7 +19,7 @@ bool definesSymbol(const QString& word)
 
 } // namespace
 
-LineLabels::LineLabels(const LineSource& lines)
+LineLabels::LineLabels(const SymbolLines& lines)
     : lines_(lines)
 {
 }
@@ -37,7 +36,7 @@ void LineLabels::index()
     labels_.clear();
     const int count = lines_.LineCount();
     for (int i = 0; i < count; ++i) {
-        QString text = StripTaggedComment(lines_.LineText(i));
+        QString text = lines_.CodeText(i);
         QString label = SplitFirstToken(text);
         if (label.endsWith(u':'))
             label.chop(1);

@@ -2,7 +2,7 @@
 // The line that carries a line label, for the simulator's jumps. The first question reads the
 // document once and keeps every label with its line; answers are kept until the cache is
 // cleared (LineOfLabel with an empty name), which the rebuild of the simulation context does.
-#include "instructions/core/LineSearch.h"
+#include "translator/core/SymbolLines.h"
 
 #include <QHash>
 #include <QString>
@@ -11,7 +11,7 @@ namespace morva {
 
 class LineLabels {
 public:
-    explicit LineLabels(const LineSource& lines);
+    explicit LineLabels(const SymbolLines& lines);
 
     // The 0-based line of the label (any case, a trailing ":" ignored); -1 when no line carries
     // it; -2 when several lines carry it or a definition has the same name. An answer enters the
@@ -26,7 +26,7 @@ private:
     };
     void index();
 
-    const LineSource& lines_;
+    const SymbolLines& lines_;
     QHash<QString, qint32> cache_;
     QHash<QString, Place> labels_;
     bool indexed_ = false;

@@ -8,7 +8,6 @@
 #include "shell/core/NewLine.h"
 #include "shell/core/WindowRegistry.h"
 #include "translator/core/DefinitionTable.h"
-#include "translator/core/LineTagFields.h"
 
 namespace morva {
 
@@ -24,12 +23,12 @@ struct SectionLine {
     bool blank = true;
 };
 
-SectionLine readLine(QString raw)
+// The comment-free text of a line of the section; a leading line mark does not count.
+SectionLine readLine(QString text)
 {
     SectionLine s;
-    if (raw.startsWith(QChar(182)))
-        raw = raw.mid(1);
-    QString text = StripTaggedComment(raw);
+    if (text.startsWith(QChar(182)))
+        text = StripComment(text.mid(1));
     if (text.trimmed().isEmpty())
         return s;
     s.blank = false;
@@ -48,10 +47,9 @@ bool isWellFormedText(const QString& operand)
     return operand.size() > 2 && operand.startsWith(u'"') && operand.endsWith(u'"');
 }
 
-// The instruction field of a line is the word (a leading line mark ignored).
-bool instructionFieldIs(const QString& lineText, const QString& word)
+// The instruction field of a comment-free line is the word (a leading line mark ignored).
+bool instructionFieldIs(QString text, const QString& word)
 {
-    QString text = StripTaggedComment(lineText);
     if (!text.contains(word, Qt::CaseInsensitive))
         return false;
     if (text.startsWith(QChar(182)))
@@ -62,7 +60,7 @@ bool instructionFieldIs(const QString& lineText, const QString& word)
 
 } // namespace
 
-Nvem0Table::Nvem0Table(const LineSource& lines, DefinitionTable& definitions)
+Nvem0Table::Nvem0Table(const SymbolLines& lines, DefinitionTable& definitions)
     : lines_(lines)
     , definitions_(definitions)
 {
@@ -72,6 +70,7 @@ void Nvem0Table::MarkNotBuilt()
 {
     built_ = false;
     noDirective_ = false;
+    failedLine_ = -1;
 }
 
 int Nvem0Table::findDirective() const
@@ -79,7 +78,7 @@ int Nvem0Table::findDirective() const
     int found = 0;
     const int count = lines_.LineCount();
     for (int i = 0; i < count; ++i) {
-        if (instructionFieldIs(lines_.LineText(i), QStringLiteral("NVEM0"))) {
+        if (lines_.MayNameNvem0(i) && instructionFieldIs(lines_.CodeText(i), QStringLiteral("NVEM0"))) {
             if (found != 0)
                 return -1;
             found = i + 1;
@@ -90,7 +89,7 @@ int Nvem0Table::findDirective() const
 
 int Nvem0Table::fail(const QString& message, int line)
 {
-    State().translator.ErrorLineIndex = line;
+    failedLine_ = line;
     ErrorBox(message);
     built_ = false;
     return -2;
@@ -137,8 +136,7 @@ qint16 Nvem0Table::BuildNvem0Table()
 
     // First pass: the labels and the size of every line.
     for (int i = directive; i < count; ++i) {
-        State().translator.ErrorLineIndex = i;
-        const SectionLine s = readLine(lines_.LineText(i));
+        const SectionLine s = readLine(lines_.CodeText(i));
         if (s.blank)
             continue;
         if (!s.label.isEmpty()) {
@@ -154,7 +152,7 @@ qint16 Nvem0Table::BuildNvem0Table()
             if (v == -1)
                 return fail(QStringLiteral("Missing or invalid NV0SPACE argument"), i);
             if (v < 0) {
-                State().translator.ErrorLineIndex = i; // the definition service has reported it
+                failedLine_ = i; // the definition service has reported it
                 return -2;
             }
             address += v;
@@ -164,7 +162,7 @@ qint16 Nvem0Table::BuildNvem0Table()
             if (n == -2)
                 return fail(data, i);
             if (n < 0) {
-                State().translator.ErrorLineIndex = i; // the definition service has reported it
+                failedLine_ = i; // the definition service has reported it
                 return -2;
             }
             if (n == 0)
@@ -189,8 +187,7 @@ qint16 Nvem0Table::BuildNvem0Table()
 
     // Second pass: the bytes.
     for (int i = directive; i < count; ++i) {
-        State().translator.ErrorLineIndex = i;
-        const SectionLine s = readLine(lines_.LineText(i));
+        const SectionLine s = readLine(lines_.CodeText(i));
         if (s.blank || s.word.isEmpty())
             continue;
         if (s.word == u"NV0SPACE") {
@@ -200,8 +197,10 @@ qint16 Nvem0Table::BuildNvem0Table()
             const int n = ParseDataList(data, s.operand);
             if (n == -2)
                 return fail(data, i);
-            if (n < 0)
+            if (n < 0) {
+                failedLine_ = i;
                 return -2;
+            }
             bytes_ += data;
         } else if (s.word == u"NV0FNUM") {
             QString display;

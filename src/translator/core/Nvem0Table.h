@@ -3,7 +3,7 @@
 // directives (NV0BYTE, NV0FNUM, NV0PTR, NV0SPACE, NV0TEXT). The table holds the bytes of
 // non-volatile memory page 0 and the page-0 address of every label of the section.
 #include "shell/core/CallArgs.h"
-#include "instructions/core/LineSearch.h"
+#include "translator/core/SymbolLines.h"
 
 #include <QHash>
 #include <QList>
@@ -15,7 +15,7 @@ class DefinitionTable;
 
 class Nvem0Table {
 public:
-    Nvem0Table(const LineSource& lines, DefinitionTable& definitions);
+    Nvem0Table(const SymbolLines& lines, DefinitionTable& definitions);
 
     // 1 the table is built (now or before), 0 the program has no NVEM0 directive, -2 an error
     // was shown. A built table, and a program found without the directive, are kept until
@@ -30,6 +30,8 @@ public:
     int GetNvem0DataRequest(CallArgs& args);
 
     bool IsBuilt() const { return built_; }
+    // The line that failed the last build; -1 when none has failed since MarkNotBuilt.
+    int FailedLine() const { return failedLine_; }
     // The 1-based line of the directive; 999999 when there is none.
     qint32 Nvem0Line() const { return nvem0Line_; }
     // The page-0 bytes, one character per byte.
@@ -42,9 +44,10 @@ private:
     int fail(const QString& message, int line);
     bool loadPageZero() const;
 
-    const LineSource& lines_;
+    const SymbolLines& lines_;
     DefinitionTable& definitions_;
     bool built_ = false;
+    int failedLine_ = -1;
     bool noDirective_ = false;
     qint32 nvem0Line_ = 999999;
     QString bytes_;

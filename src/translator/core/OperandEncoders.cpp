@@ -19,7 +19,7 @@ QString twoOperandsMessage(const QString& m)
     return m + QStringLiteral(" requires two operands separated by comma e.g. ") + NewLine + m + QStringLiteral(" 2,195");
 }
 
-// A value that the Part lets fail without a message of its own: nothing more is shown when the
+// A value that an encoder rejects without a message of its own: nothing more is shown when the
 // failure has been reported already; otherwise the user is told which line holds a bad value.
 bool failValue(PassTwoLine& line, const ValueRead& v)
 {
@@ -71,7 +71,7 @@ bool singleByte(PassTwoLine& line)
             return line.Fail(QStringLiteral("The operand in ") + line.Mnemonic()
                              + QStringLiteral(" is invalid. You must use a single value, between 0 and 255."));
         line.AppendByte(v.value);
-    } else if (line.Entry().isIndexed || line.Entry().operandType == 114) {
+    } else if (line.Entry().isIndexed || line.Entry().operandType == OperandType::OptionalByte) {
         line.AppendByte(0);
     } else {
         return line.Fail(QStringLiteral("The program instruction ") + line.Mnemonic() + QStringLiteral(" requires an operand"));
@@ -82,8 +82,8 @@ bool singleByte(PassTwoLine& line)
 // Type 3: an entry of the jump table after a BRANCH-type line.
 bool target(PassTwoLine& line)
 {
-    const int previous = line.Pass().PreviousOperandType;
-    if (previous != 3 && previous != 5 && previous != 14)
+    const OperandType previous = line.Pass().PreviousOperandType;
+    if (previous != OperandType::Target && previous != OperandType::Branch && previous != OperandType::BranchByte)
         return line.Fail(QStringLiteral("You have a TARGET without an associated BRANCH"));
     return line.LabelOperand();
 }
@@ -575,19 +575,19 @@ bool targetAndPointer(PassTwoLine& line)
 
 } // namespace
 
-bool IsOperandEncoderType(int t)
+bool IsOperandEncoderType(OperandType type)
 {
-    return (t >= 0 && t <= 25) || t == 69 || t == 96 || t == 105 || t == 109 || t == 114 || t == 1051;
+    const int t = int(type);
+    return (t >= 0 && t <= 25) || type == OperandType::DataByte || type == OperandType::Address || type == OperandType::Pointer
+        || type == OperandType::MarkedWord15 || type == OperandType::OptionalByte || type == OperandType::ByteAndPointer;
 }
 
 bool AppendFloatOperand(PassTwoLine& line)
 {
     QString text;
     const int r = FloatArgument(line.Record().at(4), text);
-    if (r < 0) {
-        ErrorBox(text, -1);
-        return false;
-    }
+    if (r < 0)
+        return line.Fail(text);
     const QString hex = FloatToHex(text);
     for (int i = 0; i + 1 < hex.size(); i += 2)
         line.AppendByte(hex.mid(i, 2).toInt(nullptr, 16));
@@ -598,70 +598,70 @@ bool AppendFloatOperand(PassTwoLine& line)
 bool EncodeOperands(PassTwoLine& line)
 {
     switch (line.Entry().operandType) {
-    case 0:
-    case 5:
+    case OperandType::None:
+    case OperandType::Branch:
         // No operand.
         if (line.Entry().length > 0)
             line.AppendOpcode();
         return line.EmitListingLine();
-    case 1:
-    case 14:
-    case 24:
-    case 114:
+    case OperandType::Byte:
+    case OperandType::BranchByte:
+    case OperandType::PrintByte:
+    case OperandType::OptionalByte:
         return singleByte(line);
-    case 2:
+    case OperandType::Label:
         line.AppendOpcode();
         return line.LabelOperand();
-    case 3:
+    case OperandType::Target:
         return target(line);
-    case 4:
+    case OperandType::TimerAndInterval:
         return timer(line);
-    case 6:
+    case OperandType::ChannelInName:
         return channelInName(line);
-    case 7:
+    case OperandType::Float:
         line.AppendOpcode();
         return AppendFloatOperand(line) && line.EmitListingLine();
-    case 8:
+    case OperandType::ByteAndWord15:
         return byteAndWord(line, false);
-    case 9:
+    case OperandType::Word15:
         return word(line, false);
-    case 109:
+    case OperandType::MarkedWord15:
         return word(line, true);
-    case 10:
+    case OperandType::ByteAndLabel:
         return byteAndLabel(line);
-    case 11:
+    case OperandType::TwoBytes:
         return twoBytes(line);
-    case 12:
+    case OperandType::TextToRegister:
         return textToRegister(line);
-    case 13:
+    case OperandType::TwoBytesAndLabel:
         return twoBytesAndLabel(line);
-    case 15:
+    case OperandType::SemaphoreAndLabel:
         return semaphoreAndLabel(line);
-    case 16:
+    case OperandType::Semaphore:
         return semaphore(line);
-    case 17:
+    case OperandType::LabelAndByte:
         return labelAndByte(line);
-    case 18:
+    case OperandType::WideAndLabel:
         return wideAndLabel(line);
-    case 19:
+    case OperandType::ByteAndWide:
         return byteAndWide(line);
-    case 20:
+    case OperandType::Wide:
         return wide(line);
-    case 21:
+    case OperandType::LabelAndZeros:
         return singleLabel(line);
-    case 22:
+    case OperandType::ThreeBytes:
         return threeBytes(line);
-    case 23:
+    case OperandType::PrintedText:
         return printedText(line);
-    case 25:
+    case OperandType::ByteAndWord16:
         return byteAndWord(line, true);
-    case 69:
+    case OperandType::DataByte:
         return dataByte(line);
-    case 96:
+    case OperandType::Address:
         return line.LabelOperand();
-    case 105:
+    case OperandType::Pointer:
         return pointer(line);
-    case 1051:
+    case OperandType::ByteAndPointer:
         return targetAndPointer(line);
     default:
         return false;

@@ -6,7 +6,7 @@
 namespace morva {
 
 // True when the operand type has an encoder here (0-25, 69, 96, 105, 109, 114, 1051).
-bool IsOperandEncoderType(int operandType);
+bool IsOperandEncoderType(OperandType operandType);
 
 // Encodes the line by its operand type and lists it; false when it failed (its message has been
 // shown, or there was none to show).

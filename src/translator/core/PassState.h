@@ -1,11 +1,17 @@
 #pragma once
 // The working record that pass 1, pass 2, the encoders and the end of a translation share.
+#include "instructions/core/OperandTypes.h"
+
 #include <QByteArray>
 #include <QString>
 
 namespace morva {
 
+class PreprocessedProgram;
+
 struct PassState {
+    const PreprocessedProgram* Program = nullptr; // the lines being translated; null for a lone line
+    QString FailureMessage;    // the failing line's message for the error box
     qint32 LineResult = 0;     // result of the last line read; NV0SPACE's byte count in pass 2
     qint32 Address = 48;       // the current line's address (page-0 address after NVEM0 in pass 2)
     int ProgressBase = 0;      // 0 in pass 1, 50 in pass 2
@@ -25,7 +31,7 @@ struct PassState {
     QByteArray ProcessorDeviceBytes;
 
     // Pass-2 values of one translation.
-    int PreviousOperandType = 0;       // of the last line that had a mnemonic
+    OperandType PreviousOperandType = OperandType::None; // of the last line that had a mnemonic
     bool EndsWithoutFallThrough = false; // the last instruction never falls through
     qint32 LastExecutableAddress = 0;  // set by pass 1 at the NVEM0 directive
 };

@@ -4,6 +4,7 @@
 #include "shell/core/NewLine.h"
 #include "translator/core/LabelTable.h"
 #include "translator/core/LineTagFields.h"
+#include "translator/core/PreprocessedProgram.h"
 
 namespace morva {
 
@@ -87,7 +88,7 @@ void PassTwoLine::AppendText(const QString& text)
 
 bool PassTwoLine::Fail(const QString& message)
 {
-    ErrorBox(message, -1);
+    pass_.FailureMessage = message;
     return false;
 }
 
@@ -95,16 +96,20 @@ bool PassTwoLine::EmitListingLine()
 {
     if (!record_.at(4).trimmed().isEmpty())
         return Fail(QStringLiteral("Too many arguments in this instruction!"));
-    if (pass_.AfterNvem0)
-        record_[10] = ChangeSomeTypeTagsToNVEM0(record_.at(10));
     ImageLine line;
     line.sourceIndex = sourceIndex_;
     line.text = record_.at(10);
+    if (pass_.AfterNvem0) {
+        // Listed with the type of the NVEM0 section. A line that carries a tag of its own has it
+        // checked now.
+        line.afterNvem0 = true;
+        if (pass_.Program && pass_.Program->at(sourceIndex_).asWritten)
+            ChangeSomeTypeTagsToNVEM0(line.text);
+    }
     line.address = pass_.Address;
-    line.bytes = pass_.LineBytes;
     line.operandType = entry_.operandType;
     line.spaceCount = pass_.LineResult;
-    image_.AddLine(line);
+    image_.AddLine(std::move(line), pass_.LineBytes);
     return true;
 }
 

@@ -35,6 +35,7 @@ ValueRead ReadValue(const QString& text, int kindMask);
 
 class PassTwoLine {
 public:
+    // Element 10 of the record holds the line's text; sourceIndex is its index in the program.
     PassTwoLine(PassState& pass, ProgramImage& image, LineRecord& record, const InstructionLookup& entry, int sourceIndex);
 
     PassState& Pass() { return pass_; }
@@ -63,7 +64,7 @@ public:
     // One byte per character.
     void AppendText(const QString& text);
 
-    // Shows the message in the error box with the line's information; false.
+    // Keeps the message for the error box, which shows it with the line's information; false.
     bool Fail(const QString& message);
 
     // The listing step: refuses an operand left over ("Too many arguments in this

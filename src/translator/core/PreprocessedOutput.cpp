@@ -1,21 +1,105 @@
 #include "translator/core/PreprocessedOutput.h"
-#include "instructions/core/LineTags.h"
+#include "shell/core/LineTags.h"
+#include "instructions/core/LineText.h"
 #include "shell/core/NewLine.h"
 #include "shell/core/TextFiles.h"
 
 namespace morva {
+
+namespace {
+
+bool holdsLineEnd(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c == u'\r' || c == u'\n')
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 PreprocessedOutput::PreprocessedOutput(HashGenerationState* hashState)
     : hash_(hashState)
 {
 }
 
-void PreprocessedOutput::EmitCode(const QString& codeLine, qint32 sourceLine, const QString& fileTrace, qint32 lineType)
+qint32 PreprocessedOutput::fileIndex(const QString& fileTrace)
+{
+    if (lastFile_ < 0 || fileTrace != lastTrace_) {
+        lastFile_ = program_.FileIndex(fileTrace);
+        lastTrace_ = fileTrace;
+    }
+    return lastFile_;
+}
+
+void PreprocessedOutput::closePrintLine()
+{
+    if (hash_)
+        hash_->PrintMergeAddress.clear();
+}
+
+void PreprocessedOutput::addRecord(const QString& text, qint32 sourceLine, const QString& fileTrace, LineType type)
+{
+    PreprocessedLine line;
+    line.text = text;
+    line.sourceLine = sourceLine;
+    line.includeLine = includeLine_;
+    line.file = fileIndex(fileTrace);
+    line.type = type;
+    line.hints = PreprocessedLine::HintsOf(text);
+    program_.Lines().append(std::move(line));
+}
+
+void PreprocessedOutput::addAsWritten(const QString& text, LineEnd end)
+{
+    PreprocessedLine line;
+    line.text = text;
+    line.asWritten = true;
+    line.end = end;
+    line.includeLine = includeLine_;
+    // A line that leaves a quotation open reads on into its tag.
+    line.hints = PreprocessedLine::HintsOf(text);
+    if (text.count(u'"') % 2 != 0)
+        line.hints |= PreprocessedLine::MayDefine | PreprocessedLine::MayNameNvem0;
+    program_.Lines().append(std::move(line));
+}
+
+void PreprocessedOutput::AddTaggedLine(const QString& line, qint32 sourceLine, const QString& fileTrace, LineType lineType)
+{
+    if (open_.isEmpty() && !holdsLineEnd(line)) { // (a line handed out open keeps open_ filled)
+        QString text = RightTrimBlanks(line);
+        if (text.contains(QChar(LineTagMark))) {
+            addAsWritten(text, LineEnd::CrLf);
+        } else {
+            addRecord(text, sourceLine, fileTrace, lineType);
+            // A quotation left open reads on into the tag.
+            if (text.count(u'"') % 2 != 0)
+                program_.Lines().last().hints |= PreprocessedLine::MayDefine | PreprocessedLine::MayNameNvem0;
+        }
+        return;
+    }
+    appendRaw(AddLineTag(line, sourceLine, fileTrace, lineType) + NewLine);
+}
+
+void PreprocessedOutput::AddLine(const QString& line, qint32 sourceLine, const QString& fileTrace, LineType lineType)
+{
+    if (line.isEmpty() || linePending_ || holdsLineEnd(line)) {
+        EmitCode(line + NewLine, sourceLine, fileTrace, lineType);
+        return;
+    }
+    // As EmitCode of a piece that ends with CR LF and does not start with one.
+    atLineStart_ = true;
+    AddTaggedLine(line, sourceLine, fileTrace, lineType);
+    closePrintLine();
+}
+
+void PreprocessedOutput::EmitCode(const QString& codeLine, qint32 sourceLine, const QString& fileTrace, LineType lineType)
 {
     QStringView piece = codeLine;
     const bool startsWithLineEnd = piece.startsWith(NewLine);
     if (linePending_ && startsWithLineEnd) {
-        text_ += AddLineTag(QString(), pendingSource_, pendingTrace_, pendingType_) + NewLine;
+        AddTaggedLine(QString(), pendingSource_, pendingTrace_, pendingType_);
         linePending_ = false;
         atLineStart_ = true;
     }
@@ -23,17 +107,16 @@ void PreprocessedOutput::EmitCode(const QString& codeLine, qint32 sourceLine, co
         piece = piece.mid(2);
     if (piece.isEmpty()) {
         // Nothing left to write: a bare line end at the start of a line makes no empty line.
-        if (hash_)
-            hash_->PrintMergeAddress.clear();
+        closePrintLine();
         return;
     }
 
     atLineStart_ = piece.endsWith(NewLine);
     if (atLineStart_) {
-        text_ += AddLineTag(piece.chopped(2).toString(), sourceLine, fileTrace, lineType) + NewLine;
+        AddTaggedLine(piece.chopped(2).toString(), sourceLine, fileTrace, lineType);
         linePending_ = false;
     } else {
-        text_ += piece;
+        appendRaw(piece);
         // A line built from several pieces keeps the position of the piece that opened it.
         if (!linePending_) {
             pendingSource_ = sourceLine;
@@ -42,42 +125,134 @@ void PreprocessedOutput::EmitCode(const QString& codeLine, qint32 sourceLine, co
             linePending_ = true;
         }
     }
-    if (hash_)
-        hash_->PrintMergeAddress.clear();
+    closePrintLine();
 }
 
-QStringList PreprocessedOutput::Lines() const
+void PreprocessedOutput::appendRaw(QStringView text)
 {
-    // As SplitTextLines: CR LF, LF or a lone CR ends a line; a final line end adds no line.
-    QStringList lines;
-    const qsizetype n = text_.size();
-    qsizetype start = 0;
-    qsizetype cr = text_.indexOf(u'\r');
-    qsizetype lf = text_.indexOf(u'\n');
-    while (start < n) {
-        if (cr >= 0 && cr < start)
-            cr = text_.indexOf(u'\r', start);
-        if (lf >= 0 && lf < start)
-            lf = text_.indexOf(u'\n', start);
-        const qsizetype end = cr < 0 ? lf : lf < 0 ? cr : qMin(cr, lf);
-        if (end < 0)
-            break;
-        lines.append(text_.mid(start, end - start));
-        start = end + (end == cr && end + 1 < n && text_.at(end + 1) == u'\n' ? 2 : 1);
+    if (text.isEmpty())
+        return;
+    if (openTaken_) {
+        // The open line was handed out as the last line; it is open again.
+        program_.Lines().removeLast();
+        openTaken_ = false;
     }
-    if (start < n)
-        lines.append(text_.mid(start));
-    return lines;
+    open_ += text;
+    takeCompleteLines(false);
 }
 
-void PreprocessedOutput::Clear()
+void PreprocessedOutput::AppendText(const QString& text)
 {
-    text_.clear();
+    appendRaw(text);
+}
+
+void PreprocessedOutput::takeCompleteLines(bool all)
+{
+    const qsizetype n = open_.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = open_.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        LineEnd end = c == u'\n' ? LineEnd::Lf : LineEnd::Cr;
+        qsizetype next = i + 1;
+        if (c == u'\r') {
+            if (i + 1 == n && !all)
+                break; // a CR LF may go on in the next piece
+            if (i + 1 < n && open_.at(i + 1) == u'\n') {
+                end = LineEnd::CrLf;
+                next = i + 2;
+            }
+        }
+        addAsWritten(open_.mid(start, i - start), end);
+        start = next;
+        i = next - 1;
+    }
+    open_.remove(0, start);
+    if (all && !open_.isEmpty()) {
+        addAsWritten(open_, LineEnd::None);
+        openTaken_ = true;
+    }
+}
+
+void PreprocessedOutput::PrependText(const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    PreprocessedOutput front;
+    front.includeLine_ = includeLine_;
+    front.AppendText(text);
+    if (openTaken_) {
+        program_.Lines().removeLast();
+        openTaken_ = false;
+    }
+    if (!front.open_.isEmpty()) {
+        // The text's last line goes on in the first line of the output.
+        QString joined = front.open_;
+        front.open_.clear();
+        if (program_.isEmpty()) {
+            open_.prepend(joined);
+        } else {
+            front.addAsWritten(joined + program_.TaggedLine(0), program_.at(0).end);
+            program_.Lines().removeFirst();
+        }
+    }
+    PrependLines(front);
+}
+
+void PreprocessedOutput::copyLines(const PreprocessedProgram& from, QList<PreprocessedLine>& to)
+{
+    for (const PreprocessedLine& line : from.Lines()) {
+        PreprocessedLine copy = line;
+        if (!copy.asWritten)
+            copy.file = program_.FileIndex(from.File(line.file));
+        to.append(std::move(copy));
+    }
+}
+
+void PreprocessedOutput::PrependLines(const PreprocessedOutput& lines)
+{
+    if (lines.program_.isEmpty())
+        return;
+    QList<PreprocessedLine> joined;
+    joined.reserve(lines.program_.size() + program_.size());
+    copyLines(lines.program_, joined);
+    joined.append(program_.Lines());
+    program_.Lines() = std::move(joined);
+}
+
+void PreprocessedOutput::AppendLines(PreprocessedOutput& lines)
+{
+    if (!open_.isEmpty()) {
+        appendRaw(lines.Text());
+        return;
+    }
+    const PreprocessedProgram& more = lines.Program();
+    program_.Lines().reserve(program_.size() + more.size());
+    copyLines(more, program_.Lines());
+}
+
+const PreprocessedProgram& PreprocessedOutput::Program()
+{
+    if (!openTaken_)
+        takeCompleteLines(true);
+    return program_;
+}
+
+void PreprocessedOutput::Clear(qsizetype expectedLines)
+{
+    program_.Clear();
+    program_.Lines().reserve(expectedLines);
+    open_.clear();
+    openTaken_ = false;
     atLineStart_ = true;
     linePending_ = false;
     pendingSource_ = 0;
     pendingTrace_.clear();
-    pendingType_ = 0;
+    pendingType_ = LineType::Program;
+    includeLine_ = -1;
+    lastTrace_.clear();
+    lastFile_ = -1;
 }
 
 } // namespace morva

@@ -8,7 +8,6 @@
 #include "translator/core/ConditionalDirectives.h"
 #include "translator/core/PreprocessedOutput.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -26,21 +25,19 @@ public:
 
     // Preprocesses the program: 0 done, -1 failed (the message has been shown). `fileTrace` is
     // the top of every include trace (the document's caption); relative include files are read
-    // from the folder of `documentPath`. On success Text() holds the preprocessed text, which is
-    // also written to "PreProcessed.txt" in the per-user folder.
+    // from the folder of `documentPath`. On success Program() holds the preprocessed program,
+    // whose text is also written to "PreProcessed.txt" in the per-user folder.
     int Preprocess(const QStringList& program, const QString& fileTrace, const QString& documentPath);
 
-    const QString& Text() const { return out_.Text(); }
-    QStringList Lines() const { return out_.Lines(); }
+    const PreprocessedProgram& Program() { return out_.Program(); }
+    QString Text() { return out_.Text(); }
+    QStringList Lines() { return out_.Lines(); }
 
-    // After a failure: the index of the failing line in the file it was read from (also left in
-    // ErrorLineIndex), and the index in the program of that line, or of the #INCLUDE line
-    // through which its file was read.
+    // After a failure: the index of the failing line in the file it was read from, and the
+    // index in the program of that line, or of the #INCLUDE line through which its file was
+    // read.
     int FailedLineIndex() const { return failedLine_; }
     int FailedProgramLine() const { return failedProgramLine_; }
-    // The program line of the #INCLUDE that read the file `name` (as written) directly; -1 when
-    // none did.
-    int IncludeLineOf(const QString& name) const { return includeLines_.value(name, -1); }
 
     // Whether Preprocess writes "PreProcessed.txt" (on by default).
     void SetWritePreprocessedFile(bool write) { writeFile_ = write; }
@@ -57,13 +54,14 @@ public:
     PreprocessedOutput& Output() { return out_; }
     int IncludeDepth() const { return includeDepth_; }
     int IncludeFileCount() const { return includeFileCount_; }
-    const QString& MequLines() const { return mequLines_; }
-    const QString& RelocatedNv0Lines() const { return relocatedNv0Lines_; }
+    QString MequLines() { return mequLines_.Text(); }
+    QString RelocatedNv0Lines() { return relocatedNv0Lines_.Text(); }
 
 private:
     void reset();
     int lineFailed(int line, const QString& fileTrace);
     void appendTail();
+    void setIncludeLine(qint32 line);
 
     FileSource& files_;
     HashCommandsNotBuilt notBuilt_;
@@ -72,15 +70,15 @@ private:
     HashGenerationState hash_;
     PreprocessedOutput out_{&hash_};
     ConditionalState if_;
-    QString mequLines_;
-    QString relocatedNv0Lines_;
+    PreprocessedOutput mequLines_;
+    PreprocessedOutput relocatedNv0Lines_;
     bool nvem0Seen_ = false;
     int includeDepth_ = 0;
     int includeFileCount_ = 0;
     int programLine_ = 0;
     int failedLine_ = 0;
     int failedProgramLine_ = 0;
-    QHash<QString, int> includeLines_;
+    int currentLine_ = 0;
     bool writeFile_ = true;
 };
 

@@ -1,6 +1,9 @@
 #include "translator/core/ProgramImage.h"
 #include "shell/core/HexText.h"
 #include "shell/core/NewLine.h"
+#include "shell/core/LineTags.h"
+#include "translator/core/LineTagFields.h"
+#include "translator/core/PreprocessedProgram.h"
 
 #include <algorithm>
 
@@ -9,22 +12,26 @@ namespace morva {
 namespace {
 
 constexpr int ListingField = 20;
-constexpr int Nv0SpaceType = 106;
 
 } // namespace
 
 void ProgramImage::Clear()
 {
     lines_.clear();
-    offsets_.clear();
     bytes_.clear();
 }
 
-void ProgramImage::AddLine(const ImageLine& line)
+void ProgramImage::Reserve(qsizetype lines)
 {
-    offsets_.append(bytes_.size());
-    lines_.append(line);
-    bytes_.append(line.bytes);
+    lines_.reserve(lines);
+}
+
+void ProgramImage::AddLine(ImageLine line, const QByteArray& bytes)
+{
+    line.offset = qint32(bytes_.size());
+    line.length = qint32(bytes.size());
+    lines_.append(std::move(line));
+    bytes_.append(bytes);
 }
 
 int ProgramImage::LineOfByte(qsizetype offset) const
@@ -32,9 +39,10 @@ int ProgramImage::LineOfByte(qsizetype offset) const
     if (offset < 0 || offset >= bytes_.size())
         return -1;
     // The last line that starts at or before the offset and holds bytes.
-    auto it = std::upper_bound(offsets_.cbegin(), offsets_.cend(), offset);
-    int index = int(it - offsets_.cbegin()) - 1;
-    while (index >= 0 && lines_.at(index).bytes.isEmpty())
+    auto it = std::upper_bound(lines_.cbegin(), lines_.cend(), offset,
+                               [](qsizetype o, const ImageLine& line) { return o < line.offset; });
+    int index = int(it - lines_.cbegin()) - 1;
+    while (index >= 0 && lines_.at(index).length == 0)
         --index;
     return index;
 }
@@ -50,33 +58,22 @@ QByteArray ProgramImage::BoardImage(qint32 lastExecutableAddress) const
 
 namespace {
 
-// The line's text without its tag (as StripLineTag gives it).
-QStringView sourceText(const QString& text)
+void appendListingLine(QString& out, const QByteArray& image, const ImageLine& line)
 {
-    qsizetype end = text.size();
-    const qsizetype mark = text.indexOf(QChar(255));
-    if (mark >= 0)
-        end = qMax<qsizetype>(0, mark - 1);
-    while (end > 0 && text.at(end - 1) == u' ')
-        --end;
-    return QStringView(text).left(end);
-}
-
-void appendListingLine(QString& out, const ImageLine& line)
-{
+    const QByteArrayView bytes(image.constData() + line.offset, line.length);
     static const char digits[] = "0123456789ABCDEF";
     // Only the first 20 characters are ever shown of a long NV0SPACE run.
-    const qsizetype shown = line.operandType == Nv0SpaceType ? std::min<qsizetype>(line.bytes.size(), 5) : line.bytes.size();
+    const qsizetype shown = line.operandType == OperandType::Nv0Space ? std::min<qsizetype>(bytes.size(), 5) : bytes.size();
     QString listLine = Hex4(line.address) + QStringLiteral("  ");
     listLine.reserve(6 + 3 * shown);
     for (qsizetype i = 0; i < shown; ++i) {
-        const quint8 b = quint8(line.bytes.at(i));
+        const quint8 b = quint8(bytes.at(i));
         listLine += QLatin1Char(digits[b >> 4]);
         listLine += QLatin1Char(digits[b & 15]);
         listLine += u' ';
     }
-    const QStringView source = sourceText(line.text);
-    if (line.bytes.size() < 5) {
+    const QStringView source = StripLineTagView(line.text);
+    if (bytes.size() < 5) {
         out += listLine;
         out += QString(ListingField - listLine.size(), u' ');
         out += source;
@@ -86,7 +83,7 @@ void appendListingLine(QString& out, const ImageLine& line)
     out += QString(ListingField, u' ');
     out += source;
     out += NewLine;
-    if (line.operandType == Nv0SpaceType) {
+    if (line.operandType == OperandType::Nv0Space) {
         out += QStringView(listLine).left(ListingField);
         out += QStringLiteral("...   ");
         out += QString::number(line.spaceCount);
@@ -99,10 +96,10 @@ void appendListingLine(QString& out, const ImageLine& line)
 
 } // namespace
 
-QString FormatListingLine(const ImageLine& line)
+QString FormatListingLine(const ProgramImage& image, const ImageLine& line)
 {
     QString out;
-    appendListingLine(out, line);
+    appendListingLine(out, image.Bytes(), line);
     return out;
 }
 
@@ -111,19 +108,17 @@ QString FormatListing(const ProgramImage& image)
     QString out = QStringLiteral("=============== PASS 2") + NewLine;
     out.reserve(out.size() + image.Lines().size() * 60);
     for (const ImageLine& line : image.Lines())
-        appendListingLine(out, line);
+        appendListingLine(out, image.Bytes(), line);
     return out;
 }
 
-QString FormatLiveDebug(const ProgramImage& image)
+QString FormatLiveDebug(const ProgramImage& image, const PreprocessedProgram& program)
 {
-    qsizetype size = 0;
-    for (const ImageLine& line : image.Lines())
-        size += line.text.size() + 11;
     QString out;
-    out.reserve(size);
+    out.reserve(image.Lines().size() * 300);
     for (const ImageLine& line : image.Lines()) {
-        out += line.text;
+        const QString text = program.TaggedLine(line.sourceIndex);
+        out += line.afterNvem0 ? RetypeAfterNvem0(text) : text;
         out += QStringLiteral(" V['");
         out += Hex4(line.address);
         out += u']';

@@ -3,30 +3,46 @@
 // line of the preprocessed text it came from, so that every byte of the image knows its source
 // line. The board image, the listing and the debugger data are all made from it, so they cannot
 // disagree.
+#include "instructions/core/OperandTypes.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
 namespace morva {
 
+class PreprocessedProgram;
+
 // Bytes in front of the code: 46 zero bytes and the last executable address.
 inline constexpr int ImageHeaderSize = 48;
 
 // One listed line.
 struct ImageLine {
-    int sourceIndex = -1;  // the line's index in the preprocessed text
-    QString text;          // the line as read, with its tag (retyped after the NVEM0 directive)
+    int sourceIndex = -1;  // the line's index in the preprocessed program
     qint32 address = 0;    // program address, or page-0 address after the NVEM0 directive
-    QByteArray bytes;
-    int operandType = 0;
+    qint32 offset = 0;     // its bytes in the image's Bytes(): where they start, how many
+    qint32 length = 0;
     qint32 spaceCount = 0; // NV0SPACE: the number of 0xFF bytes, which the listing names
+    OperandType operandType = OperandType::None;
+    bool afterNvem0 = false; // in the NVEM0 section: its tag has the section's type
+    QString text;          // the line's text as the program holds it (a tag only where it has its own)
 };
+
+} // namespace morva
+
+Q_DECLARE_TYPEINFO(morva::ImageLine, Q_RELOCATABLE_TYPE);
+
+namespace morva {
 
 class ProgramImage {
 public:
     void Clear();
+    // Room for this many lines.
+    void Reserve(qsizetype lines);
     // Appends the line and its bytes.
-    void AddLine(const ImageLine& line);
+    void AddLine(ImageLine line, const QByteArray& bytes);
+    // The bytes of a line.
+    QByteArray LineBytes(const ImageLine& line) const { return bytes_.mid(line.offset, line.length); }
 
     const QList<ImageLine>& Lines() const { return lines_; }
     // The code and the page-0 data behind it, without the header.
@@ -39,7 +55,6 @@ public:
 
 private:
     QList<ImageLine> lines_;
-    QList<qsizetype> offsets_; // offset of each line's first byte
     QByteArray bytes_;
 };
 
@@ -47,12 +62,12 @@ private:
 // columns, then the line's text without its tag; a line of five bytes or more gives the text
 // behind 20 blanks first, then the address and bytes on a line of their own (an NV0SPACE run
 // cut to 20 characters and its count). Each line ends with CR LF.
-QString FormatListingLine(const ImageLine& line);
+QString FormatListingLine(const ProgramImage& image, const ImageLine& line);
 // "=============== PASS 2" and every line's listing.
 QString FormatListing(const ProgramImage& image);
 
-// The debugger data of the lines: each line as read, with its tag, then " V['", the address in
-// four hex digits, "]" and CR LF.
-QString FormatLiveDebug(const ProgramImage& image);
+// The debugger data of the lines of the program: each line with its tag (of the NVEM0 section's
+// type in that section), then " V['", the address in four hex digits, "]" and CR LF.
+QString FormatLiveDebug(const ProgramImage& image, const PreprocessedProgram& program);
 
 } // namespace morva

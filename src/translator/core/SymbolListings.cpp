@@ -1,5 +1,5 @@
 #include "translator/core/SymbolListings.h"
-#include "instructions/core/LineTags.h"
+#include "shell/core/LineTags.h"
 #include "shell/core/NewLine.h"
 #include "translator/core/DefinitionTable.h"
 

@@ -6,12 +6,13 @@
 #include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
 #include "translator/core/DataDirectives.h"
+#include "translator/core/DefinitionTable.h"
 #include "translator/core/DocumentSymbols.h"
 #include "translator/core/EditorLink.h"
 #include "translator/core/LabelTable.h"
-#include "translator/core/LineTagFields.h"
 #include "translator/core/OperandEncoders.h"
 #include "translator/core/PassTwoLine.h"
+#include "translator/core/PreprocessedProgram.h"
 #include "translator/core/SourceLineParsing.h"
 #include "translator/core/SpecialEncodings.h"
 #include "translator/core/TranslationMonitor.h"
@@ -22,13 +23,6 @@ namespace morva {
 
 namespace {
 
-constexpr int StringToUvType = 12;
-constexpr int HashCommandType = 9991;
-constexpr int HashFunctionType = 9992;
-constexpr int DataByteType = 69;
-constexpr int MacroType = 888;
-constexpr int QuickLaneType = 999;
-constexpr int ExperimentalType = 6969;
 constexpr int MaxUIndex = 20;
 
 // The words of the definition family: their labels are definitions of the document's definition
@@ -45,10 +39,15 @@ bool isDefinitionWord(const QString& upper)
     return words.contains(upper);
 }
 
-bool fail(const QString& message)
+// The line holds nothing but blanks or a comment.
+bool blankOrComment(const QString& text)
 {
-    ErrorBox(message, -1);
-    return false;
+    for (const QChar c : text) {
+        if (c == u' ' || c == u'\t')
+            continue;
+        return c == u';' || c == u'*';
+    }
+    return true;
 }
 
 QByteArray twoBytes(int value)
@@ -61,14 +60,15 @@ QByteArray twoBytes(int value)
 
 } // namespace
 
-TranslationPasses::TranslationPasses(const QStringList& lines, TranslatedDocument& document, TranslationMonitor& monitor,
-                                     qint32 memoryTop, qint32 chipSize)
-    : lines_(lines)
+TranslationPasses::TranslationPasses(const PreprocessedProgram& program, TranslatedDocument& document,
+                                     TranslationMonitor& monitor, qint32 memoryTop, qint32 chipSize)
+    : program_(program)
     , document_(document)
     , monitor_(monitor)
     , memoryTop_(memoryTop)
     , chipSize_(chipSize)
 {
+    pass_.Program = &program_;
 }
 
 void TranslationPasses::PreloadLabels()
@@ -80,29 +80,58 @@ void TranslationPasses::PreloadLabels()
     pass_.ProcessorDeviceBytes = twoBytes(0xC085);
 }
 
-int TranslationPasses::readLine(int index, LineRecord& record)
+TranslationPasses::LineRead TranslationPasses::readLine(int index, LineRecord& record)
 {
-    const QString& raw = lines_.at(index);
-    State().simulator.CurrentLineText = raw;
-    State().translator.ErrorLineIndex = index;
-    for (int k = 2; k <= 8; ++k)
+    const PreprocessedLine& line = program_.at(index);
+    if (!line.asWritten && blankOrComment(line.text))
+        return NothingToRead;
+    QString code = program_.CodeText(index);
+    if (code.isEmpty())
+        return NothingToRead;
+    for (int k = 1; k <= 8; ++k)
         record[k].clear();
-    record[1] = QString::number(index);
-    record[9] = QString::number(lines_.size());
-    record[10] = raw;
-    // Pass 2 reads the lines that pass 1 has read.
-    if (stripped_.size() < lines_.size())
-        stripped_.resize(lines_.size());
-    QString& cached = stripped_[index];
-    if (cached.isNull())
-        cached = StripTaggedComment(raw);
-    QString text = cached;
-    return ParseLine(text, record);
+    record[10] = line.text;
+    // The line that the definition service names when an operand is undefined.
+    document_.Symbols().SetLineBeingTranslated(index);
+    switch (ParseLine(code, record)) {
+    case CodeLineResult:
+        return CodeLine;
+    case BadLabelResult:
+        return BadLabel;
+    default:
+        return NothingToRead;
+    }
+}
+
+bool TranslationPasses::fail(const QString& message)
+{
+    pass_.FailureMessage = message;
+    return false;
+}
+
+void TranslationPasses::showPassedMessage()
+{
+    // A step that gave a message and still let the line pass: the message is shown at once.
+    if (pass_.FailureMessage.isEmpty())
+        return;
+    State().simulator.CurrentLineText = program_.TaggedLine(current_);
+    ErrorBox(pass_.FailureMessage, -1);
+    pass_.FailureMessage.clear();
+}
+
+int TranslationPasses::failed(QString message)
+{
+    if (message.isEmpty())
+        message = pass_.FailureMessage;
+    // The line that the NVEM0 table refused, or the line being read.
+    const int nvem0Line = document_.Symbols().Nvem0().FailedLine();
+    failure_ = FailureAt(program_, nvem0Line >= 0 ? nvem0Line : current_, message);
+    return Failed;
 }
 
 void TranslationPasses::progress(int index)
 {
-    const int value = pass_.ProgressBase + int(50LL * index / qMax(1, int(lines_.size())));
+    const int value = pass_.ProgressBase + int(50LL * index / qMax(1, program_.size()));
     if (value != shownProgress_) {
         shownProgress_ = value;
         monitor_.Progress(value);
@@ -142,28 +171,24 @@ int TranslationPasses::PassOne()
     pass_.Address = 48;
     pass_.AfterNvem0 = false;
     pass_.ProgressBase = 0;
+    pass_.FailureMessage.clear();
     LineRecord record;
-    for (int i = 0; i < lines_.size(); ++i) {
+    const int count = program_.size();
+    for (int i = 0; i < count; ++i) {
         current_ = i;
         if (State().translator.AbortRequested)
             return Abandoned;
         if (!CheckProgramSize())
-            return Failed;
-        pass_.LineResult = readLine(i, record);
+            return failed();
+        const LineRead read = readLine(i, record);
         progress(i);
         if (abandoned())
             return Abandoned;
-        switch (pass_.LineResult) {
-        case BadLabelResult:
-            ErrorBox(record.at(1), -1);
-            return Failed;
-        case CodeLineResult:
-            if (!passOneLabel(record) || !passOneInstruction(record))
-                return Failed;
-            break;
-        default:
-            break;
-        }
+        if (read == BadLabel)
+            return failed(record.at(1));
+        if (read == CodeLine && (!passOneLabel(record) || !passOneInstruction(record)))
+            return failed();
+        showPassedMessage();
     }
     return Done;
 }
@@ -206,9 +231,9 @@ bool TranslationPasses::passOneInstruction(LineRecord& record)
 
     if (pass_.AfterNvem0 && entry.isInstruction)
         return fail(QStringLiteral("You may not place any executable instructions after the NVEM0 directive."));
-    if (entry.operandType == HashCommandType)
+    if (entry.operandType == OperandType::HashCommand)
         return fail(mnemonic + QStringLiteral(" is is a Hash command. Please follow the Hash command syntax"));
-    if (entry.operandType == HashFunctionType)
+    if (entry.operandType == OperandType::HashFunction)
         return fail(mnemonic + QStringLiteral(" is is a Hash function. Please follow the Hash command syntax"));
     if (entry.opcode == -2) {
         if (upper == u"IASJ:ISETS" || upper == u"IASJ:ICLRS" || upper == u"IASJ:IRECALLS" || upper == u"IASJ:ISTORES")
@@ -222,19 +247,16 @@ bool TranslationPasses::passOneInstruction(LineRecord& record)
     // Directives, data bytes and the expanded forms take no prefix byte: pass 2 would not write
     // the one that pass 1 counts.
     if ((entry.nojFlag || entry.iasjFlag)
-        && (!entry.isInstruction || entry.operandType == DataByteType || entry.operandType == MacroType
-            || entry.operandType == QuickLaneType))
+        && (!entry.isInstruction || entry.operandType == OperandType::DataByte || entry.operandType == OperandType::Macro
+            || entry.operandType == OperandType::QuickLane))
         return fail(QStringLiteral("You can't use the NOJ: or IASJ: prefix with ") + mnemonic
                     + QStringLiteral(". The prefixes only go with ordinary instructions."));
 
-    auto nvem0Test = [&]() {
-        if (pass_.AfterNvem0)
-            return true;
-        return fail(QStringLiteral("You have a ") + mnemonic + QStringLiteral(" data generating directive before the NVEM0") + NewLine
-                    + NewLine + Nvem0LabellingNote());
-    };
-
-    if (entry.operandType == StringToUvType) {
+    if (const DirectiveRule* directive = FindDirective(entry.operandType)) {
+        PassOneLine line{pass_, entry, mnemonic, operandText, document_};
+        return directive->passOne(line);
+    }
+    if (entry.operandType == OperandType::TextToRegister) {
         QString text = operandText;
         int n = 0;
         int index = 0;
@@ -261,51 +283,6 @@ bool TranslationPasses::passOneInstruction(LineRecord& record)
     } else if (upper == u"NVPOPBYTE") {
         State().translator.UsesNvPopByte = true;
         pass_.Address += length;
-    } else if (upper == u"NV0BYTE") {
-        if (!nvem0Test())
-            return false;
-        QString data;
-        const int n = ParseDataList(data, operandText);
-        if (n == -2)
-            return fail(data);
-        if (n == 0)
-            return fail(QStringLiteral("NV0Byte directive error: No argument(s)."));
-        if (n < 0)
-            return false; // a bad definition, reported already
-        pass_.Address += n;
-    } else if (upper == u"NV0SPACE") {
-        if (!nvem0Test())
-            return false;
-        const ValueRead v = ReadValue(operandText, MaskUpTo32767);
-        if (v.silent())
-            return false;
-        if (!v.ok() || v.value < 0)
-            return fail(QStringLiteral("Missing or invalid byte count argument in NV0SPACE directive"));
-        pass_.Address += v.value;
-    } else if (upper == u"NV0TEXT") {
-        if (!nvem0Test())
-            return false;
-        QString text = operandText;
-        int n = 0;
-        int index = -1;
-        if (ParseStringToUV(text, n, index) != 0)
-            return fail(text);
-        if (n <= 0)
-            return fail(QStringLiteral("NV0TEXT directive error: The string is either empty or too long."));
-        pass_.Address += length + n;
-    } else if (upper == u"NVEM0") {
-        if (pass_.AfterNvem0)
-            return fail(QStringLiteral("Your program may only contain one single NVEM0 directive!"));
-        pass_.LastExecutableAddress = pass_.Address - 1;
-        CallArgs args(1);
-        const int r = document_.Symbols().GetNvem0DataRequest(args);
-        if (r == -2)
-            return false;
-        if (r == -1) {
-            FatalInternalError(51);
-            return false;
-        }
-        pass_.AfterNvem0 = true;
     } else {
         pass_.Address += length;
     }
@@ -316,30 +293,44 @@ int TranslationPasses::PassTwo()
 {
     passTwoStarted_ = true;
     pass_.ProgressBase = 50;
+    pass_.FailureMessage.clear();
     monitor_.SetCaption(QStringLiteral("Translating Pass 2"));
     if (!CheckProgramSize())
-        return Failed;
+        return failed();
     pass_.AfterNvem0 = false;
     pass_.Address = 48;
-    pass_.PreviousOperandType = 0;
+    pass_.PreviousOperandType = OperandType::None;
     image_.Clear();
     LineRecord record;
-    for (int i = 0; i < lines_.size(); ++i) {
+    const int count = program_.size();
+    image_.Reserve(count);
+    for (int i = 0; i < count; ++i) {
         current_ = i;
         if (abandoned())
             return Abandoned;
-        pass_.LineResult = readLine(i, record);
+        const LineRead read = readLine(i, record);
         progress(i);
-        if (pass_.LineResult == BadLabelResult) {
-            ErrorBox(record.at(1), -1);
-            return Failed;
-        }
-        if (pass_.LineResult != CodeLineResult)
-            continue;
-        if (!passTwoLine(record))
-            return Failed;
+        if (read == BadLabel)
+            return failed(record.at(1));
+        if (read == CodeLine && !passTwoLine(record))
+            return failed();
+        showPassedMessage();
     }
-    return Done;
+    document_.Symbols().SetLineBeingTranslated(-1);
+    return definitionsBuilt() ? Done : Failed;
+}
+
+bool TranslationPasses::definitionsBuilt()
+{
+    // A definition that no line used has not been read yet: its errors fail the translation
+    // like any other.
+    DefinitionTable& definitions = document_.Symbols().Definitions();
+    QString request = QStringLiteral("!");
+    if (definitions.EqualsTable(request) >= 0)
+        return true;
+    // The definition table has shown the message.
+    failure_ = FailureAt(program_, definitions.FailedLine() >= 0 ? definitions.FailedLine() : current_);
+    return false;
 }
 
 bool TranslationPasses::passTwoLine(LineRecord& record)
@@ -373,18 +364,18 @@ bool TranslationPasses::passTwoLine(LineRecord& record)
         pass_.LineBytes.append(char(0xEF));
 
     PassTwoLine line(pass_, image_, record, entry, current_);
-    const int type = entry.operandType;
+    const OperandType type = entry.operandType;
     bool done = false;
     if (IsOperandEncoderType(type)) {
         done = EncodeOperands(line);
-    } else if (IsDataDirectiveType(type)) {
-        done = EncodeDataDirective(line);
-    } else if (type == MacroType) {
+    } else if (const DirectiveRule* directive = FindDirective(type)) {
+        done = directive->passTwo(line);
+    } else if (type == OperandType::Macro) {
         done = (Encodings ? *Encodings : BuiltInSpecialEncodings()).EncodeMacro(line);
-    } else if (type == QuickLaneType) {
+    } else if (type == OperandType::QuickLane) {
         ShowQuickLaneAlert();
         done = (Encodings ? *Encodings : BuiltInSpecialEncodings()).EncodeQuickLane(line);
-    } else if (type == ExperimentalType) {
+    } else if (type == OperandType::Experimental) {
         // What such a line should emit has never been settled: it is refused rather than counted.
         done = line.Fail(QStringLiteral("The instruction ") + record.at(3)
                          + QStringLiteral(" is experimental and cannot be translated."));

@@ -1,19 +1,20 @@
 #pragma once
-// The two passes of the assembler over the preprocessed text. Pass 1 gives every line its
+// The two passes of the assembler over the preprocessed program. Pass 1 gives every line its
 // address and every line label its value in the label table, and refuses early what would make
 // the sizes unknowable; pass 2 encodes every line into bytes, listed against the line it came
-// from. Both passes read the lines as the editor's line service would (every line read becomes
-// CurrentLineText and ErrorLineIndex, so the error box names the line's own file and line),
-// yield to the event loop at most every YieldIntervalMs and test the abandon flag every line.
+// from, and in the end has the definition table built, so that a definition that no line uses
+// fails the translation too. Blank and comment lines are passed over. Both passes yield to the
+// event loop at most every YieldIntervalMs and test the abandon flag every line. A failure is
+// kept as a value (Failure) for the error report.
 #include "shell/core/CallArgs.h"
 #include "translator/core/PassState.h"
 #include "translator/core/ProgramImage.h"
-
-#include <QStringList>
+#include "translator/core/TranslationFailure.h"
 
 namespace morva {
 
 class SpecialEncodings;
+class PreprocessedProgram;
 class TranslatedDocument;
 class TranslationMonitor;
 
@@ -23,8 +24,8 @@ public:
 
     // memoryTop and chipSize are the memory sizes of the run (ProgramMemoryTop, NvemChipSize),
     // taken once when it starts.
-    TranslationPasses(const QStringList& lines, TranslatedDocument& document, TranslationMonitor& monitor, qint32 memoryTop,
-                      qint32 chipSize);
+    TranslationPasses(const PreprocessedProgram& program, TranslatedDocument& document, TranslationMonitor& monitor,
+                      qint32 memoryTop, qint32 chipSize);
 
     // Empties the label table and enters the system symbols, with their bytes in the pass state.
     void PreloadLabels();
@@ -36,8 +37,10 @@ public:
 
     PassState& Pass() { return pass_; }
     const ProgramImage& Image() const { return image_; }
-    // The index of the line being handled (the failing line after a failure).
+    // The index of the line being handled.
     int CurrentLine() const { return current_; }
+    // After a failure: its message (empty when it has been shown) and line.
+    const TranslationFailure& Failure() const { return failure_; }
     // True once pass 2 has begun.
     bool PassTwoStarted() const { return passTwoStarted_; }
 
@@ -47,21 +50,26 @@ public:
     SpecialEncodings* Encodings = nullptr;
 
 private:
-    int readLine(int index, LineRecord& record);
+    enum LineRead : int { CodeLine, NothingToRead, BadLabel };
+    LineRead readLine(int index, LineRecord& record);
     bool abandoned();
     void progress(int index);
     bool passOneLabel(LineRecord& record);
     bool passOneInstruction(LineRecord& record);
     bool passTwoLine(LineRecord& record);
+    bool fail(const QString& message);
+    void showPassedMessage();
+    int failed(QString message = QString());
+    bool definitionsBuilt();
 
-    const QStringList& lines_;
+    const PreprocessedProgram& program_;
     TranslatedDocument& document_;
     TranslationMonitor& monitor_;
     qint32 memoryTop_;
     qint32 chipSize_;
     PassState pass_;
     ProgramImage image_;
-    QStringList stripped_; // each line without its comment, once read
+    TranslationFailure failure_;
     int current_ = 0;
     int shownProgress_ = -1;
     qint64 lastYield_ = 0;

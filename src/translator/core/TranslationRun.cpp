@@ -10,11 +10,17 @@
 #include "translator/core/DocumentSymbols.h"
 #include "translator/core/EditorLink.h"
 #include "translator/core/LineTagFields.h"
+#include "translator/core/TranslationFailure.h"
 #include "translator/core/TranslationMonitor.h"
 #include "translator/core/TranslationPasses.h"
 #include "translator/core/TranslationSession.h"
 
 namespace morva {
+
+QString TranslatorOutputs::Listing() const
+{
+    return PassTwoStarted ? FormatListing(Image) : QString();
+}
 
 TranslatorOutputs& LastTranslation()
 {
@@ -53,52 +59,44 @@ int TranslationRun::TranslateDocument(const QString& listingPath, QByteArray* im
     TranslationSession session(document_, windows_, files_, Parts.hashCommands);
     if (session.RunPreprocessor() != 0)
         return finish(-2);
-    out.Preprocessed = session.PreprocessedLines();
+    const PreprocessedProgram& program = session.Program();
+    out = TranslatorOutputs();
+    out.Program = program;
 
     t.AbortRequested = false;
     t.TranslationActive = true;
     monitor_.SetCaption(QStringLiteral("Translating Pass 1"));
-    out.Listing.clear();
-    out.LiveDebug.clear();
-    out.Image.Clear();
     t.UsesNvPopByte = false;
-    const QStringList& lines = session.PreprocessedLines();
-    TranslationPasses passes(lines, document_, monitor_, memoryTop, chipSize);
+    TranslationPasses passes(program, document_, monitor_, memoryTop, chipSize);
     passes.YieldIntervalMs = YieldIntervalMs;
     passes.Encodings = Parts.specialEncodings;
     passes.PreloadLabels();
 
-    auto keepTexts = [&]() {
+    auto keepImage = [&]() {
         out.Image = passes.Image();
-        if (passes.PassTwoStarted())
-            out.Listing = FormatListing(out.Image);
-        out.LiveDebug = FormatLiveDebug(out.Image);
-    };
-    auto failed = [&]() {
-        keepTexts();
-        // The failing line: the line being read, or the line that the NVEM0 table refused.
-        session.ReportError(State().translator.ErrorLineIndex);
-        return finish(-2);
+        out.PassTwoStarted = passes.PassTwoStarted();
     };
     auto endedEarly = [&](int result) {
-        keepTexts();
+        keepImage();
         session.Finish();
         return finish(result);
     };
 
-    if (lines.isEmpty()) {
-        t.ErrorLineIndex = 0;
+    if (program.isEmpty()) {
         MsgBox(QStringLiteral("Nothing to translate"), vbCritical, QStringLiteral("Error"));
-        return failed();
+        session.ReportError(FailureAt(program, 0));
+        return finish(-2);
     }
     int r = passes.PassOne();
     if (r == TranslationPasses::Done)
         r = passes.PassTwo();
     if (r == TranslationPasses::Abandoned)
         return endedEarly(1);
-    if (r != TranslationPasses::Done)
-        return failed();
-    keepTexts();
+    keepImage();
+    if (r != TranslationPasses::Done) {
+        session.ReportError(passes.Failure());
+        return finish(-2);
+    }
 
     // The end-of-program question.
     PassState& pass = passes.Pass();
@@ -119,16 +117,19 @@ int TranslationRun::TranslateDocument(const QString& listingPath, QByteArray* im
         symbols.EqualsTable(request);
         request = QStringLiteral("@");
         symbols.EqualsTable(request);
-        out.LiveDebug += symbols.Definitions().DebugSymbolLines() + NewLine
-            + FormatNameListForDebug(InstructionNameList(), DebugInstructionType) + NewLine
-            + FormatNameListForDebug(DirectiveNameList(), DebugDirectiveType) + NewLine;
+        out.LiveDebug = FormatLiveDebug(out.Image, program) + symbols.Definitions().DebugSymbolLines() + NewLine
+            + FormatNameListForDebug(InstructionNameList(), LineType::DebugInstruction) + NewLine
+            + FormatNameListForDebug(DirectiveNameList(), LineType::DebugDirective) + NewLine;
         const QString folder = LiveDebugFolder();
         if (EnsureFolder(folder, QStringLiteral("file path for LiveDebug data"), QStringLiteral("140306-1")))
             WriteTextFile(folder + QStringLiteral("listfile.dat"), out.LiveDebug);
-        if (!WriteTextFile(listingPath, out.Listing) && !CommandLineHas(SwitchCompTestFile))
+        if (!WriteTextFile(listingPath, out.Listing()) && !CommandLineHas(SwitchCompTestFile)) {
+            // The box names the last line that pass 2 read.
+            State().simulator.CurrentLineText = program.TaggedLine(program.size() - 1);
             ErrorBox(QStringLiteral("The list file could not be saved. Check you have a valid folder name with no dot (\".\") "
                                     "characters"),
                      -1);
+        }
     }
 
     if (pass.LastExecutableAddress == 0)
@@ -145,10 +146,10 @@ int TranslationRun::PreprocessOnly(const std::function<void(const QString& name,
     TranslationSession session(document_, windows_, files_, Parts.hashCommands);
     if (session.RunPreprocessor() != 0)
         return -2;
-    LastTranslation().Preprocessed = session.PreprocessedLines();
+    LastTranslation().Program = session.Program();
     const QString name = StripExtension(document_.Caption()) + QStringLiteral("_preprocessed.mvt");
     if (show)
-        show(name, session.PreprocessedLines());
+        show(name, session.Program().TaggedLines());
     session.Finish();
     return 0;
 }

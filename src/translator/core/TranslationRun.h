@@ -3,6 +3,7 @@
 // pass 2 and the end of the translation with its result files) and PreprocessOnly. Every
 // failure shows its message and leaves through the error report, which selects the failing
 // line; a failed, abandoned or declined run returns no image and writes no file.
+#include "translator/core/PreprocessedProgram.h"
 #include "translator/core/ProgramImage.h"
 #include "translator/core/TranslatorParts.h"
 
@@ -18,13 +19,16 @@ class FileSource;
 class TranslatedDocument;
 class TranslationMonitor;
 
-// The texts the last run left: the listing, the debugger data and the preprocessed text (kept
-// until the next run empties them), and what pass 2 made.
+// What the last run left until the next one: the preprocessed program, what pass 2 made, and
+// the debugger data as it was last written. The listing is made when it is asked for.
 struct TranslatorOutputs {
-    QString Listing;
-    QString LiveDebug;
-    QStringList Preprocessed;
+    PreprocessedProgram Program;
     ProgramImage Image;
+    bool PassTwoStarted = false;
+    QString LiveDebug;
+
+    // The listing; empty when pass 2 did not start.
+    QString Listing() const;
 };
 TranslatorOutputs& LastTranslation();
 

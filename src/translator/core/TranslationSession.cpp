@@ -1,9 +1,9 @@
 #include "translator/core/TranslationSession.h"
 #include "shell/core/AppState.h"
 #include "shell/core/NewLine.h"
+#include "shell/core/ErrorBox.h"
 #include "shell/core/Services.h"
-#include "translator/core/LineTagFields.h"
-#include "translator/core/TranslationText.h"
+#include "translator/core/DocumentSymbols.h"
 #include "translator/core/TranslatorSymbols.h"
 
 namespace morva {
@@ -38,7 +38,7 @@ void TranslationSession::endCopy()
     if (!copyInForce_)
         return;
     copyInForce_ = false;
-    EndTranslatedText();
+    document_.Symbols().EndTranslation();
 }
 
 void TranslationSession::selectInDocument(int line)
@@ -50,27 +50,32 @@ void TranslationSession::selectInDocument(int line)
 int TranslationSession::RunPreprocessor()
 {
     endCopy();
-    lines_.clear();
+    program_.Clear();
     if (preprocessor_.Preprocess(document_.Lines(), document_.Caption(), document_.FilePath()) < 0) {
-        // The report from its step 4: the line in the program is selected.
+        // The preprocessor has shown its message; the line in the program is selected.
         TranslatorState& t = State().translator;
         t.ErrorSourceLine = preprocessor_.FailedProgramLine();
         document_.MarkRewrittenByTranslation();
         selectInDocument(t.ErrorSourceLine);
         return -2;
     }
-    lines_ = preprocessor_.Lines();
-    BeginTranslatedText(document_.Slot(), lines_);
+    program_ = preprocessor_.Program();
+    document_.Symbols().BeginTranslation(program_);
     copyInForce_ = true;
     return 0;
 }
 
-int TranslationSession::ReportError(int errorLineIndex)
+int TranslationSession::ReportError(const TranslationFailure& failure)
 {
+    const bool known = failure.lineIndex >= 0 && failure.lineIndex < program_.size();
+    if (!failure.message.isEmpty()) {
+        if (known)
+            State().simulator.CurrentLineText = program_.TaggedLine(failure.lineIndex);
+        ErrorBox(failure.message, -1);
+    }
     TranslatorState& t = State().translator;
-    const QString line = lines_.value(errorLineIndex);
-    t.ErrorSourceLine = qMax(0, TagLineNumber(line));
-    const QString trace = TagFileTrace(line);
+    t.ErrorSourceLine = failure.sourceLine;
+    const QString& trace = failure.includeTrace;
 
     int documentLine = t.ErrorSourceLine;
     if (!trace.isEmpty()) {
@@ -84,7 +89,7 @@ int TranslationSession::ReportError(int errorLineIndex)
                 windows_.ShowWindowLine(i, t.ErrorSourceLine);
         }
         // In the user's document: the #INCLUDE line through which the file was read.
-        documentLine = preprocessor_.IncludeLineOf(trace.section(u'>', 0, 0));
+        documentLine = known ? program_.at(failure.lineIndex).includeLine : -1;
     }
 
     endCopy();

@@ -1,14 +1,13 @@
 #pragma once
 // One translation of one document, up to and including the preprocessor, with the single exit
-// of a failed translation (the error report). The translator works on a copy of the document's
-// lines: the editor's text and its undo history are never touched. From a successful
-// preprocessing until Finish or ReportError the document's line service and symbol services
-// read the preprocessed copy (TranslationText.h).
+// of a failed translation (the error report). The translator works on its own preprocessed
+// program: the editor's text and its undo history are never touched. From a successful
+// preprocessing until Finish or ReportError the document's symbol services read that program.
 #include "translator/core/EditorLink.h"
 #include "translator/core/FileSource.h"
+#include "translator/core/PreprocessedProgram.h"
 #include "translator/core/Preprocessor.h"
-
-#include <QStringList>
+#include "translator/core/TranslationFailure.h"
 
 namespace morva {
 
@@ -25,19 +24,20 @@ public:
     // failed, or the #INCLUDE line through which the failing file was read, is selected).
     int RunPreprocessor();
 
-    // The error report for a failure at a line of the preprocessed text (ErrorLineIndex of the
-    // passes): where the line came from is found from its tag; a line of an include file is
-    // reported in a box, shown in the open windows that hold that file, and its #INCLUDE line
-    // is selected in the document; otherwise the line itself is selected. The copy ends and
-    // the document is marked rewritten. Always -2.
-    int ReportError(int errorLineIndex);
+    // The error report of a failure at a line of the preprocessed program: its message (unless
+    // it has been shown) in the error box with the line's file and line; a line of an include
+    // file is reported in a box, shown in the open windows that hold that file, and the
+    // #INCLUDE line through which its file was read is selected in the document; otherwise
+    // the line itself is selected. The program's reading ends and the document is marked
+    // rewritten. Always -2.
+    int ReportError(const TranslationFailure& failure);
 
     // The end of a translation that did not fail (done, abandoned, declined at the end): the
     // copy ends and the document is marked rewritten.
     void Finish();
 
     bool CopyInForce() const { return copyInForce_; }
-    const QStringList& PreprocessedLines() const { return lines_; }
+    const PreprocessedProgram& Program() const { return program_; }
     Preprocessor& preprocessor() { return preprocessor_; }
     TranslatedDocument& Document() { return document_; }
 
@@ -48,7 +48,7 @@ private:
     TranslatedDocument& document_;
     EditorWindowList& windows_;
     Preprocessor preprocessor_;
-    QStringList lines_;
+    PreprocessedProgram program_;
     bool copyInForce_ = false;
 };
 

@@ -3,7 +3,7 @@
 #include "editor/core/BuildScript.h"
 #include "editor/core/ProjectBuilder.h"
 #include "editor/core/TemplateProgram.h"
-#include "instructions/core/LineTags.h"
+#include "shell/core/LineTags.h"
 #include "shell/core/AppState.h"
 #include "shell/core/Folders.h"
 #include "shell/core/Services.h"

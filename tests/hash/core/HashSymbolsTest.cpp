@@ -76,9 +76,9 @@ TEST(HashCommandStandIn, NamesTheCommandItCannotExpand)
 {
     HashGenerationState state;
     struct NullSink : CodeSink {
-        void EmitCode(const QString&, qint32, const QString&, qint32) override {}
-        QString& WorkingText() override { return text; }
-        QString text;
+        void EmitCode(const QString&, qint32, const QString&, LineType) override {}
+        void PrependText(const QString&) override {}
+        void AppendText(const QString&) override {}
     } sink;
     QString theText = "Button(1)";
     HashCommandsNotBuilt commands;

@@ -121,7 +121,7 @@ TEST(InstructionTable, LookupPrefixesHiddenAndMacroForms)
     EXPECT_TRUE(r.nojFlag);
     EXPECT_FALSE(r.iasjFlag);
     EXPECT_EQ(r.length, 3);
-    EXPECT_EQ(r.operandType, 1);
+    EXPECT_EQ(r.operandType, OperandType::Byte);
     EXPECT_EQ(r.helpId, entryNamed("STORE")->HelpId);
     EXPECT_TRUE(r.isInstruction);
 
@@ -164,7 +164,7 @@ TEST(InstructionTable, LookupPrefixesHiddenAndMacroForms)
     r.isInstruction = false;
     m = QStringLiteral("Pause");
     LookupInstruction(m, r);
-    EXPECT_EQ(r.operandType, 999);
+    EXPECT_EQ(r.operandType, OperandType::QuickLane);
     EXPECT_EQ(r.opcode, 26);
     EXPECT_EQ(r.length, 8);
     EXPECT_EQ(r.helpId, "kept");
@@ -178,14 +178,14 @@ TEST(InstructionTable, LookupPrefixesHiddenAndMacroForms)
     r = InstructionLookup();
     m = QStringLiteral("Pause");
     LookupInstruction(m, r);
-    EXPECT_EQ(r.operandType, 9);
+    EXPECT_EQ(r.operandType, OperandType::Word15);
     EXPECT_EQ(r.length, 3);
 
     r = InstructionLookup();
     r.helpId = QStringLiteral("kept");
     m = QStringLiteral("RAZED_Cls");
     LookupInstruction(m, r);
-    EXPECT_EQ(r.operandType, 888);
+    EXPECT_EQ(r.operandType, OperandType::Macro);
     EXPECT_EQ(r.opcode, 0);
     EXPECT_EQ(r.length, 5);
     EXPECT_EQ(r.helpId, "kept");

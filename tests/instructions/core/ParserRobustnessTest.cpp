@@ -2,7 +2,7 @@
 // crash or trip the sanitizers, and the results keep their documented shapes.
 #include "FakeSymbols.h"
 #include "instructions/core/ControllerFloat.h"
-#include "instructions/core/LineTags.h"
+#include "shell/core/LineTags.h"
 #include "instructions/core/LineText.h"
 #include "instructions/core/NumberDisplay.h"
 #include "instructions/core/OperandParsing.h"
@@ -85,8 +85,8 @@ TEST(ParserRobustness, ArbitraryBytesThroughEveryReader)
         const int f = FloatArgument(text, display);
         EXPECT_TRUE(f >= -2 && f <= 1);
 
-        const QString tagged = AddLineTag(text, qint32(rng.generate()), text, 3);
-        EXPECT_EQ(AddLineTag(tagged, 1, "x", 1), tagged);
+        const QString tagged = AddLineTag(text, qint32(rng.generate()), text, LineType::HashCode);
+        EXPECT_EQ(AddLineTag(tagged, 1, "x", LineType::Program), tagged);
     }
 }
 

@@ -24,9 +24,12 @@ TEST(ErrorBoxMessage, LineSuffixFromTheSourceLineTag)
     const Case cases[] = {
         {0, tagged, "Bad value"},
         {1, "    LOAD 5 ; no tag", "Bad value"},
-        {1, tagged, "Bad value\r\n\r\nError detected in line 12 of file main.MVT"},
-        {1, taggedLine("L[000007] T[1]  F[/home/u/inc.mvt]"), "Bad value\r\n\r\nError detected in line 7 of file inc.mvt"},
-        {1, taggedLine("L[3] T[0]  F[plain.mvt]"), "Bad value\r\n\r\nError detected in line 3 of file plain.mvt"},
+        // The number is the one the editor shows: the preprocessor tags a line with its 0-based
+        // index, the project builder (types 5 and 6) with its 1-based number.
+        {1, tagged, "Bad value\r\n\r\nError detected in line 13 of file main.MVT"},
+        {1, taggedLine("L[000007] T[1]  F[/home/u/inc.mvt]"), "Bad value\r\n\r\nError detected in line 8 of file inc.mvt"},
+        {1, taggedLine("L[3] T[0]  F[plain.mvt]"), "Bad value\r\n\r\nError detected in line 4 of file plain.mvt"},
+        {1, taggedLine("L[000007] T[6]  F[/home/u/part.mvt]"), "Bad value\r\n\r\nError detected in line 7 of file part.mvt"},
         // A tag without its closing bracket leaves the message as it is.
         {1, taggedLine("L[000012] T[0]  F[C:\\work\\main.MVT"), "Bad value"},
         // A tag that lacks a field keeps the message and adds the internal error.
@@ -44,7 +47,7 @@ TEST(ErrorBox, BeepsAndShowsWithATitleFromTheTwelve)
     State().simulator.CurrentLineText = taggedLine("L[000012] T[0]  F[C:\\work\\main.MVT]");
     ErrorBox("Bad value", 1);
     ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
-    EXPECT_EQ(Doubles().errorBox.shown.at(0).text, "Bad value\r\n\r\nError detected in line 12 of file main.MVT");
+    EXPECT_EQ(Doubles().errorBox.shown.at(0).text, "Bad value\r\n\r\nError detected in line 13 of file main.MVT");
     EXPECT_EQ(Doubles().errorBox.shown.at(0).style, 16);
     EXPECT_EQ(Doubles().sounds.beeps, 1);
 

@@ -44,7 +44,7 @@ TEST(frmErrorMsgBox, ShowsTheMessageWithItsLineAndCopiesItToTheClipboard)
     EXPECT_EQ(objectName, "frmErrorMsgBox");
     EXPECT_TRUE(ErrorTitles().contains(caption));
     EXPECT_TRUE(sawButtons);
-    const QString expected = "Value out of range\r\n\r\nError detected in line 12 of file main.MVT";
+    const QString expected = "Value out of range\r\n\r\nError detected in line 13 of file main.MVT";
     EXPECT_EQ(shown, QString(expected).replace("\r\n", "\n"));
     EXPECT_EQ(QApplication::clipboard()->text(), expected);
     EXPECT_EQ(test::Doubles().sounds.beeps, 1);

@@ -1,6 +1,6 @@
 #include "AssemblerSupport.h"
 #include "instructions/core/InstructionTable.h"
-#include "instructions/core/LineTags.h"
+#include "shell/core/LineTags.h"
 #include "shell/core/Folders.h"
 #include "shell/core/TextFiles.h"
 #include "translator/core/PassTwoLine.h"
@@ -16,7 +16,7 @@ namespace {
 
 QString tagged(const QString& text, int line, int type = 1)
 {
-    return AddLineTag(text, line, QStringLiteral("/SRC/PROG.MVT"), type);
+    return AddLineTag(text, line, QStringLiteral("/SRC/PROG.MVT"), LineType(type));
 }
 
 } // namespace
@@ -39,7 +39,7 @@ TEST_F(AssemblerTest, Nvem0DataLieBehindTheCodeAndTheHeaderNamesTheLastCodeByte)
 {
     ASSERT_EQ(Translate({"Start: LoadX 1", " GoTo Start", " NVEM0", "Tbl: NV0Byte 1,2,3"}), 0);
     EXPECT_EQ(HexBytes(image.mid(46)), "00 34 4A 01 80 00 30 01 02 03");
-    const QString listing = LastTranslation().Listing;
+    const QString listing = LastTranslation().Listing();
     EXPECT_TRUE(listing.contains("0000                 NVEM0\r\n")) << listing.toStdString();
     EXPECT_TRUE(listing.contains("0000  01 02 03      Tbl: NV0Byte 1,2,3\r\n")) << listing.toStdString();
 }
@@ -71,7 +71,7 @@ TEST_F(AssemblerTest, TheListingAndTheDebuggerDataAreExact)
                                             "                    Gap: NV0Space 300\r\n"
                                             "0000  FF FF FF FF FF...   300 bytes of FF\r\n"
                                             "012C  FF FF FF FF   Few: NV0Space 4\r\n");
-    EXPECT_EQ(LastTranslation().Listing, expected);
+    EXPECT_EQ(LastTranslation().Listing(), expected);
 
     // The debugger data: each listed line as read, with its tag (retyped after NVEM0), and the
     // line's address.
@@ -79,14 +79,15 @@ TEST_F(AssemblerTest, TheListingAndTheDebuggerDataAreExact)
         + tagged(" GoIfMEQ 3,4,Start", 5) + " V['0032]\r\n" + tagged(" SetTimer 1,2", 6) + " V['0037]\r\n"
         + tagged(" GoTo Alone", 7) + " V['003A]\r\n" + tagged(" NVEM0", 8, 11) + " V['0000]\r\n"
         + tagged("Gap: NV0Space 300", 9, 11) + " V['0000]\r\n" + tagged("Few: NV0Space 4", 10, 11) + " V['012C]\r\n";
-    EXPECT_EQ(LastTranslation().LiveDebug, debug);
+    EXPECT_EQ(FormatLiveDebug(LastTranslation().Image, LastTranslation().Program), debug);
 
     // The image knows the line of every byte.
     const ProgramImage& img = LastTranslation().Image;
     EXPECT_EQ(img.Bytes().size(), 2 + 5 + 3 + 3 + 300 + 4);
     EXPECT_EQ(img.Lines().at(img.LineOfByte(0)).sourceIndex, 0);
-    EXPECT_EQ(TagLineNumber(img.Lines().at(img.LineOfByte(2)).text), 5);
-    EXPECT_EQ(TagLineNumber(img.Lines().at(img.LineOfByte(2 + 5 + 3 + 3 + 299)).text), 9);
+    const PreprocessedProgram& made = LastTranslation().Program;
+    EXPECT_EQ(made.SourceLine(img.Lines().at(img.LineOfByte(2)).sourceIndex), 5);
+    EXPECT_EQ(made.SourceLine(img.Lines().at(img.LineOfByte(2 + 5 + 3 + 3 + 299)).sourceIndex), 9);
     EXPECT_EQ(img.LineOfByte(img.Bytes().size()), -1);
 }
 
@@ -99,7 +100,7 @@ TEST_F(AssemblerTest, AListingPathWritesTheListingAndTheDebuggerData)
     bool ok = false;
     const QStringList listing = ReadTextLines(path, &ok);
     ASSERT_TRUE(ok);
-    EXPECT_EQ(listing, SplitTextLines(LastTranslation().Listing));
+    EXPECT_EQ(listing, SplitTextLines(LastTranslation().Listing()));
     EXPECT_EQ(listing.value(2), "0030  4A 07         Top: LoadX K");
 
     // listfile.dat: the lines, the definitions, the instruction and directive names.
@@ -281,7 +282,7 @@ TEST_F(AssemblerTest, TheEventPumpRunsAtMostEvery20Milliseconds)
         Doubles().clock.Advance(25);
     };
     ASSERT_EQ(Translate(program), 0);
-    EXPECT_EQ(pumps, 1 + 2 * LastTranslation().Preprocessed.size());
+    EXPECT_EQ(pumps, 1 + 2 * LastTranslation().Program.size());
     // Progress: pass 1 from 0 to 50, pass 2 from 50 to 100.
     EXPECT_EQ(monitor.progress.first(), 0);
     EXPECT_TRUE(monitor.progress.contains(49));
@@ -296,8 +297,9 @@ TEST_F(AssemblerTest, AFailureLeavesTheDocumentAsItWasAndSelectsTheLine)
     EXPECT_EQ(doc->lines, program);
     EXPECT_EQ(doc->selected, QList<int>{2});
     EXPECT_EQ(State().translator.ErrorSourceLine, 2);
+    // The line number is the one the editor shows.
     EXPECT_EQ(Doubles().errorBox.shown.last().text,
-              "The operand in LoadX is invalid. You must use a single value, between 0 and 255.\r\n\r\nError detected in line 2 "
+              "The operand in LoadX is invalid. You must use a single value, between 0 and 255.\r\n\r\nError detected in line 3 "
               "of file PROG.MVT");
     EXPECT_TRUE(image.isEmpty());
     EXPECT_FALSE(State().translator.TranslationActive);
@@ -307,9 +309,43 @@ TEST_F(AssemblerTest, AFailureLeavesTheDocumentAsItWasAndSelectsTheLine)
     windows.windows = {{"/SRC/LIB.MVT", 2}};
     EXPECT_EQ(Translate({"Top: LoadX 1", "#INCLUDE File(lib.mvt)", " GoTo Top"}), -2);
     EXPECT_EQ(Doubles().messages.boxes.last().title, "Error in #Include file");
+    // Both boxes give the line as the editor of lib.mvt numbers it.
     EXPECT_TRUE(Doubles().messages.boxes.last().text.endsWith("The line number within the file is 2"));
+    EXPECT_TRUE(Doubles().errorBox.shown.last().text.endsWith("Error detected in line 2 of file PROG.MVT>lib.mvt"))
+        << Doubles().errorBox.shown.last().text.toStdString();
     EXPECT_EQ(windows.shown, (QList<QPair<int, int>>{{0, 1}}));
     EXPECT_EQ(doc->selected.last(), 1);
+}
+
+TEST_F(AssemblerTest, ADefinitionThatNoLineUsesStillFailsTheTranslation)
+{
+    struct Case {
+        QString definition;
+        QString message;
+    };
+    const Case cases[] = {
+        {"K EQU T", "The value given in EQU is not valid\r\nYou must have a valid number."},
+        // The preprocessor moves a MEQU line to the top: the line the user wrote is named.
+        {"M MEQU -5", "You have attempted an mEQU at a negative location.\r\nData memory locations are numbered from 0."},
+        {"B DEFBLOCK 0", "You can't have a zero-value size specifier here."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.definition.toStdString());
+        Doubles().errorBox.shown.clear();
+        EXPECT_EQ(Translate({"Top: LoadX 1", c.definition, " GoTo Top"}), -2);
+        ASSERT_EQ(Errors(), QStringList{c.message});
+        EXPECT_TRUE(Doubles().errorBox.shown.last().text.endsWith("Error detected in line 2 of file PROG.MVT"));
+        EXPECT_EQ(doc->selected.last(), 1);
+        EXPECT_TRUE(image.isEmpty());
+    }
+}
+
+TEST_F(AssemblerTest, AFailureInTheSecondInclusionOfAFileSelectsTheSecondIncludeLine)
+{
+    files.Add("/src/part.mvt", {"Part: Return"});
+    EXPECT_EQ(Translate({"#INCLUDE File(part.mvt)", " Push", "#INCLUDE File(part.mvt)", "Top: GoTo Top"}), -2);
+    EXPECT_TRUE(LastError().startsWith("The symbol name Part on this line is defined more than once.")) << LastError().toStdString();
+    EXPECT_EQ(doc->selected.last(), 2);
 }
 
 TEST_F(AssemblerTest, NvPopByteIsNoted)

@@ -62,7 +62,7 @@ TEST_F(ConditionalTest, ChainsKeepTheFirstBranchThatHolds)
         {{"#IF T()", "#IF F()", " A", "#ELSEIF T()", " B", "#ENDIF", " C", "#ENDIF"}, "BC"},
         // A comment after a function, and a trailing comment or tag on #ELSE and #ENDIF.
         {{"#IF T() ;note", " A", "#ELSE ; otherwise", " B", "#ENDIF ; done", " C"}, "AC"},
-        {{"#IF F()", " A", AddLineTag("#ELSE", 4, "B.MVT", 6), " B", AddLineTag("#ENDIF", 6, "B.MVT", 6)}, "B"},
+        {{"#IF F()", " A", AddLineTag("#ELSE", 4, "B.MVT", LineType::BuilderSource), " B", AddLineTag("#ENDIF", 6, "B.MVT", LineType::BuilderSource)}, "B"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(kept(c.program), c.kept) << c.program.join(" | ").toStdString();

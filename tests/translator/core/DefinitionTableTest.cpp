@@ -178,11 +178,11 @@ TEST_F(DefinitionTableTest, MequAndDefErrors)
 
 TEST_F(DefinitionTableTest, ADefinitionErrorNamesItsLineSelectsItAndComesBackOnTheNextRequest)
 {
-    FakeDocument doc({"A EQU 1", AddLineTag("B DEFBYTE 0", 7, "/SRC/PROG.MVT", 1), "C EQU 3"});
+    FakeDocument doc({"A EQU 1", AddLineTag("B DEFBYTE 0", 7, "/SRC/PROG.MVT", LineType::Program), "C EQU 3"});
     EXPECT_EQ(ask(doc, "A"), -3);
     ASSERT_EQ(test::Doubles().errorBox.shown.size(), 1);
     EXPECT_EQ(test::Doubles().errorBox.shown[0].text,
-              "You can't have a zero-value size specifier here.\r\n\r\nError detected in line 7 of file PROG.MVT");
+              "You can't have a zero-value size specifier here.\r\n\r\nError detected in line 8 of file PROG.MVT");
     EXPECT_EQ(doc.selected, QList<int>{1});
     EXPECT_EQ(State().translator.ErrorSourceLine, 1);
     EXPECT_EQ(doc.rebuilds, 1);

@@ -37,8 +37,10 @@ struct Encoded {
     bool ok = false;
     QString bytes;            // hex of what reached the image
     QList<ImageLine> lines;   // its listing entries
+    ProgramImage image;
     qint32 length = 0;        // the line's length as pass 2 advances the address
-    QString error;            // the last error box message
+    QString error;            // the message of the failure (the last error box's, when one was shown)
+    int reports = 0;          // failure messages given: error boxes shown and the line's own
 };
 
 class ExpansionEncodingsTest : public ::testing::Test {
@@ -87,12 +89,16 @@ protected:
         InstructionExpansions expansions;
         Doubles().errorBox.shown.clear();
         Encoded out;
-        out.ok = entry.operandType == 999 ? expansions.EncodeQuickLane(line) : expansions.EncodeMacro(line);
+        out.ok = entry.operandType == OperandType::QuickLane ? expansions.EncodeQuickLane(line) : expansions.EncodeMacro(line);
         out.bytes = hex(image.Bytes());
         out.lines = image.Lines();
+        out.image = image;
         out.length = line.Length();
         if (!Doubles().errorBox.shown.isEmpty())
             out.error = Doubles().errorBox.shown.last().text;
+        if (!pass.FailureMessage.isEmpty())
+            out.error = pass.FailureMessage;
+        out.reports = int(Doubles().errorBox.shown.size()) + (pass.FailureMessage.isEmpty() ? 0 : 1);
         EXPECT_FALSE(pass.NvPointerMode);
         return out;
     }
@@ -204,16 +210,16 @@ TEST_F(ExpansionEncodingsTest, AnExpansionIsListedOnceAgainstItsLineAndGcramTwic
     ASSERT_TRUE(e.ok);
     ASSERT_EQ(e.lines.size(), 1);
     EXPECT_EQ(e.lines.at(0).address, 0x0100);
-    EXPECT_EQ(e.lines.at(0).bytes.size(), 15);
-    EXPECT_EQ(FormatListingLine(e.lines.at(0)), QStringLiteral("                     WAITONT 3,100 ; wait\r\n"
+    EXPECT_EQ(e.lines.at(0).length, 15);
+    EXPECT_EQ(FormatListingLine(e.image, e.lines.at(0)), QStringLiteral("                     WAITONT 3,100 ; wait\r\n"
                                                                "0100  C7 00 64 40 03 01 82 01 0F 48 07 01 82 01 03 \r\n"));
 
     UseDialect(18);
     e = Encode(QStringLiteral(" RAZED_GCRAM 300"), 0x0040);
     ASSERT_TRUE(e.ok) << e.error.toStdString();
     ASSERT_EQ(e.lines.size(), 2);
-    EXPECT_EQ(hex(e.lines.at(0).bytes), "F3 03 01 2C");
-    EXPECT_EQ(hex(e.lines.at(1).bytes), "F3 05 F1 05 00 F0 03 01 C0 00");
+    EXPECT_EQ(hex(e.image.LineBytes(e.lines.at(0))), "F3 03 01 2C");
+    EXPECT_EQ(hex(e.image.LineBytes(e.lines.at(1))), "F3 05 F1 05 00 F0 03 01 C0 00");
     EXPECT_EQ(e.lines.at(0).address, 0x0040);
     EXPECT_EQ(e.lines.at(1).address, 0x0040);
     EXPECT_EQ(e.lines.at(1).text, QStringLiteral(" RAZED_GCRAM 300"));
@@ -276,7 +282,7 @@ TEST_F(ExpansionEncodingsTest, OperandMessagesQuoteTheOperandAndNameTheMnemonicA
         const Encoded e = Encode(QString::fromLatin1(row.line), 0x0200);
         EXPECT_FALSE(e.ok);
         EXPECT_EQ(e.error.section(QStringLiteral("\r\n\r\nError detected in line "), 0, 0), row.message);
-        EXPECT_EQ(Doubles().errorBox.shown.size(), 1);
+        EXPECT_EQ(e.reports, 1);
         EXPECT_TRUE(e.bytes.isEmpty()) << "a failing line adds nothing to the image";
     }
 }
@@ -322,10 +328,8 @@ TEST_F(ExpansionEncodingsTest, AMissingSubInstructionFailsTheLineInsteadOfEmitti
     ProgramImage image;
     PassTwoLine line(pass, image, record, entry, 0);
     Expansion x(line);
-    Doubles().errorBox.shown.clear();
     EXPECT_FALSE(x.Sub("NOSUCHTHING", {1}));
-    ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
-    EXPECT_TRUE(Doubles().errorBox.shown.at(0).text.startsWith(
+    EXPECT_TRUE(pass.FailureMessage.startsWith(
         QStringLiteral("The instruction RAZED_Cls cannot be translated in this dialect: the instruction NOSUCHTHING")));
     EXPECT_TRUE(pass.LineBytes.isEmpty());
 }
@@ -369,7 +373,7 @@ TEST_F(ExpansionEncodingsTest, EveryExpandedEntryOfTheVocabularyEmitsItsLength)
             entry.opcode = r.Opcode;
             entry.secondByte = r.SecondByte;
             entry.length = r.Length;
-            entry.operandType = isQuickLane ? 999 : 888;
+            entry.operandType = isQuickLane ? OperandType::QuickLane : OperandType::Macro;
             const Encoded e = EncodeWith(record, entry, 0x0200);
             EXPECT_TRUE(e.ok) << e.error.toStdString();
             if (!e.ok)

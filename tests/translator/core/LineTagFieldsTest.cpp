@@ -1,5 +1,5 @@
 #include "TranslatorFakes.h"
-#include "instructions/core/LineTags.h"
+#include "shell/core/LineTags.h"
 #include "instructions/core/LineText.h"
 #include "support/Doubles.h"
 #include "translator/core/LineTagFields.h"
@@ -22,18 +22,18 @@ QString tag(const QString& fields)
 
 TEST(LineTagFields, ReadTheFieldsOfATag)
 {
-    const QString own = AddLineTag("Loop: GOTO Loop ; back", 123, "/SRC/PROG.MVT", 1);
-    const QString included = AddLineTag("  LOADX 5", 11, "/SRC/PROG.MVT>defs.mvt>io.mvt", 7);
+    const QString own = AddLineTag("Loop: GOTO Loop ; back", 123, "/SRC/PROG.MVT", LineType::Program);
+    const QString included = AddLineTag("  LOADX 5", 11, "/SRC/PROG.MVT>defs.mvt>io.mvt", LineType::Include);
 
     EXPECT_EQ(StripLineTag(own), "Loop: GOTO Loop ; back");
     EXPECT_EQ(StripLineTag("  plain text   "), "  plain text");
     EXPECT_EQ(TagLineNumber(own), 123);
     EXPECT_EQ(TagLineNumber("no tag at all"), -1);
-    EXPECT_EQ(TagLineNumber(AddLineTag("x", 2147483647, "f", 1)), 2147483647); // line numbers are 32-bit
+    EXPECT_EQ(TagLineNumber(AddLineTag("x", 2147483647, "f", LineType::Program)), 2147483647); // line numbers are 32-bit
 
     EXPECT_EQ(TagFileTrace(own), "");
     EXPECT_EQ(TagFileTrace(included), "defs.mvt>io.mvt");
-    EXPECT_EQ(TagFileTrace(AddLineTag("x", 0, "CAP>a.mvt", 7)), "a.mvt");
+    EXPECT_EQ(TagFileTrace(AddLineTag("x", 0, "CAP>a.mvt", LineType::Include)), "a.mvt");
     EXPECT_EQ(TagFileTrace("GOTO x > y"), ""); // a ">" before any tag is no trace
 }
 
@@ -45,7 +45,7 @@ TEST(LineTagFields, AfterTheNvem0DirectiveTypes1_6And7Become11)
     };
     const Case cases[] = {{1, 11}, {6, 11}, {7, 11}, {2, 2}, {12, 12}, {33, 33}, {9, 9}};
     for (const Case& c : cases) {
-        const QString line = AddLineTag("NV0Byte 1", 4, "P.MVT", c.type);
+        const QString line = AddLineTag("NV0Byte 1", 4, "P.MVT", LineType(c.type));
         const QString changed = ChangeSomeTypeTagsToNVEM0(line);
         EXPECT_EQ(ReadTag(changed), (TaggedLine{"NV0Byte 1", 4, c.expected, "P.MVT"})) << c.type;
     }
@@ -68,9 +68,9 @@ TEST(LineTagFields, AfterTheNvem0DirectiveTypes1_6And7Become11)
 TEST(LineTagFields, NameListForDebug)
 {
     const QString tail = QString(" ;") + QChar(255) + "    T[28]\r\n";
-    EXPECT_EQ(FormatNameListForDebug(QString("GOTO") + QChar(10) + "AVERYLONGNAMEOFTHIRTYCHARACTERS", 28),
+    EXPECT_EQ(FormatNameListForDebug(QString("GOTO") + QChar(10) + "AVERYLONGNAMEOFTHIRTYCHARACTERS", LineType::DebugInstruction),
               QString("GOTO").leftJustified(25) + tail + QString("AVERYLONGNAMEOFTHIRTYCHARACTERS").left(25) + tail);
-    EXPECT_EQ(FormatNameListForDebug("", 29), "");
+    EXPECT_EQ(FormatNameListForDebug("", LineType::DebugDirective), "");
 }
 
 TEST(EmitCode, TagsEveryFinishedLineAndJoinsPieces)
@@ -78,19 +78,19 @@ TEST(EmitCode, TagsEveryFinishedLineAndJoinsPieces)
     HashGenerationState hash;
     PreprocessedOutput out(&hash);
 
-    out.EmitCode("LOADX 5\r\n", 3, "P.MVT", 1);
+    out.EmitCode("LOADX 5\r\n", 3, "P.MVT", LineType::Program);
     hash.PrintMergeAddress = "123";
-    out.EmitCode("\r\nCLS\r\n", 4, "P.MVT", 3); // at a line start the leading line end is dropped
+    out.EmitCode("\r\nCLS\r\n", 4, "P.MVT", LineType::HashCode); // at a line start the leading line end is dropped
     EXPECT_TRUE(hash.PrintMergeAddress.isEmpty());
-    out.EmitCode("\r\n", 4, "P.MVT", 3);         // a bare line end makes no empty line
-    out.EmitCode("\r\nNEXT\r\n", 4, "P.MVT", 3);
+    out.EmitCode("\r\n", 4, "P.MVT", LineType::HashCode);         // a bare line end makes no empty line
+    out.EmitCode("\r\nNEXT\r\n", 4, "P.MVT", LineType::HashCode);
 
     // Two pieces form one line, tagged with the first piece's position when a piece that
     // starts with a line end arrives.
-    out.EmitCode("PRINT ", 7, "P.MVT", 3);
-    out.EmitCode("\"A\"", 8, "Q.MVT", 8);
+    out.EmitCode("PRINT ", 7, "P.MVT", LineType::HashCode);
+    out.EmitCode("\"A\"", 8, "Q.MVT", LineType::HashGenerated);
     EXPECT_TRUE(out.LinePending());
-    out.EmitCode("\r\nEND\r\n", 9, "P.MVT", 1);
+    out.EmitCode("\r\nEND\r\n", 9, "P.MVT", LineType::Program);
 
     const QStringList lines = out.Lines();
     ASSERT_EQ(lines.size(), 5);
@@ -102,7 +102,7 @@ TEST(EmitCode, TagsEveryFinishedLineAndJoinsPieces)
     EXPECT_EQ(ReadTag(lines[4]), (TaggedLine{"END", 9, 1, "P.MVT"}));
 
     // A piece that is already tagged keeps its tag.
-    out.EmitCode(AddLineTag("GEN", 0, "#Hash", 8) + "\r\n", 5, "P.MVT", 3);
+    out.EmitCode(AddLineTag("GEN", 0, "#Hash", LineType::HashGenerated) + "\r\n", 5, "P.MVT", LineType::HashCode);
     EXPECT_EQ(ReadTag(out.Lines().last()), (TaggedLine{"GEN", 0, 8, "#Hash"}));
 }
 
@@ -114,20 +114,30 @@ TEST(StripTaggedComment, GivesWhatStripCommentGives)
         QString(260, u'x') + " 1",   " IIPrintText 5,\"x  y\"", QString(" Odd \"") + QChar(255),
     };
     for (const QString& text : texts) {
-        for (const QString& line : {text, AddLineTag(text, 12, "P.MVT", 1), AddLineTag(text, 0, "a;b\"c", 7)})
+        for (const QString& line : {text, AddLineTag(text, 12, "P.MVT", LineType::Program), AddLineTag(text, 0, "a;b\"c", LineType::Include)})
             EXPECT_EQ(StripTaggedComment(line), StripComment(line)) << line.left(40).toStdString();
     }
 }
 
 TEST(PreprocessedOutput, LinesEndAtEveryKindOfLineEnd)
 {
-    PreprocessedOutput out;
-    out.WorkingText() = "a\r\nb\nc\rd\r\n\r\ne";
-    EXPECT_EQ(out.Lines(), (QStringList{"a", "b", "c", "d", "", "e"}));
-    out.WorkingText() = "a\r\n";
-    EXPECT_EQ(out.Lines(), QStringList{"a"});
-    out.WorkingText() = "\r\r\n";
-    EXPECT_EQ(out.Lines(), (QStringList{"", ""}));
-    out.WorkingText().clear();
-    EXPECT_TRUE(out.Lines().isEmpty());
+    struct Case {
+        QStringList pieces; // appended as they stand, one after the other
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {{"a\r\nb\nc\rd\r\n\r\ne"}, {"a", "b", "c", "d", "", "e"}},
+        {{"a\r\n"}, {"a"}},
+        {{"\r\r\n"}, {"", ""}},
+        {{"a\r", "\nb"}, {"a", "b"}}, // a CR LF split between two pieces is one line end
+        {{"a", "b\r\n", "c"}, {"ab", "c"}},
+        {{}, {}},
+    };
+    for (const Case& c : cases) {
+        PreprocessedOutput out;
+        for (const QString& piece : c.pieces)
+            out.AppendText(piece);
+        EXPECT_EQ(out.Lines(), c.lines) << c.pieces.join("|").toStdString();
+        EXPECT_EQ(out.Text(), c.pieces.join(QString())) << c.pieces.join("|").toStdString();
+    }
 }

@@ -39,10 +39,12 @@ protected:
         test::Doubles().errorBox.shown.clear();
         EXPECT_EQ(doc.symbols.BuildNvem0Table(), -2) << program.join(" | ").toStdString();
         EXPECT_FALSE(doc.symbols.Nvem0().IsBuilt());
+        failedLine = doc.symbols.Nvem0().FailedLine();
         const auto& shown = test::Doubles().errorBox.shown;
         EXPECT_EQ(shown.size(), 1) << program.join(" | ").toStdString();
         return shown.isEmpty() ? QString() : shown.first().text;
     }
+    int failedLine = -1; // the line that the last failure named
 };
 
 } // namespace
@@ -125,7 +127,7 @@ TEST_F(Nvem0TableTest, EveryBadSectionIsReported)
     for (const Case& c : cases) {
         EXPECT_EQ(failure(c.program), c.message) << c.program.join(" | ").toStdString();
         if (c.line >= 0) {
-            EXPECT_EQ(State().translator.ErrorLineIndex, c.line) << c.program.join(" | ").toStdString();
+            EXPECT_EQ(failedLine, c.line) << c.program.join(" | ").toStdString();
         }
     }
 

@@ -76,9 +76,9 @@ TEST_F(PassAgreementTest, EveryLineIsListedAtTheAddressPassOneGaveItsLabel)
         const QList<ImageLine>& lines = LastTranslation().Image.Lines();
         QHash<int, qint32> addressOfLine;
         for (int i = 0; i < lines.size(); ++i) {
-            addressOfLine.insert(TagLineNumber(lines[i].text), lines[i].address);
+            addressOfLine.insert(LastTranslation().Program.SourceLine(lines[i].sourceIndex), lines[i].address);
             if (i + 1 < lines.size() && lines[i + 1].address != 0)
-                EXPECT_EQ(lines[i + 1].address, lines[i].address + lines[i].bytes.size()) << lines[i].text.left(40).toStdString();
+                EXPECT_EQ(lines[i + 1].address, lines[i].address + lines[i].length) << lines[i].text.left(40).toStdString();
         }
         for (auto it = labelLines.cbegin(); it != labelLines.cend(); ++it)
             EXPECT_EQ(Labels().Find(it.key()), addressOfLine.value(it.value(), -1)) << program.at(it.value()).toStdString();

@@ -122,8 +122,11 @@ TEST_F(PreprocessorTest, IncludesFilesRelativeToTheDocumentWithTheirTraces)
     };
     EXPECT_EQ(ReadTags(pre.Lines()), expected);
     EXPECT_EQ(pre.IncludeFileCount(), 3);
-    EXPECT_EQ(pre.IncludeLineOf("defs.mvt"), 0);
-    EXPECT_EQ(pre.IncludeLineOf("io.mvt"), -1); // not read by the program itself
+    // Every line of an included file, at any depth, names the program's #INCLUDE line.
+    QList<int> includeLines;
+    for (const PreprocessedLine& line : pre.Program().Lines())
+        includeLines.append(line.includeLine);
+    EXPECT_EQ(includeLines, (QList<int>{0, -1, 0, 0, 0, 0, 0, -1, -1, -1, -1}));
 
     // An #INCLUDE line with nothing, or only a comment, after the word includes nothing.
     ASSERT_EQ(run({"#INCLUDE", "#INCLUDE ; later", " END"}), 0);
@@ -182,7 +185,7 @@ TEST_F(PreprocessorTest, IncludeLineErrors)
         test::Doubles().errorBox.shown.clear();
         EXPECT_EQ(run({" LOADX 1", c.line}), -1) << c.line.toStdString();
         EXPECT_EQ(errors(), QStringList{c.message}) << c.line.toStdString();
-        EXPECT_EQ(State().translator.ErrorLineIndex, 1);
+        EXPECT_EQ(pre.FailedLineIndex(), 1);
     }
 }
 

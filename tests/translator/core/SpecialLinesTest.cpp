@@ -131,18 +131,18 @@ TEST_F(AssemblerTest, PageZeroDataBeforeTheNvem0DirectiveAreRefused)
     // The preprocessor moves such lines behind the directive; the passes refuse them on their own.
     Document({" NV0Byte 1", "Top: GoTo Top"});
     RecordingMonitor quiet;
-    const QStringList early = {" NV0Byte 1", "Top: GoTo Top"};
+    const PreprocessedProgram early = PreprocessedProgram::AsWritten({" NV0Byte 1", "Top: GoTo Top"});
     TranslationPasses one(early, *doc, quiet, 65535, 0);
     one.PreloadLabels();
     EXPECT_EQ(one.PassOne(), TranslationPasses::Failed);
-    EXPECT_TRUE(LastError().startsWith("You have a NV0Byte data generating directive before the NVEM0\r\n\r\nNote that from build "
+    EXPECT_TRUE(one.Failure().message.startsWith("You have a NV0Byte data generating directive before the NVEM0\r\n\r\nNote that from build "
                                        "329"));
 
-    const QStringList number = {" NV0fNum 1.5", "Top: GoTo Top"};
+    const PreprocessedProgram number = PreprocessedProgram::AsWritten({" NV0fNum 1.5", "Top: GoTo Top"});
     TranslationPasses two(number, *doc, quiet, 65535, 0);
     two.PreloadLabels();
     ASSERT_EQ(two.PassOne(), TranslationPasses::Done);
     EXPECT_EQ(two.PassTwo(), TranslationPasses::Failed);
-    EXPECT_EQ(LastError(), "You have an NVEM data creation directive without a preceding NVEM0.");
-    EXPECT_EQ(two.CurrentLine(), 0);
+    EXPECT_EQ(two.Failure().message, "You have an NVEM data creation directive without a preceding NVEM0.");
+    EXPECT_EQ(two.Failure().lineIndex, 0);
 }

@@ -3,7 +3,7 @@
 #include "support/Doubles.h"
 #include "translator/core/FileSource.h"
 #include "translator/core/TranslationSession.h"
-#include "translator/core/TranslationText.h"
+#include "translator/core/TranslationFailure.h"
 
 #include <gtest/gtest.h>
 
@@ -43,9 +43,8 @@ TEST_F(TranslationSessionTest, TheDocumentsServicesReadThePreprocessedCopyUntilT
         TranslationSession session(doc, windows, files);
         ASSERT_EQ(session.RunPreprocessor(), 0);
         EXPECT_TRUE(session.CopyInForce());
-        ASSERT_NE(TranslatedText(3), nullptr);
-        EXPECT_EQ(TranslatedText(2), nullptr);
-        EXPECT_EQ(doc.symbols.Lines().LineCount(), session.PreprocessedLines().size());
+        ASSERT_EQ(doc.symbols.TranslatedProgram(), &session.Program());
+        EXPECT_EQ(doc.symbols.Lines().LineCount(), session.Program().size());
 
         // In the copy the MEQU line stands first and the NV0 line in an NVEM0 section.
         EXPECT_EQ(ask(doc, "M"), 5);
@@ -60,12 +59,12 @@ TEST_F(TranslationSessionTest, TheDocumentsServicesReadThePreprocessedCopyUntilT
         EXPECT_EQ(State().simulator.CurrentLineText, fetched);
         EXPECT_EQ(State().translator.ErrorLineIndex, 1);
         ErrorBox("Bad operand", -1);
-        EXPECT_EQ(test::Doubles().errorBox.shown.value(0).text, "Bad operand\r\n\r\nError detected in line 0 of file PROG.MVT");
+        EXPECT_EQ(test::Doubles().errorBox.shown.value(0).text, "Bad operand\r\n\r\nError detected in line 1 of file PROG.MVT");
 
         session.Finish();
         EXPECT_FALSE(session.CopyInForce());
     }
-    EXPECT_EQ(TranslatedText(3), nullptr);
+    EXPECT_EQ(doc.symbols.TranslatedProgram(), nullptr);
     EXPECT_EQ(doc.lines, own); // the editor's text is never touched
     EXPECT_EQ(doc.rewritten, 1);
     EXPECT_TRUE(doc.selected.isEmpty());
@@ -82,7 +81,7 @@ TEST_F(TranslationSessionTest, APreprocessorFailureSelectsTheProgramLine)
     TranslationSession session(doc, windows, files);
     EXPECT_EQ(session.RunPreprocessor(), -2);
     EXPECT_FALSE(session.CopyInForce());
-    EXPECT_EQ(TranslatedText(1), nullptr);
+    EXPECT_EQ(doc.symbols.TranslatedProgram(), nullptr);
     EXPECT_EQ(doc.selected, QList<int>{2});
     EXPECT_EQ(State().translator.ErrorSourceLine, 2);
     EXPECT_EQ(doc.rewritten, 1);
@@ -93,7 +92,7 @@ TEST_F(TranslationSessionTest, AFailureInsideAnIncludeFileSelectsItsIncludeLine)
     FakeDocument doc({" LOADX 1", "#INCLUDE File(defs.mvt)", " NOP"});
     TranslationSession session(doc, windows, files);
     EXPECT_EQ(session.RunPreprocessor(), -2);
-    EXPECT_EQ(State().translator.ErrorLineIndex, 2); // the line of defs.mvt
+    EXPECT_EQ(session.preprocessor().FailedLineIndex(), 2); // the line of defs.mvt
     EXPECT_EQ(doc.selected, QList<int>{1});          // the #INCLUDE line in the document
 }
 
@@ -103,11 +102,11 @@ TEST_F(TranslationSessionTest, TheErrorReportOfThePassesFindsTheLineFromItsTag)
     FakeDocument doc({" LOADX 1", " NOP", "#INCLUDE File(good.mvt)", "Here: GOTO G"});
     TranslationSession session(doc, windows, files);
     ASSERT_EQ(session.RunPreprocessor(), 0);
-    const QStringList& lines = session.PreprocessedLines();
+    const QStringList lines = session.Program().TaggedLines();
     const int included = int(lines.indexOf(QRegularExpression("^G: TWO.*")));
     ASSERT_GE(included, 0);
 
-    EXPECT_EQ(session.ReportError(included), -2);
+    EXPECT_EQ(session.ReportError(FailureAt(session.Program(), included)), -2);
     const auto& boxes = test::Doubles().messages.boxes;
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0].title, "Error in #Include file");
@@ -117,13 +116,13 @@ TEST_F(TranslationSessionTest, TheErrorReportOfThePassesFindsTheLineFromItsTag)
     EXPECT_EQ(windows.shown, (QList<QPair<int, int>>{{1, 1}, {2, 1}}));
     EXPECT_EQ(doc.selected, QList<int>{2}); // the #INCLUDE line in the document
     EXPECT_EQ(State().translator.ErrorSourceLine, 1);
-    EXPECT_EQ(TranslatedText(1), nullptr);
+    EXPECT_EQ(doc.symbols.TranslatedProgram(), nullptr);
     EXPECT_EQ(doc.rewritten, 1);
 
     // A line of the program itself is selected where it stands.
     FakeDocument second({" LOADX 1", " NOP", "Bad: LOADX 999"});
     TranslationSession again(second, windows, files);
     ASSERT_EQ(again.RunPreprocessor(), 0);
-    EXPECT_EQ(again.ReportError(2), -2);
+    EXPECT_EQ(again.ReportError(FailureAt(again.Program(), 2)), -2);
     EXPECT_EQ(second.selected, QList<int>{2});
 }

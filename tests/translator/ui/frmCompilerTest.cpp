@@ -153,7 +153,7 @@ TEST_F(frmCompilerTest, TranslateReturnsTheImageAsText)
     EXPECT_EQ(img.at(49).unicode(), 200);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), "Translating Pass 2");
-    EXPECT_EQ(window->Gauge1->value(), 50 + 50 * (int(LastTranslation().Preprocessed.size()) - 1) / int(LastTranslation().Preprocessed.size()));
+    EXPECT_EQ(window->Gauge1->value(), 50 + 50 * (int(LastTranslation().Program.size()) - 1) / int(LastTranslation().Program.size()));
 }
 
 TEST_F(frmCompilerTest, ClosingTheBoxDuringATranslationAsksWhetherToAbandonIt)
@@ -203,7 +203,7 @@ TEST_F(frmCompilerTest, PreprocessOnlyShowsTheTaggedText)
     EXPECT_EQ(call(frmCompiler::PreprocessOnly), 0);
     EXPECT_EQ(editor->shownName, "/SRC/PROG_preprocessed.mvt");
     ASSERT_FALSE(editor->shownLines.isEmpty());
-    EXPECT_EQ(editor->shownLines, LastTranslation().Preprocessed);
+    EXPECT_EQ(editor->shownLines, LastTranslation().Program.TaggedLines());
     EXPECT_EQ(StripLineTag(editor->shownLines.value(1)), " LoadX K");
     EXPECT_EQ(doc->lines, (QStringList{"K #EQU 5", " LoadX K"}));
     EXPECT_FALSE(window->isVisible());

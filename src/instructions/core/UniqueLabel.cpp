@@ -1,0 +1,19 @@
+#include "instructions/core/UniqueLabel.h"
+#include "shell/core/AppState.h"
+
+#include <limits>
+
+namespace morva {
+
+QString UniqueLabel(bool reset)
+{
+    qint32& counter = State().instructions.UniqueLabelCounter;
+    if (reset)
+        counter = -1;
+    const QString label = QStringLiteral("__") + QString::number(counter);
+    if (counter < std::numeric_limits<qint32>::max())
+        ++counter;
+    return label;
+}
+
+} // namespace morva

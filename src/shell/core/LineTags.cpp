@@ -1,0 +1,167 @@
+#include "shell/core/LineTags.h"
+#include "shell/core/TextBasics.h"
+
+#include <limits>
+
+namespace morva {
+
+namespace {
+
+// The digits (with a leading "-") from position i, capped to 32 bits; found false without any.
+qint64 readNumber(QStringView text, qsizetype i, bool* found)
+{
+    bool negative = false;
+    if (i < text.size() && text.at(i) == u'-') {
+        negative = true;
+        ++i;
+    }
+    qint64 v = 0;
+    bool any = false;
+    while (i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9') {
+        any = true;
+        if (v <= std::numeric_limits<qint32>::max())
+            v = v * 10 + (text.at(i).unicode() - '0');
+        ++i;
+    }
+    *found = any;
+    v = qMin<qint64>(v, std::numeric_limits<qint32>::max());
+    return negative ? -v : v;
+}
+
+} // namespace
+
+void AppendTagFields(QString& out, qint32 lineNumber, const QString& file, LineType type)
+{
+    // At least six digits; a negative number keeps its sign in front of them.
+    const QString digits = QString::number(qAbs(qint64(lineNumber)));
+    out += u';';
+    out += QChar(LineTagMark);
+    out += QLatin1String("L[");
+    if (lineNumber < 0)
+        out += u'-';
+    for (qsizetype k = digits.size(); k < 6; ++k)
+        out += u'0';
+    out += digits;
+    out += QLatin1String("] T[");
+    out += QString::number(qint32(type));
+    out += QLatin1String("]  F[");
+    out += file.isEmpty() ? QStringLiteral("BaseFile") : file;
+    out += u']';
+}
+
+QString AddLineTag(const QString& line, qint32 lineNumber, const QString& file, LineType type)
+{
+    QString t = RightTrimBlanks(line);
+    QString lineEnd;
+    if (t.endsWith(QLatin1String("\r\n"))) {
+        t.chop(2);
+        lineEnd = QStringLiteral("\r\n");
+    }
+    if (t.contains(QChar(LineTagMark)))
+        return t + lineEnd;
+    QString out;
+    out.reserve(t.size() + LineTagPadding(t.size()) + 40 + file.size());
+    out += t;
+    out += QString(LineTagPadding(t.size()), u' ');
+    AppendTagFields(out, lineNumber, file, type);
+    return out + lineEnd;
+}
+
+void AppendLineTag(QString& out, QStringView text, qint32 lineNumber, const QString& file, LineType type)
+{
+    out += text;
+    out.resize(out.size() + LineTagPadding(text.size()), u' ');
+    AppendTagFields(out, lineNumber, file, type);
+}
+
+QString AddHashLineTag(const QString& line)
+{
+    return AddLineTag(line, 0, QStringLiteral("#Hash"), LineType::HashGenerated);
+}
+
+qint32 LineTag::EditorLineNumber() const
+{
+    const bool builderLine = hasType && (type == qint32(LineType::BuilderComment) || type == qint32(LineType::BuilderSource));
+    return builderLine || line == std::numeric_limits<qint32>::max() ? line : line + 1;
+}
+
+LineTag ReadLineTag(QStringView line)
+{
+    LineTag tag;
+    const qsizetype mark = line.indexOf(QChar(LineTagMark));
+    if (mark < 0) {
+        tag.textEnd = line.size();
+        return tag;
+    }
+    tag.tagged = true;
+    tag.textEnd = qMax<qsizetype>(0, mark - 1);
+    bool found = false;
+    if (const qsizetype l = line.indexOf(QLatin1String("L["), mark); l >= 0) {
+        const qint64 v = readNumber(line, l + 2, &found);
+        tag.hasLine = found;
+        tag.line = found ? qint32(v) : -1;
+    }
+    if (const qsizetype t = line.indexOf(QLatin1String("T["), mark); t >= 0) {
+        const qint64 v = readNumber(line, t + 2, &found);
+        tag.hasType = found;
+        tag.type = qint32(v);
+    }
+    if (const qsizetype f = line.indexOf(QLatin1String("F["), mark); f >= 0) {
+        const qsizetype close = line.indexOf(u']', f + 2);
+        if (close >= 0) {
+            tag.hasFile = true;
+            tag.file = line.mid(f + 2, close - f - 2).toString();
+        }
+    }
+    return tag;
+}
+
+QStringView StripLineTagView(QStringView line)
+{
+    const qsizetype mark = line.indexOf(QChar(LineTagMark));
+    qsizetype end = mark < 0 ? line.size() : qMax<qsizetype>(0, mark - 1);
+    while (end > 0 && line.at(end - 1) == u' ')
+        --end;
+    return line.left(end);
+}
+
+QString StripLineTag(const QString& line)
+{
+    return StripLineTagView(line).toString();
+}
+
+qint32 TagLineNumber(const QString& line)
+{
+    const qsizetype mark = line.indexOf(QChar(LineTagMark));
+    if (mark < 0)
+        return -1;
+    const qsizetype l = line.indexOf(QLatin1String("L["), mark);
+    if (l < 0)
+        return -1;
+    bool found = false;
+    const qint64 v = readNumber(line, l + 2, &found);
+    return found ? qint32(v) : -1;
+}
+
+QString TagFileTrace(const QString& line)
+{
+    const qsizetype mark = line.indexOf(QChar(LineTagMark));
+    if (mark < 0)
+        return QString();
+    const qsizetype gt = line.indexOf(u'>', mark);
+    if (gt < 0)
+        return QString();
+    // The file field is the last field of the tag and ends with the line's last "]".
+    qsizetype close = line.lastIndexOf(u']');
+    if (close < gt)
+        close = line.size();
+    return line.mid(gt + 1, close - gt - 1);
+}
+
+QString IncludePartOfTrace(const QString& fileTrace)
+{
+    const qsizetype gt = fileTrace.indexOf(u'>');
+    return gt < 0 ? QString() : fileTrace.mid(gt + 1);
+}
+
+} // namespace morva

@@ -1,0 +1,189 @@
+#include "translator/core/PreprocessedProgram.h"
+#include "instructions/core/LineText.h"
+#include "translator/core/LineTagFields.h"
+
+#include <QSaveFile>
+
+namespace morva {
+
+namespace {
+
+QLatin1String lineEndText(LineEnd end)
+{
+    switch (end) {
+    case LineEnd::CrLf:
+        return QLatin1String("\r\n");
+    case LineEnd::Lf:
+        return QLatin1String("\n");
+    case LineEnd::Cr:
+        return QLatin1String("\r");
+    default:
+        return QLatin1String("");
+    }
+}
+
+char16_t upper(char16_t c)
+{
+    return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+}
+
+bool wordAt(QStringView text, qsizetype i, const char* word)
+{
+    for (; *word; ++word, ++i) {
+        if (i >= text.size() || upper(text.at(i).unicode()) != char16_t(*word))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+quint8 PreprocessedLine::HintsOf(QStringView text)
+{
+    quint8 hints = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i + 2 < n; ++i) {
+        switch (upper(text.at(i).unicode())) {
+        case u'E':
+            if (wordAt(text, i, "EQU"))
+                hints |= MayDefine;
+            break;
+        case u'D':
+            if (wordAt(text, i, "DEF"))
+                hints |= MayDefine;
+            break;
+        case u'N':
+            if (wordAt(text, i, "NVEM0"))
+                hints |= MayNameNvem0;
+            break;
+        default:
+            break;
+        }
+    }
+    return hints;
+}
+
+PreprocessedProgram PreprocessedProgram::AsWritten(const QStringList& lines)
+{
+    PreprocessedProgram program;
+    program.lines_.reserve(lines.size());
+    for (const QString& text : lines) {
+        PreprocessedLine line;
+        line.text = text;
+        line.asWritten = true;
+        line.hints = PreprocessedLine::MayDefine | PreprocessedLine::MayNameNvem0;
+        program.lines_.append(line);
+    }
+    return program;
+}
+
+QString PreprocessedProgram::TaggedLine(int index) const
+{
+    const PreprocessedLine& line = lines_.at(index);
+    if (line.asWritten)
+        return line.text;
+    QString out;
+    out.reserve(qMax<qsizetype>(line.text.size() + 3, 250) + 40 + files_.at(line.file).size());
+    AppendLineTag(out, line.text, line.sourceLine, files_.at(line.file), line.type);
+    return out;
+}
+
+QString PreprocessedProgram::CodeText(int index) const
+{
+    const PreprocessedLine& line = lines_.at(index);
+    if (line.asWritten)
+        return StripTaggedComment(line.text);
+    // The tag cannot end the text early unless the text leaves a quotation open.
+    const QString code = StripComment(line.text);
+    return code.count(u'"') % 2 == 0 ? code : StripComment(TaggedLine(index));
+}
+
+qint32 PreprocessedProgram::SourceLine(int index) const
+{
+    const PreprocessedLine& line = lines_.at(index);
+    return line.asWritten ? TagLineNumber(line.text) : line.sourceLine;
+}
+
+QString PreprocessedProgram::IncludeTrace(int index) const
+{
+    const PreprocessedLine& line = lines_.at(index);
+    return line.asWritten ? TagFileTrace(line.text) : IncludePartOfTrace(files_.at(line.file));
+}
+
+QStringList PreprocessedProgram::TaggedLines() const
+{
+    QStringList out;
+    out.reserve(lines_.size());
+    for (int i = 0; i < size(); ++i)
+        out.append(TaggedLine(i));
+    return out;
+}
+
+QString PreprocessedProgram::Text() const
+{
+    QString out;
+    for (int i = 0; i < size(); ++i)
+        out += TaggedLine(i) + lineEndText(lines_.at(i).end);
+    return out;
+}
+
+namespace {
+
+// Latin-1, one byte per character ("?" for a character above 255).
+void appendLatin1(QByteArray& bytes, QStringView text)
+{
+    const qsizetype at = bytes.size();
+    bytes.resize(at + text.size());
+    char* d = bytes.data() + at;
+    for (const QChar c : text)
+        *d++ = c.unicode() < 256 ? char(c.unicode()) : '?';
+}
+
+} // namespace
+
+bool PreprocessedProgram::WriteText(const QString& path) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // Written a piece at a time: the whole text is never held.
+    constexpr qsizetype Piece = 1 << 16;
+    QByteArray bytes;
+    bytes.reserve(Piece + 1024);
+    QString tag;
+    for (const PreprocessedLine& line : lines_) {
+        appendLatin1(bytes, line.text);
+        if (!line.asWritten) {
+            bytes.append(LineTagPadding(line.text.size()), ' ');
+            tag.clear();
+            AppendTagFields(tag, line.sourceLine, files_.at(line.file), line.type);
+            appendLatin1(bytes, tag);
+        }
+        const QLatin1String end = lineEndText(line.end);
+        bytes.append(end.latin1(), end.size());
+        if (bytes.size() >= Piece) {
+            file.write(bytes);
+            bytes.resize(0);
+        }
+    }
+    file.write(bytes);
+    return file.commit();
+}
+
+qint32 PreprocessedProgram::FileIndex(const QString& fileTrace)
+{
+    for (qsizetype i = files_.size() - 1; i >= 0; --i) {
+        if (files_.at(i) == fileTrace)
+            return qint32(i);
+    }
+    files_.append(fileTrace);
+    return qint32(files_.size() - 1);
+}
+
+void PreprocessedProgram::Clear()
+{
+    lines_.clear();
+    files_.clear();
+}
+
+} // namespace morva
