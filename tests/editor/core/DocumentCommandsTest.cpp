@@ -2,6 +2,7 @@
 // document, its image kept as bytes, and Translate, the download checks, Translate and Go and the
 // simulator's commands against scripted translator, dialect and communications windows. A window
 // that closes while a command waits must leave the command without harm.
+#include "BoardImages.h"
 #include "DocumentFakes.h"
 #include "editor/core/DocumentCommands.h"
 #include "editor/core/EditorDocument.h"
@@ -25,15 +26,6 @@
 namespace morva::test {
 
 namespace {
-
-// A board image: the header, then the code bytes.
-QByteArray imageOf(const QByteArray& code)
-{
-    QByteArray bytes(46, '\0');
-    const int last = 48 + int(code.size()) - 1;
-    bytes.append(char(last >> 8)).append(char(last & 0xFF)).append(code);
-    return bytes;
-}
 
 // Code with bytes above 127, which must reach the board unchanged.
 const QByteArray Code("\x4A\xFF\x80\x00\xE9", 5);
@@ -89,7 +81,7 @@ public:
             State().comms.DownloadStatus = 0;
             CallArgs show(1);
             Windows().CallForm(TranslatorWindowName, TranslatorShowProgressBox, show);
-            QTimer::singleShot(10, [this] {
+            QTimer::singleShot(10, &context, [this] {
                 if (finish)
                     finish();
             });
@@ -102,6 +94,7 @@ public:
     QStringList flags;
     int runs = 0;
     std::function<void()> finish;
+    QObject context; // a send still pending when the test ends is dropped with it
 };
 
 class DocumentCommandsTest : public ::testing::Test {

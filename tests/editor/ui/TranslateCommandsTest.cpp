@@ -1,6 +1,7 @@
 // The editor window's Translate, Download, Translate and Go and Save Object File commands,
 // against a translator that answers from a script and the communications window's stand-in
 // (which records the image and answers as a window with no board connected).
+#include "BoardImages.h"
 #include "EditorTestSupport.h"
 #include "editor/core/ImageFiles.h"
 #include "editor/core/TranslateCommandTexts.h"
@@ -21,15 +22,6 @@
 namespace morva::test {
 
 namespace {
-
-// A board image: the header, then the code bytes.
-QByteArray imageOf(const QByteArray& code)
-{
-    QByteArray bytes(46, '\0');
-    const int last = 48 + int(code.size()) - 1;
-    bytes.append(char(last >> 8)).append(char(last & 0xFF)).append(code);
-    return bytes;
-}
 
 // The translator window: request 3 answers from the script, 6 and 8 show and hide its box.
 class ScriptedTranslator : public StandInWindow {
