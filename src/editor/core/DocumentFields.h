@@ -3,6 +3,7 @@
 // image and its stale marks, the flags that tell the system's own changes from the user's, the
 // tutorial lock and the changed-since-save mark, and the file it reads and writes. The window's
 // caption is for display only: every read and write goes through Path.
+#include <QByteArray>
 #include <QString>
 
 namespace morva {
@@ -13,7 +14,7 @@ struct DocumentFields {
     bool ContextStale = false;      // the text changed since the simulation context was built
     bool TogglingBreakpoint = false; // a breakpoint mark is being set or cleared
     bool BackingUp = false;         // the auto-backup is writing the text
-    QString BoardImage;             // the translated program, one character per byte
+    QByteArray BoardImage;          // the translated program
     int ImageDialect = 0;           // the dialect BoardImage was translated with
     int ImageReserved = 0;          // the reserved trailer byte of the image file read last
     QString NoClose;                // "T": a mini tutorial's file, the user may not close it

@@ -121,7 +121,7 @@ void DocumentList::FreeDocumentSlot(int slot)
 bool DocumentList::AnyUnsavedDocument() const
 {
     for (int slot : slots_.SlotsInUse()) {
-        if (frmNotePad* window = Document(slot); window && FlagSet(window->Fields().ChangedSinceSave))
+        if (frmNotePad* window = Document(slot); window && FlagSet(window->Document().Fields().ChangedSinceSave))
             return true;
     }
     return false;

@@ -15,19 +15,12 @@ frmNotePad* windowAt(int index)
     return index >= 0 && index < open.size() ? Documents().Document(open.at(index)) : nullptr;
 }
 
-void selectLine(EditorControl* text, int line)
-{
-    if (!text || line < 0 || line >= text->LineCount())
-        return;
-    text->setSelection(line, 0, line, int(text->GetLine(line).size()));
-    text->ensureLineVisible(line);
-}
-
 } // namespace
 
 TranslatedDocument* EditorDocuments::Document(int slot)
 {
-    return dynamic_cast<TranslatedDocument*>(Documents().Document(slot));
+    frmNotePad* window = Documents().Document(slot);
+    return window ? &window->Document() : nullptr;
 }
 
 int EditorDocuments::WindowCount() const
@@ -53,7 +46,7 @@ void EditorDocuments::ShowWindowLine(int index, int line)
     if (!window)
         return;
     window->show();
-    selectLine(window->Text1, line);
+    window->Document().SelectLine(line);
 }
 
 void EditorDocuments::ShowPreprocessedText(const QString& name, const QStringList& lines)

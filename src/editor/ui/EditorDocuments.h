@@ -1,7 +1,6 @@
 #pragma once
 // The editor as the translator window reaches it (translator/core/EditorLink.h): the editor
-// windows of the document list. A window takes part in translations once it is a
-// TranslatedDocument.
+// windows of the document list, and the document each of them shows.
 #include "translator/core/EditorLink.h"
 #include "translator/core/FileSource.h"
 

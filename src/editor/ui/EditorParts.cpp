@@ -59,7 +59,7 @@ void EditorDocumentHost::ApplyBlindFileRule(int slot)
 void EditorDocumentHost::ForbidClose(int slot)
 {
     if (frmNotePad* window = Documents().Document(slot))
-        window->Fields().NoClose = QStringLiteral("T");
+        window->Document().Fields().NoClose = QStringLiteral("T");
 }
 
 void EditorDocumentHost::DisableMiniTutorials(int slot)

@@ -87,8 +87,8 @@ int OpenSourceFile(const QString& requested, bool readOnly)
     window->Text1->SetReadOnly(readOnly);
     ApplyEditorFont(slot);
     window->SetTag(QString::number(slot));
-    window->Fields().Path = absolutePath(path);
-    window->setWindowTitle(CaptionForPath(window->Fields().Path));
+    window->Document().Fields().Path = absolutePath(path);
+    window->setWindowTitle(CaptionForPath(window->Document().Fields().Path));
     window->ShowDocument();
 
     // A source that is itself named ".b1n" has no companion image.
@@ -173,8 +173,8 @@ int SaveDocumentAs(frmNotePad* window, const QString& requested)
         ShowErrorMessage(error);
         saveFailed() = -1;
     } else {
-        window->Fields().Path = absolutePath(path);
-        window->setWindowTitle(CaptionForPath(window->Fields().Path));
+        window->Document().Fields().Path = absolutePath(path);
+        window->setWindowTitle(CaptionForPath(window->Document().Fields().Path));
         saveFailed() = 0;
     }
     return saveFailed();
@@ -191,7 +191,7 @@ int IsFileOpenElsewhere(const QString& path, int skipSlot)
         if (slot == skipSlot)
             continue;
         const frmNotePad* window = Documents().Document(slot);
-        if (window && SameFilePath(window->Fields().Path, path))
+        if (window && SameFilePath(window->Document().Fields().Path, path))
             return -1;
     }
     return 0;

@@ -117,7 +117,7 @@ bool frmBuilder::OpenMergedFile(const QString& mergePath, const QString& program
     frmNotePad* window = Documents().Current();
     if (!window)
         return false;
-    window->Fields().Path = QFileInfo(LocalPath(programPath)).absoluteFilePath();
+    window->Document().Fields().Path = QFileInfo(LocalPath(programPath)).absoluteFilePath();
     window->setWindowTitle(programPath);
     window->Text1->ExecuteCmd(EditorControl::CmdGotoLine, 0);
     window->Text1->SetReadOnly(true);
@@ -209,7 +209,7 @@ bool MayReplaceMergedFile(frmNotePad* window, const QString& path)
     if (!merged)
         return true;
     // Save As chose its name in a dialog that asked already.
-    if (SameFilePath(window->Fields().Path, LocalPath(path)) && QFileInfo::exists(LocalPath(path))) {
+    if (SameFilePath(window->Document().Fields().Path, LocalPath(path)) && QFileInfo::exists(LocalPath(path))) {
         const int answer = MsgBox(QStringLiteral("The file ") + path + QStringLiteral(" already exists.") + NewLine
                                       + QStringLiteral("Do you want to replace it with this merged file?"),
                                   vbYesNo | vbExclamation | vbDefaultButton2, QStringLiteral("Save merged file"));

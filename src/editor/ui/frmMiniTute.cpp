@@ -229,13 +229,13 @@ QList<int> frmMiniTute::OpenDocuments()
 bool frmMiniTute::DocumentNoClose(int slot)
 {
     const frmNotePad* window = Documents().Document(slot);
-    return window && FlagSet(window->Fields().NoClose);
+    return window && FlagSet(window->Document().Fields().NoClose);
 }
 
 void frmMiniTute::CloseDocument(int slot)
 {
     if (frmNotePad* window = Documents().Document(slot)) {
-        window->Fields().NoClose = QStringLiteral("F");
+        window->Document().Fields().NoClose = QStringLiteral("F");
         window->Kill();
     }
 }

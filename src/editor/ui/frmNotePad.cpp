@@ -10,7 +10,7 @@
 #include "editor/ui/EditorDialogs.h"
 #include "editor/ui/FileOpenSave.h"
 #include "editor/ui/MorvaLexer.h"
-#include "editor/ui/NotePadServices.h"
+#include "editor/ui/ControlText.h"
 #include "shell/core/AppState.h"
 #include "shell/core/CommandLineSwitches.h"
 #include "shell/core/ErrorBox.h"
@@ -61,8 +61,9 @@ frmNotePad::frmNotePad(QWidget* parent)
     Text1 = new EditorControl(this);
     setWidget(Text1);
     lexer_ = new MorvaLexer(Text1);
-    services_ = std::make_unique<NotePadServices>(*this);
-    symbols_ = std::make_unique<DocumentSymbols>(*services_);
+    text_ = std::make_unique<ControlText>(*Text1);
+    document_ = std::make_unique<EditorDocument>(*text_, *this);
+    commands_ = std::make_unique<DocumentCommands>(*document_, *this);
 
     tmrAutoBack = new QTimer(this);
     tmrAutoBack->setObjectName(QStringLiteral("tmrAutoBack"));
@@ -97,8 +98,8 @@ void frmNotePad::Form_Load()
     mnuHSecrets->setVisible(CommandLineHas(HiddenSwitch::SecretFeatures));
     if (State().peripherals.DataMemoryEnd == 0)
         State().peripherals.DataMemoryEnd = 249;
-    fields_.DocumentDialect = State().instructions.CurrentDialect;
-    fields_.ImageStale = false;
+    document_->Fields().DocumentDialect = State().instructions.CurrentDialect;
+    document_->Fields().ImageStale = false;
     mnuFSaveObject->setVisible(CommandLineHas(HiddenSwitch::ObjectOutput));
     BuildMiniTutorialsMenu();
     Text1->SetColor(1, QColor(224, 224, 224));
@@ -153,6 +154,44 @@ bool frmNotePad::Kill()
     return close();
 }
 
+// ---- the window as its document and commands see it ----
+
+void frmNotePad::UpdateStatusBar()
+{
+    morva::UpdateStatusBar();
+}
+
+void frmNotePad::FocusEditor()
+{
+    Text1->setFocus();
+}
+
+void frmNotePad::TakeBackInput()
+{
+    window()->activateWindow();
+}
+
+bool frmNotePad::CurrentDocumentReadOnly() const
+{
+    frmNotePad* current = Documents().Current();
+    return current && current->Text1->ReadOnly();
+}
+
+QString frmNotePad::AskSaveAsName()
+{
+    return morva::AskSaveAsName();
+}
+
+QString frmNotePad::AskFileNameAsChosen()
+{
+    return morva::AskSaveAsName([](const QString& chosen) { return chosen; });
+}
+
+bool frmNotePad::OpenElsewhere(const QString& path) const
+{
+    return IsFileOpenElsewhere(path, Slot()) != 0;
+}
+
 // ---- events ----
 
 void frmNotePad::Form_Activate()
@@ -165,7 +204,7 @@ void frmNotePad::Form_Activate()
     UpdateTranslateMenus();
     RebuildSimulationContext();
     CallArgs args(10);
-    const int dialect = fields_.DocumentDialect;
+    const int dialect = document_->Fields().DocumentDialect;
     args[1] = dialect >= 0 ? u' ' + QString::number(dialect) : QString::number(dialect);
     Windows().CallForm(DialectsWindowName, DialectsSetDialect, args);
     ApplyFontAndLanguage();
@@ -190,10 +229,7 @@ void frmNotePad::Text1_GotFocus()
 
 void frmNotePad::Text1_Change()
 {
-    QString caption = windowTitle();
-    const bool modified = ApplyChangeEvent(fields_, caption, Text1->Modified());
-    setWindowTitle(caption);
-    Text1->SetModified(modified);
+    Text1->SetModified(document_->ApplyChange(Text1->Modified()));
 }
 
 void frmNotePad::Text1_KeyDown(int keyCode, int shiftState)
@@ -288,7 +324,8 @@ bool frmNotePad::Form_QueryUnload()
     WriteStartupLog(QStringLiteral("T0"));
     if (State().editor.IsRunning != 0)
         return false;
-    if (FlagSet(fields_.NoClose)) {
+    const DocumentFields& fields = document_->Fields();
+    if (FlagSet(fields.NoClose)) {
         ShellState& s = State().shell;
         s.MsgText = QStringLiteral("You cannot close a file that was opened by a Mini Tutorial");
         s.MsgTitle = QStringLiteral("No can do!");
@@ -298,7 +335,7 @@ bool frmNotePad::Form_QueryUnload()
     }
 
     bool closes = true;
-    if (Text1->Modified() || FlagSet(fields_.ChangedSinceSave)) {
+    if (Text1->Modified() || FlagSet(fields.ChangedSinceSave)) {
         WriteStartupLog(QStringLiteral("T1"));
         const QString text = QStringLiteral("The text in [") + windowTitle()
             + QStringLiteral("] has changed or has been translated since it was last saved.") + NewLine
@@ -308,10 +345,10 @@ bool frmNotePad::Form_QueryUnload()
             closes = false;
         else if (answer == vbYes)
             closes = saveForClose();
-    } else if (fields_.ImageStale) {
+    } else if (fields.ImageStale) {
         WriteStartupLog(QStringLiteral("T2"));
-        if (!IsUntitledDocument(fields_, windowTitle()))
-            WriteImageFile(fields_.Path);
+        if (!document_->IsUntitled())
+            WriteImageFile(fields.Path);
     }
     WriteStartupLog(QStringLiteral("T3"));
     return closes;
@@ -319,7 +356,7 @@ bool frmNotePad::Form_QueryUnload()
 
 bool frmNotePad::saveForClose()
 {
-    const QString path = IsUntitledDocument(fields_, windowTitle()) ? AskSaveAsName() : fields_.Path;
+    const QString path = document_->IsUntitled() ? AskSaveAsName() : document_->FilePath();
     if (path.isEmpty())
         return false;
     const QString target = SourcePathForSave(WithoutStar(path));
@@ -332,7 +369,7 @@ bool frmNotePad::saveForClose()
         return false;
     // Saved: the window may yet stay open (another document cancelled the quit).
     Text1->SetModified(false);
-    fields_.ChangedSinceSave = QStringLiteral("F");
+    document_->Fields().ChangedSinceSave = QStringLiteral("F");
     WriteImageFile(target);
     return true;
 }
@@ -383,14 +420,14 @@ void frmNotePad::ColourPicker_Click()
 
 void frmNotePad::mnuFSave_Click()
 {
-    const QString path = IsUntitledDocument(fields_, windowTitle()) ? AskSaveAsName() : fields_.Path;
+    const QString path = document_->IsUntitled() ? AskSaveAsName() : document_->FilePath();
     if (!path.isEmpty()) {
         const QString target = SourcePathForSave(WithoutStar(path));
         if (IsFileOpenElsewhere(target, Slot())) {
             ErrorBox(SaveElsewhereMessage);
         } else if (SaveDocumentAs(this, target) != -1) {
             Text1->SetModified(false);
-            fields_.ChangedSinceSave = QStringLiteral("F");
+            document_->Fields().ChangedSinceSave = QStringLiteral("F");
             WriteImageFile(target);
         }
     }
@@ -409,7 +446,7 @@ void frmNotePad::mnuFSaveAs_Click()
         }
         if (SaveDocumentAs(this, target) != -1) {
             Text1->SetModified(false);
-            fields_.ChangedSinceSave = QStringLiteral("F");
+            document_->Fields().ChangedSinceSave = QStringLiteral("F");
             WriteImageFile(target);
         }
         AddRecentFile(path);
@@ -436,12 +473,13 @@ void frmNotePad::WriteAutoBackup()
     const QString kept = MainCaption();
     SetMainCaption(ModeAutoBack);
 
-    const bool untitled = IsUntitledDocument(fields_, windowTitle());
-    const QString target = BackupPathFor(untitled ? QString() : fields_.Path, Slot(), AutoBackupFolder());
+    DocumentFields& fields = document_->Fields();
+    const bool untitled = document_->IsUntitled();
+    const QString target = BackupPathFor(untitled ? QString() : fields.Path, Slot(), AutoBackupFolder());
     bool go = true;
     if (untitled)
         go = EnsureFolder(AutoBackupFolder(), QStringLiteral(" untitled backup file"), QStringLiteral("100202-4"));
-    else if (SameFilePath(target, fields_.Path))
+    else if (SameFilePath(target, fields.Path))
         go = false; // the document's own file is never a backup
     if (go) {
         // Opening for appending makes an empty file when there was none; a file that cannot be
@@ -451,12 +489,12 @@ void frmNotePad::WriteAutoBackup()
     }
     if (go) {
         const bool modified = Text1->Modified();
-        fields_.BackingUp = true;
+        fields.BackingUp = true;
         QString error;
         if (!Text1->SaveFile(target, false, &error))
             ShowErrorMessage(error);
         Text1->SetModified(modified);
-        fields_.BackingUp = false;
+        fields.BackingUp = false;
     }
 
     SetMainCaption(kept);

@@ -6,12 +6,17 @@
 // The window is maximised when shown. Its caption is "Untitled:" and its slot for a new
 // document, or its file's path in upper case, with "*" in front while the last change event
 // found the text modified. Its Tag is its slot in the document list.
+//
+// The window shows one document (EditorDocument: its file, fields, board image and symbols),
+// whose text is the editor control's; the document's commands (DocumentCommands: translate,
+// download, the simulation) run on it, and the window's menu items and requests call them.
 #include "editor/core/AutoBackupSchedule.h"
-#include "editor/core/DocumentFields.h"
+#include "editor/core/DocumentCommands.h"
+#include "editor/core/DocumentWindow.h"
+#include "editor/core/EditorDocument.h"
 #include "instructions/core/LineSearch.h"
 #include "shell/core/RequestCodes.h"
 #include "shell/core/WindowRegistry.h"
-#include "translator/core/EditorLink.h"
 
 #include <QColor>
 #include <QHash>
@@ -29,12 +34,11 @@ class QTimer;
 
 namespace morva {
 
-class DocumentSymbols;
+class ControlText;
 class EditorControl;
 class MorvaLexer;
-class NotePadServices;
 
-class frmNotePad : public QMdiSubWindow, public CallFormTarget, public TranslatedDocument {
+class frmNotePad : public QMdiSubWindow, public CallFormTarget, public DocumentWindow {
     Q_OBJECT
 public:
     // The request codes (RequestCodes.h).
@@ -64,8 +68,12 @@ public:
     // has no item of that name.
     bool RunMenuCommand(const QString& item);
 
+    // The document the window shows, and its commands.
+    EditorDocument& Document() { return *document_; }
+    const EditorDocument& Document() const { return *document_; }
+    DocumentCommands& Commands() { return *commands_; }
     // The document's symbol services (definitions, line labels, NVEM0 table).
-    DocumentSymbols& Symbols() override { return *symbols_; }
+    DocumentSymbols& Symbols() { return document_->Symbols(); }
     // The document's lines for the line searches.
     LineSource& Lines();
 
@@ -74,9 +82,6 @@ public:
     void SetTag(const QString& tag);
     // The numeric Tag; 0 when it is no number.
     int Slot() const override;
-
-    DocumentFields& Fields() { return fields_; }
-    const DocumentFields& Fields() const { return fields_; }
 
     // Shows the window maximised; its activation follows.
     void ShowDocument();
@@ -137,46 +142,37 @@ public:
     void WriteAutoBackup();
     const BackupCountdown& Countdown() const { return countdown_; }
 
-    // File, Edit and Search menus and the editor control together (disabled while a program
-    // runs in the simulator).
-    void SetEditingEnabled(bool enabled);
-    // The enabled states of Download, Translate and Go, Rebuild and Reload and Go.
-    void UpdateTranslateMenus();
+    // DocumentWindow. The File, Edit and Search menus and the editor control are disabled while
+    // a program runs in the simulator.
+    QString Caption() const override { return windowTitle(); }
+    void SetCaption(const QString& caption) override { setWindowTitle(caption); }
+    void UpdateStatusBar() override;
+    void SetEditingEnabled(bool enabled) override;
+    void UpdateTranslateMenus() override;
+    void FocusEditor() override;
+    void TakeBackInput() override;
+    bool CurrentDocumentReadOnly() const override;
+    QString AskSaveAsName() override;
+    QString AskFileNameAsChosen() override;
+    bool OpenElsewhere(const QString& path) const override;
     // Starts the simulation context afresh from this document.
-    void RebuildSimulationContext() override;
-    int ContextRebuilds() const { return contextRebuilds_; }
+    void RebuildSimulationContext() override { commands_->RebuildSimulationContext(); }
+    int ContextRebuilds() const { return commands_->ContextRebuilds(); }
     // The companion board image of the saved source.
     void WriteImageFile(const QString& sourcePath);
 
-    // Routines of the simulator, not built yet: each records its call in StandInRoutineCalls()
-    // and answers 0.
+    // Requests of the simulator's line service and step; while no simulator takes them, each
+    // records its call in StandInRoutineCalls() and answers 0.
     int SourceLineService(int mode, CallArgs& record);
     int ExecuteCurrentLine(int mode);
 
-    // File > Translate for Module: the document translated by the translator window; on success
-    // the window keeps the image (no longer stale, with the dialect in force), shows the result
-    // box when showResult is not 0, and writes the symbol list and the debugging file beside
-    // the source (the translator writes the listing). The image length less 48; -1 when the
-    // translation failed or was abandoned (the previous image stays); empty when no translator
-    // answered.
-    std::optional<int> Translate(int showResult);
-    // The document as the translator reads it: its caption, its file, its own lines; the
-    // failing line selected; and what the translator's work on a copy of the text does to it (a
-    // changed document whose image and simulation context are stale, as an edit would make it).
-    QString Caption() const override { return windowTitle(); }
-    QString FilePath() const override { return fields_.Path; }
-    QStringList Lines() const override;
-    int LineCount() const override;
-    void SelectLine(int line) override;
-    void MarkRewrittenByTranslation() override;
-    // File > Translate && GO!: translated, sent to the connected board and started there.
-    void TranslateAndGo();
-    // The download checks (the image's age, the board's dialect), then the image handed to the
-    // communications window. True when it was handed over.
-    bool CheckAndDownload(int showFlag);
-    void mnuFDownLoad_Click();
-    void mnuFPreprocess_Click();
-    void mnuFSaveObject_Click();
+    // The file commands of the document (DocumentCommands).
+    std::optional<int> Translate(int showResult) { return commands_->Translate(showResult); }
+    void TranslateAndGo() { commands_->TranslateAndGo(); }
+    bool CheckAndDownload(int showFlag) { return commands_->CheckAndDownload(showFlag); }
+    void mnuFDownLoad_Click() { commands_->Download(); }
+    void mnuFPreprocess_Click() { commands_->Preprocess(); }
+    void mnuFSaveObject_Click() { commands_->SaveObjectFile(); }
 
     EditorControl* Text1 = nullptr;
     QTimer* tmrAutoBack = nullptr;
@@ -239,25 +235,20 @@ private:
     QAction* addItem(QMenu* menu, const QString& name, const QString& caption, int key,
                      void (frmNotePad::*handler)());
     void searchCommand(int command);
-    void ShowConnectionInstructions(const QString& what);
-    // The current document's editor is read-only (a blind file); false without a document.
-    static bool IsCurrentDocumentReadOnly();
-    // Sleeps in the event loop while the communications window sends the image.
-    void waitForDownload();
+    // A Run menu item: the simulator's command, or the item's click recorded while none is
+    // there.
+    void runCommand(const QString& item, RunCommand command);
     void focusAfterWindowCommand();
     bool saveForClose();
 
     QString tag_;
-    DocumentFields fields_;
     MorvaLexer* lexer_ = nullptr;
     BackupCountdown countdown_;
     QColor pickerColour_ = QColor(0, 0, 0);
-    std::unique_ptr<NotePadServices> services_;
-    std::unique_ptr<DocumentSymbols> symbols_;
-    QHash<QString, std::function<void()>> commands_;
-    int contextRebuilds_ = 0;
-    QString suppressedMessages_; // markers of the boxes not to show again while the window lives
-    int lastDownloadAnswer_ = 0;
+    std::unique_ptr<ControlText> text_;
+    std::unique_ptr<EditorDocument> document_;
+    std::unique_ptr<DocumentCommands> commands_;
+    QHash<QString, std::function<void()>> menuCommands_;
     bool unloaded_ = false;
     bool closeAgreed_ = false;
 };

@@ -6,7 +6,7 @@
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/FileOpenSave.h"
-#include "editor/ui/NotePadServices.h"
+#include "editor/ui/ControlText.h"
 #include "editor/ui/Printing.h"
 #include "editor/ui/SearchDialogs.h"
 #include "editor/ui/TranslateCommands.h"
@@ -106,7 +106,7 @@ QAction* frmNotePad::addItem(QMenu* menu, const QString& name, const QString& ca
     menu->addAction(item);
     if (!command)
         command = [name] { StandInMenuClicks().append(name); };
-    commands_.insert(name, std::move(command));
+    menuCommands_.insert(name, std::move(command));
     connect(item, &QAction::triggered, this, [this, item, name] {
         if (itemReachable(item))
             RunMenuCommand(name);
@@ -122,8 +122,8 @@ QAction* frmNotePad::addItem(QMenu* menu, const QString& name, const QString& ca
 
 bool frmNotePad::RunMenuCommand(const QString& item)
 {
-    const auto found = commands_.constFind(item);
-    if (found == commands_.constEnd())
+    const auto found = menuCommands_.constFind(item);
+    if (found == menuCommands_.constEnd())
         return false;
     // The command may close this window: it runs on a copy.
     const std::function<void()> command = found.value();
@@ -181,7 +181,7 @@ void frmNotePad::BuildMenus()
     mnuFRebuild = addItem(mnuFile, QStringLiteral("mnuFRebuild"), QStringLiteral("Rebuild"), Ctrl | Shift | Qt::Key_F12,
                           [] { Rebuild(); });
     mnuFReloadAndGo = addItem(mnuFile, QStringLiteral("mnuFReloadAndGo"), QStringLiteral("Reload and Go"),
-                              Ctrl | Shift | Qt::Key_F11, [this] { ReloadAndGo(fields_.Path); });
+                              Ctrl | Shift | Qt::Key_F11, [this] { ReloadAndGo(document_->FilePath()); });
     addItem(mnuFile, QStringLiteral("mnuFPreprocess"), QStringLiteral("Pre-process"), 0, &frmNotePad::mnuFPreprocess_Click);
     mnuFile->addSeparator();
     mnuFExit = addItem(mnuFile, QStringLiteral("mnuFExit"), QStringLiteral("E&xit"), 0, [this] {
@@ -193,7 +193,7 @@ void frmNotePad::BuildMenus()
     for (int i = 0; i < recent.size(); ++i) {
         const QString name = QStringLiteral("mnuRecentFile") + QString::number(i);
         QAction* item = addItem(mnuFile, name, recent.at(i));
-        commands_.insert(name, [item] { OpenSourceFile(item->text(), false); });
+        menuCommands_.insert(name, [item] { OpenSourceFile(item->text(), false); });
         item->setVisible(false);
         mnuRecentFile.append(item);
     }
@@ -248,13 +248,19 @@ void frmNotePad::BuildMenus()
 
     // Run (the simulator's commands)
     mnuRun = addMenu(menuBar, QStringLiteral("mnuRun"), QStringLiteral("&Run"));
-    addItem(mnuRun, QStringLiteral("mnuRunReset"), QStringLiteral("R&eset"), Ctrl | Qt::Key_F7);
-    addItem(mnuRun, QStringLiteral("mnuRunSetNext"), QStringLiteral("&Set Next instruction"), Ctrl | Qt::Key_F9);
-    addItem(mnuRun, QStringLiteral("mnuRunStep"), QStringLiteral("Step highlighted line"), Qt::Key_F8);
-    addItem(mnuRun, QStringLiteral("mnuRunSub"), QStringLiteral("Step S&ubroutine"), Shift | Qt::Key_F8);
-    addItem(mnuRun, QStringLiteral("mnuRunGo"), QStringLiteral("&Go (from highlight)"), Qt::Key_F5);
-    addItem(mnuRun, QStringLiteral("mnuRunRestart"), QStringLiteral("&Restart (from the top)"), Shift | Qt::Key_F5);
-    mnuRunBreak = addItem(mnuRun, QStringLiteral("mnuRunBreak"), QStringLiteral("&Breakpoint"), Qt::Key_F9);
+    const auto runItem = [this](const QString& name, const QString& caption, int key, RunCommand command) {
+        return addItem(mnuRun, name, caption, key, [this, name, command] { runCommand(name, command); });
+    };
+    runItem(QStringLiteral("mnuRunReset"), QStringLiteral("R&eset"), Ctrl | Qt::Key_F7, RunCommand::Reset);
+    runItem(QStringLiteral("mnuRunSetNext"), QStringLiteral("&Set Next instruction"), Ctrl | Qt::Key_F9,
+            RunCommand::SetNext);
+    runItem(QStringLiteral("mnuRunStep"), QStringLiteral("Step highlighted line"), Qt::Key_F8, RunCommand::Step);
+    runItem(QStringLiteral("mnuRunSub"), QStringLiteral("Step S&ubroutine"), Shift | Qt::Key_F8,
+            RunCommand::StepSubroutine);
+    runItem(QStringLiteral("mnuRunGo"), QStringLiteral("&Go (from highlight)"), Qt::Key_F5, RunCommand::Go);
+    runItem(QStringLiteral("mnuRunRestart"), QStringLiteral("&Restart (from the top)"), Shift | Qt::Key_F5,
+            RunCommand::Restart);
+    mnuRunBreak = runItem(QStringLiteral("mnuRunBreak"), QStringLiteral("&Breakpoint"), Qt::Key_F9, RunCommand::Break);
     QMenu* permanent = addMenu(mnuRun, QStringLiteral("mnu"), QStringLiteral("&Permanent memory"));
     QAction* permOK = addItem(permanent, QStringLiteral("mnuPermOK"), QStringLiteral("&OK"));
     permOK->setCheckable(true);
@@ -370,32 +376,26 @@ void frmNotePad::UpdateTranslateMenus()
     mnuFDownLoad->setEnabled(true);
     mnuFtxltDownload->setEnabled(State().comms.Connected);
     mnuFRebuild->setEnabled(!State().editor.LastBuildScript.isEmpty());
-    mnuFReloadAndGo->setEnabled(!IsUntitledDocument(fields_, windowTitle()));
-}
-
-// What a translation needs of the simulation context: the label cache, the definition table,
-// the symbol names, the NVEM0 table and the analog-output and counter marks. The time scale and
-// the task queue come with the simulator.
-void frmNotePad::RebuildSimulationContext()
-{
-    ++contextRebuilds_;
-    symbols_->ResetContext();
-    ClearSymbolLabels();
-    State().translator.UsesAnOut = false;
-    State().translator.UsesOBCA = false;
+    mnuFReloadAndGo->setEnabled(!document_->IsUntitled());
 }
 
 void frmNotePad::WriteImageFile(const QString& sourcePath)
 {
-    morva::WriteImageFile(sourcePath, fields_.BoardImage.toLatin1(), fields_.ImageStale, fields_.ImageDialect);
+    document_->WriteImageFile(sourcePath);
 }
 
 LineSource& frmNotePad::Lines()
 {
-    return *services_;
+    return *text_;
 }
 
 // ---- commands ----
+
+void frmNotePad::runCommand(const QString& item, RunCommand command)
+{
+    if (!commands_->Run(command))
+        StandInMenuClicks().append(item);
+}
 
 void frmNotePad::searchCommand(int command)
 {
@@ -419,10 +419,10 @@ void frmNotePad::searchCommand(int command)
 void frmNotePad::mnuHCDialect_Click()
 {
     CallArgs args;
-    args[1] = QString::number(fields_.DocumentDialect);
+    args[1] = QString::number(document_->Fields().DocumentDialect);
     Windows().CallForm(DialectsWindowName, DialectsShowDialog, args);
     // Whatever is in force now, also after Cancel, is the document's dialect.
-    fields_.DocumentDialect = State().instructions.CurrentDialect;
+    document_->Fields().DocumentDialect = State().instructions.CurrentDialect;
 }
 
 void frmNotePad::mnuESelectAll_Click()

@@ -24,10 +24,6 @@ int requestNumber(const QString& text)
     return int(RoundToLong(Val(text)).value_or(0));
 }
 
-const QString UnknownDialectMessage = QStringLiteral(
-    "CAUTION: The file you just loaded was translated with a dialect unknown to this version of Morva/PC. Make sure "
-    "you are using the latest version.");
-
 } // namespace
 
 QStringList& StandInRoutineCalls()
@@ -53,17 +49,14 @@ int frmNotePad::CallForm(int code, CallArgs& args)
     case RequestParseCurrentLine:
         return SourceLineService(4, args);
     case RequestSymbolValue:
-        return symbols_->SymbolValueRequest(args);
+        return Symbols().SymbolValueRequest(args);
     case RequestRefreshSymbols:
-        if (fields_.ContextStale) {
-            RebuildSimulationContext();
-            fields_.ContextStale = false;
-        }
+        commands_->RefreshSymbols();
         return 0;
     case RequestNvem0LabelAddress:
-        return symbols_->Nvem0LabelAddressRequest(args);
+        return Symbols().Nvem0LabelAddressRequest(args);
     case RequestGetNvem0Data:
-        return symbols_->GetNvem0DataRequest(args);
+        return Symbols().GetNvem0DataRequest(args);
     case RequestOpenFileReadOnly:
         return OpenSourceFile(args.at(1), true);
     case RequestGotoLabel: {
@@ -98,22 +91,7 @@ int frmNotePad::CallForm(int code, CallArgs& args)
 
 void frmNotePad::LoadProgramImage(const QString& storedImage)
 {
-    const StoredImage read = ReadStoredImage(storedImage.toLatin1());
-    fields_.ImageStale = read.stale;
-    fields_.BoardImage = QString::fromLatin1(read.image);
-    if (read.recognised) {
-        fields_.ImageReserved = read.reserved;
-        fields_.ImageDialect = read.dialect;
-    } else {
-        // No image is taken from a file this program cannot read; the dialect stays.
-        ErrorBox(ImageFormatNotRecognisedMessage);
-    }
-
-    CallArgs args;
-    args[1] = QString::number(fields_.ImageDialect);
-    if (Windows().CallForm(DialectsWindowName, DialectsSetDialect, args) < 0)
-        ErrorBox(UnknownDialectMessage);
-    UpdateTranslateMenus();
+    commands_->LoadProgramImage(storedImage.toLatin1());
 }
 
 void frmNotePad::HandleShortcutKey(int keyCode, int shiftState)
@@ -171,25 +149,29 @@ void frmNotePad::EndTutorialDocument()
 {
     setWindowTitle(QStringLiteral("Untitled"));
     // The document is no longer the tutorial's file: saving asks for a name.
-    fields_.Path.clear();
+    document_->Fields().Path.clear();
     for (QMenu* menu : {mnuFile, mnuEdit, mnuSearch, mnuRun, mnuWindow})
         menu->setEnabled(true);
     mnuH_MiniTute->setEnabled(false);
-    fields_.NoClose = QStringLiteral("F");
+    document_->Fields().NoClose = QStringLiteral("F");
     Text1->SetReadOnly(false);
     UpdateStatusBar();
 }
 
-// ---- stand-ins of the simulator ----
+// ---- the simulator's line service and step ----
 
-int frmNotePad::SourceLineService(int mode, CallArgs&)
+int frmNotePad::SourceLineService(int mode, CallArgs& record)
 {
+    if (const std::optional<int> result = commands_->LineService(mode, record))
+        return *result;
     StandInRoutineCalls().append(QStringLiteral("SourceLineService ") + QString::number(mode));
     return 0;
 }
 
 int frmNotePad::ExecuteCurrentLine(int mode)
 {
+    if (const std::optional<int> result = commands_->StepLine())
+        return *result;
     StandInRoutineCalls().append(QStringLiteral("ExecuteCurrentLine ") + QString::number(mode));
     return 0;
 }

@@ -53,7 +53,7 @@ TEST_F(EditorTest, BackupNextToTheFileLeavesTheDocumentAlone)
     EXPECT_EQ(ReadFile(FolderPath() + "/PROG.abk"), "line 1\r\nline 2");
     EXPECT_EQ(ReadFile(path), "line 1\r\n");
     EXPECT_EQ(window->windowTitle(), caption);
-    EXPECT_EQ(window->Fields().ChangedSinceSave, "T");
+    EXPECT_EQ(window->Document().Fields().ChangedSinceSave, "T");
     EXPECT_EQ(main->windowTitle(), "Read Only") << "the mode word comes back whole";
     window->Text1->SetReadOnly(false);
     EXPECT_TRUE(window->Text1->isUndoAvailable());

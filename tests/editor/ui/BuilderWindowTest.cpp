@@ -87,7 +87,7 @@ TEST_F(BuilderWindowTest, MergedProgramOpensReadOnlyUnderTheScriptsName)
     ASSERT_NE(window, nullptr);
     const QString program = FolderPath() + "/proj.mvt";
     EXPECT_EQ(window->windowTitle(), program); // not upper-cased
-    EXPECT_EQ(window->Fields().Path, program);
+    EXPECT_EQ(window->Document().Fields().Path, program);
     EXPECT_TRUE(window->Text1->ReadOnly());
     EXPECT_EQ(window->Text1->GetLineNo(), 0);
     EXPECT_TRUE(window->mnuFTranslate->isEnabled());
@@ -163,13 +163,13 @@ TEST_F(BuilderWindowTest, RebuildStopsWhenTheWindowStaysOpen)
 {
     frmNotePad* window = BuildOnce();
     ASSERT_NE(window, nullptr);
-    window->Fields().NoClose = QStringLiteral("T"); // its close is refused
+    window->Document().Fields().NoClose = QStringLiteral("T"); // its close is refused
     Doubles().messages.boxes.clear();
     Rebuild();
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
     EXPECT_EQ(Doubles().messages.boxes.at(0).title, "No can do!");
     EXPECT_EQ(Documents().OpenSlots().size(), 1);
-    window->Fields().NoClose = QStringLiteral("F");
+    window->Document().Fields().NoClose = QStringLiteral("F");
 }
 
 TEST_F(BuilderWindowTest, MainWindowsBuildDialogAndTheEditorsExplanation)

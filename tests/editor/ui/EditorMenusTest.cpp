@@ -338,7 +338,7 @@ TEST_F(EditorMenus, TimeAndDateAreTypedAtTheCaret)
     window->Text1->setFocus();
     Item("mnuETime")->trigger();
     EXPECT_EQ(QString::fromLatin1(window->Text1->Bytes()), "a" + stamp + "b");
-    EXPECT_EQ(window->Fields().ChangedSinceSave, "T") << "typed as by the user";
+    EXPECT_EQ(window->Document().Fields().ChangedSinceSave, "T") << "typed as by the user";
 
     // Overtype replaces what the text runs over.
     const QString filler(stamp.size() + 3, u'x');
@@ -353,18 +353,18 @@ TEST_F(EditorMenus, ConfigureDialectTakesWhateverIsInForce)
 {
     ChoosingDialects dialects;
     Windows().Register("frmDialects", &dialects);
-    window->Fields().DocumentDialect = 5;
+    window->Document().Fields().DocumentDialect = 5;
     State().instructions.CurrentDialect = 5;
     dialects.chosen = 16;
     Item("mnuHCDialect")->trigger();
     EXPECT_EQ(dialects.asked, QStringList{"3:5"});
-    EXPECT_EQ(window->Fields().DocumentDialect, 16);
+    EXPECT_EQ(window->Document().Fields().DocumentDialect, 16);
 
     // Cancelled: the dialect in force still becomes the document's.
     State().instructions.CurrentDialect = 7;
     dialects.chosen.reset();
     Item("mnuHCDialect")->trigger();
-    EXPECT_EQ(window->Fields().DocumentDialect, 7);
+    EXPECT_EQ(window->Document().Fields().DocumentDialect, 7);
     Windows().Unregister("frmDialects", &dialects);
 }
 

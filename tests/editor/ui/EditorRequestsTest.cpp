@@ -93,12 +93,12 @@ TEST_F(EditorRequests, StoredImageKindsSetImageFlagAndDialect)
         SCOPED_TRACE(row.what);
         Doubles().errorBox.shown.clear();
         dialects.calls.clear();
-        window->Fields().ImageDialect = 0;
-        window->Fields().BoardImage = "previous";
+        window->Document().Fields().ImageDialect = 0;
+        window->Document().Fields().BoardImage = "previous";
         EXPECT_EQ(Call(frmNotePad::RequestLoadProgramImage, row.stored), 0);
-        EXPECT_EQ(window->Fields().BoardImage, row.image);
-        EXPECT_EQ(window->Fields().ImageStale, row.stale);
-        EXPECT_EQ(window->Fields().ImageDialect, row.dialect);
+        EXPECT_EQ(window->Document().Fields().BoardImage, row.image.toLatin1());
+        EXPECT_EQ(window->Document().Fields().ImageStale, row.stale);
+        EXPECT_EQ(window->Document().Fields().ImageDialect, row.dialect);
         EXPECT_EQ(dialects.calls, QStringList{"4:" + QString::number(row.dialect)}) << "the dialect is put in force";
         EXPECT_EQ(Doubles().errorBox.shown.size(), row.notRecognised ? 1 : 0);
         if (row.notRecognised)
@@ -110,8 +110,8 @@ TEST_F(EditorRequests, AnImageOfAnUnknownDialectIsLoadedWithACaution)
 {
     dialects.answer = -1;
     Call(frmNotePad::RequestLoadProgramImage, Latin1({0x7E, 'a', 0, 0x01, 0x2C}));
-    EXPECT_EQ(window->Fields().BoardImage, "a");
-    EXPECT_EQ(window->Fields().ImageDialect, 300);
+    EXPECT_EQ(window->Document().Fields().BoardImage, "a");
+    EXPECT_EQ(window->Document().Fields().ImageDialect, 300);
     ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
     EXPECT_TRUE(Doubles().errorBox.shown[0].text.startsWith("CAUTION: The file you just loaded was translated with a "
                                                             "dialect unknown to this version of Morva/PC."));
@@ -208,11 +208,11 @@ TEST_F(EditorRequests, SymbolServicesOfTheDocument)
 TEST_F(EditorRequests, RefreshSymbolsRebuildsAStaleContextOnce)
 {
     const int before = window->ContextRebuilds();
-    window->Fields().ContextStale = true;
+    window->Document().Fields().ContextStale = true;
     Call(frmNotePad::RequestRefreshSymbols);
     Call(frmNotePad::RequestRefreshSymbols);
     EXPECT_EQ(window->ContextRebuilds(), before + 1);
-    EXPECT_FALSE(window->Fields().ContextStale);
+    EXPECT_FALSE(window->Document().Fields().ContextStale);
 }
 
 TEST_F(EditorRequests, LineServiceAndStepsGoToTheSimulator)
@@ -266,7 +266,7 @@ TEST_F(EditorRequests, TutorialLocks)
     const QString path = WriteFile("LESSON.MVT", "lesson");
     ASSERT_EQ(OpenSourceFile(path, true), -1);
     frmNotePad* lesson = Documents().Current();
-    lesson->Fields().NoClose = "T";
+    lesson->Document().Fields().NoClose = "T";
     CallArgs none;
     lesson->CallForm(frmNotePad::RequestDisableEditorMenus, none);
     lesson->CallForm(frmNotePad::RequestEndTutorialDocument, none);
@@ -274,7 +274,7 @@ TEST_F(EditorRequests, TutorialLocks)
     for (QMenu* m : {lesson->mnuFile, lesson->mnuEdit, lesson->mnuSearch, lesson->mnuRun, lesson->mnuWindow})
         EXPECT_TRUE(m->isEnabled());
     EXPECT_FALSE(lesson->mnuH_MiniTute->isEnabled());
-    EXPECT_EQ(lesson->Fields().NoClose, "F");
+    EXPECT_EQ(lesson->Document().Fields().NoClose, "F");
     EXPECT_FALSE(lesson->Text1->ReadOnly());
     // Saving asks for a name: the lesson file is no longer the document's.
     dialogs.saveAnswers = {""};
@@ -289,10 +289,10 @@ TEST_F(EditorRequests, TheImageIsWrittenWithTheSource)
     ASSERT_EQ(OpenSourceFile(path, false), -1);
     frmNotePad* doc = Documents().Current();
     QByteArray code(50, '\x01');
-    doc->Fields().BoardImage = QString::fromLatin1(code);
-    doc->Fields().ImageDialect = -1;
+    doc->Document().Fields().BoardImage = code;
+    doc->Document().Fields().ImageDialect = -1;
     EditorTest::Type(doc, "x");
-    EXPECT_TRUE(doc->Fields().ImageStale);
+    EXPECT_TRUE(doc->Document().Fields().ImageStale);
     doc->mnuFSave->trigger();
     EXPECT_EQ(ReadFile(FolderPath() + "/PROG.b1n"), ImageFileBytes(code, true, -1));
 
@@ -300,14 +300,14 @@ TEST_F(EditorRequests, TheImageIsWrittenWithTheSource)
     doc->Text1->SetModified(false);
     ASSERT_TRUE(doc->Kill());
     ASSERT_EQ(OpenSourceFile(path, false), -1);
-    EXPECT_EQ(Documents().Current()->Fields().BoardImage.toLatin1(), code);
-    EXPECT_TRUE(Documents().Current()->Fields().ImageStale);
-    EXPECT_EQ(Documents().Current()->Fields().ImageDialect, -1);
+    EXPECT_EQ(Documents().Current()->Document().Fields().BoardImage, code);
+    EXPECT_TRUE(Documents().Current()->Document().Fields().ImageStale);
+    EXPECT_EQ(Documents().Current()->Document().Fields().ImageDialect, -1);
 
     // A source named like an image file is not read as its own image.
     const QString self = WriteFile("SELF.b1n", "A program");
     ASSERT_EQ(OpenSourceFile(self, false), -1);
-    EXPECT_TRUE(Documents().Current()->Fields().BoardImage.isEmpty());
+    EXPECT_TRUE(Documents().Current()->Document().Fields().BoardImage.isEmpty());
     EXPECT_TRUE(Doubles().errorBox.shown.isEmpty());
 }
 

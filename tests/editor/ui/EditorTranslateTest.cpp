@@ -98,7 +98,7 @@ TEST_F(EditorTranslate, TranslateWritesTheListingSymbolListAndDebuggingFileBesid
 {
     frmNotePad* window = Open("Lamp.mvt", "Lamp EQU 5\r\nStart: LoadX Lamp\r\n RAZED_Cls\r\n GoTo Start\r\n");
     ASSERT_NE(window, nullptr);
-    window->Fields().ImageStale = true;
+    window->Document().Fields().ImageStale = true;
 
     ASSERT_EQ(window->Translate(1), 10);
     const QString base = folder + "/Lamp";
@@ -106,9 +106,9 @@ TEST_F(EditorTranslate, TranslateWritesTheListingSymbolListAndDebuggingFileBesid
     EXPECT_TRUE(Read(base + ".LST").contains("0030  4A 05         Start: LoadX Lamp\r\n"));
     EXPECT_TRUE(Read(base + "_SYMBOLS.TXT").contains("LAMP")) << Read(base + "_SYMBOLS.TXT").constData();
     EXPECT_TRUE(Read(base + ".debug").contains(" V['0030]\r\n"));
-    EXPECT_EQ(window->Fields().BoardImage.mid(48).toLatin1().toHex(' ').toUpper(), "4A 05 F0 00 01 C0 00 80 00 30");
-    EXPECT_FALSE(window->Fields().ImageStale);
-    EXPECT_EQ(window->Fields().ImageDialect, 16);
+    EXPECT_EQ(window->Document().Fields().BoardImage.mid(48).toHex(' ').toUpper(), "4A 05 F0 00 01 C0 00 80 00 30");
+    EXPECT_FALSE(window->Document().Fields().ImageStale);
+    EXPECT_EQ(window->Document().Fields().ImageDialect, 16);
     EXPECT_EQ(window->Text1->Bytes(), "Lamp EQU 5\r\nStart: LoadX Lamp\r\n RAZED_Cls\r\n GoTo Start\r\n") << "the text is the document's own";
     EXPECT_TRUE(window->windowTitle().startsWith('*'));
 
@@ -130,8 +130,8 @@ TEST_F(EditorTranslate, ClosingTheBoxInPassTwoAndAnsweringYesAbandonsAndKeepsThe
     program += "Top: GoTo Top\r\n";
     frmNotePad* window = Open("Long.mvt", program);
     ASSERT_NE(window, nullptr);
-    const QString before = QString(48, QChar(0)) + "old";
-    window->Fields().BoardImage = before;
+    const QByteArray before = QByteArray(48, '\0') + "old";
+    window->Document().Fields().BoardImage = before;
 
     bool modalWhileRunning = false;
     bool asked = false;
@@ -147,7 +147,7 @@ TEST_F(EditorTranslate, ClosingTheBoxInPassTwoAndAnsweringYesAbandonsAndKeepsThe
     EXPECT_TRUE(asked);
     EXPECT_TRUE(modalWhileRunning);
     EXPECT_EQ(Doubles().messages.boxes.last().title, "Changed your mind then?");
-    EXPECT_EQ(window->Fields().BoardImage, before);
+    EXPECT_EQ(window->Document().Fields().BoardImage, before);
     EXPECT_FALSE(QFile::exists(folder + "/Long_SYMBOLS.TXT"));
     EXPECT_FALSE(compiler->isVisible());
     EXPECT_EQ(window->Text1->Bytes(), program);
@@ -165,7 +165,7 @@ TEST_F(EditorTranslate, AsAUserWouldTheTranslateKeyThenSave)
     EXPECT_TRUE(QFile::exists(folder + "/Blink_SYMBOLS.TXT"));
     EXPECT_TRUE(QFile::exists(folder + "/Blink.debug"));
     EXPECT_FALSE(QFile::exists(folder + "/Blink.b1n"));
-    ASSERT_GE(window->Fields().BoardImage.size(), 48);
+    ASSERT_GE(window->Document().Fields().BoardImage.size(), 48);
 
     // The main window takes the input back from the translator's box.
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
@@ -173,7 +173,7 @@ TEST_F(EditorTranslate, AsAUserWouldTheTranslateKeyThenSave)
     const QByteArray b1n = Read(folder + "/Blink.b1n");
     ASSERT_FALSE(b1n.isEmpty());
     EXPECT_EQ(quint8(b1n.at(0)), 0x7E) << "not stale";
-    EXPECT_EQ(b1n.mid(1, b1n.size() - 4), window->Fields().BoardImage.toLatin1());
+    EXPECT_EQ(b1n.mid(1, b1n.size() - 4), window->Document().Fields().BoardImage);
     EXPECT_EQ(b1n.right(3).toHex(' '), "00 00 10");
 }
 
@@ -198,6 +198,6 @@ TEST(EditorDocuments, ThePreprocessedTextOpensInANewReadOnlyWindow)
     EXPECT_EQ(Doubles().messages.boxes.last().title, "Read only File");
     EXPECT_EQ(editor.WindowCount(), 1);
     EXPECT_EQ(editor.WindowLineCount(0), 3);
-    EXPECT_EQ(editor.Document(slot), window); // editor windows are translated documents
+    EXPECT_EQ(editor.Document(slot), &window->Document()); // the window's document is translated
     Documents().Reset();
 }

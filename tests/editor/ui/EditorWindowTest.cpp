@@ -37,12 +37,12 @@ TEST_F(EditorTest, TypingMarksTheDocumentChanged)
     NewUntitledDocument();
     frmNotePad* window = Window(NewUntitledDocument());
     EXPECT_EQ(window->windowTitle(), "Untitled:3");
-    EXPECT_EQ(window->Fields().ChangedSinceSave, "");
+    EXPECT_EQ(window->Document().Fields().ChangedSinceSave, "");
     Type(window, "Go");
     EXPECT_EQ(window->windowTitle(), "*Untitled:3");
-    EXPECT_EQ(window->Fields().ChangedSinceSave, "T");
-    EXPECT_TRUE(window->Fields().ImageStale);
-    EXPECT_TRUE(window->Fields().ContextStale);
+    EXPECT_EQ(window->Document().Fields().ChangedSinceSave, "T");
+    EXPECT_TRUE(window->Document().Fields().ImageStale);
+    EXPECT_TRUE(window->Document().Fields().ContextStale);
     EXPECT_FALSE(window->Text1->Modified()) << "each change event consumes the flag";
     EXPECT_TRUE(Documents().AnyUnsavedDocument());
 }
@@ -50,21 +50,21 @@ TEST_F(EditorTest, TypingMarksTheDocumentChanged)
 TEST_F(EditorTest, ChangesDuringABreakpointToggleOrABackupDoNotCount)
 {
     frmNotePad* window = Window(NewUntitledDocument());
-    window->Fields().TogglingBreakpoint = true;
+    window->Document().Fields().TogglingBreakpoint = true;
     window->Text1->insert("x");
-    window->Fields().TogglingBreakpoint = false;
+    window->Document().Fields().TogglingBreakpoint = false;
     EXPECT_EQ(window->windowTitle(), "*Untitled:1");
-    EXPECT_EQ(window->Fields().ChangedSinceSave, "");
-    EXPECT_FALSE(window->Fields().ImageStale);
+    EXPECT_EQ(window->Document().Fields().ChangedSinceSave, "");
+    EXPECT_FALSE(window->Document().Fields().ImageStale);
     EXPECT_FALSE(window->Text1->Modified());
 
-    window->Fields().BackingUp = true;
+    window->Document().Fields().BackingUp = true;
     window->Text1->insert("y");
-    window->Fields().BackingUp = false;
+    window->Document().Fields().BackingUp = false;
     EXPECT_TRUE(window->Text1->Modified()) << "left for the next change event";
-    EXPECT_EQ(window->Fields().ChangedSinceSave, "");
+    EXPECT_EQ(window->Document().Fields().ChangedSinceSave, "");
     window->Text1->insert("z");
-    EXPECT_EQ(window->Fields().ChangedSinceSave, "T");
+    EXPECT_EQ(window->Document().Fields().ChangedSinceSave, "T");
 }
 
 TEST_F(EditorTest, ClosePromptNoClosesWithoutWriting)
@@ -120,7 +120,7 @@ TEST_F(EditorTest, ClosePromptYesWithAFailedSaveKeepsTheWindow)
     EXPECT_EQ(Doubles().messages.boxes[1].style, vbExclamation);
     EXPECT_EQ(Doubles().messages.boxes[1].title, "Morva32");
     EXPECT_EQ(window->windowTitle(), "*Untitled:1");
-    EXPECT_EQ(window->Fields().ChangedSinceSave, "T");
+    EXPECT_EQ(window->Document().Fields().ChangedSinceSave, "T");
 }
 
 TEST_F(EditorTest, ClosingIsRefusedWhileRunningAndForATutorialFile)
@@ -131,13 +131,13 @@ TEST_F(EditorTest, ClosingIsRefusedWhileRunningAndForATutorialFile)
     EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
     State().editor.IsRunning = 0;
 
-    window->Fields().NoClose = "T";
+    window->Document().Fields().NoClose = "T";
     EXPECT_FALSE(window->Kill());
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
     EXPECT_EQ(Doubles().messages.boxes[0].text, "You cannot close a file that was opened by a Mini Tutorial");
     EXPECT_EQ(Doubles().messages.boxes[0].title, "No can do!");
     EXPECT_EQ(Doubles().messages.boxes[0].style, vbExclamation);
-    window->Fields().NoClose = "F";
+    window->Document().Fields().NoClose = "F";
     EXPECT_TRUE(window->Kill()) << "an unchanged window closes without a question";
     EXPECT_EQ(Doubles().messages.boxes.size(), 1);
 }
@@ -192,8 +192,8 @@ TEST_F(EditorTest, ActivationSendsTheDocumentsDialect)
     frmNotePad* first = Window(NewUntitledDocument());
     State().instructions.CurrentDialect = -1;
     frmNotePad* second = Window(NewUntitledDocument());
-    EXPECT_EQ(first->Fields().DocumentDialect, 5);
-    EXPECT_EQ(second->Fields().DocumentDialect, -1);
+    EXPECT_EQ(first->Document().Fields().DocumentDialect, 5);
+    EXPECT_EQ(second->Document().Fields().DocumentDialect, -1);
     Windows().ClearUnansweredCalls();
     main->area->setActiveSubWindow(first);
     main->area->setActiveSubWindow(second);

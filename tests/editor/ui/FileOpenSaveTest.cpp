@@ -98,7 +98,7 @@ TEST_F(EditorTest, FilesRoundTripByteForByte)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Text1->Bytes(), bytes);
     EXPECT_EQ(window->windowTitle(), path.toUpper());
-    EXPECT_EQ(window->Fields().ChangedSinceSave, "") << "loading is no edit";
+    EXPECT_EQ(window->Document().Fields().ChangedSinceSave, "") << "loading is no edit";
     EXPECT_FALSE(window->Text1->Modified());
 
     QFile::remove(path);
@@ -115,7 +115,7 @@ TEST_F(EditorTest, OpeningAddsTheDefaultExtension)
     EXPECT_EQ(Documents().Current()->Text1->Bytes(), "one");
     ASSERT_EQ(OpenSourceFile(FolderPath() + "/PROG.", false), -1);
     EXPECT_EQ(Documents().Current()->Text1->Bytes(), "two");
-    EXPECT_EQ(Documents().Current()->Fields().Path, FolderPath() + "/PROG..MVT");
+    EXPECT_EQ(Documents().Current()->Document().Fields().Path, FolderPath() + "/PROG..MVT");
 
     const QStringList log = ReadTextLines(StartupLogFolder() + "Log.Log");
     const QString opened = FolderPath() + "/PROG.MVT";
@@ -206,7 +206,7 @@ TEST_F(EditorTest, SaveOfAnUntitledWindowAsksForANameAndClearsTheMarks)
     window->mnuFSave->trigger();
     EXPECT_EQ(ReadFile(FolderPath() + "/prog.mvt"), "abc");
     EXPECT_EQ(window->windowTitle(), (FolderPath() + "/prog.mvt").toUpper());
-    EXPECT_EQ(window->Fields().ChangedSinceSave, "F");
+    EXPECT_EQ(window->Document().Fields().ChangedSinceSave, "F");
     EXPECT_TRUE(window->mnuFReloadAndGo->isEnabled());
 
     // The caption is upper case; the file keeps its own name.
@@ -288,7 +288,7 @@ TEST_F(EditorTest, AFailedSaveKeepsTheOldFileAndTheDocumentsState)
     EXPECT_EQ(SaveFailed(), -1);
     EXPECT_EQ(ReadFile(path), "old text");
     EXPECT_EQ(window->windowTitle(), caption);
-    EXPECT_EQ(window->Fields().ChangedSinceSave, "T");
+    EXPECT_EQ(window->Document().Fields().ChangedSinceSave, "T");
     EXPECT_TRUE(window->Text1->isUndoAvailable()) << "the undo history stays";
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"PROG.MVT"});
 }
@@ -300,11 +300,11 @@ TEST_F(EditorTest, TheCompanionImageGoesToRequestZero)
     WriteFile("PROG.b1n", image);
     WriteFile("BARE.MVT", "src");
     ASSERT_EQ(OpenSourceFile(path, false), -1);
-    EXPECT_EQ(Documents().Current()->Fields().BoardImage, "abc");
-    EXPECT_TRUE(Documents().Current()->Fields().ImageStale);
-    EXPECT_EQ(Documents().Current()->Fields().ImageDialect, -1);
+    EXPECT_EQ(Documents().Current()->Document().Fields().BoardImage, "abc");
+    EXPECT_TRUE(Documents().Current()->Document().Fields().ImageStale);
+    EXPECT_EQ(Documents().Current()->Document().Fields().ImageDialect, -1);
     ASSERT_EQ(OpenSourceFile(FolderPath() + "/BARE.MVT", false), -1);
-    EXPECT_TRUE(Documents().Current()->Fields().BoardImage.isEmpty());
+    EXPECT_TRUE(Documents().Current()->Document().Fields().BoardImage.isEmpty());
 }
 
 TEST_F(EditorTest, AnUnreadableFileLeavesAnEmptyUntitledWindow)

@@ -98,7 +98,7 @@ TEST_F(HotKeyTest, CtrlShiftF12RebuildsOrReloadsAndGoes)
 
     // Reload and Go closes the window, opens its file again and translates it.
     const QString path = WriteFile("RELOAD.MVT", "; reloaded\r\n");
-    window->Fields().Path = path;
+    window->Document().Fields().Path = path;
     window->Text1->SetModified(false);
     window->mnuFReloadAndGo->setEnabled(true);
     Windows().ClearUnansweredCalls();

@@ -65,7 +65,7 @@ TEST(EditorInMainWindow, StatusFieldsAndModeCaption)
         ASSERT_EQ(Doubles().messages.boxes.size(), 1);
         EXPECT_EQ(Doubles().messages.boxes[0].title, "Read Only");
         window->Text1->SetModified(false);
-        window->Fields().ChangedSinceSave.clear();
+        window->Document().Fields().ChangedSinceSave.clear();
     }
     Documents().Reset();
 }

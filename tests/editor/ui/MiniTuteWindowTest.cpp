@@ -33,7 +33,7 @@ public:
             return 0;
         }
         if (code == 9 && OpenSourceFile(args.at(1), true) == -1) {
-            Documents().Current()->Fields().NoClose = QStringLiteral("T");
+            Documents().Current()->Document().Fields().NoClose = QStringLiteral("T");
             return -1;
         }
         return 0;

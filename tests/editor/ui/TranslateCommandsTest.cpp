@@ -1,6 +1,7 @@
 // The editor window's Translate, Download, Translate and Go and Save Object File commands,
 // against a translator that answers from a script and the communications window's stand-in
 // (which records the image and answers as a window with no board connected).
+#include "BoardImages.h"
 #include "EditorTestSupport.h"
 #include "editor/core/ImageFiles.h"
 #include "editor/core/TranslateCommandTexts.h"
@@ -24,15 +25,6 @@ namespace morva::test {
 
 namespace {
 
-// A board image: the header, then the code bytes.
-QString imageOf(const QByteArray& code)
-{
-    QByteArray bytes(46, '\0');
-    const int last = 48 + int(code.size()) - 1;
-    bytes.append(char(last >> 8)).append(char(last & 0xFF)).append(code);
-    return QString::fromLatin1(bytes);
-}
-
 // The translator window: request 3 answers from the script, 6 and 8 show and hide its box.
 class ScriptedTranslator : public StandInWindow {
 public:
@@ -43,7 +35,7 @@ public:
         if (code == 3) {
             listingPaths.append(args.at(2));
             if (result == 0)
-                args[1] = image;
+                args[1] = QString::fromLatin1(image);
             LastTranslation().LiveDebug = QStringLiteral("LIVE DEBUG TEXT\r\n");
             return result;
         }
@@ -54,7 +46,7 @@ public:
         return 0;
     }
     int result = 0;
-    QString image = imageOf(QByteArray("\x4A\x05\x80\x00\x30", 5));
+    QByteArray image = imageOf(QByteArray("\x4A\x05\x80\x00\x30", 5));
     QStringList listingPaths;
 };
 
@@ -123,7 +115,7 @@ protected:
     QString SaveAs(const QString& name)
     {
         const QString path = WriteFile(name, window->Text1->Bytes());
-        window->Fields().Path = path;
+        window->Document().Fields().Path = path;
         window->setWindowTitle(path.toUpper());
         return path;
     }
@@ -153,15 +145,15 @@ TEST_F(TranslateCommands, TranslateKeepsTheImageAndWritesTheFilesBesideTheSource
 {
     const QString path = SaveAs("Lamp.mvt");
     const QString base = FolderPath() + "/Lamp";
-    window->Fields().ImageStale = true;
+    window->Document().Fields().ImageStale = true;
     State().instructions.CurrentDialect = 16;
     State().translator.ProgramMemoryTop = 32767;
 
     window->mnuFTranslate->trigger();
     EXPECT_EQ(translator.listingPaths, QStringList{base + ".LST"});
-    EXPECT_EQ(window->Fields().BoardImage, translator.image);
-    EXPECT_FALSE(window->Fields().ImageStale);
-    EXPECT_EQ(window->Fields().ImageDialect, 16);
+    EXPECT_EQ(window->Document().Fields().BoardImage, translator.image);
+    EXPECT_FALSE(window->Document().Fields().ImageStale);
+    EXPECT_EQ(window->Document().Fields().ImageDialect, 16);
     EXPECT_EQ(Read(base + ".debug"), "LIVE DEBUG TEXT\r\n");
     EXPECT_TRUE(QFile::exists(base + "_SYMBOLS.TXT"));
     EXPECT_TRUE(Read(base + "_SYMBOLS.TXT").endsWith("\r\n"));
@@ -204,12 +196,12 @@ TEST_F(TranslateCommands, AnUntitledDocumentWithoutAWorkFolderWritesNoFiles)
 
 TEST_F(TranslateCommands, AFailedOrAbandonedTranslationKeepsThePreviousImage)
 {
-    const QString before = imageOf("\x01");
-    window->Fields().BoardImage = before;
+    const QByteArray before = imageOf("\x01");
+    window->Document().Fields().BoardImage = before;
     for (const int result : {-2, 1}) {
         translator.result = result;
         EXPECT_EQ(window->Translate(1), -1);
-        EXPECT_EQ(window->Fields().BoardImage, before);
+        EXPECT_EQ(window->Document().Fields().BoardImage, before);
     }
     EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
     EXPECT_FALSE(QFile::exists(TempFolder() + "/Untitled.debug"));
@@ -217,22 +209,22 @@ TEST_F(TranslateCommands, AFailedOrAbandonedTranslationKeepsThePreviousImage)
     // No translator at all: nothing happens.
     Windows().Unregister("frmCompiler", &translator);
     EXPECT_FALSE(window->Translate(1).has_value());
-    EXPECT_EQ(window->Fields().BoardImage, before);
+    EXPECT_EQ(window->Document().Fields().BoardImage, before);
 }
 
 TEST_F(TranslateCommands, AResultFileThatCannotBeWrittenIsAWarning)
 {
-    window->Fields().Path = FolderPath() + "/no such folder/Lamp.mvt";
-    window->setWindowTitle(window->Fields().Path.toUpper());
+    window->Document().Fields().Path = FolderPath() + "/no such folder/Lamp.mvt";
+    window->setWindowTitle(window->Document().Fields().Path.toUpper());
     EXPECT_EQ(window->Translate(0), 5);
     QStringList warnings;
     for (const ShownBox& b : Doubles().messages.boxes)
         warnings.append(b.text.section(NewLine, 0, 0));
-    EXPECT_EQ(warnings, (QStringList{"Your program translated, but the symbol list could not be written to " + window->Fields().Path.left(
-                                         window->Fields().Path.size() - 4) + "_SYMBOLS.TXT.",
-                                     "Your program translated, but the debugging file could not be written to " + window->Fields().Path.left(
-                                         window->Fields().Path.size() - 4) + ".debug."}));
-    EXPECT_EQ(window->Fields().BoardImage, translator.image) << "the translation stands";
+    EXPECT_EQ(warnings, (QStringList{"Your program translated, but the symbol list could not be written to " + window->Document().Fields().Path.left(
+                                         window->Document().Fields().Path.size() - 4) + "_SYMBOLS.TXT.",
+                                     "Your program translated, but the debugging file could not be written to " + window->Document().Fields().Path.left(
+                                         window->Document().Fields().Path.size() - 4) + ".debug."}));
+    EXPECT_EQ(window->Document().Fields().BoardImage, translator.image) << "the translation stands";
 }
 
 TEST_F(TranslateCommands, DownloadBranches)
@@ -244,7 +236,7 @@ TEST_F(TranslateCommands, DownloadBranches)
     EXPECT_EQ(Doubles().messages.boxes.last().text, TranslateFirstText());
 
     // An image but no board.
-    window->Fields().BoardImage = translator.image;
+    window->Document().Fields().BoardImage = translator.image;
     window->mnuFDownLoad->trigger();
     EXPECT_EQ(Doubles().messages.boxes.last().title, "Connecting");
     EXPECT_EQ(Doubles().messages.boxes.last().text,
@@ -252,22 +244,22 @@ TEST_F(TranslateCommands, DownloadBranches)
 
     // An empty program with a board: said so, nothing sent.
     State().comms.Connected = true;
-    window->Fields().BoardImage = imageOf(QByteArray());
+    window->Document().Fields().BoardImage = imageOf(QByteArray());
     window->mnuFDownLoad->trigger();
     EXPECT_EQ(Doubles().messages.boxes.last().text, EmptyProgramText());
     EXPECT_TRUE(Sent().isEmpty());
 
     // A board of the same dialect: the image goes to the communications window, which has no
     // board behind it.
-    window->Fields().BoardImage = translator.image;
-    window->Fields().ImageDialect = 16;
+    window->Document().Fields().BoardImage = translator.image;
+    window->Document().Fields().ImageDialect = 16;
     State().instructions.BoardDialect = 16;
     Doubles().messages.boxes.clear();
     window->mnuFDownLoad->trigger();
     EXPECT_EQ(dialects.compared, QStringList{" 16| 16"});
     ASSERT_EQ(Sent().size(), 1);
     EXPECT_EQ(Sent().at(0).code, 5);
-    EXPECT_EQ(Sent().at(0).args.at(1), translator.image);
+    EXPECT_EQ(Sent().at(0).args.at(1), QString::fromLatin1(translator.image));
     EXPECT_EQ(Sent().at(0).args.at(2), " 1");
     EXPECT_EQ(State().comms.DownloadStatus, 2);
     EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
@@ -276,8 +268,8 @@ TEST_F(TranslateCommands, DownloadBranches)
 TEST_F(TranslateCommands, AStaleImageIsSentOnlyWhenTheUserSaysSo)
 {
     State().comms.Connected = true;
-    window->Fields().BoardImage = translator.image;
-    window->Fields().ImageStale = true;
+    window->Document().Fields().BoardImage = translator.image;
+    window->Document().Fields().ImageStale = true;
     Doubles().messages.answers = {vbNo, vbYes};
     window->mnuFDownLoad->trigger();
     EXPECT_TRUE(Sent().isEmpty());
@@ -298,9 +290,9 @@ TEST_F(TranslateCommands, AStaleImageIsSentOnlyWhenTheUserSaysSo)
 TEST_F(TranslateCommands, TheDialectCheckRefusesOrAsks)
 {
     State().comms.Connected = true;
-    window->Fields().BoardImage = translator.image;
+    window->Document().Fields().BoardImage = translator.image;
     State().instructions.BoardDialect = 13;
-    window->Fields().ImageDialect = 16;
+    window->Document().Fields().ImageDialect = 16;
 
     dialects.answer = -2;
     window->mnuFDownLoad->trigger();
@@ -309,7 +301,7 @@ TEST_F(TranslateCommands, TheDialectCheckRefusesOrAsks)
     EXPECT_TRUE(Sent().isEmpty());
 
     dialects.answer = -1;
-    window->Fields().ImageDialect = -1;
+    window->Document().Fields().ImageDialect = -1;
     Doubles().messages.answers = {vbNo, vbYes};
     window->mnuFDownLoad->trigger();
     EXPECT_TRUE(Sent().isEmpty());
@@ -336,7 +328,7 @@ TEST_F(TranslateCommands, TranslateAndGoWaitsForTheDownloadAndStartsTheBoardOnly
     Doubles().messages.boxes.clear();
     Doubles().messages.answers = {vbNo};
     window->RunMenuCommand("mnuFtxltDownload");
-    EXPECT_EQ(board.images, QStringList{translator.image});
+    EXPECT_EQ(board.images, QStringList{QString::fromLatin1(translator.image)});
     EXPECT_EQ(board.flags, QStringList{" 0"});
     EXPECT_FALSE(translator.Visible()) << "the wait lasted until the box was hidden";
     EXPECT_EQ(board.runs, 1);
@@ -381,15 +373,15 @@ TEST_F(TranslateCommands, AnEmptyProgramIsNotSentByTranslateAndGo)
 TEST_F(TranslateCommands, SaveObjectFileWritesTheObjectAndHexFilesUnlessTheNameIsOpenElsewhere)
 {
     const QString path = SaveAs("Obj.mvt");
-    window->Fields().BoardImage = translator.image;
+    window->Document().Fields().BoardImage = translator.image;
     window->RunMenuCommand("mnuFSaveObject");
-    EXPECT_EQ(Read(FolderPath() + "/Obj.OBJ"), translator.image.toLatin1());
+    EXPECT_EQ(Read(FolderPath() + "/Obj.OBJ"), translator.image);
     EXPECT_TRUE(Read(FolderPath() + "/Obj.ASM").startsWith("\r\n     db      $00,"));
 
     // The same file in another window: refused, nothing written.
     QFile::remove(FolderPath() + "/Obj.OBJ");
     frmNotePad* other = Window(NewUntitledDocument());
-    other->Fields().Path = path;
+    other->Document().Fields().Path = path;
     other->setWindowTitle(path.toUpper());
     window->RunMenuCommand("mnuFSaveObject");
     ASSERT_EQ(Doubles().errorBox.shown.size(), 1);

@@ -1,0 +1,359 @@
+#include "editor/core/DocumentCommands.h"
+#include "editor/core/ImageFiles.h"
+#include "instructions/core/MemoryLabels.h"
+#include "shell/core/AppState.h"
+#include "shell/core/ErrorBox.h"
+#include "shell/core/Folders.h"
+#include "shell/core/NewLine.h"
+#include "shell/core/RequestCodes.h"
+#include "shell/core/Services.h"
+#include "shell/core/TextFiles.h"
+#include "shell/core/WindowPlacement.h"
+#include "shell/core/WindowRegistry.h"
+#include "translator/core/TranslationRun.h"
+
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+
+namespace morva {
+
+namespace {
+
+const QString WorkedTitle = QStringLiteral("Wow, It worked!");
+const QString TranslatingTitle = QStringLiteral("Translating");
+constexpr int HeaderSize = MinimumImageLength;
+// How often the wait for a download looks at the progress box and the download's status.
+constexpr int DownloadPollMs = 50;
+
+bool translatorBoxVisible()
+{
+    PlaceableWindow* box = FindPlacement(TranslatorWindowName);
+    return box && box->Visible();
+}
+
+// A result file; a failure is reported as a warning, the translation stands. An untitled
+// program has no path for it when the work folder could not be made (already reported).
+void writeResultFile(const QString& what, const QString& path, const QString& text)
+{
+    if (path.isEmpty())
+        return;
+    QString reason;
+    if (!WriteTextFile(path, text, &reason))
+        MsgBox(ResultFileWarningText(what, path, reason), vbExclamation, TranslatingTitle);
+}
+
+void showEmptyProgram()
+{
+    MsgBox(EmptyProgramText(), vbExclamation, TranslatingTitle);
+}
+
+} // namespace
+
+DocumentCommands::DocumentCommands(EditorDocument& document, DocumentWindow& window)
+    : document_(document)
+    , window_(window)
+{
+}
+
+// ---- Translate ----
+
+std::optional<int> DocumentCommands::Translate(int showResult)
+{
+    prepareTranslation();
+    const TranslationFilePaths files = TranslationFilesFor(document_.FilePath(), TempFolder());
+    DocumentText& text = document_.Text();
+    const int caretLine = text.CaretLine();
+    text.GoToLine(0);
+
+    QPointer<DocumentCommands> self(this);
+    QByteArray image;
+    const std::optional<int> result = runTranslator(files.Listing, &image);
+    if (!self || !result || *result < 0)
+        return result;
+
+    text.GoToLine(caretLine);
+    document_.KeepImage(image, State().instructions.CurrentDialect);
+    if (showResult != 0) {
+        showTranslateResult(image);
+        if (!self)
+            return std::nullopt;
+    }
+    window_.UpdateTranslateMenus();
+    writeResultFiles(files);
+    window_.FocusEditor();
+    return int(image.size()) - HeaderSize;
+}
+
+void DocumentCommands::prepareTranslation()
+{
+    RebuildSimulationContext();
+}
+
+// -1 for a failed or abandoned translation, 0 with the image, empty when no translator answered
+// or the commands are gone.
+std::optional<int> DocumentCommands::runTranslator(const QString& listingPath, QByteArray* image)
+{
+    CallArgs args(9);
+    args[2] = listingPath;
+    // The translator's progress box is modal while the translation runs: no other command of
+    // the program can start meanwhile, though events (a board's answers) still get through.
+    QPointer<DocumentCommands> self(this);
+    const int result = Windows().CallForm(TranslatorWindowName, TranslatorTranslateDocument, args);
+    if (!self)
+        return std::nullopt;
+    window_.TakeBackInput();
+    if (result == 1 || result == -2)
+        return -1;
+    *image = args.at(1).toLatin1();
+    if (result != 0 || image->size() < HeaderSize)
+        return std::nullopt;
+    return 0;
+}
+
+void DocumentCommands::showTranslateResult(const QByteArray& image)
+{
+    QString request = QStringLiteral("#");
+    const qint32 unusedRam = document_.Symbols().EqualsTable(request);
+    const TranslatorState& translator = State().translator;
+    MsgBox(TranslateResultText(int(image.size()), Nvem0ByteCount(image), translator.ProgramMemoryTop, unusedRam,
+                               translator.UsesNvPopByte),
+           vbInformation, WorkedTitle);
+}
+
+void DocumentCommands::writeResultFiles(const TranslationFilePaths& files)
+{
+    DocumentSymbols& symbols = document_.Symbols();
+    QString request = QStringLiteral("$");
+    symbols.EqualsTable(request);
+    writeResultFile(QStringLiteral("symbol list"), files.Symbols, symbols.Definitions().SymbolListing() + NewLine);
+    writeResultFile(QStringLiteral("debugging file"), files.Debug, LastTranslation().LiveDebug);
+}
+
+// ---- Translate and Go ----
+
+void DocumentCommands::TranslateAndGo()
+{
+    if (!requireBoard(QStringLiteral("Translate and Go")))
+        return;
+    QPointer<DocumentCommands> self(this);
+    const std::optional<int> size = Translate(0);
+    if (!self || !size || *size < 0)
+        return;
+    if (*size == 0) {
+        showEmptyProgram();
+        return;
+    }
+    if (!CheckAndDownload(0) || !self)
+        return;
+    if (!waitForDownload() || State().comms.DownloadStatus != 1)
+        return;
+    startBoard(*size);
+}
+
+bool DocumentCommands::requireBoard(const QString& what)
+{
+    if (State().comms.Connected)
+        return true;
+    MsgBox(ConnectionInstructionsText(what), vbExclamation, QStringLiteral("Connecting"));
+    return false;
+}
+
+// The communications window shows the translator's box while it sends and hides it at the end;
+// the wait sleeps in an event loop of its own until then. False when the commands went away
+// meanwhile (their window closed).
+bool DocumentCommands::waitForDownload()
+{
+    auto downloading = [] {
+        if (!Windows().IsRegistered(CommsWindowName))
+            return false; // nobody to finish it
+        return translatorBoxVisible() || State().comms.DownloadStatus == 0;
+    };
+    if (!downloading())
+        return true;
+    QPointer<DocumentCommands> self(this);
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(DownloadPollMs);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!downloading())
+            loop.quit();
+    });
+    QObject::connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    poll.start();
+    loop.exec();
+    return !self.isNull();
+}
+
+void DocumentCommands::startBoard(int size)
+{
+    QPointer<DocumentCommands> self(this);
+    CallArgs args(2);
+    Windows().CallForm(CommsWindowName, CommsRunBoard, args);
+    if (!self || startedBoxSuppressed_)
+        return;
+    const TranslatorState& translator = State().translator;
+    const int answer = MsgBox(
+        TranslateAndGoText(size, Nvem0ByteCount(document_.Fields().BoardImage), translator.ProgramMemoryTop),
+        vbInformation | vbYesNo, WorkedTitle);
+    if (self && answer == vbNo)
+        startedBoxSuppressed_ = true;
+}
+
+// ---- Download ----
+
+void DocumentCommands::Download()
+{
+    const qsizetype length = document_.Fields().BoardImage.size();
+    const bool connected = State().comms.Connected;
+    if (length == HeaderSize && connected)
+        showEmptyProgram();
+    else if (length > HeaderSize && connected)
+        CheckAndDownload(1);
+    else if (length >= HeaderSize)
+        requireBoard(QStringLiteral("download your translated program to the controller module"));
+    else
+        MsgBox(TranslateFirstText(), vbExclamation, TranslatingTitle);
+}
+
+bool DocumentCommands::CheckAndDownload(int showFlag)
+{
+    QPointer<DocumentCommands> self(this);
+    if (!staleImageAccepted() || !self || !dialectAccepted() || !self || !imageHoldsCode())
+        return false;
+    sendImage(showFlag);
+    return true;
+}
+
+bool DocumentCommands::staleImageAccepted()
+{
+    if (!document_.Fields().ImageStale || window_.CurrentDocumentReadOnly())
+        return true;
+    Beep();
+    lastDownloadAnswer_ = MsgBox(StaleImageQuestionText(), vbExclamation | vbYesNo, QStringLiteral("So, what shall we do?"));
+    return lastDownloadAnswer_ == vbYes;
+}
+
+bool DocumentCommands::dialectAccepted()
+{
+    const int boardDialect = State().instructions.BoardDialect;
+    const int imageDialect = document_.Fields().ImageDialect;
+    CallArgs args(2);
+    args[1] = DialectArgument(boardDialect);
+    args[2] = DialectArgument(imageDialect);
+    const int comparison = Windows().CallForm(DialectsWindowName, DialectsCompare, args);
+    if (comparison == -2) {
+        ErrorBox(IncompatibleDialectText(boardDialect, imageDialect));
+        return false;
+    }
+    if (comparison == -1) {
+        Beep();
+        lastDownloadAnswer_ = MsgBox(DifferentDialectQuestionText(imageDialect), vbExclamation | vbYesNo,
+                                     QStringLiteral("We have a problem here, Housten"));
+        return lastDownloadAnswer_ == vbYes;
+    }
+    return true;
+}
+
+bool DocumentCommands::imageHoldsCode()
+{
+    const qsizetype length = document_.Fields().BoardImage.size();
+    if (length == HeaderSize)
+        showEmptyProgram();
+    return length > HeaderSize;
+}
+
+void DocumentCommands::sendImage(int showFlag)
+{
+    CallArgs download(2);
+    download[1] = QString::fromLatin1(document_.Fields().BoardImage);
+    download[2] = DialectArgument(showFlag);
+    Windows().CallForm(CommsWindowName, CommsDownloadProgram, download);
+}
+
+// ---- the other file commands ----
+
+void DocumentCommands::Preprocess()
+{
+    CallArgs args(2);
+    Windows().CallForm(TranslatorWindowName, TranslatorPreprocessOnly, args);
+}
+
+void DocumentCommands::SaveObjectFile()
+{
+    // The object file is written under the name as chosen, so the question about replacing a
+    // file is asked about that name.
+    const QString name = document_.IsUntitled() ? window_.AskFileNameAsChosen() : document_.FilePath();
+    if (name.isEmpty())
+        return;
+    if (window_.OpenElsewhere(name)) {
+        ErrorBox(QStringLiteral("A file of that name is open in another window. You may not save to that name from this window."));
+        return;
+    }
+    QString path = name;
+    WriteObjectFiles(path, document_.Fields().BoardImage);
+}
+
+void DocumentCommands::LoadProgramImage(const QByteArray& content)
+{
+    // No image is taken from a file this program cannot read; the dialect stays.
+    if (!document_.LoadStoredImage(content))
+        ErrorBox(ImageFormatNotRecognisedMessage);
+
+    CallArgs args;
+    args[1] = QString::number(document_.Fields().ImageDialect);
+    if (Windows().CallForm(DialectsWindowName, DialectsSetDialect, args) < 0)
+        ErrorBox(QStringLiteral("CAUTION: The file you just loaded was translated with a dialect unknown to this version "
+                                "of Morva/PC. Make sure you are using the latest version."));
+    window_.UpdateTranslateMenus();
+}
+
+// ---- simulation ----
+
+// Without the simulator, what a translation needs of the simulation context: the label cache,
+// the definition table, the symbol names, the NVEM0 table and the analog-output and counter
+// marks.
+void DocumentCommands::RebuildSimulationContext()
+{
+    ++contextRebuilds_;
+    if (run_) {
+        run_->RebuildSimulationContext();
+        return;
+    }
+    document_.ResetSymbols();
+    ClearSymbolLabels();
+    State().translator.UsesAnOut = false;
+    State().translator.UsesOBCA = false;
+}
+
+void DocumentCommands::RefreshSymbols()
+{
+    if (!document_.ContextStale())
+        return;
+    RebuildSimulationContext();
+    document_.ClearContextStale();
+}
+
+bool DocumentCommands::Run(RunCommand command)
+{
+    if (!run_)
+        return false;
+    run_->Run(command);
+    return true;
+}
+
+std::optional<int> DocumentCommands::LineService(int mode, CallArgs& record)
+{
+    if (!run_)
+        return std::nullopt;
+    return run_->LineService(mode, record);
+}
+
+std::optional<int> DocumentCommands::StepLine()
+{
+    if (!run_)
+        return std::nullopt;
+    return run_->StepLine();
+}
+
+} // namespace morva

@@ -1,0 +1,86 @@
+#pragma once
+// The commands of an editor document that turn it into a board image and bring the image to a
+// board, step by step: Translate (its result box and the files written beside the source),
+// Download with its checks, Translate and Go (which waits for the download and starts the
+// board), Pre-process, Save Object File and the image taken from an image file; and the
+// simulation of the document: the rebuild of its context, the Run commands, the line service
+// and the single step, which go to the simulator's run when one is handed over.
+//
+// The translator, the dialect check and the communications window are reached through their
+// request codes in the window registry; message boxes, beeps and the event pump through the
+// shell's services. Every box and every wait lets events through, and the window (which owns
+// the commands) may close meanwhile: each step checks that the commands still live.
+#include "editor/core/DocumentRun.h"
+#include "editor/core/EditorDocument.h"
+#include "editor/core/TranslateCommandTexts.h"
+
+#include <QObject>
+#include <optional>
+
+namespace morva {
+
+class DocumentCommands : public QObject {
+public:
+    DocumentCommands(EditorDocument& document, DocumentWindow& window);
+
+    // The simulator's run of the document; null: none (the commands report that nothing ran).
+    void SetRun(DocumentRun* run) { run_ = run; }
+
+    // File > Translate for Module: the document translated by the translator window; on success
+    // the document keeps the image (no longer stale, with the dialect in force), the result box
+    // shows when showResult is not 0, and the symbol list and the debugging file are written
+    // beside the source (the translator writes the listing). The image length less the header;
+    // -1 when the translation failed or was abandoned (the previous image stays); empty when no
+    // translator answered or the window closed meanwhile.
+    std::optional<int> Translate(int showResult);
+    // File > Translate && GO!: translated, sent to the connected board and started there.
+    void TranslateAndGo();
+    // File > DownLoad to module.
+    void Download();
+    // The download checks (the image's age, the board's dialect, code in the image), then the
+    // image handed to the communications window. True when it was handed over.
+    bool CheckAndDownload(int showFlag);
+    // File > Pre-process.
+    void Preprocess();
+    // File > Save Object File: the object and hex files of the image, beside the source.
+    void SaveObjectFile();
+    // The editor's request 0: the image from the content of an image file, its dialect put in
+    // force.
+    void LoadProgramImage(const QByteArray& content);
+
+    // Starts the simulation context afresh from the document.
+    void RebuildSimulationContext();
+    int ContextRebuilds() const { return contextRebuilds_; }
+    // The editor's request 6: a context that went stale is rebuilt.
+    void RefreshSymbols();
+    // A Run command; false when no simulator ran it.
+    bool Run(RunCommand command);
+    // The line service and the single step; empty when no simulator answered.
+    std::optional<int> LineService(int mode, CallArgs& record);
+    std::optional<int> StepLine();
+
+private:
+    // Steps of Translate.
+    void prepareTranslation();
+    std::optional<int> runTranslator(const QString& listingPath, QByteArray* image);
+    void showTranslateResult(const QByteArray& image);
+    void writeResultFiles(const TranslationFilePaths& files);
+    // Steps of Translate and Go.
+    bool requireBoard(const QString& what);
+    bool waitForDownload();
+    void startBoard(int size);
+    // Steps of the download checks.
+    bool staleImageAccepted();
+    bool dialectAccepted();
+    bool imageHoldsCode();
+    void sendImage(int showFlag);
+
+    EditorDocument& document_;
+    DocumentWindow& window_;
+    DocumentRun* run_ = nullptr;
+    int contextRebuilds_ = 0;
+    bool startedBoxSuppressed_ = false; // the user asked not to see the Translate and Go box again
+    int lastDownloadAnswer_ = 0;
+};
+
+} // namespace morva

@@ -1,0 +1,30 @@
+#pragma once
+// The text of an editor document as the program outside the editor control reads and marks it:
+// its lines, the caret and the go-to-line command (LineSource), the selection of a whole line,
+// the highlighted line (the simulator's program counter), the bookmarks (the breakpoints) and
+// the read-only and modified switches. The editor window's control serves it; tests use text
+// held in memory.
+#include "instructions/core/LineSearch.h"
+
+namespace morva {
+
+class DocumentText : public LineSource {
+public:
+    // Selects the whole 0-based line (the caret goes there), scrolled into view or not; a line
+    // out of range is ignored.
+    virtual void SelectLine(int line, bool scrollIntoView) = 0;
+    // The highlighted line; -1 when none is highlighted.
+    virtual int HighlightedLine() const = 0;
+    virtual void SetHighlightedLine(int line) = 0;
+    // Brings the highlighted line into view.
+    virtual void ShowHighlightedLine() = 0;
+    virtual bool HasBookmark(int line) const = 0;
+    virtual void ToggleBookmark(int line) = 0;
+    // The read-only switch as the program or the user set it.
+    virtual bool ReadOnly() const = 0;
+    // The control's modified flag: every change of the text sets it, only the program clears it.
+    virtual bool Modified() const = 0;
+    virtual void SetModified(bool modified) = 0;
+};
+
+} // namespace morva

@@ -1,0 +1,75 @@
+#include "editor/ui/ControlText.h"
+#include "editor/ui/EditorControl.h"
+
+namespace morva {
+
+int ControlText::LineCount() const
+{
+    return control_.LineCount();
+}
+
+QString ControlText::LineText(int index) const
+{
+    return control_.GetLine(index);
+}
+
+int ControlText::CaretLine() const
+{
+    return control_.GetLineNo();
+}
+
+void ControlText::GoToLine(int index)
+{
+    control_.ExecuteCmd(EditorControl::CmdGotoLine, index);
+}
+
+void ControlText::SelectLine(int line, bool scrollIntoView)
+{
+    if (line < 0 || line >= control_.LineCount())
+        return;
+    control_.setSelection(line, 0, line, int(control_.GetLine(line).size()));
+    if (scrollIntoView)
+        control_.ensureLineVisible(line);
+}
+
+int ControlText::HighlightedLine() const
+{
+    return control_.HighlightedLine();
+}
+
+void ControlText::SetHighlightedLine(int line)
+{
+    control_.SetHighlightedLine(line);
+}
+
+void ControlText::ShowHighlightedLine()
+{
+    control_.ExecuteCmd(EditorControl::CmdShowHighlightedLine);
+}
+
+bool ControlText::HasBookmark(int line) const
+{
+    return control_.Bookmark(line);
+}
+
+void ControlText::ToggleBookmark(int line)
+{
+    control_.ToggleBookmark(line);
+}
+
+bool ControlText::ReadOnly() const
+{
+    return control_.ReadOnly();
+}
+
+bool ControlText::Modified() const
+{
+    return control_.Modified();
+}
+
+void ControlText::SetModified(bool modified)
+{
+    control_.SetModified(modified);
+}
+
+} // namespace morva

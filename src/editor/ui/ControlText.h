@@ -1,0 +1,32 @@
+#pragma once
+// An editor window's control as its document reads it: lines, caret, whole-line selection, the
+// highlighted line, the bookmarks and the read-only and modified switches.
+#include "editor/core/DocumentText.h"
+
+namespace morva {
+
+class EditorControl;
+
+class ControlText : public DocumentText {
+public:
+    explicit ControlText(EditorControl& control) : control_(control) {}
+
+    int LineCount() const override;
+    QString LineText(int index) const override;
+    int CaretLine() const override;
+    void GoToLine(int index) override;
+    void SelectLine(int line, bool scrollIntoView) override;
+    int HighlightedLine() const override;
+    void SetHighlightedLine(int line) override;
+    void ShowHighlightedLine() override;
+    bool HasBookmark(int line) const override;
+    void ToggleBookmark(int line) override;
+    bool ReadOnly() const override;
+    bool Modified() const override;
+    void SetModified(bool modified) override;
+
+private:
+    EditorControl& control_;
+};
+
+} // namespace morva

@@ -1,0 +1,30 @@
+#include "editor/ui/TranslateCommands.h"
+#include "editor/ui/DocumentList.h"
+#include "editor/ui/FileOpenSave.h"
+#include "editor/ui/frmNotePad.h"
+#include "shell/core/AppState.h"
+#include "shell/core/Services.h"
+
+namespace morva {
+
+void ReloadAndGo(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    if (frmNotePad* current = Documents().Current()) {
+        if (!current->Kill())
+            return;
+    }
+    DoEvents();
+    if (OpenSourceFile(path, false) == 0)
+        return;
+    frmNotePad* opened = Documents().Current();
+    if (!opened)
+        return;
+    if (State().comms.Connected)
+        opened->Commands().TranslateAndGo();
+    else
+        opened->Commands().Translate(1);
+}
+
+} // namespace morva

@@ -1,0 +1,404 @@
+// An editor document and its commands without windows: the change marks and breakpoints of the
+// document, its image kept as bytes, and Translate, the download checks, Translate and Go and the
+// simulator's commands against scripted translator, dialect and communications windows. A window
+// that closes while a command waits must leave the command without harm.
+#include "BoardImages.h"
+#include "DocumentFakes.h"
+#include "editor/core/DocumentCommands.h"
+#include "editor/core/EditorDocument.h"
+#include "editor/core/ImageFiles.h"
+#include "editor/core/TranslateCommandTexts.h"
+#include "shell/core/AppState.h"
+#include "shell/core/Folders.h"
+#include "shell/core/RequestCodes.h"
+#include "shell/core/StandInWindow.h"
+#include "shell/core/WindowRegistry.h"
+#include "support/Doubles.h"
+#include "support/TestEnvironment.h"
+#include "translator/core/TranslationRun.h"
+
+#include <QFile>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+
+namespace morva::test {
+
+namespace {
+
+// Code with bytes above 127, which must reach the board unchanged.
+const QByteArray Code("\x4A\xFF\x80\x00\xE9", 5);
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The translator window: request 3 answers from the script (after `during`, which may close
+// the document's window), 6 and 8 show and hide its box.
+class ScriptedTranslator : public StandInWindow {
+public:
+    ScriptedTranslator() : StandInWindow(TranslatorWindowName) {}
+    int CallForm(int code, CallArgs& args) override
+    {
+        Record(code, args);
+        if (code == TranslatorTranslateDocument) {
+            if (during)
+                during();
+            if (result == 0)
+                args[1] = QString::fromLatin1(image);
+            LastTranslation().LiveDebug = QStringLiteral("LIVE DEBUG\r\n");
+            return result;
+        }
+        if (code == TranslatorShowProgressBox)
+            SetVisible(true);
+        if (code == TranslatorHideProgressBox)
+            SetVisible(false);
+        return 0;
+    }
+    int result = 0;
+    QByteArray image = imageOf(Code);
+    std::function<void()> during;
+};
+
+class ScriptedDialects : public CallFormTarget {
+public:
+    int CallForm(int code, CallArgs&) override { return code == DialectsCompare ? answer : 0; }
+    int answer = 0;
+};
+
+// A communications window with a board: a download shows the translator's box and stays busy
+// until `finish` runs; request 8 starts the board.
+class BoardComms : public CallFormTarget {
+public:
+    int CallForm(int code, CallArgs& args) override
+    {
+        if (code == CommsDownloadProgram) {
+            images.append(args.at(1));
+            flags.append(args.at(2));
+            State().comms.DownloadStatus = 0;
+            CallArgs show(1);
+            Windows().CallForm(TranslatorWindowName, TranslatorShowProgressBox, show);
+            QTimer::singleShot(10, &context, [this] {
+                if (finish)
+                    finish();
+            });
+        } else if (code == CommsRunBoard) {
+            ++runs;
+        }
+        return 0;
+    }
+    QStringList images;
+    QStringList flags;
+    int runs = 0;
+    std::function<void()> finish;
+    QObject context; // a send still pending when the test ends is dropped with it
+};
+
+class DocumentCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Windows().Register(TranslatorWindowName, &translator);
+        Windows().Register(DialectsWindowName, &dialects);
+        Windows().Register(CommsWindowName, &comms);
+        window.onRebuild = [this] {
+            if (commands)
+                commands->RebuildSimulationContext();
+        };
+        commands = std::make_unique<DocumentCommands>(document, window);
+    }
+    void TearDown() override { Windows().Reset(); }
+
+    QStringList Titles() const
+    {
+        QStringList titles;
+        for (const ShownBox& b : Doubles().messages.boxes)
+            titles.append(b.title);
+        return titles;
+    }
+
+    FakeText text{{QStringLiteral("Top: LoadX 5"), QStringLiteral(" GoTo Top")}};
+    FakeWindow window;
+    EditorDocument document{text, window};
+    ScriptedTranslator translator;
+    ScriptedDialects dialects;
+    BoardComms comms;
+    std::unique_ptr<DocumentCommands> commands;
+};
+
+} // namespace
+
+TEST(EditorDocument, EditsMarkTheDocumentButBreakpointsDoNot)
+{
+    FakeText text{{QStringLiteral("a"), QStringLiteral("b")}};
+    FakeWindow window;
+    EditorDocument document(text, window);
+    // The control's change event, as the window forwards it.
+    text.onChange = [&] { text.SetModified(document.ApplyChange(true)); };
+
+    text.caret = 1;
+    document.ToggleBookmarkAtCaret();
+    EXPECT_TRUE(text.HasBookmark(1));
+    EXPECT_FALSE(document.Fields().ImageStale);
+    EXPECT_FALSE(document.ContextStale());
+    EXPECT_FALSE(FlagSet(document.Fields().ChangedSinceSave));
+    EXPECT_FALSE(document.Fields().TogglingBreakpoint) << "the flag lasts only for the toggle";
+
+    text.onChange();
+    EXPECT_EQ(window.caption, "*Untitled:1");
+    EXPECT_TRUE(document.Fields().ImageStale);
+    EXPECT_TRUE(document.ContextStale());
+    EXPECT_TRUE(FlagSet(document.Fields().ChangedSinceSave));
+    EXPECT_FALSE(text.modified) << "the edit consumed the flag";
+    document.ClearContextStale();
+    EXPECT_FALSE(document.ContextStale());
+
+    // A translation rewrote a saved, unchanged document: it must offer to save again.
+    FakeText saved{{QStringLiteral("x")}};
+    FakeWindow savedWindow;
+    savedWindow.caption = QStringLiteral("/SRC/P.MVT");
+    EditorDocument rewritten(saved, savedWindow);
+    rewritten.Fields().Path = QStringLiteral("/src/p.mvt");
+    rewritten.MarkRewrittenByTranslation();
+    EXPECT_EQ(savedWindow.caption, "*/SRC/P.MVT");
+    EXPECT_TRUE(FlagSet(rewritten.Fields().ChangedSinceSave));
+    EXPECT_TRUE(rewritten.Fields().ImageStale);
+    EXPECT_FALSE(rewritten.IsUntitled());
+    EXPECT_EQ(rewritten.Lines(), QStringList{"x"});
+}
+
+TEST(EditorDocument, TheImageFileRoundTripsEveryByte)
+{
+    FakeText text;
+    FakeWindow window;
+    EditorDocument document(text, window);
+    const QByteArray image = imageOf(Code);
+    document.KeepImage(image, -1);
+    document.Fields().ImageStale = true;
+    const QString source = TestHome() + "/Round.mvt";
+    ASSERT_TRUE(document.WriteImageFile(source));
+
+    EditorDocument reopened(text, window);
+    reopened.Fields().ImageDialect = 7;
+    ASSERT_TRUE(reopened.LoadStoredImage(readFile(ImageFileNameFor(source))));
+    EXPECT_EQ(reopened.Fields().BoardImage, image);
+    EXPECT_TRUE(reopened.Fields().ImageStale);
+    EXPECT_EQ(reopened.Fields().ImageDialect, -1);
+
+    // A file this program cannot read gives no image and leaves the dialect.
+    EXPECT_FALSE(reopened.LoadStoredImage(QByteArray("\x41\x01\x02\x00\x00\x07", 6)));
+    EXPECT_TRUE(reopened.Fields().BoardImage.isEmpty());
+    EXPECT_EQ(reopened.Fields().ImageDialect, -1);
+}
+
+TEST_F(DocumentCommandsTest, TranslateOutcomes)
+{
+    struct Row {
+        const char* what;
+        bool translatorThere;
+        int result;
+        QByteArray image;
+        std::optional<int> size;
+    };
+    const QByteArray before = imageOf("\x01");
+    const Row rows[] = {
+        {"translated", true, 0, imageOf(Code), 5},
+        {"failed", true, -2, imageOf(Code), -1},
+        {"abandoned", true, 1, imageOf(Code), -1},
+        {"an answer without a header", true, 0, QByteArray(47, '\0'), std::nullopt},
+        {"no translator", false, 0, imageOf(Code), std::nullopt},
+    };
+    const QString untitled = TempFolder() + "/Untitled";
+    State().instructions.CurrentDialect = 16;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        QFile::remove(untitled + ".debug");
+        QFile::remove(untitled + "_SYMBOLS.TXT");
+        Doubles().messages.boxes.clear();
+        window.calls.clear();
+        text.caret = 1;
+        text.caretMoves.clear();
+        document.Fields().BoardImage = before;
+        document.Fields().ImageStale = true;
+        document.Fields().ImageDialect = 3;
+        translator.result = row.result;
+        translator.image = row.image;
+        if (row.translatorThere)
+            Windows().Register(TranslatorWindowName, &translator);
+        else
+            Windows().Unregister(TranslatorWindowName);
+        const int rebuilds = commands->ContextRebuilds();
+
+        EXPECT_EQ(commands->Translate(1), row.size);
+        EXPECT_EQ(commands->ContextRebuilds(), rebuilds + 1) << "a translation starts from a fresh context";
+        const bool kept = row.size.value_or(-1) >= 0;
+        EXPECT_EQ(document.Fields().BoardImage, kept ? row.image : before);
+        EXPECT_EQ(document.Fields().ImageStale, !kept);
+        EXPECT_EQ(document.Fields().ImageDialect, kept ? 16 : 3);
+        EXPECT_EQ(text.caretMoves, kept ? (QList<int>{0, 1}) : QList<int>{0});
+        EXPECT_EQ(QFile::exists(untitled + ".debug"), kept);
+        EXPECT_EQ(QFile::exists(untitled + "_SYMBOLS.TXT"), kept);
+        EXPECT_EQ(Titles(), kept ? QStringList{"Wow, It worked!"} : QStringList{});
+        EXPECT_TRUE(window.calls.contains("input back")) << "the main window takes the input back";
+        EXPECT_EQ(window.calls.contains("menus"), kept);
+        EXPECT_EQ(window.calls.contains("focus"), kept);
+        EXPECT_EQ(readFile(untitled + ".debug"), kept ? QByteArray("LIVE DEBUG\r\n") : QByteArray());
+    }
+}
+
+TEST_F(DocumentCommandsTest, AWindowClosedWhileTheTranslatorRunsEndsTheCommand)
+{
+    document.Fields().BoardImage = "old";
+    translator.during = [this] { commands.reset(); };
+    DocumentCommands* running = commands.get();
+    EXPECT_FALSE(running->Translate(1).has_value());
+    EXPECT_EQ(document.Fields().BoardImage, "old");
+    EXPECT_FALSE(window.calls.contains("input back"));
+    EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+}
+
+TEST_F(DocumentCommandsTest, DownloadChecks)
+{
+    struct Row {
+        const char* what;
+        bool stale;
+        bool currentReadOnly;
+        int comparison;
+        QList<int> answers;
+        QByteArray image;
+        bool sent;
+        QStringList titles;
+        QString error;
+        int beeps; // every question and the error box
+    };
+    const QString staleTitle = QStringLiteral("So, what shall we do?");
+    const QString dialectTitle = QStringLiteral("We have a problem here, Housten");
+    const Row rows[] = {
+        {"a fresh image", false, false, 0, {}, imageOf(Code), true, {}, {}, 0},
+        {"stale, answered No", true, false, 0, {vbNo}, imageOf(Code), false, {staleTitle}, {}, 1},
+        {"stale, answered Yes", true, false, 0, {vbYes}, imageOf(Code), true, {staleTitle}, {}, 1},
+        {"stale, but the current document is read-only", true, true, 0, {}, imageOf(Code), true, {}, {}, 0},
+        {"an incompatible dialect", false, false, -2, {}, imageOf(Code), false, {}, IncompatibleDialectText(13, 16), 1},
+        {"another dialect, answered No", false, false, -1, {vbNo}, imageOf(Code), false, {dialectTitle}, {}, 1},
+        {"another dialect, answered Yes", false, false, -1, {vbYes}, imageOf(Code), true, {dialectTitle}, {}, 1},
+        {"stale and another dialect, No to the second", true, false, -1, {vbYes, vbNo}, imageOf(Code), false,
+         {staleTitle, dialectTitle}, {}, 2},
+        {"the header only", false, false, 0, {}, imageOf({}), false, {"Translating"}, {}, 0},
+        {"nothing translated", false, false, 0, {}, {}, false, {}, {}, 0},
+    };
+    State().instructions.BoardDialect = 13;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Doubles().messages.boxes.clear();
+        Doubles().errorBox.shown.clear();
+        Doubles().messages.answers = row.answers;
+        Doubles().sounds.beeps = 0;
+        comms.images.clear();
+        comms.flags.clear();
+        document.Fields().ImageStale = row.stale;
+        document.Fields().ImageDialect = 16;
+        document.Fields().BoardImage = row.image;
+        window.currentReadOnly = row.currentReadOnly;
+        dialects.answer = row.comparison;
+
+        EXPECT_EQ(commands->CheckAndDownload(1), row.sent);
+        EXPECT_EQ(comms.images.size(), row.sent ? 1 : 0);
+        EXPECT_EQ(comms.images.value(0).toLatin1(), row.sent ? row.image : QByteArray()) << "the bytes as they are";
+        EXPECT_EQ(comms.flags, row.sent ? QStringList{" 1"} : QStringList{});
+        EXPECT_EQ(Titles(), row.titles);
+        EXPECT_EQ(Doubles().sounds.beeps, row.beeps);
+        EXPECT_EQ(Doubles().errorBox.shown.size(), row.error.isEmpty() ? 0 : 1);
+        EXPECT_EQ(Doubles().errorBox.shown.value(0).text, row.error);
+    }
+}
+
+TEST_F(DocumentCommandsTest, TranslateAndGoStartsTheBoardOnlyAfterTheDownload)
+{
+    State().comms.Connected = true;
+    comms.finish = [] {
+        State().comms.DownloadStatus = 1;
+        CallArgs none;
+        Windows().CallForm(TranslatorWindowName, TranslatorHideProgressBox, none);
+    };
+    Doubles().messages.answers = {vbNo};
+    commands->TranslateAndGo();
+    EXPECT_EQ(comms.flags, QStringList{" 0"});
+    EXPECT_EQ(comms.runs, 1);
+    EXPECT_EQ(Titles(), QStringList{"Wow, It worked!"});
+    // Answered No: not shown again.
+    commands->TranslateAndGo();
+    EXPECT_EQ(comms.runs, 2);
+    EXPECT_EQ(Doubles().messages.boxes.size(), 1);
+
+    // The window closes while the image is sent: the wait ends, nothing more happens.
+    comms.finish = [this] { commands.reset(); };
+    DocumentCommands* running = commands.get();
+    running->TranslateAndGo();
+    EXPECT_EQ(comms.images.size(), 3);
+    EXPECT_EQ(comms.runs, 2);
+    EXPECT_EQ(Doubles().messages.boxes.size(), 1);
+}
+
+TEST_F(DocumentCommandsTest, SaveObjectFileAsksForANameOnlyForAnUntitledDocument)
+{
+    document.Fields().BoardImage = imageOf(Code);
+    const QString named = TestHome() + "/Named.mvt";
+    window.saveAsAnswer = TestHome() + "/Asked.mvt";
+    commands->SaveObjectFile();
+    EXPECT_TRUE(window.calls.contains("save as chosen")) << "the name is written as chosen";
+    EXPECT_EQ(readFile(TestHome() + "/Asked.OBJ"), imageOf(Code));
+
+    window.calls.clear();
+    window.caption = named.toUpper();
+    document.Fields().Path = named;
+    window.openElsewhere = {named};
+    commands->SaveObjectFile();
+    EXPECT_FALSE(window.calls.contains("save as chosen"));
+    EXPECT_EQ(Doubles().errorBox.shown.size(), 1);
+    EXPECT_FALSE(QFile::exists(TestHome() + "/Named.OBJ"));
+
+    window.openElsewhere.clear();
+    commands->SaveObjectFile();
+    EXPECT_EQ(readFile(TestHome() + "/Named.OBJ"), imageOf(Code));
+}
+
+TEST_F(DocumentCommandsTest, TheSimulatorsCommandsGoToItsRunOnceOneIsHandedOver)
+{
+    CallArgs record(10);
+    EXPECT_FALSE(commands->Run(RunCommand::Go));
+    EXPECT_FALSE(commands->LineService(3, record).has_value());
+    EXPECT_FALSE(commands->StepLine().has_value());
+    // Without the simulator, the rebuild is the editor's own part.
+    State().translator.UsesAnOut = true;
+    commands->RebuildSimulationContext();
+    EXPECT_FALSE(State().translator.UsesAnOut);
+
+    FakeRun run;
+    commands->SetRun(&run);
+    EXPECT_TRUE(commands->Run(RunCommand::Go));
+    EXPECT_TRUE(commands->Run(RunCommand::SetNext));
+    EXPECT_EQ(run.commands, (QList<RunCommand>{RunCommand::Go, RunCommand::SetNext}));
+    EXPECT_EQ(commands->LineService(31, record), 2);
+    EXPECT_EQ(run.modes, QList<int>{31});
+    EXPECT_EQ(record.at(1), "served");
+    EXPECT_EQ(commands->StepLine(), 1);
+
+    // The run owns the whole rebuild, also when a symbol error of the document asks for it.
+    State().translator.UsesAnOut = true;
+    const int rebuilds = commands->ContextRebuilds();
+    document.RebuildSimulationContext();
+    EXPECT_EQ(run.rebuilds, 1);
+    EXPECT_TRUE(State().translator.UsesAnOut);
+    // A stale context is rebuilt once on request.
+    document.Fields().ContextStale = true;
+    commands->RefreshSymbols();
+    commands->RefreshSymbols();
+    EXPECT_EQ(run.rebuilds, 2);
+    EXPECT_FALSE(document.ContextStale());
+    EXPECT_EQ(commands->ContextRebuilds(), rebuilds + 2);
+}
+
+} // namespace morva::test
