@@ -264,36 +264,35 @@ bool DigitalIO::TestInput(int i, InputTest test)
 
 // Drawing the points.
 
-void DigitalIO::drawLed(int i)
+void DigitalIO::drawPicture(int i, bool own, bool other, bool& on, int& top, int normalTop, int mirroredTop)
 {
-    PointPicture& picture = pictures_[size_t(i)];
-    const size_t p = size_t(i);
-    if (io_.PulseCount[p] > 0 || io_.OutputState[p]) {
-        picture.ledOn = true;
-        picture.ledTop = PanelLayout::LedTop;
+    if (own) {
+        on = true;
+        top = normalTop;
     } else if (mirrors(i)) {
-        picture.ledOn = io_.InputState[p];
-        picture.ledTop = io_.InputState[p] ? PanelLayout::LedTopShifted : PanelLayout::LedTop;
+        // The light comes from the other side of the shared terminal: a quarter label off.
+        on = other;
+        top = other ? mirroredTop : normalTop;
     } else {
-        picture.ledOn = false;
+        on = false;
     }
     panelChanged();
 }
 
+void DigitalIO::drawLed(int i)
+{
+    const size_t p = size_t(i);
+    PointPicture& picture = pictures_[p];
+    drawPicture(i, io_.PulseCount[p] > 0 || io_.OutputState[p], io_.InputState[p], picture.ledOn, picture.ledTop,
+                PanelLayout::LedTop, PanelLayout::LedTopShifted);
+}
+
 void DigitalIO::drawSwitch(int i)
 {
-    PointPicture& picture = pictures_[size_t(i)];
     const size_t p = size_t(i);
-    if (io_.InputState[p]) {
-        picture.switchOn = true;
-        picture.switchTop = PanelLayout::SwitchTop;
-    } else if (mirrors(i)) {
-        picture.switchOn = io_.OutputState[p];
-        picture.switchTop = io_.OutputState[p] ? PanelLayout::SwitchTopRaised : PanelLayout::SwitchTop;
-    } else {
-        picture.switchOn = false;
-    }
-    panelChanged();
+    PointPicture& picture = pictures_[p];
+    drawPicture(i, io_.InputState[p], io_.OutputState[p], picture.switchOn, picture.switchTop,
+                PanelLayout::SwitchTop, PanelLayout::SwitchTopRaised);
 }
 
 void DigitalIO::setLatch(int i, KeyLatch latch)
@@ -312,22 +311,11 @@ void DigitalIO::setLabelShown(int i, bool shown)
 
 // Changing points.
 
-void DigitalIO::SetInputOn(int i)
+void DigitalIO::SetInput(int i, bool on)
 {
     if (!isPoint(i))
         return;
-    io_.InputState[size_t(i)] = true;
-    drawSwitch(i);
-    if (io_.Bidirectional[size_t(i)])
-        drawLed(i);
-    inputChanged(i);
-}
-
-void DigitalIO::SetInputOff(int i)
-{
-    if (!isPoint(i))
-        return;
-    io_.InputState[size_t(i)] = false;
+    io_.InputState[size_t(i)] = on;
     drawSwitch(i);
     if (io_.Bidirectional[size_t(i)])
         drawLed(i);
@@ -562,10 +550,7 @@ void DigitalIO::InputsFromBoard(const QByteArray& bits)
 {
     const int count = std::min(io_.InputCount, DigitalIOState::PointCount);
     for (int i = 0; i < count && i / 8 < bits.size(); ++i) {
-        if (quint8(bits.at(i / 8)) >> (i % 8) & 1)
-            SetInputOn(i);
-        else
-            SetInputOff(i);
+        SetInput(i, (quint8(bits.at(i / 8)) >> (i % 8) & 1) != 0);
     }
 }
 
@@ -612,10 +597,7 @@ void DigitalIO::SetInputsFromAnalog(const QString& pairs)
         const int input = pairs.at(k).unicode();
         if (!isPoint(input))
             continue;
-        if (pairs.at(k + 1).unicode() != 0)
-            SetInputOn(input);
-        else
-            SetInputOff(input);
+        SetInput(input, pairs.at(k + 1).unicode() != 0);
     }
 }
 

@@ -170,8 +170,7 @@ public:
     bool TestInput(int i, InputTest test);
 
     // Changing points as the user, a board or an analog channel does.
-    void SetInputOn(int i);
-    void SetInputOff(int i);
+    void SetInput(int i, bool on);
     // Sends the outputs to the board link.
     void PushOutputs();
 
@@ -208,6 +207,8 @@ private:
     bool outputExists(int i) const;
     // The shown mirroring of a shared terminal (not while a stopped board's report holds it).
     bool mirrors(int i) const;
+    // A picture shows its own side on, else on a shared terminal the other side's level.
+    void drawPicture(int i, bool own, bool other, bool& on, int& top, int normalTop, int mirroredTop);
     void drawLed(int i);
     void drawSwitch(int i);
     void refreshOutput(int i);

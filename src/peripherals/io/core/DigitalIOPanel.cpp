@@ -114,7 +114,7 @@ void DigitalIO::SwitchMouseDown(int i, bool rightButton, MouseKeys keys)
     if (!isPoint(i) || !io_.Clickable[size_t(i)])
         return;
     if (!rightButton && keys == MouseKeys::ShiftOnly)
-        SetInputOn(i);
+        SetInput(i, true);
 }
 
 void DigitalIO::SwitchMouseUp(int i, bool rightButton, MouseKeys keys)
@@ -124,12 +124,9 @@ void DigitalIO::SwitchMouseUp(int i, bool rightButton, MouseKeys keys)
     if (rightButton) {
         timedWaitArmed_ = false; // a running timed wait fails
     } else if (keys == MouseKeys::None) {
-        if (io_.InputState[size_t(i)])
-            SetInputOff(i);
-        else
-            SetInputOn(i);
+        SetInput(i, !io_.InputState[size_t(i)]);
     } else if (keys == MouseKeys::ShiftOnly) {
-        SetInputOff(i); // Shift makes a momentary push-button
+        SetInput(i, false); // Shift makes a momentary push-button
     }
 }
 

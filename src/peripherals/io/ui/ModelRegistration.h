@@ -3,6 +3,7 @@
 // registered under the window's name when made, unregistered with the window.
 #include "shell/core/WindowRegistry.h"
 
+#include <QCoreApplication>
 #include <QObject>
 
 namespace morva {
@@ -16,5 +17,17 @@ private:
     QString name_;
     CallFormTarget& model_;
 };
+
+// Makes the window for the model, registers the model under the name for as long as the window
+// lives (its requests, and its placement for the Window menu and ShowAll), and deletes the window
+// when the program quits. The model must outlive the window.
+template <typename Window, typename Model>
+Window* MakeRegisteredWindow(const QString& name, Model& model)
+{
+    auto* window = new Window(model);
+    new ModelRegistration(name, model, window);
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, &QObject::deleteLater);
+    return window;
+}
 
 } // namespace morva

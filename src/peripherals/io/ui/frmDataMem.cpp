@@ -279,11 +279,7 @@ bool frmDataMem::eventFilter(QObject* watched, QEvent* event)
 
 frmDataMem* RegisterDataMemoryWindow(DataMemory& model)
 {
-    // The model answers the window's requests and gives its placement.
-    auto* window = new frmDataMem(model);
-    new ModelRegistration(DataMemoryWindowName, model, window);
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, &QObject::deleteLater);
-    return window;
+    return MakeRegisteredWindow<frmDataMem>(DataMemoryWindowName, model);
 }
 
 } // namespace morva

@@ -342,25 +342,24 @@ void frmIOsim::scrolled(int value)
     panel_->move(-value * panel_->width() / columns, 0);
 }
 
+QRect frmIOsim::columnRect(int i, int top, int height) const
+{
+    return QRect(px(model_.Panel().ColumnLeft(i)), px(top), px(PanelLayout::ColumnPitch), px(height));
+}
+
 QRect frmIOsim::LedRect(int i) const
 {
-    const PanelLayout& layout = model_.Panel();
-    return QRect(px(layout.ColumnLeft(i)), px(model_.Picture(i).ledTop), px(PanelLayout::ColumnPitch),
-                 px(PanelLayout::LedHeight));
+    return columnRect(i, model_.Picture(i).ledTop, PanelLayout::LedHeight);
 }
 
 QRect frmIOsim::PointLabelRect(int i) const
 {
-    const PanelLayout& layout = model_.Panel();
-    return QRect(px(layout.ColumnLeft(i)), px(PanelLayout::LabelTop), px(PanelLayout::ColumnPitch),
-                 px(PanelLayout::LabelHeight));
+    return columnRect(i, PanelLayout::LabelTop, PanelLayout::LabelHeight);
 }
 
 QRect frmIOsim::SwitchRect(int i) const
 {
-    const PanelLayout& layout = model_.Panel();
-    return QRect(px(layout.ColumnLeft(i)), px(model_.Picture(i).switchTop), px(PanelLayout::ColumnPitch),
-                 px(PanelLayout::SwitchHeight));
+    return columnRect(i, model_.Picture(i).switchTop, PanelLayout::SwitchHeight);
 }
 
 QRect frmIOsim::CaptionRect(PanelRow row, int label) const
@@ -425,11 +424,7 @@ void frmIOsim::hover(const PanelHit& hit)
 
 frmIOsim* RegisterDigitalIOWindow(DigitalIO& model)
 {
-    // The model answers the window's requests and gives its placement.
-    auto* window = new frmIOsim(model);
-    new ModelRegistration(IOWindowName, model, window);
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, &QObject::deleteLater);
-    return window;
+    return MakeRegisteredWindow<frmIOsim>(IOWindowName, model);
 }
 
 } // namespace morva

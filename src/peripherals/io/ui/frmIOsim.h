@@ -60,6 +60,7 @@ protected:
 
 private:
     friend class IoPanel;
+    QRect columnRect(int i, int top, int height) const;
     void scrolled(int value);
     void hover(const PanelHit& hit);
 

@@ -30,7 +30,7 @@ TEST_F(DigitalIOTest, EffectiveInputsOnSharedTerminals)
     };
     for (const Case& c : cases) {
         io.WriteOutput(c.point, c.output);
-        c.input ? io.SetInputOn(c.point) : io.SetInputOff(c.point);
+        io.SetInput(c.point, c.input);
         EXPECT_EQ(io.ReadInput(c.point).value, c.read) << c.point << c.input << c.output;
         EXPECT_EQ(io.Picture(c.point).switchOn, c.switchOn) << c.point << c.input << c.output;
         EXPECT_EQ(io.Picture(c.point).switchTop, c.switchTop) << c.point << c.input << c.output;
@@ -39,7 +39,7 @@ TEST_F(DigitalIOTest, EffectiveInputsOnSharedTerminals)
 
     // An input on a shared terminal lights the LED a little lower.
     io.WriteOutput(9, false);
-    io.SetInputOn(9);
+    io.SetInput(9, true);
     EXPECT_TRUE(io.Picture(9).ledOn);
     EXPECT_EQ(io.Picture(9).ledTop, PanelLayout::LedTopShifted);
 
@@ -47,7 +47,7 @@ TEST_F(DigitalIOTest, EffectiveInputsOnSharedTerminals)
     // switch does not mirror it.
     State().comms.LinkStateCopy = 2;
     State().editor.IsRunning = -1;
-    io.SetInputOff(12);
+    io.SetInput(12, false);
     io.WriteOutput(12, true);
     EXPECT_FALSE(io.Picture(12).switchOn);
     EXPECT_EQ(io.ReadInput(12).value, 1);
@@ -91,13 +91,13 @@ TEST_F(DigitalIOTest, KeyLatchTransitions)
     enum Action { Press, Release, Read, Click, Reset };
     const auto reach = [&](KeyLatch from) {
         io.ResetKeyLatches();
-        io.SetInputOff(3);
+        io.SetInput(3, false);
         if (from != KeyLatch::Idle)
-            io.SetInputOn(3);
+            io.SetInput(3, true);
         if (from == KeyLatch::Read)
             io.ReadKeyInput(3);
         if (from == KeyLatch::Released)
-            io.SetInputOff(3);
+            io.SetInput(3, false);
         ASSERT_EQ(Latch(3), from);
     };
     struct Case {
@@ -120,10 +120,10 @@ TEST_F(DigitalIOTest, KeyLatchTransitions)
         const int beeps = Doubles().sounds.beeps;
         switch (c.action) {
         case Press:
-            io.SetInputOn(3);
+            io.SetInput(3, true);
             break;
         case Release:
-            io.SetInputOff(3);
+            io.SetInput(3, false);
             break;
         case Read:
             EXPECT_EQ(io.ReadKeyInput(3).value, c.read) << int(c.from);
@@ -143,10 +143,10 @@ TEST_F(DigitalIOTest, KeyLatchTransitions)
 
     // Dialects 0 to 2 have no key inputs: the read is the level.
     State().instructions.CurrentDialect = 2;
-    io.SetInputOn(4);
-    io.SetInputOff(4);
+    io.SetInput(4, true);
+    io.SetInput(4, false);
     EXPECT_EQ(io.ReadKeyInput(4).value, 0);
-    io.SetInputOn(4);
+    io.SetInput(4, true);
     EXPECT_EQ(io.ReadKeyInput(4).value, 1);
     EXPECT_EQ(io.ReadKeyInput(4).value, 1);
 }
@@ -173,7 +173,7 @@ TEST_F(DigitalIOTest, PulseReadBackAndByteAccessByDialect)
     // Inputs 4 to 11 in bits 0 to 7; past the last input the bits are 0.
     State().instructions.CurrentDialect = 12;
     for (int i : {4, 6, 11, 16, 18})
-        io.SetInputOn(i);
+        io.SetInput(i, true);
     EXPECT_EQ(io.ReadInputByte(4).value, 0x85);
     EXPECT_EQ(io.ReadInputByte(16).value, 0x05);
 }
@@ -246,10 +246,10 @@ TEST_F(DigitalIOTest, Input7EdgeCountedOnceWhateverMakesIt)
     io.WriteOutput(7, true);
     EXPECT_EQ(Input7Edges(), 1);
     io.WriteOutput(7, true);
-    io.SetInputOn(7);
+    io.SetInput(7, true);
     EXPECT_EQ(Input7Edges(), 1);
     io.WriteOutput(7, false);
-    io.SetInputOff(7);
+    io.SetInput(7, false);
     Request(IoSetInputsFromAnalog, {QString(QChar(7)) + QChar(1) + QChar(101) + QChar(1)});
     EXPECT_EQ(Input7Edges(), 2);
     EXPECT_FALSE(io.IoState().InputState[100]) << "points past 100 are ignored";

@@ -48,7 +48,7 @@ protected:
 
 TEST_F(DigitalIOWaitsTest, AnImmediateMatchTakesNoTime)
 {
-    io.SetInputOn(3);
+    io.SetInput(3, true);
     EXPECT_EQ(Request(IoWaitInput, {"3", "ON"}), WaitMatched);
     EXPECT_EQ(args.at(2), QStringLiteral(" 0"));
     EXPECT_EQ(timers.ticks, 0);
@@ -57,9 +57,9 @@ TEST_F(DigitalIOWaitsTest, AnImmediateMatchTakesNoTime)
 
 TEST_F(DigitalIOWaitsTest, TimePassesByQuarterSecondsWhileWaiting)
 {
-    io.SetInputOn(3);
+    io.SetInput(3, true);
     io.StartPulse(0, 100);
-    At(2000, [&] { io.SetInputOff(3); });
+    At(2000, [&] { io.SetInput(3, false); });
     EXPECT_EQ(Request(IoWaitInput, {"3", "OFF"}), WaitMatched);
     EXPECT_NEAR(args.at(2).toInt(), 8, 1);
     EXPECT_EQ(args.at(2).at(0), u' ');
@@ -79,7 +79,7 @@ TEST_F(DigitalIOWaitsTest, BreakEndsAWait)
     BreakAfter(500);
     EXPECT_EQ(Request(IoTimedWaitInput, {"3", "300", "ON"}), WaitBroken);
     // An unknown mode never matches: only Break ends it.
-    io.SetInputOn(3);
+    io.SetInput(3, true);
     BreakAfter(300);
     EXPECT_EQ(Request(IoWaitInput, {"3", "on"}), WaitEnded);
 }
@@ -125,7 +125,7 @@ TEST_F(DigitalIOWaitsTest, TimedWaitEndsOnAMatchOrARightClick)
 {
     State().comms.Connected = true;
     stepMs = 10;
-    At(1000, [&] { io.SetInputOn(2); });
+    At(1000, [&] { io.SetInput(2, true); });
     EXPECT_EQ(Request(IoTimedWaitInput, {"2", "300", "ON"}), WaitMatched);
     EXPECT_NEAR(args.at(2).toInt(), 100, 1);
 
@@ -141,8 +141,8 @@ TEST_F(DigitalIOWaitsTest, TimedWaitEndsOnAMatchOrARightClick)
 TEST_F(DigitalIOWaitsTest, KeyPressMadeBeforeTheWait)
 {
     State().peripherals.KeyBeep = -1;
-    io.SetInputOn(5);
-    io.SetInputOff(5);
+    io.SetInput(5, true);
+    io.SetInput(5, false);
     EXPECT_EQ(Request(IoWaitInput, {"5", "KON"}), WaitMatched);
     EXPECT_EQ(Latch(5), KeyLatch::Idle) << "the press is consumed";
     EXPECT_EQ(Doubles().sounds.beeps, 1);

@@ -74,7 +74,7 @@ TEST_F(DigitalIOWindowTest, MouseOnSwitches)
         if (Doubles().clock.elapsed == 500)
             Click(window->SwitchRect(6), {}, Qt::RightButton);
         if (Doubles().clock.elapsed == 1000)
-            io.SetInputOn(2);
+            io.SetInput(2, true);
     };
     EXPECT_EQ(Request(IoWaitInput, {"2", "ON"}), WaitMatched);
     EXPECT_EQ(Doubles().clock.elapsed, 1000) << "a right-click leaves a plain wait waiting";
