@@ -51,7 +51,9 @@ public:
     virtual void ResetKeyLatches() = 0;
 
     // Waits until the input passes the test (WaitMatched) or the run flag is cleared
-    // (WaitEnded); periods receives the quarter seconds waited.
+    // (WaitEnded); periods receives the quarter seconds waited. The caller sets the run flag
+    // (IsRunning) for the wait, so that Break ends it also while single-stepping, and sends
+    // EndWait afterwards.
     virtual IoAnswer WaitInput(int input, InputTest test, int& periods) = 0;
     // The same for at most timeoutUnits of 10 ms; elapsed receives the units that passed.
     virtual IoAnswer TimedWaitInput(int input, qint32 timeoutUnits, InputTest test, int& elapsed) = 0;
