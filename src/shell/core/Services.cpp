@@ -3,6 +3,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <cstdio>
 
 namespace morva {
@@ -75,6 +77,16 @@ public:
         if (QCoreApplication::instance())
             QCoreApplication::processEvents();
     }
+    void WaitForEvents(int mostMs) override
+    {
+        if (!QCoreApplication::instance())
+            return;
+        // The timer only wakes the loop: what arrives first ends the sleep.
+        QTimer wake;
+        wake.setSingleShot(true);
+        wake.start(mostMs);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
 };
 
 Services defaults()
@@ -126,6 +138,11 @@ void Beep()
 void DoEvents()
 {
     services().pump->DoEvents();
+}
+
+void WaitForEvents(int mostMs)
+{
+    services().pump->WaitForEvents(mostMs);
 }
 
 QDateTime Now()

@@ -86,6 +86,12 @@ public:
     virtual ~EventPump() = default;
     // Lets the event loop deliver what is waiting.
     virtual void DoEvents() = 0;
+    // Sleeps in the event loop until something arrives or mostMs have passed, then delivers it.
+    virtual void WaitForEvents(int mostMs)
+    {
+        (void)mostMs;
+        DoEvents();
+    }
 };
 
 struct Services {
@@ -111,6 +117,7 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
 int ShowMessage();
 void Beep();
 void DoEvents();
+void WaitForEvents(int mostMs);
 QDateTime Now();
 
 } // namespace morva

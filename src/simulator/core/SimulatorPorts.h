@@ -4,6 +4,7 @@
 // port, the data memory) and app/ hands them over once, in one SimulatorPorts, when it makes
 // the simulator. Families of instructions add the interfaces they call as they come.
 #include "simulator/core/DataMemoryPort.h"
+#include "simulator/core/DigitalIOPort.h"
 
 #include <QString>
 
@@ -72,6 +73,7 @@ struct SimulatorPorts {
     SerialPortReset& serial;
     DataMemoryPort& memory;
     IoPointNames& ioNames;
+    DigitalIOPort& io;
 };
 
 } // namespace morva

@@ -4,6 +4,20 @@
 
 namespace morva {
 
+IoAnswer StandInDigitalIO::WaitInput(int input, InputTest, int& periods)
+{
+    record(QStringLiteral("WaitInput"), input);
+    periods = 0;
+    return IoAnswer::Value(WaitMatched);
+}
+
+IoAnswer StandInDigitalIO::TimedWaitInput(int input, qint32, InputTest, int& elapsed)
+{
+    record(QStringLiteral("TimedWaitInput"), input);
+    elapsed = 0;
+    return IoAnswer::Value(WaitMatched);
+}
+
 void StandInPorts::TimeStep()
 {
     ++timeSteps;

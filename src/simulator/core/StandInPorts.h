@@ -3,13 +3,40 @@
 // asked, so that tests and the stand-in windows can show it. The time step advances the
 // quadrature stand-in by one instruction's time, as the real time step will. The I/O point
 // names are recorded and written to the shared symbol-name arrays that the I/O window reads.
-// The data memory is a model of its own and is handed in.
+// The digital I/O stand-in answers every read with 0, takes every write and ends every wait at
+// once, matched. The data memory is a model of its own and is handed in.
 #include "simulator/core/SimulatorPorts.h"
 
 #include <QList>
 #include <QPair>
 
 namespace morva {
+
+class StandInDigitalIO : public DigitalIOPort {
+public:
+    IoAnswer ReadInput(int input) override { return record(QStringLiteral("ReadInput"), input); }
+    IoAnswer ReadKeyInput(int input) override { return record(QStringLiteral("ReadKeyInput"), input); }
+    IoAnswer WriteOutput(int output, bool) override { return record(QStringLiteral("WriteOutput"), output); }
+    IoAnswer ReadOutput(int output) override { return record(QStringLiteral("ReadOutput"), output); }
+    IoAnswer ReadInputByte(int first) override { return record(QStringLiteral("ReadInputByte"), first); }
+    IoAnswer ReadOutputByte(int first) override { return record(QStringLiteral("ReadOutputByte"), first); }
+    IoAnswer WriteOutputByte(int first, int, int) override { return record(QStringLiteral("WriteOutputByte"), first); }
+    void StartPulse(int output, qint32) override { record(QStringLiteral("StartPulse"), output); }
+    void ResetKeyLatches() override { record(QStringLiteral("ResetKeyLatches"), 0); }
+    IoAnswer WaitInput(int input, InputTest, int& periods) override;
+    IoAnswer TimedWaitInput(int input, qint32, InputTest, int& elapsed) override;
+    void EndWait() override { record(QStringLiteral("EndWait"), 0); }
+
+    // Every call as its name and point, oldest first.
+    QList<QPair<QString, int>> calls;
+
+private:
+    IoAnswer record(const QString& name, int point)
+    {
+        calls.append({name, point});
+        return IoAnswer::Value(0);
+    }
+};
 
 class StandInPorts : public TimerTicks,
                      public PulseTicks,
@@ -36,7 +63,7 @@ public:
     // The ports, every one of them this object but the data memory.
     SimulatorPorts Ports(DataMemoryPort& memory)
     {
-        return SimulatorPorts{*this, *this, *this, *this, *this, memory, *this};
+        return SimulatorPorts{*this, *this, *this, *this, *this, memory, *this, io};
     }
 
     long long timerTicks = 0;
@@ -49,6 +76,7 @@ public:
     int serialResets = 0;
     QList<QPair<int, QString>> namedInputs;
     QList<QPair<int, QString>> namedOutputs;
+    StandInDigitalIO io;
 };
 
 } // namespace morva

@@ -13,7 +13,10 @@
 #include "support/Doubles.h"
 #include "support/TestEnvironment.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace morva;
@@ -240,3 +243,20 @@ TEST(PanelTalk, BrowseForFolderStartsAtTheInitialPathWithoutItsNuls)
     EXPECT_EQ(dialog.startFolders.last().size(), 400);
     EXPECT_FALSE(dialog.newStyles.last());
 }
+
+namespace {
+
+TEST(EventPump, TheProgramsPumpSleepsUntilAnEventOrItsTime)
+{
+    ResetServices(); // the program's own pump, not the test double
+    bool delivered = false;
+    QTimer::singleShot(0, QCoreApplication::instance(), [&] { delivered = true; });
+    QElapsedTimer clock;
+    clock.start();
+    WaitForEvents(60000);
+    EXPECT_TRUE(delivered);
+    EXPECT_LT(clock.elapsed(), 30000) << "an event ends the sleep";
+    WaitForEvents(20); // nothing arrives: its own time ends it
+}
+
+} // namespace

@@ -1,4 +1,5 @@
 #include "peripherals/io/core/DataMemory.h"
+#include "peripherals/io/core/RequestArguments.h"
 #include "shell/core/NewLine.h"
 #include "instructions/core/NumberDisplay.h"
 #include "instructions/core/OperandParsing.h"
@@ -22,15 +23,6 @@ QString withTip(const QString& message)
 
 const QString SemaphoreMessage = QStringLiteral(
     "The semaphore instruction is attempting to access memory past the end of existing data memory (RAM).");
-
-// A number argument: decimal text rounded, kept within 16 bits.
-int numberArg(const CallArgs& args, int i)
-{
-    const double v = Val(args.at(i));
-    if (const std::optional<qint16> n = RoundToInteger(v))
-        return *n;
-    return v < 0 ? -32768 : 32767;
-}
 
 QString bytesText(const QByteArray& bytes)
 {
@@ -138,8 +130,8 @@ int DataMemory::CallForm(int code, CallArgs& args)
     case DataMemRecallByte:
     case DataMemTestSemaphore:
     case DataMemSetSemaphore: {
-        const int a = numberArg(args, 1);
-        const int b = numberArg(args, 2);
+        const int a = Int16Argument(args, 1);
+        const int b = Int16Argument(args, 2);
         MemoryAnswer answer;
         if (code == DataMemStoreByte)
             answer = StoreByte(a, b);
@@ -158,7 +150,7 @@ int DataMemory::CallForm(int code, CallArgs& args)
         return code == DataMemStoreByte || code == DataMemSetSemaphore ? 0 : answer.value;
     }
     case DataMemLinkStateChanged:
-        LinkStateChanged(numberArg(args, 1));
+        LinkStateChanged(Int16Argument(args, 1));
         return 0;
     case DataMemSetMemorySize:
         SetMemorySize(args.charCode(1));
@@ -168,7 +160,7 @@ int DataMemory::CallForm(int code, CallArgs& args)
         return 0;
     case DataMemRecallBytes: {
         QByteArray bytes;
-        const MemoryAnswer answer = RecallBytes(numberArg(args, 1), numberArg(args, 2), bytes);
+        const MemoryAnswer answer = RecallBytes(Int16Argument(args, 1), Int16Argument(args, 2), bytes);
         args[3] = bytesText(bytes);
         if (!answer.ok()) {
             args[1] = answer.refusal;
@@ -178,7 +170,7 @@ int DataMemory::CallForm(int code, CallArgs& args)
     }
     case DataMemStoreBytes: {
         const QByteArray bytes = textBytes(args.at(3));
-        const MemoryAnswer answer = StoreBytes(numberArg(args, 1), bytes);
+        const MemoryAnswer answer = StoreBytes(Int16Argument(args, 1), bytes);
         args[3] = bytesText(bytes.mid(answer.value));
         if (!answer.ok()) {
             args[1] = answer.refusal;

@@ -1,4 +1,5 @@
 #include "peripherals/io/ui/frmDataMem.h"
+#include "peripherals/io/ui/ModelRegistration.h"
 #include "shell/core/ErrorBox.h"
 #include "shell/core/Services.h"
 #include "shell/core/Twips.h"
@@ -276,29 +277,9 @@ bool frmDataMem::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-namespace {
-
-// The model answers the window's requests and gives its placement.
-class DataMemoryRegistration : public QObject {
-public:
-    DataMemoryRegistration(DataMemory& model, QObject* parent) : QObject(parent), model_(model)
-    {
-        Windows().Register(DataMemoryWindowName, &model_);
-    }
-    ~DataMemoryRegistration() override { Windows().Unregister(DataMemoryWindowName, &model_); }
-
-private:
-    DataMemory& model_;
-};
-
-} // namespace
-
 frmDataMem* RegisterDataMemoryWindow(DataMemory& model)
 {
-    auto* window = new frmDataMem(model);
-    new DataMemoryRegistration(model, window);
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, &QObject::deleteLater);
-    return window;
+    return MakeRegisteredWindow<frmDataMem>(DataMemoryWindowName, model);
 }
 
 } // namespace morva
