@@ -1,9 +1,11 @@
 #pragma once
 // What the simulator needs of the models around it, one small interface each. The models
 // implement them (the timers, the digital I/O, the quadrature counter, the simulated serial
-// port, the data memory) and app/ hands them over once, in one SimulatorPorts, when it makes
+// port, the data memory, the U and V registers, the non-volatile memory) and app/ hands them over once, in one SimulatorPorts, when it makes
 // the simulator. Families of instructions add the interfaces they call as they come.
 #include "simulator/core/DataMemoryPort.h"
+#include "simulator/core/NvMemoryPort.h"
+#include "simulator/core/UVRegistersPort.h"
 
 #include <QString>
 
@@ -72,6 +74,8 @@ struct SimulatorPorts {
     SerialPortReset& serial;
     DataMemoryPort& memory;
     IoPointNames& ioNames;
+    UVRegistersPort& uv;
+    NvMemoryPort& nv;
 };
 
 } // namespace morva

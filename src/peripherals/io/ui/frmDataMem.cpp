@@ -2,6 +2,7 @@
 #include "shell/core/ErrorBox.h"
 #include "shell/core/Services.h"
 #include "shell/core/Twips.h"
+#include "shell/ui/RegisteredModel.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowHelpers.h"
 
@@ -276,27 +277,11 @@ bool frmDataMem::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-namespace {
-
-// The model answers the window's requests and gives its placement.
-class DataMemoryRegistration : public QObject {
-public:
-    DataMemoryRegistration(DataMemory& model, QObject* parent) : QObject(parent), model_(model)
-    {
-        Windows().Register(DataMemoryWindowName, &model_);
-    }
-    ~DataMemoryRegistration() override { Windows().Unregister(DataMemoryWindowName, &model_); }
-
-private:
-    DataMemory& model_;
-};
-
-} // namespace
-
 frmDataMem* RegisterDataMemoryWindow(DataMemory& model)
 {
     auto* window = new frmDataMem(model);
-    new DataMemoryRegistration(model, window);
+    // The model answers the window's requests and gives its placement.
+    RegisterWhileWindowLives(DataMemoryWindowName, model, *window);
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, &QObject::deleteLater);
     return window;
 }
