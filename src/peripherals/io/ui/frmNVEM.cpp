@@ -42,7 +42,8 @@ frmNVEM::frmNVEM(NvMemory& model, QWidget* parent)
     Picture1_ = new QFrame(this);
     Picture1_->setObjectName(QStringLiteral("Picture1"));
     Picture1_->setFrameShape(QFrame::Box);
-    const int lineWidth = charWidth * (DumpLineChars + 1);
+    // The line's own margins come on top of its characters.
+    const int lineWidth = charWidth * (DumpLineChars + 1) + 8;
     for (int i = 0; i < NvMemory::DumpLineCount; ++i) {
         auto* line = new QLineEdit(Picture1_);
         line->setObjectName(QStringLiteral("txtData"));
@@ -137,8 +138,10 @@ void frmNVEM::ViewRangeChanged()
 void frmNVEM::Flush()
 {
     frame_.stop();
-    for (int i = 0; i < NvMemory::DumpLineCount; ++i)
-        txtData_[size_t(i)]->setText(model_.DumpLine(i));
+    for (QLineEdit* line : txtData_) {
+        line->setText(model_.DumpLine(line->property("index").toInt()));
+        line->setCursorPosition(0);
+    }
     LblPage_->setText(QString::number(model_.Page()));
     lblPtr_->setText(QString::number(model_.Pointer()));
     lblRecLen_->setText(QString::number(model_.RecLen()));
