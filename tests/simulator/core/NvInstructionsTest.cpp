@@ -52,6 +52,24 @@ protected:
     QString Message() const { return record.at(FieldLine); }
     void Poke(int address, const QByteArray& bytes) { ASSERT_TRUE(nv.WriteNvAt(address, bytes).ok()); }
 
+    // An instruction that sets a register from a starting value: the outcome, the message and
+    // the register afterwards.
+    struct RegisterCase {
+        const char* mnemonic;
+        const char* operand;
+        int from;
+        int to;
+        QString message; // empty: accepted
+    };
+    void Check(const RegisterCase& c, NvAnswer (NvMemory::*set)(double), int (NvMemory::*get)() const)
+    {
+        (nv.*set)(c.from);
+        const int outcome = Execute(QLatin1String(c.mnemonic), QLatin1String(c.operand));
+        EXPECT_EQ(outcome, c.message.isEmpty() ? OutcomeNext : OutcomeError) << c.mnemonic << " " << c.operand;
+        EXPECT_EQ(Message(), c.message) << c.mnemonic << " " << c.operand << " from " << c.from;
+        EXPECT_EQ((nv.*get)(), c.to) << c.mnemonic << " " << c.operand << " from " << c.from;
+    }
+
     Nvem0Document document;
 };
 
@@ -99,14 +117,7 @@ TEST_F(NvInstructionsTest, BytesAtTheRecordAddress)
 
 TEST_F(NvInstructionsTest, PointerArithmetic)
 {
-    struct Case {
-        const char* mnemonic;
-        const char* operand;
-        int from;
-        int to;
-        QString message;
-    };
-    const Case cases[] = {
+    const RegisterCase cases[] = {
         {"NVADDPTR", "10", 5, 15, QString()},
         {"NVSUBPTR", "10", 15, 5, QString()},
         {"NVSUBPTR", "10", 5, 5, QStringLiteral("The subtraction underflowed the pointer capacity")},
@@ -119,13 +130,8 @@ TEST_F(NvInstructionsTest, PointerArithmetic)
         {"NVSETPTR", "70000", 4, 4, QStringLiteral("70000 is not a valid NVEM pointer")},
     };
     nv.SetRecLen(7);
-    for (const Case& c : cases) {
-        nv.SetPointer(c.from);
-        const int outcome = Execute(QLatin1String(c.mnemonic), QLatin1String(c.operand));
-        EXPECT_EQ(outcome, c.message.isEmpty() ? OutcomeNext : OutcomeError) << c.mnemonic << " " << c.operand;
-        EXPECT_EQ(Message(), c.message) << c.mnemonic << " " << c.operand;
-        EXPECT_EQ(nv.Pointer(), c.to) << c.mnemonic << " " << c.operand;
-    }
+    for (const RegisterCase& c : cases)
+        Check(c, &NvMemory::SetPointer, &NvMemory::Pointer);
 
     // NVREADTOPTR: two bytes at the record, high byte first, also above 32767.
     struct Read {
@@ -159,28 +165,16 @@ TEST_F(NvInstructionsTest, AFailedTableBuildStopsTheRun)
 
 TEST_F(NvInstructionsTest, RecordNumbersAndLengths)
 {
-    struct Case {
-        const char* mnemonic;
-        const char* operand;
-        int from;
-        int to;
-        QString message;
-    };
     const QString illegal = QStringLiteral("Operation results in an illegal record number");
-    const Case cases[] = {
+    const RegisterCase cases[] = {
         {"NVINCRECNUM", "", 32766, 32767, QString()}, {"NVINCRECNUM", "", 32767, 32767, illegal},
         {"NVDECRECNUM", "", 1, 0, QString()},         {"NVDECRECNUM", "", 0, 0, illegal},
         {"NVSETRECNUM", "32767", 0, 32767, QString()},
         {"NVSETRECNUM", "Y7", 5, 5, QStringLiteral("Y7 is not a valid NVEM record number")},
         {"NVSETRECNUM", "40000", 5, 5, QStringLiteral("The number is outside the range of possible NVEM record numbers.")},
     };
-    for (const Case& c : cases) {
-        nv.SetRecNum(c.from);
-        const int outcome = Execute(QLatin1String(c.mnemonic), QLatin1String(c.operand));
-        EXPECT_EQ(outcome, c.message.isEmpty() ? OutcomeNext : OutcomeError) << c.mnemonic << " " << c.from;
-        EXPECT_EQ(Message(), c.message) << c.mnemonic << " " << c.from;
-        EXPECT_EQ(nv.RecNum(), c.to) << c.mnemonic << " " << c.from;
-    }
+    for (const RegisterCase& c : cases)
+        Check(c, &NvMemory::SetRecNum, &NvMemory::RecNum);
 
     // NVPUSHRECNUM only while the record number fits X's byte.
     nv.SetRecNum(300);

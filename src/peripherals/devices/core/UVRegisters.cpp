@@ -1,5 +1,6 @@
 #include "peripherals/devices/core/UVRegisters.h"
 #include "shell/core/HexText.h"
+#include "shell/core/RememberedVisibility.h"
 #include "shell/core/SettingsLines.h"
 #include "shell/core/VbNumbers.h"
 
@@ -92,12 +93,8 @@ void UVRegisters::ResetPeripheral()
 void UVRegisters::LoadSettings()
 {
     PlaceableWindow& window = placement();
-    const double width = window.Width();
-    const double height = window.Height();
-    RestoreWindowPosition(window);
-    window.SetWidth(width);
-    window.SetHeight(height);
-    rememberedVisible_ = window.Visible();
+    RestoreWindowPositionKeepingSize(window);
+    visibility_.Remember(window);
 }
 
 void UVRegisters::SaveSettings()
@@ -108,17 +105,12 @@ void UVRegisters::SaveSettings()
 
 void UVRegisters::LinkStateChanged(int linkState)
 {
-    if (linkState == 1) {
-        rememberedVisible_ = placement().Visible();
-        placement().SetVisible(false);
-    } else if (linkState == 0 || linkState == 2) {
-        placement().SetVisible(rememberedVisible_);
-    }
+    visibility_.LinkStateChanged(placement(), linkState);
 }
 
 void UVRegisters::RememberVisibility()
 {
-    rememberedVisible_ = placement().Visible();
+    visibility_.Remember(placement());
 }
 
 QString UVRegisters::WriteU(int index, const QByteArray& bytes)

@@ -5,6 +5,7 @@
 // digit; U keeps its 20 bytes whatever is typed), and its settings section [UV]. The window
 // is a view of it.
 #include "peripherals/devices/core/UVRequests.h"
+#include "shell/core/RememberedVisibility.h"
 #include "shell/core/WindowRegistry.h"
 #include "simulator/core/StoredPlacement.h"
 #include "simulator/core/UVRegistersPort.h"
@@ -77,7 +78,7 @@ public:
     static int PlaceVCaret(int caret);
     int TypeV(int caret, QChar typed);
 
-    bool RememberedVisible() const { return rememberedVisible_; }
+    bool RememberedVisible() const { return visibility_.Visible(); }
 
 private:
     PlaceableWindow& placement();
@@ -86,7 +87,7 @@ private:
     UVView* view_ = nullptr;
     std::array<quint8, USize> u_ = {};
     int v_ = 0;
-    bool rememberedVisible_ = false;
+    RememberedVisibility visibility_;
     StoredPlacement kept_;
 };
 

@@ -1,5 +1,6 @@
 #include "peripherals/io/core/NvMemory.h"
 #include "shell/core/HexText.h"
+#include "shell/core/RememberedVisibility.h"
 #include "shell/core/SettingsLines.h"
 #include "shell/core/VbNumbers.h"
 
@@ -216,11 +217,7 @@ NvAnswer NvMemory::ResetPeripheral()
 void NvMemory::LoadSettings()
 {
     PlaceableWindow& window = placement();
-    const double width = window.Width();
-    const double height = window.Height();
-    RestoreWindowPosition(window);
-    window.SetWidth(width);
-    window.SetHeight(height);
+    RestoreWindowPositionKeepingSize(window);
     ReadSettingsSection([this](const QString& key, const QString& line) {
         if (key != QLatin1String("NVEM0CHIPSIZE"))
             return false;
@@ -228,7 +225,7 @@ void NvMemory::LoadSettings()
         applyPage0Size();
         return true;
     });
-    rememberedVisible_ = window.Visible();
+    visibility_.Remember(window);
 }
 
 void NvMemory::SaveSettings()
@@ -295,31 +292,30 @@ NvAnswer NvMemory::writePageBytes(qint64 address, const QByteArray& bytes, bool 
     return NvAnswer();
 }
 
-NvAnswer NvMemory::SetPointer(double value)
+NvAnswer NvMemory::setRegister(int& reg, double value, int most, const QString& refusal)
 {
-    if (!(value >= 0 && value <= 65535))
-        return NvAnswer::Refused(QStringLiteral("The number is outside the range of possible NVEM pointer values."));
-    pointer_ = RoundToLong(value).value_or(0);
+    if (!(value >= 0 && value <= most))
+        return NvAnswer::Refused(refusal);
+    reg = RoundToLong(value).value_or(0);
     registersChanged();
     return NvAnswer();
+}
+
+NvAnswer NvMemory::SetPointer(double value)
+{
+    return setRegister(pointer_, value, 65535,
+                       QStringLiteral("The number is outside the range of possible NVEM pointer values."));
 }
 
 NvAnswer NvMemory::SetRecLen(double value)
 {
-    if (!(value >= 0 && value <= 255))
-        return NvAnswer::Refused(QStringLiteral("The number is outside the range of possible NVEM RecLen values."));
-    recLen_ = RoundToLong(value).value_or(0);
-    registersChanged();
-    return NvAnswer();
+    return setRegister(recLen_, value, 255, QStringLiteral("The number is outside the range of possible NVEM RecLen values."));
 }
 
 NvAnswer NvMemory::SetRecNum(double value)
 {
-    if (!(value >= 0 && value <= 32767))
-        return NvAnswer::Refused(QStringLiteral("The number is outside the range of possible NVEM record numbers."));
-    recNum_ = RoundToLong(value).value_or(0);
-    registersChanged();
-    return NvAnswer();
+    return setRegister(recNum_, value, 32767,
+                       QStringLiteral("The number is outside the range of possible NVEM record numbers."));
 }
 
 NvAnswer NvMemory::AddToRecNum(int step)
@@ -359,17 +355,12 @@ bool NvMemory::LoadPageImage(int page, const QByteArray& image)
 
 void NvMemory::RememberVisibility()
 {
-    rememberedVisible_ = placement().Visible();
+    visibility_.Remember(placement());
 }
 
 void NvMemory::LinkStateChanged(int linkState)
 {
-    if (linkState == 1) {
-        rememberedVisible_ = placement().Visible();
-        placement().SetVisible(false);
-    } else if (linkState == 0 || linkState == 2) {
-        placement().SetVisible(rememberedVisible_);
-    }
+    visibility_.LinkStateChanged(placement(), linkState);
 }
 
 void NvMemory::SetPage0Size(int units)

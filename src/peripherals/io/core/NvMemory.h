@@ -7,6 +7,7 @@
 // Page 1 holds no byte until it is formatted. The window is a view of it.
 #include "peripherals/io/core/Nvem0Source.h"
 #include "shell/core/RequestCodes.h"
+#include "shell/core/RememberedVisibility.h"
 #include "shell/core/WindowRegistry.h"
 #include "simulator/core/NvMemoryPort.h"
 #include "simulator/core/StoredPlacement.h"
@@ -92,7 +93,7 @@ public:
     qint64 RecordAddress(qint64 offset) const { return qint64(recNum_) * recLen_ + pointer_ + offset; }
     const QByteArray& PageBytes(int page) const { return pages_[size_t(page & 1)]; }
     int Page0ChipSize() const { return page0ChipSize_; }
-    bool RememberedVisible() const { return rememberedVisible_; }
+    bool RememberedVisible() const { return visibility_.Visible(); }
 
     // The dump: the scroll range (the bar is shown when its maximum is above 0), the first line
     // shown, and the text of dump line 0 to 6 of the current page.
@@ -113,6 +114,8 @@ private:
     NvAnswer readPageBytes(qint64 address, qint64 length, QByteArray& bytes);
     // checkStart: an address past the end is refused as such (else only the last byte counts).
     NvAnswer writePageBytes(qint64 address, const QByteArray& bytes, bool checkStart);
+    // The register becomes the value rounded (halves to even); refused outside 0 to most.
+    NvAnswer setRegister(int& reg, double value, int most, const QString& refusal);
     void applyPage0Size();
     void setViewRange(qint64 bytes);
     void pageChanged();
@@ -128,7 +131,7 @@ private:
     int page0ChipSize_ = 0;
     int scrollMaximum_ = 0;
     int scrollValue_ = 0;
-    bool rememberedVisible_ = false;
+    RememberedVisibility visibility_;
     StoredPlacement kept_;
 };
 
