@@ -3,7 +3,9 @@
 // it is told, an executor that follows a script, and a fixture that makes the simulator with
 // the stand-in ports and the vocabulary of a dialect.
 #include "instructions/core/Dialects.h"
+#include "peripherals/devices/core/UVRegisters.h"
 #include "peripherals/io/core/DataMemory.h"
+#include "peripherals/io/core/NvMemory.h"
 #include "shell/core/AppState.h"
 #include "simulator/core/RunControl.h"
 #include "simulator/core/SimulatorCore.h"
@@ -150,7 +152,8 @@ private:
     bool executing_ = false;
 };
 
-// The simulator with stand-in ports and the data memory, and the vocabulary of a dialect in force ("Anything goes"
+// The simulator with stand-in ports, the data memory, the U and V registers and the non-volatile
+// memory (its NVEM0 table through the current editor window), and the vocabulary of a dialect in force ("Anything goes"
 // unless the test says otherwise).
 class SimulatorTest : public testing::Test {
 protected:
@@ -193,8 +196,11 @@ protected:
     StandInFloatVariableRefresh floats;
     RegistryDocumentSymbolReset documentSymbols;
     DataMemory memory{floats, documentSymbols};
+    UVRegisters uv;
+    RegistryNvem0Source nvem0;
+    NvMemory nv{nvem0};
     StandInPorts ports;
-    SimulatorCore core{ports.Ports(memory)};
+    SimulatorCore core{ports.Ports(memory, uv, nv)};
     LineRecord record;
 };
 

@@ -290,14 +290,13 @@ int DataMemoryStep::decMGoIfNZ()
 
 int DataMemoryStep::goIfMCompare()
 {
-    const std::optional<TwoArguments> outer = SplitTwoArguments(call_.operand());
-    const std::optional<TwoArguments> inner = outer ? SplitTwoArguments(outer->second) : std::nullopt;
-    if (!inner)
-        return call_.fail(call_.mnemonic + QStringLiteral(" instruction should have three arguments."));
+    const std::optional<ThreeArguments> args = SplitThreeArguments(call_.operand());
+    if (!args)
+        return call_.fail(ThreeArgumentsMessage(call_.mnemonic));
     // An address or constant that does not evaluate is refused (it would compare as -1, and
     // address -1 plus an offset can land on a byte that was never meant).
-    const int a = byteAddress(outer->first);
-    const qint32 k = OperandValue(inner->first, MaskByte);
+    const int a = byteAddress(args->first);
+    const qint32 k = OperandValue(args->second, MaskByte);
     if (a < 0 || k < 0)
         return call_.fail(call_.mnemonic
                           + QStringLiteral(" requires three arguments separated by comma. The first must be a memory "
@@ -313,7 +312,7 @@ int DataMemoryStep::goIfMCompare()
         : op == u"NE"                  ? *byte != k
         : op == u"LE"                  ? *byte <= k
                                        : *byte < k;
-    return JumpIfCondition(call_, condition, inner->second);
+    return JumpIfCondition(call_, condition, args->third);
 }
 
 int DataMemoryStep::testM(bool whenZero)

@@ -6,8 +6,10 @@
 #include "shell/core/Services.h"
 #include "simulator/core/ControlFlowInstructions.h"
 #include "simulator/core/DataMemoryInstructions.h"
+#include "simulator/core/NvInstructions.h"
 #include "simulator/core/RegisterInstructions.h"
 #include "simulator/core/SemaphoreInstructions.h"
+#include "simulator/core/UVInstructions.h"
 
 namespace morva {
 
@@ -24,13 +26,13 @@ private:
     bool& flag_;
 };
 
-QString notSimulatedYet(InstructionFamily family, const QString& mnemonic)
+} // namespace
+
+QString NotSimulatedYetMessage(InstructionFamily family, const QString& mnemonic)
 {
     return QStringLiteral("The ") + FamilyName(family) + QStringLiteral(" instructions are not simulated yet (")
         + mnemonic + QStringLiteral(").");
 }
-
-} // namespace
 
 QString UnknownInstructionMessage(const QString& mnemonic)
 {
@@ -157,6 +159,10 @@ int InstructionExecutor::dispatch(const FamilyMatch& match, InstructionCall& cal
         return ExecuteDataMemoryInstruction(call, processor_, ports_);
     case InstructionFamily::Semaphores:
         return ExecuteSemaphoreInstruction(call, processor_, ports_.memory);
+    case InstructionFamily::UVRegisters:
+        return ExecuteUVInstruction(call, processor_, ports_);
+    case InstructionFamily::NonVolatile:
+        return ExecuteNvInstruction(call, processor_, ports_);
     case InstructionFamily::Executor: // CLRINSTCOUNT
         processor_.InstructionsSinceYield = 0;
         return OutcomeNext;
@@ -170,7 +176,7 @@ int InstructionExecutor::dispatch(const FamilyMatch& match, InstructionCall& cal
     case InstructionFamily::Unknown:
         return call.fail(QStringLiteral("Unknown instruction"));
     default:
-        return call.fail(notSimulatedYet(match.family, call.mnemonic));
+        return call.fail(NotSimulatedYetMessage(match.family, call.mnemonic));
     }
 }
 

@@ -76,5 +76,7 @@ private:
 
 // The messages of a mnemonic that the dialect in force does not know.
 QString UnknownInstructionMessage(const QString& mnemonic);
+// The message of an instruction whose family, or whose part of a family, is not simulated yet.
+QString NotSimulatedYetMessage(InstructionFamily family, const QString& mnemonic);
 
 } // namespace morva

@@ -20,6 +20,20 @@ QString TwoArgumentsMessage(const QString& mnemonic)
     return mnemonic + QStringLiteral(" instruction should have two arguments.");
 }
 
+std::optional<ThreeArguments> SplitThreeArguments(const QString& operand)
+{
+    const std::optional<TwoArguments> outer = SplitTwoArguments(operand);
+    const std::optional<TwoArguments> inner = outer ? SplitTwoArguments(outer->second) : std::nullopt;
+    if (!inner)
+        return std::nullopt;
+    return ThreeArguments{outer->first, inner->first, inner->second};
+}
+
+QString ThreeArgumentsMessage(const QString& mnemonic)
+{
+    return mnemonic + QStringLiteral(" instruction should have three arguments.");
+}
+
 std::optional<int> OffsetAddress(const InstructionCall& call, int address, int scale)
 {
     if (address < -32768 || address > 32767)
@@ -48,6 +62,8 @@ std::optional<int> ResolveAddress(InstructionCall& call, const QString& operand,
             return std::nullopt;
         }
     }
+    if (scale < 0)
+        return address;
     const std::optional<int> effective = OffsetAddress(call, address, scale);
     if (!effective)
         call.fail(invalid);

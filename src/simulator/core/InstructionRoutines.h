@@ -22,9 +22,20 @@ std::optional<TwoArguments> SplitTwoArguments(const QString& operand);
 // mnemonic & " instruction should have two arguments."
 QString TwoArgumentsMessage(const QString& mnemonic);
 
+struct ThreeArguments {
+    QString first;
+    QString second;
+    QString third;
+};
+// The two-argument split applied to the operand and then to what follows its first comma.
+std::optional<ThreeArguments> SplitThreeArguments(const QString& operand);
+// mnemonic & " instruction should have three arguments."
+QString ThreeArgumentsMessage(const QString& mnemonic);
+
 // The data-memory address an operand names: an empty operand of an indexed form is 0, anything
 // else a byte value without T and F; then the register offset of the line (EffectiveAddress)
-// with the scale. Empty after call.fail with the reason.
+// with the scale, unless the scale is negative (the value as written). Empty after call.fail
+// with the reason.
 std::optional<int> ResolveAddress(InstructionCall& call, const QString& operand, int scale);
 // A value already read, passed through the register offset of the line. Empty when the offset
 // leaves the 16-bit range.

@@ -1,10 +1,12 @@
 #pragma once
 // What the simulator needs of the models around it, one small interface each. The models
 // implement them (the timers, the digital I/O, the quadrature counter, the simulated serial
-// port, the data memory) and app/ hands them over once, in one SimulatorPorts, when it makes
+// port, the data memory, the U and V registers, the non-volatile memory) and app/ hands them over once, in one SimulatorPorts, when it makes
 // the simulator. Families of instructions add the interfaces they call as they come.
 #include "simulator/core/DataMemoryPort.h"
 #include "simulator/core/DigitalIOPort.h"
+#include "simulator/core/NvMemoryPort.h"
+#include "simulator/core/UVRegistersPort.h"
 
 #include <QString>
 
@@ -74,6 +76,8 @@ struct SimulatorPorts {
     DataMemoryPort& memory;
     IoPointNames& ioNames;
     DigitalIOPort& io;
+    UVRegistersPort& uv;
+    NvMemoryPort& nv;
 };
 
 } // namespace morva

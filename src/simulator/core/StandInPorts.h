@@ -4,7 +4,9 @@
 // quadrature stand-in by one instruction's time, as the real time step will. The I/O point
 // names are recorded and written to the shared symbol-name arrays that the I/O window reads.
 // The digital I/O stand-in answers every read with 0, takes every write and ends every wait at
-// once, matched. The data memory is a model of its own and is handed in.
+// once, matched. The data memory is a model of its own and is handed in; so are the U and V
+// registers and the non-volatile memory where a test runs their instructions, and otherwise inert
+// stand-ins answer (writes accepted and dropped, reads empty, registers 0), counting the calls.
 #include "simulator/core/SimulatorPorts.h"
 
 #include <QList>
@@ -38,6 +40,65 @@ private:
     }
 };
 
+class StandInUVRegisters : public UVRegistersPort {
+public:
+    QString WriteU(int, const QByteArray&) override { return count(QString()); }
+    QString WriteUSetV(int, const QByteArray&) override { return count(QString()); }
+    QByteArray ReadU(int, int) const override { return count(QByteArray()); }
+    void ClearU() override { count(0); }
+    void SetV(int) override { count(0); }
+    int GetV() const override { return count(0); }
+
+    mutable int calls = 0;
+
+private:
+    template <typename T> T count(T answer) const
+    {
+        ++calls;
+        return answer;
+    }
+};
+
+class StandInNvMemory : public NvMemoryPort {
+public:
+    NvAnswer SelectPage(int) override { return count(NvAnswer()); }
+    NvAnswer SetPointer(double) override { return count(NvAnswer()); }
+    NvAnswer SetRecLen(double) override { return count(NvAnswer()); }
+    NvAnswer SetRecNum(double) override { return count(NvAnswer()); }
+    NvAnswer AddToRecNum(int) override { return count(NvAnswer()); }
+    int Page() const override { return count(0); }
+    int Pointer() const override { return count(0); }
+    int RecLen() const override { return count(0); }
+    int RecNum() const override { return count(0); }
+    int PageSize() const override { return count(0); }
+    NvAnswer ReadRecord(int, QByteArray& bytes) override
+    {
+        bytes.clear();
+        return count(NvAnswer());
+    }
+    NvAnswer ReadNvAtPointer(int, int, QByteArray& bytes) override
+    {
+        bytes.clear();
+        return count(NvAnswer());
+    }
+    NvAnswer WriteNvAtPointer(int, const QByteArray&) override { return count(NvAnswer()); }
+    int COMRX_StrFind(const QByteArray&, bool, int& consumed) override
+    {
+        consumed = 0;
+        return count(0);
+    }
+    QByteArray GetNullTerminatedString() override { return count(QByteArray()); }
+
+    mutable int calls = 0;
+
+private:
+    template <typename T> T count(T answer) const
+    {
+        ++calls;
+        return answer;
+    }
+};
+
 class StandInPorts : public TimerTicks,
                      public PulseTicks,
                      public QuadratureCounterAdvance,
@@ -60,11 +121,15 @@ public:
     void NameInput(int point, const QString& name) override;
     void NameOutput(int point, const QString& name) override;
 
-    // The ports, every one of them this object but the data memory.
-    SimulatorPorts Ports(DataMemoryPort& memory)
+    // The ports, every one of them this object or its stand-ins but those handed in.
+    SimulatorPorts Ports(DataMemoryPort& memory) { return Ports(memory, uv, nv); }
+    SimulatorPorts Ports(DataMemoryPort& memory, UVRegistersPort& uvRegisters, NvMemoryPort& nvMemory)
     {
-        return SimulatorPorts{*this, *this, *this, *this, *this, memory, *this, io};
+        return SimulatorPorts{*this, *this, *this, *this, *this, memory, *this, io, uvRegisters, nvMemory};
     }
+
+    StandInUVRegisters uv;
+    StandInNvMemory nv;
 
     long long timerTicks = 0;
     long long pulseTicks = 0;

@@ -261,7 +261,8 @@ int Nvem0Table::GetNvem0DataRequest(CallArgs& args)
         args[1] = QStringLiteral("Your program uses NVEM page zero instructions but has no NVEM0 directive.");
         return -1;
     case 1:
-        loadPageZero();
+        // The build loaded page 0; a table already built loads nothing, so that bytes the
+        // program wrote into page 0 stay until the next build.
         State().translator.Nvem0Data = bytes_;
         return 0;
     default:

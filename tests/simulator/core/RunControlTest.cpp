@@ -276,7 +276,7 @@ TEST(RunControlReset, ResetsInItsOrderAndPutsTheHighlightOnLineZero)
     StandInFloatVariableRefresh floats;
     RegistryDocumentSymbolReset symbols;
     DataMemory memory(floats, symbols);
-    SimulatorCore core(SimulatorPorts{standIns, standIns, standIns, parties, parties, memory, standIns, standIns.io});
+    SimulatorCore core(SimulatorPorts{standIns, standIns, standIns, parties, parties, memory, standIns, standIns.io, standIns.uv, standIns.nv});
     LoggingDocument document(parties.log);
     RecordingRunWindow window;
     RunControl run(core, document, window);

@@ -88,6 +88,9 @@ TEST_F(Nvem0TableTest, BuildsThePageZeroBytesAndLabelAddresses)
     EXPECT_EQ(doc.symbols.Nvem0LabelAddressRequest(args), 1);
     EXPECT_EQ(doc.symbols.GetNvem0DataRequest(args), 0);
     EXPECT_EQ(State().translator.Nvem0Data, doc.symbols.Nvem0().Bytes());
+    // Page 0 was loaded by the two builds only: a table already built loads nothing, so bytes
+    // the program wrote into page 0 stay.
+    EXPECT_EQ(window.calls.size(), 2);
     Windows().Unregister("frmNVEM", &window);
 }
 

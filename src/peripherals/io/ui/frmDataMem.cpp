@@ -3,6 +3,7 @@
 #include "shell/core/ErrorBox.h"
 #include "shell/core/Services.h"
 #include "shell/core/Twips.h"
+#include "shell/ui/RegisteredModel.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowHelpers.h"
 
