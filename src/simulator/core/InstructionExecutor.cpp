@@ -7,6 +7,7 @@
 #include "simulator/core/ControlFlowInstructions.h"
 #include "simulator/core/DataMemoryInstructions.h"
 #include "simulator/core/RegisterInstructions.h"
+#include "simulator/core/RtcInstructions.h"
 #include "simulator/core/SemaphoreInstructions.h"
 
 namespace morva {
@@ -157,6 +158,8 @@ int InstructionExecutor::dispatch(const FamilyMatch& match, InstructionCall& cal
         return ExecuteDataMemoryInstruction(call, processor_, ports_);
     case InstructionFamily::Semaphores:
         return ExecuteSemaphoreInstruction(call, processor_, ports_.memory);
+    case InstructionFamily::RealTimeClock:
+        return ExecuteRtcInstruction(call, processor_, ports_);
     case InstructionFamily::Executor: // CLRINSTCOUNT
         processor_.InstructionsSinceYield = 0;
         return OutcomeNext;

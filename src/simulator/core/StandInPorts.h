@@ -3,7 +3,10 @@
 // asked, so that tests and the stand-in windows can show it. The time step advances the
 // quadrature stand-in by one instruction's time, as the real time step will. The I/O point
 // names are recorded and written to the shared symbol-name arrays that the I/O window reads.
-// The data memory is a model of its own and is handed in.
+// The clock texts go to the U and V window and the display by their requests, which the
+// registered stand-in windows record. The data memory is a model of its own and is handed in;
+// the real-time clock is built and is the real one.
+#include "simulator/core/RtcClock.h"
 #include "simulator/core/SimulatorPorts.h"
 
 #include <QList>
@@ -15,9 +18,9 @@ class StandInPorts : public TimerTicks,
                      public PulseTicks,
                      public QuadratureCounterAdvance,
                      public SimulatedTime,
-                     public RealTimeClock,
                      public SerialPortReset,
-                     public IoPointNames {
+                     public IoPointNames,
+                     public ClockTextOutput {
 public:
     void TickTimers() override { ++timerTicks; }
     void TickPulse() override { ++pulseTicks; }
@@ -27,25 +30,28 @@ public:
         quadratureSeconds += seconds;
     }
     void TimeStep() override;
-    void SetClockFromPc() override { ++clockSets; }
-    void ShowClockFrame() override { ++clockFrames; }
     void Reset() override { ++serialResets; }
     void NameInput(int point, const QString& name) override;
     void NameOutput(int point, const QString& name) override;
+    void WriteUSetV(const QByteArray& bytes) override;
+    void WriteDisplayText(const QString& text) override;
+    void WriteDisplayDayMask(int dayMask, int dayNumber) override;
 
-    // The ports, every one of them this object but the data memory.
+    // The ports, every one of them this object but the data memory, the clock and the
+    // document's definitions.
     SimulatorPorts Ports(DataMemoryPort& memory)
     {
-        return SimulatorPorts{*this, *this, *this, *this, *this, memory, *this};
+        return SimulatorPorts{*this, *this, *this, rtc, *this, memory, *this, *this, documentSymbols};
     }
+
+    RtcClock rtc;
+    RegistryDocumentSymbolReset documentSymbols;
 
     long long timerTicks = 0;
     long long pulseTicks = 0;
     long long timeSteps = 0;
     long long quadratureSteps = 0;
     double quadratureSeconds = 0;
-    int clockSets = 0;
-    int clockFrames = 0;
     int serialResets = 0;
     QList<QPair<int, QString>> namedInputs;
     QList<QPair<int, QString>> namedOutputs;
