@@ -1,13 +1,8 @@
 // The register window offscreen: its rows per dialect, register boxes committed by Enter and by
 // leaving them, keys passed to the editor, repaints once a frame, the clock frame and its event
 // boxes, and its requests through the registry.
-#include "instructions/core/Dialects.h"
-#include "peripherals/io/core/DataMemory.h"
-#include "shell/core/AppState.h"
-#include "simulator/core/SimulatorCore.h"
-#include "simulator/core/StandInPorts.h"
+#include "simulator/SimulatorTestSupport.h"
 #include "simulator/ui/frmVP.h"
-#include "support/Doubles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,11 +27,10 @@ public:
     QList<QPair<int, CallArgs>> calls;
 };
 
-class RegisterWindowTest : public testing::Test {
+class RegisterWindowTest : public SimulatorTest {
 protected:
     RegisterWindowTest()
     {
-        SelectDialect(AnythingGoes);
         window = RegisterRegisterWindow(core, ports.rtc);
         window->show();
         QApplication::setActiveWindow(window);
@@ -59,14 +53,6 @@ protected:
         Windows().RegisterDocument(1, &document);
         State().editor.CurrentDocument = 1;
     }
-    int Execute(const QString& mnemonic, const QString& operand = QString())
-    {
-        LineRecord line;
-        line[FieldLine] = QStringLiteral("0");
-        line[FieldMnemonic] = mnemonic;
-        line[FieldOperand] = operand;
-        return core.Executor().ExecuteInstruction(line);
-    }
     // The line's bottom edge lies inside the window.
     bool Shows(const QWidget* control) const
     {
@@ -74,11 +60,6 @@ protected:
         return bottom.y() <= window->height();
     }
 
-    StandInFloatVariableRefresh floats;
-    RegistryDocumentSymbolReset symbols;
-    DataMemory memory{floats, symbols};
-    StandInPorts ports;
-    SimulatorCore core{ports.Ports(memory)};
     RecordingDocument document;
     frmVP* window = nullptr;
 };
