@@ -8,6 +8,7 @@
 #include "simulator/core/DataMemoryInstructions.h"
 #include "simulator/core/NvInstructions.h"
 #include "simulator/core/RegisterInstructions.h"
+#include "simulator/core/RtcInstructions.h"
 #include "simulator/core/SemaphoreInstructions.h"
 #include "simulator/core/UVInstructions.h"
 
@@ -163,6 +164,8 @@ int InstructionExecutor::dispatch(const FamilyMatch& match, InstructionCall& cal
         return ExecuteUVInstruction(call, processor_, ports_);
     case InstructionFamily::NonVolatile:
         return ExecuteNvInstruction(call, processor_, ports_);
+    case InstructionFamily::RealTimeClock:
+        return ExecuteRtcInstruction(call, processor_, ports_);
     case InstructionFamily::Executor: // CLRINSTCOUNT
         processor_.InstructionsSinceYield = 0;
         return OutcomeNext;

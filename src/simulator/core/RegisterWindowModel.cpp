@@ -1,5 +1,6 @@
 #include "simulator/core/RegisterWindowModel.h"
 #include "instructions/core/NumberDisplay.h"
+#include "instructions/core/OperandParsing.h"
 #include "shell/core/SettingsLines.h"
 
 #include <algorithm>
@@ -25,8 +26,9 @@ int storedDisplayFormat(qint32 value)
 
 } // namespace
 
-RegisterWindowModel::RegisterWindowModel(ProcessorState& processor, RealTimeClock& clock)
-    : processor_(processor), clock_(clock)
+RegisterWindowModel::RegisterWindowModel(ProcessorState& processor, RealTimeClock& clock,
+                                         DocumentSymbolReset& symbols)
+    : processor_(processor), clock_(clock), symbols_(symbols)
 {
 }
 
@@ -173,6 +175,26 @@ void RegisterWindowModel::ToggleDisplayFormat()
 {
     displayFormat_ = NextRadix(displayFormat_).value_or(0);
     RefreshRegisters();
+}
+
+QString RegisterWindowModel::CommitRegisterEdit(int index, const QString& text)
+{
+    if (index < 0 || index >= RegisterCount)
+        return QString();
+    qint16& r = processor_.Register(index);
+    QString refusal;
+    if (TokenKind(text) == KindName) {
+        if (symbols_.ForgetDefinitions()) {
+            r = qint16(OperandValue(text, MaskByte));
+        } else {
+            refusal = QStringLiteral("You can't set a register to a symbol value which is not defined");
+            r = 0;
+        }
+    } else {
+        r = qint16(OperandValue(text, MaskByte) & 0xFF);
+    }
+    changed();
+    return refusal;
 }
 
 void RegisterWindowModel::RefreshRegisters()

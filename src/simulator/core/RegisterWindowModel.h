@@ -43,7 +43,7 @@ class RegisterWindowModel {
 public:
     static constexpr int DefaultDisplayFormat = 4;
 
-    RegisterWindowModel(ProcessorState& processor, RealTimeClock& clock);
+    RegisterWindowModel(ProcessorState& processor, RealTimeClock& clock, DocumentSymbolReset& symbols);
     RegisterWindowModel(const RegisterWindowModel&) = delete;
     RegisterWindowModel& operator=(const RegisterWindowModel&) = delete;
 
@@ -81,6 +81,14 @@ public:
     // The Format button: the next display radix of X to T.
     void ToggleDisplayFormat();
 
+    // A value typed into register box index (RegisterIndex): a number in any of the display
+    // radixes, T or F, or a symbol name of the current document, whose definitions are read
+    // afresh first. A text that is no valid byte value gives 255 (the low byte of the refused
+    // evaluation); a name stores what the evaluation gives. The box shows the value again.
+    // Returns the message to show when a name cannot be looked up (no document; the register
+    // becomes 0), else empty.
+    QString CommitRegisterEdit(int index, const QString& text);
+
     // After every instruction that ends normally: S, and ST outside the task queue or TT
     // inside it, take their values; the view repaints.
     void RefreshRegisters();
@@ -97,6 +105,7 @@ private:
 
     ProcessorState& processor_;
     RealTimeClock& clock_;
+    DocumentSymbolReset& symbols_;
     RegisterView* view_ = nullptr;
 
     int displayFormat_ = DefaultDisplayFormat;

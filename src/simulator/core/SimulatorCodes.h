@@ -52,6 +52,15 @@ enum RegisterWindowRequest : int {
     VpPopX = 12,
 };
 
+// The requests of the U and V window and of the character display that the clock texts use.
+enum UVWindowRequest : int {
+    UvWriteUSetV = 11, // args(1): the U index as a character, args(2): the bytes; V = their count
+};
+enum DisplayWindowRequest : int {
+    LcdWriteText = 10,    // args(1): the text, written at the cursor
+    LcdWriteDayMask = 11, // args(1): the day mask, args(2): the day number, as characters
+};
+
 // Request 0 of every simulated peripheral window.
 enum PeripheralRequest : int { ResetPeripheral = 0 };
 

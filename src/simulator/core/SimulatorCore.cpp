@@ -6,7 +6,7 @@ namespace morva {
 
 SimulatorCore::SimulatorCore(const SimulatorPorts& ports)
     : ports_(ports)
-    , registers_(processor_, ports_.clock)
+    , registers_(processor_, ports_.clock, ports_.documentSymbols)
     , executor_(processor_, registers_, ports_)
     , tasks_(processor_, registers_)
 {

@@ -7,7 +7,10 @@
 #include "simulator/core/DigitalIOPort.h"
 #include "simulator/core/NvMemoryPort.h"
 #include "simulator/core/UVRegistersPort.h"
+#include "simulator/core/DocumentSymbolReset.h"
+#include "simulator/core/RtcRegisters.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace morva {
@@ -40,14 +43,37 @@ public:
     virtual void TimeStep() = 0;
 };
 
-// The simulated real-time clock of the register window.
-class RealTimeClock {
+// The eight event boxes of the register window's clock frame: the user ticks them to make an
+// RTC event happen; the instructions that look at one untick it (RTCTESTEVENT, GOIFRTCEVENT,
+// WAITFORRTCEVENT).
+class RtcEventBoxes {
 public:
-    virtual ~RealTimeClock() = default;
+    virtual ~RtcEventBoxes() = default;
+    // Whether box n (0 to 7) was ticked; it is unticked.
+    virtual bool TakeEvent(int n) = 0;
+};
+
+// The simulated real-time clock of the register window (RtcClock).
+class RealTimeClock : public RtcEventBoxes {
+public:
     // The clock takes the PC's date and time.
     virtual void SetClockFromPc() = 0;
-    // Redraws the clock frame.
+    // Redraws the clock frame from the staging registers.
     virtual void ShowClockFrame() = 0;
+    // The clock, the staging registers and the event table.
+    virtual RtcRegisters& Registers() = 0;
+};
+
+// Where the clock texts go: the U and V registers and the character display.
+class ClockTextOutput {
+public:
+    virtual ~ClockTextOutput() = default;
+    // The bytes into U from index 0; V becomes their count.
+    virtual void WriteUSetV(const QByteArray& bytes) = 0;
+    // The text at the display's cursor.
+    virtual void WriteDisplayText(const QString& text) = 0;
+    // The seven-letter day text of the mask at the display's cursor, today upper case.
+    virtual void WriteDisplayDayMask(int dayMask, int dayNumber) = 0;
 };
 
 // The simulated serial port's own reset.
@@ -78,6 +104,8 @@ struct SimulatorPorts {
     DigitalIOPort& io;
     UVRegistersPort& uv;
     NvMemoryPort& nv;
+    ClockTextOutput& clockTexts;
+    DocumentSymbolReset& documentSymbols;
 };
 
 } // namespace morva

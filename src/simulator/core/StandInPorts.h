@@ -7,6 +7,9 @@
 // once, matched. The data memory is a model of its own and is handed in; so are the U and V
 // registers and the non-volatile memory where a test runs their instructions, and otherwise inert
 // stand-ins answer (writes accepted and dropped, reads empty, registers 0), counting the calls.
+// The clock texts go to the U and V window and the display by their requests, which the
+// registered stand-in windows record; the real-time clock is the real one.
+#include "simulator/core/RtcClock.h"
 #include "simulator/core/SimulatorPorts.h"
 
 #include <QList>
@@ -103,9 +106,9 @@ class StandInPorts : public TimerTicks,
                      public PulseTicks,
                      public QuadratureCounterAdvance,
                      public SimulatedTime,
-                     public RealTimeClock,
                      public SerialPortReset,
-                     public IoPointNames {
+                     public IoPointNames,
+                     public ClockTextOutput {
 public:
     void TickTimers() override { ++timerTicks; }
     void TickPulse() override { ++pulseTicks; }
@@ -115,29 +118,30 @@ public:
         quadratureSeconds += seconds;
     }
     void TimeStep() override;
-    void SetClockFromPc() override { ++clockSets; }
-    void ShowClockFrame() override { ++clockFrames; }
     void Reset() override { ++serialResets; }
     void NameInput(int point, const QString& name) override;
     void NameOutput(int point, const QString& name) override;
+    void WriteUSetV(const QByteArray& bytes) override;
+    void WriteDisplayText(const QString& text) override;
+    void WriteDisplayDayMask(int dayMask, int dayNumber) override;
 
     // The ports, every one of them this object or its stand-ins but those handed in.
     SimulatorPorts Ports(DataMemoryPort& memory) { return Ports(memory, uv, nv); }
     SimulatorPorts Ports(DataMemoryPort& memory, UVRegistersPort& uvRegisters, NvMemoryPort& nvMemory)
     {
-        return SimulatorPorts{*this, *this, *this, *this, *this, memory, *this, io, uvRegisters, nvMemory};
+        return SimulatorPorts{*this, *this, *this, rtc, *this, memory, *this, io, uvRegisters, nvMemory, *this, documentSymbols};
     }
 
     StandInUVRegisters uv;
     StandInNvMemory nv;
+    RtcClock rtc;
+    RegistryDocumentSymbolReset documentSymbols;
 
     long long timerTicks = 0;
     long long pulseTicks = 0;
     long long timeSteps = 0;
     long long quadratureSteps = 0;
     double quadratureSeconds = 0;
-    int clockSets = 0;
-    int clockFrames = 0;
     int serialResets = 0;
     QList<QPair<int, QString>> namedInputs;
     QList<QPair<int, QString>> namedOutputs;

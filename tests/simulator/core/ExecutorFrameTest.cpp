@@ -135,7 +135,7 @@ TEST_F(ExecutorFrameTest, ASecondLineWhileOneExecutesIsRefusedWithABeep)
 {
     NestingTimers timers;
     const SimulatorPorts p = ports.Ports(memory);
-    SimulatorPorts withTimers{timers, p.pulse, p.time, p.clock, p.serial, p.memory, p.ioNames, p.io, p.uv, p.nv};
+    SimulatorPorts withTimers{timers, p.pulse, p.time, p.clock, p.serial, p.memory, p.ioNames, p.io, p.uv, p.nv, p.clockTexts, p.documentSymbols};
     SimulatorCore nesting(withTimers);
 
     int nestedOutcome = 0;

@@ -86,7 +86,7 @@ TEST_F(ProcessorRequestsTest, ResetClearsTheProcessorButKeepsScaleShadowAndJ)
     p.ShadowMemory[3] = 77;
     p.JRegister() = 4;
     p.Tick10Accumulator = 150;
-    const int clockSets = ports.clockSets;
+    Doubles().clock.now = QDateTime(QDate(2025, 1, 1), QTime(8, 9, 10));
 
     Request(VpResetProcessor);
     EXPECT_EQ(Stack(), (QList<int>{0, 0, 0, 0}));
@@ -101,7 +101,8 @@ TEST_F(ProcessorRequestsTest, ResetClearsTheProcessorButKeepsScaleShadowAndJ)
     EXPECT_EQ(p.ShadowMemory[3], 77);
     EXPECT_EQ(p.JRegister(), 4);
     EXPECT_EQ(p.Tick10Accumulator, 150);
-    EXPECT_EQ(ports.clockSets, clockSets + 1);
+    EXPECT_EQ(ports.rtc.Clock().hour, 8) << "the clock is set from the PC";
+    EXPECT_EQ(ports.rtc.Clock().second, 10);
 
     const RegisterTexts texts = core.Registers().Texts();
     EXPECT_EQ(texts.stack, QStringLiteral("0 / 4"));

@@ -233,10 +233,9 @@ TEST_F(RunControlTest, PermanentMemoryModeIsSharedWithTheExecutor)
 }
 
 // Reset's order, with every party writing into one log.
-class LoggingParties : public RealTimeClock, public SerialPortReset {
+class LoggingParties : public RtcClock, public SerialPortReset {
 public:
     void SetClockFromPc() override { log.append(QStringLiteral("frmVP")); }
-    void ShowClockFrame() override {}
     void Reset() override { log.append(QStringLiteral("serial")); }
     QStringList log;
 };
@@ -276,7 +275,7 @@ TEST(RunControlReset, ResetsInItsOrderAndPutsTheHighlightOnLineZero)
     StandInFloatVariableRefresh floats;
     RegistryDocumentSymbolReset symbols;
     DataMemory memory(floats, symbols);
-    SimulatorCore core(SimulatorPorts{standIns, standIns, standIns, parties, parties, memory, standIns, standIns.io, standIns.uv, standIns.nv});
+    SimulatorCore core(SimulatorPorts{standIns, standIns, standIns, parties, parties, memory, standIns, standIns.io, standIns.uv, standIns.nv, standIns, symbols});
     LoggingDocument document(parties.log);
     RecordingRunWindow window;
     RunControl run(core, document, window);

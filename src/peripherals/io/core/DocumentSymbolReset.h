@@ -1,21 +1,4 @@
 #pragma once
-// What the data-memory window needs of the editor: a value typed into a cell may be a symbol
-// name, and the current document's definitions are read afresh first. The editor's document
-// list implements this; the stand-in asks the current editor window's symbol request.
-namespace morva {
-
-class DocumentSymbolReset {
-public:
-    virtual ~DocumentSymbolReset() = default;
-    // Empties the current document's definition table (the next look-up builds it again);
-    // false when there is no current document.
-    virtual bool ForgetDefinitions() = 0;
-};
-
-// Through the registry: the current editor window's request 5 with an empty name.
-class RegistryDocumentSymbolReset : public DocumentSymbolReset {
-public:
-    bool ForgetDefinitions() override;
-};
-
-} // namespace morva
+// The reset of the current document's definitions lives with the simulator, whose register
+// window needs it as well.
+#include "simulator/core/DocumentSymbolReset.h"

@@ -1,12 +1,9 @@
-#include "peripherals/io/core/DocumentSymbolReset.h"
+#include "simulator/core/DocumentSymbolReset.h"
 #include "shell/core/AppState.h"
+#include "shell/core/RequestCodes.h"
 #include "shell/core/WindowRegistry.h"
 
 namespace morva {
-
-namespace {
-constexpr int SymbolValueRequest = 5; // the editor window's SymbolValue
-}
 
 bool RegistryDocumentSymbolReset::ForgetDefinitions()
 {
@@ -14,7 +11,7 @@ bool RegistryDocumentSymbolReset::ForgetDefinitions()
     if (slot <= 0 || Windows().Document(slot) == nullptr)
         return false;
     CallArgs args(1);
-    Windows().CallDocument(slot, SymbolValueRequest, args);
+    Windows().CallDocument(slot, RequestSymbolValue, args);
     return true;
 }
 

@@ -1,0 +1,184 @@
+// The register window offscreen: its rows per dialect, register boxes committed by Enter and by
+// leaving them, keys passed to the editor, repaints once a frame, the clock frame and its event
+// boxes, and its requests through the registry.
+#include "simulator/SimulatorTestSupport.h"
+#include "simulator/ui/frmVP.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace morva::test {
+namespace {
+
+// The current editor window: records every request it gets.
+class RecordingDocument : public CallFormTarget {
+public:
+    int CallForm(int code, CallArgs& args) override
+    {
+        calls.append({code, args});
+        return 0;
+    }
+    QList<QPair<int, CallArgs>> calls;
+};
+
+class RegisterWindowTest : public SimulatorTest {
+protected:
+    RegisterWindowTest()
+    {
+        window = RegisterRegisterWindow(core, ports.rtc);
+        window->show();
+        QApplication::setActiveWindow(window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+    ~RegisterWindowTest() override { delete window; }
+
+    ProcessorState& Processor() { return core.Processor(); }
+    void Type(int index, const QString& text, int key = Qt::Key_Return)
+    {
+        QLineEdit* box = window->txtRegister(index);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        if (key != 0)
+            QTest::keyClick(box, Qt::Key(key));
+    }
+    void OpenDocument()
+    {
+        Windows().RegisterDocument(1, &document);
+        State().editor.CurrentDocument = 1;
+    }
+    // The line's bottom edge lies inside the window.
+    bool Shows(const QWidget* control) const
+    {
+        const QPoint bottom = control->mapTo(window, QPoint(0, control->height()));
+        return bottom.y() <= window->height();
+    }
+
+    RecordingDocument document;
+    frmVP* window = nullptr;
+};
+
+TEST_F(RegisterWindowTest, TheWindowFitsTheRowsOfTheDialect)
+{
+    struct Case {
+        int dialect;
+        bool c, ir, clock;
+    };
+    for (const Case& d : {Case{20, true, true, true}, Case{15, true, true, false}, Case{6, true, true, false},
+                          Case{5, true, false, false}, Case{3, false, false, false}}) {
+        CallArgs args;
+        args.setCharCode(1, d.dialect);
+        Windows().CallForm(SimulatorWindows::Register, VpFitRegisterRows, args);
+        EXPECT_TRUE(Shows(window->txtSP())) << d.dialect;
+        EXPECT_EQ(Shows(window->txtRegister(RegC)), d.c) << d.dialect;
+        EXPECT_EQ(Shows(window->txtRegister(RegR)), d.ir) << d.dialect;
+        EXPECT_EQ(Shows(window->txtJRegister()), d.clock) << d.dialect;
+        EXPECT_EQ(Shows(window->frmRTC()), d.clock) << d.dialect;
+    }
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Regs"));
+}
+
+TEST_F(RegisterWindowTest, EnterCommitsTheBoxAndStaysOutOfTheEditorWhileF5Reaches)
+{
+    OpenDocument();
+    Type(RegX, QStringLiteral("'FF"));
+    EXPECT_EQ(Processor().X(), 255);
+    EXPECT_EQ(window->txtRegister(RegX)->text(), QStringLiteral(" T")) << "shown in the display format";
+    for (const auto& call : document.calls)
+        EXPECT_NE(call.second.at(1), QStringLiteral("13")) << "Enter reached the editor";
+
+    document.calls.clear();
+    window->txtRegister(RegY)->setFocus();
+    QTest::keyClick(window->txtRegister(RegY), Qt::Key_F5);
+    ASSERT_EQ(document.calls.size(), 1) << "once, though the window sees it too";
+    EXPECT_EQ(document.calls.first().second.at(1), QStringLiteral("116"));
+    EXPECT_EQ(document.calls.first().second.at(2), QStringLiteral("0"));
+}
+
+TEST_F(RegisterWindowTest, LeavingABoxCommitsOnlyWhatWasTyped)
+{
+    Type(RegC, QStringLiteral("300"), 0);
+    window->txtRegister(RegI)->setFocus();
+    EXPECT_EQ(Processor().C(), 255);
+    EXPECT_EQ(window->txtRegister(RegC)->text(), QStringLiteral("255"));
+
+    // X shows " T" for 5: passing through its box leaves 5 (" T" would read back as 255).
+    Processor().X() = 5;
+    core.Registers().RefreshRegisters();
+    window->Flush();
+    window->txtRegister(RegX)->setFocus();
+    window->txtRegister(RegY)->setFocus();
+    QTest::keyClick(window->txtRegister(RegX), Qt::Key_Return);
+    EXPECT_EQ(Processor().X(), 5);
+}
+
+TEST_F(RegisterWindowTest, AnUndefinedNameWithoutADocumentShowsTheErrorBox)
+{
+    Processor().Z() = 7;
+    Type(RegZ, QStringLiteral("Counter"));
+    EXPECT_EQ(Processor().Z(), 0);
+    ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
+    EXPECT_EQ(Doubles().errorBox.shown.first().text,
+              QStringLiteral("You can't set a register to a symbol value which is not defined"));
+}
+
+TEST_F(RegisterWindowTest, InstructionsRepaintTheBoxesAtTheNextFrame)
+{
+    window->Flush();
+    for (int i = 0; i < 50; ++i)
+        ASSERT_EQ(Execute(QStringLiteral("INCX")), OutcomeNext);
+    EXPECT_EQ(window->txtRegister(RegX)->text(), QStringLiteral("F")) << "no repaint per instruction";
+    QTRY_COMPARE_WITH_TIMEOUT(window->txtRegister(RegX)->text(), QStringLiteral(" T"), 1000);
+    EXPECT_EQ(window->txtST()->text(), QStringLiteral("0"));
+
+    QTest::mouseClick(window->cmdFormat(), Qt::LeftButton);
+    EXPECT_EQ(window->txtRegister(RegX)->text(), QStringLiteral(" 50"));
+}
+
+TEST_F(RegisterWindowTest, TheClockFrameAndItsEventBoxes)
+{
+    EXPECT_TRUE(window->tmrRTC().isActive());
+    EXPECT_EQ(window->tmrRTC().interval(), 200);
+
+    Doubles().clock.now = QDateTime(QDate(2025, 1, 1), QTime(12, 34, 5));
+    core.Registers().ResetProcessor();
+    ASSERT_EQ(Execute(QStringLiteral("RTCREADTIME")), OutcomeNext);
+    window->Flush();
+    EXPECT_EQ(window->lblHHMMSS()->text(), QStringLiteral("12:34:05"));
+    EXPECT_EQ(window->lblDN()->text(), QStringLiteral("2"));
+    EXPECT_EQ(window->lblDayMask()->text(), QStringLiteral("--W----"));
+
+    QTest::mouseClick(window->chkEvent(3), Qt::LeftButton, {}, QPoint(6, 8));
+    EXPECT_TRUE(ports.rtc.EventBox(3));
+    ASSERT_EQ(Execute(QStringLiteral("RTCTESTEVENT"), QStringLiteral("3")), OutcomeNext);
+    EXPECT_EQ(Processor().X(), 255);
+    window->Flush();
+    EXPECT_FALSE(window->chkEvent(3)->isChecked());
+}
+
+TEST_F(RegisterWindowTest, RequestsAndPlacementThroughTheRegistry)
+{
+    Processor().X() = 42;
+    EXPECT_EQ(Windows().CallForm(SimulatorWindows::Register, VpGetX), 42);
+    EXPECT_EQ(FindPlacement(SimulatorWindows::Register), &window->Placement());
+
+    CallArgs running{QStringLiteral("1")};
+    Windows().CallForm(SimulatorWindows::Register, VpLinkStateChanged, running);
+    EXPECT_FALSE(window->isVisible());
+    CallArgs stopped{QStringLiteral("2")};
+    Windows().CallForm(SimulatorWindows::Register, VpLinkStateChanged, stopped);
+    EXPECT_TRUE(window->isVisible());
+
+    delete window;
+    window = nullptr;
+    EXPECT_FALSE(Windows().IsRegistered(SimulatorWindows::Register));
+}
+
+} // namespace
+} // namespace morva::test
