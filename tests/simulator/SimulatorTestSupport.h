@@ -192,8 +192,8 @@ protected:
 
     StandInFloatVariableRefresh floats;
     RegistryDocumentSymbolReset documentSymbols;
-    DataMemory memory{floats, documentSymbols};
     StandInPorts ports;
+    DataMemory memory{floats, documentSymbols, ports.operandSymbols};
     SimulatorCore core{ports.Ports(memory)};
     LineRecord record;
 };

@@ -8,7 +8,7 @@ SimulatorCore::SimulatorCore(const SimulatorPorts& ports)
     : ports_(ports)
     , registers_(processor_, ports_.clock)
     , executor_(processor_, registers_, ports_)
-    , tasks_(processor_, registers_)
+    , tasks_(processor_, registers_, ports_.symbols)
 {
     registers_.ResetProcessor();
 }

@@ -1,8 +1,10 @@
 #pragma once
 // What the simulator needs of the models around it, one small interface each. The models
 // implement them (the timers, the digital I/O, the quadrature counter, the simulated serial
-// port, the data memory) and app/ hands them over once, in one SimulatorPorts, when it makes
-// the simulator. Families of instructions add the interfaces they call as they come.
+// port, the data memory, the symbol tables) and app/ hands them over once, in one
+// SimulatorPorts, when it makes the simulator. Families of instructions add the interfaces they
+// call as they come.
+#include "instructions/core/OperandSymbols.h"
 #include "simulator/core/DataMemoryPort.h"
 
 #include <QString>
@@ -72,6 +74,9 @@ struct SimulatorPorts {
     SerialPortReset& serial;
     DataMemoryPort& memory;
     IoPointNames& ioNames;
+    // Where names in operands are looked up as lines run: the translator's source ("#EQU"
+    // symbols of the last translation, the active document's definitions).
+    OperandSymbolSource& symbols;
 };
 
 } // namespace morva

@@ -3,7 +3,8 @@
 // asked, so that tests and the stand-in windows can show it. The time step advances the
 // quadrature stand-in by one instruction's time, as the real time step will. The I/O point
 // names are recorded and written to the shared symbol-name arrays that the I/O window reads.
-// The data memory is a model of its own and is handed in.
+// Operand names go to the active document alone (no "#EQU" symbols, no labels). The data memory
+// is a model of its own and is handed in.
 #include "simulator/core/SimulatorPorts.h"
 
 #include <QList>
@@ -36,8 +37,10 @@ public:
     // The ports, every one of them this object but the data memory.
     SimulatorPorts Ports(DataMemoryPort& memory)
     {
-        return SimulatorPorts{*this, *this, *this, *this, *this, memory, *this};
+        return SimulatorPorts{*this, *this, *this, *this, *this, memory, *this, operandSymbols};
     }
+
+    DocumentSymbolSource operandSymbols;
 
     long long timerTicks = 0;
     long long pulseTicks = 0;

@@ -275,8 +275,9 @@ TEST(RunControlReset, ResetsInItsOrderAndPutsTheHighlightOnLineZero)
     LoggingParties parties;
     StandInFloatVariableRefresh floats;
     RegistryDocumentSymbolReset symbols;
-    DataMemory memory(floats, symbols);
-    SimulatorCore core(SimulatorPorts{standIns, standIns, standIns, parties, parties, memory, standIns});
+    DataMemory memory(floats, symbols, standIns.operandSymbols);
+    SimulatorCore core(
+        SimulatorPorts{standIns, standIns, standIns, parties, parties, memory, standIns, standIns.operandSymbols});
     LoggingDocument document(parties.log);
     RecordingRunWindow window;
     RunControl run(core, document, window);
