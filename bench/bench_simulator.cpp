@@ -31,8 +31,8 @@ void runProgram(benchmark::State& state, const std::vector<morva::LineRecord>& p
     SelectDialect(AnythingGoes);
     StandInFloatVariableRefresh floats;
     RegistryDocumentSymbolReset symbols;
-    DataMemory memory(floats, symbols);
     StandInPorts ports;
+    DataMemory memory(floats, symbols, ports.operandSymbols);
     SimulatorCore core(ports.Ports(memory));
     std::vector<LineRecord> records;
     for (const LineRecord& r : program) {

@@ -195,11 +195,11 @@ protected:
 
     StandInFloatVariableRefresh floats;
     RegistryDocumentSymbolReset documentSymbols;
-    DataMemory memory{floats, documentSymbols};
+    StandInPorts ports;
+    DataMemory memory{floats, documentSymbols, ports.operandSymbols};
     UVRegisters uv;
     RegistryNvem0Source nvem0;
     NvMemory nv{nvem0};
-    StandInPorts ports;
     SimulatorCore core{ports.Ports(memory, uv, nv)};
     LineRecord record;
 };

@@ -145,9 +145,9 @@ float ToSingle(double value)
     return static_cast<float>(value);
 }
 
-int FloatArgument(const QString& operand, QString& display)
+int FloatArgument(OperandSymbolSource& symbols, const QString& operand, QString& display)
 {
-    const QString s = OperandSymbols().ResolveSymbol(operand).trimmed().toUpper();
+    const QString s = symbols.ResolveSymbol(operand).trimmed().toUpper();
     if (s.isEmpty()) {
         display = QStringLiteral("You must provide a floating point value as an argument in this command.");
         return -2;
@@ -196,7 +196,7 @@ int FloatArgument(const QString& operand, QString& display)
     // The name of an fEQU constant.
     QString& list = State().translator.FEquList;
     if (list.isEmpty())
-        OperandSymbols().SymbolValue(QStringLiteral("!"));
+        symbols.SymbolValue(QStringLiteral("!"));
     const QString key = u'[' + s + u']';
     const qsizetype at = list.indexOf(key);
     if (at < 0) {

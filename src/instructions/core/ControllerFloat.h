@@ -7,10 +7,12 @@
 
 namespace morva {
 
+class OperandSymbolSource;
+
 // The text of a float operand. 0 a literal, 1 an fEQU constant, -1 an illegal hexadecimal
 // literal, -2 an error whose message is in display. On 0 and 1 display holds the value's text
-// for FloatToHex.
-int FloatArgument(const QString& operand, QString& display);
+// for FloatToHex. fEQU names and "#EQU" symbols are looked up in the symbol source.
+int FloatArgument(OperandSymbolSource& symbols, const QString& operand, QString& display);
 
 // The system's display text of a single-precision value.
 QString FloatDisplayText(float v);

@@ -185,9 +185,8 @@ int TokenKind(const QString& text)
     return kindOf(text.trimmed().toUpper());
 }
 
-OperandResult EvaluateOperand(const QString& text, int kindMask)
+OperandResult EvaluateOperand(OperandSymbolSource& symbols, const QString& text, int kindMask)
 {
-    OperandSymbolSource& symbols = OperandSymbols();
     QString s = symbols.ResolveSymbol(text);
     if ((kindMask & MaskEmptyIsZero) && s.isEmpty())
         return literalValue(0);
@@ -231,9 +230,9 @@ OperandResult EvaluateOperand(const QString& text, int kindMask)
     return inRange(r, kindMask);
 }
 
-qint32 OperandValue(const QString& text, int kindMask)
+qint32 OperandValue(OperandSymbolSource& symbols, const QString& text, int kindMask)
 {
-    const OperandResult r = EvaluateOperand(text, kindMask);
+    const OperandResult r = EvaluateOperand(symbols, text, kindMask);
     switch (r.status) {
     case OperandResult::Value:
         return r.literal && r.value < 0 ? -1 : r.value;
@@ -249,7 +248,7 @@ qint32 OperandValue(const QString& text, int kindMask)
     return -1;
 }
 
-int ParseDataList(QString& bytes, const QString& list)
+int ParseDataList(OperandSymbolSource& symbols, QString& bytes, const QString& list)
 {
     struct ParsingFlag {
         ParsingFlag() { State().instructions.DataListParsing = true; }
@@ -291,7 +290,7 @@ int ParseDataList(QString& bytes, const QString& list)
             } else if (c == u'#') {
                 ++i;
                 const QString item = takeItem();
-                const OperandResult v = EvaluateOperand(item, MaskUpTo24Bit);
+                const OperandResult v = EvaluateOperand(symbols, item, MaskUpTo24Bit);
                 // A negative value (or a bad definition) cannot be written as two bytes.
                 if (!v.ok() || v.value < 0)
                     return fail(QStringLiteral("Invalid argument: ") + item);
@@ -302,10 +301,10 @@ int ParseDataList(QString& bytes, const QString& list)
                 st = St::AfterItem;
             } else {
                 const QString item = takeItem();
-                const QString r = OperandSymbols().ResolveSymbol(item);
+                const QString r = symbols.ResolveSymbol(item);
                 if (r != item) {
                     // A "#EQU" symbol: its value as one byte, or else its text byte by byte.
-                    const OperandResult v = EvaluateOperand(r, MaskByte);
+                    const OperandResult v = EvaluateOperand(symbols, r, MaskByte);
                     if (v.ok()) {
                         bytes.append(QChar(v.value));
                         st = St::AfterItem;
@@ -315,7 +314,7 @@ int ParseDataList(QString& bytes, const QString& list)
                         st = St::AfterItem;
                     }
                 } else {
-                    const OperandResult v = EvaluateOperand(item, MaskByte);
+                    const OperandResult v = EvaluateOperand(symbols, item, MaskByte);
                     if (v.status == OperandResult::BadDefinition)
                         return -3;
                     if (!v.ok())
@@ -367,7 +366,7 @@ int ParseDataList(QString& bytes, const QString& list)
     }
 }
 
-int ParseStringToUV(QString& operand, int& length, int& index)
+int ParseStringToUV(OperandSymbolSource& symbols, QString& operand, int& length, int& index)
 {
     if (index == -1) {
         // One lone quote is not a quoted text.
@@ -382,7 +381,7 @@ int ParseStringToUV(QString& operand, int& length, int& index)
     const qsizetype k = operand.indexOf(u',');
     const qsizetype q = operand.indexOf(u'"');
     if (k > 0 && q >= k) {
-        const OperandResult v = EvaluateOperand(operand.left(k), MaskByteNoTruth);
+        const OperandResult v = EvaluateOperand(symbols, operand.left(k), MaskByteNoTruth);
         if (v.ok()) {
             index = v.value;
             QString text = operand.mid(q + 1);

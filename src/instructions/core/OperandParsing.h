@@ -1,6 +1,9 @@
 #pragma once
 // Reading operands of the controller language: the kind of an operand text, its value under a
-// kind mask, byte lists, the StringToUV operand and line labels.
+// kind mask, byte lists, the StringToUV operand and line labels. Names in operands are looked
+// up in the symbol source that the caller hands in.
+#include "instructions/core/OperandSymbols.h"
+
 #include <QString>
 
 namespace morva {
@@ -56,22 +59,22 @@ struct OperandResult {
 };
 
 // The operand's value under the kind mask, with the range rules of the mask.
-OperandResult EvaluateOperand(const QString& text, int kindMask);
+OperandResult EvaluateOperand(OperandSymbolSource& symbols, const QString& text, int kindMask);
 
 // The same as one number for the callers that read it so: the value; -1 refused (also for a
 // literal whose value is negative, which no caller can tell from the codes below); -3 bad
 // definition (already reported); -2 an undefined label or an NVEM0 table error.
-qint32 OperandValue(const QString& text, int kindMask);
+qint32 OperandValue(OperandSymbolSource& symbols, const QString& text, int kindMask);
 
 // A comma-separated list of byte values, "#" two-byte values and quoted texts into bytes, one
 // character per byte. Returns the number of bytes; -2 with the message in bytes; -3 when a
 // name had a bad definition (already reported).
-int ParseDataList(QString& bytes, const QString& list);
+int ParseDataList(OperandSymbolSource& symbols, QString& bytes, const QString& list);
 
 // The operand of StringToUV: with index -1 a quoted text only, otherwise an index, a comma and
 // a quoted text. On success the operand holds the text without quotes; 0 or -2 (message in
 // operand).
-int ParseStringToUV(QString& operand, int& length, int& index);
+int ParseStringToUV(OperandSymbolSource& symbols, QString& operand, int& length, int& index);
 
 // Empty when the line label is acceptable, else the message to show.
 QString CheckLineLabel(const QString& text);

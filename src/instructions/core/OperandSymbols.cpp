@@ -7,8 +7,6 @@ namespace morva {
 
 namespace {
 
-OperandSymbolSource* installed = nullptr;
-
 // Request code of the active editor window, with the answer for "no document open".
 qint32 askDocument(int code, const QString& name, qint32 noDocument)
 {
@@ -40,17 +38,6 @@ qint32 DocumentSymbolSource::Nvem0LabelAddress(const QString& name)
 qint32 DocumentSymbolSource::LabelValue(const QString&)
 {
     return -2;
-}
-
-OperandSymbolSource& OperandSymbols()
-{
-    static DocumentSymbolSource standIn;
-    return installed != nullptr ? *installed : standIn;
-}
-
-void InstallOperandSymbols(OperandSymbolSource* source)
-{
-    installed = source;
 }
 
 } // namespace morva

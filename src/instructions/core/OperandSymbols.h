@@ -1,8 +1,9 @@
 #pragma once
 // The symbol look-ups that operand reading needs from other subsystems: the hash-command "#EQU"
 // table, the active document's definition table (its symbol service), the NVEM0 labels of the
-// active document and the translator's label table. The translator installs its own source;
-// until then the stand-in below answers through the active document's request entry.
+// active document and the translator's label table. The callers of operand reading hand the
+// source in; the translator implements the full one, the stand-in below answers through the
+// active document's request entry alone.
 #include <QString>
 
 namespace morva {
@@ -22,9 +23,9 @@ public:
     virtual qint32 LabelValue(const QString& name) = 0;
 };
 
-// The stand-in in force until the translator and the hash commands plug in theirs: no "#EQU"
-// symbols and no labels; names go to the active document's requests 5 (SymbolValue) and 7
-// (Nvem0LabelAddress), and with no document open a name is undefined.
+// The stand-in for callers that have no translator: no "#EQU" symbols and no labels; names go
+// to the active document's requests 5 (SymbolValue) and 7 (Nvem0LabelAddress), and with no
+// document open a name is undefined.
 class DocumentSymbolSource : public OperandSymbolSource {
 public:
     QString ResolveSymbol(const QString& text) override;
@@ -32,10 +33,5 @@ public:
     qint32 Nvem0LabelAddress(const QString& name) override;
     qint32 LabelValue(const QString& name) override;
 };
-
-// The source in force.
-OperandSymbolSource& OperandSymbols();
-// Installs a source (nullptr: back to the stand-in). The caller keeps ownership.
-void InstallOperandSymbols(OperandSymbolSource* source);
 
 } // namespace morva

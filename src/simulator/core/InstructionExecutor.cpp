@@ -111,7 +111,7 @@ int InstructionExecutor::ExecuteInstruction(LineRecord& record)
     ports_.pulse.TickPulse();
     ports_.time.TimeStep();
 
-    InstructionCall call{record, record.at(FieldLine), known->mnemonic, known->upper, found.isIndexed};
+    InstructionCall call{record, ports_.symbols, record.at(FieldLine), known->mnemonic, known->upper, found.isIndexed};
     record[FieldLine].clear();
     const int outcome = dispatch(known->match, call);
     if (outcome != OutcomeError)

@@ -27,6 +27,7 @@ public:
 // One line as the families see it.
 struct InstructionCall {
     LineRecord& record;
+    OperandSymbolSource& symbols; // where names in the operand are looked up
     QString line;     // the line's number as it came in (element 1 before it was cleared)
     QString mnemonic; // as written, without its prefix and the I of an indexed form
     QString upper;    // the same, upper case

@@ -50,7 +50,7 @@ std::optional<int> ResolveAddress(InstructionCall& call, const QString& operand,
         QStringLiteral("The argument value (or symbol) in this instruction is not a valid value for the instruction.");
     qint32 address = 0;
     if (!(operand.isEmpty() && call.indexed)) {
-        address = OperandValue(operand, MaskByteNoTruth);
+        address = OperandValue(call.symbols, operand, MaskByteNoTruth);
         if (address < 0) {
             if (operand.isEmpty())
                 call.fail(QStringLiteral("You have forgotten to provide an address for this instruction to access."));

@@ -171,7 +171,7 @@ int NvStep::run(Op op)
 int NvStep::setFromValue(bool pointer)
 {
     const QString text = call_.operand();
-    const qint32 value = OperandValue(text, MaskNvem0Pointer);
+    const qint32 value = OperandValue(call_.symbols, text, MaskNvem0Pointer);
     // The NVEM0 table could not be built: its builder has shown why, and the run stops.
     if (value == -2)
         return call_.fail(QString());

@@ -23,7 +23,7 @@ qint16 truth(bool value)
 // character); negative when it is none.
 qint32 byteNumber(const InstructionCall& call)
 {
-    return OperandValue(call.operand(), MaskByte);
+    return OperandValue(call.symbols, call.operand(), MaskByte);
 }
 
 } // namespace

@@ -27,8 +27,8 @@ int storedDisplayFormat(qint32 value)
 } // namespace
 
 RegisterWindowModel::RegisterWindowModel(ProcessorState& processor, RealTimeClock& clock,
-                                         DocumentSymbolReset& symbols)
-    : processor_(processor), clock_(clock), symbols_(symbols)
+                                         DocumentSymbolReset& symbols, OperandSymbolSource& operands)
+    : processor_(processor), clock_(clock), symbols_(symbols), operands_(operands)
 {
 }
 
@@ -185,13 +185,13 @@ QString RegisterWindowModel::CommitRegisterEdit(int index, const QString& text)
     QString refusal;
     if (TokenKind(text) == KindName) {
         if (symbols_.ForgetDefinitions()) {
-            r = qint16(OperandValue(text, MaskByte));
+            r = qint16(OperandValue(operands_, text, MaskByte));
         } else {
             refusal = QStringLiteral("You can't set a register to a symbol value which is not defined");
             r = 0;
         }
     } else {
-        r = qint16(OperandValue(text, MaskByte) & 0xFF);
+        r = qint16(OperandValue(operands_, text, MaskByte) & 0xFF);
     }
     changed();
     return refusal;

@@ -3,6 +3,7 @@
 // visibility, its settings section [VP] and every request of the window except instruction
 // execution. The window is a view of it: it repaints from Texts() when told that the registers
 // changed (at most once a frame), and carries out the placement and the row fitting.
+#include "instructions/core/OperandSymbols.h"
 #include "simulator/core/ProcessorState.h"
 #include "simulator/core/SimulatorPorts.h"
 #include "simulator/core/StoredPlacement.h"
@@ -43,7 +44,8 @@ class RegisterWindowModel {
 public:
     static constexpr int DefaultDisplayFormat = 4;
 
-    RegisterWindowModel(ProcessorState& processor, RealTimeClock& clock, DocumentSymbolReset& symbols);
+    RegisterWindowModel(ProcessorState& processor, RealTimeClock& clock, DocumentSymbolReset& symbols,
+                        OperandSymbolSource& operands);
     RegisterWindowModel(const RegisterWindowModel&) = delete;
     RegisterWindowModel& operator=(const RegisterWindowModel&) = delete;
 
@@ -106,6 +108,7 @@ private:
     ProcessorState& processor_;
     RealTimeClock& clock_;
     DocumentSymbolReset& symbols_;
+    OperandSymbolSource& operands_;
     RegisterView* view_ = nullptr;
 
     int displayFormat_ = DefaultDisplayFormat;

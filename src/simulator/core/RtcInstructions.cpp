@@ -94,7 +94,7 @@ int goIfRtcEvent(InstructionCall& call, RealTimeClock& clock)
     if (!parts)
         return call.fail(TwoArgumentsMessage(call.mnemonic));
     const QString first = parts->first.toUpper();
-    int n = OperandValue(first, MaskByteNoTruth);
+    int n = OperandValue(call.symbols, first, MaskByteNoTruth);
     if (n >= 0)
         n = OffsetAddress(call, n, 1).value_or(-1);
     if (n < 0) {

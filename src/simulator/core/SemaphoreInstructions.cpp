@@ -125,8 +125,8 @@ struct SemaphoreBit {
 // The byte and bit that s and b name, with the line's register offset.
 std::optional<SemaphoreBit> locate(InstructionCall& call, const SemaphoreOperand& parts)
 {
-    const qint32 s = OperandValue(parts.s, MaskUpTo32767);
-    const qint32 b = OperandValue(parts.b, MaskByte);
+    const qint32 s = OperandValue(call.symbols, parts.s, MaskUpTo32767);
+    const qint32 b = OperandValue(call.symbols, parts.b, MaskByte);
     if (s < 0 || b < 0) {
         call.fail(invalidArgument(call.mnemonic));
         return std::nullopt;

@@ -6,9 +6,9 @@ namespace morva {
 
 SimulatorCore::SimulatorCore(const SimulatorPorts& ports)
     : ports_(ports)
-    , registers_(processor_, ports_.clock, ports_.documentSymbols)
+    , registers_(processor_, ports_.clock, ports_.documentSymbols, ports_.symbols)
     , executor_(processor_, registers_, ports_)
-    , tasks_(processor_, registers_)
+    , tasks_(processor_, registers_, ports_.symbols)
 {
     registers_.ResetProcessor();
 }

@@ -1,8 +1,10 @@
 #pragma once
 // What the simulator needs of the models around it, one small interface each. The models
 // implement them (the timers, the digital I/O, the quadrature counter, the simulated serial
-// port, the data memory, the U and V registers, the non-volatile memory) and app/ hands them over once, in one SimulatorPorts, when it makes
-// the simulator. Families of instructions add the interfaces they call as they come.
+// port, the data memory, the U and V registers, the non-volatile memory, the symbol tables) and
+// app/ hands them over once, in one SimulatorPorts, when it makes the simulator. Families of
+// instructions add the interfaces they call as they come.
+#include "instructions/core/OperandSymbols.h"
 #include "simulator/core/DataMemoryPort.h"
 #include "simulator/core/DigitalIOPort.h"
 #include "simulator/core/NvMemoryPort.h"
@@ -106,6 +108,9 @@ struct SimulatorPorts {
     NvMemoryPort& nv;
     ClockTextOutput& clockTexts;
     DocumentSymbolReset& documentSymbols;
+    // Where names in operands are looked up as lines run: the translator's source ("#EQU"
+    // symbols of the last translation, the active document's definitions).
+    OperandSymbolSource& symbols;
 };
 
 } // namespace morva

@@ -10,6 +10,7 @@
 // The clock texts go to the U and V window and the display by their requests, which the
 // registered stand-in windows record; the real-time clock is the real one.
 #include "simulator/core/RtcClock.h"
+// Operand names go to the active document alone (no "#EQU" symbols, no labels).
 #include "simulator/core/SimulatorPorts.h"
 
 #include <QList>
@@ -129,13 +130,14 @@ public:
     SimulatorPorts Ports(DataMemoryPort& memory) { return Ports(memory, uv, nv); }
     SimulatorPorts Ports(DataMemoryPort& memory, UVRegistersPort& uvRegisters, NvMemoryPort& nvMemory)
     {
-        return SimulatorPorts{*this, *this, *this, rtc, *this, memory, *this, io, uvRegisters, nvMemory, *this, documentSymbols};
+        return SimulatorPorts{*this, *this, *this, rtc, *this, memory, *this, io, uvRegisters, nvMemory, *this, documentSymbols, operandSymbols};
     }
 
     StandInUVRegisters uv;
     StandInNvMemory nv;
     RtcClock rtc;
     RegistryDocumentSymbolReset documentSymbols;
+    DocumentSymbolSource operandSymbols;
 
     long long timerTicks = 0;
     long long pulseTicks = 0;

@@ -25,8 +25,8 @@ int lineNumber(const LineRecord& record)
 
 } // namespace
 
-TaskQueue::TaskQueue(ProcessorState& processor, RegisterWindowModel& registers)
-    : processor_(processor), registers_(registers)
+TaskQueue::TaskQueue(ProcessorState& processor, RegisterWindowModel& registers, OperandSymbolSource& symbols)
+    : processor_(processor), registers_(registers), symbols_(symbols)
 {
 }
 
@@ -58,7 +58,7 @@ int TaskQueue::ExecuteTaskInstruction(LineRecord& record, DocumentRunState& run,
             if (comma == operand.size() - 1)
                 return fail(record, QStringLiteral("The J argument is missing off the LaunchTask instruction"));
             label = operand.left(comma);
-            const qint32 value = OperandValue(operand.mid(comma + 1), MaskByte);
+            const qint32 value = OperandValue(symbols_, operand.mid(comma + 1), MaskByte);
             if (value < 0)
                 return fail(record, QStringLiteral("The J argument is invalid"));
             j = qint16(value);

@@ -28,7 +28,8 @@ class TaskQueue {
 public:
     static constexpr int MaxTaskIndex = 31;
 
-    TaskQueue(ProcessorState& processor, RegisterWindowModel& registers);
+    // Operands of the task instructions are read through `symbols`.
+    TaskQueue(ProcessorState& processor, RegisterWindowModel& registers, OperandSymbolSource& symbols);
     TaskQueue(const TaskQueue&) = delete;
     TaskQueue& operator=(const TaskQueue&) = delete;
 
@@ -59,6 +60,7 @@ private:
 
     ProcessorState& processor_;
     RegisterWindowModel& registers_;
+    OperandSymbolSource& symbols_;
     std::array<TaskRecord, MaxTaskIndex + 1> slots_;
 };
 

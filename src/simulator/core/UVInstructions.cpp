@@ -31,9 +31,9 @@ const QHash<QString, Op>& members()
 
 // A byte number: 0 to 255 (decimal, 'hex, T/F, a name, %binary, a quoted character); -1 for
 // anything else.
-int byteNumber(const QString& text)
+int byteNumber(OperandSymbolSource& symbols, const QString& text)
 {
-    const qint32 v = OperandValue(text, MaskByte);
+    const qint32 v = OperandValue(symbols, text, MaskByte);
     return v >= 0 && v <= 255 ? v : -1;
 }
 
@@ -147,8 +147,8 @@ std::optional<std::pair<int, int>> UVStep::twoBytes(const QString& invalid)
         call_.fail(TwoArgumentsMessage(call_.mnemonic));
         return std::nullopt;
     }
-    const int first = byteNumber(args->first);
-    const int second = byteNumber(args->second);
+    const int first = byteNumber(call_.symbols, args->first);
+    const int second = byteNumber(call_.symbols, args->second);
     if (first < 0 || second < 0) {
         call_.fail(invalid);
         return std::nullopt;
@@ -171,7 +171,7 @@ int UVStep::stringToUV()
     QString text = call_.record.at(FieldOperandText).trimmed();
     int length = 0;
     int index = 0;
-    if (ParseStringToUV(text, length, index) != 0)
+    if (ParseStringToUV(call_.symbols, text, length, index) != 0)
         return call_.fail(text);
     if (length == 0)
         return call_.fail(QStringLiteral("StringToUV instruction error: Either the U index is past the end of U or "
@@ -215,8 +215,8 @@ int UVStep::goIfU(bool whenSet)
     const std::optional<ThreeArguments> args = SplitThreeArguments(call_.operand());
     if (!args)
         return call_.fail(ThreeArgumentsMessage(call_.mnemonic));
-    const int index = byteNumber(args->first);
-    const int mask = byteNumber(args->second);
+    const int index = byteNumber(call_.symbols, args->first);
+    const int mask = byteNumber(call_.symbols, args->second);
     if (index < 0 || mask < 0)
         return call_.fail(call_.mnemonic
                           + QStringLiteral(" requires three arguments separated by comma. The first must be an index "

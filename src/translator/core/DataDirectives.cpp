@@ -54,7 +54,7 @@ bool nv0ByteSize(PassOneLine& line)
     if (!afterNvem0(line))
         return false;
     QString data;
-    const int n = ParseDataList(data, line.operandText);
+    const int n = ParseDataList(line.pass.Symbols, data, line.operandText);
     if (n == -2)
         return line.Fail(data);
     if (n == 0)
@@ -69,7 +69,7 @@ bool nv0SpaceSize(PassOneLine& line)
 {
     if (!afterNvem0(line))
         return false;
-    const ValueRead v = ReadValue(line.operandText, MaskUpTo32767);
+    const ValueRead v = ReadValue(line.pass.Symbols, line.operandText, MaskUpTo32767);
     if (v.silent())
         return false;
     if (!v.ok() || v.value < 0)
@@ -85,7 +85,7 @@ bool nv0TextSize(PassOneLine& line)
     QString text = line.operandText;
     int n = 0;
     int index = -1;
-    if (ParseStringToUV(text, n, index) != 0)
+    if (ParseStringToUV(line.pass.Symbols, text, n, index) != 0)
         return line.Fail(text);
     if (n <= 0)
         return line.Fail(QStringLiteral("NV0TEXT directive error: The string is either empty or too long."));
@@ -125,7 +125,7 @@ bool nv0Byte(PassTwoLine& line)
     if (!pageZeroData(line))
         return false;
     QString data;
-    const int n = ParseDataList(data, line.OperandText());
+    const int n = ParseDataList(line.Symbols(), data, line.OperandText());
     line.TakeOperand();
     if (n == -2)
         return line.Fail(data);
@@ -145,7 +145,7 @@ bool nv0Text(PassTwoLine& line)
     line.TakeOperand();
     p.TextIndex = -1;
     p.TextLength = 0;
-    if (ParseStringToUV(p.TextOperand, p.TextLength, p.TextIndex) != 0)
+    if (ParseStringToUV(line.Symbols(), p.TextOperand, p.TextLength, p.TextIndex) != 0)
         return line.Fail(p.TextOperand);
     if (p.TextLength <= 0)
         return line.Fail(QStringLiteral("NVEMText error: The string argument is missing or empty"));
@@ -164,7 +164,7 @@ bool nv0Space(PassTwoLine& line)
     if (!pageZeroData(line))
         return false;
     PassState& p = line.Pass();
-    const ValueRead v = ReadValue(line.OperandText(), MaskUpTo32767);
+    const ValueRead v = ReadValue(line.Symbols(), line.OperandText(), MaskUpTo32767);
     line.TakeOperand();
     if (!v.ok() || v.value < 0)
         return false; // pass 1 has reported it

@@ -225,9 +225,10 @@ QString Nvem0LabelNote()
         + QStringLiteral("Summary: You use NVEM0, old rules apply. You leave out NVEM0, the new feature and labelling rule applies.");
 }
 
-DefinitionTable::DefinitionTable(const SymbolLines& lines, DefinitionTableHost& host)
+DefinitionTable::DefinitionTable(const SymbolLines& lines, DefinitionTableHost& host, OperandSymbolSource& symbols)
     : lines_(lines)
     , host_(host)
+    , symbols_(symbols)
 {
     reset();
 }
@@ -462,7 +463,7 @@ int DefinitionTable::equLine(QString text, int line)
             return definitionError(QStringLiteral("You have attempted an mEQU at a negative location.") + NewLine
                                        + QStringLiteral("Data memory locations are numbered from 0."),
                                    line);
-        const qint32 count = hasSecond ? OperandValue(second, 23) : 4;
+        const qint32 count = hasSecond ? OperandValue(symbols_, second, 23) : 4;
         SetMemLabel(*number, label, QStringLiteral("MEQU"), hasSecond ? qMax(0, count) : 0);
         if (count < 0)
             return definitionError(QStringLiteral("The byte count argument is invalid. It must be a numeric constant."), line);

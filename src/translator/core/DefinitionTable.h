@@ -13,6 +13,8 @@
 
 namespace morva {
 
+class OperandSymbolSource;
+
 // What the table needs of its document besides the lines it reads.
 class DefinitionTableHost {
 public:
@@ -66,8 +68,8 @@ QString Nvem0LabelNote();
 class DefinitionTable {
 public:
     // The table reads its lines through `lines` (the document's text, or its preprocessed copy
-    // while it is translated).
-    DefinitionTable(const SymbolLines& lines, DefinitionTableHost& host);
+    // while it is translated) and the operands of its lines through `symbols`.
+    DefinitionTable(const SymbolLines& lines, DefinitionTableHost& host, OperandSymbolSource& symbols);
 
     // The request service:
     //   ""  clears the table (0);           "#" the number of free data-memory bytes;
@@ -114,6 +116,7 @@ private:
 
     const SymbolLines& lines_;
     DefinitionTableHost& host_;
+    OperandSymbolSource& symbols_;
     bool built_ = false;
     bool building_ = false;
     int failedLine_ = -1;

@@ -81,7 +81,7 @@ bool text(Expansion& x)
     PassTwoLine& line = x.Line();
     line.TakeOperand();
     QString data;
-    const int n = ParseDataList(data, line.OperandText());
+    const int n = ParseDataList(line.Symbols(), data, line.OperandText());
     if (n == -3)
         return false; // a bad definition, reported already
     if (n < 1 || n > MaxTextBytes)

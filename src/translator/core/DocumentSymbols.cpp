@@ -37,9 +37,9 @@ bool DocumentSymbols::View::MayNameNvem0(int index) const
 DocumentSymbols::DocumentSymbols(DocumentServiceHost& host)
     : host_(host)
     , view_(host)
-    , definitions_(view_, host)
+    , definitions_(view_, host, operands_)
     , labels_(view_)
-    , nvem0_(view_, definitions_)
+    , nvem0_(view_, definitions_, operands_)
 {
 }
 

@@ -9,6 +9,7 @@
 #include "translator/core/LineLabels.h"
 #include "translator/core/Nvem0Table.h"
 #include "translator/core/SymbolLines.h"
+#include "translator/core/TranslatorSymbols.h"
 
 namespace morva {
 
@@ -48,6 +49,9 @@ public:
     DefinitionTable& Definitions() { return definitions_; }
     LineLabels& Labels() { return labels_; }
     Nvem0Table& Nvem0() { return nvem0_; }
+    // The symbol source through which the document's tables, and a translation of the
+    // document, read operands.
+    OperandSymbolSource& Operands() { return operands_; }
 
     qint32 EqualsTable(QString& request) { return definitions_.EqualsTable(request); }
     qint32 LineOfLabel(const QString& name) { return labels_.LineOfLabel(name); }
@@ -89,6 +93,7 @@ private:
 
     DocumentServiceHost& host_;
     View view_;
+    TranslatorSymbolSource operands_;
     DefinitionTable definitions_;
     LineLabels labels_;
     Nvem0Table nvem0_;

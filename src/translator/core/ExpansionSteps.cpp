@@ -90,7 +90,7 @@ bool Expansion::RequireOperand(const QString& message)
 bool Expansion::TrappedByte(const QString& messageTail, int& value)
 {
     const QString operand = line_.TakeOperand();
-    const ValueRead v = ReadValue(operand, MaskByte);
+    const ValueRead v = ReadValue(line_.Symbols(), operand, MaskByte);
     if (v.silent())
         return false;
     if (!v.ok())
@@ -117,8 +117,8 @@ bool Expansion::TwoBytes(int& first, int& second)
     QString a, b;
     if (!SplitAtComma(a, b))
         return false;
-    const ValueRead va = ReadValue(a, MaskByte);
-    const ValueRead vb = ReadValue(b, MaskByte);
+    const ValueRead va = ReadValue(line_.Symbols(), a, MaskByte);
+    const ValueRead vb = ReadValue(line_.Symbols(), b, MaskByte);
     if (!va.ok() || !vb.ok()) {
         if (va.silent() || vb.silent())
             return false;
@@ -155,7 +155,7 @@ bool Expansion::ThreeBytes(int& first, int& second, int& third)
     static const char* const ordinals[3] = {"first", "second", "third"};
     int* values[3] = {&first, &second, &third};
     for (int i = 0; i < 3; ++i) {
-        const ValueRead v = ReadValue(parts[i], MaskByte);
+        const ValueRead v = ReadValue(line_.Symbols(), parts[i], MaskByte);
         if (v.silent())
             return false;
         if (!v.ok())
@@ -170,7 +170,7 @@ bool Expansion::Recall()
     if (!HasOperand())
         return Fail(QStringLiteral("The instruction ") + Mnemonic() + QStringLiteral(" needs a memory address argument."));
     const QString operand = line_.TakeOperand();
-    const ValueRead v = ReadValue(operand, MaskByte);
+    const ValueRead v = ReadValue(line_.Symbols(), operand, MaskByte);
     if (v.silent())
         return false;
     if (!v.ok())
@@ -181,7 +181,7 @@ bool Expansion::Recall()
 
 bool Expansion::ByteOf(const QString& text, const char* what, int& value)
 {
-    const ValueRead v = ReadValue(text, MaskByte);
+    const ValueRead v = ReadValue(line_.Symbols(), text, MaskByte);
     if (v.silent())
         return false;
     if (!v.ok())
@@ -193,7 +193,7 @@ bool Expansion::ByteOf(const QString& text, const char* what, int& value)
 
 bool Expansion::TimeOf(const QString& text, qint32& value)
 {
-    const ValueRead v = ReadValue(text, MaskUpTo32767);
+    const ValueRead v = ReadValue(line_.Symbols(), text, MaskUpTo32767);
     if (v.silent())
         return false;
     if (!v.ok() || v.value < 0 || v.value > MaxTime)

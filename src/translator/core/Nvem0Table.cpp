@@ -60,9 +60,10 @@ bool instructionFieldIs(QString text, const QString& word)
 
 } // namespace
 
-Nvem0Table::Nvem0Table(const SymbolLines& lines, DefinitionTable& definitions)
+Nvem0Table::Nvem0Table(const SymbolLines& lines, DefinitionTable& definitions, OperandSymbolSource& symbols)
     : lines_(lines)
     , definitions_(definitions)
+    , symbols_(symbols)
 {
 }
 
@@ -148,7 +149,7 @@ qint16 Nvem0Table::BuildNvem0Table()
         if (s.word.isEmpty())
             continue;
         if (s.word == u"NV0SPACE") {
-            const qint32 v = OperandValue(s.operand, MaskUpTo32767);
+            const qint32 v = OperandValue(symbols_, s.operand, MaskUpTo32767);
             if (v == -1)
                 return fail(QStringLiteral("Missing or invalid NV0SPACE argument"), i);
             if (v < 0) {
@@ -158,7 +159,7 @@ qint16 Nvem0Table::BuildNvem0Table()
             address += v;
         } else if (s.word == u"NV0BYTE") {
             QString data;
-            const int n = ParseDataList(data, s.operand);
+            const int n = ParseDataList(symbols_, data, s.operand);
             if (n == -2)
                 return fail(data, i);
             if (n < 0) {
@@ -191,10 +192,10 @@ qint16 Nvem0Table::BuildNvem0Table()
         if (s.blank || s.word.isEmpty())
             continue;
         if (s.word == u"NV0SPACE") {
-            bytes_ += QString(qMax(0, OperandValue(s.operand, MaskUpTo32767)), QChar(255));
+            bytes_ += QString(qMax(0, OperandValue(symbols_, s.operand, MaskUpTo32767)), QChar(255));
         } else if (s.word == u"NV0BYTE") {
             QString data;
-            const int n = ParseDataList(data, s.operand);
+            const int n = ParseDataList(symbols_, data, s.operand);
             if (n == -2)
                 return fail(data, i);
             if (n < 0) {
@@ -204,7 +205,7 @@ qint16 Nvem0Table::BuildNvem0Table()
             bytes_ += data;
         } else if (s.word == u"NV0FNUM") {
             QString display;
-            const int r = FloatArgument(s.operand, display);
+            const int r = FloatArgument(symbols_, s.operand, display);
             if (r != 0 && r != 1)
                 return fail(QStringLiteral("Missing or invalid floating point argument"), i);
             bytes_ += FloatToBytes(display);

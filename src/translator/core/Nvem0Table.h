@@ -12,10 +12,12 @@
 namespace morva {
 
 class DefinitionTable;
+class OperandSymbolSource;
 
 class Nvem0Table {
 public:
-    Nvem0Table(const SymbolLines& lines, DefinitionTable& definitions);
+    // The operands of the section's lines are read through `symbols`.
+    Nvem0Table(const SymbolLines& lines, DefinitionTable& definitions, OperandSymbolSource& symbols);
 
     // 1 the table is built (now or before), 0 the program has no NVEM0 directive, -2 an error
     // was shown. A built table, and a program found without the directive, are kept until
@@ -46,6 +48,7 @@ private:
 
     const SymbolLines& lines_;
     DefinitionTable& definitions_;
+    OperandSymbolSource& symbols_;
     bool built_ = false;
     int failedLine_ = -1;
     bool noDirective_ = false;

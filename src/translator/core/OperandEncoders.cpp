@@ -42,8 +42,8 @@ bool splitTwoOperands(PassTwoLine& line, int mask2, ValueRead& first, ValueRead&
     const qsizetype c = innerComma(operand);
     if (c < 0)
         return line.Fail(twoOperandsMessage(line.Mnemonic()));
-    first = ReadValue(operand.left(c), MaskByte);
-    second = ReadValue(operand.mid(c + 1), mask2);
+    first = ReadValue(line.Symbols(), operand.left(c), MaskByte);
+    second = ReadValue(line.Symbols(), operand.mid(c + 1), mask2);
     return true;
 }
 
@@ -64,7 +64,7 @@ bool singleByte(PassTwoLine& line)
     line.AppendOpcode();
     const QString operand = line.TakeOperand();
     if (!operand.isEmpty()) {
-        const ValueRead v = ReadValue(operand, MaskByte);
+        const ValueRead v = ReadValue(line.Symbols(), operand, MaskByte);
         if (v.silent())
             return false;
         if (!v.ok())
@@ -97,10 +97,10 @@ bool timer(PassTwoLine& line)
         return line.Fail(QStringLiteral("TIMER requires two operands separated by comma e.g. ") + NewLine
                          + QStringLiteral("TIMER 2,195"));
     const int timers = State().peripherals.TimerCount;
-    const ValueRead t = ReadValue(operand.left(c), MaskByte);
+    const ValueRead t = ReadValue(line.Symbols(), operand.left(c), MaskByte);
     if (!t.ok() || t.value > timers - 1)
         return line.Fail(QStringLiteral("The timer number must lie between 0 and ") + QString::number(timers - 1));
-    const ValueRead w = ReadValue(operand.mid(c + 1), MaskUpTo32767);
+    const ValueRead w = ReadValue(line.Symbols(), operand.mid(c + 1), MaskUpTo32767);
     if (!w.ok() || w.value < 0 || w.value > MaxWord15)
         return line.Fail(QStringLiteral("The timer interval must lie between 0 and 32767"));
     line.AppendByte(line.Entry().opcode + t.value);
@@ -145,7 +145,7 @@ bool byteAndWord(PassTwoLine& line, bool address)
 // Types 9 and 109: one 15-bit value; type 109 marks it with the top bit.
 bool word(PassTwoLine& line, bool highBit)
 {
-    const ValueRead w = ReadValue(line.TakeOperand(), MaskUpTo32767);
+    const ValueRead w = ReadValue(line.Symbols(), line.TakeOperand(), MaskUpTo32767);
     if (!w.ok() || w.value < 0 || w.value > MaxWord15)
         return line.Fail(QStringLiteral("The argument in ") + line.Mnemonic() + QStringLiteral(" is missing or invalid"));
     line.AppendOpcode();
@@ -168,7 +168,7 @@ bool byteAndLabel(PassTwoLine& line)
     const qsizetype c = innerComma(operand);
     if (c < 0)
         return line.Fail(twoOperandsMessage(line.Mnemonic()));
-    const ValueRead b = ReadValue(operand.left(c), MaskByte);
+    const ValueRead b = ReadValue(line.Symbols(), operand.left(c), MaskByte);
     if (b.silent())
         return false;
     if (!b.ok())
@@ -207,7 +207,7 @@ bool textToRegister(PassTwoLine& line)
     p.TextOperand = line.OperandText();
     p.TextIndex = 0;
     p.TextLength = 0;
-    if (ParseStringToUV(p.TextOperand, p.TextLength, p.TextIndex) != 0)
+    if (ParseStringToUV(line.Symbols(), p.TextOperand, p.TextLength, p.TextIndex) != 0)
         return line.Fail(p.TextOperand);
     line.AddLength(p.TextLength);
     line.AppendOpcode();
@@ -231,10 +231,10 @@ bool twoBytesAndLabel(PassTwoLine& line)
     const qsizetype c2 = innerComma(rest);
     if (c2 < 0)
         return line.Fail(message);
-    const ValueRead a = ReadValue(operand.left(c1), MaskByte);
+    const ValueRead a = ReadValue(line.Symbols(), operand.left(c1), MaskByte);
     if (!a.ok())
         return failValue(line, a);
-    const ValueRead b = ReadValue(rest.left(c2), MaskByte);
+    const ValueRead b = ReadValue(line.Symbols(), rest.left(c2), MaskByte);
     if (!b.ok())
         return failValue(line, b);
     line.AppendOpcode();
@@ -273,8 +273,8 @@ QString semaphoreHelp(PassTwoLine& line, bool withLabel)
 bool semaphoreBytes(PassTwoLine& line, const QString& semText, const QString& baseText, bool baseGiven)
 {
     const QString m = line.Mnemonic();
-    const ValueRead sem = ReadValue(semText, MaskUpTo32767);
-    const ValueRead base = ReadValue(baseText, MaskByte);
+    const ValueRead sem = ReadValue(line.Symbols(), semText, MaskUpTo32767);
+    const ValueRead base = ReadValue(line.Symbols(), baseText, MaskByte);
     if (!sem.ok() || !base.ok() || sem.value < 0)
         return line.Fail(QStringLiteral("One of the arguments in the ") + m + QStringLiteral(" instruction is invalid."));
     int s = sem.value;
@@ -376,7 +376,7 @@ bool labelAndByte(PassTwoLine& line)
     if (c >= 0) {
         if (c == 0 || c == operand.size() - 1)
             return line.Fail(line.Mnemonic() + QStringLiteral(" requires two operands separated by comma"));
-        const ValueRead v = ReadValue(operand.mid(c + 1), MaskByte);
+        const ValueRead v = ReadValue(line.Symbols(), operand.mid(c + 1), MaskByte);
         if (!v.ok())
             return failValue(line, v);
         b = v.value;
@@ -411,7 +411,7 @@ bool wideAndLabel(PassTwoLine& line)
     QString first, label;
     if (!splitPair(line, first, label))
         return false;
-    const ValueRead u = ReadValue(first, MaskUpTo24Bit);
+    const ValueRead u = ReadValue(line.Symbols(), first, MaskUpTo24Bit);
     if (!u.ok() || u.value < 0)
         return failValue(line, u);
     if (!checkLabel(line, label))
@@ -429,10 +429,10 @@ bool byteAndWide(PassTwoLine& line)
     QString first, second;
     if (!splitPair(line, first, second))
         return false;
-    const ValueRead u = ReadValue(second, MaskUpTo24Bit);
+    const ValueRead u = ReadValue(line.Symbols(), second, MaskUpTo24Bit);
     if (!u.ok() || u.value < 0)
         return failValue(line, u);
-    const ValueRead b = ReadValue(first, MaskByte);
+    const ValueRead b = ReadValue(line.Symbols(), first, MaskByte);
     if (!b.ok())
         return failValue(line, b);
     line.AppendOpcode();
@@ -445,7 +445,7 @@ bool byteAndWide(PassTwoLine& line)
 bool wide(PassTwoLine& line)
 {
     line.AppendOpcode();
-    const ValueRead u = ReadValue(line.TakeOperand(), MaskUpTo24Bit);
+    const ValueRead u = ReadValue(line.Symbols(), line.TakeOperand(), MaskUpTo24Bit);
     if (u.silent())
         return false;
     if (!u.ok() || u.value < 0)
@@ -485,7 +485,7 @@ bool threeBytes(PassTwoLine& line)
     }
     static const char* const ordinals[3] = {"first", "second", "third"};
     for (int i = 0; i < 3; ++i) {
-        const ValueRead v = ReadValue(parts[i], MaskByte);
+        const ValueRead v = ReadValue(line.Symbols(), parts[i], MaskByte);
         if (v.silent())
             return false;
         if (!v.ok())
@@ -504,13 +504,13 @@ bool printedText(PassTwoLine& line)
     p.TextOperand = c < 0 ? all : all.left(c);
     const QString list = c < 0 ? QString() : all.mid(c + 1);
     line.TakeOperand();
-    const ValueRead d = ReadValue(p.TextOperand, MaskByte);
+    const ValueRead d = ReadValue(line.Symbols(), p.TextOperand, MaskByte);
     if (d.silent())
         return false;
     if (!d.ok())
         return line.Fail(p.TextOperand + QStringLiteral(" is an invalid value for the destination address in iiPrintText"));
     QString data;
-    const int n = ParseDataList(data, list);
+    const int n = ParseDataList(line.Symbols(), data, list);
     if (n == -2)
         return line.Fail(data);
     if (n < 0)
@@ -531,7 +531,7 @@ bool dataByte(PassTwoLine& line)
     const QString operand = line.Record().at(4);
     if (operand.isEmpty())
         return line.Fail(QStringLiteral("Missing byte"));
-    const ValueRead v = ReadValue(operand, MaskByte);
+    const ValueRead v = ReadValue(line.Symbols(), operand, MaskByte);
     if (v.silent())
         return false;
     if (!v.ok())
@@ -559,7 +559,7 @@ bool targetAndPointer(PassTwoLine& line)
     const qsizetype c = operand.indexOf(u',');
     if (c < 1)
         return line.Fail(QStringLiteral("You need 2 arguments in this instruction: ") + line.Mnemonic());
-    const ValueRead b = ReadValue(operand.left(c), MaskByte);
+    const ValueRead b = ReadValue(line.Symbols(), operand.left(c), MaskByte);
     if (b.silent())
         return false;
     if (!b.ok())
@@ -585,7 +585,7 @@ bool IsOperandEncoderType(OperandType type)
 bool AppendFloatOperand(PassTwoLine& line)
 {
     QString text;
-    const int r = FloatArgument(line.Record().at(4), text);
+    const int r = FloatArgument(line.Symbols(), line.Record().at(4), text);
     if (r < 0)
         return line.Fail(text);
     const QString hex = FloatToHex(text);

@@ -7,9 +7,13 @@
 
 namespace morva {
 
+class OperandSymbolSource;
 class PreprocessedProgram;
 
 struct PassState {
+    explicit PassState(OperandSymbolSource& symbols) : Symbols(symbols) {}
+
+    OperandSymbolSource& Symbols; // where names in operands are looked up
     const PreprocessedProgram* Program = nullptr; // the lines being translated; null for a lone line
     QString FailureMessage;    // the failing line's message for the error box
     qint32 LineResult = 0;     // result of the last line read; NV0SPACE's byte count in pass 2

@@ -34,9 +34,9 @@ QString Nvem0LabellingNote()
         + QStringLiteral("Summary: You use NVEM0, old rules apply. You leave out NVEM0, the new feature and labelling rule applies.");
 }
 
-ValueRead ReadValue(const QString& text, int kindMask)
+ValueRead ReadValue(OperandSymbolSource& symbols, const QString& text, int kindMask)
 {
-    const OperandResult r = EvaluateOperand(text, kindMask);
+    const OperandResult r = EvaluateOperand(symbols, text, kindMask);
     if (r.ok() && r.literal && r.value < 0)
         return ValueRead{OperandResult::Refused, -1};
     return ValueRead{r.status, r.value};
@@ -118,7 +118,7 @@ bool PassTwoLine::LabelOperand()
     const QString x = TakeOperand();
     if (pass_.AfterNvem0 || pass_.NvPointerMode) {
         // A pointer into the page-0 data: a constant or the name of a page-0 data line.
-        const ValueRead p = ReadValue(x, MaskNvem0Pointer);
+        const ValueRead p = ReadValue(Symbols(), x, MaskNvem0Pointer);
         if (p.silent())
             return false;
         if (!p.ok())

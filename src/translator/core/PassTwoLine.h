@@ -31,7 +31,7 @@ struct ValueRead {
 };
 
 // The value under the kind mask; a negative number written as a literal is refused.
-ValueRead ReadValue(const QString& text, int kindMask);
+ValueRead ReadValue(OperandSymbolSource& symbols, const QString& text, int kindMask);
 
 class PassTwoLine {
 public:
@@ -39,6 +39,7 @@ public:
     PassTwoLine(PassState& pass, ProgramImage& image, LineRecord& record, const InstructionLookup& entry, int sourceIndex);
 
     PassState& Pass() { return pass_; }
+    OperandSymbolSource& Symbols() { return pass_.Symbols; }
     LineRecord& Record() { return record_; }
     const InstructionLookup& Entry() const { return entry_; }
     // The mnemonic as written (without a "NOJ:" or "IASJ:" prefix), for messages.

@@ -67,6 +67,7 @@ TranslationPasses::TranslationPasses(const PreprocessedProgram& program, Transla
     , monitor_(monitor)
     , memoryTop_(memoryTop)
     , chipSize_(chipSize)
+    , pass_(document.Symbols().Operands())
 {
     pass_.Program = &program_;
 }
@@ -260,14 +261,14 @@ bool TranslationPasses::passOneInstruction(LineRecord& record)
         QString text = operandText;
         int n = 0;
         int index = 0;
-        if (ParseStringToUV(text, n, index) != 0)
+        if (ParseStringToUV(pass_.Symbols, text, n, index) != 0)
             return fail(text);
         if (n <= 0 || index + n > MaxUIndex)
             return fail(QStringLiteral("StringToUV instruction error: Either U is indexed past the end of U or the string argument is empty"));
         pass_.Address += length + n;
     } else if (upper == u"RAZED_TEXT") {
         QString data;
-        const int n = ParseDataList(data, operandText);
+        const int n = ParseDataList(pass_.Symbols, data, operandText);
         if (n < 1 || n > 20)
             return fail(QStringLiteral("RAZED_Text instruction error: String is either empty or too long."));
         pass_.Address += length + n;
@@ -276,7 +277,7 @@ bool TranslationPasses::passOneInstruction(LineRecord& record)
         if (comma < 0)
             return fail(QStringLiteral("PrintText requires a destination address - comma - text string"));
         QString data;
-        const int n = ParseDataList(data, operandText.mid(comma + 1));
+        const int n = ParseDataList(pass_.Symbols, data, operandText.mid(comma + 1));
         if (n < 1 || n > 128)
             return fail(QStringLiteral("PrintText instruction error: String is either empty or too long."));
         pass_.Address += length + n;

@@ -4,7 +4,6 @@
 #include "shell/core/ErrorBox.h"
 #include "shell/core/Services.h"
 #include "translator/core/DocumentSymbols.h"
-#include "translator/core/TranslatorSymbols.h"
 
 namespace morva {
 
@@ -25,7 +24,6 @@ TranslationSession::TranslationSession(TranslatedDocument& document, EditorWindo
     , windows_(windows)
     , preprocessor_(files, hashCommands)
 {
-    InstallTranslatorSymbols();
 }
 
 TranslationSession::~TranslationSession()

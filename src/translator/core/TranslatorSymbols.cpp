@@ -2,8 +2,6 @@
 #include "hash/core/HashSymbols.h"
 #include "translator/core/LabelTable.h"
 
-#include <typeinfo>
-
 namespace morva {
 
 QString TranslatorSymbolSource::ResolveSymbol(const QString& text)
@@ -14,14 +12,6 @@ QString TranslatorSymbolSource::ResolveSymbol(const QString& text)
 qint32 TranslatorSymbolSource::LabelValue(const QString& name)
 {
     return ::morva::LabelValue(name);
-}
-
-void InstallTranslatorSymbols()
-{
-    static TranslatorSymbolSource source;
-    OperandSymbolSource& current = OperandSymbols();
-    if (typeid(current) == typeid(DocumentSymbolSource))
-        InstallOperandSymbols(&source);
 }
 
 } // namespace morva

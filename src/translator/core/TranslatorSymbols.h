@@ -1,7 +1,8 @@
 #pragma once
-// The symbol source of operand reading once the translator is present: "#EQU" names resolve
+// The symbol source of operand reading with the translator present: "#EQU" names resolve
 // through the hash-command symbol table; names of the active document go to its requests; "!"
-// names are the translator's labels (LabelValue).
+// names are the translator's labels (LabelValue). It keeps no state of its own: each document's
+// symbol services hold one, and app/ hands one to the simulator and the data memory.
 #include "instructions/core/OperandSymbols.h"
 
 namespace morva {
@@ -11,9 +12,5 @@ public:
     QString ResolveSymbol(const QString& text) override;
     qint32 LabelValue(const QString& name) override;
 };
-
-// Installs the translator's source in place of the stand-in; a source that someone else
-// installed (a test's) stays.
-void InstallTranslatorSymbols();
 
 } // namespace morva

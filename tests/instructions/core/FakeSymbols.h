@@ -1,6 +1,6 @@
 #pragma once
 // A symbol source for operand tests: "#EQU" symbols, document symbols, NVEM0 labels and
-// translator labels from tables; installed for the life of the object.
+// translator labels from tables.
 #include "instructions/core/OperandSymbols.h"
 #include "shell/core/AppState.h"
 
@@ -28,9 +28,6 @@ inline QString Chars(std::initializer_list<int> codes)
 
 class FakeSymbols : public OperandSymbolSource {
 public:
-    FakeSymbols() { InstallOperandSymbols(this); }
-    ~FakeSymbols() override { InstallOperandSymbols(nullptr); }
-
     QString ResolveSymbol(const QString& text) override
     {
         const QString key = text.trimmed().toUpper();

@@ -77,35 +77,36 @@ TEST_F(Operands, ValuesUnderEveryMask)
         {"1A", 31, -1}, {"#X", 31, -1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(OperandValue(c.text, c.mask), c.value) << c.text.toStdString() << " mask " << c.mask;
+        EXPECT_EQ(OperandValue(symbols, c.text, c.mask), c.value) << c.text.toStdString() << " mask " << c.mask;
 }
 
 TEST_F(Operands, NegativeLiteralsAreNeverReadAsStatusCodes)
 {
     // 'FFFFFFFD is -3, which callers would read as "already reported" and stop without a word.
-    EXPECT_EQ(OperandValue("'FFFFFFFD", 223), -1);
-    EXPECT_EQ(OperandValue("'FFFFFFFE", 1024 + 2), -1);
-    EXPECT_EQ(OperandValue("-3", 512 + 64), -1);
-    EXPECT_EQ(OperandValue("MINUS3", 223), -1); // through a "#EQU" symbol too
+    EXPECT_EQ(OperandValue(symbols, "'FFFFFFFD", 223), -1);
+    EXPECT_EQ(OperandValue(symbols, "'FFFFFFFE", 1024 + 2), -1);
+    EXPECT_EQ(OperandValue(symbols, "-3", 512 + 64), -1);
+    EXPECT_EQ(OperandValue(symbols, "MINUS3", 223), -1); // through a "#EQU" symbol too
 
-    const OperandResult typed = EvaluateOperand("'FFFFFFFD", 223);
+    const OperandResult typed = EvaluateOperand(symbols, "'FFFFFFFD", 223);
     EXPECT_TRUE(typed.ok());
     EXPECT_EQ(typed.value, -3);
     EXPECT_TRUE(typed.literal);
-    EXPECT_EQ(EvaluateOperand("'FFFFFFFD", 31).status, OperandResult::Refused);
+    EXPECT_EQ(EvaluateOperand(symbols, "'FFFFFFFD", 31).status, OperandResult::Refused);
 
-    EXPECT_EQ(EvaluateOperand("BROKEN", 31).status, OperandResult::BadDefinition);
-    EXPECT_EQ(EvaluateOperand("NOSUCH", 31).status, OperandResult::Undefined);
-    EXPECT_EQ(EvaluateOperand("!NOPE", 1024).status, OperandResult::UndefinedLabel);
-    EXPECT_EQ(EvaluateOperand("NVBAD", 187).status, OperandResult::Nvem0Failed);
-    EXPECT_FALSE(EvaluateOperand("NEG", 223).literal);
+    EXPECT_EQ(EvaluateOperand(symbols, "BROKEN", 31).status, OperandResult::BadDefinition);
+    EXPECT_EQ(EvaluateOperand(symbols, "NOSUCH", 31).status, OperandResult::Undefined);
+    EXPECT_EQ(EvaluateOperand(symbols, "!NOPE", 1024).status, OperandResult::UndefinedLabel);
+    EXPECT_EQ(EvaluateOperand(symbols, "NVBAD", 187).status, OperandResult::Nvem0Failed);
+    EXPECT_FALSE(EvaluateOperand(symbols, "NEG", 223).literal);
 }
 
 TEST(OperandSymbolsStandIn, AsksTheActiveDocumentAndKnowsNoLabels)
 {
+    DocumentSymbolSource symbols;
     // No document open: every name is undefined.
-    EXPECT_EQ(OperandValue("ANY", 31), -1);
-    EXPECT_EQ(OperandValue("!ANY", 1024), -2);
+    EXPECT_EQ(OperandValue(symbols, "ANY", 31), -1);
+    EXPECT_EQ(OperandValue(symbols, "!ANY", 1024), -2);
 
     struct Document : CallFormTarget {
         int CallForm(int code, CallArgs& args) override
@@ -117,7 +118,7 @@ TEST(OperandSymbolsStandIn, AsksTheActiveDocumentAndKnowsNoLabels)
     } document;
     Windows().RegisterDocument(3, &document);
     State().editor.CurrentDocument = 3;
-    EXPECT_EQ(OperandValue("Count", 8 + 32), 17);
+    EXPECT_EQ(OperandValue(symbols, "Count", 8 + 32), 17);
     EXPECT_EQ(document.calls, QStringList({"7:COUNT", "5:COUNT"}));
 }
 
@@ -138,7 +139,7 @@ TEST_F(Operands, DataListsBuildBytes)
     };
     for (const Case& c : cases) {
         QString bytes;
-        EXPECT_EQ(ParseDataList(bytes, c.list), c.result) << c.list.toStdString();
+        EXPECT_EQ(ParseDataList(symbols, bytes, c.list), c.result) << c.list.toStdString();
         EXPECT_EQ(bytes, c.bytes) << c.list.toStdString();
     }
 }
@@ -167,7 +168,7 @@ TEST_F(Operands, DataListErrorsGiveTheirMessages)
     };
     for (const Case& c : cases) {
         QString bytes = "old";
-        EXPECT_EQ(ParseDataList(bytes, c.list), -2) << c.list.toStdString();
+        EXPECT_EQ(ParseDataList(symbols, bytes, c.list), -2) << c.list.toStdString();
         EXPECT_EQ(bytes, c.message) << c.list.toStdString();
     }
 }
@@ -175,12 +176,12 @@ TEST_F(Operands, DataListErrorsGiveTheirMessages)
 TEST_F(Operands, DataListPassesOnBadDefinitionsAndFlagsItsWork)
 {
     QString bytes;
-    EXPECT_EQ(ParseDataList(bytes, "1,BROKEN,2"), -3);
+    EXPECT_EQ(ParseDataList(symbols, bytes, "1,BROKEN,2"), -3);
     EXPECT_EQ(bytes, QString(QChar(1))); // what was built so far
     EXPECT_EQ(symbols.parsingWhenAsked, QList<bool>({true}));
     EXPECT_FALSE(State().instructions.DataListParsing);
 
-    EXPECT_EQ(ParseDataList(bytes, "1,,"), -2);
+    EXPECT_EQ(ParseDataList(symbols, bytes, "1,,"), -2);
     EXPECT_FALSE(State().instructions.DataListParsing);
 }
 
@@ -208,7 +209,7 @@ TEST_F(Operands, StringToUVOperands)
         QString operand = c.operand;
         int length = 0;
         int index = c.indexIn;
-        EXPECT_EQ(ParseStringToUV(operand, length, index), c.result) << c.operand.toStdString();
+        EXPECT_EQ(ParseStringToUV(symbols, operand, length, index), c.result) << c.operand.toStdString();
         EXPECT_EQ(operand, c.out) << c.operand.toStdString();
         EXPECT_EQ(length, c.length) << c.operand.toStdString();
         EXPECT_EQ(index, c.index) << c.operand.toStdString();

@@ -49,12 +49,12 @@ TEST(ParserRobustness, ArbitraryBytesThroughEveryReader)
         EXPECT_TRUE(kind == -1 || kind == 0 || kind == 1 || kind == 2 || kind == 4 || kind == 8 || kind == 16
                     || kind == 512 || kind == 1024);
         for (int mask : masks) {
-            const qint32 v = OperandValue(text, mask);
+            const qint32 v = OperandValue(symbols, text, mask);
             EXPECT_TRUE(v >= -3 && v <= 16777215) << text.toStdString();
         }
 
         QString bytes;
-        const int n = ParseDataList(bytes, text);
+        const int n = ParseDataList(symbols, bytes, text);
         if (n >= 0) {
             EXPECT_EQ(n, bytes.size());
             for (QChar c : bytes)
@@ -67,7 +67,7 @@ TEST(ParserRobustness, ArbitraryBytesThroughEveryReader)
         QString operand = text;
         int length = 0;
         int index = int(rng.bounded(2)) - 1;
-        const int r = ParseStringToUV(operand, length, index);
+        const int r = ParseStringToUV(symbols, operand, length, index);
         EXPECT_TRUE(r == 0 || r == -2);
 
         CheckLineLabel(text);
@@ -82,7 +82,7 @@ TEST(ParserRobustness, ArbitraryBytesThroughEveryReader)
         EXPECT_EQ(FloatToBytes(bytesText).size(), 4);
         FloatTextClass(text);
         QString display;
-        const int f = FloatArgument(text, display);
+        const int f = FloatArgument(symbols, text, display);
         EXPECT_TRUE(f >= -2 && f <= 1);
 
         const QString tagged = AddLineTag(text, qint32(rng.generate()), text, LineType::HashCode);

@@ -1,6 +1,7 @@
 // The executor's frame: what it refuses before an instruction runs, the time an instruction
 // takes, the order in which families are found, and re-entry.
 #include "simulator/SimulatorTestSupport.h"
+#include "instructions/core/FakeSymbols.h"
 #include "shell/core/NewLine.h"
 #include "simulator/core/InstructionFamilies.h"
 
@@ -131,11 +132,36 @@ public:
     std::function<void()> nested;
 };
 
+TEST_F(ExecutorFrameTest, OperandNamesAreLookedUpInTheSourceTheSimulatorWasHanded)
+{
+    FakeSymbols symbols;
+    symbols.hashEqu = {{"SEVEN", "7"}};
+    symbols.symbols = {{"LIMIT", 40}};
+    const SimulatorPorts p = ports.Ports(memory);
+    SimulatorCore own(SimulatorPorts{p.timers, p.pulse, p.time, p.clock, p.serial, p.memory, p.ioNames, p.io, p.uv, p.nv,
+                                     p.clockTexts, p.documentSymbols, symbols});
+
+    const struct {
+        const char* operand;
+        int x;
+    } cases[] = {{"SEVEN", 7}, {"Limit", 40}, {"9", 9}};
+    for (const auto& c : cases) {
+        LineRecord line;
+        line[FieldMnemonic] = QStringLiteral("LOADX");
+        line[FieldOperand] = QString::fromLatin1(c.operand);
+        EXPECT_EQ(own.Executor().ExecuteInstruction(line), OutcomeNext) << c.operand;
+        EXPECT_EQ(own.Processor().X(), c.x) << c.operand;
+    }
+    EXPECT_EQ(symbols.asked, QStringList{"LIMIT"});
+    // The stand-in of the other core knows no "#EQU" symbols.
+    EXPECT_EQ(Execute("LOADI", "SEVEN"), OutcomeError);
+}
+
 TEST_F(ExecutorFrameTest, ASecondLineWhileOneExecutesIsRefusedWithABeep)
 {
     NestingTimers timers;
     const SimulatorPorts p = ports.Ports(memory);
-    SimulatorPorts withTimers{timers, p.pulse, p.time, p.clock, p.serial, p.memory, p.ioNames, p.io, p.uv, p.nv, p.clockTexts, p.documentSymbols};
+    SimulatorPorts withTimers{timers, p.pulse, p.time, p.clock, p.serial, p.memory, p.ioNames, p.io, p.uv, p.nv, p.clockTexts, p.documentSymbols, p.symbols};
     SimulatorCore nesting(withTimers);
 
     int nestedOutcome = 0;

@@ -274,8 +274,9 @@ TEST(RunControlReset, ResetsInItsOrderAndPutsTheHighlightOnLineZero)
     LoggingParties parties;
     StandInFloatVariableRefresh floats;
     RegistryDocumentSymbolReset symbols;
-    DataMemory memory(floats, symbols);
-    SimulatorCore core(SimulatorPorts{standIns, standIns, standIns, parties, parties, memory, standIns, standIns.io, standIns.uv, standIns.nv, standIns, symbols});
+    DataMemory memory(floats, symbols, standIns.operandSymbols);
+    SimulatorCore core(SimulatorPorts{standIns, standIns, standIns, parties, parties, memory, standIns, standIns.io,
+                                      standIns.uv, standIns.nv, standIns, symbols, standIns.operandSymbols});
     LoggingDocument document(parties.log);
     RecordingRunWindow window;
     RunControl run(core, document, window);

@@ -147,7 +147,7 @@ TEST_F(SemaphoreTest, OutsideTheQueueAWaitNamesItsOwnLineUntilItIsSatisfied)
         record[FieldMnemonic] = QString::fromLatin1(mnemonic);
         record[FieldOperand] = QStringLiteral("3");
         record[FieldStepState] = QStringLiteral("0");
-        InstructionCall call{record, record.at(FieldLine), QString::fromLatin1(mnemonic),
+        InstructionCall call{record, ports.operandSymbols, record.at(FieldLine), QString::fromLatin1(mnemonic),
                              QString::fromLatin1(mnemonic), false};
         record[FieldLine].clear();
         return ExecuteSemaphoreInstruction(call, core.Processor(), memory);

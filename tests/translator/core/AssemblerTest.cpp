@@ -5,6 +5,7 @@
 #include "shell/core/TextFiles.h"
 #include "translator/core/PassTwoLine.h"
 #include "translator/core/TranslationPasses.h"
+#include "translator/core/TranslatorSymbols.h"
 
 #include <QDir>
 #include <QFile>
@@ -169,8 +170,9 @@ TEST_F(AssemblerTest, TheLabelTableHoldsTheSystemSymbolsAnd2994Labels)
     EXPECT_EQ(LabelValue("l100"), 48 + 100);
     EXPECT_EQ(LabelValue("Nowhere"), -2);
     EXPECT_EQ(HexBytes(Code().right(3)), "80 0B E1"); // 48 + 2993
-    // "!" names in operands are labels.
-    EXPECT_EQ(OperandValue("!CPU", 1119), 0xC085);
+    // "!" names in operands are the translator's labels.
+    TranslatorSymbolSource symbols;
+    EXPECT_EQ(OperandValue(symbols, "!CPU", 1119), 0xC085);
 
     program.insert(0, "Extra: Push");
     ASSERT_EQ(Translate(program), -2);

@@ -201,14 +201,13 @@ TEST_F(DefinitionTableTest, ADefinitionErrorNamesItsLineSelectsItAndComesBackOnT
 
 TEST_F(DefinitionTableTest, NameRequestsResolveEquSymbolsAndHandBackTheResolution)
 {
-    InstallTranslatorSymbols();
     ASSERT_EQ(DefineSymbol("Limit", "Max", 1), 0);
     FakeDocument doc({"Limit EQU 40"});
     CallArgs args(1);
     args[1] = "max";
     EXPECT_EQ(doc.symbols.SymbolValueRequest(args), 40);
     EXPECT_EQ(args[1], "Limit");
-    // Operand reading resolves #EQU symbols through the translator's source.
-    EXPECT_EQ(OperandSymbols().ResolveSymbol("MAX"), "Limit");
-    InstallOperandSymbols(nullptr);
+    // The document's tables read operands through the translator's source, which resolves
+    // #EQU symbols.
+    EXPECT_EQ(doc.symbols.Operands().ResolveSymbol("MAX"), "Limit");
 }

@@ -17,6 +17,7 @@
 #include "translator/core/LabelTable.h"
 #include "translator/core/QuickLaneEncodings.h"
 #include "translator/core/SourceLineParsing.h"
+#include "translator/core/TranslatorSymbols.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,8 @@ protected:
 
     static PassState Pass(qint32 address)
     {
-        PassState pass;
+        static TranslatorSymbolSource symbols;
+        PassState pass(symbols);
         pass.Address = address;
         pass.DisplayDeviceBytes = QByteArray("\xC0\x00", 2);
         pass.CounterDeviceBytes = QByteArray("\xC0\x02", 2);

@@ -56,8 +56,8 @@ QString IllegalDataValueText()
     return lines.join(NewLine) + NewLine;
 }
 
-DataMemory::DataMemory(FloatVariableRefresh& floats, DocumentSymbolReset& symbols)
-    : floats_(floats), symbols_(symbols)
+DataMemory::DataMemory(FloatVariableRefresh& floats, DocumentSymbolReset& symbols, OperandSymbolSource& operands)
+    : floats_(floats), symbols_(symbols), operands_(operands)
 {
     resize(LoadLastAddress);
     kept_.visible = false;
@@ -411,7 +411,7 @@ CellCommit DataMemory::CommitCellText(int address, const QString& text)
     if (TokenKind(text) == KindName && !symbols_.ForgetDefinitions()) {
         commit.undefinedSymbol = true;
     } else {
-        const qint32 value = OperandValue(text, MaskByte);
+        const qint32 value = OperandValue(operands_, text, MaskByte);
         if (value < 0 || value > 255)
             commit.illegalValue = true;
         else

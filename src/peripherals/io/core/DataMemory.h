@@ -4,6 +4,7 @@
 // definitions give the addresses, and everything the data-memory window shows and answers: its
 // requests, its display radix, its row texts, its cell editing and its settings section
 // [DATAMEM]. The window is a view of it.
+#include "instructions/core/OperandSymbols.h"
 #include "peripherals/io/core/DataMemoryRequests.h"
 #include "peripherals/io/core/DataMemoryTextBuffer.h"
 #include "peripherals/io/core/DocumentSymbolReset.h"
@@ -47,7 +48,8 @@ public:
     static constexpr int CellCount = 256;
     static constexpr int LoadLastAddress = 249;
 
-    DataMemory(FloatVariableRefresh& floats, DocumentSymbolReset& symbols);
+    // A value typed into a cell is read through `operands` (the simulator's symbol source).
+    DataMemory(FloatVariableRefresh& floats, DocumentSymbolReset& symbols, OperandSymbolSource& operands);
     DataMemory(const DataMemory&) = delete;
     DataMemory& operator=(const DataMemory&) = delete;
 
@@ -118,6 +120,7 @@ private:
 
     FloatVariableRefresh& floats_;
     DocumentSymbolReset& symbols_;
+    OperandSymbolSource& operands_;
     DataMemoryView* view_ = nullptr;
     DataMemoryCells cells_ = {};
     int endCopy_ = LoadLastAddress;

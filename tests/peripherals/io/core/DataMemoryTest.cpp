@@ -47,7 +47,8 @@ protected:
 
     StandInFloatVariableRefresh floats;
     ScriptedSymbols symbols;
-    DataMemory memory{floats, symbols};
+    DocumentSymbolSource operands;
+    DataMemory memory{floats, symbols, operands};
     CallArgs args;
 };
 
@@ -180,7 +181,7 @@ TEST_F(DataMemoryTest, SettingsRoundTrip)
     EXPECT_EQ(saved.at(8), QStringLiteral("FORMAT=16"));
 
     StandInFloatVariableRefresh otherFloats;
-    DataMemory other(otherFloats, symbols);
+    DataMemory other(otherFloats, symbols, operands);
     ClearSettingsLines();
     SettingsLines() = saved;
     other.CallForm(DataMemLoadSettings, args);

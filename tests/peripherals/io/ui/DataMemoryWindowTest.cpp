@@ -54,7 +54,8 @@ protected:
 
     StandInFloatVariableRefresh floats;
     NoDocument symbols;
-    DataMemory memory{floats, symbols};
+    DocumentSymbolSource operands;
+    DataMemory memory{floats, symbols, operands};
     frmDataMem* window = nullptr;
 };
 
@@ -213,7 +214,7 @@ TEST_F(DataMemoryWindowTest, RequestsAndSettingsThroughTheRegistry)
     window = nullptr;
     EXPECT_FALSE(Windows().IsRegistered(DataMemoryWindowName));
     StandInFloatVariableRefresh otherFloats;
-    DataMemory other(otherFloats, symbols);
+    DataMemory other(otherFloats, symbols, operands);
     window = RegisterDataMemoryWindow(other);
     SettingsLines() = saved;
     SettingsLineIndex() = 1;
