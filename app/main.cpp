@@ -6,16 +6,23 @@
 #include "editor/ui/frmMiniTute.h"
 #include "instructions/core/InstructionSet.h"
 #include "instructions/ui/frmDialects.h"
+#include "peripherals/io/core/DataMemory.h"
+#include "peripherals/io/ui/frmDataMem.h"
 #include "shell/core/AppState.h"
 #include "shell/core/Folders.h"
 #include "shell/core/MakerSite.h"
 #include "shell/ui/QtServices.h"
 #include "shell/ui/ScreenMonitors.h"
 #include "shell/ui/frmMDI.h"
+#include "simulator/core/EditorDocumentRun.h"
+#include "simulator/core/SimulatorCore.h"
+#include "simulator/core/SimulatorStartup.h"
+#include "simulator/core/StandInPorts.h"
 #include "translator/ui/frmCompiler.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QStringList>
 
 namespace {
@@ -56,27 +63,48 @@ int main(int argc, char** argv)
     morva::InstallQtServices();
     morva::InstallScreenMonitors();
 
-    // The subsystems, each handed what it calls of the others. The simulator is not built yet:
-    // the main window keeps its stand-in.
+    // The subsystems, each handed what it calls of the others.
     morva::InstructionSet instructionSet;
     morva::EditorDocumentHost documents;
     morva::EditorBuilder builder;
     morva::EditorDocuments translatorEditor;
 
+    // The simulator: one processor for every editor window, with the data memory and stand-ins
+    // for the models not built yet (timers, digital I/O, quadrature counter, clock, serial port).
+    morva::StandInFloatVariableRefresh floatVariables;
+    morva::RegistryDocumentSymbolReset documentSymbols;
+    morva::DataMemory dataMemory(floatVariables, documentSymbols);
+    morva::StandInPorts standInPorts;
+    morva::SimulatorCore simulator(standInPorts.Ports(dataMemory));
+    morva::SimulatorStartup simulatorStartup(simulator);
+    morva::SimulatorRunFactory runs(simulator);
+    morva::Documents().SetRunFactory(&runs);
+
     // Windows answering requests by name: the dialects and translator windows are made at their
-    // first request, the tutorial player with the program.
+    // first request, the tutorial player with the program. The simulator's windows are registered
+    // before the main window loads, so that the settings reach them; the register window's
+    // requests go to the processor itself until its window is built.
     morva::RegisterDialectsWindow();
     morva::RegisterCompilerWindow(&translatorEditor);
     morva::RegisterMiniTuteWindow();
+    const QPointer<morva::frmDataMem> dataMemoryWindow = morva::RegisterDataMemoryWindow(dataMemory);
+    morva::Windows().Register(morva::RegisterWindowName, &simulator);
 
     int rc = 0;
     {
         morva::frmMDI main;
-        main.Connect({.documents = &documents, .instructions = &instructionSet, .builder = &builder});
+        main.Connect({.documents = &documents,
+                      .instructions = &instructionSet,
+                      .builder = &builder,
+                      .simulator = &simulatorStartup});
         morva::Documents().Attach(main.Workspace());
         if (main.Load())
             rc = QApplication::exec();
     }
+    // The windows go before the models they show.
+    delete dataMemoryWindow.data();
+    morva::Documents().SetRunFactory(nullptr);
+    morva::Windows().Unregister(morva::RegisterWindowName, &simulator);
     morva::UnloadMiniTuteWindow();
     morva::UnloadBuilderWindow();
     morva::RemoveTempFolder();

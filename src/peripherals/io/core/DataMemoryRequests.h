@@ -2,6 +2,8 @@
 // The requests of the data-memory window (frmDataMem), for the callers that reach it by name:
 // Run > Reset, the settings reader and writer, the board link, the Window menu and the
 // floating-point window.
+#include "shell/core/RequestCodes.h"
+
 #include <QString>
 
 namespace morva {
@@ -14,7 +16,7 @@ enum DataMemoryRequest : int {
     DataMemRecallByte = 4,      // 1 address -> the byte
     DataMemLinkStateChanged = 5, // 1 the link state
     DataMemSetMemorySize = 6,   // 1 chr: the size in bytes
-    DataMemRememberVisibility = 7,
+    // 7: DataMemRememberVisibility, with the other windows' (shell/core/RequestCodes.h)
     DataMemRecallBytes = 8,     // 1 first, 2 last; 3 receives the bytes
     DataMemStoreBytes = 9,      // 1 first, 3 the bytes (keeps those not stored)
     DataMemTestSemaphore = 10,  // 1 base, 2 number -> the byte And the bit's mask
