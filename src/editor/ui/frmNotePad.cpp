@@ -73,6 +73,14 @@ frmNotePad::frmNotePad(QWidget* parent)
     tmrAutoBack->setInterval(BackupCountdown::TimerIntervalMs);
     connect(tmrAutoBack, &QTimer::timeout, this, &frmNotePad::tmrAutoBack_Timer);
 
+    statusFrame_ = new QTimer(this);
+    statusFrame_->setSingleShot(true);
+    statusFrame_->setInterval(16);
+    connect(statusFrame_, &QTimer::timeout, this, [this] {
+        if (!unloaded_)
+            UpdateStatusBar();
+    });
+
     BuildMenus();
 
     connect(Text1, &EditorControl::Change, this, &frmNotePad::Text1_Change);
@@ -289,7 +297,11 @@ void frmNotePad::Text1_SelChange()
     // A Shift+click, or a caret moved with Shift held, puts the highlight on the caret's line.
     if (run_ && (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier))
         run_->HighlightCaretLine();
-    UpdateStatusBar();
+    // While a program runs the caret moves every line: the status bar follows once a frame.
+    if (State().editor.IsRunning == 0)
+        UpdateStatusBar();
+    else if (!statusFrame_->isActive())
+        statusFrame_->start();
 }
 
 void frmNotePad::Text1_SettingsChange()

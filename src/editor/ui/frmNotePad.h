@@ -262,6 +262,7 @@ private:
     std::unique_ptr<DocumentRun> run_;
     std::unique_ptr<DocumentCommands> commands_;
     QHash<QString, std::function<void()>> menuCommands_;
+    QTimer* statusFrame_ = nullptr; // the status bar's update while a program runs
     bool unloaded_ = false;
     bool closeAgreed_ = false;
 };
