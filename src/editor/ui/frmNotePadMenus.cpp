@@ -411,12 +411,13 @@ void frmNotePad::setPermRecallMode(const QString& item, int mode)
 
 void frmNotePad::ShowPermRecallMode(int mode)
 {
-    // A checkable item ticks itself when clicked: every item is set, also the clicked one.
+    // A checkable item flips its own tick when clicked: every item is set, the clicked one too.
+    // Another mode leaves the ticks as they are.
     const QList<QAction*> items = {mnuPermOK, mnuPermOld, mnuPermBad};
-    for (int i = 0; i < items.size(); ++i) {
-        if (mode >= 0 && mode < items.size())
-            items[i]->setChecked(i == mode);
-    }
+    if (mode < 0 || mode >= items.size())
+        return;
+    for (int i = 0; i < items.size(); ++i)
+        items[i]->setChecked(i == mode);
 }
 
 void frmNotePad::ShowBreakCaption(bool running)

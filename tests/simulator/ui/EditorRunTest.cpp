@@ -211,13 +211,53 @@ TEST_F(EditorRunTest, PermanentMemoryItemsTickOneAndSetTheMode)
     EXPECT_TRUE(window->mnuPermBad->isChecked());
 }
 
-TEST_F(EditorRunTest, TaskInstructionsFollowTheDialect)
+TEST_F(EditorRunTest, StepRefusesTaskInstructionsBeforeDialect16AndHashLines)
 {
-    frmNotePad* window = Open({QStringLiteral(" RUNTASKS")});
-    SelectDialect(15);
+    struct Case {
+        int dialect;
+        QString line;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {15, QStringLiteral(" RUNTASKS"), QStringLiteral("may not be used in dialects earlier than 16")},
+        {AnythingGoes, QStringLiteral("#"), QStringLiteral("Hash functions cannot be simulated. Sorry.")},
+    };
+    for (const Case& c : cases) {
+        frmNotePad* window = Open({c.line, QStringLiteral(" INCX")});
+        SelectDialect(c.dialect);
+        Doubles().errorBox.shown.clear();
+        window->RunMenuCommand(QStringLiteral("mnuRunStep"));
+        ASSERT_EQ(Doubles().errorBox.shown.size(), 1) << c.line.toStdString();
+        EXPECT_TRUE(Doubles().errorBox.shown.first().text.contains(c.message)) << c.line.toStdString();
+        EXPECT_EQ(Highlight(window), 0) << "the refused line stays highlighted";
+    }
+    SelectDialect(16);
+    frmNotePad* window = Open({QStringLiteral(" RUNTASKS"), QStringLiteral(" INCX")});
+    Doubles().errorBox.shown.clear();
     window->RunMenuCommand(QStringLiteral("mnuRunStep"));
-    ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
-    EXPECT_TRUE(Doubles().errorBox.shown.first().text.contains(QStringLiteral("may not be used in dialects earlier than 16")));
+    EXPECT_TRUE(Doubles().errorBox.shown.isEmpty()) << "dialect 16 runs the task instructions";
+}
+
+} // namespace
+} // namespace morva::test
+
+namespace morva::test {
+namespace {
+
+TEST_F(EditorRunTest, ShiftCaretMoveMovesTheHighlightAndKeysBeepWhileRunning)
+{
+    frmNotePad* window = Open(Repeat(4));
+    window->Text1->setFocus();
+    QTest::keyClick(window->Text1, Qt::Key_Down);
+    EXPECT_EQ(Highlight(window), 0) << "a caret move without Shift leaves the highlight";
+    QTest::keyClick(window->Text1, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(Highlight(window), 2);
+    EXPECT_EQ(Doubles().sounds.beeps, 0);
+
+    State().editor.IsRunning = -1;
+    QTest::keyClick(window->Text1, Qt::Key_Right);
+    State().editor.IsRunning = 0;
+    EXPECT_EQ(Doubles().sounds.beeps, 1);
 }
 
 } // namespace
