@@ -6,16 +6,32 @@
 #include "editor/ui/frmMiniTute.h"
 #include "instructions/core/InstructionSet.h"
 #include "instructions/ui/frmDialects.h"
+#include "peripherals/devices/core/UVRegisters.h"
+#include "peripherals/devices/ui/frmUV.h"
+#include "peripherals/io/core/DataMemory.h"
+#include "peripherals/io/core/DigitalIO.h"
+#include "peripherals/io/core/Nvem0Source.h"
+#include "peripherals/io/core/NvMemory.h"
+#include "peripherals/io/ui/frmDataMem.h"
+#include "peripherals/io/ui/frmIOsim.h"
+#include "peripherals/io/ui/frmNVEM.h"
 #include "shell/core/AppState.h"
 #include "shell/core/Folders.h"
 #include "shell/core/MakerSite.h"
 #include "shell/ui/QtServices.h"
 #include "shell/ui/ScreenMonitors.h"
 #include "shell/ui/frmMDI.h"
+#include "simulator/core/EditorDocumentRun.h"
+#include "simulator/core/SimulatorCore.h"
+#include "simulator/core/SimulatorStartup.h"
+#include "simulator/core/StandInPorts.h"
+#include "simulator/ui/frmVP.h"
+#include "translator/core/TranslatorSymbols.h"
 #include "translator/ui/frmCompiler.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QStringList>
 
 namespace {
@@ -56,27 +72,71 @@ int main(int argc, char** argv)
     morva::InstallQtServices();
     morva::InstallScreenMonitors();
 
-    // The subsystems, each handed what it calls of the others. The simulator is not built yet:
-    // the main window keeps its stand-in.
+    // The subsystems, each handed what it calls of the others.
     morva::InstructionSet instructionSet;
     morva::EditorDocumentHost documents;
     morva::EditorBuilder builder;
     morva::EditorDocuments translatorEditor;
 
+    // The simulator: one processor for every editor window, with the models built so far (data
+    // memory, digital I/O, U and V, non-volatile memory, real-time clock) and stand-ins for the
+    // others (timers, time step, quadrature counter, serial port, display texts).
+    morva::TranslatorSymbolSource operandSymbols;
+    morva::StandInFloatVariableRefresh floatVariables;
+    morva::RegistryDocumentSymbolReset documentSymbols;
+    morva::DataMemory dataMemory(floatVariables, documentSymbols, operandSymbols);
+    morva::StandInPorts standInPorts;
+    morva::NoAnalogInputLinks analogLinks;
+    morva::DigitalIO digitalIO(standInPorts, analogLinks);
+    morva::UVRegisters uvRegisters;
+    morva::RegistryNvem0Source nvem0;
+    morva::NvMemory nvMemory(nvem0);
+    morva::SimulatorCore simulator(morva::SimulatorPorts{.timers = standInPorts,
+                                                         .pulse = digitalIO,
+                                                         .time = standInPorts,
+                                                         .clock = standInPorts.rtc,
+                                                         .serial = standInPorts,
+                                                         .memory = dataMemory,
+                                                         .ioNames = digitalIO,
+                                                         .io = digitalIO,
+                                                         .uv = uvRegisters,
+                                                         .nv = nvMemory,
+                                                         .clockTexts = standInPorts,
+                                                         .documentSymbols = documentSymbols,
+                                                         .symbols = operandSymbols});
+    morva::SimulatorStartup simulatorStartup(simulator);
+    morva::SimulatorRunFactory runs(simulator);
+    morva::Documents().SetRunFactory(&runs);
+
     // Windows answering requests by name: the dialects and translator windows are made at their
-    // first request, the tutorial player with the program.
+    // first request, the tutorial player with the program. The simulator's windows are registered
+    // before the main window loads, so that the settings reach them.
     morva::RegisterDialectsWindow();
     morva::RegisterCompilerWindow(&translatorEditor);
     morva::RegisterMiniTuteWindow();
+    const QList<QPointer<QWidget>> simulatorWindows{
+        morva::RegisterDataMemoryWindow(dataMemory),
+        morva::RegisterDigitalIOWindow(digitalIO),
+        morva::RegisterUVWindow(uvRegisters),
+        morva::RegisterNvemWindow(nvMemory),
+        morva::RegisterRegisterWindow(simulator, standInPorts.rtc),
+    };
 
     int rc = 0;
     {
         morva::frmMDI main;
-        main.Connect({.documents = &documents, .instructions = &instructionSet, .builder = &builder});
+        main.Connect({.documents = &documents,
+                      .instructions = &instructionSet,
+                      .builder = &builder,
+                      .simulator = &simulatorStartup});
         morva::Documents().Attach(main.Workspace());
         if (main.Load())
             rc = QApplication::exec();
     }
+    // The windows go before the models they show.
+    for (const QPointer<QWidget>& window : simulatorWindows)
+        delete window.data();
+    morva::Documents().SetRunFactory(nullptr);
     morva::UnloadMiniTuteWindow();
     morva::UnloadBuilderWindow();
     morva::RemoveTempFolder();

@@ -28,6 +28,12 @@ public:
     virtual int StepLine() = 0;
     // The whole rebuild of the simulation context, the document's symbols included.
     virtual void RebuildSimulationContext() = 0;
+    // Run > Permanent memory: what the permanent store's recall reports, 0 OK, 1 Old, 2 No data.
+    virtual void SetPermRecallMode(int mode) = 0;
+    // A Shift+click or Shift caret move in the editor: the highlight to the caret's line.
+    virtual void HighlightCaretLine() = 0;
+    // A key reached the editor control.
+    virtual void KeyPressed() = 0;
 };
 
 } // namespace morva

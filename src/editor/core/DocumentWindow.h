@@ -36,6 +36,16 @@ public:
     // The same dialog for a file written under the name exactly as chosen (no extension added),
     // so the question about replacing a file is asked about that name.
     virtual QString AskFileNameAsChosen() = 0;
+    // The main window's banner telling that the program runs in the simulator, not in the board.
+    virtual void ShowNotInBoard(bool show) = 0;
+    // The Breakpoint item of the Run menu reads "&Break (Stop)" while Go runs.
+    virtual void ShowBreakCaption(bool running) = 0;
+    // The ticked item of Run > Permanent memory: 0 OK, 1 Old, 2 No data.
+    virtual void ShowPermRecallMode(int mode) = 0;
+    // The pause countdown of the simulated PAUSE instruction is showing.
+    virtual bool PauseWindowVisible() const = 0;
+    // After a step: a visible mini-tutorial window takes the focus and is given time to follow.
+    virtual void LetTutorialFollow() = 0;
     // Another editor window holds the file.
     virtual bool OpenElsewhere(const QString& path) const = 0;
 };

@@ -80,6 +80,8 @@ int DocumentList::AllocateDocumentSlot()
 
     // A closed window is gone; its slot gets a window loaded afresh.
     auto* window = new frmNotePad();
+    if (runFactory_)
+        window->SetRun(runFactory_->MakeRun(window->Document(), *window));
     if (workspace_)
         workspace_->addSubWindow(window);
     window->SetTag(QString::number(slot));
@@ -154,6 +156,7 @@ void DocumentList::Reset()
     slots_.Clear();
     windows_.clear();
     workspace_ = nullptr;
+    runFactory_ = nullptr;
 }
 
 QString MainCaption()

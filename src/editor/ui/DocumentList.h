@@ -7,6 +7,7 @@
 // The list works with any workspace: the main window hands over its QMdiArea with Attach. The
 // status fields are the main window's labels named "labelInsert" and "labelPosition"; the mode
 // word is the main window's caption.
+#include "editor/core/DocumentRunFactory.h"
 #include "editor/core/DocumentSlots.h"
 
 #include <QList>
@@ -30,8 +31,11 @@ public:
     // The main window (the workspace's window); null without a workspace.
     QWidget* MainWindow() const;
 
-    // A slot for a new editor window, with its window created and loaded and its Tag set. The
-    // first slot ever made becomes the current document.
+    // What makes the simulator's run of every window opened from now on; null: none.
+    void SetRunFactory(DocumentRunFactory* factory) { runFactory_ = factory; }
+
+    // A slot for a new editor window, with its window created and loaded, its run made and its
+    // Tag set. The first slot ever made becomes the current document.
     int AllocateDocumentSlot();
     // Marks the slot free. When it was the current document, the most recently active other
     // open window becomes current, or none (0).
@@ -50,13 +54,14 @@ public:
     QList<int> OpenSlots() const { return slots_.SlotsInUse(); }
     int SlotCount() const { return slots_.Count(); }
 
-    // Forgets every slot and the workspace (tests).
+    // Forgets every slot, the workspace and the run factory (tests).
     void Reset();
 
 private:
     DocumentList() = default;
 
     QPointer<QMdiArea> workspace_;
+    DocumentRunFactory* runFactory_ = nullptr;
     DocumentSlots slots_;
     QList<QPointer<frmNotePad>> windows_; // index 0 is slot 1
 };

@@ -289,6 +289,12 @@ frmMiniTute& MiniTuteWindow()
     return *window;
 }
 
+frmMiniTute* VisibleMiniTuteWindow()
+{
+    frmMiniTute* window = tutorWindow().data();
+    return window && window->isVisible() ? window : nullptr;
+}
+
 void UnloadMiniTuteWindow()
 {
     delete tutorWindow().data();

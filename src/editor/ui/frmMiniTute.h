@@ -75,6 +75,8 @@ private:
 void RegisterMiniTuteWindow();
 // The tutorial window, made hidden on first use.
 frmMiniTute& MiniTuteWindow();
+// The tutorial window when it has been made and is visible; null otherwise.
+frmMiniTute* VisibleMiniTuteWindow();
 // Destroys the tutorial window (the program's end, tests).
 void UnloadMiniTuteWindow();
 

@@ -10,11 +10,13 @@
 #include "editor/ui/EditorDialogs.h"
 #include "editor/ui/FileOpenSave.h"
 #include "editor/ui/MorvaLexer.h"
+#include "editor/ui/frmMiniTute.h"
 #include "editor/ui/ControlText.h"
 #include "shell/core/AppState.h"
 #include "shell/core/CommandLineSwitches.h"
 #include "shell/core/ErrorBox.h"
 #include "shell/core/Folders.h"
+#include "shell/core/MainWindowRequests.h"
 #include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
 #include "shell/core/VbNumbers.h"
@@ -23,6 +25,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QMdiArea>
 #include <QMenu>
@@ -69,6 +72,14 @@ frmNotePad::frmNotePad(QWidget* parent)
     tmrAutoBack->setObjectName(QStringLiteral("tmrAutoBack"));
     tmrAutoBack->setInterval(BackupCountdown::TimerIntervalMs);
     connect(tmrAutoBack, &QTimer::timeout, this, &frmNotePad::tmrAutoBack_Timer);
+
+    statusFrame_ = new QTimer(this);
+    statusFrame_->setSingleShot(true);
+    statusFrame_->setInterval(16);
+    connect(statusFrame_, &QTimer::timeout, this, [this] {
+        if (!unloaded_)
+            UpdateStatusBar();
+    });
 
     BuildMenus();
 
@@ -166,6 +177,41 @@ void frmNotePad::FocusEditor()
     Text1->setFocus();
 }
 
+void frmNotePad::SetRun(std::unique_ptr<DocumentRun> run)
+{
+    run_ = std::move(run);
+    commands_->SetRun(run_.get());
+}
+
+void frmNotePad::ShowNotInBoard(bool show)
+{
+    morva::ShowNotInBoard(show ? 1 : 0);
+}
+
+bool frmNotePad::PauseWindowVisible() const
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String("frmPauseTime") && window->isVisible())
+            return true;
+    }
+    return false;
+}
+
+void frmNotePad::LetTutorialFollow()
+{
+    frmMiniTute* tutor = VisibleMiniTuteWindow();
+    if (!tutor)
+        return;
+    tutor->activateWindow();
+    tutor->setFocus();
+    for (int i = 0; i < 2; ++i) {
+        QEventLoop wait;
+        QTimer::singleShot(100, &wait, &QEventLoop::quit);
+        wait.exec();
+        DoEvents();
+    }
+}
+
 void frmNotePad::TakeBackInput()
 {
     window()->activateWindow();
@@ -234,6 +280,8 @@ void frmNotePad::Text1_Change()
 
 void frmNotePad::Text1_KeyDown(int keyCode, int shiftState)
 {
+    if (run_)
+        run_->KeyPressed();
     if (keyCode != InsertKey)
         return;
     if (shiftState == NoShift) {
@@ -246,7 +294,14 @@ void frmNotePad::Text1_KeyDown(int keyCode, int shiftState)
 
 void frmNotePad::Text1_SelChange()
 {
-    UpdateStatusBar();
+    // A Shift+click, or a caret moved with Shift held, puts the highlight on the caret's line.
+    if (run_ && (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier))
+        run_->HighlightCaretLine();
+    // While a program runs the caret moves every line: the status bar follows once a frame.
+    if (State().editor.IsRunning == 0)
+        UpdateStatusBar();
+    else if (!statusFrame_->isActive())
+        statusFrame_->start();
 }
 
 void frmNotePad::Text1_SettingsChange()

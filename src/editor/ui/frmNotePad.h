@@ -72,6 +72,8 @@ public:
     EditorDocument& Document() { return *document_; }
     const EditorDocument& Document() const { return *document_; }
     DocumentCommands& Commands() { return *commands_; }
+    // The simulator's run of the document, which the window keeps; null: none.
+    void SetRun(std::unique_ptr<DocumentRun> run);
     // The document's symbol services (definitions, line labels, NVEM0 table).
     DocumentSymbols& Symbols() { return document_->Symbols(); }
     // The document's lines for the line searches.
@@ -155,6 +157,11 @@ public:
     QString AskSaveAsName() override;
     QString AskFileNameAsChosen() override;
     bool OpenElsewhere(const QString& path) const override;
+    void ShowNotInBoard(bool show) override;
+    void ShowBreakCaption(bool running) override;
+    void ShowPermRecallMode(int mode) override;
+    bool PauseWindowVisible() const override;
+    void LetTutorialFollow() override;
     // Starts the simulation context afresh from this document.
     void RebuildSimulationContext() override { commands_->RebuildSimulationContext(); }
     int ContextRebuilds() const { return commands_->ContextRebuilds(); }
@@ -212,6 +219,9 @@ public:
     QAction* mnuEditWordWrap = nullptr;
     QAction* mnuOptionsDragDrop = nullptr;
     QAction* mnuRunBreak = nullptr;
+    QAction* mnuPermOK = nullptr;
+    QAction* mnuPermOld = nullptr;
+    QAction* mnuPermBad = nullptr;
     QAction* ColourPicker = nullptr;
     QAction* hlpKeyWordHelp = nullptr;
     QAction* mnuHSearch = nullptr;
@@ -238,6 +248,8 @@ private:
     // A Run menu item: the simulator's command, or the item's click recorded while none is
     // there.
     void runCommand(const QString& item, RunCommand command);
+    // Run > Permanent memory.
+    void setPermRecallMode(const QString& item, int mode);
     void focusAfterWindowCommand();
     bool saveForClose();
 
@@ -247,8 +259,10 @@ private:
     QColor pickerColour_ = QColor(0, 0, 0);
     std::unique_ptr<ControlText> text_;
     std::unique_ptr<EditorDocument> document_;
+    std::unique_ptr<DocumentRun> run_;
     std::unique_ptr<DocumentCommands> commands_;
     QHash<QString, std::function<void()>> menuCommands_;
+    QTimer* statusFrame_ = nullptr; // the status bar's update while a program runs
     bool unloaded_ = false;
     bool closeAgreed_ = false;
 };

@@ -262,11 +262,15 @@ void frmNotePad::BuildMenus()
             RunCommand::Restart);
     mnuRunBreak = runItem(QStringLiteral("mnuRunBreak"), QStringLiteral("&Breakpoint"), Qt::Key_F9, RunCommand::Break);
     QMenu* permanent = addMenu(mnuRun, QStringLiteral("mnu"), QStringLiteral("&Permanent memory"));
-    QAction* permOK = addItem(permanent, QStringLiteral("mnuPermOK"), QStringLiteral("&OK"));
-    permOK->setCheckable(true);
-    permOK->setChecked(true);
-    addItem(permanent, QStringLiteral("mnuPermOld"), QStringLiteral("O&ld"))->setCheckable(true);
-    addItem(permanent, QStringLiteral("mnuPermBad"), QStringLiteral("&No data"))->setCheckable(true);
+    const auto permItem = [this, permanent](const QString& name, const QString& caption, int mode) {
+        QAction* item = addItem(permanent, name, caption, 0, [this, name, mode] { setPermRecallMode(name, mode); });
+        item->setCheckable(true);
+        return item;
+    };
+    mnuPermOK = permItem(QStringLiteral("mnuPermOK"), QStringLiteral("&OK"), 0);
+    mnuPermOld = permItem(QStringLiteral("mnuPermOld"), QStringLiteral("O&ld"), 1);
+    mnuPermBad = permItem(QStringLiteral("mnuPermBad"), QStringLiteral("&No data"), 2);
+    ShowPermRecallMode(0);
 
     // Window
     mnuWindow = addMenu(menuBar, QStringLiteral("mnuWindow"), QStringLiteral("&Window"));
@@ -395,6 +399,30 @@ void frmNotePad::runCommand(const QString& item, RunCommand command)
 {
     if (!commands_->Run(command))
         StandInMenuClicks().append(item);
+}
+
+void frmNotePad::setPermRecallMode(const QString& item, int mode)
+{
+    if (run_)
+        run_->SetPermRecallMode(mode);
+    else
+        StandInMenuClicks().append(item);
+}
+
+void frmNotePad::ShowPermRecallMode(int mode)
+{
+    // A checkable item flips its own tick when clicked: every item is set, the clicked one too.
+    // Another mode leaves the ticks as they are.
+    const QList<QAction*> items = {mnuPermOK, mnuPermOld, mnuPermBad};
+    if (mode < 0 || mode >= items.size())
+        return;
+    for (int i = 0; i < items.size(); ++i)
+        items[i]->setChecked(i == mode);
+}
+
+void frmNotePad::ShowBreakCaption(bool running)
+{
+    mnuRunBreak->setText(running ? QStringLiteral("&Break (Stop)") : QStringLiteral("&Breakpoint"));
 }
 
 void frmNotePad::searchCommand(int command)

@@ -204,6 +204,7 @@ void RunControl::RebuildSimulationContext()
     document_.ResetSymbols();
     State().translator.EditorSymbolNames.clear();
     ClearSymbolLabels();
+    core_.Ports().memory.LabelRows();
     State().translator.UsesAnOut = false;
     State().translator.UsesOBCA = false;
     ResetTaskQueue();

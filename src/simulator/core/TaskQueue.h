@@ -44,6 +44,8 @@ public:
     int ExecuteTaskInstruction(LineRecord& record, DocumentRunState& run, SimulatedDocument& document);
 
     const TaskRecord& Slot(int index) const { return slots_[size_t(index)]; }
+    // Every record empty, as the program makes them at start-up.
+    void Create() { slots_.fill(TaskRecord()); }
 
 private:
     int launch(LineRecord& record, DocumentRunState& run, SimulatedDocument& document, const QString& label,

@@ -82,6 +82,11 @@ public:
         return saveAsAnswer;
     }
     bool OpenElsewhere(const QString& path) const override { return openElsewhere.contains(path); }
+    void ShowNotInBoard(bool show) override { calls.append(show ? "banner on" : "banner off"); }
+    void ShowBreakCaption(bool running) override { calls.append(running ? "break caption" : "breakpoint caption"); }
+    void ShowPermRecallMode(int mode) override { calls.append(QStringLiteral("perm ") + QString::number(mode)); }
+    bool PauseWindowVisible() const override { return false; }
+    void LetTutorialFollow() override {}
 
     int slot = 1;
     QString caption = QStringLiteral("Untitled:1");
@@ -103,6 +108,9 @@ public:
     }
     int StepLine() override { return ++steps; }
     void RebuildSimulationContext() override { ++rebuilds; }
+    void SetPermRecallMode(int) override {}
+    void HighlightCaretLine() override {}
+    void KeyPressed() override {}
 
     QList<RunCommand> commands;
     QList<int> modes;

@@ -193,26 +193,21 @@ void DataMemory::ResetPeripheral()
 void DataMemory::LoadSettings()
 {
     RestoreWindowPosition(placement());
-    CallArgs& lines = SettingsLines();
-    for (int& i = SettingsLineIndex(); !lines.at(i).isEmpty(); ++i) {
-        const QString line = lines.at(i);
-        const QString key = IniKey(line);
-        if (key == u"DONE")
-            continue;
+    ReadSettingsSection([this](const QString& key, const QString& line) {
         if (key == u"MEMEND") {
             const qint32 end = IniNumber(line);
-            if (end < 0 || end >= CellCount) {
-                InvalidIniItem() = line;
-                continue;
-            }
+            if (end < 0 || end >= CellCount)
+                return false;
             resize(end);
             LabelRows();
-        } else if (key == u"FORMAT") {
-            displayRadix_ = IniNumber(line);
-        } else {
-            InvalidIniItem() = line;
+            return true;
         }
-    }
+        if (key == u"FORMAT") {
+            displayRadix_ = IniNumber(line);
+            return true;
+        }
+        return false;
+    });
     rememberedVisible_ = placement().Visible();
     allValuesChanged();
 }
@@ -222,6 +217,7 @@ void DataMemory::SaveSettings()
     SaveWindowPosition(placement());
     AddIniLine(QStringLiteral("MEMEND"), LastAddress());
     AddIniLine(QStringLiteral("FORMAT"), displayRadix_);
+    EndSettingsSection();
 }
 
 void DataMemory::LinkStateChanged(int linkState)

@@ -1,0 +1,264 @@
+// Running a program in the real editor window: the Run menu and the editor's requests served by
+// the simulator's run of each document, offscreen.
+#include "EditorTestSupport.h"
+#include "editor/ui/DocumentList.h"
+#include "editor/ui/EditorControl.h"
+#include "editor/ui/frmNotePad.h"
+#include "instructions/core/Dialects.h"
+#include "peripherals/io/core/DataMemory.h"
+#include "shell/core/AppState.h"
+#include "shell/core/Services.h"
+#include "simulator/core/EditorDocumentRun.h"
+#include "simulator/core/StandInPorts.h"
+#include "support/Doubles.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+
+namespace morva::test {
+namespace {
+
+// A clock that moves on 1 ms each time it is read, so that a run lets the event loop in every
+// few lines.
+class TickingClock : public ClockService {
+public:
+    QDateTime Now() const override { return QDateTime(QDate(2026, 1, 2), QTime(10, 0)).addMSecs(elapsed); }
+    qint64 MonotonicMs() const override { return ++elapsed; }
+    mutable qint64 elapsed = 0;
+};
+
+// Stands for a peripheral window and records the requests it gets, in the order of all of them.
+class RecordingWindow : public CallFormTarget {
+public:
+    RecordingWindow(QString name, QStringList& log) : name_(std::move(name)), log_(log) {}
+    int CallForm(int code, CallArgs&) override
+    {
+        log_.append(name_ + u' ' + QString::number(code));
+        return 0;
+    }
+
+private:
+    QString name_;
+    QStringList& log_;
+};
+
+class EditorRunTest : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        SelectDialect(AnythingGoes);
+        Documents().SetRunFactory(&runs);
+    }
+
+    // A new editor window holding the program, its highlight on line 0.
+    frmNotePad* Open(const QStringList& lines)
+    {
+        frmNotePad* window = Window(NewUntitledDocument());
+        window->Text1->setText(lines.join(QStringLiteral("\r\n")));
+        window->RunMenuCommand(QStringLiteral("mnuRunReset"));
+        return window;
+    }
+    static QStringList Repeat(int count, const QString& line = QStringLiteral(" INCX"))
+    {
+        return QStringList(count, line);
+    }
+    int X() { return core.Processor().Register(RegX); }
+    static bool Running() { return State().editor.IsRunning != 0; }
+    static int Highlight(frmNotePad* window) { return window->Text1->HighlightedLine(); }
+
+    StandInFloatVariableRefresh floats;
+    RegistryDocumentSymbolReset symbols;
+    StandInPorts ports;
+    DataMemory memory{floats, symbols, ports.operandSymbols};
+    SimulatorCore core{ports.Ports(memory)};
+    SimulatorRunFactory runs{core};
+};
+
+TEST_F(EditorRunTest, GoStopsBeforeABookmarkedLineButRunsTheOneItStartsOn)
+{
+    frmNotePad* window = Open(Repeat(6));
+    window->Text1->ToggleBookmark(0);
+    window->Text1->ToggleBookmark(3);
+
+    window->RunMenuCommand(QStringLiteral("mnuRunGo"));
+    EXPECT_EQ(X(), 3);
+    EXPECT_EQ(Highlight(window), 3);
+    EXPECT_FALSE(Running());
+    EXPECT_TRUE(window->Text1->isEnabled());
+    EXPECT_EQ(window->mnuRunBreak->text(), QStringLiteral("&Breakpoint"));
+    EXPECT_TRUE(Doubles().errorBox.shown.isEmpty());
+
+    window->RunMenuCommand(QStringLiteral("mnuRunGo"));
+    EXPECT_EQ(X(), 6) << "Go from the bookmarked line runs it and the rest";
+    ASSERT_EQ(Doubles().errorBox.shown.size(), 1) << "running past the end says so";
+}
+
+TEST_F(EditorRunTest, BreakLetsOneMoreLineExecute)
+{
+    frmNotePad* window = Open(Repeat(100));
+    QString captionWhileRunning;
+    bool editableWhileRunning = true;
+    Doubles().pump.onPump = [&] {
+        if (!Running())
+            return;
+        captionWhileRunning = window->mnuRunBreak->text();
+        editableWhileRunning = window->Text1->isEnabled() || window->mnuEdit->isEnabled();
+        window->RunMenuCommand(QStringLiteral("mnuRunBreak"));
+    };
+
+    window->RunMenuCommand(QStringLiteral("mnuRunGo"));
+    EXPECT_EQ(captionWhileRunning, QStringLiteral("&Break (Stop)"));
+    EXPECT_FALSE(editableWhileRunning);
+    EXPECT_EQ(X(), 1);
+    EXPECT_EQ(Highlight(window), 1);
+    EXPECT_FALSE(Running());
+    EXPECT_FALSE(window->Text1->Bookmark(0)) << "Break while running toggles no breakpoint";
+    EXPECT_EQ(window->mnuRunBreak->text(), QStringLiteral("&Breakpoint"));
+}
+
+TEST_F(EditorRunTest, ResetSendsItsResetsInOrderAndARunningGoGoesOn)
+{
+    QStringList resets;
+    const QStringList names = {"frmUV", "frmOBQC", "frmDataMem", "frmTimers", "frmIOsim", "frmFPoint", "frmLCD",
+                               "frmNVEM", "frmAnalog", "frmTSP"};
+    std::vector<std::unique_ptr<RecordingWindow>> windows;
+    for (const QString& name : names) {
+        windows.push_back(std::make_unique<RecordingWindow>(name, resets));
+        Windows().Register(name, windows.back().get());
+    }
+    TickingClock clock;
+    services().clock = &clock;
+    frmNotePad* window = Open(Repeat(50));
+    resets.clear();
+
+    int xAtReset = -1;
+    int pumps = 0;
+    Doubles().pump.onPump = [&] {
+        if (++pumps != 3)
+            return;
+        xAtReset = X();
+        CallArgs none;
+        Windows().CallDocument(window->Slot(), RequestResetSimulation, none);
+    };
+    window->RunMenuCommand(QStringLiteral("mnuRunGo"));
+    services().clock = &Doubles().clock;
+
+    EXPECT_EQ(resets, (QStringList{"frmUV 0", "frmOBQC 0", "frmDataMem 0", "frmTimers 0", "frmIOsim 0", "frmFPoint 0",
+                                   "frmLCD 0", "frmNVEM 0"}));
+    EXPECT_GT(xAtReset, 0);
+    EXPECT_EQ(X(), 50) << "the processor was reset and the run went on from line 0 to the end";
+    EXPECT_EQ(Doubles().errorBox.shown.size(), 1);
+    for (const QString& name : names)
+        Windows().Unregister(name);
+}
+
+TEST_F(EditorRunTest, BreakpointKeyMarksNoChange)
+{
+    frmNotePad* window = Open(Repeat(4));
+    window->Text1->SetModified(false);
+    window->Document().Fields().ChangedSinceSave = QStringLiteral("F");
+    window->RunMenuCommand(QStringLiteral("mnuRunGo")); // the context is rebuilt and up to date
+    const QString caption = window->windowTitle();
+    window->Text1->ExecuteCmd(EditorControl::CmdGotoLine, 2);
+
+    QTest::keyClick(window->Text1, Qt::Key_F9);
+    window->RunMenuCommand(QStringLiteral("mnuRunBreak"));
+    window->RunMenuCommand(QStringLiteral("mnuRunBreak"));
+    EXPECT_TRUE(window->Text1->Bookmark(2));
+    EXPECT_FALSE(window->Text1->Modified());
+    EXPECT_EQ(window->windowTitle(), caption);
+    EXPECT_FALSE(window->Document().ContextStale());
+    EXPECT_EQ(window->Document().Fields().ChangedSinceSave, QStringLiteral("F"));
+}
+
+TEST_F(EditorRunTest, StepsThroughARegisterProgram)
+{
+    frmNotePad* window = Open({QStringLiteral("Start LOADX 5"), QStringLiteral("; add two"), QString(),
+                               QStringLiteral(" PUSH"), QStringLiteral(" LOADX 7"), QStringLiteral(" ADD"),
+                               QStringLiteral(" STORE 10"), QStringLiteral(" GOTO Start")});
+    struct Expected {
+        int x;
+        int highlight;
+    };
+    // STORE pops X; the label-only, comment and empty lines are passed over.
+    const QList<Expected> steps = {{5, 3}, {5, 4}, {7, 5}, {12, 6}, {5, 7}, {5, 0}, {5, 3}};
+    for (int i = 0; i < steps.size(); ++i) {
+        window->RunMenuCommand(QStringLiteral("mnuRunStep"));
+        EXPECT_EQ(X(), steps[i].x) << "step " << i + 1;
+        EXPECT_EQ(Highlight(window), steps[i].highlight) << "step " << i + 1;
+        EXPECT_TRUE(window->Text1->isEnabled()) << "a step locks editing only while it runs";
+    }
+    EXPECT_EQ(memory.Cell(10), 12);
+    EXPECT_TRUE(Doubles().errorBox.shown.isEmpty());
+
+    // The editor's request 11 steps as well.
+    CallArgs none;
+    Windows().CallDocument(window->Slot(), RequestStepLine, none);
+    EXPECT_EQ(Highlight(window), 4);
+}
+
+TEST_F(EditorRunTest, PermanentMemoryItemsTickOneAndSetTheMode)
+{
+    frmNotePad* window = Open(Repeat(1));
+    window->RunMenuCommand(QStringLiteral("mnuPermBad"));
+    EXPECT_EQ(core.Processor().PermRecallMode, 2);
+    EXPECT_FALSE(window->mnuPermOK->isChecked());
+    EXPECT_FALSE(window->mnuPermOld->isChecked());
+    EXPECT_TRUE(window->mnuPermBad->isChecked());
+    window->mnuPermBad->trigger(); // a click on the ticked item keeps it ticked
+    EXPECT_TRUE(window->mnuPermBad->isChecked());
+}
+
+TEST_F(EditorRunTest, StepRefusesTaskInstructionsBeforeDialect16AndHashLines)
+{
+    struct Case {
+        int dialect;
+        QString line;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {15, QStringLiteral(" RUNTASKS"), QStringLiteral("may not be used in dialects earlier than 16")},
+        {AnythingGoes, QStringLiteral("#"), QStringLiteral("Hash functions cannot be simulated. Sorry.")},
+    };
+    for (const Case& c : cases) {
+        frmNotePad* window = Open({c.line, QStringLiteral(" INCX")});
+        SelectDialect(c.dialect);
+        Doubles().errorBox.shown.clear();
+        window->RunMenuCommand(QStringLiteral("mnuRunStep"));
+        ASSERT_EQ(Doubles().errorBox.shown.size(), 1) << c.line.toStdString();
+        EXPECT_TRUE(Doubles().errorBox.shown.first().text.contains(c.message)) << c.line.toStdString();
+        EXPECT_EQ(Highlight(window), 0) << "the refused line stays highlighted";
+    }
+    SelectDialect(16);
+    frmNotePad* window = Open({QStringLiteral(" RUNTASKS"), QStringLiteral(" INCX")});
+    Doubles().errorBox.shown.clear();
+    window->RunMenuCommand(QStringLiteral("mnuRunStep"));
+    EXPECT_TRUE(Doubles().errorBox.shown.isEmpty()) << "dialect 16 runs the task instructions";
+}
+
+} // namespace
+} // namespace morva::test
+
+namespace morva::test {
+namespace {
+
+TEST_F(EditorRunTest, ShiftCaretMoveMovesTheHighlightAndKeysBeepWhileRunning)
+{
+    frmNotePad* window = Open(Repeat(4));
+    window->Text1->setFocus();
+    QTest::keyClick(window->Text1, Qt::Key_Down);
+    EXPECT_EQ(Highlight(window), 0) << "a caret move without Shift leaves the highlight";
+    QTest::keyClick(window->Text1, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(Highlight(window), 2);
+    EXPECT_EQ(Doubles().sounds.beeps, 0);
+
+    State().editor.IsRunning = -1;
+    QTest::keyClick(window->Text1, Qt::Key_Right);
+    State().editor.IsRunning = 0;
+    EXPECT_EQ(Doubles().sounds.beeps, 1);
+}
+
+} // namespace
+} // namespace morva::test
