@@ -1,5 +1,5 @@
 #include "peripherals/io/ui/frmDataMem.h"
-#include "peripherals/io/ui/ModelRegistration.h"
+#include "shell/ui/RegisteredModel.h"
 #include "shell/core/ErrorBox.h"
 #include "shell/core/Services.h"
 #include "shell/core/Twips.h"

@@ -1,5 +1,5 @@
 #include "peripherals/io/ui/frmIOsim.h"
-#include "peripherals/io/ui/ModelRegistration.h"
+#include "shell/ui/RegisteredModel.h"
 #include "shell/core/RequestCodes.h"
 #include "shell/core/Twips.h"
 #include "shell/core/VbNumbers.h"
