@@ -4,7 +4,11 @@
 // computed BRANCH to the n-th TARGET line, and SUSPEND and RESUME with their return point in
 // data memory.
 #include "simulator/core/DataMemoryPort.h"
-#include "simulator/core/InstructionExecutor.h"
+#include "simulator/core/InstructionCall.h"
+#include "simulator/core/InstructionFamilies.h"
+#include "simulator/core/ProcessorState.h"
+#include "simulator/core/RegisterWindowModel.h"
+#include "simulator/core/SimulatorPorts.h"
 
 namespace morva {
 

@@ -3,7 +3,11 @@
 // setting a byte, counting a byte up or down, jumps, calls and returns on a byte's value, the
 // copies between data memory and the shadow memory, the key-beep switch, and the definition
 // lines as the program runs over them (IEQU and OEQU name I/O points, MEQU labels rows).
-#include "simulator/core/InstructionExecutor.h"
+#include "simulator/core/InstructionCall.h"
+#include "simulator/core/InstructionFamilies.h"
+#include "simulator/core/ProcessorState.h"
+#include "simulator/core/RegisterWindowModel.h"
+#include "simulator/core/SimulatorPorts.h"
 
 namespace morva {
 

@@ -29,12 +29,6 @@ private:
 
 } // namespace
 
-QString NotSimulatedYetMessage(InstructionFamily family, const QString& mnemonic)
-{
-    return QStringLiteral("The ") + FamilyName(family) + QStringLiteral(" instructions are not simulated yet (")
-        + mnemonic + QStringLiteral(").");
-}
-
 QString UnknownInstructionMessage(const QString& mnemonic)
 {
     const QString upper = mnemonic.toUpper();

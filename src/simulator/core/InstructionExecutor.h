@@ -4,6 +4,7 @@
 // instruction against the dialect in force, counts the instructions of a running task, advances
 // simulated time by one instruction and hands the line to the family that executes it.
 #include "shell/core/CallArgs.h"
+#include "simulator/core/InstructionCall.h"
 #include "simulator/core/InstructionFamilies.h"
 #include "simulator/core/ProcessorState.h"
 #include "simulator/core/RegisterWindowModel.h"
@@ -22,25 +23,6 @@ public:
     virtual int ExecuteInstruction(LineRecord& record) = 0;
     // True while a line executes (a wait inside it lets the event loop run).
     virtual bool Executing() const = 0;
-};
-
-// One line as the families see it.
-struct InstructionCall {
-    LineRecord& record;
-    OperandSymbolSource& symbols; // where names in the operand are looked up
-    QString line;     // the line's number as it came in (element 1 before it was cleared)
-    QString mnemonic; // as written, without its prefix and the I of an indexed form
-    QString upper;    // the same, upper case
-    bool indexed = false;
-
-    QString operand() const { return record.at(FieldOperand); }
-    QString label() const { return record.at(FieldLabel); }
-    // Ends the instruction with a message for the step routine to show.
-    int fail(const QString& message)
-    {
-        record[FieldLine] = message;
-        return OutcomeError;
-    }
 };
 
 class InstructionExecutor : public InstructionRunner {
@@ -77,7 +59,5 @@ private:
 
 // The messages of a mnemonic that the dialect in force does not know.
 QString UnknownInstructionMessage(const QString& mnemonic);
-// The message of an instruction whose family, or whose part of a family, is not simulated yet.
-QString NotSimulatedYetMessage(InstructionFamily family, const QString& mnemonic);
 
 } // namespace morva

@@ -212,4 +212,10 @@ QString FamilyName(InstructionFamily family)
     return QStringLiteral("unknown");
 }
 
+QString NotSimulatedYetMessage(InstructionFamily family, const QString& mnemonic)
+{
+    return QStringLiteral("The ") + FamilyName(family) + QStringLiteral(" instructions are not simulated yet (")
+        + mnemonic + QStringLiteral(").");
+}
+
 } // namespace morva

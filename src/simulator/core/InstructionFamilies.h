@@ -48,5 +48,7 @@ FamilyMatch ClassifyMnemonic(const QString& upperMnemonic);
 
 // How messages name a family ("control-flow", "data-memory" ...).
 QString FamilyName(InstructionFamily family);
+// The message of an instruction whose family, or whose part of a family, is not simulated yet.
+QString NotSimulatedYetMessage(InstructionFamily family, const QString& mnemonic);
 
 } // namespace morva

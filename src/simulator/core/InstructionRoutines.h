@@ -2,7 +2,11 @@
 // The routines that several instruction families share: the two-argument split, the address an
 // operand names, and the conditional jump, subroutine call and return by which the control-flow,
 // data-memory and semaphore families move the program.
-#include "simulator/core/InstructionExecutor.h"
+#include "simulator/core/InstructionCall.h"
+#include "simulator/core/InstructionFamilies.h"
+#include "simulator/core/ProcessorState.h"
+#include "simulator/core/RegisterWindowModel.h"
+#include "simulator/core/SimulatorPorts.h"
 
 #include <optional>
 

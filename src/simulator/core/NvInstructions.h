@@ -4,7 +4,11 @@
 // memory, and single bytes. The memory checks every range and the executor passes its refusals
 // on. The members that use the floating-point registers W and Q (NVFPUTPTRW, NVFGETPTRW,
 // NVFPUTRECNUMW, NVFGETRECNUMW, NVFGETENDW, NVFREADW, NVFREADQ, NVFWRITEW) are not simulated yet.
-#include "simulator/core/InstructionExecutor.h"
+#include "simulator/core/InstructionCall.h"
+#include "simulator/core/InstructionFamilies.h"
+#include "simulator/core/ProcessorState.h"
+#include "simulator/core/RegisterWindowModel.h"
+#include "simulator/core/SimulatorPorts.h"
 
 namespace morva {
 

@@ -2,7 +2,11 @@
 // The instructions that work on the registers alone: constants, moves round the register
 // stack, 8-bit addition and subtraction with the carry in bit 0 of R, Boolean and bitwise
 // logic, rotates and comparisons.
-#include "simulator/core/InstructionExecutor.h"
+#include "simulator/core/InstructionCall.h"
+#include "simulator/core/InstructionFamilies.h"
+#include "simulator/core/ProcessorState.h"
+#include "simulator/core/RegisterWindowModel.h"
+#include "simulator/core/SimulatorPorts.h"
 
 namespace morva {
 

@@ -1,7 +1,11 @@
 #pragma once
 // The real-time clock family: every mnemonic that begins "RTC", GOIFRTCEVENT, and the clock
 // texts that these and the display instructions put into U and on the character display.
-#include "simulator/core/InstructionExecutor.h"
+#include "simulator/core/InstructionCall.h"
+#include "simulator/core/InstructionFamilies.h"
+#include "simulator/core/ProcessorState.h"
+#include "simulator/core/RegisterWindowModel.h"
+#include "simulator/core/SimulatorPorts.h"
 
 namespace morva {
 

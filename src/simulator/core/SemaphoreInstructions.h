@@ -4,7 +4,11 @@
 // own bit address. Tests, sets, clears, toggles, loads and stores, jumps, calls, returns and
 // waits.
 #include "simulator/core/DataMemoryPort.h"
-#include "simulator/core/InstructionExecutor.h"
+#include "simulator/core/InstructionCall.h"
+#include "simulator/core/InstructionFamilies.h"
+#include "simulator/core/ProcessorState.h"
+#include "simulator/core/RegisterWindowModel.h"
+#include "simulator/core/SimulatorPorts.h"
 
 namespace morva {
 

@@ -4,7 +4,11 @@
 // member applies the I, J or task offset: indices and addresses are used as written. The
 // members that move U to and from the floating-point registers W and Q (WTOU, UTOW, QTOU,
 // UTOQ) are not simulated yet.
-#include "simulator/core/InstructionExecutor.h"
+#include "simulator/core/InstructionCall.h"
+#include "simulator/core/InstructionFamilies.h"
+#include "simulator/core/ProcessorState.h"
+#include "simulator/core/RegisterWindowModel.h"
+#include "simulator/core/SimulatorPorts.h"
 
 namespace morva {
 
