@@ -103,7 +103,8 @@ int main(int argc, char** argv)
                                                          .nv = nvMemory,
                                                          .clockTexts = standInPorts,
                                                          .documentSymbols = documentSymbols,
-                                                         .symbols = operandSymbols});
+                                                         .symbols = operandSymbols,
+                                                         .floats = standInPorts.floats});
     morva::SimulatorStartup simulatorStartup(simulator);
     morva::SimulatorRunFactory runs(simulator);
     morva::Documents().SetRunFactory(&runs);

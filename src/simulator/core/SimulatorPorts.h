@@ -7,6 +7,7 @@
 #include "instructions/core/OperandSymbols.h"
 #include "simulator/core/DataMemoryPort.h"
 #include "simulator/core/DigitalIOPort.h"
+#include "simulator/core/FloatUnitPort.h"
 #include "simulator/core/NvMemoryPort.h"
 #include "simulator/core/UVRegistersPort.h"
 #include "simulator/core/DocumentSymbolReset.h"
@@ -111,6 +112,8 @@ struct SimulatorPorts {
     // Where names in operands are looked up as lines run: the translator's source ("#EQU"
     // symbols of the last translation, the active document's definitions).
     OperandSymbolSource& symbols;
+    // The floating-point unit: W and Q.
+    FloatUnitPort& floats;
 };
 
 } // namespace morva

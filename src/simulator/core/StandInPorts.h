@@ -103,6 +103,25 @@ private:
     }
 };
 
+// W and Q held as texts, "0" at first; the texts are not interpreted: W's class is 0, its bytes
+// and integer are zero, W and Q compare unordered.
+class StandInFloatUnit : public FloatUnitPort {
+public:
+    int ClassifyW() const override { return 0; }
+    QString WText() const override { return w; }
+    QByteArray GetWBytes() const override { return QByteArray(4, '\0'); }
+    QByteArray GetQBytes() const override { return QByteArray(4, '\0'); }
+    void SetWBytes(const QByteArray&) override { ++byteWrites; }
+    void SetQBytes(const QByteArray&) override { ++byteWrites; }
+    void SetWText(const QString& text) override { w = text; }
+    QByteArray GetWInteger() const override { return QByteArray(4, '\0'); }
+    void SetWInteger(const QByteArray&) override { ++byteWrites; }
+    int CompareWQ() const override { return 0; }
+
+    QString w = QStringLiteral("0");
+    int byteWrites = 0;
+};
+
 class StandInPorts : public TimerTicks,
                      public PulseTicks,
                      public QuadratureCounterAdvance,
@@ -130,7 +149,7 @@ public:
     SimulatorPorts Ports(DataMemoryPort& memory) { return Ports(memory, uv, nv); }
     SimulatorPorts Ports(DataMemoryPort& memory, UVRegistersPort& uvRegisters, NvMemoryPort& nvMemory)
     {
-        return SimulatorPorts{*this, *this, *this, rtc, *this, memory, *this, io, uvRegisters, nvMemory, *this, documentSymbols, operandSymbols};
+        return SimulatorPorts{*this, *this, *this, rtc, *this, memory, *this, io, uvRegisters, nvMemory, *this, documentSymbols, operandSymbols, floats};
     }
 
     StandInUVRegisters uv;
@@ -148,6 +167,7 @@ public:
     QList<QPair<int, QString>> namedInputs;
     QList<QPair<int, QString>> namedOutputs;
     StandInDigitalIO io;
+    StandInFloatUnit floats;
 };
 
 } // namespace morva

@@ -276,7 +276,7 @@ TEST(RunControlReset, ResetsInItsOrderAndPutsTheHighlightOnLineZero)
     RegistryDocumentSymbolReset symbols;
     DataMemory memory(floats, symbols, standIns.operandSymbols);
     SimulatorCore core(SimulatorPorts{standIns, standIns, standIns, parties, parties, memory, standIns, standIns.io,
-                                      standIns.uv, standIns.nv, standIns, symbols, standIns.operandSymbols});
+                                      standIns.uv, standIns.nv, standIns, symbols, standIns.operandSymbols, standIns.floats});
     LoggingDocument document(parties.log);
     RecordingRunWindow window;
     RunControl run(core, document, window);
