@@ -1,4 +1,6 @@
 // Morva32: the development environment for the Morva controller boards.
+#include "boards/core/BoardIdentifier.h"
+#include "boards/ui/frmBoardType.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorDocuments.h"
 #include "editor/ui/EditorParts.h"
@@ -122,6 +124,10 @@ int main(int argc, char** argv)
         morva::RegisterNvemWindow(nvMemory),
         morva::RegisterRegisterWindow(simulator, standInPorts.rtc),
     };
+    // The Board Type dialog, made at start-up's first request; a model chosen by hand goes to the
+    // board link's identification (a stand-in until it is built).
+    morva::StandInBoardIdentifier boardIdentifier;
+    morva::BoardTypeWindow boardTypes(boardIdentifier);
 
     int rc = 0;
     {

@@ -22,7 +22,9 @@
 #include "shell/core/HelpService.h"
 #include "shell/core/MainWindowRequests.h"
 #include "shell/core/MakerSite.h"
+#include "shell/core/ModalWindow.h"
 #include "shell/core/ProgramFolder.h"
+#include "shell/core/RequestCodes.h"
 #include "shell/core/Services.h"
 #include "shell/core/WindowPlacement.h"
 #include "shell/ui/frmBackground.h"
@@ -162,7 +164,10 @@ void frmNotePad::BuildMenus()
                                 [] { ShowPrintSetup(); });
     mnuFile->addSeparator();
     mnuFConfigure = addMenu(mnuFile, QStringLiteral("mnuFConfigure"), QStringLiteral("Conf&igure"));
-    addItem(mnuFConfigure, QStringLiteral("mnuFCBoardType"), QStringLiteral("&Board Type"));
+    addItem(mnuFConfigure, QStringLiteral("mnuFCBoardType"), QStringLiteral("&Board Type"), 0, [] {
+        if (!ShowModalWindow(BoardTypeWindowName))
+            StandInMenuClicks().append(QStringLiteral("mnuFCBoardType"));
+    });
     addItem(mnuFConfigure, QStringLiteral("mnuHCDialect"), QStringLiteral("&Dialect"), 0,
             &frmNotePad::mnuHCDialect_Click);
     mnuFConfigure->addSeparator();

@@ -66,17 +66,8 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
 frmDialects::frmDialects(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
-    setObjectName(WindowName);
-    setWindowTitle(QStringLiteral("Dialects"));
-    setFixedSize(TwipsToPixels(6750), TwipsToPixels(5340));
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSizeF(8.25);
-    font.setBold(true);
-    setFont(font);
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, QColor(192, 192, 192));
-    setPalette(grey);
-    setAutoFillBackground(true);
+    SetUpFixedDialog(this, WindowName, QStringLiteral("Dialects"), 6750, 5340);
+    const QFont font = this->font();
 
     txtHelp_ = new KeepsKeys<QPlainTextEdit>(this);
     txtHelp_->setObjectName(QStringLiteral("txtHelp"));

@@ -1,5 +1,6 @@
 #include "shell/ui/WindowHelpers.h"
 #include "shell/core/KeyForwarding.h"
+#include "shell/core/Twips.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -21,6 +22,22 @@ void CentreForm(QWidget* window)
     const QRect s = screen->geometry();
     const QRect frame = window->frameGeometry();
     window->move(s.left() + (s.width() - frame.width()) / 2, s.top() + (s.height() - frame.height()) / 2);
+}
+
+void SetUpFixedDialog(QWidget* dialog, const QString& name, const QString& caption, int widthTwips,
+                      int heightTwips)
+{
+    dialog->setObjectName(name);
+    dialog->setWindowTitle(caption);
+    dialog->setFixedSize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    dialog->setFont(font);
+    QPalette grey = dialog->palette();
+    grey.setColor(QPalette::Window, QColor(192, 192, 192));
+    dialog->setPalette(grey);
+    dialog->setAutoFillBackground(true);
 }
 
 int KeyCodeOf(const QKeyEvent* event)

@@ -4,12 +4,18 @@
 #include <QList>
 
 class QKeyEvent;
+class QString;
 class QWidget;
 
 namespace morva {
 
 // Top := (screen height - window height) / 2, Left likewise, on the primary screen.
 void CentreForm(QWidget* window);
+
+// The program's small fixed dialogs: the window's object name, caption and fixed size in twips,
+// in MS Sans Serif 8.25 bold on a grey background.
+void SetUpFixedDialog(QWidget* dialog, const QString& name, const QString& caption, int widthTwips,
+                      int heightTwips);
 
 // The key code and shift state (1 shift, 2 ctrl, 4 alt) that the editor's shortcut table
 // expects for a key event; code 0 for keys it has no code for.

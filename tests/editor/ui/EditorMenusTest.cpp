@@ -9,6 +9,7 @@
 #include "shell/core/AppState.h"
 #include "shell/core/MainWindowRequests.h"
 #include "shell/core/MakerSite.h"
+#include "shell/core/ModalWindow.h"
 #include "shell/core/StandInWindow.h"
 #include "shell/core/WindowRegistry.h"
 #include "support/Doubles.h"
@@ -411,6 +412,20 @@ TEST_F(EditorMenus, StandInItemsRecordTheirClicks)
     for (const char* name : {"mnuFCBoardType", "mnuFCCommPort", "mnuPort", "mnuRunStep"})
         Item(name)->trigger();
     EXPECT_EQ(StandInMenuClicks(), (QStringList{"mnuFCBoardType", "mnuFCCommPort", "mnuPort", "mnuRunStep"}));
+}
+
+TEST_F(EditorMenus, BoardTypeItemShowsTheRegisteredDialog)
+{
+    struct BoardTypeDialog : CallFormTarget, ShowsModally {
+        int CallForm(int, CallArgs&) override { return 0; }
+        void ShowModal() override { ++shown; }
+        int shown = 0;
+    } dialog;
+    Windows().Register("frmBoardType", &dialog);
+    Item("mnuFCBoardType")->trigger();
+    Windows().Unregister("frmBoardType", &dialog);
+    EXPECT_EQ(dialog.shown, 1);
+    EXPECT_TRUE(StandInMenuClicks().isEmpty());
 }
 
 TEST_F(EditorMenus, PrintingTheActiveDocumentToAPdf)

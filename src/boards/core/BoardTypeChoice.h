@@ -1,0 +1,35 @@
+#pragma once
+// The choice of a board model by hand: the table of models as the list shows it, the model the
+// list preselects, and what choosing one does. The Board Type dialog shows it.
+#include "boards/core/BoardTypeTable.h"
+
+#include <QStringList>
+
+namespace morva {
+
+class BoardIdentifier;
+
+class BoardTypeChoice {
+public:
+    explicit BoardTypeChoice(BoardIdentifier& identifier);
+
+    // Builds the table anew for the dialect in force and the command line.
+    void RebuildBoardList();
+
+    const QList<BoardTypeRow>& Rows() const { return rows_; }
+    QStringList Names() const;
+
+    // The first model whose name is the board's name (BoardName), case ignored; current when
+    // none is.
+    int Preselection(int current) const;
+
+    // Hands the model's record to the identification. Refused with a beep, and false, when no
+    // model is chosen (-1) or while a board is linked: the linked board's identity stays.
+    bool Choose(int index);
+
+private:
+    BoardIdentifier& identifier_;
+    QList<BoardTypeRow> rows_;
+};
+
+} // namespace morva

@@ -1,0 +1,130 @@
+#include "boards/core/BoardIdentifier.h"
+#include "boards/core/BoardTypeTable.h"
+#include "boards/ui/frmBoardType.h"
+#include "instructions/core/Dialects.h"
+#include "shell/core/AppState.h"
+#include "shell/core/ModalWindow.h"
+#include "shell/core/WindowRegistry.h"
+#include "support/Doubles.h"
+#include "support/ui/ModalBoxes.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace morva;
+using morva::test::Doubles;
+
+namespace {
+
+class BoardTypeDialog : public testing::Test {
+protected:
+    int request(int code)
+    {
+        CallArgs two(2);
+        return Windows().CallForm("frmBoardType", code, two);
+    }
+
+    // Shows the dialog the way the editor's menu item does and runs the action once it is up; the
+    // action closes it or leaves it open for the test to see.
+    void showModal(const std::function<void(frmBoardType*)>& action)
+    {
+        test::WhenModal<frmBoardType>([action](frmBoardType* dialog) { action(dialog); });
+        EXPECT_TRUE(ShowModalWindow("frmBoardType"));
+    }
+
+    StandInBoardIdentifier link;
+    BoardTypeWindow entry{link};
+};
+
+} // namespace
+
+TEST_F(BoardTypeDialog, FirstRequestMakesTheDialogWithTheListAndNothingSelected)
+{
+    State().instructions.CurrentDialect = 16;
+    EXPECT_EQ(request(1), 0);
+    frmBoardType* dialog = entry.Window();
+    EXPECT_EQ(dialog->objectName(), "frmBoardType");
+    EXPECT_EQ(dialog->windowTitle(), "Board Type");
+    EXPECT_FALSE(dialog->isVisible());
+    QComboBox* list = dialog->lstBoards();
+    ASSERT_EQ(list->count(), 147);
+    EXPECT_EQ(list->itemText(0), "Pel857");
+    EXPECT_EQ(list->itemText(146), "Type 254");
+    EXPECT_EQ(list->currentIndex(), -1);
+    EXPECT_FALSE(list->isEditable());
+
+    // Other codes do nothing; the same dialog answers every request.
+    list->setCurrentIndex(3);
+    EXPECT_EQ(request(0), 0);
+    EXPECT_EQ(request(2), 0);
+    EXPECT_EQ(list->currentIndex(), 3);
+    EXPECT_EQ(entry.Window(), dialog);
+}
+
+TEST_F(BoardTypeDialog, OkHandsTheChosenRecordOverAndHides)
+{
+    State().comms.BoardName = "KEX732";
+    QString preselected;
+    showModal([&](frmBoardType* dialog) {
+        preselected = dialog->lstBoards()->currentText();
+        dialog->lstBoards()->setCurrentIndex(dialog->lstBoards()->findText("Ny57+48Zendo"));
+        QTest::mouseClick(dialog->cmdOK(), Qt::LeftButton);
+    });
+    EXPECT_EQ(preselected, "Kex732");
+    EXPECT_FALSE(entry.Window()->isVisible());
+    ASSERT_EQ(link.records.size(), 1);
+    EXPECT_EQ(RecordByte(link.records.first(), RecordBoardTypeCode), 121);
+    EXPECT_EQ(RecordByte(link.records.first(), RecordInputCount), 40);
+
+    // The next showing preselects by the board's name, whatever was picked last.
+    State().comms.BoardName = "Ow5+16ZENDO";
+    showModal([&](frmBoardType* dialog) {
+        preselected = dialog->lstBoards()->currentText();
+        QTest::mouseClick(dialog->cmdCancel(), Qt::LeftButton);
+    });
+    EXPECT_EQ(preselected, "Ow5+16Zendo");
+    EXPECT_EQ(link.records.size(), 1);
+    EXPECT_EQ(Doubles().sounds.beeps, 0);
+}
+
+TEST_F(BoardTypeDialog, OkWithoutAModelOrWhileLinkedBeepsAndStaysOpen)
+{
+    State().comms.BoardName = "KEX41EDU";
+    int selected = 0;
+    bool openWithoutModel = false;
+    bool openWhileLinked = false;
+    showModal([&](frmBoardType* dialog) {
+        selected = dialog->lstBoards()->currentIndex();
+        QTest::mouseClick(dialog->cmdOK(), Qt::LeftButton);
+        openWithoutModel = dialog->isVisible();
+        link.linked = true;
+        dialog->lstBoards()->setCurrentIndex(0);
+        QTest::mouseClick(dialog->cmdOK(), Qt::LeftButton);
+        openWhileLinked = dialog->isVisible();
+        QTest::keyClick(dialog->lstBoards(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(selected, -1);
+    EXPECT_TRUE(openWithoutModel);
+    EXPECT_TRUE(openWhileLinked);
+    EXPECT_EQ(Doubles().sounds.beeps, 2);
+    EXPECT_TRUE(link.records.isEmpty());
+    EXPECT_FALSE(entry.Window()->isVisible());
+}
+
+TEST_F(BoardTypeDialog, DialectChangeRebuildsTheListWithTheNewStackDepth)
+{
+    SelectDialect(3);
+    frmBoardType* dialog = entry.Window();
+    dialog->lstBoards()->setCurrentIndex(5);
+    SelectDialect(12);
+    EXPECT_EQ(dialog->lstBoards()->currentIndex(), -1);
+
+    State().comms.BoardName = "Type 253";
+    showModal([&](frmBoardType* shown) { QTest::mouseClick(shown->cmdOK(), Qt::LeftButton); });
+    ASSERT_EQ(link.records.size(), 1);
+    EXPECT_EQ(RecordByte(link.records.first(), RecordGosubStackSize), 6);
+    EXPECT_EQ(RecordByte(link.records.first(), RecordAnalogConfiguration), 253);
+}
