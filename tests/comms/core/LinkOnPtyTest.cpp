@@ -314,5 +314,112 @@ TEST_F(LinkOnPty, PortThatCannotBeOpenedIsReportedAndTheLinkDropsLater)
     EXPECT_NE(TicksUntil([this] { return link->LinkState() == LinkDisconnected; }, 100), -1);
 }
 
+TEST_F(LinkOnPty, PortModesLendThePortAndTakeItBack)
+{
+    const QString port = board.DevicePath();
+    struct Row {
+        char request;
+        int mode;
+        bool linkOpen;
+        QString terminal; // the terminal's last action
+        bool buttons;
+        bool livePanel;
+    } rows[] = {
+        {'T', PortTerminal, false, "0 " + port, true, false},
+        {'T', PortIdle, true, "1 ", true, false},
+        {'S', PortLivePanel, true, "1 ", true, true},
+        {'C', PortLinkedFromLivePanel, true, "1 ", false, false},
+        {'T', PortLinkedFromLivePanel, true, "1 ", false, false}, // ignored while linked
+        {'D', PortLivePanel, true, "1 ", true, true},
+        {'T', PortTerminal, false, "0 " + port, true, false},
+        {'C', PortLinkedFromTerminal, true, "1 ", false, false},
+        {'D', PortTerminal, false, "0 " + port, true, false},
+        {'S', PortLivePanel, true, "1 ", true, true},
+        {'S', PortIdle, true, "1 ", true, false},
+        {'D', PortIdle, true, "1 ", true, false}, // nothing to end
+    };
+    for (const Row& row : rows) {
+        link->SetPortMode(row.request);
+        const std::string what = std::string(1, row.request) + " to " + std::to_string(row.mode);
+        EXPECT_EQ(link->Record().PortMode, row.mode) << what;
+        EXPECT_EQ(link->Port().IsOpen(), row.linkOpen) << what;
+        EXPECT_EQ(terminal.actions.value(terminal.actions.size() - 1), row.terminal) << what;
+        EXPECT_EQ(window.portButtonsEnabled, row.buttons) << what;
+        EXPECT_EQ(window.livePanelShown, row.livePanel) << what;
+    }
+}
+
+TEST_F(LinkOnPty, ConnectFromTheTerminalGivesThePortBackWhenItEnds)
+{
+    link->SetPortMode('T');
+    Connect();
+    EXPECT_EQ(link->Record().PortMode, PortLinkedFromTerminal);
+    Event("R");
+    EXPECT_EQ(link->LinkState(), LinkRunning);
+    EXPECT_EQ(link->Record().PortMode, PortTerminal);
+    EXPECT_FALSE(link->Port().IsOpen());
+    EXPECT_EQ(terminal.actions.last(), "0 " + board.DevicePath());
+}
+
+TEST_F(LinkOnPty, PortSettingsAndSpeeds)
+{
+    // load leaves the 9600 settings applied; the same selector again changes nothing shown
+    EXPECT_EQ(link->Port().Settings(), CommsLink::Settings9600);
+    window.lblBaudRate.clear();
+    link->CloseComm();
+    link->SetBaud(0);
+    EXPECT_TRUE(window.lblBaudRate.isEmpty());
+    EXPECT_TRUE(link->Port().IsOpen()) << "a closed port is still opened";
+
+    link->SetAllow38K(false);
+    link->SetBaud(2);
+    EXPECT_EQ(window.lblBaudRate, board.DevicePath() + " 38400 baud*");
+    EXPECT_EQ(board.LineSpeed(), 38400);
+
+    link->SetBaud(1);
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_EQ(Doubles().messages.boxes[0].text, "Unknown baudrate selector in frmComms.SetBaud: 1");
+    EXPECT_EQ(link->SettingsText(), CommsLink::Settings38400);
+    EXPECT_EQ(link->Record().BaudSelector, 1);
+
+    // no port chosen: nothing opened, nothing said
+    link->CloseComm();
+    State().comms.ComPortNumber.clear();
+    link->SetBaud(0);
+    EXPECT_FALSE(link->Port().IsOpen());
+    EXPECT_EQ(Doubles().messages.boxes.size(), 1);
+}
+
+TEST_F(LinkOnPty, BusyReceiveLeavesTheBytesForTheNextTick)
+{
+    Connect();
+    link->Record().ReceiveBusy = -1; // as while a box of the state machine is open
+    board.Send(QByteArray("\x40\x01", 2));
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < 50)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_TRUE(points.inputs.isEmpty());
+    link->Record().ReceiveBusy = 0;
+    link->Tick();
+    EXPECT_EQ(points.inputs, QList<QByteArray>{QByteArray("\x01")});
+}
+
+TEST_F(LinkOnPty, PortEventCodes)
+{
+    struct Row {
+        int code;
+        QString line;
+    } rows[] = {{1, ""}, {7, ""}, {1004, ""}, {1006, ""}, {1010, ""}, {0, "R0\r\n"}, {8, "R8\r\n"}, {1005, "R1005\r\n"},
+                {1011, "R1011\r\n"}};
+    for (const Row& row : rows) {
+        monitor.txtRxSim.clear();
+        link->ConfigurePort();
+        link->PortEvent(row.code);
+        EXPECT_EQ(monitor.txtRxSim, row.line) << row.code;
+        EXPECT_TRUE(link->Port().IsOpen()) << row.code << ": opened again";
+    }
+}
+
 } // namespace
 } // namespace morva
