@@ -4,6 +4,7 @@
 #include "comms/core/CommsLink.h"
 #include "comms/core/LinkStandIns.h"
 #include "shell/core/AppState.h"
+#include "shell/core/CommandLineSwitches.h"
 #include "support/Doubles.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +122,22 @@ TEST_F(LinkOnPty, ConnectsAndIsIdentified)
     EXPECT_EQ(identity.decoded.last(), board.identity);
     EXPECT_EQ(board.LineSpeed(), 9600);
     EXPECT_EQ(window.lblBaudRate, board.DevicePath() + " 9600 baud");
+}
+
+TEST_F(LinkOnPty, MonitorShownAtConnectOnlyUnderItsSwitch)
+{
+    monitor.visible = true;
+    Event("C");
+    EXPECT_FALSE(monitor.visible);
+    Event("D");
+    link->fsmComms("S"); // not running: nothing
+    EXPECT_EQ(link->LinkState(), LinkConnecting);
+    State().shell.CommandLine = "prog.txt " + HiddenSwitchName(HiddenSwitch::CommsMonitor);
+    Connect();
+    Event("R");
+    Event("C"); // from running: straight to connected and stopped
+    EXPECT_EQ(link->LinkState(), LinkStopped);
+    EXPECT_TRUE(monitor.visible);
 }
 
 TEST_F(LinkOnPty, DropsSixAndAHalfSecondsAfterTheLastReply)
