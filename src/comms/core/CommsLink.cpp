@@ -93,35 +93,18 @@ void CommsLink::DispatchFrame(const QByteArray& body)
     }
     if (frame.outcome == ReceivedFrame::BadLength)
         return;
-    switch (frame.commandClass) {
-    case ClassOutputs:
-        fsmComms('o' + frame.payload);
-        break;
-    case ClassProgramBlock:
-        fsmComms('p' + frame.payload);
-        break;
-    case ClassInputs:
-        fsmComms('i' + frame.payload);
-        break;
-    case ClassStatus:
-        fsmComms('s' + frame.payload);
-        break;
-    case ClassControl:
-        fsmComms('c' + frame.payload);
-        break;
-    case ClassReadBack:
-        fsmComms('r' + frame.payload);
-        parts_.monitor->ShowEeprom(HexToAsciiString(frame.payload));
-        break;
-    case ClassPermanentDump:
+    if (frame.commandClass == ClassPermanentDump) {
+        // No event: the permanent-memory view shows it.
         parts_.monitor->ShowEeprom(QStringLiteral("Perm: ") + HexToAsciiString(frame.payload));
         permDumpText_ = frame.payload;
         parts_.window->RedisplayPermanentMemory();
-        break;
-    case ClassExtended:
-        fsmComms('x' + frame.payload);
-        break;
+        return;
     }
+    // The event letter of each class from the board, in class order (00, 20, ... E0).
+    static constexpr char EventLetters[] = {'o', 'p', 'i', 's', 'c', 'r', 0, 'x'};
+    fsmComms(EventLetters[frame.commandClass >> 5] + frame.payload);
+    if (frame.commandClass == ClassReadBack)
+        parts_.monitor->ShowEeprom(HexToAsciiString(frame.payload));
 }
 
 } // namespace morva
