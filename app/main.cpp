@@ -1,6 +1,8 @@
 // Morva32: the development environment for the Morva controller boards.
 #include "boards/core/BoardIdentifier.h"
 #include "boards/ui/frmBoardType.h"
+#include "comms/core/CommsLink.h"
+#include "comms/core/LinkStandIns.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorDocuments.h"
 #include "editor/ui/EditorParts.h"
@@ -108,6 +110,24 @@ int main(int argc, char** argv)
                                                          .symbols = operandSymbols,
                                                          .floats = standInPorts.floats});
     morva::SimulatorStartup simulatorStartup(simulator);
+
+    // The board link: the board's points go to the simulated I/O; the communications window,
+    // the comms monitor, the analog model, the full identification and the terminal are
+    // stand-ins until they are built. No port is opened until one is chosen.
+    morva::DigitalIOBoardPoints boardPoints(digitalIO);
+    morva::StandInBoardAnalog boardAnalog;
+    morva::MinimalIdentityDecoder boardIdentity;
+    morva::StandInLinkWindow linkWindow;
+    morva::StandInCommsMonitor commsMonitor;
+    morva::StandInTerminalPort terminalPort;
+    morva::CommsLink boardLink(morva::LinkParts{.points = &boardPoints,
+                                                .analog = &boardAnalog,
+                                                .identity = &boardIdentity,
+                                                .window = &linkWindow,
+                                                .monitor = &commsMonitor,
+                                                .terminal = &terminalPort});
+    boardLink.Load();
+    boardLink.StartTimer();
     morva::SimulatorRunFactory runs(simulator);
     morva::Documents().SetRunFactory(&runs);
 

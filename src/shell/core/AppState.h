@@ -142,7 +142,7 @@ struct CommsState {
     bool Connected = false;
     int LinkStateCopy = 0;
     QString BoardName;
-    int ComPortNumber = 0;
+    QString ComPortNumber; // the link's port: a device path; empty when none is chosen
     int FirmwareMajor = 0;
     int FirmwareMinor = 0;
     int BoardTypeCode = 0; // byte 10 of the identification record; start-up sets 76

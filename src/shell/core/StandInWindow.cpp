@@ -74,6 +74,12 @@ void StandInTerminal::PutIni()
     SaveSection();
 }
 
+void StandInTerminal::Action(int what, const QString& port)
+{
+    actions_.append({what, port});
+    SetVisible(what == 0);
+}
+
 StandInComms::StandInComms()
     : StandInWindow(QStringLiteral("frmComms"))
 {

@@ -66,12 +66,22 @@ private:
     int state_ = vbNormal;
 };
 
-// The terminal's stand-in: its section goes through SetINI and PutIni.
+// The terminal's stand-in: its section goes through SetINI and PutIni; the board link's
+// Action (0 show it and open its port, 1 close its port and hide it) is recorded.
 class StandInTerminal : public StandInWindow, public TerminalSettingsOwner {
 public:
+    struct ActionCall {
+        int what = 0;
+        QString port;
+    };
     StandInTerminal();
     void SetINI(CallArgs& lines) override;
     void PutIni() override;
+    void Action(int what, const QString& port);
+    const QList<ActionCall>& Actions() const { return actions_; }
+
+private:
+    QList<ActionCall> actions_;
 };
 
 // The communications window's stand-in: it records the board image that a download hands it

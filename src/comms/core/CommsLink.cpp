@@ -1,0 +1,110 @@
+#include "comms/core/CommsLink.h"
+
+#include "comms/core/LinkFrame.h"
+#include "shell/core/HexText.h"
+#include "shell/core/NewLine.h"
+#include "shell/core/Services.h"
+
+#include <QFile>
+#include <QTime>
+
+namespace morva {
+
+CommsLink::CommsLink(const LinkParts& parts, QObject* parent)
+    : QObject(parent)
+    , parts_(parts)
+{
+    Q_ASSERT(parts_.points && parts_.analog && parts_.identity && parts_.window && parts_.monitor && parts_.terminal);
+    timer_.setInterval(TickMs);
+    connect(&timer_, &QTimer::timeout, this, &CommsLink::Tick);
+    connect(&port_, &SerialPortControl::PortEvent, this, &CommsLink::PortEvent);
+    settingsText_ = port_.Settings();
+}
+
+CommsLink::~CommsLink() = default;
+
+void CommsLink::Load()
+{
+    StepBaud('I');
+}
+
+void CommsLink::StartTimer()
+{
+    timer_.start();
+}
+
+void CommsLink::StopTimer()
+{
+    timer_.stop();
+}
+
+void CommsLink::Tick()
+{
+    PumpReceive();
+    fsmComms(QByteArrayLiteral("T"));
+}
+
+QString CommsLink::TraceCounts() const
+{
+    return QString::number(port_.BytesWaiting()) + u' ' + QString::number(receiveBuffer_.size());
+}
+
+void CommsLink::SendLinkFrame(const QByteArray& message)
+{
+    const QByteArray body = EscapedFrameBody(message);
+    const double secondsSinceMidnight = Now().time().msecsSinceStartOfDay() / 1000.0;
+    const QString line = QStringLiteral("Tx: ") + HexToAsciiString(body) + u' ' + TraceCounts() + u' ' +
+                         QString::number(double(float(secondsSinceMidnight)), 'g', 7);
+    parts_.monitor->ShowTx(line);
+    WriteCommsTrace(line);
+    port_.Write(FrameDelimiter + body + FrameDelimiter);
+}
+
+void CommsLink::SendCrcBlock(const QByteArray& addressAndData)
+{
+    port_.Write(WireCrcBlock(addressAndData));
+}
+
+void CommsLink::WriteCommsTrace(const QString& line)
+{
+    if (!parts_.monitor->LogTicked())
+        return;
+    QFile file(traceFile_);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        file.write((line + NewLine).toLatin1());
+}
+
+void CommsLink::ParseReceiveBuffer()
+{
+    // Each frame is handled in full, state machine included, before the next is cut out.
+    while (std::optional<QByteArray> escaped = TakeFrameBody(receiveBuffer_))
+        DispatchFrame(Unescape(*escaped));
+}
+
+void CommsLink::DispatchFrame(const QByteArray& body)
+{
+    const QString line = QStringLiteral("Rx: ") + HexToAsciiString(body) + u' ' + TraceCounts();
+    parts_.monitor->ShowRx(line);
+    WriteCommsTrace(line);
+    const ReceivedFrame frame = CheckFrame(body);
+    if (frame.outcome == ReceivedFrame::BadSum) {
+        parts_.monitor->AppendRxSim(QStringLiteral("CS") + NewLine);
+        return;
+    }
+    if (frame.outcome == ReceivedFrame::BadLength)
+        return;
+    if (frame.commandClass == ClassPermanentDump) {
+        // No event: the permanent-memory view shows it.
+        parts_.monitor->ShowEeprom(QStringLiteral("Perm: ") + HexToAsciiString(frame.payload));
+        permDumpText_ = frame.payload;
+        parts_.window->RedisplayPermanentMemory();
+        return;
+    }
+    // The event letter of each class from the board, in class order (00, 20, ... E0).
+    static constexpr char EventLetters[] = {'o', 'p', 'i', 's', 'c', 'r', 0, 'x'};
+    fsmComms(EventLetters[frame.commandClass >> 5] + frame.payload);
+    if (frame.commandClass == ClassReadBack)
+        parts_.monitor->ShowEeprom(HexToAsciiString(frame.payload));
+}
+
+} // namespace morva

@@ -1,0 +1,128 @@
+#pragma once
+// The link to a board, as the communications window runs it: the frame sender and the receive
+// parser, the serial port with its two speeds and the port modes that lend it to the terminal and
+// the live memory panel, and the connection state machine fsmComms through which every event of
+// the link passes (buttons, requests, received frames and the 100 ms tick). Link times count
+// ticks: Timer1 calls Tick() every 100 ms, and tests call it themselves.
+#include "comms/core/LinkServices.h"
+#include "comms/core/LinkTypes.h"
+#include "comms/core/PeerTest.h"
+#include "comms/core/SerialPortControl.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+namespace morva {
+
+struct LinkParts {
+    BoardPointsSink* points = nullptr;
+    BoardAnalogSink* analog = nullptr;
+    IdentityDecoder* identity = nullptr;
+    LinkWindow* window = nullptr;
+    CommsMonitor* monitor = nullptr;
+    TerminalPortUser* terminal = nullptr;
+};
+
+class CommsLink : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int TickMs = 100;
+    static constexpr int PollTries = 5;        // the regular poll and four retries
+    static constexpr int PollIntervalTicks = 10;
+    static constexpr int ReplyTicks = 10;
+    static constexpr int RunAckTicks = 3;
+    static constexpr int RunCommands = 3;
+    static constexpr int FlashTicks = 2;
+    static constexpr int WrongAnswersTolerated = 5;
+    static inline const QString Settings9600 = QStringLiteral("9600,n,8,1");
+    static inline const QString Settings38400 = QStringLiteral("38400,n,8,1");
+
+    // Every part must be given; LinkStandIns.h has stand-ins for those not built yet.
+    explicit CommsLink(const LinkParts& parts, QObject* parent = nullptr);
+    ~CommsLink() override;
+
+    // The window's load: the settings applied at both speeds, ending at 9600 on ComPortNumber.
+    void Load();
+    // Timer1 at its 100 ms interval.
+    void StartTimer();
+    void StopTimer();
+    QTimer& Timer1() { return timer_; }
+    // One tick: the receive pump, then the event "T".
+    void Tick();
+
+    // The state machine's entry: the event letter followed by its data, one byte per character.
+    void fsmComms(const QByteArray& event);
+
+    // Frames.
+    void SendLinkFrame(const QByteArray& message);
+    void SendCrcBlock(const QByteArray& addressAndData);
+    void ParseReceiveBuffer();
+    void WriteCommsTrace(const QString& line);
+
+    // The port.
+    void ConfigurePort();
+    void CloseComm();
+    void SetBaud(int selector);
+    void StepBaud(char event, int number = 0);
+    void PumpReceive();
+    void SetPortMode(char request);
+    // The port's event codes.
+    void PortEvent(int code);
+
+    // The state machine's steps that the identification and the window call.
+    void StartConnect();
+    void ConnectStopped();
+    void DropLink();
+    void SendStatusPoll();
+    // Only the value; the caller shows and broadcasts it.
+    void SetLinkState(int state) { linkState_ = state; }
+    LinkWindow& Window() { return *parts_.window; }
+
+    int LinkState() const { return linkState_; }
+    LinkRecord& Record() { return record_; }
+    const LinkRecord& Record() const { return record_; }
+    SerialPortControl& Port() { return port_; }
+    const QString& SettingsText() const { return settingsText_; }
+    bool CrcDownloadMode() const { return crcDownloadMode_; }
+    void SetCrcDownloadMode(bool on) { crcDownloadMode_ = on; }
+    bool Allow38K() const { return allow38K_; }
+    void SetAllow38K(bool allow) { allow38K_ = allow; }
+    QByteArray& ReceiveBuffer() { return receiveBuffer_; }
+    const QByteArray& PermDumpText() const { return permDumpText_; }
+    PeerTest& Peer() { return peer_; }
+    // Where the trace file goes: "ComLog.log" in the current folder unless told otherwise.
+    void SetTraceFile(const QString& path) { traceFile_ = path; }
+    const QString& TraceFile() const { return traceFile_; }
+
+private:
+    void HandleStatusReply(const QByteArray& payload);
+    void HandleControlAck(int value);
+    void HandleExtendedReply(const QByteArray& data);
+    void ConnectEvent();
+    void SendRunCommand();
+    void BoardStarted();
+    void TickEvent();
+    void ToSpeed(int selector);
+    void DispatchFrame(const QByteArray& body);
+    void EnterPortMode(int mode);
+    void BeginConnection(int state);
+    QString TraceCounts() const;
+
+    LinkParts parts_;
+    SerialPortControl port_;
+    QTimer timer_;
+    LinkRecord record_;
+    PeerTest peer_;
+    int linkState_ = LinkDisconnected;
+    QString settingsText_;
+    bool crcDownloadMode_ = false;
+    bool allow38K_ = true;
+    QByteArray receiveBuffer_;
+    QByteArray permDumpText_;
+    QString traceFile_ = QStringLiteral("ComLog.log");
+    bool reopenAllowed_ = true;
+};
+
+} // namespace morva

@@ -1,0 +1,316 @@
+// fsmComms: the connection state machine. Every event of the link arrives here as one text, the
+// event letter followed by its data.
+#include "comms/core/CommsLink.h"
+
+#include "comms/core/LinkFrame.h"
+#include "shell/core/AppState.h"
+#include "shell/core/CommandLineSwitches.h"
+#include "shell/core/NewLine.h"
+#include "shell/core/Services.h"
+#include "shell/core/Sounds.h"
+
+namespace morva {
+
+namespace {
+
+bool InPhase(LinkPhase phase, std::initializer_list<LinkPhase> phases)
+{
+    for (LinkPhase p : phases) {
+        if (p == phase)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void CommsLink::fsmComms(const QByteArray& event)
+{
+    if (event.isEmpty())
+        return;
+    const QByteArray data = event.mid(1);
+    const LinkPhase phase = record_.Phase;
+    switch (event[0]) {
+    case 'C':
+        ConnectEvent();
+        break;
+    case 'D':
+        if (linkState_ == LinkRunning || linkState_ == LinkStopped)
+            DropLink();
+        break;
+    case 'R':
+        if (linkState_ == LinkStopped &&
+            InPhase(phase, {LinkPhase::PollWait, LinkPhase::ReplyWait, LinkPhase::PollRetry, LinkPhase::RunAckWait}))
+            SendRunCommand();
+        break;
+    case 'S':
+        if (linkState_ == LinkRunning)
+            StartConnect();
+        break;
+    case 'T':
+        TickEvent();
+        break;
+    case 'O':
+        if (linkState_ == LinkStopped)
+            SendLinkFrame(char(ClassOutputs) + data);
+        break;
+    case 'A':
+        if (linkState_ == LinkStopped && data.startsWith('m'))
+            SendLinkFrame(LinkMessage(ClassExtended, ExtendedAnalogModes) + data.mid(1));
+        else if (linkState_ == LinkStopped && data.startsWith('o'))
+            SendLinkFrame(LinkMessage(ClassExtended, ExtendedSetAnalogOutputs) + data.mid(1));
+        break;
+    case 'H':
+        if (linkState_ == LinkDisconnected)
+            parts_.identity->DecodeIdentity(*this, data);
+        break;
+    case 's':
+        if ((linkState_ == LinkStopped || linkState_ == LinkConnecting) &&
+            InPhase(phase, {LinkPhase::ReplyWait, LinkPhase::PollRetry}))
+            HandleStatusReply(data);
+        break;
+    case 'c':
+        HandleControlAck(data.isEmpty() ? 0 : quint8(data[0]));
+        break;
+    case 'o':
+        if (linkState_ == LinkStopped)
+            parts_.points->OutputsFromBoard(data);
+        break;
+    case 'i':
+        if (linkState_ == LinkStopped)
+            parts_.points->InputsFromBoard(data);
+        break;
+    case 'x':
+        HandleExtendedReply(data);
+        break;
+    default:
+        break;
+    }
+}
+
+void CommsLink::ConnectEvent()
+{
+    parts_.window->ShowBaudRate(State().comms.ComPortNumber + QStringLiteral(" 9600 baud"));
+    if (linkState_ == LinkRunning) {
+        ConnectStopped();
+        return;
+    }
+    if (linkState_ != LinkDisconnected)
+        return;
+    ConfigurePort();
+    if (!port_.IsOpen()) {
+        if (!port_.SetPortName(State().comms.ComPortNumber))
+            return;
+        if (!port_.Open()) {
+            ShellState& shell = State().shell;
+            const QStringList lines{
+                QStringLiteral("Morva/PC is unable to access the COM port. This means either that:"),
+                QString(),
+                QStringLiteral("a) You have not yet configured a *valid* COM port"),
+                QStringLiteral("b) Another program is using the COM port. "),
+                QString(),
+                QStringLiteral("Hints: Having two or more copies of Morva/PC running that will cause this problem."),
+                QStringLiteral("       If you are using a USB to serial adaptor, the system Device manager can help"),
+                QStringLiteral("       you identify which port number it is on. You may need to change the port"),
+                QStringLiteral("       number to be less than 16"),
+            };
+            shell.MsgText.clear();
+            for (const QString& line : lines)
+                shell.MsgText += line + NewLine;
+            shell.MsgStyle = vbCritical;
+            shell.MsgTitle = QStringLiteral("Comms problem");
+            ShowMessage();
+        }
+    }
+    StartConnect();
+}
+
+void CommsLink::BeginConnection(int state)
+{
+    SetPortMode('C');
+    record_.Identified = 0;
+    parts_.window->SetRunEnabled(false);
+    SendStatusPoll();
+    linkState_ = state;
+    parts_.window->BroadcastLinkState(linkState_);
+    record_.Countdown = PollTries;
+    // One pass of the event loop: a nested event sees the state written so far.
+    DoEvents();
+    record_.Countdown = PollTries;
+    record_.WrongAnswerAllowance = WrongAnswersTolerated;
+    record_.Phase = LinkPhase::PollWait;
+    parts_.window->ShowLinkButtons();
+    parts_.monitor->SetMonitorVisible(CommandLineHas(HiddenSwitch::CommsMonitor));
+    if (state == LinkStopped)
+        parts_.window->SetRunEnabled(true);
+    record_.AnalogOutputsSeen.clear();
+}
+
+void CommsLink::StartConnect()
+{
+    BeginConnection(LinkConnecting);
+}
+
+void CommsLink::ConnectStopped()
+{
+    BeginConnection(LinkStopped);
+}
+
+void CommsLink::DropLink()
+{
+    StepBaud('D');
+    record_.Identified = 0;
+    State().comms.FirmwareMajor = 0;
+    State().comms.FirmwareMinor = 0;
+    linkState_ = LinkDisconnected;
+    parts_.window->ShowLinkButtons();
+    parts_.window->BroadcastLinkState(linkState_);
+    parts_.window->CloseWindow();
+    SetPortMode('D');
+}
+
+void CommsLink::SendStatusPoll()
+{
+    StepBaud('P', record_.Countdown);
+    SendLinkFrame(LinkMessage(ClassStatus, record_.Challenge & 0xFF));
+}
+
+void CommsLink::SendRunCommand()
+{
+    SendLinkFrame(LinkMessage(ClassControl, ControlStartProgram));
+    record_.RunTries = RunCommands;
+    record_.PhaseTicks = RunAckTicks;
+    record_.Phase = LinkPhase::RunAckWait;
+}
+
+void CommsLink::BoardStarted()
+{
+    linkState_ = LinkRunning;
+    SetPortMode('D');
+    record_.Countdown = 3;
+    StepBaud('R');
+    parts_.window->ShowLinkButtons();
+    parts_.window->BroadcastLinkState(linkState_);
+    parts_.window->MakeVisible();
+}
+
+void CommsLink::TickEvent()
+{
+    if (record_.FlashTicks > 0 && --record_.FlashTicks == 0)
+        parts_.window->MarkMissedReply(false);
+    if (linkState_ != LinkStopped && linkState_ != LinkConnecting)
+        return;
+    switch (record_.Phase) {
+    case LinkPhase::PollWait:
+        if (--record_.PhaseTicks <= 0) {
+            SendStatusPoll();
+            record_.PhaseTicks = ReplyTicks;
+            record_.Phase = LinkPhase::ReplyWait;
+        }
+        break;
+    case LinkPhase::ReplyWait:
+        if (--record_.PhaseTicks <= 0) {
+            record_.Phase = LinkPhase::PollRetry;
+            parts_.window->MarkMissedReply(true);
+            record_.FlashTicks = FlashTicks;
+        }
+        break;
+    case LinkPhase::PollRetry:
+        if (--record_.Countdown > 0) {
+            SendStatusPoll();
+            record_.PhaseTicks = ReplyTicks;
+            record_.Phase = LinkPhase::ReplyWait;
+        } else {
+            DropLink();
+        }
+        break;
+    case LinkPhase::RunAckWait:
+        if (--record_.PhaseTicks <= 0) {
+            if (--record_.RunTries <= 0) {
+                BoardStarted(); // taken as running without an acknowledgement
+            } else {
+                SendLinkFrame(LinkMessage(ClassControl, ControlStartProgram));
+                record_.PhaseTicks = RunAckTicks;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CommsLink::HandleStatusReply(const QByteArray& payload)
+{
+    StepBaud('C');
+    record_.Countdown = PollTries;
+    record_.Answer = payload.isEmpty() ? 0 : quint8(payload[0]);
+    record_.ReplyCount = (record_.ReplyCount + 1) % 16384;
+    bool answerPassed = true;
+    if (record_.Challenge != 0) {
+        record_.ExpectedAnswer = PeerAnswer(quint8(record_.Challenge));
+        answerPassed = record_.Answer == record_.ExpectedAnswer;
+        if (answerPassed) {
+            record_.WrongAnswerAllowance = WrongAnswersTolerated;
+        } else {
+            parts_.monitor->AppendRxSim(QString::number(record_.ReplyCount) + NewLine);
+            record_.ReplyCount = 0;
+            --record_.WrongAnswerAllowance;
+        }
+    }
+    record_.PreviousAnswer = record_.Answer;
+    record_.Challenge = peer_.NextChallenge();
+    // A record is only believed from a reply that passed the peer test: a garbled frame must not
+    // set the program up for another board.
+    if (!record_.Identified && answerPassed)
+        parts_.identity->DecodeIdentity(*this, payload.mid(1));
+    if (record_.WrongAnswerAllowance >= 0) {
+        record_.Phase = LinkPhase::PollWait;
+        record_.PhaseTicks = PollIntervalTicks;
+    } else {
+        DropLink();
+    }
+}
+
+void CommsLink::HandleControlAck(int value)
+{
+    record_.WorkValue = value;
+    if (value == 0) {
+        BoardStarted();
+    } else if (value == 2) {
+        PlaySnapSound();
+    } else if (value >= 17 && value <= 31) {
+        StepBaud('c', value & 0x0F);
+        SendStatusPoll();
+    }
+}
+
+void CommsLink::HandleExtendedReply(const QByteArray& data)
+{
+    if (data.isEmpty())
+        return;
+    record_.WorkValue = quint8(data[0]);
+    record_.EventPayload = data.mid(1);
+    if (linkState_ != LinkStopped)
+        return;
+    switch (record_.WorkValue) {
+    case ExtendedAnalogInputs:
+        parts_.analog->AnalogInputsFromBoard(record_.EventPayload);
+        break;
+    case ExtendedAnalogOutputs:
+        if (!record_.EventPayload.isEmpty() && !record_.AnalogOutputsSeen.contains(record_.EventPayload[0])) {
+            record_.AnalogOutputsSeen.append(record_.EventPayload[0]);
+            parts_.analog->AnalogOutputsFromBoard(record_.EventPayload);
+        }
+        break;
+    case ExtendedInputChannels:
+        parts_.analog->SetInputChannels(record_.EventPayload);
+        break;
+    case ExtendedOutputChannels:
+        parts_.analog->SetOutputChannels(record_.EventPayload);
+        break;
+    default:
+        break; // 3, the live memory data, belongs to the live memory link
+    }
+}
+
+} // namespace morva

@@ -1,0 +1,181 @@
+// The link's port: configuring and opening it, its two speeds, the receive pump, the port's
+// events, and the port modes that lend it to the terminal and the live memory panel.
+#include "comms/core/CommsLink.h"
+
+#include "comms/core/LinkFrame.h"
+#include "shell/core/AppState.h"
+#include "shell/core/NewLine.h"
+#include "shell/core/Services.h"
+
+namespace morva {
+
+namespace {
+
+QString PortChoice()
+{
+    return State().comms.ComPortNumber;
+}
+
+} // namespace
+
+void CommsLink::ConfigurePort()
+{
+    reopenAllowed_ = true;
+    // Compared exactly: the port's own initial "9600,N,8,1" differs from "9600,n,8,1".
+    const bool settingsChanged = port_.Settings() != settingsText_;
+    if (port_.PortName() != PortChoice() || settingsChanged) {
+        CloseComm();
+        port_.SetPortName(PortChoice());
+        port_.SetSettings(settingsText_);
+    }
+    if (!PortChoice().isEmpty() && !port_.IsOpen())
+        port_.Open(); // a caller that needs the port tests whether it is open
+}
+
+void CommsLink::CloseComm()
+{
+    port_.Close();
+}
+
+void CommsLink::SetBaud(int selector)
+{
+    if (selector != record_.BaudSelector) {
+        if (selector == 0) {
+            settingsText_ = Settings9600;
+            parts_.window->ShowBaudRate(PortChoice() + QStringLiteral(" 9600 baud"));
+            crcDownloadMode_ = false;
+        } else if (selector == 2) {
+            settingsText_ = Settings38400;
+            parts_.window->ShowBaudRate(PortChoice() +
+                                        (allow38K_ ? QStringLiteral(" 38400 baud") : QStringLiteral(" 38400 baud*")));
+            crcDownloadMode_ = true;
+        } else {
+            MsgBox(QStringLiteral("Unknown baudrate selector in frmComms.SetBaud: ") + QString::number(selector));
+        }
+    }
+    record_.BaudSelector = selector;
+    ConfigurePort();
+}
+
+void CommsLink::ToSpeed(int selector)
+{
+    SetBaud(selector);
+    record_.BaudState = selector == 2 ? BaudAt38400 : BaudAt9600;
+}
+
+void CommsLink::StepBaud(char event, int number)
+{
+    switch (event) {
+    case 'I':
+        SetBaud(2);
+        SetBaud(0);
+        break;
+    case 'C':
+        record_.BaudLocked = -1;
+        break;
+    case 'P':
+        if (!record_.BaudLocked)
+            ToSpeed(number % 2 != 0 ? 0 : 2);
+        break;
+    case 'H':
+        if (record_.BaudState == BaudAt9600 || record_.BaudState == BaudSwitchAsked) {
+            SendLinkFrame(LinkMessage(ClassControl, ControlSwitch38400));
+            record_.BaudState = BaudSwitchAsked;
+        }
+        break;
+    case 'c':
+        if (record_.BaudState == BaudSwitchAsked)
+            ToSpeed(2);
+        break;
+    case 'R':
+        if (record_.BaudState != BaudAt9600)
+            ToSpeed(0);
+        break;
+    case 'D':
+        record_.BaudLocked = 0;
+        if (record_.BaudState != BaudAt9600)
+            ToSpeed(0);
+        break;
+    default:
+        break;
+    }
+}
+
+void CommsLink::PumpReceive()
+{
+    if (record_.ReceiveBusy)
+        return;
+    record_.ReceiveBusy = -1;
+    if (port_.BytesWaiting() > 0) {
+        const QByteArray arrived = port_.ReadInput();
+        if (!arrived.isEmpty())
+            reopenAllowed_ = true;
+        receiveBuffer_ = receiveBuffer_.right(ReceiveBufferKeep) + arrived;
+        ParseReceiveBuffer();
+    }
+    record_.ReceiveBusy = 0;
+}
+
+void CommsLink::PortEvent(int code)
+{
+    if (code == PortReceived) {
+        PumpReceive();
+        return;
+    }
+    const bool quiet = code == 1 || (code >= 3 && code <= 7) || (code >= 1001 && code <= 1004) ||
+                       (code >= 1006 && code <= 1010);
+    if (quiet)
+        return;
+    // The port is closed already (SerialPortControl closes it at a line failure); it is opened
+    // again once, so that a port that keeps failing does not flood the monitor.
+    port_.Close();
+    if (reopenAllowed_) {
+        reopenAllowed_ = false;
+        port_.Open();
+    }
+    parts_.monitor->AppendRxSim(QStringLiteral("R") + QString::number(code) + NewLine);
+}
+
+void CommsLink::SetPortMode(char request)
+{
+    int from = record_.PortMode == PortInitial ? PortIdle : record_.PortMode;
+    int to = -1;
+    switch (request) {
+    case 'T':
+        to = from == PortIdle ? PortTerminal : from == PortTerminal ? PortIdle : from == PortLivePanel ? PortTerminal : -1;
+        break;
+    case 'S':
+        to = from == PortIdle || from == PortTerminal ? PortLivePanel : from == PortLivePanel ? PortIdle : -1;
+        break;
+    case 'C':
+        to = from == PortIdle ? PortLinked : from == PortTerminal ? PortLinkedFromTerminal
+             : from == PortLivePanel ? PortLinkedFromLivePanel : -1;
+        break;
+    case 'D':
+        to = from == PortLinked ? PortIdle : from == PortLinkedFromTerminal ? PortTerminal
+             : from == PortLinkedFromLivePanel ? PortLivePanel : -1;
+        break;
+    default:
+        break;
+    }
+    if (to >= 0)
+        EnterPortMode(to);
+}
+
+void CommsLink::EnterPortMode(int mode)
+{
+    const bool linked = mode == PortLinked || mode == PortLinkedFromTerminal || mode == PortLinkedFromLivePanel;
+    parts_.window->ShowLivePanel(mode == PortLivePanel);
+    parts_.window->SetFullHeight(linked || mode == PortLivePanel);
+    if (mode == PortTerminal) {
+        CloseComm();
+        parts_.terminal->Action(TerminalOpen, PortChoice());
+    } else {
+        parts_.terminal->Action(TerminalClose, QString());
+        ConfigurePort();
+    }
+    parts_.window->EnablePortButtons(!linked);
+    record_.PortMode = mode;
+}
+
+} // namespace morva

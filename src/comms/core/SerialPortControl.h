@@ -1,0 +1,69 @@
+#pragma once
+// The link's serial port: a device path, a settings text such as "9600,n,8,1", open and closed,
+// the bytes waiting, input and output. The port reports what happens to it as event codes:
+// received bytes as PortReceived, and the failures that lose the line (the far end vanished, an
+// unplugged adapter) as codes above 1010, each once: the port is closed at the first one, since
+// Qt repeats such errors without end while the port stays open.
+#include <QObject>
+#include <QString>
+
+class QSerialPort;
+
+namespace morva {
+
+enum PortEventCode : int {
+    PortReceived = 2,
+    PortReadFailed = 1011,
+    PortResourceLost = 1012,
+    PortWriteFailed = 1013,
+    PortUnknownFailure = 1014,
+};
+
+struct LineSettings {
+    qint32 baud = 9600;
+    char parity = 'n'; // n, e, o, m, s
+    int dataBits = 8;
+    int stopBits = 1;
+};
+// "9600,n,8,1" read; nothing when the text is not such a setting.
+bool ParseLineSettings(const QString& text, LineSettings& settings);
+
+class SerialPortControl : public QObject {
+    Q_OBJECT
+public:
+    // The settings text that a port has before anyone sets it.
+    static inline const QString InitialSettings = QStringLiteral("9600,N,8,1");
+
+    explicit SerialPortControl(QObject* parent = nullptr);
+    ~SerialPortControl() override;
+
+    QString PortName() const { return portName_; }
+    // Only while closed; false when the port is open.
+    bool SetPortName(const QString& path);
+    QString Settings() const { return settings_; }
+    // False (and nothing changes) for a text that is no line setting. Applied at once when open.
+    bool SetSettings(const QString& text);
+
+    bool IsOpen() const;
+    // Opens the named port with the settings; false when it cannot be opened.
+    bool Open();
+    void Close();
+
+    qint64 BytesWaiting() const;
+    QByteArray ReadInput();
+    // Sends the bytes unchanged; lost when the port is closed.
+    void Write(const QByteArray& bytes);
+
+signals:
+    void PortEvent(int code);
+
+private:
+    void OnError(int error);
+    void Apply();
+
+    QSerialPort* port_;
+    QString portName_;
+    QString settings_ = InitialSettings;
+};
+
+} // namespace morva

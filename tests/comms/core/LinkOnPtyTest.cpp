@@ -1,0 +1,442 @@
+// The link end to end: the real serial port on a pseudo-terminal, a simulated board on the other
+// side, ticks given by the test.
+#include "SimulatedBoard.h"
+#include "comms/core/CommsLink.h"
+#include "comms/core/LinkStandIns.h"
+#include "shell/core/AppState.h"
+#include "shell/core/CommandLineSwitches.h"
+#include "support/Doubles.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <functional>
+
+namespace morva {
+namespace {
+
+using test::BoardIdentityRecord;
+using test::Doubles;
+using test::SimulatedBoard;
+
+class RecordingPoints : public BoardPointsSink {
+public:
+    void OutputsFromBoard(const QByteArray& bitmap) override { outputs.append(bitmap); }
+    void InputsFromBoard(const QByteArray& bitmap) override { inputs.append(bitmap); }
+    QList<QByteArray> outputs, inputs;
+};
+
+class RecordingTerminal : public TerminalPortUser {
+public:
+    void Action(int what, const QString& port) override { actions.append(QString::number(what) + u' ' + port); }
+    QStringList actions;
+};
+
+class LinkOnPty : public ::testing::Test {
+protected:
+    SimulatedBoard board;
+    RecordingPoints points;
+    StandInBoardAnalog analog;
+    MinimalIdentityDecoder identity;
+    StandInLinkWindow window;
+    StandInCommsMonitor monitor;
+    RecordingTerminal terminal;
+    std::unique_ptr<CommsLink> link;
+
+    void SetUp() override
+    {
+        State().comms.ComPortNumber = board.DevicePath();
+        link = std::make_unique<CommsLink>(LinkParts{&points, &analog, &identity, &window, &monitor, &terminal});
+        link->Load();
+        ASSERT_TRUE(link->Port().IsOpen());
+    }
+
+    // Lets bytes cross both ways until the line has been quiet for a few passes (2 s at most).
+    void Settle()
+    {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        qint64 last = -1;
+        int quiet = 0;
+        while (elapsed.elapsed() < 2000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            const qint64 now = board.activity;
+            if (now == last && board.pending == 0 && link->Port().BytesWaiting() == 0) {
+                if (++quiet >= 5)
+                    return;
+            } else {
+                quiet = 0;
+            }
+            last = now;
+            QThread::msleep(1);
+        }
+    }
+
+    void Event(const char* text)
+    {
+        link->fsmComms(QByteArray(text));
+        Settle();
+    }
+
+    // Ticks until the condition holds; the number of ticks given, or -1 after mostTicks.
+    int TicksUntil(const std::function<bool()>& done, int mostTicks)
+    {
+        for (int ticks = 1; ticks <= mostTicks; ++ticks) {
+            link->Tick();
+            Settle();
+            if (done())
+                return ticks;
+        }
+        return -1;
+    }
+
+    void Connect()
+    {
+        Event("C");
+        // A second connection polls first at the speed and after the wait the last one left.
+        ASSERT_NE(TicksUntil([this] { return link->LinkState() == LinkStopped; }, 40), -1);
+    }
+
+    int StatusPollsHeard() const
+    {
+        int polls = 0;
+        for (const QByteArray& command : board.heard)
+            polls += command.startsWith(char(0x60)) ? 1 : 0;
+        return polls;
+    }
+};
+
+TEST_F(LinkOnPty, ConnectsAndIsIdentified)
+{
+    Event("C");
+    EXPECT_EQ(link->LinkState(), LinkConnecting);
+    EXPECT_EQ(window.broadcasts, QList<int>{LinkConnecting});
+    EXPECT_EQ(link->Record().PortMode, PortLinked);
+    EXPECT_NE(TicksUntil([this] { return link->LinkState() == LinkStopped; }, 20), -1);
+    EXPECT_EQ(window.broadcasts, (QList<int>{LinkConnecting, LinkStopped}));
+    ASSERT_FALSE(identity.decoded.isEmpty());
+    EXPECT_EQ(identity.decoded.last(), board.identity);
+    EXPECT_EQ(board.LineSpeed(), 9600);
+    EXPECT_EQ(window.lblBaudRate, board.DevicePath() + " 9600 baud");
+}
+
+TEST_F(LinkOnPty, MonitorShownAtConnectOnlyUnderItsSwitch)
+{
+    monitor.visible = true;
+    Event("C");
+    EXPECT_FALSE(monitor.visible);
+    Event("D");
+    link->fsmComms("S"); // not running: nothing
+    EXPECT_EQ(link->LinkState(), LinkConnecting);
+    State().shell.CommandLine = "prog.txt " + HiddenSwitchName(HiddenSwitch::CommsMonitor);
+    Connect();
+    Event("R");
+    Event("C"); // from running: straight to connected and stopped
+    EXPECT_EQ(link->LinkState(), LinkStopped);
+    EXPECT_TRUE(monitor.visible);
+}
+
+TEST_F(LinkOnPty, DropsSixAndAHalfSecondsAfterTheLastReply)
+{
+    Connect(); // the reply that connected came in the last tick
+    board.silent = true;
+    EXPECT_EQ(TicksUntil([this] { return link->LinkState() == LinkDisconnected; }, 100), 65);
+    EXPECT_EQ(window.broadcasts.last(), LinkDisconnected);
+    EXPECT_EQ(link->Record().PortMode, PortIdle);
+    EXPECT_EQ(window.missedReplyFlashes, 5);
+}
+
+TEST_F(LinkOnPty, MissedReplyFlashesRedForTwoTicks)
+{
+    Connect();
+    board.silent = true;
+    ASSERT_NE(TicksUntil([this] { return window.lblProgMemSizeRed; }, 25), -1);
+    EXPECT_EQ(TicksUntil([this] { return !window.lblProgMemSizeRed; }, 5), 2);
+}
+
+TEST_F(LinkOnPty, WrongAnswersAreNotBelievedAndTheSixthDrops)
+{
+    link->Peer().SetEnabled(true);
+    link->Record().Challenge = 0x5C;
+    board.wrongAnswer = true;
+    Event("C");
+    EXPECT_EQ(TicksUntil([this] { return link->LinkState() != LinkConnecting; }, 150), 51);
+    EXPECT_EQ(link->LinkState(), LinkDisconnected);
+    EXPECT_TRUE(identity.decoded.isEmpty()) << "no record taken from a wrong answer";
+    EXPECT_EQ(window.broadcasts, (QList<int>{LinkConnecting, LinkDisconnected}));
+    EXPECT_EQ(monitor.txtRxSim, "1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n");
+}
+
+TEST_F(LinkOnPty, RightAnswersConnect)
+{
+    link->Peer().SetEnabled(true);
+    link->Record().Challenge = 0x5C;
+    Connect();
+    EXPECT_EQ(link->Record().WrongAnswerAllowance, CommsLink::WrongAnswersTolerated);
+    EXPECT_NE(link->Record().Challenge, 0);
+    EXPECT_TRUE(monitor.txtRxSim.isEmpty());
+}
+
+TEST_F(LinkOnPty, RunAcknowledgedAndNot)
+{
+    Connect();
+    Event("R");
+    EXPECT_EQ(link->LinkState(), LinkRunning);
+    EXPECT_TRUE(board.running);
+    EXPECT_TRUE(window.visible);
+
+    // Stop: connecting again, the poll stops the program; then the board keeps quiet at Run
+    Event("S");
+    ASSERT_NE(TicksUntil([this] { return link->LinkState() == LinkStopped; }, 20), -1);
+    board.withholdRunAck = true;
+    Event("R");
+    EXPECT_EQ(TicksUntil([this] { return link->LinkState() == LinkRunning; }, 20), 9);
+    int runCommands = 0;
+    for (const QByteArray& command : board.heard)
+        runCommands += command == QByteArray("\x80\x00", 2) ? 1 : 0;
+    EXPECT_EQ(runCommands, 1 + 3);
+}
+
+TEST_F(LinkOnPty, SwitchesTo38400AndFindsTheBoardThereOnReconnect)
+{
+    board.identity = BoardIdentityRecord(1);
+    Connect();
+    EXPECT_EQ(board.speed, 38400);
+    EXPECT_EQ(board.LineSpeed(), 38400);
+    EXPECT_EQ(link->SettingsText(), CommsLink::Settings38400);
+    EXPECT_EQ(link->Record().BaudState, BaudAt38400);
+    EXPECT_TRUE(link->CrcDownloadMode());
+    EXPECT_EQ(window.lblBaudRate, board.DevicePath() + " 38400 baud");
+    EXPECT_EQ(identity.decoded.size(), 2) << "once at each speed";
+
+    // Disc goes back to 9600; the board stays at 38400 and the alternating polls find it
+    Event("D");
+    EXPECT_EQ(link->LinkState(), LinkDisconnected);
+    EXPECT_EQ(link->SettingsText(), CommsLink::Settings9600);
+    Connect();
+    EXPECT_EQ(board.LineSpeed(), 38400);
+    EXPECT_GT(board.heardAtWrongSpeed, 0);
+
+    // Run returns the line to 9600 with the board
+    Event("R");
+    EXPECT_EQ(link->LinkState(), LinkRunning);
+    EXPECT_EQ(board.LineSpeed(), 9600);
+}
+
+TEST_F(LinkOnPty, The38400SwitchIsNotAskedWhenForbidden)
+{
+    board.identity = BoardIdentityRecord(1);
+    link->SetAllow38K(false);
+    Connect();
+    EXPECT_EQ(board.LineSpeed(), 9600);
+    EXPECT_TRUE(link->CrcDownloadMode());
+}
+
+TEST_F(LinkOnPty, RepliesSplitDelayedOrAfterNoiseStillConnect)
+{
+    struct Row {
+        const char* what;
+        std::function<void(SimulatedBoard&)> knob;
+    } rows[] = {
+        {"split", [](SimulatedBoard& b) { b.splitReplies = true; }},
+        {"delayed", [](SimulatedBoard& b) { b.delayMs = 150; }},
+        {"noise", [](SimulatedBoard& b) { b.noiseBeforeReplies = true; }},
+        {"one corrupt reply", [](SimulatedBoard& b) { b.corruptReplies = 1; }},
+    };
+    for (const Row& row : rows) {
+        link->fsmComms("D");
+        board.splitReplies = false;
+        board.delayMs = 0;
+        board.noiseBeforeReplies = false;
+        row.knob(board);
+        Event("C");
+        EXPECT_NE(TicksUntil([this] { return link->LinkState() == LinkStopped; }, 40), -1) << row.what;
+    }
+}
+
+TEST_F(LinkOnPty, BoardFramesReachTheModelsOnlyWhileStopped)
+{
+    board.Send(QByteArray("\x00\x05", 2));
+    Settle();
+    EXPECT_TRUE(points.outputs.isEmpty()) << "not connected";
+    Connect();
+    board.Send(QByteArray("\x00\x05\x01", 3));
+    board.Send(QByteArray("\x40\x81", 2));
+    board.Send(QByteArray("\xE0\x01" "A\x01\x02", 5));
+    Settle();
+    EXPECT_EQ(points.outputs, QList<QByteArray>{QByteArray("\x05\x01", 2)});
+    EXPECT_EQ(points.inputs, QList<QByteArray>{QByteArray("\x81")});
+    EXPECT_EQ(analog.inputs, QList<QByteArray>{QByteArray("A\x01\x02")});
+}
+
+TEST_F(LinkOnPty, SetOutputsAndAnalogCommandsGoToTheBoard)
+{
+    Event("O\x03");
+    EXPECT_TRUE(board.heard.isEmpty()) << "not connected";
+    Connect();
+    link->fsmComms(QByteArray("O\x03\x00", 3));
+    link->fsmComms(QByteArray("AmA\x01", 4));
+    link->fsmComms(QByteArray("AoA\x00\x7F", 5));
+    Settle();
+    EXPECT_TRUE(board.heard.contains(QByteArray("\x00\x03\x00", 3)));
+    EXPECT_TRUE(board.heard.contains(QByteArray("\xE0\x00" "A\x01", 4)));
+    EXPECT_TRUE(board.heard.contains(QByteArray("\xE0\x02" "A\x00\x7F", 5)));
+}
+
+TEST_F(LinkOnPty, SnapSoundAtAcknowledgementTwo)
+{
+    QTemporaryDir folder;
+    State().shell.ProgramFolderPath = folder.path();
+    QFile snap(folder.filePath("snap.wav"));
+    ASSERT_TRUE(snap.open(QIODevice::WriteOnly));
+    snap.write("RIFF");
+    snap.close();
+    board.Send(QByteArray("\x80\x02", 2));
+    Settle();
+    ASSERT_EQ(Doubles().sounds.played.size(), 1);
+    EXPECT_TRUE(Doubles().sounds.played[0].endsWith("snap.wav"));
+}
+
+TEST_F(LinkOnPty, VanishedBoardLeavesOneErrorLineAndNoFlood)
+{
+    Connect();
+    board.Vanish();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(monitor.txtRxSim.count('R'), 1) << monitor.txtRxSim.toStdString();
+    EXPECT_TRUE(monitor.txtRxSim.startsWith("R10")) << monitor.txtRxSim.toStdString();
+    EXPECT_FALSE(link->Port().IsOpen());
+    // the link then drops for lack of replies, without further lines
+    EXPECT_NE(TicksUntil([this] { return link->LinkState() == LinkDisconnected; }, 100), -1);
+    EXPECT_EQ(monitor.txtRxSim.count('R'), 1);
+}
+
+TEST_F(LinkOnPty, PortThatCannotBeOpenedIsReportedAndTheLinkDropsLater)
+{
+    link->CloseComm();
+    State().comms.ComPortNumber = QStringLiteral("/nonexistent/tty");
+    Event("C");
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_EQ(Doubles().messages.boxes[0].title, "Comms problem");
+    EXPECT_EQ(Doubles().messages.boxes[0].style, vbCritical);
+    EXPECT_TRUE(Doubles().messages.boxes[0].text.startsWith(
+        "Morva/PC is unable to access the COM port. This means either that:\r\n\r\na) "));
+    EXPECT_EQ(link->LinkState(), LinkConnecting);
+    EXPECT_NE(TicksUntil([this] { return link->LinkState() == LinkDisconnected; }, 100), -1);
+}
+
+TEST_F(LinkOnPty, PortModesLendThePortAndTakeItBack)
+{
+    const QString port = board.DevicePath();
+    struct Row {
+        char request;
+        int mode;
+        bool linkOpen;
+        QString terminal; // the terminal's last action
+        bool buttons;
+        bool livePanel;
+    } rows[] = {
+        {'T', PortTerminal, false, "0 " + port, true, false},
+        {'T', PortIdle, true, "1 ", true, false},
+        {'S', PortLivePanel, true, "1 ", true, true},
+        {'C', PortLinkedFromLivePanel, true, "1 ", false, false},
+        {'T', PortLinkedFromLivePanel, true, "1 ", false, false}, // ignored while linked
+        {'D', PortLivePanel, true, "1 ", true, true},
+        {'T', PortTerminal, false, "0 " + port, true, false},
+        {'C', PortLinkedFromTerminal, true, "1 ", false, false},
+        {'D', PortTerminal, false, "0 " + port, true, false},
+        {'S', PortLivePanel, true, "1 ", true, true},
+        {'S', PortIdle, true, "1 ", true, false},
+        {'D', PortIdle, true, "1 ", true, false}, // nothing to end
+    };
+    for (const Row& row : rows) {
+        link->SetPortMode(row.request);
+        const std::string what = std::string(1, row.request) + " to " + std::to_string(row.mode);
+        EXPECT_EQ(link->Record().PortMode, row.mode) << what;
+        EXPECT_EQ(link->Port().IsOpen(), row.linkOpen) << what;
+        EXPECT_EQ(terminal.actions.value(terminal.actions.size() - 1), row.terminal) << what;
+        EXPECT_EQ(window.portButtonsEnabled, row.buttons) << what;
+        EXPECT_EQ(window.livePanelShown, row.livePanel) << what;
+    }
+}
+
+TEST_F(LinkOnPty, ConnectFromTheTerminalGivesThePortBackWhenItEnds)
+{
+    link->SetPortMode('T');
+    Connect();
+    EXPECT_EQ(link->Record().PortMode, PortLinkedFromTerminal);
+    Event("R");
+    EXPECT_EQ(link->LinkState(), LinkRunning);
+    EXPECT_EQ(link->Record().PortMode, PortTerminal);
+    EXPECT_FALSE(link->Port().IsOpen());
+    EXPECT_EQ(terminal.actions.last(), "0 " + board.DevicePath());
+}
+
+TEST_F(LinkOnPty, PortSettingsAndSpeeds)
+{
+    // load leaves the 9600 settings applied; the same selector again changes nothing shown
+    EXPECT_EQ(link->Port().Settings(), CommsLink::Settings9600);
+    window.lblBaudRate.clear();
+    link->CloseComm();
+    link->SetBaud(0);
+    EXPECT_TRUE(window.lblBaudRate.isEmpty());
+    EXPECT_TRUE(link->Port().IsOpen()) << "a closed port is still opened";
+
+    link->SetAllow38K(false);
+    link->SetBaud(2);
+    EXPECT_EQ(window.lblBaudRate, board.DevicePath() + " 38400 baud*");
+    EXPECT_EQ(board.LineSpeed(), 38400);
+
+    link->SetBaud(1);
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_EQ(Doubles().messages.boxes[0].text, "Unknown baudrate selector in frmComms.SetBaud: 1");
+    EXPECT_EQ(link->SettingsText(), CommsLink::Settings38400);
+    EXPECT_EQ(link->Record().BaudSelector, 1);
+
+    // no port chosen: nothing opened, nothing said
+    link->CloseComm();
+    State().comms.ComPortNumber.clear();
+    link->SetBaud(0);
+    EXPECT_FALSE(link->Port().IsOpen());
+    EXPECT_EQ(Doubles().messages.boxes.size(), 1);
+}
+
+TEST_F(LinkOnPty, BusyReceiveLeavesTheBytesForTheNextTick)
+{
+    Connect();
+    link->Record().ReceiveBusy = -1; // as while a box of the state machine is open
+    board.Send(QByteArray("\x40\x01", 2));
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < 50)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_TRUE(points.inputs.isEmpty());
+    link->Record().ReceiveBusy = 0;
+    link->Tick();
+    EXPECT_EQ(points.inputs, QList<QByteArray>{QByteArray("\x01")});
+}
+
+TEST_F(LinkOnPty, PortEventCodes)
+{
+    struct Row {
+        int code;
+        QString line;
+    } rows[] = {{1, ""}, {7, ""}, {1004, ""}, {1006, ""}, {1010, ""}, {0, "R0\r\n"}, {8, "R8\r\n"}, {1005, "R1005\r\n"},
+                {1011, "R1011\r\n"}};
+    for (const Row& row : rows) {
+        monitor.txtRxSim.clear();
+        link->ConfigurePort();
+        link->PortEvent(row.code);
+        EXPECT_EQ(monitor.txtRxSim, row.line) << row.code;
+        EXPECT_TRUE(link->Port().IsOpen()) << row.code << ": opened again";
+    }
+}
+
+} // namespace
+} // namespace morva

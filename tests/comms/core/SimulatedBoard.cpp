@@ -1,0 +1,282 @@
+#include "SimulatedBoard.h"
+
+#include "comms/core/PeerTest.h"
+
+#include <QRandomGenerator>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace morva::test {
+
+namespace {
+
+constexpr char Delimiter = char(0xFF);
+
+QByteArray EscapeBody(const QByteArray& body)
+{
+    QByteArray out;
+    for (char c : body) {
+        if (quint8(c) == 0xFF)
+            out.append("\xFE\x00", 2);
+        else if (quint8(c) == 0xFE)
+            out.append("\xFE\x01", 2);
+        else
+            out.append(c);
+    }
+    return out;
+}
+
+QByteArray UnescapeBody(const QByteArray& body)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        if (quint8(body[i]) != 0xFE)
+            out.append(body[i]);
+        else if (i + 1 < body.size())
+            out.append(char(~quint8(body[++i])));
+        else
+            out.append(Delimiter);
+    }
+    return out;
+}
+
+quint16 Crc16Modbus(const QByteArray& bytes)
+{
+    quint16 crc = 0xFFFF;
+    for (char c : bytes) {
+        crc ^= quint8(c);
+        for (int i = 0; i < 8; ++i)
+            crc = (crc & 1) ? quint16((crc >> 1) ^ 0xA001) : quint16(crc >> 1);
+    }
+    return crc;
+}
+
+} // namespace
+
+QByteArray BoardIdentityRecord(int highSpeed)
+{
+    QByteArray record(22, char(0));
+    record[0] = 3;  // firmware
+    record[1] = 10;
+    record[5] = 19; // inputs
+    record[6] = 22; // outputs
+    record[9] = 76; // board ID
+    record[18] = char(highSpeed);
+    return record;
+}
+
+SimulatedBoard::SimulatedBoard()
+    : identity(BoardIdentityRecord(0))
+{
+    char name[128] = {};
+    if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0)
+        qFatal("openpty failed");
+    path_ = QString::fromLatin1(name);
+    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+    ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+    ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
+    // Raw line from the start, so nothing is echoed or changed before the program opens it.
+    termios t{};
+    ::tcgetattr(slave_, &t);
+    cfmakeraw(&t);
+    cfsetspeed(&t, B9600);
+    ::tcsetattr(slave_, TCSANOW, &t);
+    notifier_ = new QSocketNotifier(master_, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &SimulatedBoard::OnReadable);
+}
+
+SimulatedBoard::~SimulatedBoard()
+{
+    Vanish();
+}
+
+void SimulatedBoard::Vanish()
+{
+    delete notifier_;
+    notifier_ = nullptr;
+    if (master_ >= 0)
+        ::close(master_);
+    if (slave_ >= 0)
+        ::close(slave_);
+    master_ = slave_ = -1;
+}
+
+int SimulatedBoard::LineSpeed() const
+{
+    termios t{};
+    if (slave_ < 0 || ::tcgetattr(slave_, &t) != 0)
+        return 0;
+    switch (cfgetospeed(&t)) {
+    case B9600:
+        return 9600;
+    case B38400:
+        return 38400;
+    default:
+        return -1;
+    }
+}
+
+QByteArray SimulatedBoard::Encode(const QByteArray& message, bool badSum)
+{
+    QByteArray body;
+    const QByteArray payload = message.mid(1);
+    body.append(char((quint8(message[0]) & 0xE0) | payload.size()));
+    body.append(payload);
+    int sum = 0;
+    for (char c : body)
+        sum += quint8(c);
+    body.append(char((sum + (badSum ? 1 : 0)) & 0xFF));
+    return Delimiter + EscapeBody(body) + Delimiter;
+}
+
+void SimulatedBoard::OnReadable()
+{
+    char chunk[512];
+    for (;;) {
+        const ssize_t n = ::read(master_, chunk, sizeof chunk);
+        if (n <= 0)
+            break;
+        activity += n;
+        buffer_.append(chunk, n);
+    }
+    for (;;) {
+        while (buffer_.startsWith(Delimiter))
+            buffer_.remove(0, 1);
+        const qsizetype end = buffer_.indexOf(Delimiter);
+        if (end < 0)
+            break;
+        const QByteArray body = UnescapeBody(buffer_.left(end));
+        buffer_.remove(0, end);
+        if (LineSpeed() != speed) {
+            ++heardAtWrongSpeed;
+            continue;
+        }
+        Handle(body);
+    }
+}
+
+void SimulatedBoard::Handle(const QByteArray& body)
+{
+    if (body.size() == 134 && body.startsWith("\xE0\x0E")) {
+        heard.append("CRC" + body);
+        if (Crc16Modbus(body) == 0) {
+            const int address = quint8(body[2]) * 256 + quint8(body[3]);
+            memory.replace(address, 128, body.mid(4, 128));
+            Reply(QByteArray(1, char(0x20)));
+        }
+        return;
+    }
+    int sum = 0;
+    for (qsizetype i = 0; i + 1 < body.size(); ++i)
+        sum += quint8(body[i]);
+    if (body.size() < 2 || (sum & 0xFF) != quint8(body.back()))
+        return;
+    const quint8 cls = quint8(body[0]) & 0xE0;
+    const QByteArray payload = body.mid(1, body.size() - 2);
+    heard.append(char(cls) + payload);
+    auto byteAt = [&payload](int i) { return i < payload.size() ? quint8(payload[i]) : 0; };
+    switch (cls) {
+    case 0x60: {
+        const quint8 challenge = byteAt(0);
+        quint8 answer = challenge == 0 ? 0 : PeerAnswer(challenge);
+        if (wrongAnswer)
+            answer = quint8(answer + 1);
+        Reply(QByteArray(1, char(0x60)) + char(answer) + identity);
+        break;
+    }
+    case 0x80:
+        switch (byteAt(0)) {
+        case 0x00:
+            running = true;
+            if (!withholdRunAck)
+                Reply(QByteArray("\x80\x00", 2));
+            speed = 9600;
+            break;
+        case 0x03:
+            if (identity.size() > 18 && quint8(identity[18]) > 0) {
+                Reply(QByteArray("\x80\x11", 2)); // sent before the board changes its speed
+                speed = 38400;
+            }
+            break;
+        default:
+            break;
+        }
+        break;
+    case 0x20: {
+        const int address = byteAt(0) * 256 + byteAt(1);
+        memory.replace(address, payload.size() - 2, payload.mid(2));
+        Reply(QByteArray(1, char(0x20)));
+        break;
+    }
+    case 0xA0: {
+        const int address = byteAt(0) * 256 + byteAt(1);
+        Reply(char(0xA0) + payload.left(2) + memory.mid(address, 8));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void SimulatedBoard::Reply(const QByteArray& message)
+{
+    if (silent)
+        return;
+    QByteArray wire = Encode(message, corruptReplies > 0);
+    if (corruptReplies > 0)
+        --corruptReplies;
+    if (noiseBeforeReplies)
+        wire.prepend(QByteArray("\x12\x34\x56", 3));
+    auto send = [this, wire] {
+        if (!splitReplies) {
+            Write(wire);
+            return;
+        }
+        const qsizetype half = wire.size() / 2;
+        Write(wire.left(half));
+        ++pending;
+        QTimer::singleShot(30, this, [this, rest = wire.mid(half)] {
+            --pending;
+            Write(rest);
+        });
+    };
+    if (delayMs <= 0) {
+        send();
+        return;
+    }
+    ++pending;
+    QTimer::singleShot(delayMs, this, [this, send] {
+        --pending;
+        send();
+    });
+}
+
+void SimulatedBoard::Send(const QByteArray& message)
+{
+    Write(Encode(message));
+}
+
+void SimulatedBoard::SendRaw(const QByteArray& bytes)
+{
+    Write(bytes);
+}
+
+void SimulatedBoard::Write(const QByteArray& bytes)
+{
+    if (master_ < 0)
+        return;
+    activity += bytes.size();
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(master_, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n <= 0)
+            break;
+        done += n;
+    }
+}
+
+} // namespace morva::test

@@ -1,0 +1,74 @@
+#pragma once
+// A board of the family on the far side of a pseudo-terminal pair, answering the link as a board
+// does: status answers with its identity, control acknowledgements, program blocks and read-back,
+// the permanent-memory dump and data memory. It has its own small frame reader and writer, so a
+// fault in the program's codec does not hide itself. It answers only at the speed it runs at, as
+// a real board hears nothing but noise at another. Knobs make it misbehave.
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class QSocketNotifier;
+
+namespace morva::test {
+
+class SimulatedBoard : public QObject {
+    Q_OBJECT
+public:
+    SimulatedBoard();
+    ~SimulatedBoard() override;
+
+    // The device path the program opens.
+    QString DevicePath() const { return path_; }
+    // The speed the PC's end of the line is set to now.
+    int LineSpeed() const;
+
+    // What it is and how it behaves.
+    int speed = 9600;      // the speed it answers at
+    QByteArray identity;   // the record of its status answers (22 bytes, speed capability byte 19)
+    bool silent = false;   // answers nothing
+    bool wrongAnswer = false;
+    bool withholdRunAck = false;
+    int corruptReplies = 0; // the next n replies go out with a bad sum
+    bool splitReplies = false; // each reply written in two parts, 30 ms apart
+    int delayMs = 0;           // each reply written this long after the command
+    bool noiseBeforeReplies = false;
+    bool running = false;
+    QByteArray memory = QByteArray(0x10000, char(0xFF));
+
+    // Every command heard (class byte and payload), oldest first; CRC blocks as "CRC" + bytes.
+    QList<QByteArray> heard;
+    // Commands that came at a speed other than its own.
+    int heardAtWrongSpeed = 0;
+    // Bytes that passed either way; pending: replies still waiting to be written.
+    qint64 activity = 0;
+    int pending = 0;
+
+    // An unsolicited frame: the class byte and payload.
+    void Send(const QByteArray& message);
+    // Bytes exactly as given.
+    void SendRaw(const QByteArray& bytes);
+    // Unplugged: both ends of the pair closed.
+    void Vanish();
+
+    // The frame codec of the board.
+    static QByteArray Encode(const QByteArray& message, bool badSum = false);
+
+private:
+    void OnReadable();
+    void Handle(const QByteArray& body);
+    void Reply(const QByteArray& message);
+    void Write(const QByteArray& bytes);
+
+    int master_ = -1;
+    int slave_ = -1;
+    QString path_;
+    QSocketNotifier* notifier_ = nullptr;
+    QByteArray buffer_;
+};
+
+// An identity record of 22 bytes; highSpeed is byte 19.
+QByteArray BoardIdentityRecord(int highSpeed);
+
+} // namespace morva::test
