@@ -8,6 +8,7 @@
 #include "editor/ui/EditorParts.h"
 #include "editor/ui/frmBuilder.h"
 #include "editor/ui/frmMiniTute.h"
+#include "hash/core/HashCommands.h"
 #include "instructions/core/InstructionSet.h"
 #include "instructions/ui/frmDialects.h"
 #include "peripherals/devices/core/UVRegisters.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv)
     morva::EditorDocumentHost documents;
     morva::EditorBuilder builder;
     morva::EditorDocuments translatorEditor;
+    morva::HashCommands hashCommands;
 
     // The simulator: one processor for every editor window, with the models built so far (data
     // memory, digital I/O, U and V, non-volatile memory, real-time clock) and stand-ins for the
@@ -135,7 +137,7 @@ int main(int argc, char** argv)
     // first request, the tutorial player with the program. The simulator's windows are registered
     // before the main window loads, so that the settings reach them.
     morva::RegisterDialectsWindow();
-    morva::RegisterCompilerWindow(&translatorEditor);
+    morva::RegisterCompilerWindow(&translatorEditor, {.hashCommands = &hashCommands});
     morva::RegisterMiniTuteWindow();
     const QList<QPointer<QWidget>> simulatorWindows{
         morva::RegisterDataMemoryWindow(dataMemory),

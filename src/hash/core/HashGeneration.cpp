@@ -1,27 +1,14 @@
 #include "hash/core/HashGeneration.h"
 #include "shell/core/LineTags.h"
-#include "shell/core/ErrorBox.h"
 #include "shell/core/NewLine.h"
 
 namespace morva {
-
-namespace {
-
-
-} // namespace
 
 QString HashCommandNotAvailableText(const QString& word)
 {
     return QStringLiteral("The hash command #") + word
         + QStringLiteral(" cannot be translated: this version of Morva/PC does not expand hash commands yet.") + NewLine
         + QStringLiteral("Only #INCLUDE, #IF, #ELSEIF, #ELSE, #ENDIF and NAME #EQU value lines can be used.");
-}
-
-int HashCommandsNotBuilt::Run(const QString& word, QString&, const QString&, qint32, const QString&,
-                              HashGenerationState&, CodeSink&)
-{
-    ErrorBox(HashCommandNotAvailableText(word));
-    return -1;
 }
 
 int EmitHashSupportCode(HashGenerationState& state, CodeSink& out)

@@ -8,25 +8,83 @@
 
 namespace morva {
 
-// The hash-command state of one preprocessing run, set to these starting values at its start.
-struct HashGenerationState {
-    QString HMIPort = QStringLiteral("251");
-    bool SupportCodeDone = false;
+// The code-generation bookkeeping of one preprocessing run that a generator may try and undo as
+// a whole (SaveGenerationState / RestoreGenerationState). Starting values are those of a new run.
+struct GenerationState {
+    // Run-time support routines that the generated code calls.
+    bool FloatExtractorWanted = false;
+    bool Int8ExtractorWanted = false;
+    // Registers stored in their save variables in the current hash line, and a recall of W due
+    // at its end.
+    bool XSaved = false;
+    bool YSaved = false;
+    bool WSaved = false;
+    bool WRestoreDue = false;
+    // Estimated bytes on the open panel print line.
+    int PanelByteCount = 0;
+    bool GpcEmitted = false; // the polynomial calculator has been generated
+    int NextEventCode = 0;
+    int SerialBlockCount = 0;
+    // Save variables that the run uses, defined once by the support code.
     bool SaveXWanted = false;
     bool SaveYWanted = false;
     bool SaveWWanted = false;
+    // The last argument list split held a name:value argument (or was blank).
+    bool NameValueForm = false;
+    QString EventRegistry;
+    bool PanelPortChangeable = true;
+    QString ClockHandlerName = QString(QChar(0));
+    bool ClockBlockDone = false;
+    int EventRecordCount = 0;
+    bool PanelTraceOn = true;
+    bool SupportCodeDone = false;
+    bool Nvem0Seen = false; // the program's NVEM0 line has been read
     // Whole tagged lines, each ending in CR LF.
+    QString EventTaskText;
+    QString EventTargetsText;
     QString TaskLaunchLines;    // put in front of the program
     QString InsertedCode;       // executable support code, in front of the NVEM0 section
     QString EventCodeStrings;   // NVEM0 data of the panel events
     QString EventPointerTable;
     QString GeneratedNvem0Data; // panel data block and other generated NVEM0 data
-    bool Nvem0DataPending = false;
-    QString ViSiSearchStrings;  // the serial display's search-string lines
-    QString ViSiEventPointers;  // and its event vector lines
     // The panel print line that later print items may join; empty when none is open.
     QString OpenPrintPrefix;
     QString PrintMergeAddress;
+    int IncludeFileCount = 0;
+
+    bool operator==(const GenerationState&) const = default;
+};
+
+// The hash-command state of one preprocessing run, set to these starting values at its start:
+// the bookkeeping above and what a generator's undo leaves alone.
+struct HashGenerationState : GenerationState {
+    QString HMIPort = QStringLiteral("251");
+    bool Nvem0DataPending = false;
+    int UniqueNameCounter = 0;
+    // The serial display's state.
+    QString ViSiPort = QStringLiteral("252");
+    bool ViSiPortChangeable = true;
+    bool ViSiSetFormWanted = false;
+    bool ViSiRamWanted = false;
+    bool ViSiDriverWanted = false;
+    int ViSiEventCount = 0;
+    QString ViSiNackHandler;
+    QString ViSiSearchStrings;  // the serial display's search-string lines
+    QString ViSiEventPointers;  // and its event vector lines
+    QString ViSiEventTargets;
+
+    bool operator==(const HashGenerationState&) const = default;
+};
+
+// A point of the output to cut it back to: its complete lines and the open line after them.
+struct CodeSinkMark {
+    qsizetype lines = 0;
+    QString openText;          // the open line's text so far
+    bool atLineStart = true;
+    bool linePending = false;  // the open line waits for its tag
+    qint32 pendingSource = 0;  // and the tag it gets
+    QString pendingTrace;
+    LineType pendingType = LineType::Program;
 };
 
 // The preprocessed output as the generators see it.
@@ -38,6 +96,10 @@ public:
     // Puts text in front of the output so far, and after it, as it stands (no tag is added).
     virtual void PrependText(const QString& text) = 0;
     virtual void AppendText(const QString& text) = 0;
+    // Where the output stands now, and cutting it back there. Between the two the output only
+    // grows at its end.
+    virtual CodeSinkMark Mark() = 0;
+    virtual void CutBack(const CodeSinkMark& mark) = 0;
 };
 
 // The handlers of the hash commands other than the translator's own (#IF family, #INCLUDE and
@@ -52,15 +114,7 @@ public:
                     const QString& fileTrace, HashGenerationState& state, CodeSink& out) = 0;
 };
 
-// The stand-in until the hash commands are built: every command fails the translation with a
-// message that names it.
-class HashCommandsNotBuilt : public HashCommandSet {
-public:
-    int Run(const QString& word, QString& theText, const QString& wholeLine, qint32 sourceLine,
-            const QString& fileTrace, HashGenerationState& state, CodeSink& out) override;
-};
-
-// The message of the stand-in for a command word.
+// The message for a command word that this version does not expand yet.
 QString HashCommandNotAvailableText(const QString& word);
 
 // Writes the support code once per run: the task-launch lines go in front of the output, the

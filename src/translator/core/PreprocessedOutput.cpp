@@ -4,6 +4,8 @@
 #include "shell/core/NewLine.h"
 #include "shell/core/TextFiles.h"
 
+#include <utility>
+
 namespace morva {
 
 namespace {
@@ -99,7 +101,10 @@ void PreprocessedOutput::EmitCode(const QString& codeLine, qint32 sourceLine, co
     QStringView piece = codeLine;
     const bool startsWithLineEnd = piece.startsWith(NewLine);
     if (linePending_ && startsWithLineEnd) {
-        AddTaggedLine(QString(), pendingSource_, pendingTrace_, pendingType_);
+        // The open line is tagged whole, with the position of the piece that opened it.
+        reopen();
+        const QString line = std::exchange(open_, QString());
+        AddTaggedLine(line, pendingSource_, pendingTrace_, pendingType_);
         linePending_ = false;
         atLineStart_ = true;
     }
@@ -128,15 +133,20 @@ void PreprocessedOutput::EmitCode(const QString& codeLine, qint32 sourceLine, co
     closePrintLine();
 }
 
+void PreprocessedOutput::reopen()
+{
+    if (openTaken_) {
+        program_.Lines().removeLast();
+        openTaken_ = false;
+    }
+}
+
 void PreprocessedOutput::appendRaw(QStringView text)
 {
     if (text.isEmpty())
         return;
-    if (openTaken_) {
-        // The open line was handed out as the last line; it is open again.
-        program_.Lines().removeLast();
-        openTaken_ = false;
-    }
+    // The open line was handed out as the last line; it is open again.
+    reopen();
     open_ += text;
     takeCompleteLines(false);
 }
@@ -182,10 +192,7 @@ void PreprocessedOutput::PrependText(const QString& text)
     PreprocessedOutput front;
     front.includeLine_ = includeLine_;
     front.AppendText(text);
-    if (openTaken_) {
-        program_.Lines().removeLast();
-        openTaken_ = false;
-    }
+    reopen();
     if (!front.open_.isEmpty()) {
         // The text's last line goes on in the first line of the output.
         QString joined = front.open_;
@@ -230,6 +237,31 @@ void PreprocessedOutput::AppendLines(PreprocessedOutput& lines)
     const PreprocessedProgram& more = lines.Program();
     program_.Lines().reserve(program_.size() + more.size());
     copyLines(more, program_.Lines());
+}
+
+CodeSinkMark PreprocessedOutput::Mark()
+{
+    reopen();
+    return CodeSinkMark{.lines = program_.size(),
+                        .openText = open_,
+                        .atLineStart = atLineStart_,
+                        .linePending = linePending_,
+                        .pendingSource = pendingSource_,
+                        .pendingTrace = pendingTrace_,
+                        .pendingType = pendingType_};
+}
+
+void PreprocessedOutput::CutBack(const CodeSinkMark& mark)
+{
+    reopen();
+    if (mark.lines < program_.size())
+        program_.Lines().resize(mark.lines);
+    open_ = mark.openText;
+    atLineStart_ = mark.atLineStart;
+    linePending_ = mark.linePending;
+    pendingSource_ = mark.pendingSource;
+    pendingTrace_ = mark.pendingTrace;
+    pendingType_ = mark.pendingType;
 }
 
 const PreprocessedProgram& PreprocessedOutput::Program()

@@ -20,6 +20,8 @@ public:
     void EmitCode(const QString& codeLine, qint32 sourceLine, const QString& fileTrace, LineType lineType) override;
     void PrependText(const QString& text) override;
     void AppendText(const QString& text) override;
+    CodeSinkMark Mark() override;
+    void CutBack(const CodeSinkMark& mark) override;
 
     // EmitCode of the line followed by CR LF, without joining them first.
     void AddLine(const QString& line, qint32 sourceLine, const QString& fileTrace, LineType lineType);
@@ -50,6 +52,8 @@ private:
     // Appends the lines of another program to `to`, their files entered in this one's.
     void copyLines(const PreprocessedProgram& from, QList<PreprocessedLine>& to);
     void closePrintLine();
+    // Makes the open line open text again when Program() handed it out as the last line.
+    void reopen();
 
     HashGenerationState* hash_ = nullptr;
     PreprocessedProgram program_;

@@ -4,6 +4,7 @@
 // (at most 10 files deep), defines NAME #EQU value symbols, hands the other hash commands to
 // their handlers, moves MEQU lines to the top and NV0 data lines written before NVEM0 into the
 // NVEM0 section, and tags every output line with its file, line and line type.
+#include "hash/core/HashCommands.h"
 #include "hash/core/HashGeneration.h"
 #include "translator/core/ConditionalDirectives.h"
 #include "translator/core/PreprocessedOutput.h"
@@ -20,7 +21,7 @@ inline constexpr int MaxIncludeDepth = 10;
 
 class Preprocessor {
 public:
-    // Without hash commands each one fails with its message.
+    // Without hash commands of its own it uses the built-in set.
     explicit Preprocessor(FileSource& files, HashCommandSet* commands = nullptr);
 
     // Preprocesses the program: 0 done, -1 failed (the message has been shown). `fileTrace` is
@@ -53,7 +54,7 @@ public:
     HashGenerationState& HashState() { return hash_; }
     PreprocessedOutput& Output() { return out_; }
     int IncludeDepth() const { return includeDepth_; }
-    int IncludeFileCount() const { return includeFileCount_; }
+    int IncludeFileCount() const { return hash_.IncludeFileCount; }
     QString MequLines() { return mequLines_.Text(); }
     QString RelocatedNv0Lines() { return relocatedNv0Lines_.Text(); }
 
@@ -64,7 +65,7 @@ private:
     void setIncludeLine(qint32 line);
 
     FileSource& files_;
-    HashCommandsNotBuilt notBuilt_;
+    HashCommands builtIn_;
     HashCommandSet& commands_;
     QString documentPath_;
     HashGenerationState hash_;
@@ -72,9 +73,7 @@ private:
     ConditionalState if_;
     PreprocessedOutput mequLines_;
     PreprocessedOutput relocatedNv0Lines_;
-    bool nvem0Seen_ = false;
     int includeDepth_ = 0;
-    int includeFileCount_ = 0;
     int programLine_ = 0;
     int failedLine_ = 0;
     int failedProgramLine_ = 0;

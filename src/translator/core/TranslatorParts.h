@@ -7,7 +7,7 @@ class HashCommandSet;
 class SpecialEncodings;
 
 struct TranslatorParts {
-    // The hash commands other than the translator's own; none: each fails with its message.
+    // The hash commands other than the translator's own; none: the built-in set.
     HashCommandSet* hashCommands = nullptr;
     // The expansions of the macro and Quick-lane lines; none: InstructionExpansions.
     SpecialEncodings* specialEncodings = nullptr;

@@ -150,6 +150,7 @@ int frmCompiler::translateDocument(CallArgs& args)
     running_ = true;
     QPointer<frmCompiler> self(this);
     TranslationRun run(*document, editor().OpenWindows(), editor().Files(), *this);
+    run.Parts = parts_;
     run.YieldIntervalMs = yieldIntervalMs_;
     QByteArray image;
     const int result = run.TranslateDocument(args.at(2), &image);
@@ -169,6 +170,7 @@ int frmCompiler::preprocessOnly()
         return -2;
     running_ = true;
     TranslationRun run(*document, editor().OpenWindows(), editor().Files(), *this);
+    run.Parts = parts_;
     TranslatorEditor& target = editor();
     const int result = run.PreprocessOnly(
         [&target](const QString& name, const QStringList& lines) { target.ShowPreprocessedText(name, lines); });
@@ -271,17 +273,20 @@ public:
     int CallForm(int code, CallArgs& args) override
     {
         window()->SetEditor(editor);
+        window()->SetParts(parts);
         return WindowOnFirstUse<frmCompiler>::CallForm(code, args);
     }
     TranslatorEditor* editor = nullptr;
+    TranslatorParts parts;
 };
 
 } // namespace
 
-void RegisterCompilerWindow(TranslatorEditor* editor)
+void RegisterCompilerWindow(TranslatorEditor* editor, const TranslatorParts& parts)
 {
     static CompilerOnFirstUse onFirstUse;
     onFirstUse.editor = editor;
+    onFirstUse.parts = parts;
     RegisterOnFirstUse(WindowName, onFirstUse);
 }
 

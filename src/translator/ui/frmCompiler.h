@@ -8,6 +8,7 @@
 #include "shell/core/WindowPlacement.h"
 #include "shell/core/WindowRegistry.h"
 #include "translator/core/TranslationMonitor.h"
+#include "translator/core/TranslatorParts.h"
 
 #include <QWidget>
 #include <memory>
@@ -46,6 +47,8 @@ public:
 
     // The editor that translations work with; without one there is no document to translate.
     void SetEditor(TranslatorEditor* editor);
+    // What the translations take from the subsystems beside the translator.
+    void SetParts(const TranslatorParts& parts) { parts_ = parts; }
     // The event loop runs at most this often during the passes (0: every line).
     void SetYieldInterval(int ms) { yieldIntervalMs_ = ms; }
     bool KeepCarouselFile() const { return keepCarouselFile_; }
@@ -74,6 +77,7 @@ private:
 
     std::unique_ptr<WidgetPlacement> placement_;
     TranslatorEditor* editor_ = nullptr;
+    TranslatorParts parts_;
     bool keepCarouselFile_ = false;
     bool visibleBeforeBox_ = false;
     bool running_ = false;
@@ -81,7 +85,7 @@ private:
 };
 
 // Registers "frmCompiler" so that the window is made at its first request (start-up registers
-// it before the settings file is read), working with the editor.
-void RegisterCompilerWindow(TranslatorEditor* editor);
+// it before the settings file is read), working with the editor and the parts.
+void RegisterCompilerWindow(TranslatorEditor* editor, const TranslatorParts& parts = {});
 
 } // namespace morva

@@ -71,18 +71,3 @@ TEST_F(HashSymbols, TheTableIsRefusedCleanlyWhenFull)
     EXPECT_TRUE(message.startsWith("Too many #EQU symbols"));
     EXPECT_EQ(ResolveSymbol("S32766"), "1");
 }
-
-TEST(HashCommandStandIn, NamesTheCommandItCannotExpand)
-{
-    HashGenerationState state;
-    struct NullSink : CodeSink {
-        void EmitCode(const QString&, qint32, const QString&, LineType) override {}
-        void PrependText(const QString&) override {}
-        void AppendText(const QString&) override {}
-    } sink;
-    QString theText = "Button(1)";
-    HashCommandsNotBuilt commands;
-    EXPECT_EQ(commands.Run("HMI", theText, "#HMI Button(1)", 3, "PROG.MVT", state, sink), -1);
-    ASSERT_EQ(test::Doubles().errorBox.shown.size(), 1);
-    EXPECT_TRUE(test::Doubles().errorBox.shown[0].text.startsWith("The hash command #HMI cannot be translated"));
-}

@@ -248,6 +248,7 @@ TEST_F(PreprocessorTest, HashLineErrors)
         {"#Foo 1", "Unknown Hash command Foo"},
         {"#hmi Button(1)", "The hash command #HMI cannot be translated"},
         {" #THERMISTOR x", "The hash command #THERMISTOR cannot be translated"},
+        {"#testing123 Test(1) Other(2)", "This Hash function is either unkown or not permitted with this Hash command: Other"},
     };
     for (const Case& c : cases) {
         test::Doubles().errorBox.shown.clear();
@@ -255,6 +256,18 @@ TEST_F(PreprocessorTest, HashLineErrors)
         EXPECT_EQ(errors().size(), 1) << c.line.toStdString();
         EXPECT_TRUE(errors().value(0).startsWith(c.message)) << c.line.toStdString() << ": " << errors().value(0).toStdString();
     }
+}
+
+TEST_F(PreprocessorTest, TheBuiltInHashCommandsRunTesting123)
+{
+    ASSERT_EQ(run({" A", "#TESTING123 TEST(\"Hi\", 2) test(S(=X,a,b))", " B"}), 0);
+    const QList<TaggedLine> expected = {
+        own(" A", 0),
+        own(";#TESTING123 TEST(\"Hi\", 2) test(S(=X,a,b))", 1, 2),
+        own(" B", 2),
+    };
+    EXPECT_EQ(ReadTags(pre.Lines()).mid(0, 3), expected);
+    EXPECT_TRUE(errors().isEmpty());
 }
 
 TEST_F(PreprocessorTest, RemovedBranchesRunNothing)

@@ -1,0 +1,78 @@
+#include "hash/core/HashArgFactory.h"
+#include "hash/core/HashArgTokens.h"
+#include "hash/core/HashScanners.h"
+#include "hash/core/HashSymbols.h"
+
+namespace morva {
+
+namespace {
+
+enum class BracketForm { Literal, Choice, ByteFormat, FloatFormat, NvString };
+
+struct FormOpening {
+    QStringView opening;
+    BracketForm form;
+};
+
+constexpr FormOpening Openings[] = {
+    {u"L(", BracketForm::Literal},     {u"S(", BracketForm::Choice},      {u"B(", BracketForm::ByteFormat},
+    {u"F(", BracketForm::FloatFormat}, {u"NZ(", BracketForm::NvString},
+};
+
+// The token of a bracket form; none for the forms that this version does not build yet.
+HashArgTokenPtr bracketToken(BracketForm form)
+{
+    switch (form) {
+    case BracketForm::Literal:
+        return std::make_unique<clsHashArgTokenLiteral>();
+    case BracketForm::Choice:
+        return std::make_unique<clsHashArgTokenSemaphore>();
+    case BracketForm::ByteFormat:
+    case BracketForm::FloatFormat:
+    case BracketForm::NvString:
+        break;
+    }
+    return nullptr;
+}
+
+HashArgTokenPtr errorToken(const QString& message)
+{
+    auto token = std::make_unique<clsHashTokenError>();
+    token->SetValue(message);
+    return token;
+}
+
+} // namespace
+
+HashArgTokenPtr New_MakeHashArgTranslator(QString& text, qint32 cmdContext, qint32 funcContext)
+{
+    HashArgTokenPtr token;
+    QString value;
+    const FormOpening* bracket = nullptr;
+    for (const FormOpening& form : Openings) {
+        if (text.startsWith(form.opening, Qt::CaseInsensitive)) {
+            bracket = &form;
+            break;
+        }
+    }
+    if (bracket) {
+        text.remove(0, bracket->opening.size());
+        value = New_CloseParens(text);
+        token = bracketToken(bracket->form);
+        if (!token)
+            token = errorToken(QStringLiteral("The argument form ") + bracket->opening.toString()
+                               + QStringLiteral("...) cannot be translated by this version of Morva/PC."));
+    } else {
+        token = std::make_unique<clsHashArgTokenString>();
+        value = text.startsWith(u'"') ? ExtractQuotedString(text) : ResolveSymbol(ExtractPlainText(text).trimmed());
+    }
+    if (IsErrorMarked(value))
+        token = errorToken(value.mid(1));
+    else if (token->Value().isEmpty()) // an error token keeps its message
+        token->SetValue(value);
+    token->SetCmdContext(cmdContext);
+    token->SetFuncContext(funcContext);
+    return token;
+}
+
+} // namespace morva
