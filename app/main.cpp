@@ -1,4 +1,6 @@
 // Morva32: the development environment for the Morva controller boards.
+#include "display/core/LcdModel.h"
+#include "display/ui/frmLCD.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorDocuments.h"
 #include "editor/ui/EditorParts.h"
@@ -79,8 +81,8 @@ int main(int argc, char** argv)
     morva::EditorDocuments translatorEditor;
 
     // The simulator: one processor for every editor window, with the models built so far (data
-    // memory, digital I/O, U and V, non-volatile memory, real-time clock) and stand-ins for the
-    // others (timers, time step, quadrature counter, serial port, display texts).
+    // memory, digital I/O, U and V, non-volatile memory, real-time clock, character display) and
+    // stand-ins for the others (timers, time step, quadrature counter, serial port).
     morva::TranslatorSymbolSource operandSymbols;
     morva::StandInFloatVariableRefresh floatVariables;
     morva::RegistryDocumentSymbolReset documentSymbols;
@@ -91,6 +93,7 @@ int main(int argc, char** argv)
     morva::UVRegisters uvRegisters;
     morva::RegistryNvem0Source nvem0;
     morva::NvMemory nvMemory(nvem0);
+    morva::LcdModel display;
     morva::SimulatorCore simulator(morva::SimulatorPorts{.timers = standInPorts,
                                                          .pulse = digitalIO,
                                                          .time = standInPorts,
@@ -104,7 +107,8 @@ int main(int argc, char** argv)
                                                          .clockTexts = standInPorts,
                                                          .documentSymbols = documentSymbols,
                                                          .symbols = operandSymbols,
-                                                         .floats = standInPorts.floats});
+                                                         .floats = standInPorts.floats,
+                                                         .display = display});
     morva::SimulatorStartup simulatorStartup(simulator);
     morva::SimulatorRunFactory runs(simulator);
     morva::Documents().SetRunFactory(&runs);
@@ -121,6 +125,7 @@ int main(int argc, char** argv)
         morva::RegisterUVWindow(uvRegisters),
         morva::RegisterNvemWindow(nvMemory),
         morva::RegisterRegisterWindow(simulator, standInPorts.rtc),
+        morva::RegisterDisplayWindow(display),
     };
 
     int rc = 0;
