@@ -113,6 +113,9 @@ private:
         return displayOutcome(result);
     }
 
+    // Two byte numbers split at the comma; empty after failing with the split's message or the
+    // member's own.
+    std::optional<std::pair<int, int>> twoBytes(const QString& invalid);
     int text();
     int specialChar();
     int xFormat(Op op);
@@ -270,17 +273,30 @@ int DisplayStep::memoryFormat(Op op)
     return xFormat(xForm.value(op));
 }
 
-int DisplayStep::floatW()
+std::optional<std::pair<int, int>> DisplayStep::twoBytes(const QString& invalid)
 {
     const std::optional<TwoArguments> args = SplitTwoArguments(call_.operand());
+    if (!args) {
+        call_.fail(TwoArgumentsMessage(call_.mnemonic));
+        return std::nullopt;
+    }
+    const int first = byteNumber(call_.symbols, args->first);
+    const int second = byteNumber(call_.symbols, args->second);
+    if (first < 0 || second < 0) {
+        call_.fail(invalid);
+        return std::nullopt;
+    }
+    return std::pair{first, second};
+}
+
+int DisplayStep::floatW()
+{
+    const auto args = twoBytes(QStringLiteral("RAZED_fDispW require two arguments separated by comma. The first must be "
+                                              "the total number of characters. The second must be the maxiumum number "
+                                              "of decimal places."));
     if (!args)
-        return call_.fail(TwoArgumentsMessage(call_.mnemonic));
-    const int width = byteNumber(call_.symbols, args->first);
-    const int decimals = byteNumber(call_.symbols, args->second);
-    if (width < 0 || decimals < 0)
-        return call_.fail(QStringLiteral("RAZED_fDispW require two arguments separated by comma. The first must be the "
-                                         "total number of characters. The second must be the maxiumum number of "
-                                         "decimal places."));
+        return OutcomeError;
+    const auto [width, decimals] = *args;
     if (width >= 10)
         return call_.fail(QStringLiteral("The maximum number of character positions allowed in RAZED_fDispW is 9"));
     const std::optional<QByteArray> text = FixedWidthWTextStandIn(width, decimals);
@@ -309,14 +325,11 @@ int DisplayStep::nvText()
 
 int DisplayStep::setCursor()
 {
-    const std::optional<TwoArguments> args = SplitTwoArguments(call_.operand());
+    const auto args = twoBytes(QStringLiteral("RAZED_SetCur requires two arguments separated by comma. These are Row "
+                                              "and Column, both counting from 0"));
     if (!args)
-        return call_.fail(TwoArgumentsMessage(call_.mnemonic));
-    const int row = byteNumber(call_.symbols, args->first);
-    const int column = byteNumber(call_.symbols, args->second);
-    if (row < 0 || column < 0)
-        return call_.fail(QStringLiteral("RAZED_SetCur requires two arguments separated by comma. These are Row and "
-                                         "Column, both counting from 0"));
+        return OutcomeError;
+    const auto [row, column] = *args;
     display_.MoveCursor(row, column);
     uv_.WriteU(0, bytesOf({row, column}));
     return OutcomeNext;
