@@ -3,6 +3,8 @@
 #include "boards/ui/frmBoardType.h"
 #include "comms/core/CommsLink.h"
 #include "comms/core/LinkStandIns.h"
+#include "display/core/LcdModel.h"
+#include "display/ui/frmLCD.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorDocuments.h"
 #include "editor/ui/EditorParts.h"
@@ -85,8 +87,8 @@ int main(int argc, char** argv)
     morva::HashCommands hashCommands;
 
     // The simulator: one processor for every editor window, with the models built so far (data
-    // memory, digital I/O, U and V, non-volatile memory, real-time clock) and stand-ins for the
-    // others (timers, time step, quadrature counter, serial port, display texts).
+    // memory, digital I/O, U and V, non-volatile memory, real-time clock, character display) and
+    // stand-ins for the others (timers, time step, quadrature counter, serial port).
     morva::TranslatorSymbolSource operandSymbols;
     morva::StandInFloatVariableRefresh floatVariables;
     morva::RegistryDocumentSymbolReset documentSymbols;
@@ -97,6 +99,7 @@ int main(int argc, char** argv)
     morva::UVRegisters uvRegisters;
     morva::RegistryNvem0Source nvem0;
     morva::NvMemory nvMemory(nvem0);
+    morva::LcdModel display;
     morva::SimulatorCore simulator(morva::SimulatorPorts{.timers = standInPorts,
                                                          .pulse = digitalIO,
                                                          .time = standInPorts,
@@ -110,7 +113,8 @@ int main(int argc, char** argv)
                                                          .clockTexts = standInPorts,
                                                          .documentSymbols = documentSymbols,
                                                          .symbols = operandSymbols,
-                                                         .floats = standInPorts.floats});
+                                                         .floats = standInPorts.floats,
+                                                         .display = display});
     morva::SimulatorStartup simulatorStartup(simulator);
 
     // The board link: the board's points go to the simulated I/O; the communications window,
@@ -145,6 +149,7 @@ int main(int argc, char** argv)
         morva::RegisterUVWindow(uvRegisters),
         morva::RegisterNvemWindow(nvMemory),
         morva::RegisterRegisterWindow(simulator, standInPorts.rtc),
+        morva::RegisterDisplayWindow(display),
     };
     // The Board Type dialog, made at start-up's first request; a model chosen by hand goes to the
     // board link's identification (a stand-in until it is built).

@@ -6,6 +6,7 @@
 #include "shell/core/Services.h"
 #include "simulator/core/ControlFlowInstructions.h"
 #include "simulator/core/DataMemoryInstructions.h"
+#include "simulator/core/DisplayInstructions.h"
 #include "simulator/core/NvInstructions.h"
 #include "simulator/core/RegisterInstructions.h"
 #include "simulator/core/RtcInstructions.h"
@@ -160,6 +161,8 @@ int InstructionExecutor::dispatch(const FamilyMatch& match, InstructionCall& cal
         return ExecuteNvInstruction(call, processor_, ports_);
     case InstructionFamily::RealTimeClock:
         return ExecuteRtcInstruction(call, processor_, ports_);
+    case InstructionFamily::Display:
+        return ExecuteDisplayInstruction(call, processor_, ports_);
     case InstructionFamily::Executor: // CLRINSTCOUNT
         processor_.InstructionsSinceYield = 0;
         return OutcomeNext;

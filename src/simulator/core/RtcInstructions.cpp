@@ -119,7 +119,7 @@ void writeUV(const SimulatorPorts& ports, const QString& text, bool toDisplay)
 {
     ports.clockTexts.WriteUSetV(text.toLatin1());
     if (toDisplay)
-        ports.clockTexts.WriteDisplayText(text);
+        ports.display.Write(text.toLatin1());
 }
 
 } // namespace
@@ -152,7 +152,7 @@ void ClockDayMaskToUV(const SimulatorPorts& ports, bool toDisplay)
     bytes.append(char(s.dn & 0xFF));
     ports.clockTexts.WriteUSetV(bytes);
     if (toDisplay)
-        ports.clockTexts.WriteDisplayDayMask(s.dm, s.dn);
+        ports.display.WriteDayMask(s.dm, s.dn);
 }
 
 int ExecuteRtcInstruction(InstructionCall& call, ProcessorState& p, const SimulatorPorts& ports)

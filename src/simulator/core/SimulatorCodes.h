@@ -57,8 +57,17 @@ enum UVWindowRequest : int {
     UvWriteUSetV = 11, // args(1): the U index as a character, args(2): the bytes; V = their count
 };
 enum DisplayWindowRequest : int {
-    LcdWriteText = 10,    // args(1): the text, written at the cursor
-    LcdWriteDayMask = 11, // args(1): the day mask, args(2): the day number, as characters
+    LcdSetType = 4,             // args(1): the type as a character
+    LcdClear = 5,
+    LcdCursorOnRequest = 6,
+    LcdCursorOffRequest = 7,
+    LcdCursorBlinkRequest = 8,
+    LcdSetCursor = 9,           // args(1): the row, args(2): the column, as characters
+    LcdWriteText = 10,          // args(1): the text, written at the cursor
+    LcdWriteDayMask = 11,       // args(1): the day mask, args(2): the day number, as characters
+    LcdGetCursorRequest = 12,   // args(1..3) receive row, column and cursor mode as characters
+    LcdBarGraph = 13,           // args(1): the value, args(2): the width, as decimal text
+    LcdLoadCharacters = 14,     // args(2): the custom characters' bytes
 };
 
 // Request 0 of every simulated peripheral window.

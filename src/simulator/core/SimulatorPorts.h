@@ -7,6 +7,7 @@
 #include "instructions/core/OperandSymbols.h"
 #include "simulator/core/DataMemoryPort.h"
 #include "simulator/core/DigitalIOPort.h"
+#include "simulator/core/DisplayPort.h"
 #include "simulator/core/FloatUnitPort.h"
 #include "simulator/core/NvMemoryPort.h"
 #include "simulator/core/UVRegistersPort.h"
@@ -67,16 +68,12 @@ public:
     virtual RtcRegisters& Registers() = 0;
 };
 
-// Where the clock texts go: the U and V registers and the character display.
+// Where the clock texts go in U (the display side goes to the display port).
 class ClockTextOutput {
 public:
     virtual ~ClockTextOutput() = default;
     // The bytes into U from index 0; V becomes their count.
     virtual void WriteUSetV(const QByteArray& bytes) = 0;
-    // The text at the display's cursor.
-    virtual void WriteDisplayText(const QString& text) = 0;
-    // The seven-letter day text of the mask at the display's cursor, today upper case.
-    virtual void WriteDisplayDayMask(int dayMask, int dayNumber) = 0;
 };
 
 // The simulated serial port's own reset.
@@ -114,6 +111,8 @@ struct SimulatorPorts {
     OperandSymbolSource& symbols;
     // The floating-point unit: W and Q.
     FloatUnitPort& floats;
+    // The character display.
+    DisplayPort& display;
 };
 
 } // namespace morva

@@ -45,18 +45,85 @@ void StandInPorts::WriteUSetV(const QByteArray& bytes)
     Windows().CallForm(SimulatorWindows::UV, UvWriteUSetV, args);
 }
 
-void StandInPorts::WriteDisplayText(const QString& text)
+namespace {
+
+int displayRequest(int code, CallArgs& args)
 {
-    CallArgs args{text};
-    Windows().CallForm(SimulatorWindows::Display, LcdWriteText, args);
+    return Windows().CallForm(SimulatorWindows::Display, code, args);
 }
 
-void StandInPorts::WriteDisplayDayMask(int dayMask, int dayNumber)
+int displayRequest(int code, std::initializer_list<int> charCodes = {})
 {
-    CallArgs args(2);
-    args.setCharCode(1, dayMask & 0xFF);
-    args.setCharCode(2, dayNumber & 0xFF);
-    Windows().CallForm(SimulatorWindows::Display, LcdWriteDayMask, args);
+    CallArgs args;
+    int i = 0;
+    for (const int c : charCodes)
+        args.setCharCode(++i, c);
+    return displayRequest(code, args);
+}
+
+} // namespace
+
+int StandInDisplay::SetType(int type)
+{
+    return displayRequest(LcdSetType, {type});
+}
+
+int StandInDisplay::Clear()
+{
+    return displayRequest(LcdClear);
+}
+
+int StandInDisplay::CursorOn()
+{
+    return displayRequest(LcdCursorOnRequest);
+}
+
+int StandInDisplay::CursorOff()
+{
+    return displayRequest(LcdCursorOffRequest);
+}
+
+int StandInDisplay::CursorBlink()
+{
+    return displayRequest(LcdCursorBlinkRequest);
+}
+
+int StandInDisplay::MoveCursor(int row, int column)
+{
+    return displayRequest(LcdSetCursor, {row, column});
+}
+
+int StandInDisplay::Write(const QByteArray& text)
+{
+    CallArgs args{QString::fromLatin1(text)};
+    return displayRequest(LcdWriteText, args);
+}
+
+int StandInDisplay::WriteDayMask(int mask, int dayNumber)
+{
+    return displayRequest(LcdWriteDayMask, {mask & 0xFF, dayNumber & 0xFF});
+}
+
+int StandInDisplay::GetCursor(int& row, int& column, int& mode)
+{
+    CallArgs args(3);
+    const int result = displayRequest(LcdGetCursorRequest, args);
+    row = args.charCode(1);
+    column = args.charCode(2);
+    mode = args.charCode(3);
+    return result;
+}
+
+int StandInDisplay::BarGraph(int value, int width)
+{
+    CallArgs args{QString::number(value), QString::number(width)};
+    return displayRequest(LcdBarGraph, args);
+}
+
+int StandInDisplay::LoadCustomCharacters(const QByteArray& bytes)
+{
+    CallArgs args{QString(), QString::fromLatin1(bytes)};
+    return displayRequest(LcdLoadCharacters, args);
 }
 
 } // namespace morva

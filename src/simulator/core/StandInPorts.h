@@ -8,7 +8,7 @@
 // registers and the non-volatile memory where a test runs their instructions, and otherwise inert
 // stand-ins answer (writes accepted and dropped, reads empty, registers 0), counting the calls.
 // The clock texts go to the U and V window and the display by their requests, which the
-// registered stand-in windows record; the real-time clock is the real one.
+// registered stand-in windows record (the display stand-in sends every display request so); the real-time clock is the real one.
 #include "simulator/core/RtcClock.h"
 // Operand names go to the active document alone (no "#EQU" symbols, no labels).
 #include "simulator/core/SimulatorPorts.h"
@@ -122,6 +122,24 @@ public:
     int byteWrites = 0;
 };
 
+// The display answered by the window registered as frmLCD, through its requests (a stand-in
+// window records them); its visibility is that of no window: hidden.
+class StandInDisplay : public DisplayPort {
+public:
+    int SetType(int type) override;
+    int Clear() override;
+    int CursorOn() override;
+    int CursorOff() override;
+    int CursorBlink() override;
+    int MoveCursor(int row, int column) override;
+    int Write(const QByteArray& text) override;
+    int WriteDayMask(int mask, int dayNumber) override;
+    int GetCursor(int& row, int& column, int& mode) override;
+    int BarGraph(int value, int width) override;
+    int LoadCustomCharacters(const QByteArray& bytes) override;
+    bool IsShown() const override { return false; }
+};
+
 class StandInPorts : public TimerTicks,
                      public PulseTicks,
                      public QuadratureCounterAdvance,
@@ -142,14 +160,12 @@ public:
     void NameInput(int point, const QString& name) override;
     void NameOutput(int point, const QString& name) override;
     void WriteUSetV(const QByteArray& bytes) override;
-    void WriteDisplayText(const QString& text) override;
-    void WriteDisplayDayMask(int dayMask, int dayNumber) override;
 
     // The ports, every one of them this object or its stand-ins but those handed in.
     SimulatorPorts Ports(DataMemoryPort& memory) { return Ports(memory, uv, nv); }
     SimulatorPorts Ports(DataMemoryPort& memory, UVRegistersPort& uvRegisters, NvMemoryPort& nvMemory)
     {
-        return SimulatorPorts{*this, *this, *this, rtc, *this, memory, *this, io, uvRegisters, nvMemory, *this, documentSymbols, operandSymbols, floats};
+        return SimulatorPorts{*this, *this, *this, rtc, *this, memory, *this, io, uvRegisters, nvMemory, *this, documentSymbols, operandSymbols, floats, display};
     }
 
     StandInUVRegisters uv;
@@ -168,6 +184,7 @@ public:
     QList<QPair<int, QString>> namedOutputs;
     StandInDigitalIO io;
     StandInFloatUnit floats;
+    StandInDisplay display;
 };
 
 } // namespace morva

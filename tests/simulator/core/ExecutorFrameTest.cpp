@@ -139,7 +139,7 @@ TEST_F(ExecutorFrameTest, OperandNamesAreLookedUpInTheSourceTheSimulatorWasHande
     symbols.symbols = {{"LIMIT", 40}};
     const SimulatorPorts p = ports.Ports(memory);
     SimulatorCore own(SimulatorPorts{p.timers, p.pulse, p.time, p.clock, p.serial, p.memory, p.ioNames, p.io, p.uv, p.nv,
-                                     p.clockTexts, p.documentSymbols, symbols, p.floats});
+                                     p.clockTexts, p.documentSymbols, symbols, p.floats, p.display});
 
     const struct {
         const char* operand;
@@ -161,7 +161,7 @@ TEST_F(ExecutorFrameTest, ASecondLineWhileOneExecutesIsRefusedWithABeep)
 {
     NestingTimers timers;
     const SimulatorPorts p = ports.Ports(memory);
-    SimulatorPorts withTimers{timers, p.pulse, p.time, p.clock, p.serial, p.memory, p.ioNames, p.io, p.uv, p.nv, p.clockTexts, p.documentSymbols, p.symbols, p.floats};
+    SimulatorPorts withTimers{timers, p.pulse, p.time, p.clock, p.serial, p.memory, p.ioNames, p.io, p.uv, p.nv, p.clockTexts, p.documentSymbols, p.symbols, p.floats, p.display};
     SimulatorCore nesting(withTimers);
 
     int nestedOutcome = 0;

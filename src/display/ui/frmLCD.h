@@ -1,0 +1,79 @@
+#pragma once
+// The character display window: one painted view of the LcdModel. A black frame holds the column
+// numbers, the mode labels CM (character map), CC (custom characters) and PM (pixel mode) at its
+// left edge, the cells (a PC-font glyph or 5 x 8 dots each), the underline cursor and, in the
+// views, the hint under the cells and the custom-character editor's pixel grid and buttons. The
+// window always takes the size of its frame; it repaints at most once a frame and sends the
+// model the cursor blink's 400 ms tick.
+#include "display/core/LcdModel.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+namespace morva {
+
+class WidgetPlacement;
+
+class frmLCD : public QWidget, public LcdView {
+    Q_OBJECT
+public:
+    // Twips at 15 to the pixel.
+    static constexpr int Left0 = 24;        // the grid's origin in the frame
+    static constexpr int Top0 = 16;
+    static constexpr int StripHeight = 17;  // the column numbers, the mode labels, the hint
+    static constexpr int UnderlineHeight = 5;
+
+    explicit frmLCD(LcdModel& model, QWidget* parent = nullptr);
+    ~frmLCD() override;
+
+    // LcdView
+    PlaceableWindow& Placement() override;
+    void DisplayChanged() override;
+
+    // Shows the model now (otherwise the next frame does).
+    void Flush();
+
+    // The cell pitch measured from the display font.
+    int CellWidth() const { return cellWidth_; }
+    int CellHeight() const { return cellHeight_; }
+    // Where things lie, in the window's pixels.
+    QRect CellRect(int index) const;
+    QRect PixelBoxRect(int box) const;
+    QRect ModeLabelRect(int n) const; // 0 CM, 1 CC, 2 PM
+    QRect DefaultRect() const;
+    QRect AllOnRect() const;
+    QRect AllOffRect() const;
+    QRect CommentRect() const;
+    QSize FrameSize() const;
+
+    // A click at a point of the window, as the mouse gives it.
+    void ClickAt(const QPoint& point);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void copyToClipboard(const std::optional<QString>& text);
+    int cellAt(const QPoint& point) const;
+    int displayWidth(int columns) const { return cellWidth_ * columns + 2 * Left0; }
+    void fitWindow();
+
+    LcdModel& model_;
+    std::unique_ptr<WidgetPlacement> placement_;
+    QTimer frame_;
+    QTimer blink_;
+    QFont displayFont_;
+    int cellWidth_ = 23;
+    int cellHeight_ = 36;
+};
+
+// Makes the display window for the model and registers the model under "frmLCD" (its requests,
+// its placement for the Window menu and ShowAll). The window is hidden and lives until the
+// program quits; the model must outlive it.
+frmLCD* RegisterDisplayWindow(LcdModel& model);
+
+} // namespace morva

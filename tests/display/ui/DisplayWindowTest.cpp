@@ -1,0 +1,58 @@
+// The display window: its caption and size follow the model, clicks reach the model and copy
+// to the clipboard, and a look at it with text, a bar graph and the custom-character editor.
+#include "display/ui/frmLCD.h"
+#include "shell/core/WindowRegistry.h"
+#include "simulator/core/SimulatorCodes.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace morva::test {
+namespace {
+
+TEST(DisplayWindow, FollowsTheModelAndCopiesTheClickedCode)
+{
+    LcdModel model;
+    frmLCD* window = RegisterDisplayWindow(model);
+    EXPECT_EQ(window->objectName(), QStringLiteral("frmLCD"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("LCD type 2 (2x16)"));
+    EXPECT_EQ(window->size(), window->FrameSize());
+
+    CallArgs args{QStringLiteral("Hello")};
+    EXPECT_EQ(Windows().CallForm(SimulatorWindows::Display, LcdWriteTextRequest, args), 0);
+    args = CallArgs{QStringLiteral("12"), QStringLiteral("20")};
+    Windows().CallForm(SimulatorWindows::Display, LcdDrawBarGraph, args);
+    Windows().CallForm(SimulatorWindows::Display, LcdCursorBlink, args);
+    window->Flush();
+    const QImage text = window->grab().toImage();
+    EXPECT_NE(text.pixelColor(window->CellRect(0).center()), QColor(0, 0, 255)) << "the H is drawn";
+
+    // The map: a click on a cell copies its code.
+    window->ClickAt(window->ModeLabelRect(0).center());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("LCD type -1 (6x32)"));
+    EXPECT_EQ(window->size(), window->FrameSize());
+    window->ClickAt(window->CellRect(33).center());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("65"));
+
+    // The editor: a pixel click edits custom character 0.
+    window->ClickAt(window->ModeLabelRect(1).center());
+    EXPECT_EQ(model.EditorCharacter(), 1);
+    EXPECT_GT(window->FrameSize().width(), 20 * window->CellWidth() + 2 * frmLCD::Left0);
+    window->ClickAt(window->PixelBoxRect(0).center());
+    EXPECT_EQ(quint8(model.CustomCharacterData().at(0)), 16);
+    window->ClickAt(window->CommentRect().center());
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(QStringLiteral("NV0Byte     %10000       ;Character 0")));
+    window->Flush();
+    const QString shots = qEnvironmentVariable("MORVA_SCREENSHOTS");
+    if (!shots.isEmpty()) {
+        text.save(QDir(shots).filePath(QStringLiteral("display-text.png")));
+        window->grab().save(QDir(shots).filePath(QStringLiteral("display-editor.png")));
+    }
+    delete window;
+    EXPECT_FALSE(Windows().IsRegistered(SimulatorWindows::Display));
+}
+
+} // namespace
+} // namespace morva::test
