@@ -6,7 +6,15 @@
 #include "editor/ui/frmMiniTute.h"
 #include "instructions/core/InstructionSet.h"
 #include "instructions/ui/frmDialects.h"
+#include "peripherals/devices/core/AnalogChannels.h"
+#include "peripherals/devices/core/NetworkStatus.h"
+#include "peripherals/devices/core/QuadratureCounter.h"
+#include "peripherals/devices/core/TspPanel.h"
 #include "peripherals/devices/core/UVRegisters.h"
+#include "peripherals/devices/ui/frmAnalog.h"
+#include "peripherals/devices/ui/frmNexlo.h"
+#include "peripherals/devices/ui/frmOBQC.h"
+#include "peripherals/devices/ui/frmTSP.h"
 #include "peripherals/devices/ui/frmUV.h"
 #include "peripherals/io/core/DataMemory.h"
 #include "peripherals/io/core/DigitalIO.h"
@@ -86,8 +94,12 @@ int main(int argc, char** argv)
     morva::RegistryDocumentSymbolReset documentSymbols;
     morva::DataMemory dataMemory(floatVariables, documentSymbols, operandSymbols);
     morva::StandInPorts standInPorts;
-    morva::NoAnalogInputLinks analogLinks;
-    morva::DigitalIO digitalIO(standInPorts, analogLinks);
+    morva::AnalogChannels analog;
+    morva::DigitalIO digitalIO(standInPorts, analog);
+    morva::QuadratureCounter quadrature;
+    standInPorts.quadratureCounter = &quadrature;
+    morva::TspPanel tspPanel;
+    morva::NetworkStatus network;
     morva::UVRegisters uvRegisters;
     morva::RegistryNvem0Source nvem0;
     morva::NvMemory nvMemory(nvem0);
@@ -104,8 +116,12 @@ int main(int argc, char** argv)
                                                          .clockTexts = standInPorts,
                                                          .documentSymbols = documentSymbols,
                                                          .symbols = operandSymbols,
-                                                         .floats = standInPorts.floats});
-    morva::SimulatorStartup simulatorStartup(simulator);
+                                                         .floats = standInPorts.floats,
+                                                         .analog = analog,
+                                                         .quadrature = quadrature,
+                                                         .tsp = tspPanel,
+                                                         .network = network});
+    morva::SimulatorStartup simulatorStartup(simulator, &quadrature);
     morva::SimulatorRunFactory runs(simulator);
     morva::Documents().SetRunFactory(&runs);
 
@@ -121,7 +137,11 @@ int main(int argc, char** argv)
         morva::RegisterUVWindow(uvRegisters),
         morva::RegisterNvemWindow(nvMemory),
         morva::RegisterRegisterWindow(simulator, standInPorts.rtc),
+        morva::RegisterAnalogWindow(analog),
+        morva::RegisterQuadratureWindow(quadrature),
+        morva::RegisterNetworkWindow(network),
     };
+    QPointer<morva::TspPanelWindows> tspWindows = morva::RegisterTspPanel(tspPanel);
 
     int rc = 0;
     {
@@ -137,6 +157,7 @@ int main(int argc, char** argv)
     // The windows go before the models they show.
     for (const QPointer<QWidget>& window : simulatorWindows)
         delete window.data();
+    delete tspWindows.data();
     morva::Documents().SetRunFactory(nullptr);
     morva::UnloadMiniTuteWindow();
     morva::UnloadBuilderWindow();

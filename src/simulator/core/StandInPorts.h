@@ -122,6 +122,32 @@ public:
     int byteWrites = 0;
 };
 
+// The analog channels refuse every channel; the quadrature counter keeps its text as it is
+// given; the serial-device panel reports Err; the network reports its initial presets.
+class StandInDevices : public AnalogChannelsPort,
+                       public QuadratureCounterPort,
+                       public TspPanelPort,
+                       public NetworkStatusPort {
+public:
+    AnalogAnswer ReadAnalogInput(int) override { return {UserError, QStringLiteral("No analog channels")}; }
+    AnalogAnswer WriteAnalogOutput(int, const QString&) override { return {UserError, QStringLiteral("No analog channels")}; }
+    QString CountText() const override { return count; }
+    void SetCountText(const QString& text) override { count = text; }
+    bool TakeMiscount() override { return false; }
+    void BeginTransfer() override { ++transfers; }
+    int GetTspStatus() override { return 3; }
+    void Start() override { idle = false; }
+    void Stopp() override { idle = true; }
+    int Idle() const override { return idle ? 255 : 0; }
+    QString PollCountText() const override { return QStringLiteral("1"); }
+    QString ErrorCountText() const override { return QStringLiteral("0"); }
+    QString ComErrText() const override { return QStringLiteral("0"); }
+
+    QString count = QStringLiteral("0");
+    int transfers = 0;
+    bool idle = true;
+};
+
 class StandInPorts : public TimerTicks,
                      public PulseTicks,
                      public QuadratureCounterAdvance,
@@ -136,6 +162,8 @@ public:
     {
         ++quadratureSteps;
         quadratureSeconds += seconds;
+        if (quadratureCounter)
+            quadratureCounter->AdvanceQuadrature(seconds);
     }
     void TimeStep() override;
     void Reset() override { ++serialResets; }
@@ -149,7 +177,8 @@ public:
     SimulatorPorts Ports(DataMemoryPort& memory) { return Ports(memory, uv, nv); }
     SimulatorPorts Ports(DataMemoryPort& memory, UVRegistersPort& uvRegisters, NvMemoryPort& nvMemory)
     {
-        return SimulatorPorts{*this, *this, *this, rtc, *this, memory, *this, io, uvRegisters, nvMemory, *this, documentSymbols, operandSymbols, floats};
+        return SimulatorPorts{*this, *this, *this, rtc, *this, memory, *this, io, uvRegisters, nvMemory, *this, documentSymbols, operandSymbols, floats,
+                              devices, devices, devices, devices};
     }
 
     StandInUVRegisters uv;
@@ -168,6 +197,9 @@ public:
     QList<QPair<int, QString>> namedOutputs;
     StandInDigitalIO io;
     StandInFloatUnit floats;
+    StandInDevices devices;
+    // The counter that the time step advances as well, when one is handed in.
+    QuadratureCounterAdvance* quadratureCounter = nullptr;
 };
 
 } // namespace morva
