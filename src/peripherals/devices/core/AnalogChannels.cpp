@@ -517,26 +517,27 @@ void AnalogChannels::StepOutput(int channel, bool up)
 
 void AnalogChannels::ClickInput(int channel)
 {
-    if (!isSlot(channel) || !dualBoxesEnabled(channel))
-        return;
-    AnalogColumn& column = columns_[size_t(channel)];
-    if (column.outputColour == BoxColour::Output)
-        return;
-    column.inputColour = BoxColour::Input;
-    column.outputColour = BoxColour::Output;
-    applyLinkStateToChannels();
-    sendChannelMode(channel);
+    chooseDirection(channel, true);
 }
 
 void AnalogChannels::ClickOutput(int channel)
 {
+    chooseDirection(channel, false);
+}
+
+// The clicked box takes the bright colour and the other one the dark: that is the direction,
+// which goes to the board. A click on the direction already chosen does nothing.
+void AnalogChannels::chooseDirection(int channel, bool input)
+{
     if (!isSlot(channel) || !dualBoxesEnabled(channel))
         return;
     AnalogColumn& column = columns_[size_t(channel)];
-    if (column.inputColour == BoxColour::Output)
+    BoxColour& clicked = input ? column.inputColour : column.outputColour;
+    BoxColour& other = input ? column.outputColour : column.inputColour;
+    if (other == BoxColour::Output)
         return;
-    column.outputColour = BoxColour::Input;
-    column.inputColour = BoxColour::Output;
+    clicked = BoxColour::Input;
+    other = BoxColour::Output;
     applyLinkStateToChannels();
     sendChannelMode(channel);
 }

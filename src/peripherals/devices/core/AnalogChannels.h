@@ -151,6 +151,7 @@ private:
     void changeSet(QString& set, bool add);
     void setChannels(QString& set, const QString& mask);
     bool dualBoxesEnabled(int channel) const;
+    void chooseDirection(int channel, bool input);
 
     AnalogView* view_ = nullptr;
     std::array<AnalogChannel, SlotCount> channels_;
