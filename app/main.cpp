@@ -13,7 +13,15 @@
 #include "hash/core/HashCommands.h"
 #include "instructions/core/InstructionSet.h"
 #include "instructions/ui/frmDialects.h"
+#include "peripherals/devices/core/AnalogChannels.h"
+#include "peripherals/devices/core/NetworkStatus.h"
+#include "peripherals/devices/core/QuadratureCounter.h"
+#include "peripherals/devices/core/TspPanel.h"
 #include "peripherals/devices/core/UVRegisters.h"
+#include "peripherals/devices/ui/frmAnalog.h"
+#include "peripherals/devices/ui/frmNexlo.h"
+#include "peripherals/devices/ui/frmOBQC.h"
+#include "peripherals/devices/ui/frmTSP.h"
 #include "peripherals/devices/ui/frmUV.h"
 #include "peripherals/io/core/DataMemory.h"
 #include "peripherals/io/core/DigitalIO.h"
@@ -94,8 +102,12 @@ int main(int argc, char** argv)
     morva::RegistryDocumentSymbolReset documentSymbols;
     morva::DataMemory dataMemory(floatVariables, documentSymbols, operandSymbols);
     morva::StandInPorts standInPorts;
-    morva::NoAnalogInputLinks analogLinks;
-    morva::DigitalIO digitalIO(standInPorts, analogLinks);
+    morva::AnalogChannels analog;
+    morva::DigitalIO digitalIO(standInPorts, analog);
+    morva::QuadratureCounter quadrature;
+    standInPorts.quadratureCounter = &quadrature;
+    morva::TspPanel tspPanel;
+    morva::NetworkStatus network;
     morva::UVRegisters uvRegisters;
     morva::RegistryNvem0Source nvem0;
     morva::NvMemory nvMemory(nvem0);
@@ -114,8 +126,12 @@ int main(int argc, char** argv)
                                                          .documentSymbols = documentSymbols,
                                                          .symbols = operandSymbols,
                                                          .floats = standInPorts.floats,
-                                                         .display = display});
-    morva::SimulatorStartup simulatorStartup(simulator);
+                                                         .display = display,
+                                                         .analog = analog,
+                                                         .quadrature = quadrature,
+                                                         .tsp = tspPanel,
+                                                         .network = network});
+    morva::SimulatorStartup simulatorStartup(simulator, &quadrature);
 
     // The board link: the board's points go to the simulated I/O; the communications window,
     // the comms monitor, the analog model, the full identification and the terminal are
@@ -149,8 +165,12 @@ int main(int argc, char** argv)
         morva::RegisterUVWindow(uvRegisters),
         morva::RegisterNvemWindow(nvMemory),
         morva::RegisterRegisterWindow(simulator, standInPorts.rtc),
+        morva::RegisterAnalogWindow(analog),
+        morva::RegisterQuadratureWindow(quadrature),
+        morva::RegisterNetworkWindow(network),
         morva::RegisterDisplayWindow(display),
     };
+    QPointer<morva::TspPanelWindows> tspWindows = morva::RegisterTspPanel(tspPanel);
     // The Board Type dialog, made at start-up's first request; a model chosen by hand goes to the
     // board link's identification (a stand-in until it is built).
     morva::StandInBoardIdentifier boardIdentifier;
@@ -170,6 +190,7 @@ int main(int argc, char** argv)
     // The windows go before the models they show.
     for (const QPointer<QWidget>& window : simulatorWindows)
         delete window.data();
+    delete tspWindows.data();
     morva::Documents().SetRunFactory(nullptr);
     morva::UnloadMiniTuteWindow();
     morva::UnloadBuilderWindow();

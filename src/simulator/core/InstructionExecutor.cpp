@@ -4,9 +4,11 @@
 #include "instructions/core/ProgramRules.h"
 #include "shell/core/AppState.h"
 #include "shell/core/Services.h"
+#include "simulator/core/AnalogInstructions.h"
 #include "simulator/core/ControlFlowInstructions.h"
 #include "simulator/core/DataMemoryInstructions.h"
 #include "simulator/core/DisplayInstructions.h"
+#include "simulator/core/DeviceInstructions.h"
 #include "simulator/core/NvInstructions.h"
 #include "simulator/core/RegisterInstructions.h"
 #include "simulator/core/RtcInstructions.h"
@@ -163,6 +165,12 @@ int InstructionExecutor::dispatch(const FamilyMatch& match, InstructionCall& cal
         return ExecuteRtcInstruction(call, processor_, ports_);
     case InstructionFamily::Display:
         return ExecuteDisplayInstruction(call, processor_, ports_);
+    case InstructionFamily::Analog:
+        return ExecuteAnalogInstruction(call, processor_, ports_.analog);
+    case InstructionFamily::Devices:
+    case InstructionFamily::Tsp:
+    case InstructionFamily::Network:
+        return ExecuteDeviceInstruction(match.family, call, processor_, ports_);
     case InstructionFamily::Executor: // CLRINSTCOUNT
         processor_.InstructionsSinceYield = 0;
         return OutcomeNext;

@@ -5,7 +5,9 @@
 // app/ hands them over once, in one SimulatorPorts, when it makes the simulator. Families of
 // instructions add the interfaces they call as they come.
 #include "instructions/core/OperandSymbols.h"
+#include "simulator/core/AnalogChannelsPort.h"
 #include "simulator/core/DataMemoryPort.h"
+#include "simulator/core/DevicePorts.h"
 #include "simulator/core/DigitalIOPort.h"
 #include "simulator/core/DisplayPort.h"
 #include "simulator/core/FloatUnitPort.h"
@@ -113,6 +115,11 @@ struct SimulatorPorts {
     FloatUnitPort& floats;
     // The character display.
     DisplayPort& display;
+    // The analog channels, the quadrature counter, the serial-device panel and the network.
+    AnalogChannelsPort& analog;
+    QuadratureCounterPort& quadrature;
+    TspPanelPort& tsp;
+    NetworkStatusPort& network;
 };
 
 } // namespace morva

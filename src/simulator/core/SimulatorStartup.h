@@ -2,23 +2,32 @@
 // The simulator as the main window's start-up and shutdown reach it (shell/core/ShellParts.h):
 // the task queue made, the quadrature counter's cells, and the simulator windows loaded and
 // unloaded. The windows built so far are made when app/ registers them, so loading has nothing
-// left to do; the quadrature counter is not built yet and has no cells to make.
+// left to do; the quadrature counter's cells are made by the counter handed in.
 #include "shell/core/ShellParts.h"
+#include "simulator/core/DevicePorts.h"
 #include "simulator/core/SimulatorCore.h"
 
 namespace morva {
 
 class SimulatorStartup : public SimulatorHost {
 public:
-    explicit SimulatorStartup(SimulatorCore& core) : core_(core) {}
+    explicit SimulatorStartup(SimulatorCore& core, QuadratureCells* quadrature = nullptr)
+        : core_(core), quadrature_(quadrature)
+    {
+    }
 
     void CreateTaskQueue() override { core_.Tasks().Create(); }
-    void CreateQuadratureCells() override {}
+    void CreateQuadratureCells() override
+    {
+        if (quadrature_)
+            quadrature_->CreateQuadratureCells();
+    }
     void LoadWindow(const QString&) override {}
     void UnloadWindow(const QString&) override {}
 
 private:
     SimulatorCore& core_;
+    QuadratureCells* quadrature_;
 };
 
 } // namespace morva

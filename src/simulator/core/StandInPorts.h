@@ -138,6 +138,30 @@ public:
     int BarGraph(int value, int width) override;
     int LoadCustomCharacters(const QByteArray& bytes) override;
     bool IsShown() const override { return false; }
+// The analog channels refuse every channel; the quadrature counter keeps its text as it is
+// given; the serial-device panel reports Err; the network reports its initial presets.
+class StandInDevices : public AnalogChannelsPort,
+                       public QuadratureCounterPort,
+                       public TspPanelPort,
+                       public NetworkStatusPort {
+public:
+    AnalogAnswer ReadAnalogInput(int) override { return {UserError, QStringLiteral("No analog channels")}; }
+    AnalogAnswer WriteAnalogOutput(int, const QString&) override { return {UserError, QStringLiteral("No analog channels")}; }
+    QString CountText() const override { return count; }
+    void SetCountText(const QString& text) override { count = text; }
+    bool TakeMiscount() override { return false; }
+    void BeginTransfer() override { ++transfers; }
+    int GetTspStatus() override { return 3; }
+    void Start() override { idle = false; }
+    void Stopp() override { idle = true; }
+    int Idle() const override { return idle ? 255 : 0; }
+    QString PollCountText() const override { return QStringLiteral("1"); }
+    QString ErrorCountText() const override { return QStringLiteral("0"); }
+    QString ComErrText() const override { return QStringLiteral("0"); }
+
+    QString count = QStringLiteral("0");
+    int transfers = 0;
+    bool idle = true;
 };
 
 class StandInPorts : public TimerTicks,
@@ -154,6 +178,8 @@ public:
     {
         ++quadratureSteps;
         quadratureSeconds += seconds;
+        if (quadratureCounter)
+            quadratureCounter->AdvanceQuadrature(seconds);
     }
     void TimeStep() override;
     void Reset() override { ++serialResets; }
@@ -165,7 +191,8 @@ public:
     SimulatorPorts Ports(DataMemoryPort& memory) { return Ports(memory, uv, nv); }
     SimulatorPorts Ports(DataMemoryPort& memory, UVRegistersPort& uvRegisters, NvMemoryPort& nvMemory)
     {
-        return SimulatorPorts{*this, *this, *this, rtc, *this, memory, *this, io, uvRegisters, nvMemory, *this, documentSymbols, operandSymbols, floats, display};
+        return SimulatorPorts{*this, *this, *this, rtc, *this, memory, *this, io, uvRegisters, nvMemory, *this, documentSymbols, operandSymbols, floats, display,
+                              devices, devices, devices, devices};
     }
 
     StandInUVRegisters uv;
@@ -185,6 +212,9 @@ public:
     StandInDigitalIO io;
     StandInFloatUnit floats;
     StandInDisplay display;
+    StandInDevices devices;
+    // The counter that the time step advances as well, when one is handed in.
+    QuadratureCounterAdvance* quadratureCounter = nullptr;
 };
 
 } // namespace morva

@@ -139,7 +139,8 @@ TEST_F(ExecutorFrameTest, OperandNamesAreLookedUpInTheSourceTheSimulatorWasHande
     symbols.symbols = {{"LIMIT", 40}};
     const SimulatorPorts p = ports.Ports(memory);
     SimulatorCore own(SimulatorPorts{p.timers, p.pulse, p.time, p.clock, p.serial, p.memory, p.ioNames, p.io, p.uv, p.nv,
-                                     p.clockTexts, p.documentSymbols, symbols, p.floats, p.display});
+                                     p.clockTexts, p.documentSymbols, symbols, p.floats, p.display,
+                                     p.analog, p.quadrature, p.tsp, p.network});
 
     const struct {
         const char* operand;
@@ -161,7 +162,8 @@ TEST_F(ExecutorFrameTest, ASecondLineWhileOneExecutesIsRefusedWithABeep)
 {
     NestingTimers timers;
     const SimulatorPorts p = ports.Ports(memory);
-    SimulatorPorts withTimers{timers, p.pulse, p.time, p.clock, p.serial, p.memory, p.ioNames, p.io, p.uv, p.nv, p.clockTexts, p.documentSymbols, p.symbols, p.floats, p.display};
+    SimulatorPorts withTimers{timers, p.pulse, p.time, p.clock, p.serial, p.memory, p.ioNames, p.io, p.uv, p.nv, p.clockTexts, p.documentSymbols, p.symbols, p.floats, p.display,
+                                     p.analog, p.quadrature, p.tsp, p.network};
     SimulatorCore nesting(withTimers);
 
     int nestedOutcome = 0;

@@ -277,7 +277,8 @@ TEST(RunControlReset, ResetsInItsOrderAndPutsTheHighlightOnLineZero)
     DataMemory memory(floats, symbols, standIns.operandSymbols);
     SimulatorCore core(SimulatorPorts{standIns, standIns, standIns, parties, parties, memory, standIns, standIns.io,
                                       standIns.uv, standIns.nv, standIns, symbols, standIns.operandSymbols, standIns.floats,
-                                      standIns.display});
+                                      standIns.display,
+                                      standIns.devices, standIns.devices, standIns.devices, standIns.devices});
     LoggingDocument document(parties.log);
     RecordingRunWindow window;
     RunControl run(core, document, window);

@@ -1,0 +1,69 @@
+#include "peripherals/devices/core/NetworkStatus.h"
+#include "shell/core/RememberedVisibility.h"
+#include "shell/core/SettingsLines.h"
+
+namespace morva {
+
+void NetworkStatus::AttachView(NetworkView* view)
+{
+    view_ = view;
+    changed();
+}
+
+PlaceableWindow& NetworkStatus::placement()
+{
+    return view_ ? view_->Placement() : kept_;
+}
+
+void NetworkStatus::changed()
+{
+    if (view_)
+        view_->StatusChanged();
+}
+
+int NetworkStatus::CallForm(int code, CallArgs&)
+{
+    if (code == NetworkLoadSettings)
+        LoadSettings();
+    else if (code == NetworkSaveSettings)
+        SaveSettings();
+    return 0;
+}
+
+void NetworkStatus::LoadSettings()
+{
+    RestoreWindowPositionKeepingSize(placement());
+    ReadSettingsSection([](const QString&, const QString&) { return false; });
+}
+
+void NetworkStatus::SaveSettings()
+{
+    SaveWindowPosition(placement());
+    EndSettingsSection();
+}
+
+void NetworkStatus::Start()
+{
+    if (automatic_)
+        SetIdleTicked(false);
+}
+
+void NetworkStatus::Stopp()
+{
+    if (automatic_)
+        SetIdleTicked(true);
+}
+
+void NetworkStatus::SetAutomatic(bool automatic)
+{
+    automatic_ = automatic;
+    changed();
+}
+
+void NetworkStatus::SetIdleTicked(bool ticked)
+{
+    idle_ = ticked;
+    changed();
+}
+
+} // namespace morva

@@ -1,0 +1,114 @@
+#include "peripherals/devices/core/TspPanel.h"
+#include "shell/core/RememberedVisibility.h"
+#include "shell/core/Services.h"
+#include "shell/core/SettingsLines.h"
+
+namespace morva {
+
+void TspPanel::AttachView(TspView* view)
+{
+    view_ = view;
+    if (!view_)
+        status_ = TspErr;
+    else
+        view_->StatusChanged(false);
+}
+
+void TspPanel::ensureWindow()
+{
+    if (!view_ && maker_)
+        maker_->MakeTspWindow();
+}
+
+PlaceableWindow* TspPanel::Placement()
+{
+    ensureWindow();
+    return view_ ? &view_->Placement() : &kept_;
+}
+
+TspWindowState TspPanel::windowState() const
+{
+    return view_ ? view_->WindowState() : TspWindowState{kept_.visible, kept_.state == vbMinimized};
+}
+
+void TspPanel::select(int status, bool focus)
+{
+    if (status < TspIdle || status > TspErr)
+        return;
+    status_ = status;
+    if (view_)
+        view_->StatusChanged(focus);
+}
+
+int TspPanel::CallForm(int code, CallArgs&)
+{
+    ensureWindow();
+    switch (code) {
+    case TspResetPeripheral:
+        ResetPeripheral();
+        return 0;
+    case TspLoadSettings:
+        LoadSettings();
+        return 0;
+    case TspSaveSettings:
+        SaveSettings();
+        return 0;
+    case TspBeginTransfer:
+        BeginTransfer();
+        return 0;
+    case TspGetStatus:
+        return GetTspStatus();
+    default:
+        // The Window menu's remember-visibility request (20) lands here too.
+        return 0;
+    }
+}
+
+void TspPanel::LoadSettings()
+{
+    ensureWindow();
+    RestoreWindowPositionKeepingSize(*Placement());
+    ReadSettingsSection([](const QString&, const QString&) { return false; });
+}
+
+void TspPanel::SaveSettings()
+{
+    ensureWindow();
+    SaveWindowPosition(*Placement());
+    EndSettingsSection();
+}
+
+void TspPanel::BeginTransfer()
+{
+    ensureWindow();
+    const TspWindowState state = windowState();
+    if (!state.shown)
+        return;
+    select(state.minimised ? TspIdle : TspBusy, true);
+}
+
+int TspPanel::GetTspStatus()
+{
+    ensureWindow();
+    if (!windowState().minimised)
+        return status_;
+    select(TspIdle, true);
+    return TspIdle;
+}
+
+void TspPanel::ToggleShown()
+{
+    PlaceableWindow& window = *Placement();
+    window.SetVisible(!window.Visible());
+    CallArgs args;
+    CallForm(TspRememberVisibility, args);
+    if (window.Visible())
+        MsgBox(DiscontinuedWarning(), vbExclamation, QStringLiteral("Warning"));
+}
+
+QString TspPanel::DiscontinuedWarning()
+{
+    return QStringLiteral("TSP is a discontinued feature. Do not use for new projects");
+}
+
+} // namespace morva

@@ -1,0 +1,101 @@
+#include "peripherals/devices/ui/frmTSP.h"
+#include "shell/ui/RegisteredModel.h"
+#include "shell/ui/WidgetPlacement.h"
+#include "shell/ui/WindowHelpers.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QRadioButton>
+
+namespace morva {
+
+frmTSP::frmTSP(TspPanel& model, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
+                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    , model_(model)
+{
+    setObjectName(QStringLiteral("frmTSP"));
+    setWindowTitle(QStringLiteral("TSP"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setStyleSheet(QStringLiteral("frmTSP { background: #c0c0c0; }"));
+    setAutoFillBackground(true);
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    setPalette(grey);
+
+    auto* frame = new QGroupBox(QStringLiteral("Status"), this);
+    auto* row = new QHBoxLayout(frame);
+    const char* names[] = {"Idle", "Busy", "Data", "Err"};
+    for (int i = 0; i < 4; ++i) {
+        auto* option = new QRadioButton(QLatin1String(names[i]), frame);
+        option->setObjectName(QStringLiteral("optStatus"));
+        connect(option, &QRadioButton::clicked, this, [this, i] { model_.Select(i); });
+        row->addWidget(option);
+        optStatus_[size_t(i)] = option;
+    }
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(frame);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    ForwardShortcutKeys(this, {optStatus_.begin(), optStatus_.end()});
+
+    placement_ = std::make_unique<WidgetPlacement>(this);
+    setWindowState(Qt::WindowNoState);
+    model_.AttachView(this);
+}
+
+frmTSP::~frmTSP()
+{
+    model_.AttachView(nullptr);
+}
+
+PlaceableWindow& frmTSP::Placement()
+{
+    return *placement_;
+}
+
+TspWindowState frmTSP::WindowState() const
+{
+    return {isVisible(), isMinimized()};
+}
+
+void frmTSP::StatusChanged(bool focus)
+{
+    QRadioButton* option = optStatus_[size_t(model_.Status())];
+    option->setChecked(true);
+    if (focus && isVisible() && !isMinimized())
+        option->setFocus();
+}
+
+void frmTSP::closeEvent(QCloseEvent* event)
+{
+    setWindowState(Qt::WindowNoState);
+    QWidget::closeEvent(event);
+}
+
+TspPanelWindows::TspPanelWindows(TspPanel& model) : model_(model)
+{
+    model_.SetWindowMaker(this);
+}
+
+TspPanelWindows::~TspPanelWindows()
+{
+    model_.SetWindowMaker(nullptr);
+    delete window_.data();
+}
+
+void TspPanelWindows::MakeTspWindow()
+{
+    if (!window_)
+        window_ = new frmTSP(model_);
+}
+
+TspPanelWindows* RegisterTspPanel(TspPanel& model)
+{
+    auto* windows = new TspPanelWindows(model);
+    RegisterWhileWindowLives(TspWindowName, model, *windows);
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, windows, &QObject::deleteLater);
+    return windows;
+}
+
+} // namespace morva

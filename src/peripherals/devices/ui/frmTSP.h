@@ -1,0 +1,56 @@
+#pragma once
+// The serial-device status panel ("TSP"): four options in the frame "Status". A fixed window
+// that can be minimised and closed; closing destroys it, and the panel model makes a new one the
+// next time it is addressed.
+#include "peripherals/devices/core/TspPanel.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class QRadioButton;
+
+namespace morva {
+
+class WidgetPlacement;
+
+class frmTSP : public QWidget, public TspView {
+    Q_OBJECT
+public:
+    explicit frmTSP(TspPanel& model, QWidget* parent = nullptr);
+    ~frmTSP() override;
+
+    PlaceableWindow& Placement() override;
+    TspWindowState WindowState() const override;
+    void StatusChanged(bool focus) override;
+
+    QRadioButton* optStatus(int i) const { return optStatus_[size_t(i)]; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    TspPanel& model_;
+    std::array<QRadioButton*, 4> optStatus_{};
+    std::unique_ptr<WidgetPlacement> placement_;
+};
+
+// Makes the panel's window when the panel is first addressed, and keeps the panel registered
+// under "frmTSP" until the program quits.
+class TspPanelWindows : public QObject, public TspWindowMaker {
+public:
+    explicit TspPanelWindows(TspPanel& model);
+    ~TspPanelWindows() override;
+    void MakeTspWindow() override;
+    frmTSP* Window() const { return window_; }
+
+private:
+    TspPanel& model_;
+    QPointer<frmTSP> window_;
+};
+
+TspPanelWindows* RegisterTspPanel(TspPanel& model);
+
+} // namespace morva

@@ -1,0 +1,213 @@
+// The analog window, the quadrature counter window, the serial-device panel and the network
+// window offscreen: what the user does in them reaches the models, and what the models hold
+// is shown.
+#include "peripherals/devices/ui/frmAnalog.h"
+#include "peripherals/devices/ui/frmNexlo.h"
+#include "peripherals/devices/ui/frmOBQC.h"
+#include "peripherals/devices/ui/frmTSP.h"
+#include "shell/core/AppState.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace morva::test {
+namespace {
+
+class RecordingComms : public CallFormTarget {
+public:
+    int CallForm(int code, CallArgs& args) override
+    {
+        calls.append({code, args.at(1)});
+        return 0;
+    }
+    QList<QPair<int, QString>> calls;
+};
+
+class AnalogWindowTest : public testing::Test {
+protected:
+    AnalogWindowTest()
+    {
+        Windows().Register(CommsWindowName, &comms);
+        window = RegisterAnalogWindow(analog);
+        window->show();
+        window->Flush();
+    }
+    ~AnalogWindowTest() override
+    {
+        delete window;
+        Windows().Unregister(CommsWindowName, &comms);
+    }
+    const frmAnalog::Column& Col(int i) const { return window->ColumnControls(i); }
+    QStringList Captions() const
+    {
+        QStringList shown;
+        for (int i = 0; i < AnalogChannels::SlotCount; ++i) {
+            if (Col(i).fraCh->isVisibleTo(window))
+                shown << Col(i).fraCh->title();
+        }
+        return shown;
+    }
+
+    RecordingComms comms;
+    AnalogChannels analog;
+    frmAnalog* window = nullptr;
+};
+
+TEST_F(AnalogWindowTest, ColumnsSpinnersAndEntries)
+{
+    EXPECT_EQ(Captions(), (QStringList{"A(0)", "B(1)", "C(2)", "D(3)"}));
+    EXPECT_TRUE(Col(0).AItxtValue->isEnabled());
+    EXPECT_FALSE(Col(0).AOtxtValue->isEnabled());
+    EXPECT_FALSE(Col(2).AItxtValue->isEnabled());
+    EXPECT_TRUE(Col(2).AOtxtValue->isEnabled());
+
+    // Typing and Enter commits; out of range beeps and shows the limit.
+    QLineEdit* a = Col(0).AItxtValue;
+    a->setFocus();
+    a->selectAll();
+    QTest::keyClicks(a, QStringLiteral("300"));
+    QTest::keyClick(a, Qt::Key_Return);
+    window->Flush();
+    EXPECT_EQ(analog.Channel(0).InputValue, 255);
+    EXPECT_EQ(a->text(), QStringLiteral("255"));
+    QTest::keyClick(a, Qt::Key_Minus);
+    window->Flush();
+    EXPECT_EQ(analog.Channel(0).InputValue, 254);
+    EXPECT_EQ(a->text(), QStringLiteral("254"));
+    emit Col(0).AIspn1->UpClick();
+    EXPECT_EQ(analog.Channel(0).InputValue, 255);
+
+    // Add C, D, then E (no column: four channels); double-click removes B.
+    for (int i = 0; i < 3; ++i)
+        emit window->AIUpDown()->UpClick();
+    window->Flush();
+    EXPECT_TRUE(Col(2).AItxtValue->isEnabled() && Col(2).AOtxtValue->isEnabled());
+    EXPECT_EQ(Captions(), (QStringList{"A(0)", "B(1)", "C(2)", "D(3)"}));
+    QTest::mouseDClick(Col(1).fraCh, Qt::LeftButton);
+    window->Flush();
+    EXPECT_EQ(Captions(), (QStringList{"A(0)", "C(2)", "D(3)"}));
+    EXPECT_EQ(Col(2).fraCh->x(), Col(0).fraCh->x() + frmAnalog::ColumnWidth);
+
+    // In link state 2 the inputs are locked, the outputs go to the board.
+    CallArgs args{QStringLiteral("2")};
+    analog.CallForm(AnalogLinkStateChanged, args);
+    window->Flush();
+    EXPECT_TRUE(Col(0).AItxtValue->isReadOnly());
+    EXPECT_FALSE(Col(0).AIspn1->isEnabled());
+    EXPECT_FALSE(window->AIUpDown()->isEnabled());
+    QLineEdit* d = Col(3).AOtxtValue;
+    d->setFocus();
+    d->selectAll();
+    QTest::keyClicks(d, QStringLiteral("300"));
+    QTest::keyClick(d, Qt::Key_Return);
+    EXPECT_EQ(comms.calls.last(), qMakePair(int(LinkSetAnalogOutputs), QString(QChar(3)) + QChar(0) + QChar(255)));
+    State().comms.LinkStateCopy = 0;
+}
+
+TEST_F(AnalogWindowTest, DirectionClicksSendTheMode)
+{
+    analog.SetAnalogConfiguration(1);
+    window->Flush();
+    EXPECT_EQ(Captions(), (QStringList{"A(0)", "B(1)", "C->24", "D->25"}));
+    comms.calls.clear();
+    QTest::mouseClick(Col(2).AOtxtValue, Qt::LeftButton);
+    EXPECT_EQ(comms.calls, (QList<QPair<int, QString>>{{LinkSetAnalogModes, QString(QChar(2)) + QChar(0)}}));
+    QTest::mouseClick(Col(2).AItxtValue, Qt::LeftButton);
+    EXPECT_EQ(comms.calls.last(), qMakePair(int(LinkSetAnalogModes), QString(QChar(2)) + QChar(1)));
+}
+
+TEST_F(AnalogWindowTest, ScrollsWhenTheColumnsDoNotFitAndShowsTheMessage)
+{
+    analog.SetAnalogConfiguration(253);
+    window->Flush();
+    window->resize(300, window->height());
+    EXPECT_TRUE(window->HScroll1()->isVisibleTo(window));
+    window->HScroll1()->setValue(window->HScroll1()->maximum());
+    EXPECT_LT(window->picAnaContainer()->x(), 0);
+    // The last column comes into view.
+    const int right = window->picAnaContainer()->x() + Col(25).fraCh->geometry().right();
+    EXPECT_LE(right, window->width() + frmAnalog::ColumnWidth);
+    QImage image = window->grab().toImage();
+    EXPECT_FALSE(image.isNull());
+
+    analog.SetAnalogConfiguration(0);
+    window->Flush();
+    EXPECT_TRUE(window->txtMessage()->isVisibleTo(window));
+    EXPECT_FALSE(window->picAnaContainer()->isVisibleTo(window));
+}
+
+TEST(QuadratureWindowTest, BoxesFollowTheRules)
+{
+    QuadratureCounter qc;
+    frmOBQC* window = RegisterQuadratureWindow(qc);
+    qc.CreateQuadratureCells();
+    window->show();
+    window->Flush();
+    EXPECT_EQ(window->txtRate()->text(), QStringLiteral("1000"));
+
+    QLineEdit* count = window->txtOBQCCount();
+    count->setFocus();
+    count->selectAll();
+    QTest::keyClicks(count, QStringLiteral("42"));
+    EXPECT_EQ(qc.Count(), 42);
+    window->optCountMode(1)->click();
+    EXPECT_EQ(qc.Mode(), QuadCountUp);
+    QTest::keyClicks(count, QStringLiteral("7"));
+    EXPECT_EQ(count->text(), QStringLiteral("42")) << "no typing while counting";
+
+    window->chkMisCount()->setChecked(true);
+    CallArgs args;
+    EXPECT_EQ(qc.CallForm(QuadratureTakeMiscount, args), -1);
+    window->Flush();
+    EXPECT_FALSE(window->chkMisCount()->isChecked());
+    delete window;
+}
+
+TEST(TspWindowTest, MadeWhenAddressedAndDestroyedWhenClosed)
+{
+    TspPanel panel;
+    TspPanelWindows* windows = RegisterTspPanel(panel);
+    EXPECT_EQ(windows->Window(), nullptr);
+    CallArgs args;
+    EXPECT_EQ(Windows().CallForm(TspWindowName, TspGetStatus, args), TspErr);
+    ASSERT_NE(windows->Window(), nullptr);
+    frmTSP* window = windows->Window();
+    window->show();
+    window->optStatus(TspData)->click();
+    Windows().CallForm(TspWindowName, TspBeginTransfer, args);
+    EXPECT_TRUE(window->optStatus(TspBusy)->isChecked());
+    EXPECT_EQ(Windows().CallForm(TspWindowName, TspGetStatus, args), TspBusy);
+
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(windows->Window(), nullptr);
+    EXPECT_EQ(Windows().CallForm(TspWindowName, TspGetStatus, args), TspErr) << "a new panel";
+    delete windows;
+}
+
+TEST(NexloWindowTest, ModeChoiceEnablesTheIdleBox)
+{
+    NetworkStatus network;
+    frmNexlo* window = RegisterNetworkWindow(network);
+    window->show();
+    EXPECT_EQ(window->txtPollCount()->text(), QStringLiteral("1"));
+    EXPECT_TRUE(window->chkIdle()->isChecked());
+    EXPECT_FALSE(window->chkIdle()->isEnabled());
+    window->optManual()->click();
+    EXPECT_TRUE(window->chkIdle()->isEnabled());
+    window->chkIdle()->click();
+    EXPECT_EQ(network.Idle(), 0);
+    window->txtErrorCount()->setFocus();
+    QTest::keyClicks(window->txtErrorCount(), QStringLiteral("5"));
+    EXPECT_EQ(network.ErrorCountText(), QStringLiteral("05"));
+    delete window;
+}
+
+} // namespace
+} // namespace morva::test
