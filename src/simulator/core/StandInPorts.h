@@ -138,6 +138,8 @@ public:
     int BarGraph(int value, int width) override;
     int LoadCustomCharacters(const QByteArray& bytes) override;
     bool IsShown() const override { return false; }
+};
+
 // The analog channels refuse every channel; the quadrature counter keeps its text as it is
 // given; the serial-device panel reports Err; the network reports its initial presets.
 class StandInDevices : public AnalogChannelsPort,

@@ -17,7 +17,7 @@ SimulatorPorts WithDevices(const SimulatorPorts& p, AnalogChannelsPort& analog, 
 {
     return SimulatorPorts{p.timers, p.pulse,     p.time,   p.clock,  p.serial, p.memory, p.ioNames,
                           p.io,     p.uv,        p.nv,     p.clockTexts,        p.documentSymbols,
-                          p.symbols, p.floats,   analog,   qc,       tsp,      network};
+                          p.symbols, p.floats,   p.display, analog,  qc,       tsp,      network};
 }
 
 class RecordingMainWindow : public CallFormTarget {
