@@ -12,9 +12,12 @@
 #include "peripherals/io/core/DigitalIO.h"
 #include "peripherals/io/core/Nvem0Source.h"
 #include "peripherals/io/core/NvMemory.h"
+#include "peripherals/io/core/TimerBank.h"
 #include "peripherals/io/ui/frmDataMem.h"
 #include "peripherals/io/ui/frmIOsim.h"
 #include "peripherals/io/ui/frmNVEM.h"
+#include "peripherals/io/ui/frmPauseTime.h"
+#include "peripherals/io/ui/frmTimers.h"
 #include "shell/core/AppState.h"
 #include "shell/core/Folders.h"
 #include "shell/core/MakerSite.h"
@@ -49,6 +52,12 @@ void choosePlatform(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
+// The status bar of the active editor window, refreshed as a wait sets and clears the run flag.
+class ActiveEditorStatusBar : public morva::RunStatusDisplay {
+public:
+    void UpdateStatusBar() override { morva::UpdateStatusBar(); }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -79,21 +88,25 @@ int main(int argc, char** argv)
     morva::EditorDocuments translatorEditor;
 
     // The simulator: one processor for every editor window, with the models built so far (data
-    // memory, digital I/O, U and V, non-volatile memory, real-time clock) and stand-ins for the
-    // others (timers, time step, quadrature counter, serial port, display texts).
+    // memory, digital I/O, timers, U and V, non-volatile memory, real-time clock, the pause
+    // window) and stand-ins for the others (quadrature counter, serial port, display texts, the
+    // comms monitor's simulated-receive box).
     morva::TranslatorSymbolSource operandSymbols;
     morva::StandInFloatVariableRefresh floatVariables;
     morva::RegistryDocumentSymbolReset documentSymbols;
     morva::DataMemory dataMemory(floatVariables, documentSymbols, operandSymbols);
     morva::StandInPorts standInPorts;
+    morva::TimerBank timerBank(documentSymbols, operandSymbols);
+    morva::PauseWindow pauseWindow;
+    ActiveEditorStatusBar statusBar;
     morva::NoAnalogInputLinks analogLinks;
-    morva::DigitalIO digitalIO(standInPorts, analogLinks);
+    morva::DigitalIO digitalIO(timerBank, analogLinks);
     morva::UVRegisters uvRegisters;
     morva::RegistryNvem0Source nvem0;
     morva::NvMemory nvMemory(nvem0);
-    morva::SimulatorCore simulator(morva::SimulatorPorts{.timers = standInPorts,
+    morva::SimulatorCore simulator(morva::SimulatorPorts{.timers = timerBank,
                                                          .pulse = digitalIO,
-                                                         .time = standInPorts,
+                                                         .quadrature = standInPorts,
                                                          .clock = standInPorts.rtc,
                                                          .serial = standInPorts,
                                                          .memory = dataMemory,
@@ -104,7 +117,10 @@ int main(int argc, char** argv)
                                                          .clockTexts = standInPorts,
                                                          .documentSymbols = documentSymbols,
                                                          .symbols = operandSymbols,
-                                                         .floats = standInPorts.floats});
+                                                         .floats = standInPorts.floats,
+                                                         .status = statusBar,
+                                                         .pause = pauseWindow,
+                                                         .rxSim = standInPorts.rxSim});
     morva::SimulatorStartup simulatorStartup(simulator);
     morva::SimulatorRunFactory runs(simulator);
     morva::Documents().SetRunFactory(&runs);
@@ -118,6 +134,7 @@ int main(int argc, char** argv)
     const QList<QPointer<QWidget>> simulatorWindows{
         morva::RegisterDataMemoryWindow(dataMemory),
         morva::RegisterDigitalIOWindow(digitalIO),
+        morva::RegisterTimersWindow(timerBank),
         morva::RegisterUVWindow(uvRegisters),
         morva::RegisterNvemWindow(nvMemory),
         morva::RegisterRegisterWindow(simulator, standInPorts.rtc),
