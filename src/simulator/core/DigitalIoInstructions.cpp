@@ -192,17 +192,6 @@ InputTest testOf(Op op)
     }
 }
 
-int stepState(const InstructionCall& call)
-{
-    return call.record.at(FieldStepState).toInt();
-}
-
-int keepWaiting(InstructionCall& call)
-{
-    call.record[FieldStepState] = QString::number(StepStillWaiting);
-    return OutcomeWait;
-}
-
 // A look at the input of a wait inside the task queue: matched, not yet, or refused.
 std::optional<bool> inputMatches(InstructionCall& call, DigitalIOPort& io, int input, InputTest test)
 {
@@ -221,12 +210,12 @@ int untimedWait(InstructionCall& call, ProcessorState& p, const SimulatorPorts& 
         return OutcomeError;
     const InputTest test = testOf(op);
     if (p.InTaskQueue()) {
-        if (stepState(call) == StepFirstRun)
-            return keepWaiting(call);
+        if (StepStateOf(call) == StepFirstRun)
+            return KeepWaiting(call);
         const std::optional<bool> matched = inputMatches(call, ports.io, *input, test);
         if (!matched)
             return OutcomeError;
-        return *matched ? OutcomeNext : keepWaiting(call);
+        return *matched ? OutcomeNext : KeepWaiting(call);
     }
     return WaitInRealTime(call, ports, clock,
                           [&](int& periods) { return ports.io.WaitInput(*input, test, periods); });
@@ -252,9 +241,9 @@ int timedWait(InstructionCall& call, ProcessorState& p, const SimulatorPorts& po
     const InputTest test = testOf(op);
 
     if (p.InTaskQueue()) {
-        if (stepState(call) == StepFirstRun) {
+        if (StepStateOf(call) == StepFirstRun) {
             p.TimeMark = p.TaskQueueNow;
-            return keepWaiting(call);
+            return KeepWaiting(call);
         }
         if (interval <= ((p.TaskQueueNow - p.TimeMark) & 0xFFFFFF)) {
             push(p, 0); // timed out
@@ -264,7 +253,7 @@ int timedWait(InstructionCall& call, ProcessorState& p, const SimulatorPorts& po
         if (!matched)
             return OutcomeError;
         if (!*matched)
-            return keepWaiting(call);
+            return KeepWaiting(call);
         push(p, 255);
         return OutcomeNext;
     }

@@ -30,6 +30,17 @@ QString countText(qint64 count)
 
 } // namespace
 
+int StepStateOf(const InstructionCall& call)
+{
+    return call.record.at(FieldStepState).toInt();
+}
+
+int KeepWaiting(InstructionCall& call)
+{
+    call.record[FieldStepState] = QString::number(StepStillWaiting);
+    return OutcomeWait;
+}
+
 WaitRunFlag::WaitRunFlag(RunStatusDisplay& status) : status_(status), saved_(isRunning())
 {
     isRunning() = -1;

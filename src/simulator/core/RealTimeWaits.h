@@ -11,6 +11,11 @@
 
 namespace morva {
 
+// Inside the task queue a wait never blocks: the step state of its line tells a first visit
+// (StepFirstRun) from a later one, and a wait that goes on keeps StepStillWaiting and yields.
+int StepStateOf(const InstructionCall& call);
+int KeepWaiting(InstructionCall& call);
+
 // IsRunning set to -1 for a wait, and what becomes of it afterwards; the status bar follows.
 class WaitRunFlag {
 public:

@@ -32,17 +32,6 @@ const QHash<QString, Op>& members()
 constexpr qint32 Mask24 = 0xFFFFFF;
 constexpr int TicksPer100Ms = 10;
 
-int stepState(const InstructionCall& call)
-{
-    return call.record.at(FieldStepState).toInt();
-}
-
-int keepWaiting(InstructionCall& call)
-{
-    call.record[FieldStepState] = QString::number(StepStillWaiting);
-    return OutcomeWait;
-}
-
 // A pending-tick count read into X; a pending tick is consumed.
 int getTick(ProcessorState& p, qint16& count)
 {
@@ -165,7 +154,7 @@ private:
 int waitTick100(InstructionCall& call, ProcessorState& p, const SimulatorPorts& ports, SimulatedClock& clock)
 {
     if (p.InTaskQueue()) // the second visit completes
-        return stepState(call) == StepFirstRun ? keepWaiting(call) : OutcomeNext;
+        return StepStateOf(call) == StepFirstRun ? KeepWaiting(call) : OutcomeNext;
     RealTimePassed tick(100);
     return WaitInRealTime(
         call, ports, clock, [&](int& periods) { return ports.io.WaitUntil(0, tick, periods); }, TicksPer100Ms);
@@ -177,12 +166,12 @@ int waitRtcEvent(InstructionCall& call, ProcessorState& p, const SimulatorPorts&
     if (!n)
         return OutcomeError;
     const bool inQueue = p.InTaskQueue();
-    if (inQueue && stepState(call) == StepFirstRun)
-        return keepWaiting(call);
+    if (inQueue && StepStateOf(call) == StepFirstRun)
+        return KeepWaiting(call);
     if (*n < 0 || *n >= RtcEventCount)
         return call.fail(QStringLiteral("Invalid RTC event number"));
     if (inQueue)
-        return ports.clock.TakeEvent(*n) ? OutcomeNext : keepWaiting(call);
+        return ports.clock.TakeEvent(*n) ? OutcomeNext : KeepWaiting(call);
     EventTicked event(ports.clock, *n);
     return WaitInRealTime(call, ports, clock, [&](int& periods) { return ports.io.WaitUntil(*n, event, periods); });
 }
@@ -196,12 +185,12 @@ int pause(InstructionCall& call, ProcessorState& p, const SimulatorPorts& ports,
         return call.fail(QStringLiteral("The PAUSE time is invalid. Hint: It depends on the dialect."));
     if (!p.InTaskQueue())
         return PauseInRealTime(ports, clock, p, n);
-    if (stepState(call) == StepFirstRun) {
+    if (StepStateOf(call) == StepFirstRun) {
         p.TimeMark = p.TaskQueueNow;
-        return keepWaiting(call);
+        return KeepWaiting(call);
     }
     p.LastPauseElapsed = (p.TaskQueueNow - p.TimeMark) & Mask24;
-    return p.LastPauseElapsed > n ? OutcomeNext : keepWaiting(call);
+    return p.LastPauseElapsed > n ? OutcomeNext : KeepWaiting(call);
 }
 
 } // namespace

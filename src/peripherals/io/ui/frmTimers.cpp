@@ -70,12 +70,13 @@ frmTimers::frmTimers(TimerBank& model, QWidget* parent)
         p.Label2 = new QLabel(QStringLiteral("step"), p.Frame1);
         p.Label2->setObjectName(QStringLiteral("Label2_%1").arg(i));
 
+        p.cmdZero->setFixedWidth(52);
         p.txtTime->move(6, 18);
         p.cmdZero->move(102, 20);
-        p.chkStep->move(160, 24);
-        p.txtStep->move(210, 22);
-        p.Label2->move(266, 26);
-        p.Frame1->resize(300, 58);
+        p.chkStep->move(162, 24);
+        p.txtStep->move(214, 22);
+        p.Label2->move(270, 26);
+        p.Frame1->resize(306, 58);
 
         p.txtTime->installEventFilter(this);
         p.txtStep->installEventFilter(this);

@@ -9,7 +9,6 @@
 #include "support/Doubles.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,10 +49,6 @@ TEST_F(TimersWindowTest, PanelsFollowTheBankAndRequestsReachItByName)
     EXPECT_FALSE(window->PanelAt(5).Frame1->isVisibleTo(window));
     EXPECT_TRUE(window->VScroll1()->isVisibleTo(window));
     EXPECT_EQ(window->PanelAt(4).txtTime->text(), QStringLiteral("1234"));
-
-    window->show();
-    window->grab().save(QDir::temp().filePath(QStringLiteral("morva-frmTimers.png")));
-    window->hide();
 }
 
 TEST_F(TimersWindowTest, TypingHoldsTheTimersUntilEnter)
@@ -86,7 +81,6 @@ TEST(PauseWindowTest, ShowsTheCountAndEndsWhenTheUserClosesIt)
     EXPECT_EQ(pause.Window()->windowTitle(), QStringLiteral("Pause"));
     pause.ShowCount(QStringLiteral(" 5"));
     EXPECT_EQ(pause.Window()->Label1()->text(), QStringLiteral(" 5"));
-    pause.Window()->grab().save(QDir::temp().filePath(QStringLiteral("morva-frmPauseTime.png")));
 
     QTest::mouseDClick(pause.Window()->Label1(), Qt::LeftButton);
     QApplication::processEvents();
