@@ -27,9 +27,12 @@
 #include "peripherals/io/core/DigitalIO.h"
 #include "peripherals/io/core/Nvem0Source.h"
 #include "peripherals/io/core/NvMemory.h"
+#include "peripherals/io/core/TimerBank.h"
 #include "peripherals/io/ui/frmDataMem.h"
 #include "peripherals/io/ui/frmIOsim.h"
 #include "peripherals/io/ui/frmNVEM.h"
+#include "peripherals/io/ui/frmPauseTime.h"
+#include "peripherals/io/ui/frmTimers.h"
 #include "shell/core/AppState.h"
 #include "shell/core/Folders.h"
 #include "shell/core/MakerSite.h"
@@ -64,6 +67,12 @@ void choosePlatform(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
+// The status bar of the active editor window, refreshed as a wait sets and clears the run flag.
+class ActiveEditorStatusBar : public morva::RunStatusDisplay {
+public:
+    void UpdateStatusBar() override { morva::UpdateStatusBar(); }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -95,26 +104,30 @@ int main(int argc, char** argv)
     morva::HashCommands hashCommands;
 
     // The simulator: one processor for every editor window, with the models built so far (data
-    // memory, digital I/O, U and V, non-volatile memory, real-time clock, character display) and
-    // stand-ins for the others (timers, time step, quadrature counter, serial port).
+    // memory, digital I/O, timers, U and V, non-volatile memory, real-time clock, the pause
+    // window, the character display, analog channels, quadrature counter, serial-device panel,
+    // network) and stand-ins for the others (serial port, floating point, the comms monitor's
+    // simulated-receive box).
     morva::TranslatorSymbolSource operandSymbols;
     morva::StandInFloatVariableRefresh floatVariables;
     morva::RegistryDocumentSymbolReset documentSymbols;
     morva::DataMemory dataMemory(floatVariables, documentSymbols, operandSymbols);
     morva::StandInPorts standInPorts;
+    morva::TimerBank timerBank(documentSymbols, operandSymbols);
+    morva::PauseWindow pauseWindow;
+    ActiveEditorStatusBar statusBar;
     morva::AnalogChannels analog;
-    morva::DigitalIO digitalIO(standInPorts, analog);
+    morva::DigitalIO digitalIO(timerBank, analog);
     morva::QuadratureCounter quadrature;
-    standInPorts.quadratureCounter = &quadrature;
     morva::TspPanel tspPanel;
     morva::NetworkStatus network;
     morva::UVRegisters uvRegisters;
     morva::RegistryNvem0Source nvem0;
     morva::NvMemory nvMemory(nvem0);
     morva::LcdModel display;
-    morva::SimulatorCore simulator(morva::SimulatorPorts{.timers = standInPorts,
+    morva::SimulatorCore simulator(morva::SimulatorPorts{.timers = timerBank,
                                                          .pulse = digitalIO,
-                                                         .time = standInPorts,
+                                                         .quadratureAdvance = quadrature,
                                                          .clock = standInPorts.rtc,
                                                          .serial = standInPorts,
                                                          .memory = dataMemory,
@@ -130,7 +143,10 @@ int main(int argc, char** argv)
                                                          .analog = analog,
                                                          .quadrature = quadrature,
                                                          .tsp = tspPanel,
-                                                         .network = network});
+                                                         .network = network,
+                                                         .status = statusBar,
+                                                         .pause = pauseWindow,
+                                                         .rxSim = standInPorts.rxSim});
     morva::SimulatorStartup simulatorStartup(simulator, &quadrature);
 
     // The board link: the board's points go to the simulated I/O; the communications window,
@@ -162,6 +178,7 @@ int main(int argc, char** argv)
     const QList<QPointer<QWidget>> simulatorWindows{
         morva::RegisterDataMemoryWindow(dataMemory),
         morva::RegisterDigitalIOWindow(digitalIO),
+        morva::RegisterTimersWindow(timerBank),
         morva::RegisterUVWindow(uvRegisters),
         morva::RegisterNvemWindow(nvMemory),
         morva::RegisterRegisterWindow(simulator, standInPorts.rtc),

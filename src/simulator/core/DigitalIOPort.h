@@ -30,6 +30,13 @@ enum WaitResult : int {
     WaitBroken = 2,       // TimedWaitInput: the run flag was cleared
 };
 
+// What a wait for something other than an input looks for, tested each time round its loop.
+class WaitCondition {
+public:
+    virtual ~WaitCondition() = default;
+    virtual bool Met() = 0;
+};
+
 class DigitalIOPort {
 public:
     virtual ~DigitalIOPort() = default;
@@ -55,6 +62,9 @@ public:
     // (IsRunning) for the wait, so that Break ends it also while single-stepping, and sends
     // EndWait afterwards.
     virtual IoAnswer WaitInput(int input, InputTest test, int& periods) = 0;
+    // The same wait, until the condition is met; the input's label blinks meanwhile. Refuses an
+    // input that does not exist, as WaitInput does.
+    virtual IoAnswer WaitUntil(int input, WaitCondition& condition, int& periods) = 0;
     // The same for at most timeoutUnits of 10 ms; elapsed receives the units that passed.
     virtual IoAnswer TimedWaitInput(int input, qint32 timeoutUnits, InputTest test, int& elapsed) = 0;
     // Ends what a wait shows (hidden labels, the countdown caption).

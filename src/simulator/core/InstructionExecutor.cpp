@@ -9,10 +9,12 @@
 #include "simulator/core/DataMemoryInstructions.h"
 #include "simulator/core/DisplayInstructions.h"
 #include "simulator/core/DeviceInstructions.h"
+#include "simulator/core/DigitalIoInstructions.h"
 #include "simulator/core/NvInstructions.h"
 #include "simulator/core/RegisterInstructions.h"
 #include "simulator/core/RtcInstructions.h"
 #include "simulator/core/SemaphoreInstructions.h"
+#include "simulator/core/TimeInstructions.h"
 #include "simulator/core/UVInstructions.h"
 
 namespace morva {
@@ -46,7 +48,7 @@ QString UnknownInstructionMessage(const QString& mnemonic)
 
 InstructionExecutor::InstructionExecutor(ProcessorState& processor, RegisterWindowModel& registers,
                                          const SimulatorPorts& ports)
-    : processor_(processor), registers_(registers), ports_(ports)
+    : processor_(processor), registers_(registers), ports_(ports), clock_(processor, ports_.quadratureAdvance, ports_.rxSim)
 {
 }
 
@@ -106,7 +108,7 @@ int InstructionExecutor::ExecuteInstruction(LineRecord& record)
     // Time passes for every instruction accepted so far, also when it then fails.
     ports_.timers.TickTimers();
     ports_.pulse.TickPulse();
-    ports_.time.TimeStep();
+    clock_.TimeStep();
 
     InstructionCall call{record, ports_.symbols, record.at(FieldLine), known->mnemonic, known->upper, found.isIndexed};
     record[FieldLine].clear();
@@ -171,6 +173,10 @@ int InstructionExecutor::dispatch(const FamilyMatch& match, InstructionCall& cal
     case InstructionFamily::Tsp:
     case InstructionFamily::Network:
         return ExecuteDeviceInstruction(match.family, call, processor_, ports_);
+    case InstructionFamily::SimulatedTime:
+        return ExecuteTimeInstruction(call, processor_, ports_, clock_);
+    case InstructionFamily::DigitalIo:
+        return ExecuteDigitalIoInstruction(call, processor_, ports_, clock_);
     case InstructionFamily::Executor: // CLRINSTCOUNT
         processor_.InstructionsSinceYield = 0;
         return OutcomeNext;

@@ -8,6 +8,7 @@
 #include "simulator/core/InstructionFamilies.h"
 #include "simulator/core/ProcessorState.h"
 #include "simulator/core/RegisterWindowModel.h"
+#include "simulator/core/SimulatedClock.h"
 #include "simulator/core/SimulatorPorts.h"
 #include "instructions/core/InstructionTable.h"
 
@@ -37,6 +38,9 @@ public:
     int ExecuteInstruction(LineRecord& record) override;
     bool Executing() const override { return executing_; }
 
+    // Simulated time, advanced by every instruction.
+    SimulatedClock& Clock() { return clock_; }
+
 private:
     // A mnemonic as written, looked up once for the vocabulary in force.
     struct KnownMnemonic {
@@ -51,6 +55,7 @@ private:
     ProcessorState& processor_;
     RegisterWindowModel& registers_;
     SimulatorPorts ports_;
+    SimulatedClock clock_;
     bool executing_ = false;
     QHash<QString, KnownMnemonic> known_;
     int knownDialect_ = -3;

@@ -70,6 +70,35 @@ std::optional<int> ResolveAddress(InstructionCall& call, const QString& operand,
     return effective;
 }
 
+std::optional<InputAndLabel> SplitInputAndLabel(InstructionCall& call)
+{
+    const std::optional<TwoArguments> parts = SplitTwoArguments(call.operand());
+    if (!parts) {
+        call.fail(TwoArgumentsMessage(call.mnemonic));
+        return std::nullopt;
+    }
+    const QString first = parts->first.toUpper();
+    int n = OperandValue(call.symbols, first, MaskByteNoTruth);
+    if (n >= 0)
+        n = OffsetAddress(call, n, 1).value_or(-1);
+    if (n < 0) {
+        if (first == QLatin1String("T") || first == QLatin1String("F"))
+            call.fail(QStringLiteral("You may not refer to an input number as \"T\" or \"F\". Those are "
+                                     "reserved for special Boolean values True and False."));
+        else
+            call.fail(call.mnemonic
+                      + QStringLiteral(" requires two arguments separated by comma. The first must be an input "
+                                       "number. The second must be a target line label."));
+        return std::nullopt;
+    }
+    const QString refusal = CheckLineLabel(parts->second);
+    if (!refusal.isEmpty()) {
+        call.fail(refusal);
+        return std::nullopt;
+    }
+    return InputAndLabel{n, parts->second};
+}
+
 int JumpIfCondition(InstructionCall& call, bool condition, const QString& label)
 {
     if (!condition)

@@ -36,6 +36,15 @@ std::optional<ThreeArguments> SplitThreeArguments(const QString& operand);
 // mnemonic & " instruction should have three arguments."
 QString ThreeArgumentsMessage(const QString& mnemonic);
 
+// The operand "input,label" of the input jumps: the input number (a byte without T and F,
+// through the register offset of the line) and a line label. Empty after call.fail with the
+// reason.
+struct InputAndLabel {
+    int input = 0;
+    QString label;
+};
+std::optional<InputAndLabel> SplitInputAndLabel(InstructionCall& call);
+
 // The data-memory address an operand names: an empty operand of an indexed form is 0, anything
 // else a byte value without T and F; then the register offset of the line (EffectiveAddress)
 // with the scale, unless the scale is negative (the value as written). Empty after call.fail

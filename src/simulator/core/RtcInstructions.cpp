@@ -90,28 +90,13 @@ std::optional<int> eventNumber(InstructionCall& call)
 // GOIFRTCEVENT n,label: jumps when box n is ticked, and unticks it. X is not touched.
 int goIfRtcEvent(InstructionCall& call, RealTimeClock& clock)
 {
-    const std::optional<TwoArguments> parts = SplitTwoArguments(call.operand());
+    const std::optional<InputAndLabel> parts = SplitInputAndLabel(call);
     if (!parts)
-        return call.fail(TwoArgumentsMessage(call.mnemonic));
-    const QString first = parts->first.toUpper();
-    int n = OperandValue(call.symbols, first, MaskByteNoTruth);
-    if (n >= 0)
-        n = OffsetAddress(call, n, 1).value_or(-1);
-    if (n < 0) {
-        if (first == QLatin1String("T") || first == QLatin1String("F"))
-            return call.fail(QStringLiteral("You may not refer to an input number as \"T\" or \"F\". Those are "
-                                            "reserved for special Boolean values True and False."));
-        return call.fail(call.mnemonic
-                         + QStringLiteral(" requires two arguments separated by comma. The first must be an input "
-                                          "number. The second must be a target line label."));
-    }
-    const QString refusal = CheckLineLabel(parts->second);
-    if (!refusal.isEmpty())
-        return call.fail(refusal);
-    if (n >= RtcEventCount)
+        return OutcomeError;
+    if (parts->input >= RtcEventCount)
         return call.fail(QStringLiteral("You have attempted to exceed the permitted number of RTC Events"));
-    if (clock.TakeEvent(n))
-        call.record[FieldLine] = parts->second;
+    if (clock.TakeEvent(parts->input))
+        call.record[FieldLine] = parts->label;
     return OutcomeNext;
 }
 

@@ -15,18 +15,12 @@
 #include "simulator/core/UVRegistersPort.h"
 #include "simulator/core/DocumentSymbolReset.h"
 #include "simulator/core/RtcRegisters.h"
+#include "simulator/core/TimePorts.h"
 
 #include <QByteArray>
 #include <QString>
 
 namespace morva {
-
-// The software timers: one instruction step (every Step-th call each running timer loses 1).
-class TimerTicks {
-public:
-    virtual ~TimerTicks() = default;
-    virtual void TickTimers() = 0;
-};
 
 // The digital outputs: one instruction step of the output pulse.
 class PulseTicks {
@@ -40,13 +34,6 @@ class QuadratureCounterAdvance {
 public:
     virtual ~QuadratureCounterAdvance() = default;
     virtual void AdvanceQuadrature(double seconds) = 0;
-};
-
-// Simulated time: the per-instruction time step (tick counters and the quadrature counter).
-class SimulatedTime {
-public:
-    virtual ~SimulatedTime() = default;
-    virtual void TimeStep() = 0;
 };
 
 // The eight event boxes of the register window's clock frame: the user ticks them to make an
@@ -96,9 +83,10 @@ public:
 };
 
 struct SimulatorPorts {
-    TimerTicks& timers;
+    TimersPort& timers;
     PulseTicks& pulse;
-    SimulatedTime& time;
+    // Advanced by every instruction's time step and by PAUSE.
+    QuadratureCounterAdvance& quadratureAdvance;
     RealTimeClock& clock;
     SerialPortReset& serial;
     DataMemoryPort& memory;
@@ -120,6 +108,12 @@ struct SimulatorPorts {
     QuadratureCounterPort& quadrature;
     TspPanelPort& tsp;
     NetworkStatusPort& network;
+    // The main window's status bar, refreshed as a wait sets and clears the run flag.
+    RunStatusDisplay& status;
+    // The countdown window of PAUSE.
+    PauseCountdown& pause;
+    // Where a wait reports the time it took.
+    SimulatedReceiveBox& rxSim;
 };
 
 } // namespace morva

@@ -1,7 +1,7 @@
 #include "simulator/core/StandInPorts.h"
 #include "shell/core/AppState.h"
 #include "shell/core/WindowRegistry.h"
-#include "simulator/core/ProcessorState.h"
+#include "simulator/core/SimulatorCodes.h"
 
 namespace morva {
 
@@ -12,17 +12,18 @@ IoAnswer StandInDigitalIO::WaitInput(int input, InputTest, int& periods)
     return IoAnswer::Value(WaitMatched);
 }
 
+IoAnswer StandInDigitalIO::WaitUntil(int input, WaitCondition&, int& periods)
+{
+    record(QStringLiteral("WaitUntil"), input);
+    periods = 0;
+    return IoAnswer::Value(WaitMatched);
+}
+
 IoAnswer StandInDigitalIO::TimedWaitInput(int input, qint32, InputTest, int& elapsed)
 {
     record(QStringLiteral("TimedWaitInput"), input);
     elapsed = 0;
     return IoAnswer::Value(WaitMatched);
-}
-
-void StandInPorts::TimeStep()
-{
-    ++timeSteps;
-    AdvanceQuadrature(ProcessorState::SecondsPerInstruction);
 }
 
 void StandInPorts::NameInput(int point, const QString& name)

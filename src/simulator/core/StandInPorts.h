@@ -1,7 +1,9 @@
 #pragma once
 // Stand-ins for the models the simulator reaches that are not built yet: each counts what it is
-// asked, so that tests and the stand-in windows can show it. The time step advances the
-// quadrature stand-in by one instruction's time, as the real time step will. The I/O point
+// asked, so that tests and the stand-in windows can show it. The timers stand-in counts its
+// ticks and answers every timer request with 0. The quadrature stand-in adds up the seconds it
+// is advanced by. The comms monitor's simulated-receive box keeps its last text; the pause
+// window is shown and hidden without a window; the status bar counts its refreshes. The I/O point
 // names are recorded and written to the shared symbol-name arrays that the I/O window reads.
 // The digital I/O stand-in answers every read with 0, takes every write and ends every wait at
 // once, matched. The data memory is a model of its own and is handed in; so are the U and V
@@ -15,6 +17,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QStringList>
 
 namespace morva {
 
@@ -30,6 +33,7 @@ public:
     void StartPulse(int output, qint32) override { record(QStringLiteral("StartPulse"), output); }
     void ResetKeyLatches() override { record(QStringLiteral("ResetKeyLatches"), 0); }
     IoAnswer WaitInput(int input, InputTest, int& periods) override;
+    IoAnswer WaitUntil(int input, WaitCondition& condition, int& periods) override;
     IoAnswer TimedWaitInput(int input, qint32, InputTest, int& elapsed) override;
     void EndWait() override { record(QStringLiteral("EndWait"), 0); }
 
@@ -166,24 +170,50 @@ public:
     bool idle = true;
 };
 
-class StandInPorts : public TimerTicks,
+// The pause countdown without a window: shown until hidden, or until a test closes it.
+class StandInPauseCountdown : public PauseCountdown {
+public:
+    void ShowPause() override
+    {
+        visible = true;
+        ++shows;
+    }
+    bool PauseVisible() const override { return visible; }
+    void ShowCount(const QString& count) override { counts.append(count); }
+    void HidePause() override { visible = false; }
+
+    bool visible = false;
+    int shows = 0;
+    QStringList counts;
+};
+
+// The comms monitor's simulated-receive box, until the comms monitor is built.
+class StandInReceiveBox : public SimulatedReceiveBox {
+public:
+    void SetRxSimText(const QString& text) override { this->text = text; }
+    QString text;
+};
+
+class StandInPorts : public TimersPort,
                      public PulseTicks,
                      public QuadratureCounterAdvance,
-                     public SimulatedTime,
                      public SerialPortReset,
                      public IoPointNames,
-                     public ClockTextOutput {
+                     public ClockTextOutput,
+                     public RunStatusDisplay {
 public:
     void TickTimers() override { ++timerTicks; }
+    TimerAnswer SetTimer(int timer, int) override { return timerRequest(QStringLiteral("SetTimer"), timer); }
+    TimerAnswer GetTimer(int timer) override { return timerRequest(QStringLiteral("GetTimer"), timer); }
+    TimerAnswer StopTimer(int timer) override { return timerRequest(QStringLiteral("StopTimer"), timer); }
+    TimerAnswer StartTimer(int timer) override { return timerRequest(QStringLiteral("StartTimer"), timer); }
+    void UpdateStatusBar() override { ++statusUpdates; }
     void TickPulse() override { ++pulseTicks; }
     void AdvanceQuadrature(double seconds) override
     {
         ++quadratureSteps;
         quadratureSeconds += seconds;
-        if (quadratureCounter)
-            quadratureCounter->AdvanceQuadrature(seconds);
     }
-    void TimeStep() override;
     void Reset() override { ++serialResets; }
     void NameInput(int point, const QString& name) override;
     void NameOutput(int point, const QString& name) override;
@@ -193,8 +223,11 @@ public:
     SimulatorPorts Ports(DataMemoryPort& memory) { return Ports(memory, uv, nv); }
     SimulatorPorts Ports(DataMemoryPort& memory, UVRegistersPort& uvRegisters, NvMemoryPort& nvMemory)
     {
-        return SimulatorPorts{*this, *this, *this, rtc, *this, memory, *this, io, uvRegisters, nvMemory, *this, documentSymbols, operandSymbols, floats, display,
-                              devices, devices, devices, devices};
+        return SimulatorPorts{.timers = *this, .pulse = *this, .quadratureAdvance = *this, .clock = rtc, .serial = *this,
+                              .memory = memory, .ioNames = *this, .io = io, .uv = uvRegisters, .nv = nvMemory,
+                              .clockTexts = *this, .documentSymbols = documentSymbols, .symbols = operandSymbols,
+                              .floats = floats, .display = display, .analog = devices, .quadrature = devices,
+                              .tsp = devices, .network = devices, .status = *this, .pause = pause, .rxSim = rxSim};
     }
 
     StandInUVRegisters uv;
@@ -205,7 +238,6 @@ public:
 
     long long timerTicks = 0;
     long long pulseTicks = 0;
-    long long timeSteps = 0;
     long long quadratureSteps = 0;
     double quadratureSeconds = 0;
     int serialResets = 0;
@@ -215,8 +247,70 @@ public:
     StandInFloatUnit floats;
     StandInDisplay display;
     StandInDevices devices;
-    // The counter that the time step advances as well, when one is handed in.
-    QuadratureCounterAdvance* quadratureCounter = nullptr;
+    StandInPauseCountdown pause;
+    StandInReceiveBox rxSim;
+    int statusUpdates = 0;
+    QList<QPair<QString, int>> timerRequests;
+
+private:
+    TimerAnswer timerRequest(const QString& name, int timer)
+    {
+        timerRequests.append({name, timer});
+        return TimerAnswer::Value(0);
+    }
 };
+
+// Ports in place of some of a set: a test names the ones it replaces, the others stay as they are.
+struct PortOverrides {
+    TimersPort* timers = nullptr;
+    PulseTicks* pulse = nullptr;
+    QuadratureCounterAdvance* quadratureAdvance = nullptr;
+    RealTimeClock* clock = nullptr;
+    SerialPortReset* serial = nullptr;
+    DataMemoryPort* memory = nullptr;
+    IoPointNames* ioNames = nullptr;
+    DigitalIOPort* io = nullptr;
+    UVRegistersPort* uv = nullptr;
+    NvMemoryPort* nv = nullptr;
+    ClockTextOutput* clockTexts = nullptr;
+    DocumentSymbolReset* documentSymbols = nullptr;
+    OperandSymbolSource* symbols = nullptr;
+    FloatUnitPort* floats = nullptr;
+    DisplayPort* display = nullptr;
+    AnalogChannelsPort* analog = nullptr;
+    QuadratureCounterPort* quadrature = nullptr;
+    TspPanelPort* tsp = nullptr;
+    NetworkStatusPort* network = nullptr;
+    RunStatusDisplay* status = nullptr;
+    PauseCountdown* pause = nullptr;
+    SimulatedReceiveBox* rxSim = nullptr;
+};
+
+inline SimulatorPorts WithPorts(const SimulatorPorts& p, const PortOverrides& o)
+{
+    return SimulatorPorts{
+            .timers = o.timers ? *o.timers : p.timers,
+            .pulse = o.pulse ? *o.pulse : p.pulse,
+            .quadratureAdvance = o.quadratureAdvance ? *o.quadratureAdvance : p.quadratureAdvance,
+            .clock = o.clock ? *o.clock : p.clock,
+            .serial = o.serial ? *o.serial : p.serial,
+            .memory = o.memory ? *o.memory : p.memory,
+            .ioNames = o.ioNames ? *o.ioNames : p.ioNames,
+            .io = o.io ? *o.io : p.io,
+            .uv = o.uv ? *o.uv : p.uv,
+            .nv = o.nv ? *o.nv : p.nv,
+            .clockTexts = o.clockTexts ? *o.clockTexts : p.clockTexts,
+            .documentSymbols = o.documentSymbols ? *o.documentSymbols : p.documentSymbols,
+            .symbols = o.symbols ? *o.symbols : p.symbols,
+            .floats = o.floats ? *o.floats : p.floats,
+            .display = o.display ? *o.display : p.display,
+            .analog = o.analog ? *o.analog : p.analog,
+            .quadrature = o.quadrature ? *o.quadrature : p.quadrature,
+            .tsp = o.tsp ? *o.tsp : p.tsp,
+            .network = o.network ? *o.network : p.network,
+            .status = o.status ? *o.status : p.status,
+            .pause = o.pause ? *o.pause : p.pause,
+            .rxSim = o.rxSim ? *o.rxSim : p.rxSim};
+}
 
 } // namespace morva

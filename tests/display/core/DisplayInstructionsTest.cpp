@@ -43,10 +43,7 @@ protected:
     SimulatorPorts Ports()
     {
         const SimulatorPorts s = ports.Ports(memory, uv, nv);
-        return SimulatorPorts{s.timers, s.pulse,       s.time,   s.clock,           s.serial,
-                              s.memory, s.ioNames,     s.io,     s.uv,              s.nv,
-                              s.clockTexts, s.documentSymbols, s.symbols, s.floats, lcd,
-                              s.analog, s.quadrature, s.tsp, s.network};
+        return WithPorts(s, {.display = &lcd});
     }
 
     StandInFloatVariableRefresh floats;

@@ -15,9 +15,7 @@ namespace {
 SimulatorPorts WithDevices(const SimulatorPorts& p, AnalogChannelsPort& analog, QuadratureCounterPort& qc,
                            TspPanelPort& tsp, NetworkStatusPort& network)
 {
-    return SimulatorPorts{p.timers, p.pulse,     p.time,   p.clock,  p.serial, p.memory, p.ioNames,
-                          p.io,     p.uv,        p.nv,     p.clockTexts,        p.documentSymbols,
-                          p.symbols, p.floats,   p.display, analog,  qc,       tsp,      network};
+    return WithPorts(p, {.analog = &analog, .quadrature = &qc, .tsp = &tsp, .network = &network});
 }
 
 class RecordingMainWindow : public CallFormTarget {

@@ -25,7 +25,7 @@ TEST_F(ExecutorFrameTest, ALabelOnlyLineGoesOnWithoutTimePassing)
     EXPECT_EQ(core.Executor().ExecuteInstruction(record), OutcomeNext);
     EXPECT_EQ(record.at(FieldLine), QString()) << "empty: the next line, not line 12 again";
     EXPECT_EQ(ticks(), 0);
-    EXPECT_EQ(ports.timeSteps, 0);
+    EXPECT_EQ(ports.quadratureSteps, 0);
     EXPECT_EQ(view.changes, 0);
 }
 
@@ -50,7 +50,7 @@ TEST_F(ExecutorFrameTest, RefusesWhatTheDialectDoesNotKnowBeforeAnyTime)
     }
     EXPECT_EQ(ticks(), 0);
     EXPECT_EQ(ports.pulseTicks, 0);
-    EXPECT_EQ(ports.timeSteps, 0);
+    EXPECT_EQ(ports.quadratureSteps, 0);
 }
 
 TEST_F(ExecutorFrameTest, EveryAcceptedInstructionTicksOnceEvenWhenItFails)
@@ -60,7 +60,7 @@ TEST_F(ExecutorFrameTest, EveryAcceptedInstructionTicksOnceEvenWhenItFails)
     EXPECT_EQ(Execute("GOTO"), OutcomeError) << "no destination";
     EXPECT_EQ(ticks(), 3);
     EXPECT_EQ(ports.pulseTicks, 3);
-    EXPECT_EQ(ports.timeSteps, 3);
+    EXPECT_EQ(ports.quadratureSteps, 3);
     EXPECT_DOUBLE_EQ(ports.quadratureSeconds, 3 * ProcessorState::SecondsPerInstruction);
 }
 
@@ -75,18 +75,19 @@ TEST_F(ExecutorFrameTest, RedrawsTheRegistersOnlyAfterANormalEnd)
 
 TEST_F(ExecutorFrameTest, FamiliesStillToComeNameThemselves)
 {
-    EXPECT_EQ(Execute("GetTick10"), OutcomeError);
-    EXPECT_EQ(record.at(FieldLine), QStringLiteral("The simulated-time instructions are not simulated yet (GetTick10)."));
+    EXPECT_EQ(Execute("PermStore"), OutcomeError);
+    EXPECT_EQ(record.at(FieldLine), QStringLiteral("The permanent memory instructions are not simulated yet (PermStore)."));
+}
 
-    // The indexed form runs as its plain form, and a prefix is noted for the addressing.
-    EXPECT_EQ(Execute("iOutput", "5"), OutcomeError);
-    EXPECT_EQ(record.at(FieldLine),
-              QStringLiteral("The digital I/O and timer instructions are not simulated yet (Output)."));
+TEST_F(ExecutorFrameTest, AnIndexedFormRunsAsItsPlainFormAndAPrefixIsNoted)
+{
+    core.Processor().I() = 2;
+    EXPECT_EQ(Execute("iOutput", "5"), OutcomeNext);
     EXPECT_FALSE(State().instructions.NOJFlag);
-    EXPECT_EQ(Execute("NOJ:OUTPUT", "5"), OutcomeError);
-    EXPECT_EQ(record.at(FieldLine),
-              QStringLiteral("The digital I/O and timer instructions are not simulated yet (OUTPUT)."));
+    EXPECT_EQ(Execute("NOJ:OUTPUT", "5"), OutcomeNext);
     EXPECT_TRUE(State().instructions.NOJFlag);
+    const QList<QPair<QString, int>> writes{{"WriteOutput", 7}, {"WriteOutput", 5}};
+    EXPECT_EQ(ports.io.calls, writes) << "the index applies to the indexed form only";
 }
 
 TEST_F(ExecutorFrameTest, InsideTheTaskQueueTheInstructionAfterThe255thIsRefused)
@@ -122,7 +123,7 @@ TEST_F(ExecutorFrameTest, CounterInstructionsApplyTheBoardRule)
     EXPECT_TRUE(record.at(FieldLine).startsWith(QStringLiteral("With an Kex730 you may not have AnOutA/AnoutB")));
 }
 
-class NestingTimers : public TimerTicks {
+class NestingTimers : public StandInPorts {
 public:
     void TickTimers() override
     {
@@ -138,9 +139,7 @@ TEST_F(ExecutorFrameTest, OperandNamesAreLookedUpInTheSourceTheSimulatorWasHande
     symbols.hashEqu = {{"SEVEN", "7"}};
     symbols.symbols = {{"LIMIT", 40}};
     const SimulatorPorts p = ports.Ports(memory);
-    SimulatorCore own(SimulatorPorts{p.timers, p.pulse, p.time, p.clock, p.serial, p.memory, p.ioNames, p.io, p.uv, p.nv,
-                                     p.clockTexts, p.documentSymbols, symbols, p.floats, p.display,
-                                     p.analog, p.quadrature, p.tsp, p.network});
+    SimulatorCore own(WithPorts(p, {.symbols = &symbols}));
 
     const struct {
         const char* operand;
@@ -162,8 +161,7 @@ TEST_F(ExecutorFrameTest, ASecondLineWhileOneExecutesIsRefusedWithABeep)
 {
     NestingTimers timers;
     const SimulatorPorts p = ports.Ports(memory);
-    SimulatorPorts withTimers{timers, p.pulse, p.time, p.clock, p.serial, p.memory, p.ioNames, p.io, p.uv, p.nv, p.clockTexts, p.documentSymbols, p.symbols, p.floats, p.display,
-                                     p.analog, p.quadrature, p.tsp, p.network};
+    SimulatorPorts withTimers = WithPorts(p, {.timers = &timers});
     SimulatorCore nesting(withTimers);
 
     int nestedOutcome = 0;

@@ -275,10 +275,8 @@ TEST(RunControlReset, ResetsInItsOrderAndPutsTheHighlightOnLineZero)
     StandInFloatVariableRefresh floats;
     RegistryDocumentSymbolReset symbols;
     DataMemory memory(floats, symbols, standIns.operandSymbols);
-    SimulatorCore core(SimulatorPorts{standIns, standIns, standIns, parties, parties, memory, standIns, standIns.io,
-                                      standIns.uv, standIns.nv, standIns, symbols, standIns.operandSymbols, standIns.floats,
-                                      standIns.display,
-                                      standIns.devices, standIns.devices, standIns.devices, standIns.devices});
+    SimulatorCore core(WithPorts(standIns.Ports(memory),
+                                 {.clock = &parties, .serial = &parties, .documentSymbols = &symbols}));
     LoggingDocument document(parties.log);
     RecordingRunWindow window;
     RunControl run(core, document, window);

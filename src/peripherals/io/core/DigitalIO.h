@@ -145,6 +145,7 @@ public:
     void StartPulse(int output, qint32 length) override;
     void ResetKeyLatches() override;
     IoAnswer WaitInput(int input, InputTest test, int& periods) override;
+    IoAnswer WaitUntil(int input, WaitCondition& condition, int& periods) override;
     IoAnswer TimedWaitInput(int input, qint32 timeoutUnits, InputTest test, int& elapsed) override;
     void EndWait() override;
 

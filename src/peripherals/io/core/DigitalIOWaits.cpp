@@ -56,12 +56,28 @@ void DigitalIO::StartPulse(int output, qint32 length)
 
 IoAnswer DigitalIO::WaitInput(int input, InputTest test, int& periods)
 {
+    class InputMatches : public WaitCondition {
+    public:
+        InputMatches(DigitalIO& io, int input, InputTest test) : io_(io), input_(input), test_(test) {}
+        bool Met() override { return io_.TestInput(input_, test_); }
+
+    private:
+        DigitalIO& io_;
+        int input_;
+        InputTest test_;
+    };
+    InputMatches matches(*this, input, test);
+    return WaitUntil(input, matches, periods);
+}
+
+IoAnswer DigitalIO::WaitUntil(int input, WaitCondition& condition, int& periods)
+{
     periods = 0;
     if (!inputExists(input))
         return IoAnswer::Refused(ReadInputMessage(input));
     setLabelShown(input, false);
     qint64 blinkStart = nowMs();
-    while (!TestInput(input, test)) {
+    while (!condition.Met()) {
         WaitForEvents(WaitSleepMs);
         if (!running())
             break;

@@ -1,0 +1,103 @@
+// The timers window and the pause window offscreen: the panels follow the bank, typing into a
+// value box holds the timers until Enter, the requests reach the bank by name; the pause window
+// shows its count and a double-click or the close box unloads it.
+#include "peripherals/io/ui/frmPauseTime.h"
+#include "peripherals/io/ui/frmTimers.h"
+#include "shell/core/AppState.h"
+#include "simulator/core/SimulatorCodes.h"
+#include "simulator/core/StandInPorts.h"
+#include "support/Doubles.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace morva::test {
+namespace {
+
+class KnownDocument : public DocumentSymbolReset {
+public:
+    bool ForgetDefinitions() override { return true; }
+};
+
+class TimersWindowTest : public testing::Test {
+protected:
+    TimersWindowTest() { window = RegisterTimersWindow(bank); }
+    ~TimersWindowTest() override { delete window; }
+
+    KnownDocument document;
+    DocumentSymbolSource operands;
+    TimerBank bank{document, operands};
+    frmTimers* window = nullptr;
+};
+
+TEST_F(TimersWindowTest, PanelsFollowTheBankAndRequestsReachItByName)
+{
+    CallArgs groups(2);
+    groups.setCharCode(1, 3);
+    groups.setCharCode(2, 2);
+    Windows().CallForm(SimulatorWindows::Timers, TimerSetGroups, groups);
+    CallArgs set{QStringLiteral("4"), QStringLiteral("1234")};
+    EXPECT_EQ(Windows().CallForm(SimulatorWindows::Timers, TimerSet, set), 0);
+    window->Flush();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("5 Timers"));
+    EXPECT_EQ(window->PanelAt(3).Frame1->title(), QStringLiteral("3: x10mS"));
+    EXPECT_FALSE(window->PanelAt(5).Frame1->isVisibleTo(window));
+    EXPECT_TRUE(window->VScroll1()->isVisibleTo(window));
+    EXPECT_EQ(window->PanelAt(4).txtTime->text(), QStringLiteral("1234"));
+}
+
+TEST_F(TimersWindowTest, TypingHoldsTheTimersUntilEnter)
+{
+    window->show();
+    bank.SetTimer(0, 50);
+    QLineEdit* box = window->PanelAt(0).txtTime;
+    box->setFocus();
+    QApplication::processEvents();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("'1F"));
+    for (int i = 0; i < 5; ++i)
+        bank.TickTimers();
+    window->Flush();
+    EXPECT_EQ(box->text(), QStringLiteral("'1F")) << "no tick overwrites a box being typed into";
+    QTest::keyClick(box, Qt::Key_Return);
+    window->Flush();
+    EXPECT_EQ(bank.ValueText(0), QStringLiteral("31"));
+    EXPECT_EQ(box->text(), QStringLiteral("31"));
+    EXPECT_TRUE(bank.TickingEnabled());
+    window->hide();
+}
+
+TEST(PauseWindowTest, ShowsTheCountAndEndsWhenTheUserClosesIt)
+{
+    PauseWindow pause;
+    pause.ShowPause();
+    ASSERT_NE(pause.Window(), nullptr);
+    EXPECT_TRUE(pause.PauseVisible());
+    EXPECT_EQ(pause.Window()->windowTitle(), QStringLiteral("Pause"));
+    pause.ShowCount(QStringLiteral(" 5"));
+    EXPECT_EQ(pause.Window()->Label1()->text(), QStringLiteral(" 5"));
+
+    QTest::mouseDClick(pause.Window()->Label1(), Qt::LeftButton);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(pause.PauseVisible()) << "unloaded: the pause ends";
+    EXPECT_EQ(pause.Window(), nullptr);
+
+    // The next pause loads it again; the close box unloads it as well.
+    pause.ShowPause();
+    EXPECT_TRUE(pause.PauseVisible());
+    pause.Window()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(pause.PauseVisible());
+    pause.ShowPause();
+    pause.HidePause();
+    EXPECT_FALSE(pause.PauseVisible());
+}
+
+} // namespace
+} // namespace morva::test
