@@ -6,12 +6,16 @@
 #include "editor/ui/frmMiniTute.h"
 #include "instructions/core/InstructionSet.h"
 #include "instructions/ui/frmDialects.h"
+#include "peripherals/devices/core/SimSerialPort.h"
 #include "peripherals/devices/core/UVRegisters.h"
+#include "peripherals/devices/ui/frmSIO.h"
 #include "peripherals/devices/ui/frmUV.h"
+#include "peripherals/io/core/CommandPad.h"
 #include "peripherals/io/core/DataMemory.h"
 #include "peripherals/io/core/DigitalIO.h"
 #include "peripherals/io/core/Nvem0Source.h"
 #include "peripherals/io/core/NvMemory.h"
+#include "peripherals/io/ui/frmCommandPad.h"
 #include "peripherals/io/ui/frmDataMem.h"
 #include "peripherals/io/ui/frmIOsim.h"
 #include "peripherals/io/ui/frmNVEM.h"
@@ -79,8 +83,8 @@ int main(int argc, char** argv)
     morva::EditorDocuments translatorEditor;
 
     // The simulator: one processor for every editor window, with the models built so far (data
-    // memory, digital I/O, U and V, non-volatile memory, real-time clock) and stand-ins for the
-    // others (timers, time step, quadrature counter, serial port, display texts).
+    // memory, digital I/O, U and V, non-volatile memory, real-time clock, serial port) and
+    // stand-ins for the others (timers, time step, quadrature counter, display texts).
     morva::TranslatorSymbolSource operandSymbols;
     morva::StandInFloatVariableRefresh floatVariables;
     morva::RegistryDocumentSymbolReset documentSymbols;
@@ -91,11 +95,12 @@ int main(int argc, char** argv)
     morva::UVRegisters uvRegisters;
     morva::RegistryNvem0Source nvem0;
     morva::NvMemory nvMemory(nvem0);
+    morva::SimSerialPort serialPort;
     morva::SimulatorCore simulator(morva::SimulatorPorts{.timers = standInPorts,
                                                          .pulse = digitalIO,
                                                          .time = standInPorts,
                                                          .clock = standInPorts.rtc,
-                                                         .serial = standInPorts,
+                                                         .serial = serialPort,
                                                          .memory = dataMemory,
                                                          .ioNames = digitalIO,
                                                          .io = digitalIO,
@@ -106,6 +111,8 @@ int main(int argc, char** argv)
                                                          .symbols = operandSymbols,
                                                          .floats = standInPorts.floats});
     morva::SimulatorStartup simulatorStartup(simulator);
+    // The instruction keypad executes single instructions through the simulator's executor.
+    morva::CommandPad commandPad(simulator.Executor(), operandSymbols, documentSymbols);
     morva::SimulatorRunFactory runs(simulator);
     morva::Documents().SetRunFactory(&runs);
 
@@ -121,6 +128,8 @@ int main(int argc, char** argv)
         morva::RegisterUVWindow(uvRegisters),
         morva::RegisterNvemWindow(nvMemory),
         morva::RegisterRegisterWindow(simulator, standInPorts.rtc),
+        morva::RegisterSimSerialWindow(serialPort),
+        morva::RegisterCommandPadWindow(commandPad),
     };
 
     int rc = 0;

@@ -7,9 +7,12 @@
 #include "simulator/core/ControlFlowInstructions.h"
 #include "simulator/core/DataMemoryInstructions.h"
 #include "simulator/core/NvInstructions.h"
+#include "simulator/core/PanelOutputInstructions.h"
+#include "simulator/core/PermanentMemoryInstructions.h"
 #include "simulator/core/RegisterInstructions.h"
 #include "simulator/core/RtcInstructions.h"
 #include "simulator/core/SemaphoreInstructions.h"
+#include "simulator/core/SerialPortInstructions.h"
 #include "simulator/core/UVInstructions.h"
 
 namespace morva {
@@ -160,6 +163,12 @@ int InstructionExecutor::dispatch(const FamilyMatch& match, InstructionCall& cal
         return ExecuteNvInstruction(call, processor_, ports_);
     case InstructionFamily::RealTimeClock:
         return ExecuteRtcInstruction(call, processor_, ports_);
+    case InstructionFamily::PanelOutput:
+        return ExecutePanelOutputInstruction(call, processor_, ports_);
+    case InstructionFamily::SerialPort:
+        return ExecuteSerialPortInstruction(call, processor_, ports_);
+    case InstructionFamily::PermanentMemory:
+        return ExecutePermanentMemoryInstruction(call, processor_, ports_);
     case InstructionFamily::Executor: // CLRINSTCOUNT
         processor_.InstructionsSinceYield = 0;
         return OutcomeNext;

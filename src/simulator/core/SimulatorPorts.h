@@ -9,6 +9,7 @@
 #include "simulator/core/DigitalIOPort.h"
 #include "simulator/core/FloatUnitPort.h"
 #include "simulator/core/NvMemoryPort.h"
+#include "simulator/core/SerialPortPort.h"
 #include "simulator/core/UVRegistersPort.h"
 #include "simulator/core/DocumentSymbolReset.h"
 #include "simulator/core/RtcRegisters.h"
@@ -79,13 +80,6 @@ public:
     virtual void WriteDisplayDayMask(int dayMask, int dayNumber) = 0;
 };
 
-// The simulated serial port's own reset.
-class SerialPortReset {
-public:
-    virtual ~SerialPortReset() = default;
-    virtual void Reset() = 0;
-};
-
 // The symbol names of the digital inputs and outputs, which the I/O window shows on hover: the
 // IEQU and OEQU lines name them as the program runs over them.
 class IoPointNames {
@@ -101,7 +95,7 @@ struct SimulatorPorts {
     PulseTicks& pulse;
     SimulatedTime& time;
     RealTimeClock& clock;
-    SerialPortReset& serial;
+    SerialPortPort& serial;
     DataMemoryPort& memory;
     IoPointNames& ioNames;
     DigitalIOPort& io;

@@ -103,6 +103,28 @@ private:
     }
 };
 
+// The serial port: what is transmitted is kept, the receive buffer stays empty, resets are
+// counted.
+class StandInSerialPort : public SerialPortPort {
+public:
+    void Reset() override { ++serialResets; }
+    void TransmitText(const QByteArray& bytes) override { transmitted += bytes; }
+    int ComTx_Space() const override { return 100; }
+    int COMRX_FindXInBuf(int) const override { return 255; }
+    void DeleteXCharacters(int) override {}
+    int ComRx_ReadOne() override { return -1; }
+    int ComRx_Peek(int) const override { return -1; }
+    int COMRX_BufLen() const override { return 0; }
+    QString COMRX_fGetNum(int) override { return QStringLiteral("NaN"); }
+    int ComRx_GetHex() override { return -1; }
+    int COMRX_Trim(int) override { return 0; }
+    int COM_Flags() const override { return 10; }
+    QByteArray GetRxBuffer() const override { return QByteArray(); }
+
+    int serialResets = 0;
+    QByteArray transmitted;
+};
+
 // W and Q held as texts, "0" at first; the texts are not interpreted: W's class is 0, its bytes
 // and integer are zero, W and Q compare unordered.
 class StandInFloatUnit : public FloatUnitPort {
@@ -126,7 +148,7 @@ class StandInPorts : public TimerTicks,
                      public PulseTicks,
                      public QuadratureCounterAdvance,
                      public SimulatedTime,
-                     public SerialPortReset,
+                     public StandInSerialPort,
                      public IoPointNames,
                      public ClockTextOutput {
 public:
@@ -138,7 +160,6 @@ public:
         quadratureSeconds += seconds;
     }
     void TimeStep() override;
-    void Reset() override { ++serialResets; }
     void NameInput(int point, const QString& name) override;
     void NameOutput(int point, const QString& name) override;
     void WriteUSetV(const QByteArray& bytes) override;
@@ -149,7 +170,12 @@ public:
     SimulatorPorts Ports(DataMemoryPort& memory) { return Ports(memory, uv, nv); }
     SimulatorPorts Ports(DataMemoryPort& memory, UVRegistersPort& uvRegisters, NvMemoryPort& nvMemory)
     {
-        return SimulatorPorts{*this, *this, *this, rtc, *this, memory, *this, io, uvRegisters, nvMemory, *this, documentSymbols, operandSymbols, floats};
+        return Ports(memory, uvRegisters, nvMemory, *this);
+    }
+    SimulatorPorts Ports(DataMemoryPort& memory, UVRegistersPort& uvRegisters, NvMemoryPort& nvMemory,
+                         SerialPortPort& serial)
+    {
+        return SimulatorPorts{*this, *this, *this, rtc, serial, memory, *this, io, uvRegisters, nvMemory, *this, documentSymbols, operandSymbols, floats};
     }
 
     StandInUVRegisters uv;
@@ -163,7 +189,6 @@ public:
     long long timeSteps = 0;
     long long quadratureSteps = 0;
     double quadratureSeconds = 0;
-    int serialResets = 0;
     QList<QPair<int, QString>> namedInputs;
     QList<QPair<int, QString>> namedOutputs;
     StandInDigitalIO io;
