@@ -4,6 +4,8 @@
 #include "simulator/core/PanelTextFormats.h"
 
 #include <QHash>
+#include <array>
+#include <optional>
 
 namespace morva {
 
@@ -51,6 +53,9 @@ private:
     // Sends the bytes; a buffer destination advances I, also when the store fails unless
     // keepIOnFailure.
     int send(int destination, const QByteArray& bytes, bool keepIOnFailure = false);
+    // The three parts of the operand as byte numbers; empty once the step has failed with the
+    // splitter's message, or with badPart when a part is no byte number.
+    std::optional<std::array<int, 3>> threeBytes(const QString& badPart);
     int fill();
     int text();
     int nvText();
@@ -96,18 +101,30 @@ int PrintStep::run(const Member& member)
     return OutcomeNext;
 }
 
-int PrintStep::fill()
+std::optional<std::array<int, 3>> PrintStep::threeBytes(const QString& badPart)
 {
     const std::optional<ThreeArguments> parts = SplitThreeArguments(call_.operand());
+    if (!parts) {
+        call_.fail(ThreeArgumentsMessage(call_.mnemonic));
+        return std::nullopt;
+    }
+    const std::array<int, 3> values = {ByteOperand(call_, parts->first), ByteOperand(call_, parts->second),
+                                       ByteOperand(call_, parts->third)};
+    if (values[0] < 0 || values[1] < 0 || values[2] < 0) {
+        call_.fail(badPart);
+        return std::nullopt;
+    }
+    return values;
+}
+
+int PrintStep::fill()
+{
+    const auto parts = threeBytes(QStringLiteral(
+        "PrintFill requires 3 arguments separated by commas. The first is the destination. The second is the total "
+        "number of characters. The third is the character code to fill with."));
     if (!parts)
-        return call_.fail(ThreeArgumentsMessage(call_.mnemonic));
-    const int destination = ByteOperand(call_, parts->first);
-    const int count = ByteOperand(call_, parts->second);
-    const int code = ByteOperand(call_, parts->third);
-    if (destination < 0 || count < 0 || code < 0)
-        return call_.fail(QStringLiteral("PrintFill requires 3 arguments separated by commas. The first is the "
-                                         "destination. The second is the total number of characters. The third is "
-                                         "the character code to fill with."));
+        return OutcomeError;
+    const auto [destination, count, code] = *parts;
     return send(destination, QByteArray(count, char(code)), true);
 }
 
@@ -141,17 +158,13 @@ int PrintStep::nvText()
 
 int PrintStep::w(bool variable)
 {
-    const std::optional<ThreeArguments> parts = SplitThreeArguments(call_.operand());
+    const auto parts = threeBytes(call_.mnemonic
+                                  + QStringLiteral(" requires 3 arguments separated by commas. The first is the "
+                                                   "destination. The second is the total number of characters. The "
+                                                   "third is the maxiumum number of decimal places."));
     if (!parts)
-        return call_.fail(ThreeArgumentsMessage(call_.mnemonic));
-    const int destination = ByteOperand(call_, parts->first);
-    const int width = ByteOperand(call_, parts->second);
-    const int decimals = ByteOperand(call_, parts->third);
-    if (destination < 0 || width < 0 || decimals < 0)
-        return call_.fail(call_.mnemonic
-                          + QStringLiteral(" requires 3 arguments separated by commas. The first is the destination. "
-                                           "The second is the total number of characters. The third is the maxiumum "
-                                           "number of decimal places."));
+        return OutcomeError;
+    const auto [destination, width, decimals] = *parts;
     if (width > 9)
         return call_.fail(QStringLiteral("The maximum number of character positions allowed in ") + call_.mnemonic
                           + QStringLiteral(" is 9"));

@@ -63,7 +63,7 @@ frmSIO::frmSIO(SimSerialPort& model, QWidget* parent)
     // Transmitted: hex over characters, the scroll bar, and the counter and freeze switch.
     auto* fraTx = new QGroupBox(QStringLiteral("Transmitted"), this);
     fraTx->setObjectName(QStringLiteral("fraTx"));
-    const int viewWidth = cw * SimSerialPort::ShownCharacters * 3 + 12;
+    const int viewWidth = cw * (SimSerialPort::ShownCharacters * 3 + 2) + 12;
     auto makeView = [&](const char* name, int top) {
         auto* box = new QLineEdit(fraTx);
         box->setObjectName(QLatin1String(name));
@@ -144,7 +144,7 @@ frmSIO::frmSIO(SimSerialPort& model, QWidget* parent)
     auto* ruler = new QLabel(QStringLiteral("012345678901234567890123456789012345678901234567890123456789"), fraRx);
     ruler->setObjectName(QStringLiteral("lblRuler"));
     ruler->setFont(font);
-    ruler->setGeometry(margin, rulerTop, cw * RulerColumns + 4, lh);
+    ruler->setGeometry(margin, rulerTop, cw * (RulerColumns + 2) + 4, lh);
     lblRxDataBuffer_ = new QLabel(fraRx);
     lblRxDataBuffer_->setObjectName(QStringLiteral("lblRxDataBuffer"));
     lblRxDataBuffer_->setFont(font);
@@ -153,7 +153,7 @@ frmSIO::frmSIO(SimSerialPort& model, QWidget* parent)
     lblRxDataBuffer_->setFrameShape(QFrame::Panel);
     lblRxDataBuffer_->setFrameShadow(QFrame::Sunken);
     const int bufferLines = SimSerialPort::RxLimit * 3 / RulerColumns;
-    lblRxDataBuffer_->setGeometry(margin, rulerTop + lh, cw * RulerColumns + 4, lh * bufferLines + 6);
+    lblRxDataBuffer_->setGeometry(margin, rulerTop + lh, cw * (RulerColumns + 2) + 4, lh * bufferLines + 6);
     const int rxHeight = rulerTop + lh + lh * bufferLines + 6 + margin;
     fraRx->setGeometry(margin, margin + txHeight + margin, frameWidth, rxHeight);
 

@@ -204,13 +204,13 @@ TEST_F(SimSerialPortTest, EntryBoxesInAsciiAndHex)
     EXPECT_EQ(SimSerialPort::ParseHexEntry(QStringLiteral("4x1")), QByteArray("\x41")) << "other characters skipped";
 
     for (const QChar c : QStringLiteral("aZ~ \n\b"))
-        EXPECT_TRUE(SimSerialPort::AcceptsEntryKey(c, false)) << c.unicode();
+        EXPECT_TRUE(SimSerialPort::AcceptsEntryKey(c, false)) << int(c.unicode());
     for (const QChar c : QStringLiteral("\r\t") + QChar(233))
-        EXPECT_FALSE(SimSerialPort::AcceptsEntryKey(c, false)) << c.unicode();
+        EXPECT_FALSE(SimSerialPort::AcceptsEntryKey(c, false)) << int(c.unicode());
     for (const QChar c : QStringLiteral("09afAF \b"))
-        EXPECT_TRUE(SimSerialPort::AcceptsEntryKey(c, true)) << c.unicode();
+        EXPECT_TRUE(SimSerialPort::AcceptsEntryKey(c, true)) << int(c.unicode());
     for (const QChar c : QStringLiteral("gG,\n"))
-        EXPECT_FALSE(SimSerialPort::AcceptsEntryKey(c, true)) << c.unicode();
+        EXPECT_FALSE(SimSerialPort::AcceptsEntryKey(c, true)) << int(c.unicode());
 
     // Switching the format rewrites the boxes from their bytes.
     sio.SetEntryText(2, QStringLiteral("AB"));
@@ -240,7 +240,7 @@ TEST_F(SimSerialPortTest, SettingsSection)
 {
     ClearSettingsLines();
     CallArgs& lines = SettingsLines();
-    const QStringList section = {"TOP=150", "LEFT=300", "WIDTH=9999", "HEIGHT=9999", "VISIBLE=-1", "WINDOWSTATE=0",
+    const QStringList section = {"TOP=150", "LEFT=300", "HEIGHT=9999", "WIDTH=9999", "VISIBLE=True", "WINDOWSTATE=0",
                                  "FORMAT=2", "EXTRA=1", ""};
     for (int i = 0; i < section.size(); ++i)
         lines[i + 1] = section.at(i);

@@ -66,7 +66,7 @@ TEST_F(SimSerialWindowTest, TheTransmittedFrame)
     window->Flush();
     EXPECT_TRUE(window->scrTxDisp()->isEnabled());
     EXPECT_EQ(window->scrTxDisp()->value(), 42);
-    window->scrTxDisp()->setValue(22);
+    window->scrTxDisp()->setValue(20); // the end of the 20 shown: the oldest
     window->Flush();
     EXPECT_EQ(window->txtTxASCII()->text().remove(u' '), QStringLiteral("Hi") + QString(18, u'z'));
 
