@@ -184,6 +184,7 @@ TEST_F(EditorMenus, TheWholeTree)
         "  mnuWQC|OB&QC|Ctrl+Q",
         "  mnuWNVEM|&NVEM|",
         "  mnuWSerial|&Serial|",
+        "  mnuWCommandPad|&CommandPad|",
         "  mnuNexlo|Nexlo|",
         "  -",
         "  mnuBackDrop|Anti-static mat|Ctrl+B",
