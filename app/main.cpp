@@ -16,18 +16,22 @@
 #include "peripherals/devices/core/AnalogChannels.h"
 #include "peripherals/devices/core/NetworkStatus.h"
 #include "peripherals/devices/core/QuadratureCounter.h"
+#include "peripherals/devices/core/SimSerialPort.h"
 #include "peripherals/devices/core/TspPanel.h"
 #include "peripherals/devices/core/UVRegisters.h"
 #include "peripherals/devices/ui/frmAnalog.h"
 #include "peripherals/devices/ui/frmNexlo.h"
 #include "peripherals/devices/ui/frmOBQC.h"
+#include "peripherals/devices/ui/frmSIO.h"
 #include "peripherals/devices/ui/frmTSP.h"
 #include "peripherals/devices/ui/frmUV.h"
+#include "peripherals/io/core/CommandPad.h"
 #include "peripherals/io/core/DataMemory.h"
 #include "peripherals/io/core/DigitalIO.h"
 #include "peripherals/io/core/Nvem0Source.h"
 #include "peripherals/io/core/NvMemory.h"
 #include "peripherals/io/core/TimerBank.h"
+#include "peripherals/io/ui/frmCommandPad.h"
 #include "peripherals/io/ui/frmDataMem.h"
 #include "peripherals/io/ui/frmIOsim.h"
 #include "peripherals/io/ui/frmNVEM.h"
@@ -106,7 +110,7 @@ int main(int argc, char** argv)
     // The simulator: one processor for every editor window, with the models built so far (data
     // memory, digital I/O, timers, U and V, non-volatile memory, real-time clock, the pause
     // window, the character display, analog channels, quadrature counter, serial-device panel,
-    // network) and stand-ins for the others (serial port, floating point, the comms monitor's
+    // network, the simulated serial port) and stand-ins for the others (floating point, the comms monitor's
     // simulated-receive box).
     morva::TranslatorSymbolSource operandSymbols;
     morva::StandInFloatVariableRefresh floatVariables;
@@ -125,11 +129,12 @@ int main(int argc, char** argv)
     morva::RegistryNvem0Source nvem0;
     morva::NvMemory nvMemory(nvem0);
     morva::LcdModel display;
+    morva::SimSerialPort serialPort;
     morva::SimulatorCore simulator(morva::SimulatorPorts{.timers = timerBank,
                                                          .pulse = digitalIO,
                                                          .quadratureAdvance = quadrature,
                                                          .clock = standInPorts.rtc,
-                                                         .serial = standInPorts,
+                                                         .serial = serialPort,
                                                          .memory = dataMemory,
                                                          .ioNames = digitalIO,
                                                          .io = digitalIO,
@@ -148,6 +153,8 @@ int main(int argc, char** argv)
                                                          .pause = pauseWindow,
                                                          .rxSim = standInPorts.rxSim});
     morva::SimulatorStartup simulatorStartup(simulator, &quadrature);
+    // The instruction keypad executes single instructions through the simulator's executor.
+    morva::CommandPad commandPad(simulator.Executor(), operandSymbols, documentSymbols);
 
     // The board link: the board's points go to the simulated I/O; the communications window,
     // the comms monitor, the analog model, the full identification and the terminal are
@@ -186,6 +193,8 @@ int main(int argc, char** argv)
         morva::RegisterQuadratureWindow(quadrature),
         morva::RegisterNetworkWindow(network),
         morva::RegisterDisplayWindow(display),
+        morva::RegisterSimSerialWindow(serialPort),
+        morva::RegisterCommandPadWindow(commandPad),
     };
     QPointer<morva::TspPanelWindows> tspWindows = morva::RegisterTspPanel(tspPanel);
     // The Board Type dialog, made at start-up's first request; a model chosen by hand goes to the

@@ -307,6 +307,9 @@ void frmNotePad::BuildMenus()
     toggle(QStringLiteral("mnuWQC"), QStringLiteral("OB&QC"), Ctrl | Qt::Key_Q, QStringLiteral("frmOBQC"), NoRememberRequest);
     toggle(QStringLiteral("mnuWNVEM"), QStringLiteral("&NVEM"), 0, NvemWindowName, NvemRememberVisibility);
     toggle(QStringLiteral("mnuWSerial"), QStringLiteral("&Serial"), 0, QStringLiteral("frmSIO"), NoRememberRequest);
+    // The instruction keypad has no menu entry of its own elsewhere: it is toggled here.
+    toggle(QStringLiteral("mnuWCommandPad"), QStringLiteral("&CommandPad"), 0, QStringLiteral("frmCommandPad"),
+           CommandPadRememberVisibility);
     toggle(QStringLiteral("mnuNexlo"), QStringLiteral("Nexlo"), 0, QStringLiteral("frmNexlo"), NoRememberRequest);
     mnuWindow->addSeparator();
     addItem(mnuWindow, QStringLiteral("mnuBackDrop"), QStringLiteral("Anti-static mat"), Ctrl | Qt::Key_B,

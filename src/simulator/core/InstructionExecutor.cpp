@@ -11,10 +11,13 @@
 #include "simulator/core/DeviceInstructions.h"
 #include "simulator/core/DigitalIoInstructions.h"
 #include "simulator/core/NvInstructions.h"
+#include "simulator/core/PanelOutputInstructions.h"
+#include "simulator/core/PermanentMemoryInstructions.h"
 #include "simulator/core/RegisterInstructions.h"
 #include "simulator/core/RtcInstructions.h"
 #include "simulator/core/SemaphoreInstructions.h"
 #include "simulator/core/TimeInstructions.h"
+#include "simulator/core/SerialPortInstructions.h"
 #include "simulator/core/UVInstructions.h"
 
 namespace morva {
@@ -177,6 +180,12 @@ int InstructionExecutor::dispatch(const FamilyMatch& match, InstructionCall& cal
         return ExecuteTimeInstruction(call, processor_, ports_, clock_);
     case InstructionFamily::DigitalIo:
         return ExecuteDigitalIoInstruction(call, processor_, ports_, clock_);
+    case InstructionFamily::PanelOutput:
+        return ExecutePanelOutputInstruction(call, processor_, ports_);
+    case InstructionFamily::SerialPort:
+        return ExecuteSerialPortInstruction(call, processor_, ports_);
+    case InstructionFamily::PermanentMemory:
+        return ExecutePermanentMemoryInstruction(call, processor_, ports_);
     case InstructionFamily::Executor: // CLRINSTCOUNT
         processor_.InstructionsSinceYield = 0;
         return OutcomeNext;

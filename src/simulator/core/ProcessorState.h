@@ -91,6 +91,8 @@ public:
 
     // The simulated PERMRECALL's report about the permanent store: 0 OK, 1 old, 2 no data.
     int PermRecallMode = 0;
+    // A PERMSTORE that could not write the store has said so (once while the program runs).
+    bool PermStoreFailureReported = false;
 
     // "Returning to line" lines written to the start-up log since Run > Reset or the start of Go.
     int LoggedReturns = 0;

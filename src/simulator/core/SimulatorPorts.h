@@ -12,6 +12,7 @@
 #include "simulator/core/DisplayPort.h"
 #include "simulator/core/FloatUnitPort.h"
 #include "simulator/core/NvMemoryPort.h"
+#include "simulator/core/SerialPortPort.h"
 #include "simulator/core/UVRegistersPort.h"
 #include "simulator/core/DocumentSymbolReset.h"
 #include "simulator/core/RtcRegisters.h"
@@ -65,13 +66,6 @@ public:
     virtual void WriteUSetV(const QByteArray& bytes) = 0;
 };
 
-// The simulated serial port's own reset.
-class SerialPortReset {
-public:
-    virtual ~SerialPortReset() = default;
-    virtual void Reset() = 0;
-};
-
 // The symbol names of the digital inputs and outputs, which the I/O window shows on hover: the
 // IEQU and OEQU lines name them as the program runs over them.
 class IoPointNames {
@@ -88,7 +82,7 @@ struct SimulatorPorts {
     // Advanced by every instruction's time step and by PAUSE.
     QuadratureCounterAdvance& quadratureAdvance;
     RealTimeClock& clock;
-    SerialPortReset& serial;
+    SerialPortPort& serial;
     DataMemoryPort& memory;
     IoPointNames& ioNames;
     DigitalIOPort& io;

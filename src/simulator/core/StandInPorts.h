@@ -107,6 +107,28 @@ private:
     }
 };
 
+// The serial port: what is transmitted is kept, the receive buffer stays empty, resets are
+// counted.
+class StandInSerialPort : public SerialPortPort {
+public:
+    void Reset() override { ++serialResets; }
+    void TransmitText(const QByteArray& bytes) override { transmitted += bytes; }
+    int ComTx_Space() const override { return 100; }
+    int COMRX_FindXInBuf(int) const override { return 255; }
+    void DeleteXCharacters(int) override {}
+    int ComRx_ReadOne() override { return -1; }
+    int ComRx_Peek(int) const override { return -1; }
+    int COMRX_BufLen() const override { return 0; }
+    QString COMRX_fGetNum(int) override { return QStringLiteral("NaN"); }
+    int ComRx_GetHex() override { return -1; }
+    int COMRX_Trim(int) override { return 0; }
+    int COM_Flags() const override { return 10; }
+    QByteArray GetRxBuffer() const override { return QByteArray(); }
+
+    int serialResets = 0;
+    QByteArray transmitted;
+};
+
 // W and Q held as texts, "0" at first; the texts are not interpreted: W's class is 0, its bytes
 // and integer are zero, W and Q compare unordered.
 class StandInFloatUnit : public FloatUnitPort {
@@ -197,7 +219,7 @@ public:
 class StandInPorts : public TimersPort,
                      public PulseTicks,
                      public QuadratureCounterAdvance,
-                     public SerialPortReset,
+                     public StandInSerialPort,
                      public IoPointNames,
                      public ClockTextOutput,
                      public RunStatusDisplay {
@@ -214,7 +236,6 @@ public:
         ++quadratureSteps;
         quadratureSeconds += seconds;
     }
-    void Reset() override { ++serialResets; }
     void NameInput(int point, const QString& name) override;
     void NameOutput(int point, const QString& name) override;
     void WriteUSetV(const QByteArray& bytes) override;
@@ -223,7 +244,12 @@ public:
     SimulatorPorts Ports(DataMemoryPort& memory) { return Ports(memory, uv, nv); }
     SimulatorPorts Ports(DataMemoryPort& memory, UVRegistersPort& uvRegisters, NvMemoryPort& nvMemory)
     {
-        return SimulatorPorts{.timers = *this, .pulse = *this, .quadratureAdvance = *this, .clock = rtc, .serial = *this,
+        return Ports(memory, uvRegisters, nvMemory, *this);
+    }
+    SimulatorPorts Ports(DataMemoryPort& memory, UVRegistersPort& uvRegisters, NvMemoryPort& nvMemory,
+                         SerialPortPort& serial)
+    {
+        return SimulatorPorts{.timers = *this, .pulse = *this, .quadratureAdvance = *this, .clock = rtc, .serial = serial,
                               .memory = memory, .ioNames = *this, .io = io, .uv = uvRegisters, .nv = nvMemory,
                               .clockTexts = *this, .documentSymbols = documentSymbols, .symbols = operandSymbols,
                               .floats = floats, .display = display, .analog = devices, .quadrature = devices,
@@ -240,7 +266,6 @@ public:
     long long pulseTicks = 0;
     long long quadratureSteps = 0;
     double quadratureSeconds = 0;
-    int serialResets = 0;
     QList<QPair<int, QString>> namedInputs;
     QList<QPair<int, QString>> namedOutputs;
     StandInDigitalIO io;
@@ -266,7 +291,7 @@ struct PortOverrides {
     PulseTicks* pulse = nullptr;
     QuadratureCounterAdvance* quadratureAdvance = nullptr;
     RealTimeClock* clock = nullptr;
-    SerialPortReset* serial = nullptr;
+    SerialPortPort* serial = nullptr;
     DataMemoryPort* memory = nullptr;
     IoPointNames* ioNames = nullptr;
     DigitalIOPort* io = nullptr;

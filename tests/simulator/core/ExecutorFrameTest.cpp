@@ -75,8 +75,8 @@ TEST_F(ExecutorFrameTest, RedrawsTheRegistersOnlyAfterANormalEnd)
 
 TEST_F(ExecutorFrameTest, FamiliesStillToComeNameThemselves)
 {
-    EXPECT_EQ(Execute("PermStore"), OutcomeError);
-    EXPECT_EQ(record.at(FieldLine), QStringLiteral("The permanent memory instructions are not simulated yet (PermStore)."));
+    EXPECT_EQ(Execute("FAdd", "1"), OutcomeError);
+    EXPECT_TRUE(record.at(FieldLine).endsWith(QStringLiteral("not simulated yet (FAdd)."))) << record.at(FieldLine).toStdString();
 }
 
 TEST_F(ExecutorFrameTest, AnIndexedFormRunsAsItsPlainFormAndAPrefixIsNoted)

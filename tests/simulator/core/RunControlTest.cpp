@@ -233,7 +233,7 @@ TEST_F(RunControlTest, PermanentMemoryModeIsSharedWithTheExecutor)
 }
 
 // Reset's order, with every party writing into one log.
-class LoggingParties : public RtcClock, public SerialPortReset {
+class LoggingParties : public RtcClock, public StandInSerialPort {
 public:
     void SetClockFromPc() override { log.append(QStringLiteral("frmVP")); }
     void Reset() override { log.append(QStringLiteral("serial")); }

@@ -1,0 +1,79 @@
+#pragma once
+// The instruction keypad ("CommandPad"): sixteen keys, each one instruction of the vocabulary
+// (its keypad position), that execute that instruction at once on the simulated controller,
+// outside the program, through the executor's own entry. An instruction with an operand asks
+// for it first, again and again until it is a byte value or the user gives up. The outcome of
+// the instruction is ignored but for its error: the editor's line does not move. The window is a
+// view of it.
+#include "instructions/core/OperandSymbols.h"
+#include "shell/core/RememberedVisibility.h"
+#include "shell/core/RequestCodes.h"
+#include "shell/core/WindowRegistry.h"
+#include "simulator/core/DocumentSymbolReset.h"
+#include "simulator/core/InstructionExecutor.h"
+#include "simulator/core/StoredPlacement.h"
+
+#include <QString>
+#include <array>
+
+namespace morva {
+
+inline const QString CommandPadWindowName = QStringLiteral("frmCommandPad");
+
+enum CommandPadRequest : int {
+    PadLoadSettings = RequestLoadSettings, // the keypad keeps no settings
+    PadSaveSettings = RequestSaveSettings,
+    PadLinkStateChanged = 3, // args(1) the link state
+    PadRememberVisibility = CommandPadRememberVisibility,
+};
+
+class CommandPadView {
+public:
+    virtual ~CommandPadView() = default;
+    virtual PlaceableWindow& Placement() = 0;
+};
+
+class CommandPad : public CallFormTarget, public HasPlacement {
+public:
+    static constexpr int KeyCount = 16;
+
+    CommandPad(InstructionRunner& runner, OperandSymbolSource& symbols, DocumentSymbolReset& documentSymbols);
+    CommandPad(const CommandPad&) = delete;
+    CommandPad& operator=(const CommandPad&) = delete;
+
+    void AttachView(CommandPadView* view) { view_ = view; }
+
+    // The requests (CommandPadRequest); always 0.
+    int CallForm(int code, CallArgs& args) override;
+    PlaceableWindow* Placement() override { return &placement(); }
+    void LinkStateChanged(int linkState);
+    void RememberVisibility();
+    // The window became active: it is to be restored after a board link.
+    void Activated() { remembered_ = true; }
+    bool RememberedVisible() const { return remembered_; }
+
+    // The captions of the keys by index (row - 1) x 4 + (column - 1) from the vocabulary in
+    // force; empty for a key without an instruction. A later entry at a position wins.
+    static std::array<QString, KeyCount> KeyCaptions();
+    // "INPUT" -> "Input".
+    static QString Caption(const QString& name);
+    // The question for an instruction's operand, with the I/O note where it belongs.
+    static QString OperandPrompt(const QString& caption);
+
+    // A key pressed: the instruction of the caption is executed, after asking for its operand.
+    void Press(const QString& caption);
+
+private:
+    PlaceableWindow& placement() { return view_ ? view_->Placement() : kept_; }
+    // The operand typed, accepted; empty when the user gave up.
+    QString askOperand(const QString& caption);
+
+    InstructionRunner& runner_;
+    OperandSymbolSource& symbols_;
+    DocumentSymbolReset& documentSymbols_;
+    CommandPadView* view_ = nullptr;
+    StoredPlacement kept_;
+    bool remembered_ = false;
+};
+
+} // namespace morva
