@@ -6,7 +6,9 @@
 #include "editor/ui/frmMiniTute.h"
 #include "instructions/core/InstructionSet.h"
 #include "instructions/ui/frmDialects.h"
+#include "peripherals/devices/core/FloatUnit.h"
 #include "peripherals/devices/core/UVRegisters.h"
+#include "peripherals/devices/ui/frmFPoint.h"
 #include "peripherals/devices/ui/frmUV.h"
 #include "peripherals/io/core/DataMemory.h"
 #include "peripherals/io/core/DigitalIO.h"
@@ -79,13 +81,20 @@ int main(int argc, char** argv)
     morva::EditorDocuments translatorEditor;
 
     // The simulator: one processor for every editor window, with the models built so far (data
-    // memory, digital I/O, U and V, non-volatile memory, real-time clock) and stand-ins for the
-    // others (timers, time step, quadrature counter, serial port, display texts).
+    // memory, digital I/O, U and V, non-volatile memory, real-time clock, floating point) and
+    // stand-ins for the others (timers, time step, quadrature counter, serial port, display texts,
+    // the analog channels of the floating-point unit).
     morva::TranslatorSymbolSource operandSymbols;
-    morva::StandInFloatVariableRefresh floatVariables;
+    morva::FloatVariableRelay floatVariables;
     morva::RegistryDocumentSymbolReset documentSymbols;
     morva::DataMemory dataMemory(floatVariables, documentSymbols, operandSymbols);
     morva::StandInPorts standInPorts;
+    morva::StandInFloatAnalog floatAnalog;
+    morva::FloatUnit floatUnit(morva::FloatExecutorPorts{.memory = dataMemory,
+                                                         .analog = floatAnalog,
+                                                         .timers = standInPorts.timerValues,
+                                                         .symbols = operandSymbols});
+    floatVariables.SetTarget(&floatUnit);
     morva::NoAnalogInputLinks analogLinks;
     morva::DigitalIO digitalIO(standInPorts, analogLinks);
     morva::UVRegisters uvRegisters;
@@ -104,7 +113,8 @@ int main(int argc, char** argv)
                                                          .clockTexts = standInPorts,
                                                          .documentSymbols = documentSymbols,
                                                          .symbols = operandSymbols,
-                                                         .floats = standInPorts.floats});
+                                                         .floats = floatUnit,
+                                                         .timerValues = standInPorts.timerValues});
     morva::SimulatorStartup simulatorStartup(simulator);
     morva::SimulatorRunFactory runs(simulator);
     morva::Documents().SetRunFactory(&runs);
@@ -119,6 +129,7 @@ int main(int argc, char** argv)
         morva::RegisterDataMemoryWindow(dataMemory),
         morva::RegisterDigitalIOWindow(digitalIO),
         morva::RegisterUVWindow(uvRegisters),
+        morva::RegisterFPointWindow(floatUnit),
         morva::RegisterNvemWindow(nvMemory),
         morva::RegisterRegisterWindow(simulator, standInPorts.rtc),
     };

@@ -6,6 +6,7 @@
 #include "shell/core/Services.h"
 #include "simulator/core/ControlFlowInstructions.h"
 #include "simulator/core/DataMemoryInstructions.h"
+#include "simulator/core/FloatInstructions.h"
 #include "simulator/core/NvInstructions.h"
 #include "simulator/core/RegisterInstructions.h"
 #include "simulator/core/RtcInstructions.h"
@@ -105,7 +106,8 @@ int InstructionExecutor::ExecuteInstruction(LineRecord& record)
     ports_.pulse.TickPulse();
     ports_.time.TimeStep();
 
-    InstructionCall call{record, ports_.symbols, record.at(FieldLine), known->mnemonic, known->upper, found.isIndexed};
+    InstructionCall call{record,        ports_.symbols,  record.at(FieldLine), known->mnemonic,
+                         known->upper,  found.isIndexed, found.operandType};
     record[FieldLine].clear();
     const int outcome = dispatch(known->match, call);
     if (outcome != OutcomeError)
@@ -160,6 +162,8 @@ int InstructionExecutor::dispatch(const FamilyMatch& match, InstructionCall& cal
         return ExecuteNvInstruction(call, processor_, ports_);
     case InstructionFamily::RealTimeClock:
         return ExecuteRtcInstruction(call, processor_, ports_);
+    case InstructionFamily::FloatingPoint:
+        return ExecuteFloatingPointInstruction(call, processor_, ports_);
     case InstructionFamily::Executor: // CLRINSTCOUNT
         processor_.InstructionsSinceYield = 0;
         return OutcomeNext;

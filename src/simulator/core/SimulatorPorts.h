@@ -12,6 +12,7 @@
 #include "simulator/core/UVRegistersPort.h"
 #include "simulator/core/DocumentSymbolReset.h"
 #include "simulator/core/RtcRegisters.h"
+#include "simulator/core/TimerValuesPort.h"
 
 #include <QByteArray>
 #include <QString>
@@ -114,6 +115,8 @@ struct SimulatorPorts {
     OperandSymbolSource& symbols;
     // The floating-point unit: W and Q.
     FloatUnitPort& floats;
+    // The timers' values by number (FSETTIMER, FGETTIMER).
+    TimerValuesPort& timerValues;
 };
 
 } // namespace morva

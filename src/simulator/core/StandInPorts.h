@@ -117,9 +117,32 @@ public:
     QByteArray GetWInteger() const override { return QByteArray(4, '\0'); }
     void SetWInteger(const QByteArray&) override { ++byteWrites; }
     int CompareWQ() const override { return 0; }
+    // Every F-prefix instruction is unknown to it.
+    int ExecuteFloatInstruction(FloatInstruction& instruction) override
+    {
+        instruction.text.clear();
+        return FloatFailed;
+    }
 
     QString w = QStringLiteral("0");
     int byteWrites = 0;
+};
+
+// Timers that all read "0" and take every value.
+class StandInTimerValues : public TimerValuesPort {
+public:
+    QString SetTimer(int timer, qint32 value) override
+    {
+        loads.append({timer, value});
+        return QString();
+    }
+    QString GetTimerText(int, QString& text) override
+    {
+        text = QStringLiteral("0");
+        return QString();
+    }
+
+    QList<QPair<int, qint32>> loads; // timer and value, oldest first
 };
 
 class StandInPorts : public TimerTicks,
@@ -149,7 +172,7 @@ public:
     SimulatorPorts Ports(DataMemoryPort& memory) { return Ports(memory, uv, nv); }
     SimulatorPorts Ports(DataMemoryPort& memory, UVRegistersPort& uvRegisters, NvMemoryPort& nvMemory)
     {
-        return SimulatorPorts{*this, *this, *this, rtc, *this, memory, *this, io, uvRegisters, nvMemory, *this, documentSymbols, operandSymbols, floats};
+        return SimulatorPorts{*this, *this, *this, rtc, *this, memory, *this, io, uvRegisters, nvMemory, *this, documentSymbols, operandSymbols, floats, timerValues};
     }
 
     StandInUVRegisters uv;
@@ -168,6 +191,7 @@ public:
     QList<QPair<int, QString>> namedOutputs;
     StandInDigitalIO io;
     StandInFloatUnit floats;
+    StandInTimerValues timerValues;
 };
 
 } // namespace morva

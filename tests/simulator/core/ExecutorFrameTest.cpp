@@ -139,7 +139,7 @@ TEST_F(ExecutorFrameTest, OperandNamesAreLookedUpInTheSourceTheSimulatorWasHande
     symbols.symbols = {{"LIMIT", 40}};
     const SimulatorPorts p = ports.Ports(memory);
     SimulatorCore own(SimulatorPorts{p.timers, p.pulse, p.time, p.clock, p.serial, p.memory, p.ioNames, p.io, p.uv, p.nv,
-                                     p.clockTexts, p.documentSymbols, symbols, p.floats});
+                                     p.clockTexts, p.documentSymbols, symbols, p.floats, p.timerValues});
 
     const struct {
         const char* operand;

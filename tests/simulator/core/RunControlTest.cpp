@@ -276,7 +276,8 @@ TEST(RunControlReset, ResetsInItsOrderAndPutsTheHighlightOnLineZero)
     RegistryDocumentSymbolReset symbols;
     DataMemory memory(floats, symbols, standIns.operandSymbols);
     SimulatorCore core(SimulatorPorts{standIns, standIns, standIns, parties, parties, memory, standIns, standIns.io,
-                                      standIns.uv, standIns.nv, standIns, symbols, standIns.operandSymbols, standIns.floats});
+                                      standIns.uv, standIns.nv, standIns, symbols, standIns.operandSymbols, standIns.floats,
+                                      standIns.timerValues});
     LoggingDocument document(parties.log);
     RecordingRunWindow window;
     RunControl run(core, document, window);
