@@ -3,6 +3,7 @@
 // it is told, an executor that follows a script, and a fixture that makes the simulator with
 // the stand-in ports and the vocabulary of a dialect.
 #include "instructions/core/Dialects.h"
+#include "peripherals/devices/core/FloatUnit.h"
 #include "peripherals/devices/core/UVRegisters.h"
 #include "peripherals/io/core/DataMemory.h"
 #include "peripherals/io/core/NvMemory.h"
@@ -152,8 +153,8 @@ private:
     bool executing_ = false;
 };
 
-// The simulator with stand-in ports, the data memory, the U and V registers and the non-volatile
-// memory (its NVEM0 table through the current editor window), and the vocabulary of a dialect in force ("Anything goes"
+// The simulator with stand-in ports, the data memory, the U and V registers, the floating-point
+// unit and the non-volatile memory (its NVEM0 table through the current editor window), and the vocabulary of a dialect in force ("Anything goes"
 // unless the test says otherwise).
 class SimulatorTest : public testing::Test {
 protected:
@@ -200,7 +201,9 @@ protected:
     UVRegisters uv;
     RegistryNvem0Source nvem0;
     NvMemory nv{nvem0};
-    SimulatorCore core{ports.Ports(memory, uv, nv)};
+    StandInFloatAnalog analog;
+    FloatUnit fpu{FloatExecutorPorts{memory, analog, ports.timerValues, ports.operandSymbols}};
+    SimulatorCore core{ports.Ports(memory, uv, nv, fpu)};
     LineRecord record;
 };
 

@@ -172,7 +172,12 @@ public:
     SimulatorPorts Ports(DataMemoryPort& memory) { return Ports(memory, uv, nv); }
     SimulatorPorts Ports(DataMemoryPort& memory, UVRegistersPort& uvRegisters, NvMemoryPort& nvMemory)
     {
-        return SimulatorPorts{*this, *this, *this, rtc, *this, memory, *this, io, uvRegisters, nvMemory, *this, documentSymbols, operandSymbols, floats, timerValues};
+        return Ports(memory, uvRegisters, nvMemory, floats);
+    }
+    SimulatorPorts Ports(DataMemoryPort& memory, UVRegistersPort& uvRegisters, NvMemoryPort& nvMemory,
+                         FloatUnitPort& floatUnit)
+    {
+        return SimulatorPorts{*this, *this, *this, rtc, *this, memory, *this, io, uvRegisters, nvMemory, *this, documentSymbols, operandSymbols, floatUnit, timerValues};
     }
 
     StandInUVRegisters uv;

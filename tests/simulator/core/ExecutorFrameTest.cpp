@@ -161,7 +161,7 @@ TEST_F(ExecutorFrameTest, ASecondLineWhileOneExecutesIsRefusedWithABeep)
 {
     NestingTimers timers;
     const SimulatorPorts p = ports.Ports(memory);
-    SimulatorPorts withTimers{timers, p.pulse, p.time, p.clock, p.serial, p.memory, p.ioNames, p.io, p.uv, p.nv, p.clockTexts, p.documentSymbols, p.symbols, p.floats};
+    SimulatorPorts withTimers{timers, p.pulse, p.time, p.clock, p.serial, p.memory, p.ioNames, p.io, p.uv, p.nv, p.clockTexts, p.documentSymbols, p.symbols, p.floats, p.timerValues};
     SimulatorCore nesting(withTimers);
 
     int nestedOutcome = 0;
