@@ -14,12 +14,14 @@
 #include "instructions/core/InstructionSet.h"
 #include "instructions/ui/frmDialects.h"
 #include "peripherals/devices/core/AnalogChannels.h"
+#include "peripherals/devices/core/FloatUnit.h"
 #include "peripherals/devices/core/NetworkStatus.h"
 #include "peripherals/devices/core/QuadratureCounter.h"
 #include "peripherals/devices/core/SimSerialPort.h"
 #include "peripherals/devices/core/TspPanel.h"
 #include "peripherals/devices/core/UVRegisters.h"
 #include "peripherals/devices/ui/frmAnalog.h"
+#include "peripherals/devices/ui/frmFPoint.h"
 #include "peripherals/devices/ui/frmNexlo.h"
 #include "peripherals/devices/ui/frmOBQC.h"
 #include "peripherals/devices/ui/frmSIO.h"
@@ -110,10 +112,10 @@ int main(int argc, char** argv)
     // The simulator: one processor for every editor window, with the models built so far (data
     // memory, digital I/O, timers, U and V, non-volatile memory, real-time clock, the pause
     // window, the character display, analog channels, quadrature counter, serial-device panel,
-    // network, the simulated serial port) and stand-ins for the others (floating point, the comms monitor's
-    // simulated-receive box).
+    // network, the simulated serial port, floating point) and a stand-in for the comms monitor's
+    // simulated-receive box.
     morva::TranslatorSymbolSource operandSymbols;
-    morva::StandInFloatVariableRefresh floatVariables;
+    morva::FloatVariableRelay floatVariables;
     morva::RegistryDocumentSymbolReset documentSymbols;
     morva::DataMemory dataMemory(floatVariables, documentSymbols, operandSymbols);
     morva::StandInPorts standInPorts;
@@ -125,6 +127,13 @@ int main(int argc, char** argv)
     morva::QuadratureCounter quadrature;
     morva::TspPanel tspPanel;
     morva::NetworkStatus network;
+    morva::TimerValuesOfBank timerValues(timerBank);
+    morva::FloatAnalogChannels floatAnalog(analog);
+    morva::FloatUnit floatUnit(morva::FloatExecutorPorts{.memory = dataMemory,
+                                                         .analog = floatAnalog,
+                                                         .timers = timerValues,
+                                                         .symbols = operandSymbols});
+    floatVariables.SetTarget(&floatUnit);
     morva::UVRegisters uvRegisters;
     morva::RegistryNvem0Source nvem0;
     morva::NvMemory nvMemory(nvem0);
@@ -143,7 +152,7 @@ int main(int argc, char** argv)
                                                          .clockTexts = standInPorts,
                                                          .documentSymbols = documentSymbols,
                                                          .symbols = operandSymbols,
-                                                         .floats = standInPorts.floats,
+                                                         .floats = floatUnit,
                                                          .display = display,
                                                          .analog = analog,
                                                          .quadrature = quadrature,
@@ -151,7 +160,8 @@ int main(int argc, char** argv)
                                                          .network = network,
                                                          .status = statusBar,
                                                          .pause = pauseWindow,
-                                                         .rxSim = standInPorts.rxSim});
+                                                         .rxSim = standInPorts.rxSim,
+                                                         .timerValues = timerValues});
     morva::SimulatorStartup simulatorStartup(simulator, &quadrature);
     // The instruction keypad executes single instructions through the simulator's executor.
     morva::CommandPad commandPad(simulator.Executor(), operandSymbols, documentSymbols);
@@ -187,6 +197,7 @@ int main(int argc, char** argv)
         morva::RegisterDigitalIOWindow(digitalIO),
         morva::RegisterTimersWindow(timerBank),
         morva::RegisterUVWindow(uvRegisters),
+        morva::RegisterFPointWindow(floatUnit),
         morva::RegisterNvemWindow(nvMemory),
         morva::RegisterRegisterWindow(simulator, standInPorts.rtc),
         morva::RegisterAnalogWindow(analog),

@@ -4,6 +4,7 @@
 // the stand-in ports and the vocabulary of a dialect.
 #include "instructions/core/Dialects.h"
 #include "peripherals/devices/core/SimSerialPort.h"
+#include "peripherals/devices/core/FloatUnit.h"
 #include "peripherals/devices/core/UVRegisters.h"
 #include "peripherals/io/core/DataMemory.h"
 #include "peripherals/io/core/NvMemory.h"
@@ -154,7 +155,7 @@ private:
 };
 
 // The simulator with stand-in ports, the data memory, the U and V registers, the simulated
-// serial port and the non-volatile memory (its NVEM0 table through the current editor window), and the vocabulary of a dialect in force ("Anything goes"
+// serial port, the floating-point unit and the non-volatile memory (its NVEM0 table through the current editor window), and the vocabulary of a dialect in force ("Anything goes"
 // unless the test says otherwise).
 class SimulatorTest : public testing::Test {
 protected:
@@ -202,7 +203,9 @@ protected:
     RegistryNvem0Source nvem0;
     NvMemory nv{nvem0};
     SimSerialPort serial;
-    SimulatorCore core{ports.Ports(memory, uv, nv, serial)};
+    StandInFloatAnalog analog;
+    FloatUnit fpu{FloatExecutorPorts{memory, analog, ports.timerValues, ports.operandSymbols}};
+    SimulatorCore core{ports.Ports(memory, uv, nv, serial, fpu)};
     LineRecord record;
 };
 

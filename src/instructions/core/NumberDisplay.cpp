@@ -27,7 +27,7 @@ QString FormatValue(int value, int radix, bool extra, const QString& floatBytes,
         QString text = QString::number(value).rightJustified(3, u' ').right(3);
         if (extra && !floatBytes.isEmpty()) {
             auto code = [&](int i) { return i < floatBytes.size() ? int(floatBytes.at(i).unicode() & 0xFF) : 0; };
-            text += QStringLiteral("  ") + (formatOne ? formatOne : FormatOne)(code(0), code(1), code(2), code(3));
+            text += QStringLiteral("  ") + (formatOne ? formatOne : IeeeFloatText)(code(0), code(1), code(2), code(3));
         }
         return text;
     }
@@ -88,7 +88,7 @@ QString DayMaskText(int mask, int today)
     return text;
 }
 
-QString FormatOne(int b1, int b2, int b3, int b4)
+QString IeeeFloatText(int b1, int b2, int b3, int b4)
 {
     return decodedFloatText(b1, b2, b3, b4);
 }

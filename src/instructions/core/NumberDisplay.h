@@ -19,7 +19,7 @@ using FloatBytesFormatter = std::function<QString(int b1, int b2, int b3, int b4
 
 // The text of one byte value in a radix; "" for a radix code that is none. With extra, radix 1
 // adds the float stored at that address (floatBytes, four characters in storage order) as
-// formatOne writes it (the floating-point window's own form; by default FormatOne) and radix 2
+// formatOne writes it (the floating-point window's own form; by default IeeeFloatText) and radix 2
 // the character of a printable value.
 QString FormatValue(int value, int radix, bool extra = false, const QString& floatBytes = QString(),
                     const FloatBytesFormatter& formatOne = {});
@@ -34,7 +34,8 @@ float LogScaleSeconds(double units);
 // "mtwtfss" with clear days as "-" and today upper case when set, "_" when clear.
 QString DayMaskText(int mask, int today);
 
-// The display text of a float given as its four bytes in storage order.
-QString FormatOne(int b1, int b2, int b3, int b4);
+// The display text of a float given as its four bytes in storage order, read as IEEE single
+// precision (denormals included); where no floating-point unit is at hand.
+QString IeeeFloatText(int b1, int b2, int b3, int b4);
 
 } // namespace morva

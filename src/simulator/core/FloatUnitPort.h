@@ -8,6 +8,25 @@
 
 namespace morva {
 
+// The answer of ExecuteFloatInstruction: 0 to 4 a condition code for R, or one of these.
+enum FloatStatus : int {
+    FloatDone = -1,          // nothing for the executor to do
+    FloatFailed = -2,        // text holds the message; empty for a mnemonic the unit does not know
+    FloatFixResult = -3,     // FIX: text one character (the byte), operand one character (the code)
+    FloatTookX = -4,         // FLOAT: X was consumed
+    FloatTimerRequest = -5,  // FSETTIMER: text the value, operand the timer and code characters
+    FloatPulseRequest = -7,  // FPULSE0: text the length, operand the code character
+};
+
+// An F-prefix instruction for the unit: in, the upper-case mnemonic, the operand (an address or
+// number already evaluated, as decimal text, or the operand as written) and X; out, the text
+// the instruction produced (empty when none) and the operand as the unit left it.
+struct FloatInstruction {
+    QString text;
+    QString operand;
+    int x = 0;
+};
+
 class FloatUnitPort {
 public:
     virtual ~FloatUnitPort() = default;
@@ -31,6 +50,8 @@ public:
     virtual void SetWInteger(const QByteArray& bytes) = 0;
     // 1 W > Q, 2 W = Q, 4 W < Q, 0 unordered.
     virtual int CompareWQ() const = 0;
+    // Executes an F-prefix instruction on W and Q (FloatStatus, or a condition code 0 to 4).
+    virtual int ExecuteFloatInstruction(FloatInstruction& instruction) = 0;
 };
 
 } // namespace morva

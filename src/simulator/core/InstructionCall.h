@@ -2,6 +2,7 @@
 // One source line as the families of instructions see it: the record, where names in its operand
 // are looked up, and its mnemonic as read.
 #include "instructions/core/OperandSymbols.h"
+#include "instructions/core/OperandTypes.h"
 #include "shell/core/CallArgs.h"
 #include "simulator/core/SimulatorCodes.h"
 
@@ -17,6 +18,7 @@ struct InstructionCall {
     QString mnemonic; // as written, without its prefix and the I of an indexed form
     QString upper;    // the same, upper case
     bool indexed = false;
+    OperandType operandType = OperandType::None; // as the vocabulary gives it
 
     QString operand() const { return record.at(FieldOperand); }
     QString label() const { return record.at(FieldLabel); }

@@ -10,6 +10,7 @@
 #include "simulator/core/DisplayInstructions.h"
 #include "simulator/core/DeviceInstructions.h"
 #include "simulator/core/DigitalIoInstructions.h"
+#include "simulator/core/FloatInstructions.h"
 #include "simulator/core/NvInstructions.h"
 #include "simulator/core/PanelOutputInstructions.h"
 #include "simulator/core/PermanentMemoryInstructions.h"
@@ -113,7 +114,8 @@ int InstructionExecutor::ExecuteInstruction(LineRecord& record)
     ports_.pulse.TickPulse();
     clock_.TimeStep();
 
-    InstructionCall call{record, ports_.symbols, record.at(FieldLine), known->mnemonic, known->upper, found.isIndexed};
+    InstructionCall call{record,        ports_.symbols,  record.at(FieldLine), known->mnemonic,
+                         known->upper,  found.isIndexed, found.operandType};
     record[FieldLine].clear();
     const int outcome = dispatch(known->match, call);
     if (outcome != OutcomeError)
@@ -186,6 +188,8 @@ int InstructionExecutor::dispatch(const FamilyMatch& match, InstructionCall& cal
         return ExecuteSerialPortInstruction(call, processor_, ports_);
     case InstructionFamily::PermanentMemory:
         return ExecutePermanentMemoryInstruction(call, processor_, ports_);
+    case InstructionFamily::FloatingPoint:
+        return ExecuteFloatingPointInstruction(call, processor_, ports_);
     case InstructionFamily::Executor: // CLRINSTCOUNT
         processor_.InstructionsSinceYield = 0;
         return OutcomeNext;

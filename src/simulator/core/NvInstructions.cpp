@@ -1,4 +1,6 @@
 #include "simulator/core/NvInstructions.h"
+#include "instructions/core/ControllerFloat.h"
+#include "instructions/core/DecimalText.h"
 #include "instructions/core/OperandParsing.h"
 #include "simulator/core/InstructionRoutines.h"
 
@@ -61,7 +63,7 @@ int byteAt(const QByteArray& bytes, int i)
 class NvStep {
 public:
     NvStep(InstructionCall& call, ProcessorState& p, const SimulatorPorts& ports)
-        : call_(call), p_(p), nv_(ports.nv), memory_(ports.memory)
+        : call_(call), p_(p), nv_(ports.nv), memory_(ports.memory), floats_(ports.floats)
     {
     }
 
@@ -85,11 +87,15 @@ private:
     int readToPointer();
     int readRecord();
     int writeRecord();
+    int floatRegister();
+    // W becomes the display text of a register's value as a 4-byte float.
+    void setW(int value) { floats_.SetWText(FloatDisplayText(float(value))); }
 
     InstructionCall& call_;
     ProcessorState& p_;
     NvMemoryPort& nv_;
     DataMemoryPort& memory_;
+    FloatUnitPort& floats_;
 };
 
 int NvStep::run(Op op)
@@ -162,8 +168,8 @@ int NvStep::run(Op op)
         const char byte = char(popX() & 255);
         return outcome(nv_.WriteNvAtPointer(*offset, QByteArray(1, byte)));
     }
-    case Op::FloatRegister:
-        return call_.fail(NotSimulatedYetMessage(InstructionFamily::NonVolatile, call_.mnemonic));
+    case Op::FloatRegister: // the members with W or Q
+        return floatRegister();
     }
     return OutcomeNext;
 }
@@ -234,6 +240,47 @@ int NvStep::writeRecord()
     if (!recalled.ok())
         return call_.fail(recalled.refusal);
     return outcome(nv_.WriteNvAtPointer(0, bytes));
+}
+
+int NvStep::floatRegister()
+{
+    const QString& m = call_.upper;
+    const bool pointer = m == QLatin1String("NVFPUTPTRW");
+    if (pointer || m == QLatin1String("NVFPUTRECNUMW")) { // Pointer (RecNum) = W rounded
+        const int wClass = floats_.ClassifyW();
+        if (wClass != 0 && wClass != 9)
+            return call_.fail(pointer ? QStringLiteral("W is not a suitable value for the NVEM pointer")
+                                      : QStringLiteral("W is not a suitable value for the NVEM record number"));
+        const double value = LeadingDecimal(floats_.WText().trimmed().toUpper(), true);
+        return outcome(pointer ? nv_.SetPointer(value) : nv_.SetRecNum(value));
+    }
+    if (m == QLatin1String("NVFGETPTRW")) {
+        setW(nv_.Pointer());
+        return OutcomeNext;
+    }
+    if (m == QLatin1String("NVFGETRECNUMW")) {
+        setW(nv_.RecNum());
+        return OutcomeNext;
+    }
+    if (m == QLatin1String("NVFGETENDW")) { // W = the page's last address (-1 when it has none)
+        setW(nv_.PageSize() - 1);
+        return OutcomeNext;
+    }
+    // NVFREADW, NVFREADQ, NVFWRITEW o: four bytes at the record with offset o
+    const std::optional<int> offset = operand(4);
+    if (!offset)
+        return OutcomeError;
+    if (m == QLatin1String("NVFWRITEW"))
+        return outcome(nv_.WriteNvAtPointer(*offset, floats_.GetWBytes()));
+    QByteArray bytes;
+    const NvAnswer read = nv_.ReadNvAtPointer(*offset, 4, bytes);
+    if (!read.ok())
+        return call_.fail(read.message);
+    if (m == QLatin1String("NVFREADW"))
+        floats_.SetWBytes(bytes);
+    else
+        floats_.SetQBytes(bytes);
+    return OutcomeNext;
 }
 
 } // namespace

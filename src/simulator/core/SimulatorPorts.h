@@ -17,6 +17,7 @@
 #include "simulator/core/DocumentSymbolReset.h"
 #include "simulator/core/RtcRegisters.h"
 #include "simulator/core/TimePorts.h"
+#include "simulator/core/TimerValuesPort.h"
 
 #include <QByteArray>
 #include <QString>
@@ -108,6 +109,8 @@ struct SimulatorPorts {
     PauseCountdown& pause;
     // Where a wait reports the time it took.
     SimulatedReceiveBox& rxSim;
+    // The timers' values by number (FSETTIMER, FGETTIMER).
+    TimerValuesPort& timerValues;
 };
 
 } // namespace morva

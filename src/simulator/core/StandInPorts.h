@@ -143,6 +143,12 @@ public:
     QByteArray GetWInteger() const override { return QByteArray(4, '\0'); }
     void SetWInteger(const QByteArray&) override { ++byteWrites; }
     int CompareWQ() const override { return 0; }
+    // Every F-prefix instruction is unknown to it.
+    int ExecuteFloatInstruction(FloatInstruction& instruction) override
+    {
+        instruction.text.clear();
+        return FloatFailed;
+    }
 
     QString w = QStringLiteral("0");
     int byteWrites = 0;
@@ -216,6 +222,23 @@ public:
     QString text;
 };
 
+// Timers that all read "0" and take every value.
+class StandInTimerValues : public TimerValuesPort {
+public:
+    QString SetTimer(int timer, qint32 value) override
+    {
+        loads.append({timer, value});
+        return QString();
+    }
+    QString GetTimerText(int, QString& text) override
+    {
+        text = QStringLiteral("0");
+        return QString();
+    }
+
+    QList<QPair<int, qint32>> loads; // timer and value, oldest first
+};
+
 class StandInPorts : public TimersPort,
                      public PulseTicks,
                      public QuadratureCounterAdvance,
@@ -244,16 +267,27 @@ public:
     SimulatorPorts Ports(DataMemoryPort& memory) { return Ports(memory, uv, nv); }
     SimulatorPorts Ports(DataMemoryPort& memory, UVRegistersPort& uvRegisters, NvMemoryPort& nvMemory)
     {
-        return Ports(memory, uvRegisters, nvMemory, *this);
+        return Ports(memory, uvRegisters, nvMemory, *this, floats);
     }
     SimulatorPorts Ports(DataMemoryPort& memory, UVRegistersPort& uvRegisters, NvMemoryPort& nvMemory,
                          SerialPortPort& serial)
     {
+        return Ports(memory, uvRegisters, nvMemory, serial, floats);
+    }
+    SimulatorPorts Ports(DataMemoryPort& memory, UVRegistersPort& uvRegisters, NvMemoryPort& nvMemory,
+                         FloatUnitPort& floatUnit)
+    {
+        return Ports(memory, uvRegisters, nvMemory, *this, floatUnit);
+    }
+    SimulatorPorts Ports(DataMemoryPort& memory, UVRegistersPort& uvRegisters, NvMemoryPort& nvMemory,
+                         SerialPortPort& serial, FloatUnitPort& floatUnit)
+    {
         return SimulatorPorts{.timers = *this, .pulse = *this, .quadratureAdvance = *this, .clock = rtc, .serial = serial,
                               .memory = memory, .ioNames = *this, .io = io, .uv = uvRegisters, .nv = nvMemory,
                               .clockTexts = *this, .documentSymbols = documentSymbols, .symbols = operandSymbols,
-                              .floats = floats, .display = display, .analog = devices, .quadrature = devices,
-                              .tsp = devices, .network = devices, .status = *this, .pause = pause, .rxSim = rxSim};
+                              .floats = floatUnit, .display = display, .analog = devices, .quadrature = devices,
+                              .tsp = devices, .network = devices, .status = *this, .pause = pause, .rxSim = rxSim,
+                              .timerValues = timerValues};
     }
 
     StandInUVRegisters uv;
@@ -272,6 +306,7 @@ public:
     StandInFloatUnit floats;
     StandInDisplay display;
     StandInDevices devices;
+    StandInTimerValues timerValues;
     StandInPauseCountdown pause;
     StandInReceiveBox rxSim;
     int statusUpdates = 0;
@@ -309,6 +344,7 @@ struct PortOverrides {
     RunStatusDisplay* status = nullptr;
     PauseCountdown* pause = nullptr;
     SimulatedReceiveBox* rxSim = nullptr;
+    TimerValuesPort* timerValues = nullptr;
 };
 
 inline SimulatorPorts WithPorts(const SimulatorPorts& p, const PortOverrides& o)
@@ -335,7 +371,8 @@ inline SimulatorPorts WithPorts(const SimulatorPorts& p, const PortOverrides& o)
             .network = o.network ? *o.network : p.network,
             .status = o.status ? *o.status : p.status,
             .pause = o.pause ? *o.pause : p.pause,
-            .rxSim = o.rxSim ? *o.rxSim : p.rxSim};
+            .rxSim = o.rxSim ? *o.rxSim : p.rxSim,
+            .timerValues = o.timerValues ? *o.timerValues : p.timerValues};
 }
 
 } // namespace morva

@@ -40,7 +40,7 @@ int byteNumber(OperandSymbolSource& symbols, const QString& text)
 class UVStep {
 public:
     UVStep(InstructionCall& call, ProcessorState& p, const SimulatorPorts& ports)
-        : call_(call), p_(p), uv_(ports.uv), memory_(ports.memory), nv_(ports.nv)
+        : call_(call), p_(p), uv_(ports.uv), memory_(ports.memory), nv_(ports.nv), floats_(ports.floats)
     {
     }
 
@@ -71,12 +71,14 @@ private:
     int goIfU(bool whenSet);
     int uvToNV();
     int nvToUV();
+    int floatRegister();
 
     InstructionCall& call_;
     ProcessorState& p_;
     UVRegistersPort& uv_;
     DataMemoryPort& memory_;
     NvMemoryPort& nv_;
+    FloatUnitPort& floats_;
 };
 
 int UVStep::run(Op op)
@@ -134,8 +136,8 @@ int UVStep::run(Op op)
         return uvToNV();
     case Op::NVToUV: // NVTOUV o,i: the NV record with offset o to U[i ..]; V = RecLen
         return nvToUV();
-    case Op::FloatRegister:
-        return call_.fail(NotSimulatedYetMessage(InstructionFamily::UVRegisters, call_.mnemonic));
+    case Op::FloatRegister: // WTOU, QTOU i: U[i .. i+3] = W (Q); UTOW, UTOQ i: W (Q) = U[i .. i+3]
+        return floatRegister();
     }
     return OutcomeNext;
 }
@@ -256,7 +258,34 @@ int UVStep::nvToUV()
     return OutcomeNext;
 }
 
+int UVStep::floatRegister()
+{
+    const QString& m = call_.upper;
+    if (m == QLatin1String("WTOU") || m == QLatin1String("QTOU")) {
+        const QByteArray bytes = m == QLatin1String("WTOU") ? floats_.GetWBytes() : floats_.GetQBytes();
+        const std::optional<int> i = plainOperand();
+        return i && written(uv_.WriteU(*i, bytes)) ? OutcomeNext : OutcomeError;
+    }
+    const std::optional<int> i = plainOperand();
+    if (!i)
+        return OutcomeError;
+    // Four bytes or none: a float past the end of U is refused, W and Q left as they were.
+    const QByteArray bytes = uv_.ReadU(*i, 4);
+    if (bytes.size() < 4)
+        return call_.fail(UVPastEndMessage());
+    if (m == QLatin1String("UTOW"))
+        floats_.SetWBytes(bytes);
+    else
+        floats_.SetQBytes(bytes);
+    return OutcomeNext;
+}
+
 } // namespace
+
+QString UVPastEndMessage()
+{
+    return QStringLiteral("Instruction indexes past end of U");
+}
 
 int ExecuteUVInstruction(InstructionCall& call, ProcessorState& processor, const SimulatorPorts& ports)
 {

@@ -1,9 +1,8 @@
 #pragma once
 // The instructions of the U and V registers: bytes between U and X, data memory, the
-// non-volatile memory and quoted text of the line, V as a count, and jumps on bits of U. No
-// member applies the I, J or task offset: indices and addresses are used as written. The
-// members that move U to and from the floating-point registers W and Q (WTOU, UTOW, QTOU,
-// UTOQ) are not simulated yet.
+// non-volatile memory and quoted text of the line, the floating-point registers W and Q as four
+// bytes of U, V as a count, and jumps on bits of U. No member applies the I, J or task offset:
+// indices and addresses are used as written.
 #include "simulator/core/InstructionCall.h"
 #include "simulator/core/InstructionFamilies.h"
 #include "simulator/core/ProcessorState.h"
@@ -11,6 +10,9 @@
 #include "simulator/core/SimulatorPorts.h"
 
 namespace morva {
+
+// The refusal of a read of four bytes that would pass the end of U.
+QString UVPastEndMessage();
 
 int ExecuteUVInstruction(InstructionCall& call, ProcessorState& processor, const SimulatorPorts& ports);
 

@@ -73,12 +73,6 @@ TEST_F(ExecutorFrameTest, RedrawsTheRegistersOnlyAfterANormalEnd)
     EXPECT_EQ(view.changes, 1);
 }
 
-TEST_F(ExecutorFrameTest, FamiliesStillToComeNameThemselves)
-{
-    EXPECT_EQ(Execute("FAdd", "1"), OutcomeError);
-    EXPECT_TRUE(record.at(FieldLine).endsWith(QStringLiteral("not simulated yet (FAdd)."))) << record.at(FieldLine).toStdString();
-}
-
 TEST_F(ExecutorFrameTest, AnIndexedFormRunsAsItsPlainFormAndAPrefixIsNoted)
 {
     core.Processor().I() = 2;

@@ -1,6 +1,7 @@
 // The non-volatile memory instructions against the memory, with the program's NVEM0 table served
 // by an editor window in the registry: record addresses with the register offset, pointer
 // arithmetic, the record number steps, records to and from data memory, and the refusals.
+#include "instructions/core/ControllerFloat.h"
 #include "simulator/SimulatorTestSupport.h"
 
 namespace morva::test {
@@ -251,10 +252,50 @@ TEST_F(NvInstructionsTest, TheDirectiveAndTheFloatRegisterMembers)
     EXPECT_EQ(Message(), QStringLiteral("NVEM0 is not an executable instruction. It serves to signal to Morva/PC that "
                                         "what follows consists of data that is to be loaded into NVEM during program "
                                         "translation."));
-    for (const char* mnemonic : {"NVFPUTPTRW", "NVFGETPTRW", "NVFPUTRECNUMW", "NVFGETRECNUMW", "NVFGETENDW",
-                                 "NVFREADW", "NVFREADQ", "NVFWRITEW"}) {
-        EXPECT_EQ(Execute(QLatin1String(mnemonic), "0"), OutcomeError) << mnemonic;
-        EXPECT_EQ(Message(), NotSimulatedYetMessage(InstructionFamily::NonVolatile, QLatin1String(mnemonic)));
+
+    // The registers to and from W.
+    for (const QString w : {"-1", "+Infinity", "NaN"}) {
+        fpu.SetWText(w);
+        EXPECT_EQ(Execute("NVFPUTPTRW"), OutcomeError) << w.toStdString();
+        EXPECT_EQ(Message(), QStringLiteral("W is not a suitable value for the NVEM pointer"));
+    }
+    fpu.SetWText("1234.5");
+    EXPECT_EQ(Execute("NVFPUTPTRW"), OutcomeNext);
+    EXPECT_EQ(nv.Pointer(), 1234);
+    fpu.SetWText("1235.5");
+    EXPECT_EQ(Execute("NVFPUTPTRW"), OutcomeNext);
+    EXPECT_EQ(nv.Pointer(), 1236);
+    fpu.SetWText("0");
+    EXPECT_EQ(Execute("NVFGETPTRW"), OutcomeNext);
+    EXPECT_EQ(fpu.WText(), FloatDisplayText(1236.0f));
+    fpu.SetWText("7");
+    EXPECT_EQ(Execute("NVFPUTRECNUMW"), OutcomeNext);
+    EXPECT_EQ(nv.RecNum(), 7);
+    fpu.SetWText("-3");
+    EXPECT_EQ(Execute("NVFPUTRECNUMW"), OutcomeError);
+    EXPECT_EQ(Message(), QStringLiteral("W is not a suitable value for the NVEM record number"));
+    EXPECT_EQ(Execute("NVFGETRECNUMW"), OutcomeNext);
+    EXPECT_EQ(fpu.WText(), FloatDisplayText(7.0f));
+    EXPECT_EQ(Execute("NVFGETENDW"), OutcomeNext);
+    EXPECT_EQ(fpu.WText(), FloatDisplayText(float(nv.PageSize() - 1)));
+
+    // Floats at the record address, on page 0, then on page 1.
+    nv.SetRecNum(0);
+    nv.SetPointer(8);
+    fpu.SetWText("1.5");
+    EXPECT_EQ(Execute("NVFWRITEW", "1"), OutcomeNext);
+    EXPECT_EQ(nv.PageBytes(0).mid(9, 4), QByteArray("\x40\x00\x00\x7f", 4));
+    fpu.SetWText("0");
+    EXPECT_EQ(Execute("NVFREADW", "1"), OutcomeNext);
+    EXPECT_EQ(fpu.WText(), FloatDisplayText(1.5f));
+    EXPECT_EQ(Execute("NVFREADQ", "1"), OutcomeNext);
+    EXPECT_EQ(fpu.QText(), FloatDisplayText(1.5f));
+
+    ASSERT_TRUE(nv.SelectPage(1).ok());
+    if (nv.PageSize() == 0) {
+        EXPECT_EQ(Execute("NVFGETENDW"), OutcomeNext);
+        EXPECT_EQ(fpu.WText(), FloatDisplayText(-1.0f)) << "an unformatted page has no last address";
+        EXPECT_EQ(Execute("NVFREADW", "0"), OutcomeError);
     }
 }
 

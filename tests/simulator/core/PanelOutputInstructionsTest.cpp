@@ -88,7 +88,7 @@ TEST_F(PanelOutputInstructionsTest, WInAField)
     };
     for (const Case& c : cases) {
         serial.Reset();
-        ports.floats.w = QLatin1String(c.w);
+        fpu.SetWText(QLatin1String(c.w));
         EXPECT_EQ(Execute(QLatin1String(c.mnemonic), QLatin1String(c.operand)), OutcomeNext) << c.mnemonic << " " << c.w;
         EXPECT_EQ(Sent(), c.sent) << c.mnemonic << " " << c.w << " " << c.operand;
     }

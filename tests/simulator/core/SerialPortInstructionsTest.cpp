@@ -79,12 +79,12 @@ TEST_F(SerialPortInstructionsTest, ANumberReceivedGoesToW)
     Receive("-12.5V");
     p().R() = 5;
     EXPECT_EQ(Execute("COMRX_FGETNUM", "10"), OutcomeNext);
-    EXPECT_EQ(ports.floats.w, QStringLiteral("-12.5"));
+    EXPECT_EQ(fpu.WText(), QStringLiteral("-12.5"));
     EXPECT_EQ(p().R(), 0);
     EXPECT_EQ(serial.GetRxBuffer(), QByteArray("V"));
 
     EXPECT_EQ(Execute("COMRX_FGETNUM", "10"), OutcomeNext);
-    EXPECT_EQ(ports.floats.w, QStringLiteral("NaN"));
+    EXPECT_EQ(fpu.WText(), QStringLiteral("NaN"));
     EXPECT_EQ(p().R(), 1);
 
     EXPECT_EQ(Execute("COMRX_FGETNUM", "300"), OutcomeError);
@@ -156,7 +156,7 @@ TEST_F(SerialPortInstructionsTest, ReadsFromADataMemoryBuffer)
     PokeText(20, "xx  -7.25;CA");
     p().I() = 2;
     EXPECT_EQ(Execute("IIFGETNUM", "20,12,9"), OutcomeNext);
-    EXPECT_EQ(ports.floats.w, QStringLiteral("-7.25"));
+    EXPECT_EQ(fpu.WText(), QStringLiteral("-7.25"));
     EXPECT_EQ(p().R(), 0);
     EXPECT_EQ(p().I(), 9) << "past the blanks and the number";
 

@@ -1,5 +1,6 @@
 // The U and V instructions against the U and V registers, the data memory and the non-volatile
 // memory: U's boundaries, the copies, the jumps on bits of U, V as a count, and the refusals.
+#include "instructions/core/ControllerFloat.h"
 #include "simulator/SimulatorTestSupport.h"
 
 namespace morva::test {
@@ -208,12 +209,27 @@ TEST_F(UVInstructionsTest, RoundTripThroughNonVolatileMemory)
     EXPECT_EQ(nv.RecLen(), 8);
 }
 
-TEST_F(UVInstructionsTest, TheFloatRegisterMembersAreNotSimulatedYet)
+TEST_F(UVInstructionsTest, WAndQThroughU)
 {
-    for (const char* mnemonic : {"WTOU", "UTOW", "QTOU", "UTOQ"}) {
-        EXPECT_EQ(Execute(QLatin1String(mnemonic), "0"), OutcomeError);
-        EXPECT_EQ(Message(), NotSimulatedYetMessage(InstructionFamily::UVRegisters, QLatin1String(mnemonic)));
+    fpu.SetWText("1.5");
+    fpu.SetQText("-INF");
+    EXPECT_EQ(Execute("WTOU", "2"), OutcomeNext);
+    EXPECT_EQ(uv.ReadU(2, 4), QByteArray("\x40\x00\x00\x7f", 4));
+    EXPECT_EQ(Execute("QTOU", "10"), OutcomeNext);
+    fpu.SetWText("0");
+    EXPECT_EQ(Execute("UTOW", "2"), OutcomeNext);
+    EXPECT_EQ(fpu.WText(), FloatDisplayText(1.5f));
+    EXPECT_EQ(Execute("UTOQ", "10"), OutcomeNext);
+    EXPECT_EQ(fpu.QText(), "-Infinity");
+
+    // Four bytes from index 17 would pass the end of U.
+    for (const char* mnemonic : {"UTOW", "UTOQ"}) {
+        EXPECT_EQ(Execute(QLatin1String(mnemonic), "17"), OutcomeError) << mnemonic;
+        EXPECT_EQ(Message(), QStringLiteral("Instruction indexes past end of U"));
     }
+    EXPECT_EQ(fpu.WText(), FloatDisplayText(1.5f));
+    EXPECT_EQ(Execute("WTOU", "17"), OutcomeError);
+    EXPECT_EQ(Message(), QStringLiteral("Instruction indexes past end of U"));
 }
 
 } // namespace

@@ -375,7 +375,8 @@ QString DataMemory::CellText(int address) const
         for (int k = 0; k < 4; ++k)
             floatBytes += QChar(cells_[size_t(address + k)]);
     }
-    return FormatValue(Cell(address), displayRadix_, true, floatBytes);
+    return FormatValue(Cell(address), displayRadix_, true, floatBytes,
+                       [this](int b1, int b2, int b3, int b4) { return floats_.FormatOne(b1, b2, b3, b4); });
 }
 
 QString DataMemory::RowLabel(int address, int columnChars) const

@@ -1,0 +1,24 @@
+#pragma once
+// The floating-point instruction executor: the F-prefix instructions on the texts of W and Q
+// (arithmetic, tests, conversions to and from X, transfers to and from data memory, analog
+// channels, timers and output 0). It answers a FloatStatus; on a failure W and Q keep their
+// texts and no byte of data memory has changed.
+#include "instructions/core/OperandSymbols.h"
+#include "peripherals/devices/core/FloatAnalogPort.h"
+#include "simulator/core/DataMemoryPort.h"
+#include "simulator/core/FloatUnitPort.h"
+#include "simulator/core/TimerValuesPort.h"
+
+namespace morva {
+
+struct FloatExecutorPorts {
+    DataMemoryPort& memory;
+    FloatAnalogPort& analog;
+    TimerValuesPort& timers;
+    OperandSymbolSource& symbols; // fEQU constants and symbols of FLOADW and FLOADQ
+};
+
+// W and Q are changed in place only when the status is not FloatFailed.
+int ExecuteFloatInstruction(FloatInstruction& instruction, QString& w, QString& q, const FloatExecutorPorts& ports);
+
+} // namespace morva

@@ -1,0 +1,29 @@
+#pragma once
+// The requests of the floating-point window (frmFPoint), for the callers that reach it by name:
+// Run > Reset, the settings reader and writer, the board link, the Window menu (its
+// RememberVisibility, code 7, is FPointRememberVisibility of the shell's request codes) and the
+// data memory. The window's name is SimulatorWindows::FloatingPoint.
+#include "shell/core/RequestCodes.h"
+#include "simulator/core/SimulatorCodes.h"
+
+namespace morva {
+
+enum FPointRequest : int {
+    FPointResetPeripheral = 0,
+    FPointLoadSettings = RequestLoadSettings,
+    FPointSaveSettings = RequestSaveSettings,
+    FPointRefreshFloatVariables = 3, // args(1) chr first address, args(2) chr byte count
+    FPointExecuteFloatInstruction = 4, // args(1) mnemonic, args(2) operand, args(3) chr X -> FloatStatus
+    FPointLinkStateChanged = 5,      // args(1) the link state
+    FPointClassifyW = 6,             // -> class code of W
+    FPointGetWBytes = 8,             // args(1) receives W's four bytes, args(2) W's text
+    FPointGetQBytes = 9,             // args(1) receives Q's four bytes
+    FPointSetWBytes = 10,            // args(1) four bytes
+    FPointSetQBytes = 11,
+    FPointSetWText = 12,             // args(1) the text
+    FPointGetWInteger = 13,          // args(1) receives four bytes, most significant first
+    FPointSetWInteger = 14,          // args(1) four bytes, most significant first
+    FPointCompareWQ = 15,            // -> 1 W > Q, 2 W = Q, 4 W < Q, 0 unordered
+};
+
+} // namespace morva

@@ -1,0 +1,121 @@
+// The floating-point window offscreen: the variable list with its labels, the spinners at their
+// limits, editing W and a row, an unchanged row left alone, and the registration.
+#include "instructions/core/ControllerFloat.h"
+#include "peripherals/devices/ui/frmFPoint.h"
+#include "peripherals/io/core/DataMemory.h"
+#include "shell/core/WindowRegistry.h"
+#include "simulator/core/StandInPorts.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace morva::test {
+namespace {
+
+class NoSymbols : public DocumentSymbolReset {
+public:
+    bool ForgetDefinitions() override { return false; }
+};
+
+class FPointWindowTest : public testing::Test {
+protected:
+    FPointWindowTest()
+    {
+        relay.SetTarget(&unit);
+        window = RegisterFPointWindow(unit);
+        window->show();
+        window->Flush();
+    }
+    ~FPointWindowTest() override { delete window; }
+
+    QByteArray Memory(int first, int count)
+    {
+        QByteArray bytes;
+        memory.RecallBytes(first, first + count - 1, bytes);
+        return bytes;
+    }
+    void Type(QLineEdit* box, const QString& text)
+    {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+        window->Flush();
+    }
+
+    FloatVariableRelay relay;
+    NoSymbols symbols;
+    DocumentSymbolSource operands;
+    DataMemory memory{relay, symbols, operands};
+    StandInFloatAnalog analog;
+    StandInTimerValues timers;
+    FloatUnit unit{FloatExecutorPorts{memory, analog, timers, operands}};
+    frmFPoint* window = nullptr;
+};
+
+TEST_F(FPointWindowTest, TheListAndItsSpinners)
+{
+    EXPECT_EQ(window->windowTitle(), "FP processor");
+    EXPECT_EQ(window->lblValue(1)->text(), "4");
+    EXPECT_FALSE(window->lblValue(61)->isHidden());
+    memory.StoreBytes(4, QByteArray("\x40\x00\x00\x7f", 4));
+    window->Flush();
+    EXPECT_EQ(window->txtValue(1)->text(), FloatDisplayText(1.5f));
+
+    window->spnByte()->UpButton()->click();
+    window->Flush();
+    EXPECT_EQ(window->lblValue(0)->text(), "1");
+    EXPECT_EQ(window->lblValue(0)->palette().color(QPalette::WindowText), QColor(Qt::red));
+    window->spnWord()->UpButton()->click(); // at 1 the ±4 up arrow does nothing
+    window->spnByte()->DownButton()->click();
+    window->spnByte()->DownButton()->click(); // at 0 the ±1 down arrow does nothing
+    window->Flush();
+    EXPECT_EQ(unit.FirstRowAddress(), 0);
+    for (int i = 0; i < 70; ++i)
+        window->spnWord()->DownButton()->click();
+    window->Flush();
+    EXPECT_EQ(unit.FirstRowAddress(), 244);
+    EXPECT_FALSE(window->txtValue(0)->isHidden());
+    EXPECT_TRUE(window->txtValue(1)->isHidden());
+    QTest::qWait(1);
+    window->grab().save(QStringLiteral("/tmp/frmFPoint.png"));
+}
+
+TEST_F(FPointWindowTest, EditingWAndRows)
+{
+    Type(window->txtWValue(), "inf");
+    EXPECT_EQ(unit.WText(), "+Infinity");
+    EXPECT_EQ(window->txtWValue()->text(), "+Infinity");
+
+    Type(window->txtValue(2), "1.5");
+    EXPECT_EQ(Memory(8, 4), QByteArray("\x40\x00\x00\x7f", 4));
+
+    // Esc brings the text back and nothing is stored.
+    QLineEdit* row = window->txtValue(2);
+    row->setFocus();
+    QTest::keyClicks(row, "9");
+    QTest::keyClick(row, Qt::Key_Escape);
+    EXPECT_EQ(row->text(), FloatDisplayText(1.5f));
+
+    // A row shown as NaN for bytes that are not the canonical NaN keeps them when left unchanged.
+    memory.StoreBytes(12, QByteArray("\x05\x00\x00\xff", 4));
+    window->Flush();
+    EXPECT_EQ(window->txtValue(3)->text(), "NaN");
+    window->txtValue(3)->setFocus();
+    window->txtWValue()->setFocus();
+    EXPECT_EQ(Memory(12, 4), QByteArray("\x05\x00\x00\xff", 4));
+}
+
+TEST_F(FPointWindowTest, RegisteredUnderItsName)
+{
+    CallArgs args{"2.5"};
+    Windows().CallForm(SimulatorWindows::FloatingPoint, FPointSetWText, args);
+    window->Flush();
+    EXPECT_EQ(window->txtWValue()->text(), "2.5");
+}
+
+} // namespace
+} // namespace morva::test
