@@ -193,7 +193,7 @@ TEST_F(LiveMemoryOnPty, RangeEntryAndUpDownKeepTheWindowInBounds)
         {"end typed out of 16 bits", 0, 15, [](LiveMemory& l) { l.SetLiveEnd("99999"); }, 112, 127},
         {"end below start", 20, 30, [](LiveMemory& l) { l.SetLiveEnd("-3"); }, 0, 0},
         {"end rounds halves to even", 0, 15, [](LiveMemory& l) { l.SetLiveEnd("12.5"); }, 0, 12},
-        {"start pulls the end in", 0, 30, [](LiveMemory& l) { l.SetLiveStart("5"); }, 5, 20},
+        {"start pulls the end in", 20, 30, [](LiveMemory& l) { l.SetLiveStart("5"); }, 5, 20},
         {"start past the end", 0, 15, [](LiveMemory& l) { l.SetLiveStart("40"); }, 40, 40},
         {"start not a number", 10, 12, [](LiveMemory& l) { l.SetLiveStart("x"); }, 0, 12},
         {"count down at one byte", 10, 10, [](LiveMemory& l) { l.CountDown(); }, 9, 9},
