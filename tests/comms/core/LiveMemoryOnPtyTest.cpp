@@ -1,6 +1,7 @@
 // The live memory link, the port choice's OK and the monitor's frames against a simulated board
 // on a pseudo-terminal pair.
 #include "SimulatedBoard.h"
+#include "StandInLinkParts.h"
 #include "comms/core/CommsLink.h"
 #include "comms/core/LinkFrame.h"
 #include "comms/core/LinkStandIns.h"
@@ -27,21 +28,11 @@ namespace {
 
 using test::SimulatedBoard;
 
-class NoPoints : public BoardPointsSink {
-public:
-    void OutputsFromBoard(const QByteArray&) override {}
-    void InputsFromBoard(const QByteArray&) override {}
-};
-
 class LiveMemoryOnPty : public ::testing::Test {
 protected:
     SimulatedBoard board;
-    NoPoints points;
-    StandInBoardAnalog analog;
-    MinimalIdentityDecoder identity;
-    StandInLinkWindow window;
-    StandInCommsMonitor monitor;
-    StandInTerminalPort terminal;
+    test::StandInLinkParts parts;
+    StandInCommsMonitor& monitor = parts.monitor;
     StandInPorts standIns;
     StandInFloatVariableRefresh floats;
     RegistryDocumentSymbolReset symbols;
@@ -52,7 +43,7 @@ protected:
     void SetUp() override
     {
         State().comms.ComPortNumber = board.DevicePath();
-        link = std::make_unique<CommsLink>(LinkParts{&points, &analog, &identity, &window, &monitor, &terminal});
+        link = std::make_unique<CommsLink>(parts.Parts());
         live = std::make_unique<LiveMemory>(*link, memory);
         link->AttachLiveData(live.get());
         link->Load();

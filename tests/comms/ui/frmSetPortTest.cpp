@@ -1,3 +1,4 @@
+#include "StandInLinkParts.h"
 #include "comms/core/CommsLink.h"
 #include "comms/core/LinkStandIns.h"
 #include "comms/core/PortChoice.h"
@@ -27,22 +28,11 @@ public:
     QList<PresentPort> ports;
 };
 
-class NoPoints : public BoardPointsSink {
-public:
-    void OutputsFromBoard(const QByteArray&) override {}
-    void InputsFromBoard(const QByteArray&) override {}
-};
-
 class SetPortDialog : public testing::Test {
 protected:
     FixedPorts lister;
-    NoPoints points;
-    StandInBoardAnalog analog;
-    MinimalIdentityDecoder identity;
-    StandInLinkWindow window;
-    StandInCommsMonitor monitor;
-    StandInTerminalPort terminal;
-    CommsLink link{LinkParts{&points, &analog, &identity, &window, &monitor, &terminal}};
+    test::StandInLinkParts parts;
+    CommsLink link{parts.Parts()};
     StandInPortButton button;
     SetPortWindow entry{lister, link, button};
 
