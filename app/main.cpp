@@ -3,6 +3,10 @@
 #include "boards/ui/frmBoardType.h"
 #include "comms/core/CommsLink.h"
 #include "comms/core/LinkStandIns.h"
+#include "comms/core/LiveMemory.h"
+#include "comms/core/PortChoice.h"
+#include "comms/ui/frmCommMon.h"
+#include "comms/ui/frmSetPort.h"
 #include "display/core/LcdModel.h"
 #include "display/ui/frmLCD.h"
 #include "editor/ui/DocumentList.h"
@@ -173,7 +177,7 @@ int main(int argc, char** argv)
     morva::StandInBoardAnalog boardAnalog;
     morva::MinimalIdentityDecoder boardIdentity;
     morva::StandInLinkWindow linkWindow;
-    morva::StandInCommsMonitor commsMonitor;
+    morva::frmCommMon commsMonitor; // hidden until its switch shows it
     morva::StandInTerminalPort terminalPort;
     morva::CommsLink boardLink(morva::LinkParts{.points = &boardPoints,
                                                 .analog = &boardAnalog,
@@ -181,6 +185,13 @@ int main(int argc, char** argv)
                                                 .window = &linkWindow,
                                                 .monitor = &commsMonitor,
                                                 .terminal = &terminalPort});
+    commsMonitor.WatchPort(&boardLink.Port());
+    morva::LiveMemory liveMemory(boardLink, dataMemory);
+    boardLink.AttachLiveData(&liveMemory);
+    // The port dialog; the communications window's port button is a stand-in until it is built.
+    morva::SystemPortLister portLister;
+    morva::StandInPortButton portButton;
+    morva::SetPortWindow setPort(portLister, boardLink, portButton);
     boardLink.Load();
     boardLink.StartTimer();
     morva::SimulatorRunFactory runs(simulator);

@@ -5,6 +5,7 @@
 // the link passes (buttons, requests, received frames and the 100 ms tick). Link times count
 // ticks: Timer1 calls Tick() every 100 ms, and tests call it themselves.
 #include "comms/core/LinkServices.h"
+#include "comms/core/LiveDataSink.h"
 #include "comms/core/LinkTypes.h"
 #include "comms/core/PeerTest.h"
 #include "comms/core/SerialPortControl.h"
@@ -23,6 +24,7 @@ struct LinkParts {
     LinkWindow* window = nullptr;
     CommsMonitor* monitor = nullptr;
     TerminalPortUser* terminal = nullptr;
+    LiveDataSink* liveData = nullptr; // the live memory link; none: its replies are dropped
 };
 
 class CommsLink : public QObject {
@@ -79,6 +81,8 @@ public:
     // Only the value; the caller shows and broadcasts it.
     void SetLinkState(int state) { linkState_ = state; }
     LinkWindow& Window() { return *parts_.window; }
+    // The live memory link, made after the link it sends through.
+    void AttachLiveData(LiveDataSink* sink) { parts_.liveData = sink; }
 
     int LinkState() const { return linkState_; }
     LinkRecord& Record() { return record_; }

@@ -60,6 +60,11 @@ void CommsLink::fsmComms(const QByteArray& event)
         else if (linkState_ == LinkStopped && data.startsWith('o'))
             SendLinkFrame(LinkMessage(ClassExtended, ExtendedSetAnalogOutputs) + data.mid(1));
         break;
+    case 'G':
+        // The live memory read: only while no link polls the board (none, or the board runs).
+        if (linkState_ == LinkDisconnected || linkState_ == LinkRunning)
+            SendLinkFrame(LinkMessage(ClassExtended, ExtendedLiveRead) + data);
+        break;
     case 'H':
         if (linkState_ == LinkDisconnected)
             parts_.identity->DecodeIdentity(*this, data);
@@ -290,6 +295,11 @@ void CommsLink::HandleExtendedReply(const QByteArray& data)
         return;
     record_.WorkValue = quint8(data[0]);
     record_.EventPayload = data.mid(1);
+    if (record_.WorkValue == ExtendedLiveMemory) {
+        if (parts_.liveData)
+            parts_.liveData->LiveDataFromBoard(record_.EventPayload);
+        return;
+    }
     if (linkState_ != LinkStopped)
         return;
     switch (record_.WorkValue) {
@@ -309,7 +319,7 @@ void CommsLink::HandleExtendedReply(const QByteArray& data)
         parts_.analog->SetOutputChannels(record_.EventPayload);
         break;
     default:
-        break; // 3, the live memory data, belongs to the live memory link
+        break;
     }
 }
 

@@ -57,6 +57,8 @@ enum ExtendedReply : quint8 {
 enum ExtendedCommand : quint8 {
     ExtendedAnalogModes = 0,
     ExtendedSetAnalogOutputs = 2,
+    ExtendedLiveWrite = 3, // start, bytes: into the board's data memory
+    ExtendedLiveRead = 4,  // start, count: read the board's data memory
 };
 
 // Speed machine states.

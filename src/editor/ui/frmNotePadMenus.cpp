@@ -171,7 +171,10 @@ void frmNotePad::BuildMenus()
     addItem(mnuFConfigure, QStringLiteral("mnuHCDialect"), QStringLiteral("&Dialect"), 0,
             &frmNotePad::mnuHCDialect_Click);
     mnuFConfigure->addSeparator();
-    addItem(mnuFConfigure, QStringLiteral("mnuFCCommPort"), QStringLiteral("&Comm Port"));
+    addItem(mnuFConfigure, QStringLiteral("mnuFCCommPort"), QStringLiteral("&Comm Port"), 0, [] {
+        if (!ShowModalWindow(SetPortWindowName))
+            StandInMenuClicks().append(QStringLiteral("mnuFCCommPort"));
+    });
     mnuAutoback = addItem(mnuFConfigure, QStringLiteral("mnuAutoback"), QStringLiteral("&AutoBack"), 0,
                           &frmNotePad::mnuAutoback_Click);
     mnuFConfigure->addSeparator();
@@ -317,7 +320,10 @@ void frmNotePad::BuildMenus()
 
     // Connect
     mnuConnect = addMenu(menuBar, QStringLiteral("mnuConnect"), QStringLiteral("Connect"));
-    addItem(mnuConnect, QStringLiteral("mnuPort"), QStringLiteral("COM Port"));
+    addItem(mnuConnect, QStringLiteral("mnuPort"), QStringLiteral("COM Port"), 0, [] {
+        if (!ShowModalWindow(SetPortWindowName))
+            StandInMenuClicks().append(QStringLiteral("mnuPort"));
+    });
     addItem(mnuConnect, QStringLiteral("mnuModule"), QStringLiteral("Module window"), 0, [] {
         if (PlaceableWindow* comms = FindPlacement(QStringLiteral("frmComms")))
             comms->SetVisible(true);

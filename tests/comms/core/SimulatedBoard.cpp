@@ -196,6 +196,9 @@ void SimulatedBoard::Handle(const QByteArray& body)
                 Reply(QByteArray("\x80\x00", 2));
             speed = 9600;
             break;
+        case 0x02:
+            Reply(QByteArray("\x80\x02", 2)); // data memory kept in permanent memory
+            break;
         case 0x03:
             if (identity.size() > 18 && quint8(identity[18]) > 0) {
                 Reply(QByteArray("\x80\x11", 2)); // sent before the board changes its speed
@@ -217,6 +220,12 @@ void SimulatedBoard::Handle(const QByteArray& body)
         Reply(char(0xA0) + payload.left(2) + memory.mid(address, 8));
         break;
     }
+    case 0xE0:
+        if (byteAt(0) == 0x04)
+            Reply(QByteArray("\xE0\x03", 2) + char(byteAt(1)) + dataMemory.mid(byteAt(1), byteAt(2)));
+        else if (byteAt(0) == 0x03)
+            dataMemory.replace(byteAt(1), payload.size() - 2, payload.mid(2));
+        break;
     default:
         break;
     }

@@ -36,6 +36,8 @@ public:
     bool noiseBeforeReplies = false;
     bool running = false;
     QByteArray memory = QByteArray(0x10000, char(0xFF));
+    // Its data memory: read with E0 04 (answered E0 03 start bytes), written with E0 03.
+    QByteArray dataMemory = QByteArray(256, char(0));
 
     // Every command heard (class byte and payload), oldest first; CRC blocks as "CRC" + bytes.
     QList<QByteArray> heard;

@@ -1,0 +1,75 @@
+#include "comms/core/ComPortList.h"
+
+#include "shell/core/MakerSite.h"
+
+#include <QFileInfo>
+#include <QSerialPortInfo>
+
+namespace morva {
+
+QList<PresentPort> SystemPortLister::PresentPorts() const
+{
+    QList<PresentPort> ports;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        ports.append({info.description(), info.systemLocation()});
+    return ports;
+}
+
+QString PortEntryName(const PresentPort& port)
+{
+    const QString description = port.description.trimmed().isEmpty() ? QStringLiteral("Serial port") : port.description.trimmed();
+    return description + QStringLiteral(" (") + QFileInfo(port.path).fileName() + u')';
+}
+
+bool IsBluetoothPort(const QString& path)
+{
+    return QFileInfo(path).fileName().startsWith(QLatin1String("rfcomm"));
+}
+
+PortListFill ComPortListFill(const QList<PresentPort>& present, const QString& portInUse, bool hideBluetooth)
+{
+    PortListFill fill;
+    int remembered = -1;
+    for (const PresentPort& port : present) {
+        if (port.path.isEmpty() || (hideBluetooth && IsBluetoothPort(port.path)))
+            continue;
+        fill.names.append(PortEntryName(port));
+        fill.paths.append(port.path);
+        if (!portInUse.isEmpty() && port.path == portInUse)
+            remembered = int(fill.paths.size()) - 1;
+    }
+    fill.selected = fill.names.size() == 1 ? 0 : remembered;
+    return fill;
+}
+
+QString PortFromChoiceText(const QString& text, const PortListFill& fill)
+{
+    const QString choice = text.trimmed();
+    const qsizetype listed = fill.names.indexOf(choice);
+    if (listed >= 0 && listed < fill.paths.size())
+        return fill.paths[listed];
+    if (choice.startsWith(u'/'))
+        return choice;
+    QString name = choice;
+    if (choice.endsWith(u')')) {
+        const qsizetype open = choice.lastIndexOf(u'(');
+        name = open < 0 ? QString() : choice.mid(open + 1, choice.size() - open - 2);
+    }
+    if (name.isEmpty() || name.contains(u' ') || name.contains(u'/') || name.contains(u'('))
+        return QString();
+    return QStringLiteral("/dev/") + name;
+}
+
+QString PortButtonCaption(const QString& path)
+{
+    return path.isEmpty() ? QStringLiteral("COM:?") : QStringLiteral("COM:") + QFileInfo(path).fileName();
+}
+
+QString NoComPortMessage()
+{
+    return QStringLiteral("No valid serial (COM) ports detected. You need a COM port to connect to the Morva board.") +
+           QStringLiteral(" Usually this will be a USB to serial device. Please check our website ") + MakerSiteBase() +
+           u'.';
+}
+
+} // namespace morva

@@ -1,0 +1,69 @@
+// The port list, the choice read back from the box, and OK moving the link to the chosen port.
+#include "comms/core/ComPortList.h"
+
+#include <gtest/gtest.h>
+
+namespace morva {
+namespace {
+
+const QList<PresentPort> Present{
+    {"USB Serial", "/dev/ttyUSB1"},  {"", "/dev/ttyS1"},       {"Bluetooth link", "/dev/rfcomm0"},
+    {"USB Serial", "/dev/ttyUSB10"}, {"Modem", "/dev/ttyACM0"},
+};
+
+TEST(PortList, FilterAndPreselection)
+{
+    struct Row {
+        const char* why;
+        QList<PresentPort> present;
+        QString inUse;
+        bool hideBluetooth;
+        QStringList names;
+        int selected;
+    } rows[] = {
+        {"port 1 is not port 10", Present, "/dev/ttyUSB1", true,
+         {"USB Serial (ttyUSB1)", "Serial port (ttyS1)", "USB Serial (ttyUSB10)", "Modem (ttyACM0)"}, 0},
+        {"port 10", Present, "/dev/ttyUSB10", true,
+         {"USB Serial (ttyUSB1)", "Serial port (ttyS1)", "USB Serial (ttyUSB10)", "Modem (ttyACM0)"}, 2},
+        {"Bluetooth shown", Present, "/dev/rfcomm0", false,
+         {"USB Serial (ttyUSB1)", "Serial port (ttyS1)", "Bluetooth link (rfcomm0)", "USB Serial (ttyUSB10)",
+          "Modem (ttyACM0)"},
+         2},
+        {"port in use hidden or absent", Present, "/dev/rfcomm0", true,
+         {"USB Serial (ttyUSB1)", "Serial port (ttyS1)", "USB Serial (ttyUSB10)", "Modem (ttyACM0)"}, -1},
+        {"two matches: the later one", {{"A", "/dev/ttyS0"}, {"B", "/dev/ttyS0"}}, "/dev/ttyS0", true, {"A (ttyS0)", "B (ttyS0)"}, 1},
+        {"one entry: selected though not in use", {{"Only", "/dev/ttyUSB0"}}, "/dev/pts/3", true, {"Only (ttyUSB0)"}, 0},
+        {"none", {}, "/dev/ttyUSB0", true, {}, -1},
+        {"none but Bluetooth, hidden", {{"BT", "/dev/rfcomm1"}}, "", true, {}, -1},
+    };
+    for (const Row& row : rows) {
+        const PortListFill fill = ComPortListFill(row.present, row.inUse, row.hideBluetooth);
+        EXPECT_EQ(fill.names, row.names) << row.why;
+        EXPECT_EQ(fill.selected, row.selected) << row.why;
+    }
+}
+
+TEST(PortList, ChoiceTextToPortAndCaption)
+{
+    const PortListFill fill = ComPortListFill(Present, "", true);
+    struct Row {
+        QString text;
+        QString port;
+        QString caption;
+    } rows[] = {
+        {"USB Serial (ttyUSB10)", "/dev/ttyUSB10", "COM:ttyUSB10"},
+        {"/dev/pts/4", "/dev/pts/4", "COM:4"},
+        {" ttyUSB3 ", "/dev/ttyUSB3", "COM:ttyUSB3"},
+        {"Something (ttyUSB7)", "/dev/ttyUSB7", "COM:ttyUSB7"},
+        {SelectComPortText, "", "COM:?"},
+        {"", "", "COM:?"},
+        {"two words", "", "COM:?"},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(PortFromChoiceText(row.text, fill), row.port) << row.text.toStdString();
+        EXPECT_EQ(PortButtonCaption(row.port), row.caption) << row.text.toStdString();
+    }
+}
+
+} // namespace
+} // namespace morva
