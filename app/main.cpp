@@ -116,8 +116,8 @@ int main(int argc, char** argv)
     // The simulator: one processor for every editor window, with the models built so far (data
     // memory, digital I/O, timers, U and V, non-volatile memory, real-time clock, the pause
     // window, the character display, analog channels, quadrature counter, serial-device panel,
-    // network, the simulated serial port, floating point) and a stand-in for the comms monitor's
-    // simulated-receive box.
+    // network, the simulated serial port, floating point); a wait reports its length in the comms
+    // monitor's simulated-receive box.
     morva::TranslatorSymbolSource operandSymbols;
     morva::FloatVariableRelay floatVariables;
     morva::RegistryDocumentSymbolReset documentSymbols;
@@ -143,6 +143,7 @@ int main(int argc, char** argv)
     morva::NvMemory nvMemory(nvem0);
     morva::LcdModel display;
     morva::SimSerialPort serialPort;
+    morva::frmCommMon commsMonitor; // hidden until its switch shows it
     morva::SimulatorCore simulator(morva::SimulatorPorts{.timers = timerBank,
                                                          .pulse = digitalIO,
                                                          .quadratureAdvance = quadrature,
@@ -164,7 +165,7 @@ int main(int argc, char** argv)
                                                          .network = network,
                                                          .status = statusBar,
                                                          .pause = pauseWindow,
-                                                         .rxSim = standInPorts.rxSim,
+                                                         .rxSim = commsMonitor,
                                                          .timerValues = timerValues});
     morva::SimulatorStartup simulatorStartup(simulator, &quadrature);
     // The instruction keypad executes single instructions through the simulator's executor.
@@ -177,7 +178,6 @@ int main(int argc, char** argv)
     morva::StandInBoardAnalog boardAnalog;
     morva::MinimalIdentityDecoder boardIdentity;
     morva::StandInLinkWindow linkWindow;
-    morva::frmCommMon commsMonitor; // hidden until its switch shows it
     morva::StandInTerminalPort terminalPort;
     morva::CommsLink boardLink(morva::LinkParts{.points = &boardPoints,
                                                 .analog = &boardAnalog,

@@ -6,6 +6,7 @@
 #include "comms/core/LinkServices.h"
 #include "shell/core/WindowPlacement.h"
 #include "shell/core/WindowRegistry.h"
+#include "simulator/core/TimePorts.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -21,7 +22,11 @@ namespace morva {
 class SerialPortControl;
 class WidgetPlacement;
 
-class frmCommMon : public QWidget, public CommsMonitor, public CallFormTarget, public HasPlacement {
+class frmCommMon : public QWidget,
+                   public CommsMonitor,
+                   public SimulatedReceiveBox,
+                   public CallFormTarget,
+                   public HasPlacement {
     Q_OBJECT
 public:
     // Registered as "frmCommMon" while it exists; hidden until its switch shows it.
@@ -44,6 +49,7 @@ public:
     void ShowReadBack(const QString& sent, const QString& returned);
     // The simulator's last wait: the whole box becomes this text.
     void ReplaceRxSim(const QString& text);
+    void SetRxSimText(const QString& text) override { ReplaceRxSim(text); }
 
     // No requests of its own: every code does nothing.
     int CallForm(int code, CallArgs& args) override;

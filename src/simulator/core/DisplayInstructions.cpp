@@ -4,6 +4,7 @@
 #include "shell/core/ErrorBox.h"
 #include "simulator/core/InstructionFamilies.h"
 #include "simulator/core/InstructionRoutines.h"
+#include "simulator/core/PanelTextFormats.h"
 #include "simulator/core/RtcInstructions.h"
 
 #include <QHash>
@@ -60,16 +61,18 @@ const QHash<QString, Op>& members()
     return table;
 }
 
-// The number formats of X and the fixed-width text of W belong to the panel-output family; until
-// they are shared here these members answer that they are not simulated yet.
-std::optional<QByteArray> XFormatStandIn(Op, qint16)
+// The number formats of X, shared with the print instructions.
+std::optional<QByteArray> XFormatText(Op op, qint16 x)
 {
-    return std::nullopt;
-}
-
-std::optional<QByteArray> FixedWidthWTextStandIn(int, int)
-{
-    return std::nullopt;
+    static const QHash<Op, XFormat> formats = {{Op::HexX, XFormat::Hex},
+                                               {Op::SignedXFixed, XFormat::SignedFixed},
+                                               {Op::SignedXVariable, XFormat::SignedVariable},
+                                               {Op::UnsignedXFixed, XFormat::UnsignedFixed},
+                                               {Op::UnsignedXVariable, XFormat::UnsignedVariable}};
+    const auto format = formats.constFind(op);
+    if (format == formats.cend())
+        return std::nullopt;
+    return FormatX(x, *format).toLatin1();
 }
 
 // A byte number: 0 to 255, else -1.
@@ -248,7 +251,7 @@ int DisplayStep::specialChar()
 
 int DisplayStep::xFormat(Op op)
 {
-    const std::optional<QByteArray> text = XFormatStandIn(op, p_.X());
+    const std::optional<QByteArray> text = XFormatText(op, p_.X());
     if (!text)
         return call_.fail(NotSimulatedYetMessage(InstructionFamily::Display, call_.mnemonic));
     const int result = display_.Write(*text);
@@ -299,10 +302,7 @@ int DisplayStep::floatW()
     const auto [width, decimals] = *args;
     if (width >= 10)
         return call_.fail(QStringLiteral("The maximum number of character positions allowed in RAZED_fDispW is 9"));
-    const std::optional<QByteArray> text = FixedWidthWTextStandIn(width, decimals);
-    if (!text)
-        return call_.fail(NotSimulatedYetMessage(InstructionFamily::Display, call_.mnemonic));
-    const int result = display_.Write(*text);
+    const int result = display_.Write(FixedWidthWText(ports_.floats, width, decimals).toLatin1());
     uv_.WriteU(0, ports_.floats.GetWBytes());
     return displayOutcome(result);
 }

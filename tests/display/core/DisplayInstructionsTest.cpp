@@ -102,6 +102,33 @@ TEST_F(DisplayInstructionsTest, TextsAndCharactersAreShownAndCopiedIntoU)
     }
 }
 
+TEST_F(DisplayInstructionsTest, NumbersInTheFormatsOfThePrintInstructions)
+{
+    const struct {
+        const char* mnemonic;
+        int x;
+        QByteArray shown;
+    } xCases[] = {
+        {"RAZED_HEXDISPX", 10, "0A"},
+        {"RAZED_SDECDISPXFW", 200, " -56"},
+        {"RAZED_SDECDISPXVW", 200, "-56"},
+        {"RAZED_UDECDISPXFW", 5, "  5"},
+        {"RAZED_UDECDISPXVW", 200, "200"},
+    };
+    for (const auto& c : xCases) {
+        lcd.Clear();
+        SetStack(c.x, 1, 2, 3);
+        EXPECT_EQ(Execute(c.mnemonic), OutcomeNext) << c.mnemonic;
+        EXPECT_EQ(Shown(0, c.shown.size()), c.shown) << c.mnemonic;
+        EXPECT_EQ(Stack(), (QList<int>{1, 2, 3, 3})) << c.mnemonic;
+    }
+
+    lcd.Clear();
+    ports.floats.w = QStringLiteral("-3.14159");
+    EXPECT_EQ(Execute("RAZED_FDISPW", "6,2"), OutcomeNext);
+    EXPECT_EQ(Shown(0, 6), QByteArray(" -3.14"));
+}
+
 TEST_F(DisplayInstructionsTest, TheCursorMembers)
 {
     EXPECT_EQ(Execute("RAZED_TYPE", "5"), OutcomeNext);
