@@ -1,8 +1,12 @@
 // Morva32: the development environment for the Morva controller boards.
-#include "boards/core/BoardIdentifier.h"
+#include "boards/core/LinkBoardIdentifier.h"
 #include "boards/ui/frmBoardType.h"
+#include "comms/core/AnalogBoardLink.h"
+#include "comms/core/BoardIdentityDecoder.h"
 #include "comms/core/CommsLink.h"
+#include "comms/core/CommsWindowModel.h"
 #include "comms/core/LinkStandIns.h"
+#include "comms/ui/frmComms.h"
 #include "display/core/LcdModel.h"
 #include "display/ui/frmLCD.h"
 #include "editor/ui/DocumentList.h"
@@ -133,23 +137,24 @@ int main(int argc, char** argv)
                                                          .network = network});
     morva::SimulatorStartup simulatorStartup(simulator, &quadrature);
 
-    // The board link: the board's points go to the simulated I/O; the communications window,
-    // the comms monitor, the analog model, the full identification and the terminal are
-    // stand-ins until they are built. No port is opened until one is chosen.
+    // The board link: the board's points go to the simulated I/O, its analog values to the analog
+    // channels; the communications window's model is the link's window and shows what the
+    // identification decodes. The comms monitor, the port chooser, the permanent-memory view and
+    // the terminal are stand-ins until they are built. No port is opened until one is chosen.
     morva::DigitalIOBoardPoints boardPoints(digitalIO);
-    morva::StandInBoardAnalog boardAnalog;
-    morva::MinimalIdentityDecoder boardIdentity;
-    morva::StandInLinkWindow linkWindow;
+    morva::AnalogBoardLink boardAnalog(analog);
+    morva::StandInCommsPanels commsPanels;
+    morva::CommsWindowModel commsWindow(commsPanels);
+    morva::BoardIdentityDecoder boardIdentity(commsWindow);
     morva::StandInCommsMonitor commsMonitor;
     morva::StandInTerminalPort terminalPort;
     morva::CommsLink boardLink(morva::LinkParts{.points = &boardPoints,
                                                 .analog = &boardAnalog,
                                                 .identity = &boardIdentity,
-                                                .window = &linkWindow,
+                                                .window = &commsWindow,
                                                 .monitor = &commsMonitor,
                                                 .terminal = &terminalPort});
-    boardLink.Load();
-    boardLink.StartTimer();
+    commsWindow.AttachLink(boardLink);
     morva::SimulatorRunFactory runs(simulator);
     morva::Documents().SetRunFactory(&runs);
 
@@ -169,11 +174,13 @@ int main(int argc, char** argv)
         morva::RegisterQuadratureWindow(quadrature),
         morva::RegisterNetworkWindow(network),
         morva::RegisterDisplayWindow(display),
+        morva::RegisterCommsWindow(commsWindow), // loads the link, at 9600 baud
     };
+    boardLink.StartTimer();
     QPointer<morva::TspPanelWindows> tspWindows = morva::RegisterTspPanel(tspPanel);
     // The Board Type dialog, made at start-up's first request; a model chosen by hand goes to the
-    // board link's identification (a stand-in until it is built).
-    morva::StandInBoardIdentifier boardIdentifier;
+    // board link's identification through the communications window.
+    morva::LinkBoardIdentifier boardIdentifier(boardLink);
     morva::BoardTypeWindow boardTypes(boardIdentifier);
 
     int rc = 0;
