@@ -89,7 +89,6 @@ TEST_F(frmCommsTest, ConnectClickReachesConnectedAndTheBoardSetsUpTheProgram)
     EXPECT_EQ(window->windowTitle(), "Module: Disc");
     EXPECT_TRUE(window->cmdConnect()->isVisible());
     EXPECT_FALSE(window->cmdRun()->isVisible());
-    window->grab().save(QDir::temp().filePath("frmComms-state0.png"));
 
     QTest::mouseClick(window->cmdConnect(), Qt::LeftButton);
     EXPECT_EQ(window->windowTitle(), "Module: Connecting");
@@ -100,7 +99,6 @@ TEST_F(frmCommsTest, ConnectClickReachesConnectedAndTheBoardSetsUpTheProgram)
     EXPECT_TRUE(window->cmdRun()->isEnabled());
     EXPECT_FALSE(window->cmdConnect()->isVisible());
     EXPECT_EQ(window->lblProgMemSize()->text(), "Prog mem:65487 bytes");
-    window->grab().save(QDir::temp().filePath("frmComms-state2.png"));
 
     // The main window heard connecting, then connected, each once.
     EXPECT_EQ(Broadcasts("frmMDI"), QStringList({" 3", " 2"}));
