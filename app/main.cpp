@@ -1,12 +1,16 @@
 // Morva32: the development environment for the Morva controller boards.
-#include "boards/core/BoardIdentifier.h"
+#include "boards/core/LinkBoardIdentifier.h"
 #include "boards/ui/frmBoardType.h"
+#include "comms/core/AnalogBoardLink.h"
+#include "comms/core/BoardIdentityDecoder.h"
 #include "comms/core/CommsLink.h"
+#include "comms/core/CommsWindowModel.h"
 #include "comms/core/LinkStandIns.h"
 #include "comms/core/LiveMemory.h"
 #include "comms/core/PortChoice.h"
 #include "comms/ui/frmCommMon.h"
 #include "comms/ui/frmSetPort.h"
+#include "comms/ui/frmComms.h"
 #include "display/core/LcdModel.h"
 #include "display/ui/frmLCD.h"
 #include "editor/ui/DocumentList.h"
@@ -171,20 +175,23 @@ int main(int argc, char** argv)
     // The instruction keypad executes single instructions through the simulator's executor.
     morva::CommandPad commandPad(simulator.Executor(), operandSymbols, documentSymbols);
 
-    // The board link: the board's points go to the simulated I/O; the communications window,
-    // the comms monitor, the analog model, the full identification and the terminal are
-    // stand-ins until they are built. No port is opened until one is chosen.
+    // The board link: the board's points go to the simulated I/O, its analog values to the analog
+    // channels; the communications window's model is the link's window and shows what the
+    // identification decodes. The comms monitor, the port chooser, the permanent-memory view and
+    // the terminal are stand-ins until they are built. No port is opened until one is chosen.
     morva::DigitalIOBoardPoints boardPoints(digitalIO);
-    morva::StandInBoardAnalog boardAnalog;
-    morva::MinimalIdentityDecoder boardIdentity;
-    morva::StandInLinkWindow linkWindow;
+    morva::AnalogBoardLink boardAnalog(analog);
+    morva::StandInCommsPanels commsPanels;
+    morva::CommsWindowModel commsWindow(commsPanels);
+    morva::BoardIdentityDecoder boardIdentity(commsWindow);
     morva::StandInTerminalPort terminalPort;
     morva::CommsLink boardLink(morva::LinkParts{.points = &boardPoints,
                                                 .analog = &boardAnalog,
                                                 .identity = &boardIdentity,
-                                                .window = &linkWindow,
+                                                .window = &commsWindow,
                                                 .monitor = &commsMonitor,
                                                 .terminal = &terminalPort});
+    commsWindow.AttachLink(boardLink);
     commsMonitor.WatchPort(&boardLink.Port());
     morva::LiveMemory liveMemory(boardLink, dataMemory);
     boardLink.AttachLiveData(&liveMemory);
@@ -192,8 +199,6 @@ int main(int argc, char** argv)
     morva::SystemPortLister portLister;
     morva::StandInPortButton portButton;
     morva::SetPortWindow setPort(portLister, boardLink, portButton);
-    boardLink.Load();
-    boardLink.StartTimer();
     morva::SimulatorRunFactory runs(simulator);
     morva::Documents().SetRunFactory(&runs);
 
@@ -217,11 +222,13 @@ int main(int argc, char** argv)
         morva::RegisterDisplayWindow(display),
         morva::RegisterSimSerialWindow(serialPort),
         morva::RegisterCommandPadWindow(commandPad),
+        morva::RegisterCommsWindow(commsWindow), // loads the link, at 9600 baud
     };
+    boardLink.StartTimer();
     QPointer<morva::TspPanelWindows> tspWindows = morva::RegisterTspPanel(tspPanel);
     // The Board Type dialog, made at start-up's first request; a model chosen by hand goes to the
-    // board link's identification (a stand-in until it is built).
-    morva::StandInBoardIdentifier boardIdentifier;
+    // board link's identification through the communications window.
+    morva::LinkBoardIdentifier boardIdentifier(boardLink);
     morva::BoardTypeWindow boardTypes(boardIdentifier);
 
     int rc = 0;

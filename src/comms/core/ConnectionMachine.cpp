@@ -134,6 +134,7 @@ void CommsLink::BeginConnection(int state)
 {
     SetPortMode('C');
     record_.Identified = 0;
+    record_.NoDataMemoryNoticeShown = 0;
     parts_.window->SetRunEnabled(false);
     SendStatusPoll();
     linkState_ = state;

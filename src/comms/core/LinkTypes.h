@@ -103,6 +103,19 @@ struct LinkRecord {
     QByteArray AnalogOutputsSeen; // channels whose output values were passed on since the connect
     int ReceiveBusy = 0;
     int PortMode = PortInitial;
+
+    // What the identification decoded last (BoardIdentityDecoder).
+    int ProgramPages = 0; // 1 to 256
+    QString InputCountText, OutputCountText;
+    int VerifySkipCode = 0;
+    QByteArray VerifyExclusions; // image addresses the download read-back does not compare
+    int ErrorCode = 0;
+    int ErrorOpcode = 0;
+    int ErrorAddress = 0;
+    QString ErrorText;
+    QString ReportText;
+    int SavedTimerEnabled = 0;
+    int NoDataMemoryNoticeShown = 0; // the refusal of a record without data memory, once a connection
 };
 
 } // namespace morva

@@ -1,4 +1,5 @@
 #include "comms/ui/frmCommMon.h"
+#include "comms/core/CommsWindowModel.h"
 
 #include "comms/core/MonitorFrames.h"
 #include "comms/core/SerialPortControl.h"

@@ -66,8 +66,6 @@ enum MiniTuteRequest : int { MiniTuteStartScript = 1 };
 // The communications window.
 inline const QString CommsWindowName = QStringLiteral("frmComms");
 enum CommsRequest : int {
-    CommsInjectReceivedBytes = 0, // args(1): a whole frame, handled as if the port delivered it
-    CommsSendRawMessage = 7,      // args(1): header byte and payload, sent as a frame
     CommsSetBoardOutputs = 4, // args(1): the output bits, 8 a byte, the lowest output in bit 0
     CommsDownloadProgram = 5, // args(1) the board image, args(2) the show flag
     CommsRememberVisibility = 6,

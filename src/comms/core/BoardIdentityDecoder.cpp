@@ -1,0 +1,179 @@
+#include "comms/core/BoardIdentityDecoder.h"
+
+#include "comms/core/BoardIdName.h"
+#include "comms/core/CommsLink.h"
+#include "comms/core/LinkFrame.h"
+#include "comms/core/LinkRequests.h"
+#include "comms/core/RuntimeErrorReport.h"
+#include "peripherals/devices/core/AnalogRequests.h"
+#include "peripherals/io/core/DataMemoryRequests.h"
+#include "shell/core/AppState.h"
+#include "shell/core/CommandLineSwitches.h"
+#include "shell/core/ErrorBox.h"
+#include "shell/core/RequestCodes.h"
+#include "shell/core/Services.h"
+#include "shell/core/WindowRegistry.h"
+
+namespace morva {
+
+namespace {
+
+// Byte n (1-based) of the record; 0 past its end.
+int Byte(const QByteArray& record, int n)
+{
+    return n <= record.size() ? quint8(record[n - 1]) : 0;
+}
+
+QString Char(int code)
+{
+    return QString(QChar(code));
+}
+
+int Send(const QString& window, int code, std::initializer_list<QString> values)
+{
+    CallArgs args;
+    int i = 1;
+    for (const QString& value : values)
+        args[i++] = value;
+    return Windows().CallForm(window, code, args);
+}
+
+// Without the byte 21 of a newer record, the analog configuration follows from the board ID.
+int DefaultAnalogConfiguration(int boardId)
+{
+    if (boardId == 9 || boardId == 10)
+        return 2;
+    if (boardId >= 11 && boardId <= 15)
+        return 3;
+    return 0;
+}
+
+constexpr int DialectByte = 17;
+constexpr int HighSpeedByte = 19;
+constexpr int VerifySkipByte = 20;
+constexpr int AnalogByte = 21;
+constexpr int Nvem0Byte = 22;
+constexpr int ProgramHeaderBytes = 49; // the part of program memory a program cannot use
+
+} // namespace
+
+bool BoardIdentityDecoder::RefuseWithoutDataMemory(CommsLink& link, const QByteArray& record)
+{
+    if (Byte(record, DataMemoryByte) != 0)
+        return false;
+    // A board without data memory cannot be set up: it is left unidentified, and a connection
+    // keeps polling it until the link drops. A connection says so once; a choice by hand each time.
+    LinkRecord& r = link.Record();
+    if (link.LinkState() == LinkDisconnected || !r.NoDataMemoryNoticeShown)
+        ErrorBox(NoDataMemoryMessage);
+    if (link.LinkState() != LinkDisconnected)
+        r.NoDataMemoryNoticeShown = -1;
+    return true;
+}
+
+void BoardIdentityDecoder::DecodeIdentity(CommsLink& link, const QByteArray& record)
+{
+    if (record.size() < MinimumLength || RefuseWithoutDataMemory(link, record))
+        return;
+    CommsState& comms = State().comms;
+    LinkRecord& r = link.Record();
+
+    comms.FirmwareMajor = Byte(record, 1);
+    comms.FirmwareMinor = Byte(record, 2);
+    link.Window().ShowLinkCaption();
+
+    Send(TranslatorWindowName, TranslatorSetProgramMemorySize, {Char(Byte(record, 3))});
+    r.ProgramPages = Byte(record, 3) == 0 ? 256 : Byte(record, 3);
+    view_.ShowProgramMemorySize(QStringLiteral("Prog mem:") + QString::number(r.ProgramPages * 256 - ProgramHeaderBytes) +
+                                QStringLiteral(" bytes"));
+
+    Send(DataMemoryWindowName, DataMemSetMemorySize, {Char(Byte(record, DataMemoryByte))});
+    Send(RegisterWindowName, RegisterSetSubStackSize, {Char(Byte(record, 5))});
+
+    r.InputCountText = Char(Byte(record, 6));
+    r.OutputCountText = Char(Byte(record, 7));
+    Send(TimersWindowName, TimersSetTimerGroups, {Char(Byte(record, 8)), Char(Byte(record, 9))});
+
+    comms.BoardTypeCode = Byte(record, 10);
+    comms.BoardName = UnknownBoardName;
+    if (comms.BoardTypeCode != 0) {
+        const BoardNameEntry entry = BoardIdName(comms.BoardTypeCode, {.programPages = r.ProgramPages,
+                                                                       .firmwareMajor = comms.FirmwareMajor,
+                                                                       .firmwareMinor = comms.FirmwareMinor,
+                                                                       .rarOR = CommandLineHas(SwitchGoRarOR)});
+        comms.BoardName = entry.name;
+        newBoardFlag_ = entry.newBoardFlag;
+    } else if (const std::optional<BoardNameEntry> old = OldBoardName(Byte(record, 6) + Byte(record, 7))) {
+        comms.BoardName = old->name;
+        newBoardFlag_ = old->newBoardFlag;
+    }
+    if (newBoardFlag_ != 0)
+        view_.MarkNewBoard();
+
+    Send(IOWindowName, IoSetBoardIO,
+         {r.InputCountText, r.OutputCountText, Char(Byte(record, 11)), Char(Byte(record, 12)), comms.BoardName});
+
+    r.HighSpeedCapable = Byte(record, HighSpeedByte);
+    if (link.SettingsText() == CommsLink::Settings9600 && r.HighSpeedCapable >= 1 && link.Allow38K()) {
+        link.StepBaud('H'); // decoded again at the new speed, and identified then
+    } else {
+        r.Identified = -1;
+        if (link.LinkState() == LinkConnecting)
+            link.SetLinkState(LinkStopped);
+        link.Window().BroadcastLinkState(link.LinkState());
+        link.Window().ShowLinkButtons();
+    }
+    if (r.HighSpeedCapable > 0)
+        link.SetCrcDownloadMode(true);
+
+    r.ErrorCode = Byte(record, 15);
+    if (r.ErrorCode != 0 && r.Identified == -1)
+        ReportRuntimeError(link, record);
+
+    InstructionState& instructions = State().instructions;
+    instructions.BoardDialect = record.size() >= DialectByte + 1 ? Byte(record, 17) * 256 + Byte(record, 18) : 0;
+    if (Send(DialectsWindowName, DialectsSetDialect, {u' ' + QString::number(instructions.BoardDialect)}) < 0) {
+        ErrorBox(UnknownDialectMessage);
+        instructions.BoardDialect = 0;
+    }
+    if (instructions.BoardDialect > 1)
+        link.SendLinkFrame(QByteArray(1, char(ClassPermanentDump)));
+
+    r.VerifyExclusions.clear();
+    if (record.size() >= VerifySkipByte) {
+        r.VerifySkipCode = Byte(record, VerifySkipByte);
+        if (r.VerifySkipCode == 253 || r.VerifySkipCode == 254)
+            r.VerifyExclusions = QByteArrayLiteral("\x2E\x2F");
+    }
+
+    const int analog = record.size() >= AnalogByte ? Byte(record, AnalogByte) : DefaultAnalogConfiguration(comms.BoardTypeCode);
+    Send(AnalogWindowName, AnalogSetConfiguration, {Char(analog)});
+
+    const QString page0 = Char(Byte(record, Nvem0Byte));
+    Send(TranslatorWindowName, TranslatorSetNvemChipSize, {page0});
+    Send(NvemWindowName, NvemSetPage0Size, {page0});
+}
+
+void BoardIdentityDecoder::ReportRuntimeError(CommsLink& link, const QByteArray& record)
+{
+    LinkRecord& r = link.Record();
+    r.ErrorOpcode = Byte(record, 16);
+    r.ErrorAddress = Byte(record, 13) * 256 + Byte(record, 14);
+    const bool opcodeSwitch = CommandLineHas(HiddenSwitch::ObjectOutput);
+    r.ErrorText = RuntimeErrorText(r.ErrorCode, r.ErrorOpcode, opcodeSwitch);
+    r.ReportText = RuntimeErrorReportText({.errorCode = r.ErrorCode,
+                                           .errorOpcode = r.ErrorOpcode,
+                                           .errorAddress = r.ErrorAddress,
+                                           .record = record,
+                                           .showHex = CommandLineHas(SwitchShowHex),
+                                           .opcodeSwitch = opcodeSwitch});
+    Beep();
+    // The link stands still while the box is open: no polls, time-outs or retries.
+    r.SavedTimerEnabled = link.Timer1().isActive() ? -1 : 0;
+    link.StopTimer();
+    ErrorBox(r.ReportText);
+    if (r.SavedTimerEnabled)
+        link.StartTimer();
+}
+
+} // namespace morva

@@ -1,0 +1,50 @@
+#pragma once
+// DecodeIdentity: applies a board's identification record to the whole program. It sets the
+// translator's program and page-0 sizes, the data-memory, register, timer, I/O, analog and
+// non-volatile memory windows (through their requests, in a fixed order), the dialect, the board
+// name and firmware version; it asks for 38400 baud when the board and the user allow it, marks
+// the board identified and reports the board's run-time error once per connection.
+#include "comms/core/LinkServices.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace morva {
+
+// What the decoder shows in the communications window besides the link's buttons and caption.
+class IdentityView {
+public:
+    virtual ~IdentityView() = default;
+    // lblProgMemSize.
+    virtual void ShowProgramMemorySize(const QString& text) = 0;
+    // An "R" at the end of the caption, until the caption is next rebuilt.
+    virtual void MarkNewBoard() = 0;
+};
+
+inline const QString UnknownDialectMessage = QStringLiteral(
+    "This version of Morva/PC does not recognise the dialect used by the module you just connected. Procede with "
+    "care! You should get the latest Morva/PC as soon as possible.");
+inline const QString NoDataMemoryMessage = QStringLiteral(
+    "The module reports that it has no data memory. Its identification cannot be used: the module stays "
+    "unidentified. Check the module and its firmware.");
+
+class BoardIdentityDecoder : public IdentityDecoder {
+public:
+    static constexpr int MinimumLength = 16;
+    static constexpr int DataMemoryByte = 4;
+
+    explicit BoardIdentityDecoder(IdentityView& view) : view_(view) {}
+
+    void DecodeIdentity(CommsLink& link, const QByteArray& record) override;
+
+    int NewBoardFlag() const { return newBoardFlag_; }
+
+private:
+    void ReportRuntimeError(CommsLink& link, const QByteArray& record);
+    bool RefuseWithoutDataMemory(CommsLink& link, const QByteArray& record);
+
+    IdentityView& view_;
+    int newBoardFlag_ = 0;
+};
+
+} // namespace morva

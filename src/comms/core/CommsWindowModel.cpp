@@ -1,0 +1,336 @@
+#include "comms/core/CommsWindowModel.h"
+
+#include "comms/core/CommsLink.h"
+#include "comms/core/LinkRequests.h"
+#include "peripherals/devices/core/AnalogRequests.h"
+#include "peripherals/devices/core/UVRequests.h"
+#include "peripherals/io/core/DataMemoryRequests.h"
+#include "shell/core/AppState.h"
+#include "shell/core/CommandLineSwitches.h"
+#include "shell/core/MainWindowRequests.h"
+#include "shell/core/ModuleVersionText.h"
+#include "shell/core/RequestCodes.h"
+#include "shell/core/Services.h"
+#include "shell/core/SettingsLines.h"
+#include "simulator/core/SimulatorCodes.h"
+
+#include <cmath>
+
+namespace morva {
+
+namespace {
+
+struct BroadcastTarget {
+    const QString& window;
+    int code;
+};
+
+// The windows told of every change of the link state, in this order; the current editor
+// document follows them.
+const BroadcastTarget BroadcastTargets[] = {
+    {IOWindowName, IoLinkStateChanged},
+    {AnalogWindowName, AnalogLinkStateChanged},
+    {RegisterWindowName, VpLinkStateChanged},
+    {MainWindowName, MdiLinkStateChanged},
+    {TimersWindowName, TimersLinkStateChanged},
+    {TranslatorWindowName, TranslatorLinkStateChanged},
+    {DataMemoryWindowName, DataMemLinkStateChanged},
+    {FPointWindowName, FPointLinkStateChanged},
+    {UVWindowNameForLink, UVLinkStateChanged},
+    {NvemWindowName, NvemLinkStateChanged},
+};
+
+} // namespace
+
+CommsWindowModel::CommsWindowModel(CommsPanels& panels) : panels_(panels)
+{
+    stored_.left = 5000;
+    stored_.top = 0;
+    stored_.width = WidthTwips;
+    stored_.height = CompactHeightTwips;
+}
+
+void CommsWindowModel::AttachView(CommsView* view)
+{
+    view_ = view;
+    changed();
+}
+
+PlaceableWindow& CommsWindowModel::placement()
+{
+    return view_ ? view_->Placement() : stored_;
+}
+
+void CommsWindowModel::changed()
+{
+    face_.comCaption = QStringLiteral("COM:") + State().comms.ComPortNumber;
+    if (view_)
+        view_->Changed();
+}
+
+void CommsWindowModel::Load()
+{
+    face_.progMemSize.clear();
+    placement().SetLeft(5000);
+    placement().SetTop(0);
+    placement().SetHeight(CompactHeightTwips);
+    if (link_)
+        link_->Load();
+    changed();
+}
+
+void CommsWindowModel::event(const QByteArray& text)
+{
+    if (link_)
+        link_->fsmComms(text);
+}
+
+int CommsWindowModel::CallForm(int code, CallArgs& args)
+{
+    const QByteArray data = args.at(1).toLatin1();
+    switch (code) {
+    case CommsInjectReceivedBytes:
+        if (link_) {
+            link_->ReceiveBuffer() = data;
+            link_->ParseReceiveBuffer();
+        }
+        break;
+    case CommsLoadSettings:
+        LoadSettings();
+        break;
+    case CommsSaveSettings:
+        SaveSettings();
+        break;
+    case CommsRequestSetBoardOutputs:
+        event('O' + data);
+        break;
+    case CommsRequestDownloadProgram:
+        showDownloadResult_ = int(std::nearbyint(double(args.number(2))));
+        // Failed unless the download itself reports otherwise.
+        State().comms.DownloadStatus = 2;
+        event('P' + data);
+        break;
+    case CommsRequestRememberVisibility:
+        rememberedVisible_ = placement().Visible();
+        break;
+    case CommsSendRawMessage:
+        if (link_)
+            link_->SendLinkFrame(data.isEmpty() ? QByteArray(1, char(0)) : data);
+        break;
+    case CommsRequestRunBoard:
+        event("R");
+        break;
+    case CommsSetAnalogModes:
+        event("Am" + data);
+        break;
+    case CommsSetAnalogOutputs:
+        event("Ao" + data);
+        break;
+    case CommsIdentifyBoard:
+        event('H' + data);
+        break;
+    case CommsReopenPort:
+        if (link_)
+            link_->ConfigurePort();
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void CommsWindowModel::ShowLinkButtons()
+{
+    const int state = link_ ? link_->LinkState() : LinkDisconnected;
+    const bool linked = state != LinkDisconnected;
+    face_.connectShown = !linked;
+    face_.discShown = face_.runShown = face_.stopShown = linked;
+    if (state == LinkStopped)
+        face_.runEnabled = true;
+    else if (state == LinkConnecting)
+        face_.runEnabled = false;
+    ShowLinkCaption();
+}
+
+void CommsWindowModel::ShowLinkCaption()
+{
+    switch (link_ ? link_->LinkState() : LinkDisconnected) {
+    case LinkRunning:
+        face_.caption = QStringLiteral("Module V") + ModuleVersionText() + QStringLiteral(" Run");
+        break;
+    case LinkStopped:
+        face_.caption = QStringLiteral("Module V") + ModuleVersionText() + QStringLiteral(" Stop");
+        break;
+    case LinkConnecting:
+        face_.caption = QStringLiteral("Module: Connecting");
+        break;
+    default:
+        face_.caption = QStringLiteral("Module: Disc");
+        break;
+    }
+    changed();
+}
+
+void CommsWindowModel::BroadcastLinkState(int linkState)
+{
+    if (linkState == lastBroadcastState_)
+        return;
+    lastBroadcastState_ = linkState;
+    const QString text = u' ' + QString::number(linkState);
+    for (const BroadcastTarget& target : BroadcastTargets) {
+        CallArgs args{text};
+        Windows().CallForm(target.window, target.code, args);
+    }
+    if (const int document = State().editor.CurrentDocument; document > 0) {
+        CallArgs args{text};
+        Windows().CallDocument(document, RequestLinkStateChanged, args);
+    }
+}
+
+void CommsWindowModel::SetRunEnabled(bool enabled)
+{
+    face_.runEnabled = enabled;
+    changed();
+}
+
+void CommsWindowModel::ShowBaudRate(const QString& text)
+{
+    face_.baudRate = text;
+    changed();
+}
+
+void CommsWindowModel::MarkMissedReply(bool on)
+{
+    face_.progMemRed = on;
+    changed();
+}
+
+void CommsWindowModel::ShowLivePanel(bool shown)
+{
+    face_.livePanelShown = shown;
+    changed();
+}
+
+void CommsWindowModel::SetFullHeight(bool full)
+{
+    face_.fullHeight = full;
+    placement().SetHeight(full ? FullHeightTwips : CompactHeightTwips);
+    changed();
+}
+
+void CommsWindowModel::EnablePortButtons(bool enabled)
+{
+    face_.portButtonsEnabled = enabled;
+    changed();
+}
+
+void CommsWindowModel::MakeVisible()
+{
+    placement().SetVisible(true);
+    changed();
+}
+
+void CommsWindowModel::ShowProgramMemorySize(const QString& text)
+{
+    face_.progMemSize = text;
+    changed();
+}
+
+void CommsWindowModel::MarkNewBoard()
+{
+    face_.caption += u'R';
+    changed();
+}
+
+void CommsWindowModel::DisconnectClicked()
+{
+    event("D");
+    if (link_)
+        link_->CloseComm();
+}
+
+void CommsWindowModel::RunClicked()
+{
+    event("R");
+}
+
+void CommsWindowModel::StopClicked()
+{
+    event("S");
+    DoEvents();
+    if (stopNoticeShown_ || CommandLineHas(HiddenSwitch::NoTitle))
+        return;
+    MsgBox(StopNoticeText, vbOKOnly | vbExclamation, QStringLiteral("Now hear this!"));
+    stopNoticeShown_ = true;
+}
+
+void CommsWindowModel::ConnectClicked()
+{
+    if (State().comms.ComPortNumber.isEmpty()) {
+        MsgBox(NoPortText, vbOKOnly);
+        return;
+    }
+    if (link_)
+        link_->SetPortMode('C');
+    event("C");
+}
+
+void CommsWindowModel::TerminalClicked()
+{
+    if (link_)
+        link_->SetPortMode('T');
+}
+
+void CommsWindowModel::MorvaLinkClicked()
+{
+    if (link_)
+        link_->SetPortMode('S');
+}
+
+bool CommsWindowModel::AskToQuit()
+{
+    ShellState& shell = State().shell;
+    shell.MsgText = QStringLiteral("Do you want to quit Morva/PC?");
+    shell.MsgStyle = vbYesNo | vbExclamation;
+    shell.MsgTitle = QStringLiteral("QUIT?");
+    const int answer = ShowMessage();
+    if (placement().WindowState() == vbMinimized)
+        placement().SetWindowState(vbNormal);
+    return answer == vbYes;
+}
+
+void CommsWindowModel::LoadSettings()
+{
+    const double width = placement().Width();
+    RestoreWindowPosition(placement());
+    placement().SetWindowState(vbNormal);
+    ReadSettingsSection([this](const QString& key, const QString& line) {
+        if (key == QLatin1String("COMMPORT")) {
+            // The port is kept as its device path; "0" (or nothing) means none was chosen.
+            const QString port = IniValue(line).trimmed();
+            State().comms.ComPortNumber = port == QLatin1String("0") ? QString() : port;
+            return true;
+        }
+        if (key == QLatin1String("ALLOW38K")) {
+            if (link_)
+                link_->SetAllow38K(IniNumber(line) != 0);
+            return true;
+        }
+        return false;
+    });
+    placement().SetWidth(width);
+    placement().SetHeight(CompactHeightTwips);
+    face_.fullHeight = false;
+    changed();
+}
+
+void CommsWindowModel::SaveSettings()
+{
+    SaveWindowPosition(placement());
+    const QString port = State().comms.ComPortNumber;
+    AddIniLine(QStringLiteral("COMMPORT"), port.isEmpty() ? QStringLiteral("0") : port);
+    AddIniLine(QStringLiteral("ALLOW38K"), link_ && link_->Allow38K() ? -1 : 0);
+    EndSettingsSection();
+}
+
+} // namespace morva

@@ -1,0 +1,148 @@
+#pragma once
+// The communications window ("Module") without its widgets: the link buttons and caption for
+// each link state, the broadcast of the link state to the other windows, the button actions, the
+// one-time Stop notice, the numbered requests through which other windows drive the link, the
+// settings section [MODULE_COMMS] and the close prompt. It is the link's LinkWindow; frmComms
+// shows it.
+#include "comms/core/BoardIdentityDecoder.h"
+#include "comms/core/LinkServices.h"
+#include "shell/core/WindowPlacement.h"
+#include "shell/core/WindowRegistry.h"
+#include "simulator/core/StoredPlacement.h"
+
+#include <QString>
+
+namespace morva {
+
+class CommsLink;
+
+class CommsView {
+public:
+    virtual ~CommsView() = default;
+    virtual PlaceableWindow& Placement() = 0;
+    // Buttons, captions, labels or heights changed.
+    virtual void Changed() = 0;
+};
+
+// The port chooser and the permanent-memory view, which the window opens and fills.
+class CommsPanels {
+public:
+    virtual ~CommsPanels() = default;
+    virtual void ShowPortChooser() = 0;          // frmSetPort, modal
+    virtual void RedisplayPermanentMemory() = 0; // the view shows PermDumpText afresh
+};
+
+// Until the port chooser and the permanent-memory view are built: the calls are counted.
+class StandInCommsPanels : public CommsPanels {
+public:
+    void ShowPortChooser() override { ++portChoosers; }
+    void RedisplayPermanentMemory() override { ++permanentRedisplays; }
+    int portChoosers = 0;
+    int permanentRedisplays = 0;
+};
+
+enum CommsWindowRequest : int {
+    CommsInjectReceivedBytes = 0,
+    CommsLoadSettings = 1,
+    CommsSaveSettings = 2,
+    CommsRequestSetBoardOutputs = 4,
+    CommsRequestDownloadProgram = 5,
+    CommsRequestRememberVisibility = 6,
+    CommsSendRawMessage = 7,
+    CommsRequestRunBoard = 8,
+    CommsSetAnalogModes = 9,
+    CommsSetAnalogOutputs = 10,
+    CommsIdentifyBoard = 11,
+    CommsReopenPort = 12,
+};
+
+inline const QString StopNoticeText = QStringLiteral(
+    "IMPORTANT\r\n\r\nAfter the Morva module has been running and is STOPped, the Registers, Data Memory and Timers "
+    "displays will not reflect the values in hardware.\r\n\r\nRUN in the module window always starts the program in "
+    "the module from the very beginning.\r\n\r\nThis message will not be shown again.\r\n");
+inline const QString NoPortText =
+    QStringLiteral("Please define which serial port you are using (File/Configure/Comm Port)");
+
+class CommsWindowModel : public LinkWindow, public IdentityView, public CallFormTarget, public HasPlacement {
+public:
+    static constexpr int CompactHeightTwips = 30 + 375 + 405; // the button row and the frame
+    static constexpr int FullHeightTwips = 3600 + 255 + 405;  // down to lblProgMemSize
+    static constexpr int WidthTwips = 2 * 615 + 1800 + 840;
+
+    explicit CommsWindowModel(CommsPanels& panels);
+
+    // The link this window drives; given once, before the window's load.
+    void AttachLink(CommsLink& link) { link_ = &link; }
+    void AttachView(CommsView* view);
+    // The window's load: the link's port opened at 9600 baud when it can.
+    void Load();
+
+    int CallForm(int code, CallArgs& args) override;
+    PlaceableWindow* Placement() override { return &placement(); }
+
+    // LinkWindow
+    void ShowLinkButtons() override;
+    void ShowLinkCaption() override;
+    void BroadcastLinkState(int linkState) override;
+    void SetRunEnabled(bool enabled) override;
+    void ShowBaudRate(const QString& text) override;
+    void MarkMissedReply(bool on) override;
+    void ShowLivePanel(bool shown) override;
+    void SetFullHeight(bool full) override;
+    void EnablePortButtons(bool enabled) override;
+    void CloseWindow() override { SetFullHeight(false); }
+    void MakeVisible() override;
+    void RedisplayPermanentMemory() override { panels_.RedisplayPermanentMemory(); }
+
+    // IdentityView
+    void ShowProgramMemorySize(const QString& text) override;
+    void MarkNewBoard() override;
+
+    // The buttons.
+    void DisconnectClicked();
+    void RunClicked();
+    void StopClicked();
+    void ConnectClicked();
+    void ConnectShiftPressed() { panels_.ShowPortChooser(); }
+    void ComClicked() { panels_.ShowPortChooser(); }
+    void TerminalClicked();
+    void MorvaLinkClicked();
+    // The user closes the window: true when the program is to end.
+    bool AskToQuit();
+
+    void LoadSettings();
+    void SaveSettings();
+
+    struct Face {
+        bool connectShown = true, discShown = false, runShown = false, stopShown = false;
+        bool runEnabled = false;
+        bool portButtonsEnabled = true;
+        bool livePanelShown = false;
+        bool fullHeight = false;
+        bool progMemRed = false;
+        QString caption = QStringLiteral("Module: Disc");
+        QString baudRate;
+        QString progMemSize;
+        QString comCaption = QStringLiteral("COM:");
+    };
+    const Face& Shown() const { return face_; }
+    int ShowDownloadResult() const { return showDownloadResult_; }
+    bool StopNoticeShown() const { return stopNoticeShown_; }
+
+private:
+    PlaceableWindow& placement();
+    void changed();
+    void event(const QByteArray& text);
+
+    CommsPanels& panels_;
+    CommsLink* link_ = nullptr;
+    CommsView* view_ = nullptr;
+    StoredPlacement stored_;
+    Face face_;
+    int lastBroadcastState_ = -1; // matches no state: the first broadcast always goes out
+    bool stopNoticeShown_ = false;
+    bool rememberedVisible_ = false;
+    int showDownloadResult_ = 0;
+};
+
+} // namespace morva

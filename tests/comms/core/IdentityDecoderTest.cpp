@@ -1,0 +1,247 @@
+// The identification decoder, without a board: records handed over as the Board Type dialog
+// does (event "H" while disconnected) and as status answers while connecting.
+#include "comms/core/BoardIdName.h"
+#include "comms/core/BoardIdentityDecoder.h"
+#include "comms/core/CommsLink.h"
+#include "comms/core/CommsWindowModel.h"
+#include "comms/core/LinkStandIns.h"
+#include "shell/core/AppState.h"
+#include "shell/core/CommandLineSwitches.h"
+#include "shell/core/WindowRegistry.h"
+#include "support/Doubles.h"
+
+#include <gtest/gtest.h>
+
+namespace morva {
+namespace {
+
+using test::Doubles;
+
+class NoPoints : public BoardPointsSink {
+public:
+    void OutputsFromBoard(const QByteArray&) override {}
+    void InputsFromBoard(const QByteArray&) override {}
+};
+
+// The dialects window: refuses every dialect above 29 other than 100, 101 and 65535.
+class Dialects : public CallFormTarget {
+public:
+    int CallForm(int code, CallArgs& args) override
+    {
+        asked.append(args.at(1));
+        const qint64 d = args.number(1);
+        return code == 4 && (d <= 29 || d == 100 || d == 101 || d == 65535) ? 0 : -1;
+    }
+    QStringList asked;
+};
+
+QByteArray Record(std::initializer_list<std::pair<int, int>> bytes, int length = 22)
+{
+    QByteArray record(length, char(0));
+    record[3] = char(128); // data memory
+    for (const auto& [n, value] : bytes)
+        record[n - 1] = char(value);
+    return record;
+}
+
+class IdentityDecoderTest : public ::testing::Test {
+protected:
+    NoPoints points;
+    StandInBoardAnalog analog;
+    StandInCommsPanels panels;
+    CommsWindowModel window{panels};
+    BoardIdentityDecoder decoder{window};
+    StandInCommsMonitor monitor;
+    StandInTerminalPort terminal;
+    CommsLink link{LinkParts{&points, &analog, &decoder, &window, &monitor, &terminal}};
+
+    void SetUp() override
+    {
+        window.AttachLink(link);
+        link.Load(); // at 9600 baud, with no port chosen
+    }
+
+    void Identify(const QByteArray& record) { link.fsmComms('H' + record); }
+
+    QStringList Requests() const
+    {
+        QStringList requests;
+        for (const RecordedCall& call : Windows().UnansweredCalls())
+            requests.append(call.window + u' ' + QString::number(call.code));
+        return requests;
+    }
+
+    CallArgs ArgsOf(const QString& window, int code) const
+    {
+        for (const RecordedCall& call : Windows().UnansweredCalls()) {
+            if (call.window == window && call.code == code)
+                return call.args;
+        }
+        return {};
+    }
+};
+
+TEST_F(IdentityDecoderTest, ShortOldBoardRecordWithDefaultsAndRequestOrder)
+{
+    // 16 bytes, ID 0, 8 inputs and 8 outputs.
+    Identify(Record({{1, 2}, {2, 5}, {3, 16}, {5, 4}, {6, 8}, {7, 8}, {8, 3}, {9, 2}, {11, 1}, {12, 7}}, 16));
+    EXPECT_EQ(State().comms.BoardName, "Ru36");
+    EXPECT_EQ(decoder.NewBoardFlag(), 0);
+    EXPECT_EQ(State().instructions.BoardDialect, 0);
+    EXPECT_EQ(link.Record().Identified, -1);
+    EXPECT_EQ(link.LinkState(), LinkDisconnected);
+    EXPECT_TRUE(link.Record().VerifyExclusions.isEmpty());
+    const QStringList broadcast{"frmIOsim 5", "frmAnalog 5", "frmVP 4", "frmMDI 3", "frmTimers 9", "frmCompiler 4",
+                                "frmDataMem 5", "frmFPoint 5", "frmUV 3", "frmNVEM 21"};
+    EXPECT_EQ(Requests(), QStringList({"frmCompiler 5", "frmDataMem 6", "frmVP 5", "frmTimers 10", "frmIOsim 8"}) +
+                              broadcast +
+                              QStringList({"frmDialects 4", "frmAnalog 8", "frmCompiler 9", "frmNVEM 22"}));
+    EXPECT_EQ(ArgsOf("frmIOsim", 8).list(), QStringList({QString(QChar(8)), QString(QChar(8)), QString(QChar(1)),
+                                                         QString(QChar(7)), "Ru36"}));
+    EXPECT_EQ(ArgsOf("frmTimers", 10).list(), QStringList({QString(QChar(3)), QString(QChar(2))}));
+    EXPECT_EQ(ArgsOf("frmDialects", 4).at(1), " 0");
+    EXPECT_EQ(ArgsOf("frmAnalog", 8).charCode(1), 0);
+    EXPECT_EQ(ArgsOf("frmNVEM", 22).list(), QStringList{QString(QChar(0))});
+    EXPECT_EQ(ArgsOf("frmMDI", 3).at(1), " 0");
+    EXPECT_EQ(window.Shown().progMemSize, "Prog mem:4047 bytes");
+    EXPECT_EQ(State().comms.FirmwareMajor, 2);
+    EXPECT_EQ(State().comms.FirmwareMinor, 5);
+}
+
+TEST_F(IdentityDecoderTest, AnalogConfigurationByIdWithoutByte21)
+{
+    for (const auto& [id, code] : {std::pair{12, 3}, {16, 0}, {9, 2}, {10, 2}, {15, 3}}) {
+        Windows().ClearUnansweredCalls();
+        Identify(Record({{10, id}}, 20));
+        EXPECT_EQ(ArgsOf("frmAnalog", 8).charCode(1), code) << id;
+    }
+    Windows().ClearUnansweredCalls();
+    Identify(Record({{10, 12}, {21, 7}}, 21));
+    EXPECT_EQ(ArgsOf("frmAnalog", 8).charCode(1), 7);
+}
+
+TEST_F(IdentityDecoderTest, ProgramPagesZeroIsTheLargestAndPicksTheSecondFamily)
+{
+    Identify(Record({{3, 0}, {10, 78}}));
+    EXPECT_EQ(State().comms.BoardName, "Kex733+32Zendo");
+    EXPECT_EQ(window.Shown().progMemSize, "Prog mem:65487 bytes");
+    Identify(Record({{3, 100}, {10, 78}}));
+    EXPECT_EQ(State().comms.BoardName, "Kex732+32Zendo");
+}
+
+TEST_F(IdentityDecoderTest, VerifySkipCodes)
+{
+    for (const auto& [code, skipped] : {std::pair{254, true}, {253, true}, {252, false}, {255, false}}) {
+        Identify(Record({{20, code}}));
+        EXPECT_EQ(link.Record().VerifyExclusions, skipped ? QByteArray("\x2E\x2F") : QByteArray()) << code;
+    }
+}
+
+TEST_F(IdentityDecoderTest, DialectAndPermanentMemoryRequest)
+{
+    Dialects dialects;
+    Windows().Register("frmDialects", &dialects);
+    Identify(Record({{17, 255}, {18, 255}}));
+    EXPECT_EQ(dialects.asked.last(), " 65535");
+    EXPECT_EQ(State().instructions.BoardDialect, 65535);
+    EXPECT_TRUE(monitor.lblTx.startsWith("Tx: C0 C0")) << monitor.lblTx.toStdString();
+    monitor.lblTx.clear();
+    Identify(Record({{17, 0}, {18, 1}}));
+    EXPECT_EQ(State().instructions.BoardDialect, 1);
+    EXPECT_TRUE(monitor.lblTx.isEmpty());
+    // A dialect this program does not know: the message, and dialect 0 recorded for the board.
+    Identify(Record({{17, 0}, {18, 77}}));
+    EXPECT_EQ(State().instructions.BoardDialect, 0);
+    ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
+    EXPECT_EQ(Doubles().errorBox.shown[0].text, UnknownDialectMessage);
+    Windows().Unregister("frmDialects", &dialects);
+}
+
+TEST_F(IdentityDecoderTest, NewBoardMarksTheCaptionUntilTheNextRefresh)
+{
+    Identify(Record({{1, 3}, {2, 3}, {10, 11}, {19, 0}}));
+    EXPECT_EQ(decoder.NewBoardFlag(), -1);
+    // Identified at once: the buttons and caption were rebuilt, so the mark is gone.
+    EXPECT_EQ(window.Shown().caption, "Module: Disc");
+    // While a speed switch is pending the mark stays.
+    link.SetLinkState(LinkConnecting);
+    link.Record().Identified = 0;
+    Identify(Record({{10, 11}, {19, 1}})); // ignored: "H" only while disconnected
+    EXPECT_EQ(window.Shown().caption, "Module: Disc");
+    link.fsmComms("s\x01" + Record({{1, 3}, {2, 3}, {10, 11}, {19, 1}})); // not in a reply phase: ignored
+    decoder.DecodeIdentity(link, Record({{1, 3}, {2, 3}, {10, 11}, {19, 1}}));
+    EXPECT_EQ(window.Shown().caption, "Module: ConnectingR");
+    EXPECT_EQ(link.Record().Identified, 0);
+    EXPECT_EQ(link.Record().BaudState, BaudSwitchAsked);
+    EXPECT_TRUE(link.CrcDownloadMode());
+}
+
+TEST_F(IdentityDecoderTest, SpeedCapableBoardWithoutAllow38KIsIdentifiedAtOnce)
+{
+    link.SetAllow38K(false);
+    link.SetLinkState(LinkConnecting);
+    decoder.DecodeIdentity(link, Record({{19, 1}, {15, 3}}));
+    EXPECT_EQ(link.Record().Identified, -1);
+    EXPECT_EQ(link.LinkState(), LinkStopped);
+    EXPECT_TRUE(link.CrcDownloadMode());
+    // The run-time error is reported with the identifying decode, the link timer paused for it.
+    ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
+    EXPECT_TRUE(Doubles().errorBox.shown[0].text.contains("Attempt to RETURN when not in a subroutine."));
+    EXPECT_EQ(link.Record().ErrorCode, 3);
+    EXPECT_FALSE(link.Timer1().isActive());
+}
+
+TEST_F(IdentityDecoderTest, ErrorReportRestoresTheRunningTimer)
+{
+    link.StartTimer();
+    Identify(Record({{15, 1}, {16, 255}, {13, 1}, {14, 0x2C}}));
+    EXPECT_TRUE(link.Timer1().isActive());
+    EXPECT_EQ(link.Record().ErrorAddress, 0x012C);
+    ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
+    EXPECT_TRUE(link.Record().ReportText.contains("Error address  : '012C"));
+    EXPECT_GE(Doubles().sounds.beeps, 1);
+    // No error: no box.
+    Identify(Record({}));
+    EXPECT_EQ(Doubles().errorBox.shown.size(), 1);
+}
+
+TEST_F(IdentityDecoderTest, RecordWithoutDataMemoryIsRefused)
+{
+    QByteArray record = Record({{10, 76}});
+    record[3] = 0;
+    // Chosen by hand: refused each time, nothing applied.
+    State().comms.BoardName = "Before";
+    Identify(record);
+    Identify(record);
+    EXPECT_EQ(Doubles().errorBox.shown.size(), 2);
+    EXPECT_EQ(Doubles().errorBox.shown[0].text, NoDataMemoryMessage);
+    EXPECT_EQ(State().comms.BoardName, "Before");
+    EXPECT_TRUE(Windows().UnansweredCalls().isEmpty());
+    EXPECT_EQ(link.Record().Identified, 0);
+    // From a board: once a connection, which stays connecting.
+    link.SetLinkState(LinkConnecting);
+    decoder.DecodeIdentity(link, record);
+    decoder.DecodeIdentity(link, record);
+    EXPECT_EQ(Doubles().errorBox.shown.size(), 3);
+    EXPECT_EQ(link.LinkState(), LinkConnecting);
+    EXPECT_EQ(link.Record().Identified, 0);
+    // A record shorter than 16 bytes changes nothing and says nothing.
+    decoder.DecodeIdentity(link, Record({}, 15));
+    EXPECT_EQ(Doubles().errorBox.shown.size(), 3);
+}
+
+TEST_F(IdentityDecoderTest, UnnamedIdsAndRarORSwitch)
+{
+    Identify(Record({{10, 200}}));
+    EXPECT_EQ(State().comms.BoardName, "Morva");
+    State().shell.CommandLine = "x.txt /GoRarOR";
+    Identify(Record({{10, 200}}));
+    EXPECT_EQ(State().comms.BoardName, "RAROR");
+    // ID 0 with a sum the table lacks keeps the flag of the decode before.
+    Identify(Record({{6, 1}, {7, 1}}));
+    EXPECT_EQ(State().comms.BoardName, UnknownBoardName);
+    EXPECT_EQ(decoder.NewBoardFlag(), -1);
+}
+
+} // namespace
+} // namespace morva
