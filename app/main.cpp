@@ -177,11 +177,11 @@ int main(int argc, char** argv)
 
     // The board link: the board's points go to the simulated I/O, its analog values to the analog
     // channels; the communications window's model is the link's window and shows what the
-    // identification decodes. The comms monitor, the port chooser, the permanent-memory view and
+    // identification decodes; the comms monitor shows the traffic. The permanent-memory view and
     // the terminal are stand-ins until they are built. No port is opened until one is chosen.
     morva::DigitalIOBoardPoints boardPoints(digitalIO);
     morva::AnalogBoardLink boardAnalog(analog);
-    morva::StandInCommsPanels commsPanels;
+    morva::ModulePanels commsPanels;
     morva::CommsWindowModel commsWindow(commsPanels);
     morva::BoardIdentityDecoder boardIdentity(commsWindow);
     morva::StandInTerminalPort terminalPort;
@@ -195,10 +195,9 @@ int main(int argc, char** argv)
     commsMonitor.WatchPort(&boardLink.Port());
     morva::LiveMemory liveMemory(boardLink, dataMemory);
     boardLink.AttachLiveData(&liveMemory);
-    // The port dialog; the communications window's port button is a stand-in until it is built.
+    // The port dialog, opened by the communications window's port button.
     morva::SystemPortLister portLister;
-    morva::StandInPortButton portButton;
-    morva::SetPortWindow setPort(portLister, boardLink, portButton);
+    morva::SetPortWindow setPort(portLister, boardLink, commsWindow);
     morva::SimulatorRunFactory runs(simulator);
     morva::Documents().SetRunFactory(&runs);
 

@@ -1,5 +1,6 @@
 #include "comms/core/CommsWindowModel.h"
 
+#include "comms/core/ComPortList.h"
 #include "comms/core/CommsLink.h"
 #include "comms/core/LinkRequests.h"
 #include "peripherals/devices/core/AnalogRequests.h"
@@ -63,7 +64,7 @@ PlaceableWindow& CommsWindowModel::placement()
 
 void CommsWindowModel::changed()
 {
-    face_.comCaption = QStringLiteral("COM:") + State().comms.ComPortNumber;
+    face_.comCaption = PortButtonCaption(State().comms.ComPortNumber);
     if (view_)
         view_->Changed();
 }

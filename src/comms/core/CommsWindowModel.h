@@ -6,6 +6,9 @@
 // shows it.
 #include "comms/core/BoardIdentityDecoder.h"
 #include "comms/core/LinkServices.h"
+#include "comms/core/PortChoice.h"
+#include "shell/core/ModalWindow.h"
+#include "shell/core/RequestCodes.h"
 #include "shell/core/WindowPlacement.h"
 #include "shell/core/WindowRegistry.h"
 #include "simulator/core/StoredPlacement.h"
@@ -30,6 +33,15 @@ public:
     virtual ~CommsPanels() = default;
     virtual void ShowPortChooser() = 0;          // frmSetPort, modal
     virtual void RedisplayPermanentMemory() = 0; // the view shows PermDumpText afresh
+};
+
+// The port chooser opened as the registered modal dialog; the permanent-memory view is not
+// built: its redisplays are counted.
+class ModulePanels : public CommsPanels {
+public:
+    void ShowPortChooser() override { ShowModalWindow(SetPortWindowName); }
+    void RedisplayPermanentMemory() override { ++permanentRedisplays; }
+    int permanentRedisplays = 0;
 };
 
 // Until the port chooser and the permanent-memory view are built: the calls are counted.
@@ -63,13 +75,20 @@ inline const QString StopNoticeText = QStringLiteral(
 inline const QString NoPortText =
     QStringLiteral("Please define which serial port you are using (File/Configure/Comm Port)");
 
-class CommsWindowModel : public LinkWindow, public IdentityView, public CallFormTarget, public HasPlacement {
+class CommsWindowModel : public LinkWindow,
+                         public IdentityView,
+                         public PortButtonView,
+                         public CallFormTarget,
+                         public HasPlacement {
 public:
     static constexpr int CompactHeightTwips = 30 + 375 + 405; // the button row and the frame
     static constexpr int FullHeightTwips = 3600 + 255 + 405;  // down to lblProgMemSize
     static constexpr int WidthTwips = 2 * 615 + 1800 + 840;
 
     explicit CommsWindowModel(CommsPanels& panels);
+
+    // The port button shows the port in use ("COM:" and the device's name).
+    void ShowPortCaption(const QString&) override { changed(); }
 
     // The link this window drives; given once, before the window's load.
     void AttachLink(CommsLink& link) { link_ = &link; }
