@@ -3,6 +3,7 @@
 #include "boards/ui/frmBoardType.h"
 #include "comms/core/CommsLink.h"
 #include "comms/core/LinkStandIns.h"
+#include "comms/core/ProgramDownload.h"
 #include "display/core/LcdModel.h"
 #include "display/ui/frmLCD.h"
 #include "editor/ui/DocumentList.h"
@@ -33,6 +34,9 @@
 #include "shell/core/AppState.h"
 #include "shell/core/Folders.h"
 #include "shell/core/MakerSite.h"
+#include "shell/core/RequestCodes.h"
+#include "shell/core/StandInWindow.h"
+#include "shell/core/WindowRegistry.h"
 #include "shell/ui/QtServices.h"
 #include "shell/ui/ScreenMonitors.h"
 #include "shell/ui/frmMDI.h"
@@ -150,6 +154,7 @@ int main(int argc, char** argv)
                                                 .terminal = &terminalPort});
     boardLink.Load();
     boardLink.StartTimer();
+    morva::LinkDownloadEntry downloadEntry(boardLink);
     morva::SimulatorRunFactory runs(simulator);
     morva::Documents().SetRunFactory(&runs);
 
@@ -184,8 +189,13 @@ int main(int argc, char** argv)
                       .builder = &builder,
                       .simulator = &simulatorStartup});
         morva::Documents().Attach(main.Workspace());
-        if (main.Load())
+        if (main.Load()) {
+            // Downloads and the board's start, asked of the communications window, go to the link
+            // (until the window is built, its stand-in passes them on).
+            if (auto* comms = dynamic_cast<morva::StandInComms*>(morva::Windows().Find(morva::CommsWindowName)))
+                comms->SetDownloader(&downloadEntry);
             rc = QApplication::exec();
+        }
     }
     // The windows go before the models they show.
     for (const QPointer<QWidget>& window : simulatorWindows)
