@@ -2,6 +2,7 @@
 // the pace of the line. The time is compared with the wire time of the bytes that crossed: the
 // receive side is driven by the port's ready-read, so only the load-mode wait and the board's
 // replies should add to it.
+#include "PtyLine.h"
 #include "SimulatedBoard.h"
 #include "comms/core/CommsLink.h"
 #include "comms/core/LinkStandIns.h"
@@ -17,20 +18,6 @@
 namespace {
 
 using namespace morva;
-
-class NoPoints : public BoardPointsSink {
-public:
-    void OutputsFromBoard(const QByteArray&) override {}
-    void InputsFromBoard(const QByteArray&) override {}
-};
-
-class ShownBox : public DownloadProgressBox {
-public:
-    void ShowProgressBox(const QString&) override {}
-    void SetProgress(int) override {}
-    void HideProgressBox() override {}
-    bool ProgressBoxVisible() const override { return true; }
-};
 
 constexpr int Baud = 38400;
 
@@ -51,13 +38,13 @@ void BM_CrcDownload32KAt38400(benchmark::State& state)
     test::SimulatedBoard board;
     board.identity = test::BoardIdentityRecord(1);
     board.paceBaud = Baud;
-    NoPoints points;
+    test::NoBoardPoints points;
     StandInBoardAnalog analog;
     MinimalIdentityDecoder identity;
     StandInLinkWindow window;
     StandInCommsMonitor monitor;
     StandInTerminalPort terminal;
-    ShownBox box;
+    test::RecordingProgressBox box;
     State().comms.ComPortNumber = board.DevicePath();
     CommsLink link(LinkParts{&points, &analog, &identity, &window, &monitor, &terminal});
     link.Download().SetProgressBox(&box);

@@ -1,5 +1,6 @@
 // Program download end to end: the real serial port on a pseudo-terminal, a simulated board in
 // load mode on the other side, ticks given by the test.
+#include "PtyLine.h"
 #include "SimulatedBoard.h"
 #include "comms/core/CommsLink.h"
 #include "comms/core/LinkStandIns.h"
@@ -12,9 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 #include <functional>
 
 namespace morva {
@@ -22,30 +20,9 @@ namespace {
 
 using test::BoardIdentityRecord;
 using test::Doubles;
+using test::NoBoardPoints;
+using test::RecordingProgressBox;
 using test::SimulatedBoard;
-
-class NoPoints : public BoardPointsSink {
-public:
-    void OutputsFromBoard(const QByteArray&) override {}
-    void InputsFromBoard(const QByteArray&) override {}
-};
-
-class RecordingProgressBox : public DownloadProgressBox {
-public:
-    void ShowProgressBox(const QString& caption) override
-    {
-        visible = true;
-        captions.append(caption);
-        progress.clear();
-    }
-    void SetProgress(int percent) override { progress.append(percent); }
-    void HideProgressBox() override { visible = false; }
-    bool ProgressBoxVisible() const override { return visible; }
-
-    bool visible = false;
-    QStringList captions;
-    QList<int> progress;
-};
 
 // An image as the translator leaves it: 46 zero bytes, the last-code-address field still 0, then
 // the code.
@@ -69,7 +46,7 @@ QString FailureText(int phase)
 class DownloadOnPty : public ::testing::Test {
 public: // the table rows act on the fixture
     SimulatedBoard board;
-    NoPoints points;
+    NoBoardPoints points;
     StandInBoardAnalog analog;
     MinimalIdentityDecoder identity;
     StandInLinkWindow window;
@@ -88,36 +65,10 @@ public: // the table rows act on the fixture
         ASSERT_TRUE(link->Port().IsOpen());
     }
 
-    // Lets bytes cross both ways until the line has been quiet for a few passes (2 s at most).
-    void Settle()
-    {
-        QElapsedTimer elapsed;
-        elapsed.start();
-        qint64 last = -1;
-        int quiet = 0;
-        while (elapsed.elapsed() < 2000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            const qint64 now = board.activity;
-            if (now == last && board.pending == 0 && link->Port().BytesWaiting() == 0) {
-                if (++quiet >= quietPasses)
-                    return;
-            } else {
-                quiet = 0;
-            }
-            last = now;
-            QThread::usleep(quietPasses > 2 ? 1000 : 200);
-        }
-    }
-
+    void Settle() { test::SettleLine(board, *link, quietPasses); }
     int TicksUntil(const std::function<bool()>& done, int mostTicks)
     {
-        for (int ticks = 1; ticks <= mostTicks; ++ticks) {
-            link->Tick();
-            Settle();
-            if (done())
-                return ticks;
-        }
-        return -1;
+        return test::TicksUntil(board, *link, done, mostTicks, quietPasses);
     }
 
     void Connect()
