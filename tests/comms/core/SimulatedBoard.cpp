@@ -213,13 +213,7 @@ void SimulatedBoard::Handle(const QByteArray& body)
             break;
         const int way = Fault() ? Pick(3) : -1;
         StoreBlock(byteAt(0) * 256 + byteAt(1), payload.mid(2), way == 0);
-        if (withholdBlockAcks > 0 || way == 1) {
-            withholdBlockAcks = std::max(0, withholdBlockAcks - 1);
-            break;
-        }
-        if (way == 2)
-            ++corruptReplies;
-        Reply(QByteArray(1, char(0x20)));
+        AcknowledgeBlock(way == 1, way == 2);
         break;
     }
     case 0xA0:
@@ -294,11 +288,16 @@ void SimulatedBoard::CrcBlock(QByteArray body)
     if (Crc16Modbus(body) != 0)
         return;
     StoreBlock(quint8(body[2]) * 256 + quint8(body[3]), body.mid(4, 128), false);
-    if (withholdBlockAcks > 0 || way == 1) {
+    AcknowledgeBlock(way == 1, way == 2);
+}
+
+void SimulatedBoard::AcknowledgeBlock(bool lost, bool garbled)
+{
+    if (withholdBlockAcks > 0 || lost) {
         withholdBlockAcks = std::max(0, withholdBlockAcks - 1);
         return;
     }
-    if (way == 2)
+    if (garbled)
         ++corruptReplies;
     Reply(QByteArray(1, char(0x20)));
 }

@@ -82,6 +82,7 @@ private:
     void StoreBlock(int address, const QByteArray& data, bool corrupt);
     void ReadBack(const QByteArray& address);
     void CrcBlock(QByteArray body);
+    void AcknowledgeBlock(bool lost, bool garbled);
     bool Fault() { return faultChance > 0 && random_.generateDouble() < faultChance; }
     int Pick(int ways) { return int(random_.bounded(ways)); }
     char Garbled(char c) { return char(quint8(c) ^ quint8(1 + random_.bounded(255))); }
