@@ -4,6 +4,7 @@
 #include "comms/core/CommsLink.h"
 #include "comms/core/LinkFrame.h"
 #include "comms/core/LinkRequests.h"
+#include "comms/core/ProgramDownload.h"
 #include "comms/core/RuntimeErrorReport.h"
 #include "peripherals/devices/core/AnalogRequests.h"
 #include "peripherals/io/core/DataMemoryRequests.h"
@@ -145,6 +146,7 @@ void BoardIdentityDecoder::DecodeIdentity(CommsLink& link, const QByteArray& rec
         if (r.VerifySkipCode == 253 || r.VerifySkipCode == 254)
             r.VerifyExclusions = QByteArrayLiteral("\x2E\x2F");
     }
+    link.Download().Record().VerifyExclusions = VerifyExclusionsFor(r.VerifySkipCode);
 
     const int analog = record.size() >= AnalogByte ? Byte(record, AnalogByte) : DefaultAnalogConfiguration(comms.BoardTypeCode);
     Send(AnalogWindowName, AnalogSetConfiguration, {Char(analog)});

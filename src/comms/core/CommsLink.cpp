@@ -1,6 +1,8 @@
 #include "comms/core/CommsLink.h"
 
 #include "comms/core/LinkFrame.h"
+#include "comms/core/ProgramDownload.h"
+#include "shell/core/AppState.h"
 #include "shell/core/HexText.h"
 #include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
@@ -14,6 +16,7 @@ CommsLink::CommsLink(const LinkParts& parts, QObject* parent)
     : QObject(parent)
     , parts_(parts)
 {
+    download_ = std::make_unique<ProgramDownload>(*this);
     Q_ASSERT(parts_.points && parts_.analog && parts_.identity && parts_.window && parts_.monitor && parts_.terminal);
     timer_.setInterval(TickMs);
     connect(&timer_, &QTimer::timeout, this, &CommsLink::Tick);
@@ -26,6 +29,20 @@ CommsLink::~CommsLink() = default;
 void CommsLink::Load()
 {
     StepBaud('I');
+}
+
+void CommsLink::DownloadProgram(const QByteArray& image, int showResult)
+{
+    // Failed unless the download starts: a status left from an earlier download must not let
+    // Translate and Go start a program that was never sent.
+    State().comms.DownloadStatus = 2;
+    download_->Record().ShowDownloadResult = showResult;
+    fsmComms('P' + image);
+}
+
+void CommsLink::RunBoard()
+{
+    fsmComms(QByteArrayLiteral("R"));
 }
 
 void CommsLink::StartTimer()

@@ -14,8 +14,11 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <memory>
 
 namespace morva {
+
+class ProgramDownload;
 
 struct LinkParts {
     BoardPointsSink* points = nullptr;
@@ -78,6 +81,12 @@ public:
     void ConnectStopped();
     void DropLink();
     void SendStatusPoll();
+    // Request 5: the image written into the board; DownloadStatus 2 when the download cannot
+    // start now. Request 8: the board's program started.
+    void DownloadProgram(const QByteArray& image, int showResult);
+    void RunBoard();
+    ProgramDownload& Download() { return *download_; }
+    CommsMonitor& Monitor() { return *parts_.monitor; }
     // Only the value; the caller shows and broadcasts it.
     void SetLinkState(int state) { linkState_ = state; }
     LinkWindow& Window() { return *parts_.window; }
@@ -127,6 +136,7 @@ private:
     QByteArray permDumpText_;
     QString traceFile_ = QStringLiteral("ComLog.log");
     bool reopenAllowed_ = true;
+    std::unique_ptr<ProgramDownload> download_;
 };
 
 } // namespace morva

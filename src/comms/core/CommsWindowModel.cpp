@@ -109,7 +109,8 @@ int CommsWindowModel::CallForm(int code, CallArgs& args)
         showDownloadResult_ = int(std::nearbyint(double(args.number(2))));
         // Failed unless the download itself reports otherwise.
         State().comms.DownloadStatus = 2;
-        event('P' + data);
+        if (link_)
+            link_->DownloadProgram(data, showDownloadResult_);
         break;
     case CommsRequestRememberVisibility:
         rememberedVisible_ = placement().Visible();
@@ -119,7 +120,8 @@ int CommsWindowModel::CallForm(int code, CallArgs& args)
             link_->SendLinkFrame(data.isEmpty() ? QByteArray(1, char(0)) : data);
         break;
     case CommsRequestRunBoard:
-        event("R");
+        if (link_)
+            link_->RunBoard();
         break;
     case CommsSetAnalogModes:
         event("Am" + data);

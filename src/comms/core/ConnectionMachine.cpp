@@ -3,6 +3,7 @@
 #include "comms/core/CommsLink.h"
 
 #include "comms/core/LinkFrame.h"
+#include "comms/core/ProgramDownload.h"
 #include "shell/core/AppState.h"
 #include "shell/core/CommandLineSwitches.h"
 #include "shell/core/NewLine.h"
@@ -35,8 +36,10 @@ void CommsLink::fsmComms(const QByteArray& event)
         ConnectEvent();
         break;
     case 'D':
-        if (linkState_ == LinkRunning || linkState_ == LinkStopped)
+        if (linkState_ == LinkRunning || linkState_ == LinkStopped) {
+            download_->Interrupted();
             DropLink();
+        }
         break;
     case 'R':
         if (linkState_ == LinkStopped &&
@@ -87,6 +90,15 @@ void CommsLink::fsmComms(const QByteArray& event)
         break;
     case 'x':
         HandleExtendedReply(data);
+        break;
+    case 'P':
+        download_->Start(data);
+        break;
+    case 'p':
+        download_->BlockAcknowledged();
+        break;
+    case 'r':
+        download_->ReadBack(data);
         break;
     default:
         break;
@@ -240,6 +252,12 @@ void CommsLink::TickEvent()
             }
         }
         break;
+    case LinkPhase::LoadModeWait:
+    case LinkPhase::BlockAckWait:
+    case LinkPhase::ReadBackWait:
+    case LinkPhase::CrcAckWait:
+        download_->Tick();
+        break;
     default:
         break;
     }
@@ -281,6 +299,7 @@ void CommsLink::HandleControlAck(int value)
 {
     record_.WorkValue = value;
     if (value == 0) {
+        download_->Interrupted();
         BoardStarted();
     } else if (value == 2) {
         PlaySnapSound();

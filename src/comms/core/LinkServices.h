@@ -69,6 +69,9 @@ public:
     virtual void AppendRxSim(const QString& text) = 0; // appended to txtRxSim
     virtual bool LogTicked() const = 0;               // chkMonLog
     virtual void SetMonitorVisible(bool visible) = 0;
+    // A download's block as sent (Label3) and as read back (Label4), in hexadecimal.
+    virtual void ShowBlockSent(const QString& hex) { (void)hex; }
+    virtual void ShowBlockReadBack(const QString& hex) { (void)hex; }
 };
 
 // The terminal window's use of the shared port: what 0 shows the terminal and opens its own

@@ -84,8 +84,10 @@ public:
     void AppendRxSim(const QString& text) override { txtRxSim += text; }
     bool LogTicked() const override { return chkMonLog; }
     void SetMonitorVisible(bool shown) override { visible = shown; }
+    void ShowBlockSent(const QString& hex) override { Label3 = hex; }
+    void ShowBlockReadBack(const QString& hex) override { Label4 = hex; }
 
-    QString lblTx, lblRx, lblEeprom, txtRxSim;
+    QString lblTx, lblRx, lblEeprom, txtRxSim, Label3, Label4;
     bool chkMonLog = false;
     bool visible = false;
 };

@@ -2,6 +2,7 @@
 #include "shell/core/AppState.h"
 #include "shell/core/RequestCodes.h"
 #include "shell/core/SettingsLines.h"
+#include "shell/core/VbNumbers.h"
 
 namespace morva {
 
@@ -88,8 +89,12 @@ StandInComms::StandInComms()
 int StandInComms::CallForm(int code, CallArgs& args)
 {
     const int result = StandInWindow::CallForm(code, args);
-    if (code == CommsDownloadProgram)
+    if (code == CommsDownloadProgram && downloader_)
+        downloader_->DownloadProgram(args.at(1).toLatin1(), RoundToInteger(Val(args.at(2))).value_or(0));
+    else if (code == CommsDownloadProgram)
         State().comms.DownloadStatus = 2;
+    else if (code == CommsRunBoard && downloader_)
+        downloader_->RunBoard();
     return result;
 }
 

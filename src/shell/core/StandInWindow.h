@@ -5,6 +5,7 @@
 // keeps every other line of its section as written, so that a user's settings file loses
 // nothing while the real window is missing. A subsystem that builds the real window registers
 // it under the same name; StandInWindows never replaces a registered window.
+#include "shell/core/BoardDownloader.h"
 #include "shell/core/SettingsFile.h"
 #include "shell/core/WindowPlacement.h"
 #include "shell/core/WindowRegistry.h"
@@ -85,11 +86,16 @@ private:
 };
 
 // The communications window's stand-in: it records the board image that a download hands it
-// (request 5) and answers as the window does with no board connected: the download fails.
+// (request 5) and answers as the window does with no board connected: the download fails. Given
+// the board link's download entry, it hands downloads (5) and the board's start (8) to it.
 class StandInComms : public StandInWindow {
 public:
     StandInComms();
     int CallForm(int code, CallArgs& args) override;
+    void SetDownloader(BoardDownloader* downloader) { downloader_ = downloader; }
+
+private:
+    BoardDownloader* downloader_ = nullptr;
 };
 
 // The stand-ins of the windows not built yet: made and registered for every listed name that no

@@ -4,6 +4,7 @@
 #include "comms/core/BoardIdentityDecoder.h"
 #include "comms/core/CommsLink.h"
 #include "comms/core/CommsWindowModel.h"
+#include "comms/core/ProgramDownload.h"
 #include "comms/core/LinkStandIns.h"
 #include "shell/core/AppState.h"
 #include "shell/core/CommandLineSwitches.h"
@@ -134,6 +135,8 @@ TEST_F(IdentityDecoderTest, VerifySkipCodes)
     for (const auto& [code, skipped] : {std::pair{254, true}, {253, true}, {252, false}, {255, false}}) {
         Identify(Record({{20, code}}));
         EXPECT_EQ(link.Record().VerifyExclusions, skipped ? QByteArray("\x2E\x2F") : QByteArray()) << code;
+        EXPECT_EQ(link.Download().Record().VerifyExclusions, (skipped ? QList<int>{46, 47} : QList<int>{}))
+            << "the download's read-back skips them: " << code;
     }
 }
 

@@ -1,5 +1,6 @@
 // The link end to end: the real serial port on a pseudo-terminal, a simulated board on the other
 // side, ticks given by the test.
+#include "PtyLine.h"
 #include "SimulatedBoard.h"
 #include "comms/core/CommsLink.h"
 #include "comms/core/LinkStandIns.h"
@@ -56,25 +57,7 @@ protected:
     }
 
     // Lets bytes cross both ways until the line has been quiet for a few passes (2 s at most).
-    void Settle()
-    {
-        QElapsedTimer elapsed;
-        elapsed.start();
-        qint64 last = -1;
-        int quiet = 0;
-        while (elapsed.elapsed() < 2000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            const qint64 now = board.activity;
-            if (now == last && board.pending == 0 && link->Port().BytesWaiting() == 0) {
-                if (++quiet >= 5)
-                    return;
-            } else {
-                quiet = 0;
-            }
-            last = now;
-            QThread::msleep(1);
-        }
-    }
+    void Settle() { test::SettleLine(board, *link); }
 
     void Event(const char* text)
     {
@@ -85,13 +68,7 @@ protected:
     // Ticks until the condition holds; the number of ticks given, or -1 after mostTicks.
     int TicksUntil(const std::function<bool()>& done, int mostTicks)
     {
-        for (int ticks = 1; ticks <= mostTicks; ++ticks) {
-            link->Tick();
-            Settle();
-            if (done())
-                return ticks;
-        }
-        return -1;
+        return test::TicksUntil(board, *link, done, mostTicks);
     }
 
     void Connect()

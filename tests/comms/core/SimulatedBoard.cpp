@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <algorithm>
 #include <fcntl.h>
 #include <pty.h>
 #include <termios.h>
@@ -150,6 +151,7 @@ void SimulatedBoard::OnReadable()
         if (end < 0)
             break;
         const QByteArray body = UnescapeBody(buffer_.left(end));
+        commandWireBytes_ = end + 1;
         buffer_.remove(0, end);
         if (LineSpeed() != speed) {
             ++heardAtWrongSpeed;
@@ -163,11 +165,7 @@ void SimulatedBoard::Handle(const QByteArray& body)
 {
     if (body.size() == 134 && body.startsWith("\xE0\x0E")) {
         heard.append("CRC" + body);
-        if (Crc16Modbus(body) == 0) {
-            const int address = quint8(body[2]) * 256 + quint8(body[3]);
-            memory.replace(address, 128, body.mid(4, 128));
-            Reply(QByteArray(1, char(0x20)));
-        }
+        CrcBlock(body);
         return;
     }
     int sum = 0;
@@ -190,8 +188,12 @@ void SimulatedBoard::Handle(const QByteArray& body)
     }
     case 0x80:
         switch (byteAt(0)) {
+        case 0x01:
+            loadMode = true;
+            break;
         case 0x00:
             running = true;
+            loadMode = false;
             if (!withholdRunAck)
                 Reply(QByteArray("\x80\x00", 2));
             speed = 9600;
@@ -210,16 +212,17 @@ void SimulatedBoard::Handle(const QByteArray& body)
         }
         break;
     case 0x20: {
-        const int address = byteAt(0) * 256 + byteAt(1);
-        memory.replace(address, payload.size() - 2, payload.mid(2));
-        Reply(QByteArray(1, char(0x20)));
+        if (!loadMode || payload.size() < 3)
+            break;
+        const int way = Fault() ? Pick(3) : -1;
+        StoreBlock(byteAt(0) * 256 + byteAt(1), payload.mid(2), way == 0);
+        AcknowledgeBlock(way == 1, way == 2);
         break;
     }
-    case 0xA0: {
-        const int address = byteAt(0) * 256 + byteAt(1);
-        Reply(char(0xA0) + payload.left(2) + memory.mid(address, 8));
+    case 0xA0:
+        if (payload.size() >= 2)
+            ReadBack(payload.left(2));
         break;
-    }
     case 0xE0:
         if (byteAt(0) == 0x04)
             Reply(QByteArray("\xE0\x03", 2) + char(byteAt(1)) + dataMemory.mid(byteAt(1), byteAt(2)));
@@ -229,6 +232,83 @@ void SimulatedBoard::Handle(const QByteArray& body)
     default:
         break;
     }
+}
+
+void SimulatedBoard::SeedFaults(quint32 seed)
+{
+    random_.seed(seed);
+}
+
+void SimulatedBoard::StoreBlock(int address, const QByteArray& data, bool corrupt)
+{
+    QByteArray stored = data;
+    if (corruptStores > 0 || corrupt) {
+        corruptStores = std::max(0, corruptStores - 1);
+        const int at = Pick(int(stored.size()));
+        stored[at] = Garbled(stored[at]);
+    }
+    memory.replace(address, stored.size(), stored);
+    if (stuckAddress >= address && stuckAddress < address + stored.size())
+        memory[stuckAddress] = char(~quint8(data[stuckAddress - address]));
+    if (keptLastAddressField.size() == 2)
+        memory.replace(46, 2, keptLastAddressField);
+    ++blocksStored;
+}
+
+void SimulatedBoard::ReadBack(const QByteArray& address)
+{
+    const int at = quint8(address.at(0)) * 256 + quint8(address.at(1));
+    QByteArray reply = char(0xA0) + address + memory.mid(at, 8);
+    switch (Fault() ? Pick(5) : -1) {
+    case 0:
+        return; // lost
+    case 1:
+        ++corruptReplies;
+        break;
+    case 2:
+        reply.chop(1 + Pick(7));
+        break;
+    case 3:
+        reply[2] = Garbled(reply[2]);
+        break;
+    case 4:
+        ++corruptReadBacks;
+        break;
+    default:
+        break;
+    }
+    if (corruptReadBacks > 0) {
+        --corruptReadBacks;
+        const int byte = 3 + Pick(int(reply.size()) - 3);
+        reply[byte] = Garbled(reply[byte]);
+    }
+    Reply(reply);
+}
+
+void SimulatedBoard::CrcBlock(QByteArray body)
+{
+    if (!loadMode)
+        return;
+    const int way = Fault() ? Pick(3) : -1;
+    if (way == 0) {
+        const int at = 2 + Pick(132);
+        body[at] = Garbled(body[at]); // noise on the line
+    }
+    if (Crc16Modbus(body) != 0)
+        return;
+    StoreBlock(quint8(body[2]) * 256 + quint8(body[3]), body.mid(4, 128), false);
+    AcknowledgeBlock(way == 1, way == 2);
+}
+
+void SimulatedBoard::AcknowledgeBlock(bool lost, bool garbled)
+{
+    if (withholdBlockAcks > 0 || lost) {
+        withholdBlockAcks = std::max(0, withholdBlockAcks - 1);
+        return;
+    }
+    if (garbled)
+        ++corruptReplies;
+    Reply(QByteArray(1, char(0x20)));
 }
 
 void SimulatedBoard::Reply(const QByteArray& message)
@@ -253,12 +333,15 @@ void SimulatedBoard::Reply(const QByteArray& message)
             Write(rest);
         });
     };
-    if (delayMs <= 0) {
+    int delay = delayMs;
+    if (paceBaud > 0)
+        delay += int(((commandWireBytes_ + wire.size()) * 10 * 1000 + paceBaud / 2) / paceBaud);
+    if (delay <= 0) {
         send();
         return;
     }
     ++pending;
-    QTimer::singleShot(delayMs, this, [this, send] {
+    QTimer::singleShot(delay, Qt::PreciseTimer, this, [this, send] {
         --pending;
         send();
     });

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QRandomGenerator>
 #include <QString>
 
 class QSocketNotifier;
@@ -33,11 +34,29 @@ public:
     int corruptReplies = 0; // the next n replies go out with a bad sum
     bool splitReplies = false; // each reply written in two parts, 30 ms apart
     int delayMs = 0;           // each reply written this long after the command
+    // When set, each reply also waits for the wire time of its command and of itself at this
+    // speed, as on a real line.
+    int paceBaud = 0;
     bool noiseBeforeReplies = false;
     bool running = false;
     QByteArray memory = QByteArray(0x10000, char(0xFF));
     // Its data memory: read with E0 04 (answered E0 03 start bytes), written with E0 03.
     QByteArray dataMemory = QByteArray(256, char(0));
+
+    // Downloads. Blocks are stored only in load mode (entered by 80 01, left when the program
+    // starts). Each fault counter fires on the next blocks or read-backs and counts down.
+    bool loadMode = false;
+    int blocksStored = 0;
+    int withholdBlockAcks = 0;  // 8-byte and CRC blocks stored but not acknowledged
+    int corruptStores = 0;      // a block stored with one wrong byte
+    int corruptReadBacks = 0;   // a read-back with one wrong byte (memory is right)
+    int stuckAddress = -1;      // a memory byte that keeps the complement of what is written
+    QByteArray keptLastAddressField; // when set, addresses 46 and 47 keep these two bytes
+    // Random faults: each block and each read-back goes wrong with this chance, in one of the
+    // ways the line or the board can fail (a wrong byte stored or read, a lost or garbled
+    // reply, a short read-back or one of another address, noise on a CRC block).
+    double faultChance = 0;
+    void SeedFaults(quint32 seed);
 
     // Every command heard (class byte and payload), oldest first; CRC blocks as "CRC" + bytes.
     QList<QByteArray> heard;
@@ -62,12 +81,21 @@ private:
     void Handle(const QByteArray& body);
     void Reply(const QByteArray& message);
     void Write(const QByteArray& bytes);
+    void StoreBlock(int address, const QByteArray& data, bool corrupt);
+    void ReadBack(const QByteArray& address);
+    void CrcBlock(QByteArray body);
+    void AcknowledgeBlock(bool lost, bool garbled);
+    bool Fault() { return faultChance > 0 && random_.generateDouble() < faultChance; }
+    int Pick(int ways) { return int(random_.bounded(ways)); }
+    char Garbled(char c) { return char(quint8(c) ^ quint8(1 + random_.bounded(255))); }
 
     int master_ = -1;
     int slave_ = -1;
     QString path_;
     QSocketNotifier* notifier_ = nullptr;
     QByteArray buffer_;
+    qsizetype commandWireBytes_ = 0;
+    QRandomGenerator random_{1};
 };
 
 // An identity record of 22 bytes; highSpeed is byte 19.

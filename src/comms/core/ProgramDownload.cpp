@@ -1,0 +1,305 @@
+#include "comms/core/ProgramDownload.h"
+
+#include "comms/core/CommsLink.h"
+#include "comms/core/LinkFrame.h"
+#include "instructions/core/ProgramRules.h"
+#include "shell/core/AppState.h"
+#include "shell/core/ErrorBox.h"
+#include "shell/core/HexText.h"
+#include "shell/core/NewLine.h"
+#include "shell/core/RequestCodes.h"
+#include "shell/core/Services.h"
+#include "shell/core/VbNumbers.h"
+#include "shell/core/WindowPlacement.h"
+#include "shell/core/WindowRegistry.h"
+
+namespace morva {
+
+namespace {
+
+constexpr int SkipFieldCodeLow = 253;
+constexpr int SkipFieldCodeHigh = 254;
+// The image's last-code-address field, and the block that holds it with the value a board may
+// read back there.
+constexpr int LastAddressField = 46;
+constexpr int LastAddressBlock = 0x28;
+const QByteArray LastAddressReadBack("\x30\x00", 2);
+
+bool IsDownloadPhase(LinkPhase phase)
+{
+    return phase == LinkPhase::LoadModeWait || phase == LinkPhase::BlockAckWait ||
+           phase == LinkPhase::ReadBackWait || phase == LinkPhase::CrcAckWait;
+}
+
+QByteArray AddressBytes(qint32 address)
+{
+    QByteArray bytes(2, '\0');
+    bytes[0] = char((address / 256) % 256);
+    bytes[1] = char(address % 256);
+    return bytes;
+}
+
+// Compares every position of the read-back with the block; only the excluded addresses may differ.
+bool SameBytesApartFromExclusions(const QByteArray& blockInFlight, qint32 blockAddress, const QByteArray& readBack,
+                                  const QList<int>& exclusions)
+{
+    if (readBack.size() != blockInFlight.size() || !readBack.startsWith(blockInFlight.left(2)))
+        return false;
+    for (qsizetype i = 2; i < readBack.size(); ++i) {
+        if (readBack[i] != blockInFlight[i] && !exclusions.contains(blockAddress + int(i) - 2))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// ---- the progress box ----
+
+void TranslatorProgressBox::ShowProgressBox(const QString& caption)
+{
+    CallArgs args(1);
+    args[1] = caption;
+    Windows().CallForm(TranslatorWindowName, TranslatorShowProgressBox, args);
+}
+
+void TranslatorProgressBox::SetProgress(int percent)
+{
+    CallArgs args(1);
+    args[1] = QString(QChar(percent));
+    Windows().CallForm(TranslatorWindowName, TranslatorSetProgress, args);
+}
+
+void TranslatorProgressBox::HideProgressBox()
+{
+    Windows().CallForm(TranslatorWindowName, TranslatorHideProgressBox);
+}
+
+bool TranslatorProgressBox::ProgressBoxVisible() const
+{
+    const PlaceableWindow* box = FindPlacement(TranslatorWindowName);
+    return box && box->Visible();
+}
+
+// ---- the comparison ----
+
+QList<int> VerifyExclusionsFor(int verifySkipCode)
+{
+    if (verifySkipCode == SkipFieldCodeLow || verifySkipCode == SkipFieldCodeHigh)
+        return {LastAddressField, LastAddressField + 1};
+    return {};
+}
+
+bool ReadBackConfirms(const QByteArray& blockInFlight, qint32 blockAddress, const QByteArray& readBack,
+                      const QList<int>& exclusions)
+{
+    if (readBack.startsWith(blockInFlight))
+        return true;
+    if (blockAddress == LastAddressBlock && blockInFlight.size() >= 4 &&
+        readBack.startsWith(blockInFlight.left(blockInFlight.size() - 2) + LastAddressReadBack))
+        return true;
+    return SameBytesApartFromExclusions(blockInFlight, blockAddress, readBack, exclusions);
+}
+
+// ---- the download ----
+
+ProgramDownload::ProgramDownload(CommsLink& link)
+    : link_(link)
+{
+}
+
+void ProgramDownload::SetProgressBox(DownloadProgressBox* box)
+{
+    box_ = box ? box : &translatorBox_;
+}
+
+bool ProgramDownload::Running() const
+{
+    return (link_.LinkState() == LinkStopped || link_.LinkState() == LinkConnecting) &&
+           IsDownloadPhase(link_.Record().Phase);
+}
+
+bool ProgramDownload::Start(const QByteArray& image)
+{
+    const LinkPhase phase = link_.Record().Phase;
+    if (link_.LinkState() != LinkStopped ||
+        (phase != LinkPhase::PollWait && phase != LinkPhase::ReplyWait && phase != LinkPhase::PollRetry))
+        return false;
+    link_.SendLinkFrame(LinkMessage(ClassControl, ControlLoadMode));
+    record_.ImageRest = StampImageLength(image);
+    record_.NextBlockAddress = 0;
+    record_.ImageLength = qint32(image.size());
+    record_.BlockInFlight.clear();
+    record_.ResultBoxOpen = 0;
+    // The first block goes after the load-mode wait; a value that an event stores meanwhile (a
+    // control acknowledgement, say) replaces the ticks still to wait.
+    link_.Record().WorkValue = LoadModeTicks;
+    link_.Record().Phase = LinkPhase::LoadModeWait;
+    box_->ShowProgressBox(ProgressCaption);
+    State().comms.DownloadStatus = 0;
+    return true;
+}
+
+void ProgramDownload::SendNextBlock()
+{
+    LinkRecord& link = link_.Record();
+    const bool crc = link_.CrcDownloadMode();
+    const int size = crc ? CrcBlockBytes : BlockBytes;
+    QByteArray data = record_.ImageRest.left(size);
+    record_.ImageRest.remove(0, data.size());
+    if (crc && data.size() < size)
+        data.append(QByteArray(size - data.size(), char(0xFF)));
+    record_.BlockInFlight = AddressBytes(record_.NextBlockAddress) + data;
+    if (crc)
+        link_.SendCrcBlock(record_.BlockInFlight);
+    else
+        link_.SendLinkFrame(char(ClassProgramBlock) + record_.BlockInFlight);
+    record_.BlockAddress = record_.NextBlockAddress;
+    record_.NextBlockAddress += qint32(data.size());
+    UpdateProgress();
+    if (crc) {
+        link.Countdown = RoundToLong(double(CrcAckMs) / link_.Timer1().interval()).value_or(CrcAckMs / CommsLink::TickMs);
+        link.Phase = LinkPhase::CrcAckWait;
+    } else {
+        link.Countdown = BlockAckTicks;
+        record_.BlockRetries = BlockResends;
+        link.Phase = LinkPhase::BlockAckWait;
+    }
+}
+
+void ProgramDownload::ResendBlock()
+{
+    link_.SendLinkFrame(char(ClassProgramBlock) + record_.BlockInFlight);
+    link_.Record().Phase = LinkPhase::BlockAckWait;
+    link_.Record().Countdown = ResentAckTicks;
+}
+
+void ProgramDownload::UpdateProgress()
+{
+    if (record_.ImageLength == 0)
+        return;
+    const double percent = double(record_.ImageLength - record_.ImageRest.size()) * 100 / record_.ImageLength;
+    box_->SetProgress(RoundToLong(percent).value_or(100));
+}
+
+void ProgramDownload::BlockAcknowledged()
+{
+    LinkRecord& link = link_.Record();
+    if (record_.ResultBoxOpen || (link_.LinkState() != LinkStopped && link_.LinkState() != LinkConnecting))
+        return;
+    if (link.Phase == LinkPhase::BlockAckWait) {
+        link.Countdown = ReadBackTicks;
+        link_.SendLinkFrame(char(ClassReadBack) + record_.BlockInFlight.left(2));
+        link.Phase = LinkPhase::ReadBackWait;
+    } else if (link.Phase == LinkPhase::CrcAckWait) {
+        if (!record_.ImageRest.isEmpty())
+            SendNextBlock();
+        else
+            Finish();
+    }
+}
+
+void ProgramDownload::ReadBack(const QByteArray& payload)
+{
+    if (record_.ResultBoxOpen || link_.LinkState() != LinkStopped || link_.Record().Phase != LinkPhase::ReadBackWait)
+        return;
+    link_.Monitor().ShowBlockSent(HexToAsciiString(record_.BlockInFlight));
+    link_.Monitor().ShowBlockReadBack(HexToAsciiString(payload));
+    // A block that does not come back right waits for its resend.
+    if (!ReadBackConfirms(record_.BlockInFlight, record_.BlockAddress, payload, record_.VerifyExclusions))
+        return;
+    if (record_.ImageRest.isEmpty())
+        Finish();
+    else
+        SendNextBlock();
+}
+
+void ProgramDownload::Tick()
+{
+    LinkRecord& link = link_.Record();
+    if (link.Phase == LinkPhase::LoadModeWait) {
+        if (--link.WorkValue <= 0)
+            SendNextBlock();
+        return;
+    }
+    if (record_.ResultBoxOpen)
+        return;
+    --link.Countdown;
+    if (!box_->ProgressBoxVisible()) {
+        // The user closed the progress box: abandoned, with nothing said.
+        link_.ConnectStopped();
+        return;
+    }
+    if (link.Countdown > 0)
+        return;
+    if (link.Phase != LinkPhase::CrcAckWait && record_.BlockRetries > 0) {
+        --record_.BlockRetries;
+        ResendBlock();
+        return;
+    }
+    ReportDownloadFailed();
+    BackToPolling();
+}
+
+void ProgramDownload::Finish()
+{
+    ReportDownloadDone();
+    BackToPolling();
+}
+
+void ProgramDownload::BackToPolling()
+{
+    // Unless the link dropped while the result box was open.
+    if (link_.LinkState() == LinkStopped || link_.LinkState() == LinkConnecting)
+        link_.ConnectStopped();
+}
+
+void ProgramDownload::Interrupted()
+{
+    if (!Running() || record_.ResultBoxOpen)
+        return;
+    ReportDownloadFailed();
+    link_.Record().Phase = LinkPhase::None;
+}
+
+void ProgramDownload::ReportDownloadDone()
+{
+    if (record_.ShowDownloadResult != 0) {
+        record_.ResultBoxOpen = -1;
+        MsgBox(QStringLiteral("The download is complete.") + NewLine + NewLine +
+                   QStringLiteral("You can now hit RUN in the Module window to try your program.") + NewLine,
+               vbInformation, QStringLiteral("It Worked!"));
+        record_.ResultBoxOpen = 0;
+    }
+    State().comms.DownloadStatus = 1;
+    box_->HideProgressBox();
+}
+
+void ProgramDownload::ReportDownloadFailed()
+{
+    const QString text =
+        QStringLiteral("Sorry, your program did not successfully download to the Morva module.") + NewLine + NewLine +
+        QStringLiteral("Please check all connections, and that the module has power, before trying again.") + NewLine +
+        NewLine +
+        QStringLiteral("Hint: If you can control the module's outputs from the computer screen, then the connection is OK.") +
+        NewLine + NewLine + QString::number(int(link_.Record().Phase));
+    record_.ResultBoxOpen = -1;
+    ErrorBox(text);
+    record_.ResultBoxOpen = 0;
+    State().comms.DownloadStatus = 2;
+    box_->HideProgressBox();
+}
+
+// ---- the entry ----
+
+void LinkDownloadEntry::DownloadProgram(const QByteArray& image, int showResult)
+{
+    link_.DownloadProgram(image, showResult);
+}
+
+void LinkDownloadEntry::RunBoard()
+{
+    link_.RunBoard();
+}
+
+} // namespace morva

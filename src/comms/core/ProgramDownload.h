@@ -1,0 +1,122 @@
+#pragma once
+// Writing a board image into the connected board: load mode, then the image from address 0 in
+// 8-byte blocks that are acknowledged, read back and compared (and resent when they do not come
+// back right), or in 128-byte CRC blocks that are only acknowledged. It runs inside the link's
+// state machine in the phases LoadModeWait to CrcAckWait; progress goes to a progress box and the
+// result to DownloadStatus (0 while sending, 1 done, 2 failed).
+#include "shell/core/BoardDownloader.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace morva {
+
+class CommsLink;
+
+// The box that shows a download's progress (the translator's window). The user may close it; the
+// download then stops.
+class DownloadProgressBox {
+public:
+    virtual ~DownloadProgressBox() = default;
+    virtual void ShowProgressBox(const QString& caption) = 0; // shown, bar at 0
+    virtual void SetProgress(int percent) = 0;
+    virtual void HideProgressBox() = 0;
+    virtual bool ProgressBoxVisible() const = 0;
+};
+
+// The translator's window as the progress box, reached through its requests.
+class TranslatorProgressBox : public DownloadProgressBox {
+public:
+    void ShowProgressBox(const QString& caption) override;
+    void SetProgress(int percent) override;
+    void HideProgressBox() override;
+    bool ProgressBoxVisible() const override;
+};
+
+// Where a download stands.
+struct DownloadRecord {
+    QByteArray ImageRest;     // image bytes not yet sent
+    qint32 NextBlockAddress = 0;
+    qint32 ImageLength = 0;   // the base of the progress percentage
+    QByteArray BlockInFlight; // address high, address low, then the block's data
+    qint32 BlockAddress = 0;
+    int BlockRetries = 0;     // resends left for the 8-byte block in flight
+    int ResultBoxOpen = 0;    // the success or failure box is open
+    int ShowDownloadResult = 0;
+    // Board addresses at which a read-back difference is ignored.
+    QList<int> VerifyExclusions;
+};
+
+// The addresses a board's verify-skip code excludes from the read-back comparison: the image's
+// last-code-address field for 253 and 254, nothing otherwise.
+QList<int> VerifyExclusionsFor(int verifySkipCode);
+
+// True when a read-back (address and bytes) confirms the block in flight (address and data)
+// sent to blockAddress.
+bool ReadBackConfirms(const QByteArray& blockInFlight, qint32 blockAddress, const QByteArray& readBack,
+                      const QList<int>& exclusions);
+
+class ProgramDownload {
+public:
+    static constexpr int LoadModeTicks = 4;
+    static constexpr int BlockBytes = 8;
+    static constexpr int CrcBlockBytes = 128;
+    static constexpr int BlockAckTicks = 20;
+    static constexpr int ResentAckTicks = 30;
+    static constexpr int ReadBackTicks = 5;
+    static constexpr int BlockResends = 10;
+    static constexpr int CrcAckMs = 5000;
+    static inline const QString ProgressCaption = QStringLiteral("Sending to Module");
+
+    explicit ProgramDownload(CommsLink& link);
+
+    // The progress box; the translator's window unless another is given.
+    void SetProgressBox(DownloadProgressBox* box);
+
+    // Event "P": taken only while connected, stopped and polling; false when not taken.
+    bool Start(const QByteArray& image);
+    // Event "p": a block acknowledged.
+    void BlockAcknowledged();
+    // Event "r": a block read back.
+    void ReadBack(const QByteArray& payload);
+    // The tick in the download phases.
+    void Tick();
+    // The link dropped or the board started its program in the middle of a download: it has
+    // failed, and says so.
+    void Interrupted();
+
+    bool Running() const;
+    DownloadRecord& Record() { return record_; }
+    const DownloadRecord& Record() const { return record_; }
+
+private:
+    void SendNextBlock();
+    void ResendBlock();
+    void UpdateProgress();
+    void ReportDownloadDone();
+    void ReportDownloadFailed();
+    void Finish();
+    void BackToPolling();
+
+    CommsLink& link_;
+    TranslatorProgressBox translatorBox_;
+    DownloadProgressBox* box_ = &translatorBox_;
+    DownloadRecord record_;
+};
+
+// The link as the program's download entry (requests 5 and 8 of the communications window).
+class LinkDownloadEntry : public BoardDownloader {
+public:
+    explicit LinkDownloadEntry(CommsLink& link)
+        : link_(link)
+    {
+    }
+    void DownloadProgram(const QByteArray& image, int showResult) override;
+    void RunBoard() override;
+
+private:
+    CommsLink& link_;
+};
+
+} // namespace morva

@@ -1,0 +1,18 @@
+#pragma once
+// The board link's download entry, as the communications window's requests reach it: hand it a
+// board image to write into the connected board, and start the board's program. The result of a
+// download is left in DownloadStatus.
+#include <QByteArray>
+
+namespace morva {
+
+class BoardDownloader {
+public:
+    virtual ~BoardDownloader() = default;
+    // showResult non-zero asks for the success box. A download that cannot start sets
+    // DownloadStatus to 2.
+    virtual void DownloadProgram(const QByteArray& image, int showResult) = 0;
+    virtual void RunBoard() = 0;
+};
+
+} // namespace morva

@@ -1,0 +1,493 @@
+// Program download end to end: the real serial port on a pseudo-terminal, a simulated board in
+// load mode on the other side, ticks given by the test.
+#include "PtyLine.h"
+#include "SimulatedBoard.h"
+#include "comms/core/CommsLink.h"
+#include "comms/core/LinkStandIns.h"
+#include "comms/core/ProgramDownload.h"
+#include "instructions/core/ProgramRules.h"
+#include "shell/core/AppState.h"
+#include "shell/core/RequestCodes.h"
+#include "shell/core/StandInWindow.h"
+#include "support/Doubles.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace morva {
+namespace {
+
+using test::BoardIdentityRecord;
+using test::Doubles;
+using test::NoBoardPoints;
+using test::RecordingProgressBox;
+using test::SimulatedBoard;
+
+// An image as the translator leaves it: 46 zero bytes, the last-code-address field still 0, then
+// the code.
+QByteArray ProgramImage(int codeBytes, int seed = 0)
+{
+    QByteArray image(48, '\0');
+    for (int i = 0; i < codeBytes; ++i)
+        image.append(char((i * 37 + 11 + seed * 53) & 0xFF));
+    return image;
+}
+
+QString FailureText(int phase)
+{
+    return QStringLiteral("Sorry, your program did not successfully download to the Morva module.\r\n\r\n"
+                          "Please check all connections, and that the module has power, before trying again.\r\n\r\n"
+                          "Hint: If you can control the module's outputs from the computer screen, then the "
+                          "connection is OK.\r\n\r\n") +
+           QString::number(phase);
+}
+
+class DownloadOnPty : public ::testing::Test {
+public: // the table rows act on the fixture
+    SimulatedBoard board;
+    NoBoardPoints points;
+    StandInBoardAnalog analog;
+    MinimalIdentityDecoder identity;
+    StandInLinkWindow window;
+    StandInCommsMonitor monitor;
+    StandInTerminalPort terminal;
+    RecordingProgressBox box;
+    std::unique_ptr<CommsLink> link;
+    int quietPasses = 5;
+
+    void SetUp() override
+    {
+        State().comms.ComPortNumber = board.DevicePath();
+        link = std::make_unique<CommsLink>(LinkParts{&points, &analog, &identity, &window, &monitor, &terminal});
+        link->Download().SetProgressBox(&box);
+        link->Load();
+        ASSERT_TRUE(link->Port().IsOpen());
+    }
+
+    void Settle() { test::SettleLine(board, *link, quietPasses); }
+    int TicksUntil(const std::function<bool()>& done, int mostTicks)
+    {
+        return test::TicksUntil(board, *link, done, mostTicks, quietPasses);
+    }
+
+    void Connect()
+    {
+        link->fsmComms("C");
+        Settle();
+        ASSERT_NE(TicksUntil([this] { return link->LinkState() == LinkStopped; }, 40), -1);
+    }
+
+    // Request 5, then ticks until the download has ended; the ticks it took, -1 when it did not end.
+    int Download(const QByteArray& image, int showResult = 0, int mostTicks = 1000)
+    {
+        link->DownloadProgram(image, showResult);
+        Settle();
+        if (!link->Download().Running())
+            return 0;
+        return TicksUntil([this] { return !link->Download().Running(); }, mostTicks);
+    }
+
+    int Heard(const std::function<bool(const QByteArray&)>& which) const
+    {
+        int n = 0;
+        for (const QByteArray& command : board.heard)
+            n += which(command) ? 1 : 0;
+        return n;
+    }
+    static bool IsBlock(const QByteArray& c) { return c.startsWith(char(ClassProgramBlock)); }
+    static bool IsLoadMode(const QByteArray& c) { return c == QByteArray("\x80\x01", 2); }
+    static bool IsPoll(const QByteArray& c) { return c.startsWith(char(ClassStatus)); }
+
+    bool BoardHolds(const QByteArray& bytes) const { return board.memory.left(bytes.size()) == bytes; }
+
+    void ExpectBackToPolling()
+    {
+        EXPECT_EQ(link->LinkState(), LinkStopped);
+        EXPECT_EQ(link->Record().Phase, LinkPhase::PollWait);
+        EXPECT_FALSE(box.visible);
+        const int polls = Heard(IsPoll);
+        EXPECT_NE(TicksUntil([&] { return Heard(IsPoll) > polls; }, 12), -1) << "status polls resume";
+    }
+};
+
+TEST_F(DownloadOnPty, EightByteBlocksLeaveTheStampedImageInTheBoard)
+{
+    Connect();
+    const QByteArray image = ProgramImage(21); // the last block carries 5 bytes
+    link->DownloadProgram(image, 0);
+    Settle();
+    EXPECT_EQ(board.heard.last(), QByteArray("\x80\x01", 2));
+    EXPECT_TRUE(box.visible);
+    EXPECT_EQ(box.captions, QStringList{"Sending to Module"});
+    EXPECT_EQ(State().comms.DownloadStatus, 0);
+    // The first block goes four ticks after the load-mode command; the rest follow the replies.
+    EXPECT_EQ(TicksUntil([this] { return Heard(IsBlock) > 0; }, 10), 4);
+    ASSERT_FALSE(link->Download().Running());
+
+    EXPECT_TRUE(BoardHolds(StampImageLength(image)));
+    EXPECT_EQ(quint8(board.memory[47]), image.size() - 1);
+    EXPECT_EQ(Heard(IsBlock), 9);
+    QByteArray lastBlock;
+    for (const QByteArray& command : board.heard)
+        lastBlock = IsBlock(command) ? command : lastBlock;
+    EXPECT_EQ(lastBlock, char(ClassProgramBlock) + QByteArray("\x00\x40", 2) + image.mid(64));
+    EXPECT_EQ(State().comms.DownloadStatus, 1);
+    EXPECT_EQ(box.progress.last(), 100);
+    EXPECT_TRUE(Doubles().messages.boxes.isEmpty()) << "no success box unless asked";
+    EXPECT_FALSE(monitor.Label3.isEmpty());
+    ExpectBackToPolling();
+
+    // Asked for: the success box.
+    ASSERT_NE(Download(ProgramImage(16, 1), 1), -1);
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_EQ(Doubles().messages.boxes[0].title, "It Worked!");
+    EXPECT_EQ(Doubles().messages.boxes[0].style, vbInformation);
+    EXPECT_EQ(Doubles().messages.boxes[0].text,
+              "The download is complete.\r\n\r\nYou can now hit RUN in the Module window to try your program.\r\n");
+    EXPECT_TRUE(BoardHolds(StampImageLength(ProgramImage(16, 1))));
+}
+
+TEST_F(DownloadOnPty, ControlAcknowledgementDuringLoadModeSetsTheTicksLeft)
+{
+    Connect();
+    link->DownloadProgram(ProgramImage(8), 0);
+    Settle();
+    board.Send(QByteArray("\x80\x01", 2));
+    Settle();
+    EXPECT_EQ(TicksUntil([this] { return Heard(IsBlock) > 0; }, 10), 1);
+}
+
+TEST_F(DownloadOnPty, PassingFaultsAreResentAndTheDownloadSucceeds)
+{
+    struct Row {
+        const char* what;
+        std::function<void(SimulatedBoard&)> knob;
+    } rows[] = {
+        {"a corrupt read-back", [](SimulatedBoard& b) { b.corruptReadBacks = 1; }},
+        {"a block stored wrong", [](SimulatedBoard& b) { b.corruptStores = 1; }},
+        {"a lost acknowledgement", [](SimulatedBoard& b) { b.withholdBlockAcks = 1; }},
+        {"a garbled reply", [](SimulatedBoard& b) { b.corruptReplies = 1; }},
+    };
+    Connect();
+    int seed = 0;
+    for (const Row& row : rows) {
+        const QByteArray image = ProgramImage(40, ++seed);
+        link->DownloadProgram(image, 0);
+        Settle();
+        row.knob(board);
+        const int blocks = Heard(IsBlock);
+        EXPECT_NE(TicksUntil([this] { return !link->Download().Running(); }, 100), -1) << row.what;
+        EXPECT_EQ(State().comms.DownloadStatus, 1) << row.what;
+        EXPECT_TRUE(BoardHolds(StampImageLength(image))) << row.what;
+        EXPECT_EQ(Heard(IsBlock) - blocks, 11 + 1) << row.what << ": one block resent";
+    }
+}
+
+TEST_F(DownloadOnPty, PermanentFaultsFailAfterTenResendsWithThePhase)
+{
+    struct Row {
+        const char* what;
+        std::function<void(SimulatedBoard&)> knob;
+        int phase;
+        int blocksSent; // the failing block 11 times, after the blocks before it
+    } rows[] = {
+        {"a stuck memory byte", [](SimulatedBoard& b) { b.stuckAddress = 50; }, 6, 6 + 11},
+        {"no acknowledgements", [](SimulatedBoard& b) { b.withholdBlockAcks = 1000; }, 5, 11},
+    };
+    Connect();
+    for (const Row& row : rows) {
+        row.knob(board);
+        Doubles().errorBox.shown.clear();
+        const int blocks = Heard(IsBlock);
+        EXPECT_NE(Download(ProgramImage(40)), -1) << row.what;
+        ASSERT_EQ(Doubles().errorBox.shown.size(), 1) << row.what;
+        EXPECT_EQ(Doubles().errorBox.shown[0].text, FailureText(row.phase)) << row.what;
+        EXPECT_EQ(State().comms.DownloadStatus, 2) << row.what;
+        EXPECT_EQ(Heard(IsBlock) - blocks, row.blocksSent) << row.what;
+        ExpectBackToPolling();
+        board.withholdBlockAcks = 0;
+        board.stuckAddress = -1;
+    }
+}
+
+// Blocks above address 255 are compared at every position too: a stuck byte there fails the
+// download instead of passing on an earlier block's comparison.
+TEST_F(DownloadOnPty, StuckByteAboveTheFirstPageFails)
+{
+    Connect();
+    board.stuckAddress = 300;
+    EXPECT_NE(Download(ProgramImage(300)), -1);
+    EXPECT_EQ(State().comms.DownloadStatus, 2);
+    ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
+}
+
+TEST_F(DownloadOnPty, TheLastCodeAddressFieldMayReadBackOtherwise)
+{
+    struct Row {
+        const char* what;
+        QByteArray kept;
+        int skipCode;
+        int status;
+    } rows[] = {
+        {"30 00 in the block at 0028", QByteArray("\x30\x00", 2), 0, 1},
+        {"other bytes, not excluded", QByteArray("\x12\x34", 2), 0, 2},
+        {"other bytes, excluded by skip code 253", QByteArray("\x12\x34", 2), 253, 1},
+        {"other bytes, excluded by skip code 254", QByteArray("\x12\x34", 2), 254, 1},
+    };
+    Connect();
+    for (const Row& row : rows) {
+        board.keptLastAddressField = row.kept;
+        link->Download().Record().VerifyExclusions = VerifyExclusionsFor(row.skipCode);
+        EXPECT_NE(Download(ProgramImage(24)), -1) << row.what;
+        EXPECT_EQ(State().comms.DownloadStatus, row.status) << row.what;
+    }
+}
+
+TEST_F(DownloadOnPty, CrcBlocksAt38400ArePaddedAndCheckedByTheBoard)
+{
+    board.identity = BoardIdentityRecord(1);
+    Connect();
+    ASSERT_EQ(board.LineSpeed(), 38400);
+    ASSERT_TRUE(link->CrcDownloadMode());
+    board.memory.replace(0, 512, QByteArray(512, char(0x55)));
+    const QByteArray image = ProgramImage(170); // two blocks, the second padded
+    EXPECT_NE(Download(image), -1);
+    EXPECT_EQ(State().comms.DownloadStatus, 1);
+    EXPECT_TRUE(BoardHolds(StampImageLength(image) + QByteArray(256 - image.size(), char(0xFF))));
+    EXPECT_EQ(Heard([](const QByteArray& c) { return c.startsWith("CRC"); }), 2);
+    EXPECT_EQ(Heard([](const QByteArray& c) { return c.startsWith(char(ClassReadBack)); }), 0);
+    EXPECT_EQ(box.progress, (QList<int>{59, 100}));
+    ExpectBackToPolling();
+}
+
+TEST_F(DownloadOnPty, WithheldCrcAcknowledgementFailsAfterFiveSeconds)
+{
+    board.identity = BoardIdentityRecord(1);
+    Connect();
+    board.withholdBlockAcks = 1;
+    link->DownloadProgram(ProgramImage(100), 0);
+    Settle();
+    // four ticks of load mode, then 50 for the acknowledgement; never resent
+    EXPECT_EQ(TicksUntil([this] { return !link->Download().Running(); }, 100), 4 + 50);
+    ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
+    EXPECT_EQ(Doubles().errorBox.shown[0].text, FailureText(7));
+    EXPECT_EQ(State().comms.DownloadStatus, 2);
+    EXPECT_EQ(Heard([](const QByteArray& c) { return c.startsWith("CRC"); }), 1);
+}
+
+TEST_F(DownloadOnPty, ClosingTheProgressBoxAbandonsWithoutABoxOrARun)
+{
+    Connect();
+    board.withholdBlockAcks = 1000;
+    link->DownloadProgram(ProgramImage(40), 0);
+    Settle();
+    ASSERT_NE(TicksUntil([this] { return Heard(IsBlock) > 0; }, 10), -1);
+    box.visible = false;
+    EXPECT_EQ(TicksUntil([this] { return !link->Download().Running(); }, 5), 1);
+    EXPECT_EQ(State().comms.DownloadStatus, 0);
+    EXPECT_TRUE(Doubles().errorBox.shown.isEmpty());
+    EXPECT_EQ(link->LinkState(), LinkStopped);
+    EXPECT_FALSE(board.running);
+}
+
+TEST_F(DownloadOnPty, DiscOrAStartedBoardEndTheDownloadAsFailed)
+{
+    struct Row {
+        const char* what;
+        std::function<void(DownloadOnPty&)> interrupt;
+        int linkState;
+    } rows[] = {
+        {"Disc", [](DownloadOnPty& t) { t.link->fsmComms("D"); }, LinkDisconnected},
+        {"control acknowledgement 0", [](DownloadOnPty& t) { t.board.Send(QByteArray("\x80\x00", 2)); }, LinkRunning},
+    };
+    for (const Row& row : rows) {
+        Connect();
+        board.withholdBlockAcks = 1000;
+        Doubles().errorBox.shown.clear();
+        const int blocks = Heard(IsBlock);
+        link->DownloadProgram(ProgramImage(40), 0);
+        Settle();
+        ASSERT_NE(TicksUntil([&] { return Heard(IsBlock) > blocks; }, 10), -1);
+        row.interrupt(*this);
+        Settle();
+        EXPECT_FALSE(link->Download().Running()) << row.what;
+        EXPECT_EQ(link->LinkState(), row.linkState) << row.what;
+        EXPECT_EQ(State().comms.DownloadStatus, 2) << row.what;
+        EXPECT_FALSE(box.visible) << row.what;
+        ASSERT_EQ(Doubles().errorBox.shown.size(), 1) << row.what;
+        EXPECT_EQ(Doubles().errorBox.shown[0].text.toStdString(), FailureText(int(LinkPhase::BlockAckWait)).toStdString()) << row.what;
+        board.withholdBlockAcks = 0;
+        link->fsmComms("D");
+    }
+}
+
+// While the failure box is open the ticks go on, but the download is reported once.
+TEST_F(DownloadOnPty, TheResultBoxHoldsTheTick)
+{
+    class TickingErrorBox : public ErrorBoxDisplay {
+    public:
+        std::function<void()> whileOpen;
+        int shown = 0;
+        void Display(const QString&, int, const QString&) override
+        {
+            ++shown;
+            whileOpen();
+        }
+    } errorBox;
+    int blocksWhileOpen = -1;
+    errorBox.whileOpen = [&] {
+        const int before = Heard(IsBlock);
+        for (int i = 0; i < 40; ++i)
+            link->Tick();
+        Settle();
+        blocksWhileOpen = Heard(IsBlock) - before;
+        EXPECT_EQ(link->Record().Phase, LinkPhase::BlockAckWait);
+    };
+    services().errorBox = &errorBox;
+    Connect();
+    board.withholdBlockAcks = 1000;
+    EXPECT_NE(Download(ProgramImage(16)), -1);
+    EXPECT_EQ(errorBox.shown, 1);
+    EXPECT_EQ(blocksWhileOpen, 0);
+    EXPECT_EQ(State().comms.DownloadStatus, 2);
+    services().errorBox = &Doubles().errorBox;
+}
+
+TEST_F(DownloadOnPty, RequestsReachTheLinkThroughTheCommsStandIn)
+{
+    LinkDownloadEntry entry(*link);
+    StandInComms comms;
+    comms.SetDownloader(&entry);
+    Connect();
+
+    // Translate and Go: the image, the wait while the box shows, then the run.
+    const QByteArray image = ProgramImage(30);
+    CallArgs download(2);
+    download[1] = QString::fromLatin1(image);
+    download[2] = QStringLiteral(" 0");
+    comms.CallForm(CommsDownloadProgram, download);
+    Settle();
+    ASSERT_NE(TicksUntil([this] { return !box.visible; }, 100), -1);
+    ASSERT_EQ(State().comms.DownloadStatus, 1);
+    CallArgs none(2);
+    comms.CallForm(CommsRunBoard, none);
+    Settle();
+    EXPECT_EQ(link->LinkState(), LinkRunning);
+    EXPECT_TRUE(board.running);
+    EXPECT_TRUE(BoardHolds(StampImageLength(image)));
+
+    // Translate and Go again while a run acknowledgement is pending: the download is not taken,
+    // so the old program is not started as if the new one had been sent.
+    link->fsmComms("C");
+    Settle();
+    board.withholdRunAck = true;
+    board.running = false;
+    link->RunBoard();
+    Settle();
+    ASSERT_EQ(link->Record().Phase, LinkPhase::RunAckWait);
+    const int loadModes = Heard(IsLoadMode);
+    comms.CallForm(CommsDownloadProgram, download);
+    Settle();
+    EXPECT_EQ(State().comms.DownloadStatus, 2);
+    EXPECT_EQ(Heard(IsLoadMode), loadModes);
+    EXPECT_FALSE(box.visible);
+}
+
+TEST_F(DownloadOnPty, DownloadsThatCannotStartLeaveStatusTwo)
+{
+    struct Row {
+        const char* what;
+        std::function<void(DownloadOnPty&)> setUp;
+    } rows[] = {
+        {"not connected", [](DownloadOnPty&) {}},
+        {"running", [](DownloadOnPty& t) { t.Connect(); t.link->RunBoard(); t.Settle(); }},
+        {"connecting", [](DownloadOnPty& t) { t.board.silent = true; t.link->fsmComms("C"); }},
+    };
+    for (const Row& row : rows) {
+        link->fsmComms("D");
+        row.setUp(*this);
+        State().comms.DownloadStatus = 1;
+        link->DownloadProgram(ProgramImage(8), 0);
+        EXPECT_EQ(State().comms.DownloadStatus, 2) << row.what;
+        EXPECT_FALSE(box.visible) << row.what;
+        EXPECT_EQ(Heard(IsLoadMode), 0) << row.what;
+    }
+}
+
+// Whatever goes wrong on the line or in the board, a download reported as done has left the
+// image in the board.
+TEST_F(DownloadOnPty, RandomFaultsNeverPassAsSuccess)
+{
+    quietPasses = 2;
+    link->Timer1().setInterval(1000); // CRC acknowledgements wait 5 ticks
+    Connect();
+    board.faultChance = 0.15;
+    int successes = 0;
+    int failures = 0;
+    for (int run = 0; run < 1000; ++run) {
+        board.SeedFaults(quint32(run));
+        board.memory.replace(0, 1024, QByteArray(1024, char(run & 0xFF)));
+        const bool crc = run % 2 == 1;
+        link->SetCrcDownloadMode(crc);
+        const QByteArray image = ProgramImage(8 + (run * 7) % 120, run);
+        const int ticks = Download(image, 0, 500);
+        ASSERT_NE(ticks, -1) << "run " << run << " did not end";
+        if (State().comms.DownloadStatus == 1) {
+            ++successes;
+            QByteArray expected = StampImageLength(image);
+            if (crc)
+                expected.append(QByteArray((128 - expected.size() % 128) % 128, char(0xFF)));
+            ASSERT_TRUE(BoardHolds(expected)) << "run " << run << " reported success";
+        } else {
+            ++failures;
+            ASSERT_EQ(State().comms.DownloadStatus, 2) << "run " << run;
+        }
+        ASSERT_EQ(link->LinkState(), LinkStopped) << "run " << run;
+    }
+    EXPECT_GT(successes, 0);
+    EXPECT_GT(failures, 0);
+}
+
+TEST(ReadBackComparison, EveryPositionIsComparedAndOnlyTheNamedAddressesSkipped)
+{
+    const QByteArray data("\x01\x02\x03\x04\x05\x06\x07\x08", 8);
+    auto block = [&](int address) { return QByteArray(1, char(address >> 8)) + char(address & 0xFF) + data; };
+    auto changed = [&](int address, int position, const QByteArray& bytes = QByteArray()) {
+        QByteArray b = block(address);
+        if (bytes.isEmpty())
+            b[2 + position] = char(0xEE);
+        else
+            b.replace(2 + position, bytes.size(), bytes);
+        return b;
+    };
+    const QList<int> skip = VerifyExclusionsFor(253);
+    struct Row {
+        const char* what;
+        int address;
+        QByteArray readBack;
+        QList<int> exclusions;
+        bool passes;
+    } rows[] = {
+        {"same", 0x10, block(0x10), {}, true},
+        {"longer, beginning with the block", 0x10, block(0x10) + "\x99", {}, true},
+        {"longer, differing", 0x10, changed(0x10, 3) + "\x99", {}, false},
+        {"shorter", 0x10, block(0x10).left(9), {}, false},
+        {"another address", 0x10, block(0x18), {}, false},
+        {"one byte differs", 0x10, changed(0x10, 7), {}, false},
+        {"0028 ending in 30 00", 0x28, changed(0x28, 6, QByteArray("\x30\x00", 2)), {}, true},
+        {"0028 ending otherwise", 0x28, changed(0x28, 6, QByteArray("\x30\x01", 2)), {}, false},
+        {"0020 ending in 30 00", 0x20, changed(0x20, 6, QByteArray("\x30\x00", 2)), {}, false},
+        {"46 and 47 excluded", 0x28, changed(0x28, 6, QByteArray("\x12\x34", 2)), skip, true},
+        {"45 not excluded", 0x28, changed(0x28, 5), skip, false},
+        {"302 is not 46", 0x128, changed(0x128, 6), skip, false},
+        {"above the first page", 0x140, changed(0x140, 0), {}, false},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(ReadBackConfirms(block(row.address), row.address, row.readBack, row.exclusions), row.passes) << row.what;
+    EXPECT_TRUE(VerifyExclusionsFor(0).isEmpty());
+    EXPECT_TRUE(VerifyExclusionsFor(255).isEmpty());
+}
+
+} // namespace
+} // namespace morva
