@@ -5,6 +5,7 @@
 #include "shell/core/LineTags.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace morva {
 
@@ -72,6 +73,8 @@ struct HashGenerationState : GenerationState {
     QString ViSiSearchStrings;  // the serial display's search-string lines
     QString ViSiEventPointers;  // and its event vector lines
     QString ViSiEventTargets;
+    // The coefficient table labels of #THERMISTOR given out in the run.
+    QStringList ThermTableLabels;
 
     bool operator==(const HashGenerationState&) const = default;
 };
