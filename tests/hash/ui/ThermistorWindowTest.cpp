@@ -5,8 +5,8 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -58,7 +58,7 @@ TEST_F(ThermistorWindow, ContinueStopAndEscEndTheWait)
     EXPECT_NEAR(result[5], -2697.721403233844, 1e-6 * 2697.7);
     EXPECT_EQ(child<QLabel>("lblSourceLine")->text(), "#THERMISTOR Params(10000, 3840)");
     const QString table = child<QPlainTextEdit>("txtResult")->toPlainText();
-    EXPECT_TRUE(table.startsWith("0.")) << table.left(40).toStdString();
+    EXPECT_TRUE(table.startsWith("-0.52    -0.52      0.102\n")) << table.left(40).toStdString();
     EXPECT_TRUE(table.contains("      0.000"));
     EXPECT_TRUE(child<QPlainTextEdit>("txtCoefficients")->toPlainText().startsWith("Coefficients\nA( 0)=  141.32"));
 
@@ -144,8 +144,6 @@ TEST_F(ThermistorWindow, SandboxRecalculatesCopiesAndEndsTheWaitWithBitsZero)
         // Recalculate with Bits 0 ends the wait as Continue does.
         child<QLineEdit>("txtBits")->setText("0");
         click("cmdRecalc");
-        const QImage look = window.grab().toImage();
-        look.save(QDir::temp().filePath("thermistor-window.png"));
     });
     EXPECT_EQ(answer, -1);
     // The command's own values: Fahrenheit, order 5, A(0) near 1.8 * 141.33 + 32.
