@@ -1,5 +1,6 @@
 #include "hash/core/HashCommands.h"
 #include "hash/core/HashCodeWriter.h"
+#include "hash/core/HashOpenSerial.h"
 #include "hash/core/HashTesting123.h"
 #include "hash/core/HashThermistor.h"
 #include "shell/core/ErrorBox.h"
@@ -24,6 +25,8 @@ int HashCommands::Run(const QString& word, QString& theText, const QString& whol
         return doHashTesting123(writer, theText, sourceLine, fileTrace);
     if (word == u"THERMISTOR")
         return doHashThermistor(writer, *fitter_, theText, wholeLine, sourceLine, fileTrace);
+    if (word == u"OPEN_SERIAL")
+        return doHashOpenSerial(writer, theText, sourceLine, fileTrace);
     ErrorBox(HashCommandNotAvailableText(word));
     return -1;
 }
