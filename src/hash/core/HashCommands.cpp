@@ -3,6 +3,7 @@
 #include "hash/core/HashOpenSerial.h"
 #include "hash/core/HashTesting123.h"
 #include "hash/core/HashThermistor.h"
+#include "hash/core/HashViSi.h"
 #include "shell/core/ErrorBox.h"
 
 namespace morva {
@@ -27,6 +28,8 @@ int HashCommands::Run(const QString& word, QString& theText, const QString& whol
         return doHashThermistor(writer, *fitter_, theText, wholeLine, sourceLine, fileTrace);
     if (word == u"OPEN_SERIAL")
         return doHashOpenSerial(writer, theText, sourceLine, fileTrace);
+    if (word == u"4D_VISI")
+        return doHash4DVisi(writer, theText, sourceLine, fileTrace);
     ErrorBox(HashCommandNotAvailableText(word));
     return -1;
 }
