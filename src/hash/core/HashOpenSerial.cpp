@@ -148,6 +148,12 @@ bool emitSerialControlBlock(HashCodeWriter& out, const QString& port, SerialProt
 
 } // namespace
 
+void ShowHashFunctionRefusal(const QString& name)
+{
+    ErrorBox(IsErrorMarked(name) ? name.mid(1)
+                                 : QStringLiteral("This Hash function is either unkown or not permitted with this Hash command: ") + name);
+}
+
 QString ReadHashPortArgument(QString& arguments)
 {
     if (SplitHashArguments(arguments) != 1) {
@@ -185,8 +191,7 @@ int doHashOpenSerial(HashCodeWriter& out, QString& theText, qint32 sourceLine, c
             if (upper == QStringView(f.name))
                 function = &f;
         if (!function) {
-            ErrorBox(IsErrorMarked(name) ? name.mid(1)
-                                         : QStringLiteral("This Hash function is either unkown or not permitted with this Hash command: ") + name);
+            ShowHashFunctionRefusal(name);
             return -1;
         }
         if (!emitSerialControlBlock(out, port, function->code, arguments, function->expectedCount, name, sourceLine, fileTrace))

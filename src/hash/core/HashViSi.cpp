@@ -209,8 +209,7 @@ int doHash4DVisi(HashCodeWriter& out, QString& theText, qint32 sourceLine, const
             if (upper == QStringView(f.upperName))
                 entry = &f;
         if (!entry && upper != u"PORT") {
-            ErrorBox(IsErrorMarked(name) ? name.mid(1)
-                                         : QStringLiteral("This Hash function is either unkown or not permitted with this Hash command: ") + name);
+            ShowHashFunctionRefusal(name);
             return -1;
         }
         // The driver is written once, at the program's NVEM0 line at the latest: a 4D function
