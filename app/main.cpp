@@ -20,6 +20,7 @@
 #include "editor/ui/frmBuilder.h"
 #include "editor/ui/frmMiniTute.h"
 #include "hash/core/HashCommands.h"
+#include "hash/ui/frmThermistorHash.h"
 #include "instructions/core/InstructionSet.h"
 #include "instructions/ui/frmDialects.h"
 #include "peripherals/devices/core/AnalogChannels.h"
@@ -120,6 +121,9 @@ int main(int argc, char** argv)
     morva::EditorBuilder builder;
     morva::EditorDocuments translatorEditor;
     morva::HashCommands hashCommands;
+    // The thermistor fit window: hidden until a #THERMISTOR command asks to see its fit.
+    morva::frmThermistorHash thermistorFitWindow;
+    hashCommands.SetThermistorFitter(&thermistorFitWindow);
 
     // The simulator: one processor for every editor window, with the models built so far (data
     // memory, digital I/O, timers, U and V, non-volatile memory, real-time clock, the pause

@@ -1,4 +1,5 @@
 #include "hash/core/HashGeneration.h"
+#include "hash/core/HashViSiDriver.h"
 #include "shell/core/LineTags.h"
 #include "shell/core/NewLine.h"
 
@@ -18,6 +19,7 @@ int EmitHashSupportCode(HashGenerationState& state, CodeSink& out)
     state.SupportCodeDone = true;
 
     // The panel event code and the serial display driver add their parts here.
+    AppendViSiDriverBlocks(state);
     if (!state.InsertedCode.isEmpty())
         state.InsertedCode = AddHashLineTag(QStringLiteral(";***************  Automatically inserted executable code **********************"))
             + NewLine + state.InsertedCode + NewLine;

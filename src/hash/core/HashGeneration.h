@@ -5,6 +5,7 @@
 #include "shell/core/LineTags.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace morva {
 
@@ -72,6 +73,10 @@ struct HashGenerationState : GenerationState {
     QString ViSiSearchStrings;  // the serial display's search-string lines
     QString ViSiEventPointers;  // and its event vector lines
     QString ViSiEventTargets;
+    QString ViSiPortFixedBy;          // the 4D function that fixed the display's port
+    bool ViSiReceiverWritten = false; // the support code holds the 4D receiver task
+    // The coefficient table labels of #THERMISTOR given out in the run.
+    QStringList ThermTableLabels;
 
     bool operator==(const HashGenerationState&) const = default;
 };

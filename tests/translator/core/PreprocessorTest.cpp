@@ -247,7 +247,7 @@ TEST_F(PreprocessorTest, HashLineErrors)
         {"   #   ", "You have a # but nothing after it. That's not good."},
         {"#Foo 1", "Unknown Hash command Foo"},
         {"#hmi Button(1)", "The hash command #HMI cannot be translated"},
-        {" #THERMISTOR x", "The hash command #THERMISTOR cannot be translated"},
+        {" #THERMISTOR Order(5)", "You are missing a Parameter function"},
         {"#testing123 Test(1) Other(2)", "This Hash function is either unkown or not permitted with this Hash command: Other"},
     };
     for (const Case& c : cases) {
@@ -267,6 +267,23 @@ TEST_F(PreprocessorTest, TheBuiltInHashCommandsRunTesting123)
         own(" B", 2),
     };
     EXPECT_EQ(ReadTags(pre.Lines()).mid(0, 3), expected);
+    EXPECT_TRUE(errors().isEmpty());
+}
+
+TEST_F(PreprocessorTest, The4DReceiverAlwaysFindsItsEventTable)
+{
+    // A program that only writes to the display has no event: the table the receiver task
+    // searches still gets its label and terminator, after an automatic NVEM0 line.
+    ASSERT_EQ(run({"#4D_VISI 4D_WriteObj(1,2,3)", " B"}), 0);
+    QStringList texts;
+    for (const QString& line : pre.Lines())
+        texts.append(StripLineTag(line).trimmed());
+    const qsizetype nvem0 = texts.indexOf("NVEM0 ;Automatically generated");
+    const qsizetype table = texts.indexOf("__4D_Ev_Vectors:");
+    ASSERT_GE(nvem0, 0);
+    ASSERT_GT(table, nvem0);
+    EXPECT_GT(texts.indexOf("NV0Byte\t255,255       ;Table terminator"), table);
+    EXPECT_GE(texts.indexOf("NVSetPtr\t__4D_Ev_Vectors"), 0);
     EXPECT_TRUE(errors().isEmpty());
 }
 
