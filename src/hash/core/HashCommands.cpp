@@ -1,6 +1,7 @@
 #include "hash/core/HashCommands.h"
 #include "hash/core/HashCodeWriter.h"
 #include "hash/core/HashTesting123.h"
+#include "hash/core/PanelCommands.h"
 #include "shell/core/ErrorBox.h"
 
 namespace morva {
@@ -11,6 +12,12 @@ int HashCommands::Run(const QString& word, QString& theText, const QString&, qin
     HashCodeWriter writer(state, out);
     if (word == u"TESTING123")
         return doHashTesting123(writer, theText, sourceLine, fileTrace);
+    if (word == u"HMI" || word == u"HMI_DISP")
+        return doHashHMI(writer, theText, sourceLine, fileTrace);
+    if (word == u"HMI_TRACE")
+        return doHashHMITrace(writer, theText, sourceLine, fileTrace);
+    if (word == u"HMI_LOG")
+        return doHashHMILog(writer, theText, sourceLine, fileTrace);
     ErrorBox(HashCommandNotAvailableText(word));
     return -1;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The hash commands that the preprocessor hands over: #TESTING123, and the command words whose
-// generators this version does not have yet, which fail the translation with a message.
+// The hash commands that the preprocessor hands over: #TESTING123, the panel commands #HMI,
+// #HMI_DISP, #HMI_TRACE and #HMI_LOG, and the command words whose generators this version does
+// not have yet, which fail the translation with a message.
 #include "hash/core/HashGeneration.h"
 
 namespace morva {

@@ -61,7 +61,7 @@ TEST_F(HashCommandsTest, Testing123RefusesOtherFunctions)
 
 TEST_F(HashCommandsTest, OtherCommandsCannotBeTranslatedYet)
 {
-    for (const QString word : {"HMI", "HMI_DISP", "HMI_TRACE", "HMI_LOG", "OPEN_SERIAL", "4D_VISI", "THERMISTOR"}) {
+    for (const QString word : {"OPEN_SERIAL", "4D_VISI", "THERMISTOR"}) {
         Doubles().errorBox.shown.clear();
         EXPECT_EQ(run(word, "Cls()"), -1);
         EXPECT_EQ(errors(), QStringList{HashCommandNotAvailableText(word)});

@@ -246,7 +246,8 @@ TEST_F(PreprocessorTest, HashLineErrors)
         {"#", "You have a # but nothing after it. That's not good."},
         {"   #   ", "You have a # but nothing after it. That's not good."},
         {"#Foo 1", "Unknown Hash command Foo"},
-        {"#hmi Button(1)", "The hash command #HMI cannot be translated"},
+        {"#open_serial Port(1)", "The hash command #OPEN_SERIAL cannot be translated"},
+        {"#hmi Button(1)", "This Hash function is either unknown or not permitted with this Hash command: Button"},
         {" #THERMISTOR x", "The hash command #THERMISTOR cannot be translated"},
         {"#testing123 Test(1) Other(2)", "This Hash function is either unkown or not permitted with this Hash command: Other"},
     };
