@@ -114,11 +114,10 @@ const FunctionTable& panelTable()
     return table;
 }
 
-const FunctionTable& traceTable()
+// The value functions that #HMI_TRACE and #HMI_LOG share; those that show X fix the port.
+FunctionTable valueFunctions()
 {
-    static const FunctionTable table = {
-        {{"TraceOn"}, Generator::TraceOn, {}, -1, {}, 0, false},
-        {{"TraceOff"}, Generator::TraceOff, {}, -1, {}, 0, false},
+    return {
         {{"Print", "Text"}, Generator::Print},
         {{"HexVar"}, Generator::HexVar, {}, -1, {}, 0, false},
         {{"HexDispX"}, Generator::HexDispX},
@@ -126,6 +125,14 @@ const FunctionTable& traceTable()
         {{"uDispXVW"}, Generator::UDispXVW},
         {{"FloatVar"}, Generator::FloatVar, {}, -1, {}, 0, false},
         {{"fDispW"}, Generator::FDispW, {}, -1, {}, 0, false},
+    };
+}
+
+const FunctionTable& traceTable()
+{
+    static const FunctionTable table = valueFunctions() + FunctionTable{
+        {{"TraceOn"}, Generator::TraceOn, {}, -1, {}, 0, false},
+        {{"TraceOff"}, Generator::TraceOff, {}, -1, {}, 0, false},
         {{"NL"}, Generator::NewLineMessage, {}, -1, {}, 0, false},
     };
     return table;
@@ -133,14 +140,7 @@ const FunctionTable& traceTable()
 
 const FunctionTable& logTable()
 {
-    static const FunctionTable table = {
-        {{"Print", "Text"}, Generator::Print},
-        {{"HexVar"}, Generator::HexVar, {}, -1, {}, 0, false},
-        {{"HexDispX"}, Generator::HexDispX},
-        {{"uDispXFW"}, Generator::UDispXFW},
-        {{"uDispXVW"}, Generator::UDispXVW},
-        {{"FloatVar"}, Generator::FloatVar, {}, -1, {}, 0, false},
-        {{"fDispW"}, Generator::FDispW, {}, -1, {}, 0, false},
+    static const FunctionTable table = valueFunctions() + FunctionTable{
         {{"FileOpen"}, Generator::Fixed, "Y", 2, {}, 0, false},
         {{"NewFile"}, Generator::Fixed, "Z", 1, {}, 0, false},
         {{"LogWrite"}, Generator::Fixed, "A", 0, {}, 0, false},

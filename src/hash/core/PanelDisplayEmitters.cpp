@@ -107,34 +107,39 @@ int EmitHexVar(HashCodeWriter& out, const QString& arguments, qint32 sourceLine,
     return 0;
 }
 
-int EmitHexDispX(HashCodeWriter& out, const QString& arguments, qint32 sourceLine, const QString& fileTrace, qint32 cmdContext)
+namespace {
+
+// HexDispX, uDispXFW and uDispXVW: X as the program left it, printed by one instruction.
+int emitXValue(HashCodeWriter& out, const QString& function, const QString& print, End end, const QString& arguments,
+               qint32 sourceLine, const QString& fileTrace, qint32 cmdContext)
 {
-    const ValueMessage message{ValueLetter(cmdContext), true, 0, QStringLiteral("The HexDispX hash function requires no argument")};
+    const ValueMessage message{ValueLetter(cmdContext), true, 0,
+                               QStringLiteral("The ") + function + QStringLiteral(" hash function requires no argument")};
     if (startValueMessage(out, message, arguments, sourceLine, fileTrace) < 0)
         return -1;
-    line(out, QStringLiteral("iiHexPrintX ") + out.State().HMIPort, sourceLine, fileTrace);
-    endValueMessage(out, End::Item, sourceLine, fileTrace);
+    line(out, print + u' ' + out.State().HMIPort, sourceLine, fileTrace);
+    endValueMessage(out, end, sourceLine, fileTrace);
     return 0;
+}
+
+} // namespace
+
+int EmitHexDispX(HashCodeWriter& out, const QString& arguments, qint32 sourceLine, const QString& fileTrace, qint32 cmdContext)
+{
+    return emitXValue(out, QStringLiteral("HexDispX"), QStringLiteral("iiHexPrintX"), End::Item, arguments, sourceLine, fileTrace,
+                      cmdContext);
 }
 
 int EmitUDispXFW(HashCodeWriter& out, const QString& arguments, qint32 sourceLine, const QString& fileTrace, qint32 cmdContext)
 {
-    const ValueMessage message{ValueLetter(cmdContext), true, 0, QStringLiteral("The uDispXFW hash function requires no argument")};
-    if (startValueMessage(out, message, arguments, sourceLine, fileTrace) < 0)
-        return -1;
-    line(out, QStringLiteral("iiuPrintXFW ") + out.State().HMIPort, sourceLine, fileTrace);
-    endValueMessage(out, End::WideLine, sourceLine, fileTrace);
-    return 0;
+    return emitXValue(out, QStringLiteral("uDispXFW"), QStringLiteral("iiuPrintXFW"), End::WideLine, arguments, sourceLine,
+                      fileTrace, cmdContext);
 }
 
 int EmitUDispXVW(HashCodeWriter& out, const QString& arguments, qint32 sourceLine, const QString& fileTrace, qint32 cmdContext)
 {
-    const ValueMessage message{ValueLetter(cmdContext), true, 0, QStringLiteral("The uDispXVW hash function requires no argument")};
-    if (startValueMessage(out, message, arguments, sourceLine, fileTrace) < 0)
-        return -1;
-    line(out, QStringLiteral("iiuPrintXVW ") + out.State().HMIPort, sourceLine, fileTrace);
-    endValueMessage(out, End::Line, sourceLine, fileTrace);
-    return 0;
+    return emitXValue(out, QStringLiteral("uDispXVW"), QStringLiteral("iiuPrintXVW"), End::Line, arguments, sourceLine,
+                      fileTrace, cmdContext);
 }
 
 int EmitEnables(HashCodeWriter& out, const QString& arguments, qint32 sourceLine, const QString& fileTrace)
