@@ -1,5 +1,6 @@
 #include "hash/core/HashArgFactory.h"
 #include "hash/core/HashArgTokens.h"
+#include "hash/core/HashArgValueTokens.h"
 #include "hash/core/HashScanners.h"
 #include "hash/core/HashSymbols.h"
 
@@ -19,7 +20,6 @@ constexpr FormOpening Openings[] = {
     {u"F(", BracketForm::FloatFormat}, {u"NZ(", BracketForm::NvString},
 };
 
-// The token of a bracket form; none for the forms that this version does not build yet.
 HashArgTokenPtr bracketToken(BracketForm form)
 {
     switch (form) {
@@ -28,9 +28,11 @@ HashArgTokenPtr bracketToken(BracketForm form)
     case BracketForm::Choice:
         return std::make_unique<clsHashArgTokenSemaphore>();
     case BracketForm::ByteFormat:
+        return std::make_unique<clsHashArgTokenByteFormat>();
     case BracketForm::FloatFormat:
+        return std::make_unique<clsHashArgTokenFloatFormat>();
     case BracketForm::NvString:
-        break;
+        return std::make_unique<clsHashArgTokenNVZString>();
     }
     return nullptr;
 }
@@ -59,9 +61,6 @@ HashArgTokenPtr New_MakeHashArgTranslator(QString& text, qint32 cmdContext, qint
         text.remove(0, bracket->opening.size());
         value = New_CloseParens(text);
         token = bracketToken(bracket->form);
-        if (!token)
-            token = errorToken(QStringLiteral("The argument form ") + bracket->opening.toString()
-                               + QStringLiteral("...) cannot be translated by this version of Morva/PC."));
     } else {
         token = std::make_unique<clsHashArgTokenString>();
         value = text.startsWith(u'"') ? ExtractQuotedString(text) : ResolveSymbol(ExtractPlainText(text).trimmed());

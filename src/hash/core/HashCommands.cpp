@@ -4,6 +4,7 @@
 #include "hash/core/HashTesting123.h"
 #include "hash/core/HashThermistor.h"
 #include "hash/core/HashViSi.h"
+#include "hash/core/PanelCommands.h"
 #include "shell/core/ErrorBox.h"
 
 namespace morva {
@@ -30,7 +31,13 @@ int HashCommands::Run(const QString& word, QString& theText, const QString& whol
         return doHashOpenSerial(writer, theText, sourceLine, fileTrace);
     if (word == u"4D_VISI")
         return doHash4DVisi(writer, theText, sourceLine, fileTrace);
-    ErrorBox(HashCommandNotAvailableText(word));
+    if (word == u"HMI" || word == u"HMI_DISP")
+        return doHashHMI(writer, theText, sourceLine, fileTrace);
+    if (word == u"HMI_TRACE")
+        return doHashHMITrace(writer, theText, sourceLine, fileTrace);
+    if (word == u"HMI_LOG")
+        return doHashHMILog(writer, theText, sourceLine, fileTrace);
+    ErrorBox(QStringLiteral("Unknown Hash command ") + word);
     return -1;
 }
 

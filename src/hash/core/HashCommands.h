@@ -1,7 +1,6 @@
 #pragma once
-// The hash commands that the preprocessor hands over: #TESTING123, #THERMISTOR, and the command
-// words whose generators this version does not have yet, which fail the translation with a
-// message.
+// The hash commands that the preprocessor hands over: #TESTING123, the panel commands #HMI,
+// #HMI_DISP, #HMI_TRACE and #HMI_LOG, #OPEN_SERIAL, #4D_VISI and #THERMISTOR.
 #include "hash/core/HashGeneration.h"
 #include "hash/core/ThermistorFit.h"
 

@@ -4,10 +4,25 @@
 // handlers. The preprocessor owns the state and the output; the handlers change them.
 #include "shell/core/LineTags.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace morva {
+
+// One registered panel event, from which the support code makes its code string, its entry of
+// the pointer table and its target in the event task.
+struct HMIEventRecord {
+    QString CodeText;   // the code string's bytes as print items, without the final 0
+    QString Handler;    // the user's event subroutine
+    QString Label;      // base of the target "__" + Label
+    qint32 SourceLine = 0;
+    QString CodeLabel;  // "__" + Label + "__Code"
+    qint32 Kind = 0;    // data to extract first: 0 none, 1 a float, 2 an Int8
+    QString Comment;
+
+    bool operator==(const HMIEventRecord&) const = default;
+};
 
 // The code-generation bookkeeping of one preprocessing run that a generator may try and undo as
 // a whole (SaveGenerationState / RestoreGenerationState). Starting values are those of a new run.
@@ -37,6 +52,7 @@ struct GenerationState {
     QString ClockHandlerName = QString(QChar(0));
     bool ClockBlockDone = false;
     int EventRecordCount = 0;
+    bool NewEventCode = false; // the last event registration made a new entry
     bool PanelTraceOn = true;
     bool SupportCodeDone = false;
     bool Nvem0Seen = false; // the program's NVEM0 line has been read
@@ -62,6 +78,9 @@ struct HashGenerationState : GenerationState {
     QString HMIPort = QStringLiteral("251");
     bool Nvem0DataPending = false;
     int UniqueNameCounter = 0;
+    // The event records; only the first EventRecordCount count (an undone attempt leaves
+    // records behind the count, which later ones overwrite).
+    QList<HMIEventRecord> EventRecords;
     // The serial display's state.
     QString ViSiPort = QStringLiteral("252");
     bool ViSiPortChangeable = true;
@@ -119,8 +138,6 @@ public:
                     const QString& fileTrace, HashGenerationState& state, CodeSink& out) = 0;
 };
 
-// The message for a command word that this version does not expand yet.
-QString HashCommandNotAvailableText(const QString& word);
 
 // Writes the support code once per run: the task-launch lines go in front of the output, the
 // inserted code (under its banner) and the save-variable definitions after it, then CR LF.

@@ -1,6 +1,7 @@
 #include "HashOutputFixture.h"
 #include "hash/core/HashArgFactory.h"
 #include "hash/core/HashArgTokens.h"
+#include "hash/core/HashArgValueTokens.h"
 #include "hash/core/PanelPrintItems.h"
 
 #include <typeinfo>
@@ -31,6 +32,12 @@ QString kindOf(const HashArgToken& token)
         return "Literal";
     if (typeid(token) == typeid(clsHashArgTokenSemaphore))
         return "Choice";
+    if (typeid(token) == typeid(clsHashArgTokenByteFormat))
+        return "Byte";
+    if (typeid(token) == typeid(clsHashArgTokenFloatFormat))
+        return "Float";
+    if (typeid(token) == typeid(clsHashArgTokenNVZString))
+        return "NvString";
     return "?";
 }
 
@@ -61,8 +68,6 @@ protected:
     }
 };
 
-const QString NotAvailable = QStringLiteral("...) cannot be translated by this version of Morva/PC.");
-
 } // namespace
 
 TEST_F(HashArgTokens, TheFactoryCutsAnArgumentIntoTokens)
@@ -73,14 +78,14 @@ TEST_F(HashArgTokens, TheFactoryCutsAnArgumentIntoTokens)
         QList<Made> tokens;
     };
     const Case cases[] = {
-        {"\"Hi\"B(X) Temp", {{"String", "Hi"}, {"Error", "The argument form B(" + NotAvailable}, {"String", "Temp"}}},
+        {"\"Hi\"B(X) Temp", {{"String", "Hi"}, {"Byte", "X"}, {"String", "Temp"}}},
         {"L('1,\"x\")", {{"Literal", "'1,\"x\""}}},
         {"s(=X,a,b)", {{"Choice", "=X,a,b"}}},
         {"S(a,b,c) \"x\"", {{"Choice", "a,b,c"}, {"String", "\"x\""}}}, // a blank after a form makes plain text
         {"\"a\"\"b\"c", {{"String", "a\"\"b"}, {"String", "c"}}},
         {"  Greeting ", {{"String", "Hello there"}}},
-        {"Nobody f(W)", {{"String", "Nobody"}, {"Error", "The argument form F(" + NotAvailable}}},
-        {"nz(Msg)", {{"Error", "The argument form NZ(" + NotAvailable}}},
+        {"Nobody f(W)", {{"String", "Nobody"}, {"Float", "W"}}},
+        {"nz(Msg, (a,b))", {{"NvString", "Msg, (a,b)"}}},
         {"\"open", {{"Error", "Quotation marks don't match!"}}},
         {"L('1,\"(\")", {{"Error", "New_CloseParens error. Ran out of Arg with unbalanced parens"}}}, // quotes do not count
         {"Greeting L(1)", {{"String", "Greeting L(1)"}}}, // plain text runs on to a B( or F( only
@@ -106,7 +111,6 @@ TEST_F(HashArgTokens, StringsAndLiteralsPrintOnThePanelPort)
     EXPECT_EQ(emitAll("\"Hi\"", 9), HashTokenInternalError(9, InternalErrorWording::Token));
     EXPECT_EQ(emitAll("L(1)", -1), HashTokenInternalError(-1, InternalErrorWording::Token));
     EXPECT_EQ(emitAll("S(a,b,c)", 9), HashTokenInternalError(9, InternalErrorWording::Choice));
-    EXPECT_EQ(emitAll("B(X)"), "The argument form B(" + NotAvailable);
 }
 
 TEST(HashTokenInternalErrorText, NamesTheCommandNumber)
@@ -168,7 +172,7 @@ TEST_F(HashArgTokens, TheTwoWayChoiceFailures)
         {"S(a, b)", "Too few arguments in s(..)"},
         {"S(a, b, c, d)", "Too many arguments in hash function in s(...)"},
         {"S(a:b:c, d, e)", "Bad name-value pair syntax in s(...)"},
-        {"S(Flag, B(X), b)", "The argument form B(" + NotAvailable + " in 17"},
+        {"S(Flag, B(=Z), b)", "Unknown register reference =Z in 17"},
         {"S(Flag, a, \"open)", "Mismatched quotes in s(...)"},
     };
     for (const Case& c : cases)

@@ -59,13 +59,3 @@ TEST_F(HashCommandsTest, Testing123RefusesOtherFunctions)
     }
 }
 
-TEST_F(HashCommandsTest, OtherCommandsCannotBeTranslatedYet)
-{
-    for (const QString word : {"HMI", "HMI_DISP", "HMI_TRACE", "HMI_LOG"}) {
-        Doubles().errorBox.shown.clear();
-        EXPECT_EQ(run(word, "Cls()"), -1);
-        EXPECT_EQ(errors(), QStringList{HashCommandNotAvailableText(word)});
-        EXPECT_TRUE(errors().value(0).startsWith("The hash command #" + word + " cannot be translated"));
-    }
-    EXPECT_TRUE(out.Lines().isEmpty());
-}

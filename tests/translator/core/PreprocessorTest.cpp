@@ -246,7 +246,7 @@ TEST_F(PreprocessorTest, HashLineErrors)
         {"#", "You have a # but nothing after it. That's not good."},
         {"   #   ", "You have a # but nothing after it. That's not good."},
         {"#Foo 1", "Unknown Hash command Foo"},
-        {"#hmi Button(1)", "The hash command #HMI cannot be translated"},
+        {"#hmi Button(1)", "This Hash function is either unknown or not permitted with this Hash command: Button"},
         {" #THERMISTOR Order(5)", "You are missing a Parameter function"},
         {"#testing123 Test(1) Other(2)", "This Hash function is either unkown or not permitted with this Hash command: Other"},
     };
