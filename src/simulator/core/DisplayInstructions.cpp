@@ -75,13 +75,6 @@ std::optional<QByteArray> XFormatText(Op op, qint16 x)
     return FormatX(x, *format).toLatin1();
 }
 
-// A byte number: 0 to 255, else -1.
-int byteNumber(OperandSymbolSource& symbols, const QString& text)
-{
-    const qint32 v = OperandValue(symbols, text, MaskByte);
-    return v >= 0 && v <= 255 ? v : -1;
-}
-
 QByteArray bytesOf(std::initializer_list<int> values)
 {
     QByteArray bytes;
@@ -118,7 +111,6 @@ private:
 
     // Two byte numbers split at the comma; empty after failing with the split's message or the
     // member's own.
-    std::optional<std::pair<int, int>> twoBytes(const QString& invalid);
     int text();
     int specialChar();
     int xFormat(Op op);
@@ -243,7 +235,7 @@ int DisplayStep::text()
 
 int DisplayStep::specialChar()
 {
-    const int c = byteNumber(call_.symbols, call_.operand());
+    const int c = ByteOperand(call_, call_.operand());
     if (c < 0)
         return call_.fail(QStringLiteral("Not a valid character code"));
     return writeWithCopy(bytesOf({c}));
@@ -276,25 +268,9 @@ int DisplayStep::memoryFormat(Op op)
     return xFormat(xForm.value(op));
 }
 
-std::optional<std::pair<int, int>> DisplayStep::twoBytes(const QString& invalid)
-{
-    const std::optional<TwoArguments> args = SplitTwoArguments(call_.operand());
-    if (!args) {
-        call_.fail(TwoArgumentsMessage(call_.mnemonic));
-        return std::nullopt;
-    }
-    const int first = byteNumber(call_.symbols, args->first);
-    const int second = byteNumber(call_.symbols, args->second);
-    if (first < 0 || second < 0) {
-        call_.fail(invalid);
-        return std::nullopt;
-    }
-    return std::pair{first, second};
-}
-
 int DisplayStep::floatW()
 {
-    const auto args = twoBytes(QStringLiteral("RAZED_fDispW require two arguments separated by comma. The first must be "
+    const auto args = TwoByteOperands(call_, QStringLiteral("RAZED_fDispW require two arguments separated by comma. The first must be "
                                               "the total number of characters. The second must be the maxiumum number "
                                               "of decimal places."));
     if (!args)
@@ -325,7 +301,7 @@ int DisplayStep::nvText()
 
 int DisplayStep::setCursor()
 {
-    const auto args = twoBytes(QStringLiteral("RAZED_SetCur requires two arguments separated by comma. These are Row "
+    const auto args = TwoByteOperands(call_, QStringLiteral("RAZED_SetCur requires two arguments separated by comma. These are Row "
                                               "and Column, both counting from 0"));
     if (!args)
         return OutcomeError;
@@ -337,7 +313,7 @@ int DisplayStep::setCursor()
 
 int DisplayStep::type()
 {
-    const int t = byteNumber(call_.symbols, call_.operand());
+    const int t = ByteOperand(call_, call_.operand());
     if (t < 0)
         return call_.fail(QStringLiteral("Invalid argument!"));
     uv_.WriteU(0, bytesOf({t}));

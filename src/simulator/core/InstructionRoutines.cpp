@@ -20,6 +20,28 @@ QString TwoArgumentsMessage(const QString& mnemonic)
     return mnemonic + QStringLiteral(" instruction should have two arguments.");
 }
 
+int ByteOperand(InstructionCall& call, const QString& text)
+{
+    const qint32 value = OperandValue(call.symbols, text, MaskByte);
+    return value >= 0 && value <= 255 ? int(value) : -1;
+}
+
+std::optional<std::pair<int, int>> TwoByteOperands(InstructionCall& call, const QString& invalid)
+{
+    const std::optional<TwoArguments> args = SplitTwoArguments(call.operand());
+    if (!args) {
+        call.fail(TwoArgumentsMessage(call.mnemonic));
+        return std::nullopt;
+    }
+    const int first = ByteOperand(call, args->first);
+    const int second = ByteOperand(call, args->second);
+    if (first < 0 || second < 0) {
+        call.fail(invalid);
+        return std::nullopt;
+    }
+    return std::pair{first, second};
+}
+
 std::optional<ThreeArguments> SplitThreeArguments(const QString& operand)
 {
     const std::optional<TwoArguments> outer = SplitTwoArguments(operand);

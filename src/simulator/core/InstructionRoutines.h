@@ -26,6 +26,12 @@ std::optional<TwoArguments> SplitTwoArguments(const QString& operand);
 // mnemonic & " instruction should have two arguments."
 QString TwoArgumentsMessage(const QString& mnemonic);
 
+// A byte number operand (0 to 255); -1 for anything else.
+int ByteOperand(InstructionCall& call, const QString& text);
+// Two byte numbers separated by a comma. Without the comma the step fails with
+// TwoArgumentsMessage, with a part that is not a byte number it fails with invalid.
+std::optional<std::pair<int, int>> TwoByteOperands(InstructionCall& call, const QString& invalid);
+
 struct ThreeArguments {
     QString first;
     QString second;

@@ -184,12 +184,6 @@ int PrintStep::x(XFormat format)
 
 } // namespace
 
-int ByteOperand(InstructionCall& call, const QString& text)
-{
-    const qint32 value = OperandValue(call.symbols, text, MaskByte);
-    return value >= 0 && value <= 255 ? int(value) : -1;
-}
-
 int ExecutePanelOutputInstruction(InstructionCall& call, ProcessorState& processor, const SimulatorPorts& ports)
 {
     const auto member = members().constFind(call.upper);

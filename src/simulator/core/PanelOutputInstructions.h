@@ -11,7 +11,4 @@ namespace morva {
 
 int ExecutePanelOutputInstruction(InstructionCall& call, ProcessorState& processor, const SimulatorPorts& ports);
 
-// A byte number operand (0 to 255); -1 for anything else.
-int ByteOperand(InstructionCall& call, const QString& text);
-
 } // namespace morva

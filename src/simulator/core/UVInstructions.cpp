@@ -29,14 +29,6 @@ const QHash<QString, Op>& members()
     return table;
 }
 
-// A byte number: 0 to 255 (decimal, 'hex, T/F, a name, %binary, a quoted character); -1 for
-// anything else.
-int byteNumber(OperandSymbolSource& symbols, const QString& text)
-{
-    const qint32 v = OperandValue(symbols, text, MaskByte);
-    return v >= 0 && v <= 255 ? v : -1;
-}
-
 class UVStep {
 public:
     UVStep(InstructionCall& call, ProcessorState& p, const SimulatorPorts& ports)
@@ -50,7 +42,6 @@ private:
     // The operand as written, without a register offset; empty after failing with the reason.
     std::optional<int> plainOperand() { return ResolveAddress(call_, call_.operand(), -1); }
     // Two byte numbers; empty after failing with the split's message or the member's own.
-    std::optional<std::pair<int, int>> twoBytes(const QString& invalid);
     // A write into U; false after failing with U's refusal.
     bool written(const QString& refusal)
     {
@@ -142,25 +133,9 @@ int UVStep::run(Op op)
     return OutcomeNext;
 }
 
-std::optional<std::pair<int, int>> UVStep::twoBytes(const QString& invalid)
-{
-    const std::optional<TwoArguments> args = SplitTwoArguments(call_.operand());
-    if (!args) {
-        call_.fail(TwoArgumentsMessage(call_.mnemonic));
-        return std::nullopt;
-    }
-    const int first = byteNumber(call_.symbols, args->first);
-    const int second = byteNumber(call_.symbols, args->second);
-    if (first < 0 || second < 0) {
-        call_.fail(invalid);
-        return std::nullopt;
-    }
-    return std::pair{first, second};
-}
-
 int UVStep::setU()
 {
-    const auto args = twoBytes(QStringLiteral("SetU requires two arguments separated by comma. The first must be the "
+    const auto args = TwoByteOperands(call_, QStringLiteral("SetU requires two arguments separated by comma. The first must be the "
                                               "index into U. The second must be a numeric value 0-255."));
     if (!args)
         return OutcomeError;
@@ -184,7 +159,7 @@ int UVStep::stringToUV()
 int UVStep::memToUV()
 {
     const int v = uv_.GetV();
-    const auto args = twoBytes(QStringLiteral("MemToUV requires two arguments separated by comma. The first must be the "
+    const auto args = TwoByteOperands(call_, QStringLiteral("MemToUV requires two arguments separated by comma. The first must be the "
                                               "Data Memory address. The second must be an index into U."));
     if (!args)
         return OutcomeError;
@@ -201,7 +176,7 @@ int UVStep::memToUV()
 int UVStep::uvToMem()
 {
     const int v = uv_.GetV();
-    const auto args = twoBytes(QStringLiteral("UVToMem requires two arguments separated by comma. The first must be an "
+    const auto args = TwoByteOperands(call_, QStringLiteral("UVToMem requires two arguments separated by comma. The first must be an "
                                               "index into U. The second must be the Data Memory address."));
     if (!args)
         return OutcomeError;
@@ -217,8 +192,8 @@ int UVStep::goIfU(bool whenSet)
     const std::optional<ThreeArguments> args = SplitThreeArguments(call_.operand());
     if (!args)
         return call_.fail(ThreeArgumentsMessage(call_.mnemonic));
-    const int index = byteNumber(call_.symbols, args->first);
-    const int mask = byteNumber(call_.symbols, args->second);
+    const int index = ByteOperand(call_, args->first);
+    const int mask = ByteOperand(call_, args->second);
     if (index < 0 || mask < 0)
         return call_.fail(call_.mnemonic
                           + QStringLiteral(" requires three arguments separated by comma. The first must be an index "
@@ -230,7 +205,7 @@ int UVStep::goIfU(bool whenSet)
 
 int UVStep::uvToNV()
 {
-    const auto args = twoBytes(QStringLiteral("UVtoNV requires 2 valid arguments separated by a comma."));
+    const auto args = TwoByteOperands(call_, QStringLiteral("UVtoNV requires 2 valid arguments separated by a comma."));
     if (!args)
         return OutcomeError;
     const auto [offset, index] = *args;
@@ -244,7 +219,7 @@ int UVStep::uvToNV()
 
 int UVStep::nvToUV()
 {
-    const auto args = twoBytes(QStringLiteral("NVtoUV requires 2 valid arguments separated by a comma."));
+    const auto args = TwoByteOperands(call_, QStringLiteral("NVtoUV requires 2 valid arguments separated by a comma."));
     if (!args)
         return OutcomeError;
     const auto [offset, index] = *args;
