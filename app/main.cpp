@@ -185,8 +185,9 @@ int main(int argc, char** argv)
 
     // The board link: the board's points go to the simulated I/O, its analog values to the analog
     // channels; the communications window's model is the link's window and shows what the
-    // identification decodes; the comms monitor shows the traffic. The permanent-memory view and
-    // the terminal are stand-ins until they are built. No port is opened until one is chosen.
+    // identification decodes; the comms monitor shows the traffic; the live memory panel of the
+    // window drives liveMemory. The terminal is a stand-in until it is built. No port is opened
+    // until one is chosen.
     morva::DigitalIOBoardPoints boardPoints(digitalIO);
     morva::AnalogBoardLink boardAnalog(analog);
     morva::ModulePanels commsPanels;
@@ -229,7 +230,7 @@ int main(int argc, char** argv)
         morva::RegisterDisplayWindow(display),
         morva::RegisterSimSerialWindow(serialPort),
         morva::RegisterCommandPadWindow(commandPad),
-        morva::RegisterCommsWindow(commsWindow), // loads the link, at 9600 baud
+        morva::RegisterCommsWindow(commsWindow, liveMemory), // loads the link, at 9600 baud
     };
     boardLink.StartTimer();
     QPointer<morva::TspPanelWindows> tspWindows = morva::RegisterTspPanel(tspPanel);

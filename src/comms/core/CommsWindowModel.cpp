@@ -3,6 +3,7 @@
 #include "comms/core/ComPortList.h"
 #include "comms/core/CommsLink.h"
 #include "comms/core/LinkRequests.h"
+#include "comms/core/LiveMemory.h"
 #include "peripherals/devices/core/AnalogRequests.h"
 #include "peripherals/devices/core/UVRequests.h"
 #include "peripherals/io/core/DataMemoryRequests.h"
@@ -72,6 +73,7 @@ void CommsWindowModel::changed()
 void CommsWindowModel::Load()
 {
     face_.progMemSize.clear();
+    permRadix_ = RadixDecimal;
     placement().SetLeft(5000);
     placement().SetTop(0);
     placement().SetHeight(CompactHeightTwips);
@@ -282,6 +284,25 @@ void CommsWindowModel::TerminalClicked()
 {
     if (link_)
         link_->SetPortMode('T');
+}
+
+void CommsWindowModel::ShowPermDump()
+{
+    const PermDumpView view = morva::ShowPermDump(link_ ? link_->PermDumpText() : QByteArray(), permRadix_);
+    if (!view.status.isEmpty())
+        face_.permStatus = view.status;
+    face_.permRows = view.rows;
+    // The view takes the live memory panel's place; the port mode stays as it is.
+    face_.livePanelShown = false;
+    SetFullHeight(true);
+    if (view_)
+        view_->PermanentMemoryChanged();
+}
+
+void CommsWindowModel::PermFormatClicked()
+{
+    permRadix_ = NextRadix(permRadix_).value_or(RadixHex);
+    ShowPermDump();
 }
 
 void CommsWindowModel::MorvaLinkClicked()

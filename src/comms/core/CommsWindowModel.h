@@ -7,6 +7,7 @@
 #include "comms/core/BoardIdentityDecoder.h"
 #include "comms/core/LinkServices.h"
 #include "comms/core/PortChoice.h"
+#include "instructions/core/NumberDisplay.h"
 #include "shell/core/ModalWindow.h"
 #include "shell/core/RequestCodes.h"
 #include "shell/core/WindowPlacement.h"
@@ -14,6 +15,7 @@
 #include "simulator/core/StoredPlacement.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace morva {
 
@@ -25,32 +27,28 @@ public:
     virtual PlaceableWindow& Placement() = 0;
     // Buttons, captions, labels or heights changed.
     virtual void Changed() = 0;
+    // The permanent-memory rows were made afresh: the list shows them again.
+    virtual void PermanentMemoryChanged() = 0;
 };
 
-// The port chooser and the permanent-memory view, which the window opens and fills.
+// The port chooser, which the window opens.
 class CommsPanels {
 public:
     virtual ~CommsPanels() = default;
-    virtual void ShowPortChooser() = 0;          // frmSetPort, modal
-    virtual void RedisplayPermanentMemory() = 0; // the view shows PermDumpText afresh
+    virtual void ShowPortChooser() = 0; // frmSetPort, modal
 };
 
-// The port chooser opened as the registered modal dialog; the permanent-memory view is not
-// built: its redisplays are counted.
+// The port chooser opened as the registered modal dialog.
 class ModulePanels : public CommsPanels {
 public:
     void ShowPortChooser() override { ShowModalWindow(SetPortWindowName); }
-    void RedisplayPermanentMemory() override { ++permanentRedisplays; }
-    int permanentRedisplays = 0;
 };
 
-// Until the port chooser and the permanent-memory view are built: the calls are counted.
+// For tests: the port chooser's openings are counted.
 class StandInCommsPanels : public CommsPanels {
 public:
     void ShowPortChooser() override { ++portChoosers; }
-    void RedisplayPermanentMemory() override { ++permanentRedisplays; }
     int portChoosers = 0;
-    int permanentRedisplays = 0;
 };
 
 enum CommsWindowRequest : int {
@@ -111,7 +109,7 @@ public:
     void EnablePortButtons(bool enabled) override;
     void CloseWindow() override { SetFullHeight(false); }
     void MakeVisible() override;
-    void RedisplayPermanentMemory() override { panels_.RedisplayPermanentMemory(); }
+    void RedisplayPermanentMemory() override { ShowPermDump(); }
 
     // IdentityView
     void ShowProgramMemorySize(const QString& text) override;
@@ -126,6 +124,12 @@ public:
     void ComClicked() { panels_.ShowPortChooser(); }
     void TerminalClicked();
     void MorvaLinkClicked();
+    // The permanent-memory view: PermDumpText listed in PermRadix, shown at full height in place
+    // of the live memory panel; Format steps the radix, Close goes back to the button row.
+    void ShowPermDump();
+    void PermFormatClicked();
+    void PermCloseClicked() { SetFullHeight(false); }
+    int PermRadix() const { return permRadix_; }
     // The user closes the window: true when the program is to end.
     bool AskToQuit();
 
@@ -143,6 +147,8 @@ public:
         QString baudRate;
         QString progMemSize;
         QString comCaption = QStringLiteral("COM:");
+        QString permStatus;   // lblPermStatus
+        QStringList permRows; // lstPerm
     };
     const Face& Shown() const { return face_; }
     int ShowDownloadResult() const { return showDownloadResult_; }
@@ -162,6 +168,7 @@ private:
     bool stopNoticeShown_ = false;
     bool rememberedVisible_ = false;
     int showDownloadResult_ = 0;
+    int permRadix_ = RadixDecimal;
 };
 
 } // namespace morva

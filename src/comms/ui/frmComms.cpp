@@ -1,5 +1,8 @@
 #include "comms/ui/frmComms.h"
 
+#include "comms/core/LiveMemory.h"
+#include "peripherals/devices/ui/frmFPoint.h"
+
 #include "shell/core/KeyForwarding.h"
 #include "shell/core/RequestCodes.h"
 #include "shell/core/Twips.h"
@@ -8,11 +11,17 @@
 #include "shell/ui/WindowHelpers.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 
 namespace morva {
 
@@ -46,11 +55,27 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QRect& rect)
     return label;
 }
 
+QLineEdit* makeTextBox(QWidget* parent, const char* name, const QRect& rect)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setGeometry(rect);
+    return box;
+}
+
+TwoButtonSpinner* makeSpinner(QWidget* parent, const char* name, QPoint at)
+{
+    auto* spinner = new TwoButtonSpinner(parent);
+    spinner->setObjectName(QString::fromLatin1(name));
+    spinner->move(at);
+    return spinner;
+}
+
 } // namespace
 
-frmComms::frmComms(CommsWindowModel& model, QWidget* parent)
+frmComms::frmComms(CommsWindowModel& model, LiveMemory& live, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      model_(model), placement_(std::make_unique<WidgetPlacement>(this))
+      model_(model), live_(live), placement_(std::make_unique<WidgetPlacement>(this))
 {
     setObjectName(QStringLiteral("frmComms"));
     QFont font(QStringLiteral("MS Sans Serif"));
@@ -87,6 +112,8 @@ frmComms::frmComms(CommsWindowModel& model, QWidget* parent)
     fraMorvaLink_->setObjectName(QStringLiteral("fraMorvaLink"));
     fraMorvaLink_->setGeometry(fraPermDisp_->geometry());
     fraMorvaLink_->hide();
+    buildLivePanel();
+    buildPermView();
     lblBaudRate_ = makeLabel(this, "lblBaudRate", twipsRect(0, 3360, 2415, 255));
     lblProgMemSize_ = makeLabel(this, "lblProgMemSize", twipsRect(0, 3600, 2415, 255));
 
@@ -112,6 +139,155 @@ frmComms::~frmComms()
     model_.AttachView(nullptr);
 }
 
+// The live memory panel: the address window with its up-down buttons and count, Auto or Manual
+// fetching with the interval, Get, Put and Perm, and the data log.
+void frmComms::buildLivePanel()
+{
+    QGroupBox* panel = fraMorvaLink_;
+    auto* startCaption = new QLabel(QStringLiteral("Start"), panel);
+    startCaption->setGeometry(8, 18, 44, 14);
+    auto* endCaption = new QLabel(QStringLiteral("End"), panel);
+    endCaption->setGeometry(80, 18, 44, 14);
+    txtStartAddress_ = makeTextBox(panel, "txtStartAddress", QRect(8, 34, 44, 22));
+    spnStartAddress_ = makeSpinner(panel, "spnStartAddress", QPoint(54, 31));
+    txtEndAddr_ = makeTextBox(panel, "txtEndAddr", QRect(80, 34, 44, 22));
+    spnByteCount_ = makeSpinner(panel, "spnByteCount", QPoint(126, 31));
+    lblLDCount_ = new QLabel(panel);
+    lblLDCount_->setObjectName(QStringLiteral("lblLDCount"));
+    lblLDCount_->setGeometry(152, 34, 96, 22);
+
+    const QString fetchCaptions[2] = {QStringLiteral("Auto every"), QStringLiteral("Manual")};
+    for (int index = 0; index < 2; ++index) {
+        optFetchMode_[index] = new QRadioButton(fetchCaptions[index], panel);
+        optFetchMode_[index]->setObjectName(QStringLiteral("optFetchMode"));
+        optFetchMode_[index]->setGeometry(8, 64 + 24 * index, 96, 20);
+        connect(optFetchMode_[index], &QRadioButton::clicked, this, &frmComms::FetchModeClicked);
+    }
+    optFetchMode_[1]->setChecked(true);
+    txtMorvaLinkInterval_ = makeTextBox(panel, "txtMorvaLinkInterval", QRect(106, 63, 50, 22));
+    txtMorvaLinkInterval_->setReadOnly(true); // the up-down sets it; no typing
+    txtMorvaLinkInterval_->installEventFilter(this);
+    Spin1_ = makeSpinner(panel, "Spin1", QPoint(158, 60));
+
+    fraManual_ = new QGroupBox(panel);
+    fraManual_->setObjectName(QStringLiteral("fraManual"));
+    fraManual_->setGeometry(6, 112, 130, 50);
+    cmdGet_ = makeButton(fraManual_, "cmdGet", QStringLiteral("Get"), QString(), QRect(4, 14, 38, 28));
+    cmdPut_ = makeButton(fraManual_, "cmdPut", QStringLiteral("Put"), QString(), QRect(46, 14, 38, 28));
+    cmdPermStore_ = makeButton(fraManual_, "cmdPermStore", QStringLiteral("Perm"), QString(), QRect(88, 14, 38, 28));
+    cmdPermStore_->installEventFilter(this);
+
+    fraLDLog_ = new QGroupBox(QStringLiteral("Logging"), panel);
+    fraLDLog_->setObjectName(QStringLiteral("fraLDLog"));
+    fraLDLog_->setGeometry(142, 112, 110, 50);
+    chkMLLog_ = new QCheckBox(QStringLiteral("Enable"), fraLDLog_);
+    chkMLLog_->setObjectName(QStringLiteral("chkMLLog"));
+    chkMLLog_->setGeometry(6, 18, 64, 24);
+    chkMLLog_->setToolTip(QStringLiteral("Logged to ") + live_.LogPath());
+    cmdLDLogClr_ = makeButton(fraLDLog_, "cmdLDLogClr", QStringLiteral("Clr"), QString(), QRect(70, 14, 34, 28));
+
+    tmrMorvaLink_.setObjectName(QStringLiteral("tmrMorvaLink"));
+    connect(&tmrMorvaLink_, &QTimer::timeout, this, &frmComms::RequestLiveFetch);
+
+    const auto typed = [this](QLineEdit* box, void (LiveMemory::*apply)(const QString&)) {
+        connect(box, &QLineEdit::editingFinished, this, [this, box, apply] {
+            (live_.*apply)(box->text());
+            ShowLiveRange();
+        });
+    };
+    typed(txtStartAddress_, &LiveMemory::SetLiveStart);
+    typed(txtEndAddr_, &LiveMemory::SetLiveEnd);
+    const auto stepped = [this](TwoButtonSpinner* spinner, void (LiveMemory::*up)(), void (LiveMemory::*down)(),
+                                void (frmComms::*show)()) {
+        connect(spinner, &TwoButtonSpinner::upClicked, this, [this, up, show] {
+            (live_.*up)();
+            (this->*show)();
+        });
+        connect(spinner, &TwoButtonSpinner::downClicked, this, [this, down, show] {
+            (live_.*down)();
+            (this->*show)();
+        });
+    };
+    stepped(spnStartAddress_, &LiveMemory::StartUp, &LiveMemory::StartDown, &frmComms::ShowLiveRange);
+    stepped(spnByteCount_, &LiveMemory::CountUp, &LiveMemory::CountDown, &frmComms::ShowLiveRange);
+    stepped(Spin1_, &LiveMemory::IntervalUp, &LiveMemory::IntervalDown, &frmComms::ShowLiveInterval);
+    connect(txtMorvaLinkInterval_, &QLineEdit::textChanged, this, &frmComms::ShowLiveInterval);
+    connect(cmdGet_, &QPushButton::clicked, this, &frmComms::RequestLiveFetch);
+    connect(cmdPut_, &QPushButton::clicked, this, [this] { live_.Put(model_.Shown().livePanelShown); });
+    connect(chkMLLog_, &QCheckBox::toggled, this, [this](bool on) { live_.logging = on; });
+    connect(cmdLDLogClr_, &QPushButton::clicked, this, [this] { live_.ClearLog(); });
+
+    // The first text is rewritten at once into the interval's own form.
+    txtMorvaLinkInterval_->setText(QStringLiteral("1S"));
+    ShowLiveRange();
+}
+
+// The permanent-memory view: the dump's rows in a fixed-pitch list, the indicator, Format, Close.
+void frmComms::buildPermView()
+{
+    QGroupBox* panel = fraPermDisp_;
+    lstPerm_ = new QListWidget(panel);
+    lstPerm_->setObjectName(QStringLiteral("lstPerm"));
+    lstPerm_->setGeometry(8, 20, 150, 164);
+    lstPerm_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    lstPerm_->setSelectionMode(QAbstractItemView::NoSelection); // a click leaves no row selected
+    lblPermStatus_ = new QLabel(panel);
+    lblPermStatus_->setObjectName(QStringLiteral("lblPermStatus"));
+    lblPermStatus_->setGeometry(164, 20, 88, 44);
+    lblPermStatus_->setWordWrap(true);
+    cmdFormat_ = makeButton(panel, "cmdFormat", QStringLiteral("Format"), QString(), QRect(164, 120, 88, 28));
+    cmdClose_ = makeButton(panel, "cmdClose", QStringLiteral("Close"), QString(), QRect(164, 154, 88, 28));
+    connect(cmdFormat_, &QPushButton::clicked, this, [this] { model_.PermFormatClicked(); });
+    connect(cmdClose_, &QPushButton::clicked, this, [this] { model_.PermCloseClicked(); });
+}
+
+void frmComms::ShowLiveRange()
+{
+    txtStartAddress_->setText(QString::number(live_.LiveStart()));
+    txtEndAddr_->setText(QString::number(live_.LiveEnd()));
+    lblLDCount_->setText(live_.CountText());
+    SetTimer();
+}
+
+void frmComms::ShowLiveInterval()
+{
+    const QString text = live_.IntervalText();
+    if (txtMorvaLinkInterval_->text() != text)
+        txtMorvaLinkInterval_->setText(text);
+    SetTimer();
+}
+
+void frmComms::SetTimer()
+{
+    tmrMorvaLink_.setInterval(live_.LiveInterval());
+    if (optFetchMode_[0]->isChecked())
+        tmrMorvaLink_.start();
+    else
+        tmrMorvaLink_.stop();
+}
+
+void frmComms::FetchModeClicked()
+{
+    const bool manual = optFetchMode_[1]->isChecked();
+    for (QWidget* control : {static_cast<QWidget*>(fraManual_), static_cast<QWidget*>(cmdGet_),
+                             static_cast<QWidget*>(cmdPut_), static_cast<QWidget*>(cmdPermStore_)})
+        control->setEnabled(manual);
+    SetTimer();
+}
+
+void frmComms::RequestLiveFetch()
+{
+    live_.RequestLiveFetch(model_.Shown().livePanelShown);
+}
+
+void frmComms::PermanentMemoryChanged()
+{
+    const int firstVisible = lstPerm_->verticalScrollBar()->value();
+    lstPerm_->clear();
+    lstPerm_->addItems(model_.Shown().permRows);
+    lstPerm_->verticalScrollBar()->setValue(firstVisible);
+}
+
 PlaceableWindow& frmComms::Placement()
 {
     return *placement_;
@@ -134,6 +310,7 @@ void frmComms::Changed()
     QPalette palette = lblProgMemSize_->palette();
     palette.setColor(QPalette::Window, face.progMemRed ? QColor(Qt::red) : this->palette().color(QPalette::Window));
     lblProgMemSize_->setPalette(palette);
+    lblPermStatus_->setText(face.permStatus);
     fraMorvaLink_->setVisible(face.livePanelShown);
     fraPermDisp_->setVisible(!face.livePanelShown);
     const int height = face.fullHeight ? CommsWindowModel::FullHeightTwips : CommsWindowModel::CompactHeightTwips;
@@ -142,6 +319,14 @@ void frmComms::Changed()
 
 bool frmComms::eventFilter(QObject* watched, QEvent* event)
 {
+    // Perm stores on the mouse going down with Shift alone, whichever button.
+    if (watched == cmdPermStore_ && event->type() == QEvent::MouseButtonPress) {
+        const Qt::KeyboardModifiers keys = static_cast<QMouseEvent*>(event)->modifiers();
+        live_.PermStore(keys & Qt::ShiftModifier, keys & Qt::ControlModifier, keys & Qt::AltModifier);
+    }
+    // The interval box passes the focus on to "Auto every".
+    if (watched == txtMorvaLinkInterval_ && event->type() == QEvent::FocusIn)
+        optFetchMode_[0]->setFocus();
     // Shift held while the mouse goes down on Connect: the port chooser instead.
     if (watched == cmdConnect_ && event->type() == QEvent::MouseButtonPress &&
         (static_cast<QMouseEvent*>(event)->modifiers() & Qt::ShiftModifier)) {
@@ -165,9 +350,9 @@ void frmComms::closeEvent(QCloseEvent* event)
     }
 }
 
-frmComms* RegisterCommsWindow(CommsWindowModel& model)
+frmComms* RegisterCommsWindow(CommsWindowModel& model, LiveMemory& live)
 {
-    auto* window = new frmComms(model);
+    auto* window = new frmComms(model, live);
     RegisterWhileWindowLives(CommsWindowName, model, *window);
     model.Load();
     return window;

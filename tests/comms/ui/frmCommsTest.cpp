@@ -4,18 +4,31 @@
 #include "comms/core/BoardIdentityDecoder.h"
 #include "comms/core/CommsLink.h"
 #include "comms/core/LinkStandIns.h"
+#include "comms/core/LiveMemory.h"
 #include "comms/ui/frmComms.h"
+#include "peripherals/devices/ui/frmFPoint.h"
+#include "peripherals/io/core/DataMemory.h"
+#include "peripherals/io/core/FloatVariableRefresh.h"
 #include "shell/core/AppState.h"
+#include "shell/core/Twips.h"
 #include "shell/core/WindowRegistry.h"
+#include "simulator/core/StandInPorts.h"
 #include "support/Doubles.h"
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QThread>
 #include <QTest>
+#include <QToolButton>
+#include <functional>
 
 namespace morva {
 namespace {
@@ -40,6 +53,11 @@ protected:
     StandInCommsMonitor monitor;
     StandInTerminalPort terminal;
     CommsLink link{LinkParts{&points, &analog, &decoder, &model, &monitor, &terminal}};
+    StandInPorts standIns;
+    StandInFloatVariableRefresh floats;
+    RegistryDocumentSymbolReset symbols;
+    DataMemory memory{floats, symbols, standIns.operandSymbols};
+    LiveMemory live{link, memory};
     frmComms* window = nullptr;
 
     void SetUp() override
@@ -49,9 +67,36 @@ protected:
         board.identity[16] = 0;         // dialect 3
         board.identity[17] = 3;
         model.AttachLink(link);
-        window = RegisterCommsWindow(model);
+        link.AttachLiveData(&live);
+        window = RegisterCommsWindow(model, live);
         window->show();
     }
+
+    // Pumps events and the port until the condition holds (2 s at most).
+    bool Until(const std::function<bool()>& done)
+    {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (elapsed.elapsed() < 2000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            link.PumpReceive();
+            if (done())
+                return true;
+            QThread::msleep(1);
+        }
+        return false;
+    }
+    QByteArray LastHeard() const { return board.heard.isEmpty() ? QByteArray() : board.heard.last(); }
+    int Heard(const QByteArray& command) const { return int(board.heard.count(command)); }
+
+    static void Type(QLineEdit* box, const QString& text)
+    {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    bool HeightIs(int twips) const { return window->height() == TwipsToPixels(twips); }
     void TearDown() override { delete window; }
 
     void Settle(int ms = 40)
@@ -142,6 +187,125 @@ TEST_F(frmCommsTest, ShiftOnConnectAndComOpenThePortChooser)
     QTest::mouseClick(window->cmdCom(), Qt::LeftButton);
     EXPECT_EQ(panels.portChoosers, 2);
     EXPECT_EQ(link.LinkState(), LinkDisconnected);
+}
+
+TEST_F(frmCommsTest, LivePanelRangeGetPutAndPermDriveTheBoard)
+{
+    // At load: 0 to 15, Manual, no auto fetch, the panel hidden until ML opens it.
+    EXPECT_EQ(window->txtStartAddress()->text(), "0");
+    EXPECT_EQ(window->txtEndAddr()->text(), "15");
+    EXPECT_EQ(window->lblLDCount()->text(), "16 bytes");
+    EXPECT_EQ(window->txtMorvaLinkInterval()->text(), "1.0S");
+    EXPECT_TRUE(window->optFetchMode(1)->isChecked());
+    EXPECT_FALSE(window->tmrMorvaLink().isActive());
+    EXPECT_FALSE(window->fraMorvaLink()->isVisible());
+    EXPECT_EQ(window->chkMLLog()->toolTip(), "Logged to " + live.LogPath());
+    QTest::mouseClick(window->cmdMorvaLink(), Qt::LeftButton);
+    EXPECT_TRUE(window->fraMorvaLink()->isVisible());
+    EXPECT_FALSE(window->fraPermDisp()->isVisible());
+
+    // The range boxes and up-downs keep the window in bounds and show it.
+    memory.SetMemorySize(128); // top 127
+    Type(window->txtEndAddr(), "200");
+    EXPECT_EQ(window->txtStartAddress()->text(), "112");
+    EXPECT_EQ(window->txtEndAddr()->text(), "127");
+    Type(window->txtStartAddress(), "5");
+    EXPECT_EQ(window->txtEndAddr()->text(), "20");
+    QTest::mouseClick(window->spnByteCount()->DownButton(), Qt::LeftButton);
+    EXPECT_EQ(window->txtEndAddr()->text(), "19");
+    EXPECT_EQ(window->lblLDCount()->text(), "15 bytes");
+    QTest::mouseClick(window->spnStartAddress()->UpButton(), Qt::LeftButton);
+    EXPECT_EQ(window->txtStartAddress()->text(), "6");
+    EXPECT_EQ(window->lblLDCount()->text(), "14 bytes");
+
+    // Get asks for the window and the reply lands in the simulated data memory.
+    for (int a = 0; a < 32; ++a)
+        board.dataMemory[a] = char(100 + a);
+    QTest::mouseClick(window->cmdGet(), Qt::LeftButton);
+    ASSERT_TRUE(Until([this] { return memory.Cell(19) == 119; }));
+    EXPECT_EQ(Heard(QByteArray("\xE0\x04\x06\x0E", 4)), 1);
+    EXPECT_EQ(memory.Cell(6), 106);
+    EXPECT_EQ(memory.Cell(5), 0);
+
+    // Put writes the simulated bytes back.
+    for (int a = 6; a <= 19; ++a)
+        memory.StoreByte(a, a);
+    QTest::mouseClick(window->cmdPut(), Qt::LeftButton);
+    ASSERT_TRUE(Until([this] { return LastHeard().startsWith("\xE0\x03\x06"); }));
+    EXPECT_EQ(board.dataMemory.mid(6, 14), QByteArray("\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10\x11\x12\x13", 14));
+
+    // Perm: only a press with Shift alone stores.
+    const QByteArray store("\x80\x02", 2);
+    QTest::mouseClick(window->cmdPermStore(), Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier);
+    QTest::mouseClick(window->cmdPermStore(), Qt::LeftButton);
+    QTest::mouseClick(window->cmdPermStore(), Qt::RightButton, Qt::ShiftModifier);
+    ASSERT_TRUE(Until([&] { return Heard(store) > 0; }));
+    Settle(200);
+    EXPECT_EQ(Heard(store), 1);
+}
+
+TEST_F(frmCommsTest, AutoFetchTicksAtTheIntervalUntilManual)
+{
+    QTest::mouseClick(window->cmdMorvaLink(), Qt::LeftButton);
+    for (int step = 0; step < 5; ++step)
+        QTest::mouseClick(window->Spin1()->DownButton(), Qt::LeftButton);
+    EXPECT_EQ(window->txtMorvaLinkInterval()->text(), ".05S");
+    QTest::mouseClick(window->optFetchMode(0), Qt::LeftButton);
+    EXPECT_TRUE(window->tmrMorvaLink().isActive());
+    EXPECT_EQ(window->tmrMorvaLink().interval(), 50);
+    EXPECT_FALSE(window->cmdGet()->isEnabled());
+    EXPECT_FALSE(window->cmdPermStore()->isEnabled());
+
+    const QByteArray fetch("\xE0\x04\x00\x10", 4);
+    EXPECT_TRUE(Until([&] { return Heard(fetch) >= 2; }));
+
+    QTest::mouseClick(window->optFetchMode(1), Qt::LeftButton);
+    EXPECT_FALSE(window->tmrMorvaLink().isActive());
+    EXPECT_TRUE(window->cmdGet()->isEnabled());
+    QTest::mouseClick(window->Spin1()->UpButton(), Qt::LeftButton);
+    EXPECT_EQ(window->txtMorvaLinkInterval()->text(), ".1S");
+    EXPECT_FALSE(window->tmrMorvaLink().isActive());
+}
+
+TEST_F(frmCommsTest, PermViewListsTheDumpInTheChosenRadixAndCloses)
+{
+    QTest::mouseClick(window->cmdMorvaLink(), Qt::LeftButton);
+    QTest::mouseClick(window->cmdMorvaLink(), Qt::LeftButton); // closed again: compact
+    ASSERT_TRUE(HeightIs(CommsWindowModel::CompactHeightTwips));
+
+    const auto dump = [this](const QByteArray& reply) {
+        link.ReceiveBuffer() = SimulatedBoard::Encode(reply);
+        link.ParseReceiveBuffer();
+    };
+    const auto rows = [this] {
+        QStringList shown;
+        for (int row = 0; row < window->lstPerm()->count(); ++row)
+            shown.append(window->lstPerm()->item(row)->text());
+        return shown;
+    };
+    dump(QByteArray("\xC0\x01\x0A\x0B", 4));
+    EXPECT_EQ(window->lblPermStatus()->text(), "Indicator: 1 (Old)");
+    EXPECT_EQ(rows(), QStringList({" 6.......  10", " 7.......  11"}));
+    EXPECT_TRUE(window->fraPermDisp()->isVisible());
+    EXPECT_FALSE(window->fraMorvaLink()->isVisible());
+    EXPECT_TRUE(HeightIs(CommsWindowModel::FullHeightTwips));
+
+    QTest::mouseClick(window->cmdFormat(), Qt::LeftButton);
+    EXPECT_EQ(rows().value(0), " 6....... '0A");
+    QTest::mouseClick(window->cmdFormat(), Qt::LeftButton);
+    EXPECT_EQ(rows().value(0), " 6 %0000 1010");
+
+    // No data empties the list; an unknown indicator also leaves the label as it was.
+    dump(QByteArray("\xC0\x02", 2));
+    EXPECT_EQ(window->lblPermStatus()->text(), "Indicator: 2 (No Data)");
+    EXPECT_TRUE(rows().isEmpty());
+    dump(QByteArray("\xC0\x00\x01", 3));
+    dump(QByteArray("\xC0\x07\x01", 3));
+    EXPECT_EQ(window->lblPermStatus()->text(), "Indicator: 0 (OK)");
+    EXPECT_TRUE(rows().isEmpty());
+
+    QTest::mouseClick(window->cmdClose(), Qt::LeftButton);
+    EXPECT_TRUE(HeightIs(CommsWindowModel::CompactHeightTwips));
 }
 
 TEST_F(frmCommsTest, CloseAsksAndNoKeepsTheWindow)
