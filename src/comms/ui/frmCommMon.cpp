@@ -110,7 +110,7 @@ frmCommMon::frmCommMon(QWidget* parent)
     Timer1.setInterval(1);
     connect(&Timer1, &QTimer::timeout, this, &frmCommMon::RefreshPortLine);
 
-    placement_ = new WidgetPlacement(this);
+    placement_ = std::make_unique<WidgetPlacement>(this);
     Windows().Register(MonitorName, this);
 }
 
@@ -170,7 +170,7 @@ int frmCommMon::CallForm(int code, CallArgs& args)
 
 PlaceableWindow* frmCommMon::Placement()
 {
-    return placement_;
+    return placement_.get();
 }
 
 void frmCommMon::Command1_Click()

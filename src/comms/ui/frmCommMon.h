@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -89,7 +91,7 @@ protected:
 private:
     const SerialPortControl* port_ = nullptr;
     QString traceFile_ = QStringLiteral("ComLog.log");
-    WidgetPlacement* placement_;
+    std::unique_ptr<WidgetPlacement> placement_;
 };
 
 } // namespace morva
