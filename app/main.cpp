@@ -58,6 +58,7 @@
 #include "simulator/core/SimulatorStartup.h"
 #include "simulator/core/StandInPorts.h"
 #include "simulator/ui/frmVP.h"
+#include "terminal/ui/frmTerminal.h"
 #include "translator/core/TranslatorSymbols.h"
 #include "translator/ui/frmCompiler.h"
 
@@ -184,13 +185,16 @@ int main(int argc, char** argv)
     morva::ModulePanels commsPanels;
     morva::CommsWindowModel commsWindow(commsPanels);
     morva::BoardIdentityDecoder boardIdentity(commsWindow);
-    morva::StandInTerminalPort terminalPort;
+    // The terminal: its own port, lent by the link through Action; its panel reader is a
+    // stand-in until the panel emulator.
+    morva::StandInPanelReader panelReader;
+    morva::TerminalSession terminal(panelReader);
     morva::CommsLink boardLink(morva::LinkParts{.points = &boardPoints,
                                                 .analog = &boardAnalog,
                                                 .identity = &boardIdentity,
                                                 .window = &commsWindow,
                                                 .monitor = &commsMonitor,
-                                                .terminal = &terminalPort});
+                                                .terminal = &terminal});
     commsWindow.AttachLink(boardLink);
     commsMonitor.WatchPort(&boardLink.Port());
     morva::LiveMemory liveMemory(boardLink, dataMemory);
@@ -198,6 +202,9 @@ int main(int argc, char** argv)
     // The port dialog, opened by the communications window's port button.
     morva::SystemPortLister portLister;
     morva::SetPortWindow setPort(portLister, boardLink, commsWindow);
+    // The terminal window, closed through the communications window's SIO button.
+    morva::CommsSioButton sioButton(commsWindow);
+    QPointer<QWidget> terminalWindow = morva::RegisterTerminalWindow(terminal, sioButton, portLister);
     morva::SimulatorRunFactory runs(simulator);
     morva::Documents().SetRunFactory(&runs);
 
@@ -245,6 +252,7 @@ int main(int argc, char** argv)
     for (const QPointer<QWidget>& window : simulatorWindows)
         delete window.data();
     delete tspWindows.data();
+    delete terminalWindow.data();
     morva::Documents().SetRunFactory(nullptr);
     morva::UnloadMiniTuteWindow();
     morva::UnloadBuilderWindow();
