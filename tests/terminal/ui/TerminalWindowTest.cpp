@@ -101,6 +101,10 @@ TEST_F(TerminalWindowTest, OptionsReopenTheOpenPortAndTheCloseBoxPressesSio)
     window->cmdSend(0)->click();
     EXPECT_EQ(pty.ReadFromProgram(3), QByteArray("Hi\r"));
 
+    // With no knowledge-base address set, the hint's double click opens nothing.
+    QTest::mouseDClick(window->findChild<QLabel*>(QStringLiteral("Label1")), Qt::LeftButton);
+    EXPECT_TRUE(Doubles().shell.opened.isEmpty());
+
     window->close();
     EXPECT_EQ(sio.presses, 1);
     EXPECT_TRUE(window->isVisible());
