@@ -63,6 +63,7 @@
 #include "simulator/core/SimulatorStartup.h"
 #include "simulator/core/StandInPorts.h"
 #include "simulator/ui/frmVP.h"
+#include "terminal/ui/frmTerminal.h"
 #include "translator/core/TranslatorSymbols.h"
 #include "translator/ui/frmCompiler.h"
 
@@ -186,20 +187,23 @@ int main(int argc, char** argv)
     // The board link: the board's points go to the simulated I/O, its analog values to the analog
     // channels; the communications window's model is the link's window and shows what the
     // identification decodes; the comms monitor shows the traffic; the live memory panel of the
-    // window drives liveMemory. The terminal is a stand-in until it is built. No port is opened
-    // until one is chosen.
+    // window drives liveMemory; the terminal borrows the port. No port is opened until one is
+    // chosen.
     morva::DigitalIOBoardPoints boardPoints(digitalIO);
     morva::AnalogBoardLink boardAnalog(analog);
     morva::ModulePanels commsPanels;
     morva::CommsWindowModel commsWindow(commsPanels);
     morva::BoardIdentityDecoder boardIdentity(commsWindow);
-    morva::StandInTerminalPort terminalPort;
+    // The terminal: its own port, lent by the link through Action; its panel reader is a
+    // stand-in until the panel emulator.
+    morva::StandInPanelReader panelReader;
+    morva::TerminalSession terminal(panelReader);
     morva::CommsLink boardLink(morva::LinkParts{.points = &boardPoints,
                                                 .analog = &boardAnalog,
                                                 .identity = &boardIdentity,
                                                 .window = &commsWindow,
                                                 .monitor = &commsMonitor,
-                                                .terminal = &terminalPort});
+                                                .terminal = &terminal});
     commsWindow.AttachLink(boardLink);
     commsMonitor.WatchPort(&boardLink.Port());
     morva::LiveMemory liveMemory(boardLink, dataMemory);
@@ -207,6 +211,9 @@ int main(int argc, char** argv)
     // The port dialog, opened by the communications window's port button.
     morva::SystemPortLister portLister;
     morva::SetPortWindow setPort(portLister, boardLink, commsWindow);
+    // The terminal window, closed through the communications window's SIO button.
+    morva::CommsSioButton sioButton(commsWindow);
+    QPointer<QWidget> terminalWindow = morva::RegisterTerminalWindow(terminal, sioButton, portLister);
     morva::SimulatorRunFactory runs(simulator);
     morva::Documents().SetRunFactory(&runs);
 
@@ -254,6 +261,7 @@ int main(int argc, char** argv)
     for (const QPointer<QWidget>& window : simulatorWindows)
         delete window.data();
     delete tspWindows.data();
+    delete terminalWindow.data();
     morva::Documents().SetRunFactory(nullptr);
     morva::UnloadMiniTuteWindow();
     morva::UnloadBuilderWindow();

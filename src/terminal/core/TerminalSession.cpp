@@ -1,0 +1,276 @@
+#include "terminal/core/TerminalSession.h"
+
+#include "shell/core/ErrorBox.h"
+#include "shell/core/EscapedText.h"
+#include "shell/core/HexText.h"
+#include "shell/core/NewLine.h"
+#include "shell/core/Services.h"
+
+#include <QDateTime>
+#include <QFile>
+
+namespace morva {
+
+QString ReminderText()
+{
+    return QStringLiteral("If a communications protocol runs in your board, remember") + NewLine
+           + QStringLiteral("that you have to restart the board before you can Connect") + NewLine
+           + QStringLiteral("from the Module window");
+}
+
+QString ClosedPortNote()
+{
+    return QStringLiteral("The port is closed: nothing sent");
+}
+
+TerminalSession::TerminalSession(PanelMessageReader& panel, QObject* parent)
+    : QObject(parent)
+    , panel_(panel)
+{
+    connect(&port_, &SerialPortControl::PortEvent, this, &TerminalSession::PortEvent);
+}
+
+void TerminalSession::Load(const QString& portPath)
+{
+    options_.baudIndex = DefaultBaudIndex;
+    options_.charIndex = DefaultCharIndex;
+    port_.SetPortName(portPath);
+    ApplyTerminalSettings();
+}
+
+void TerminalSession::ReadSettings()
+{
+    ReadTerminalOptions(options_);
+    ApplyTerminalSettings();
+}
+
+void TerminalSession::SelectBaud(int index)
+{
+    if (index < 0 || index >= BaudOptionCount)
+        return;
+    options_.baudIndex = index;
+    ApplyTerminalSettings();
+}
+
+void TerminalSession::SelectCharacter(int index)
+{
+    if (index < 0 || index >= CharOptionCount)
+        return;
+    options_.charIndex = index;
+    ApplyTerminalSettings();
+}
+
+void TerminalSession::ApplyTerminalSettings()
+{
+    if (settingsBusy_)
+        return;
+    settingsBusy_ = true;
+    const bool wasOpen = port_.IsOpen();
+    if (wasOpen)
+        port_.Close();
+    const QString text = CommSettingsText(options_.baudIndex, options_.charIndex);
+    port_.SetSettings(text);
+    if (view_)
+        view_->ShowSettingsText(text);
+    if (wasOpen)
+        port_.Open();
+    settingsBusy_ = false;
+}
+
+void TerminalSession::Action(int what, const QString& port)
+{
+    if (what == TerminalOpen) {
+        if (view_)
+            view_->ShowTerminal();
+        if (port_.IsOpen())
+            port_.Close();
+        if (!port_.SetPortName(port) || !port_.Open()) {
+            ErrorBox(OpenFailedMessage);
+            return;
+        }
+        reopenAllowed_ = true;
+        if (!reminderShown_) {
+            reminderShown_ = true;
+            MsgBox(ReminderText(), vbOKOnly, ReminderTitle);
+        }
+    } else if (what == TerminalClose) {
+        port_.Close();
+        if (view_)
+            view_->HideTerminal();
+    }
+}
+
+void TerminalSession::reopen()
+{
+    port_.Close();
+    port_.Open();
+}
+
+void TerminalSession::PortEvent(int code)
+{
+    if (code == PortReceived && port_.BytesWaiting() < ReceiveBufferBound) {
+        PumpTerminalInput();
+        return;
+    }
+    if (code == PortReceived) {
+        reopen();
+        return;
+    }
+    // A line failure closed the port already; it is opened again once, since a line that keeps
+    // failing would otherwise be reopened without end. Data received afterwards allows it again.
+    port_.Close();
+    if (reopenAllowed_) {
+        reopenAllowed_ = false;
+        port_.Open();
+    }
+}
+
+void TerminalSession::PumpTerminalInput()
+{
+    if (pumpBusy_)
+        return;
+    pumpBusy_ = true;
+    try {
+        if (port_.BytesWaiting() != 0) {
+            const QByteArray chunk = port_.ReadInput();
+            if (!chunk.isEmpty()) {
+                reopenAllowed_ = true;
+                AddThisLot(chunk);
+            }
+        }
+    } catch (...) {
+        // The rest of this chunk's handling is dropped; the next event starts afresh.
+    }
+    pumpBusy_ = false;
+}
+
+void TerminalSession::AddThisLot(const QByteArray& chunk)
+{
+    const QString printable = PrintableText(chunk);
+    asciiHistory_ = asciiHistory_.right(AsciiHistoryKeep) + printable;
+    LogReceivedAscii(printable);
+
+    if (hexHistory_.isEmpty())
+        hexLineCount_ = 0;
+    QString hex;
+    hex.reserve(chunk.size() * 3 + chunk.size() / HexBytesPerLine * 2 + 2);
+    for (const char byte : chunk) {
+        hex += Hex2(static_cast<unsigned char>(byte));
+        hex += u' ';
+        if (++hexLineCount_ == HexBytesPerLine) {
+            hexLineCount_ = 0;
+            hex += NewLine;
+        }
+    }
+    hexHistory_ += hex;
+    LogReceivedHex(hex);
+    while (hexHistory_.size() > HexHistoryMost) {
+        const qsizetype cut = hexHistory_.indexOf(NewLine);
+        if (cut < 0) {
+            hexHistory_.clear();
+            break;
+        }
+        hexHistory_.remove(0, cut + NewLine.size());
+    }
+
+    if (!frozen_) {
+        asciiShown_ = asciiHistory_;
+        hexShown_ = hexHistory_;
+        if (view_)
+            view_->ReceivedChanged();
+    }
+
+    panelInput_ = panelInput_.right(PanelInputKeep) + chunk;
+    panel_.SplitPanelMessages(panelInput_);
+}
+
+QString TerminalSession::ShownText() const
+{
+    return options_.rxView == RxView::Ascii ? asciiShown_ : hexShown_;
+}
+
+void TerminalSession::ClearReceived()
+{
+    asciiHistory_.clear();
+    hexHistory_.clear();
+    asciiShown_.clear();
+    hexShown_.clear();
+    if (view_)
+        view_->ReceivedChanged();
+}
+
+void TerminalSession::Send(int line)
+{
+    if (line < 0 || line >= TransmitLineCount)
+        return;
+    if (!port_.IsOpen()) {
+        if (view_)
+            view_->ShowStatusNote(ClosedPortNote());
+        return;
+    }
+    const QString& typed = options_.txLines[line];
+    port_.Write(EscapedTextToBytes(typed));
+    if (!options_.logSent)
+        return;
+    const QString s = NewLine + QStringLiteral("<<< ") + typed + NewLine;
+    AppendHexLogLine(s);
+    AppendAsciiLogLine(s);
+}
+
+QString TerminalSession::CheckDisplay(int line) const
+{
+    if (line < 0 || line >= TransmitLineCount)
+        return {};
+    return HexToAsciiString(EscapedTextToBytes(options_.txLines[line]));
+}
+
+void TerminalSession::MarkLogs()
+{
+    const QString time = Now().time().toString(QStringLiteral("HH:mm:ss"));
+    const QString s = NewLine + QString(40, u'-') + u' ' + time + NewLine;
+    AppendHexLogLine(s);
+    AppendAsciiLogLine(s);
+}
+
+void TerminalSession::LogReceivedAscii(const QString& text)
+{
+    if (options_.logAscii)
+        appendText(options_.asciiLogFile, text);
+}
+
+void TerminalSession::LogReceivedHex(const QString& text)
+{
+    if (options_.logHex)
+        appendText(options_.hexLogFile, text);
+}
+
+void TerminalSession::pick(QString& name)
+{
+    if (!picker_)
+        return;
+    const QString chosen = picker_->PickLogFile(name);
+    if (!chosen.isEmpty())
+        name = chosen;
+}
+
+void TerminalSession::appendText(const QString& fileName, const QString& text)
+{
+    QFile file(fileName);
+    if (fileName.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    file.write(text.toLatin1());
+}
+
+void TerminalSession::appendLine(const QString& fileName, const QString& text)
+{
+    appendText(fileName, text + NewLine);
+}
+
+void TerminalSession::emptyFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!fileName.isEmpty())
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+} // namespace morva

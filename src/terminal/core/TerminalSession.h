@@ -1,0 +1,144 @@
+#pragma once
+// The terminal's model: its own serial port (a device path handed over by the board link), the
+// communication settings applied to it, what was received (printable and hex histories, the
+// copies the view shows, the panel's input buffer), the ten transmit lines and the two log
+// files. It runs with no window: the window shows it through TerminalView and hands it the log
+// file dialog. The board link opens and closes the terminal through Action.
+#include "comms/core/LinkServices.h"
+#include "comms/core/SerialPortControl.h"
+#include "terminal/core/TerminalOptions.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+namespace morva {
+
+// What the window does for the model.
+class TerminalView {
+public:
+    virtual ~TerminalView() = default;
+    virtual void ShowTerminal() = 0;
+    virtual void HideTerminal() = 0;
+    // The communication settings text, for the first status-bar panel.
+    virtual void ShowSettingsText(const QString& text) = 0;
+    // A short note in the status bar.
+    virtual void ShowStatusNote(const QString& text) = 0;
+    // The shown received data changed (called per chunk; the window may show it later).
+    virtual void ReceivedChanged() = 0;
+};
+
+// The save-file dialog for a log file name: the chosen name, or empty when cancelled.
+class LogFilePicker {
+public:
+    virtual ~LogFilePicker() = default;
+    virtual QString PickLogFile(const QString& name) = 0;
+};
+
+// The panel emulator's reader of whole messages from the received data.
+class PanelMessageReader {
+public:
+    virtual ~PanelMessageReader() = default;
+    virtual void SplitPanelMessages(QByteArray& panelInput) = 0;
+};
+
+// Until the panel emulator: the buffer is left as it is.
+class StandInPanelReader : public PanelMessageReader {
+public:
+    void SplitPanelMessages(QByteArray&) override { ++calls; }
+    int calls = 0;
+};
+
+inline constexpr qsizetype AsciiHistoryKeep = 20000;
+inline constexpr qsizetype HexHistoryMost = 10000;
+inline constexpr qsizetype PanelInputKeep = 1000;
+inline constexpr int HexBytesPerLine = 25;
+// More waiting than this and the port is reopened rather than read.
+inline constexpr qint64 ReceiveBufferBound = qint64(1) << 20;
+
+inline const QString OpenFailedMessage = QStringLiteral("Unable to open the COM port for terminal function");
+inline const QString ReminderTitle = QStringLiteral("Reminder");
+QString ReminderText();
+QString ClosedPortNote();
+
+class TerminalSession : public QObject, public TerminalPortUser {
+    Q_OBJECT
+public:
+    TerminalSession(PanelMessageReader& panel, QObject* parent = nullptr);
+
+    void AttachView(TerminalView* view) { view_ = view; }
+    void AttachPicker(LogFilePicker* picker) { picker_ = picker; }
+
+    // Load: default options on the given port (not opened), settings applied.
+    void Load(const QString& portPath);
+
+    TerminalOptions& Options() { return options_; }
+    const TerminalOptions& Options() const { return options_; }
+    // The [TERMINAL] lines after the placement lines; reading applies the options read.
+    void WriteSettings() const { WriteTerminalOptions(options_); }
+    void ReadSettings();
+
+    // 0 shows the terminal and (re)opens its port on the path; 1 closes the port and hides it.
+    void Action(int what, const QString& port) override;
+
+    // The baud and character options; each applies the settings.
+    void SelectBaud(int index);
+    void SelectCharacter(int index);
+    void ApplyTerminalSettings();
+    QString SettingsText() const { return port_.Settings(); }
+    SerialPortControl& Port() { return port_; }
+    bool ReminderShown() const { return reminderShown_; }
+
+    // Receiving.
+    void PortEvent(int code);
+    void PumpTerminalInput();
+    void AddThisLot(const QByteArray& chunk);
+    const QString& AsciiHistory() const { return asciiHistory_; }
+    const QString& HexHistory() const { return hexHistory_; }
+    // What the receive box shows in the chosen view.
+    QString ShownText() const;
+    const QByteArray& PanelInputBuffer() const { return panelInput_; }
+    bool Frozen() const { return frozen_; }
+    void ToggleFreeze() { frozen_ = !frozen_; }
+    void ClearReceived();
+
+    // Sending and the logs.
+    void Send(int line);
+    QString CheckDisplay(int line) const;
+    void MarkLogs();
+    void LogReceivedAscii(const QString& text);
+    void LogReceivedHex(const QString& text);
+    void AppendAsciiLogLine(const QString& text) { appendLine(options_.asciiLogFile, text); }
+    void AppendHexLogLine(const QString& text) { appendLine(options_.hexLogFile, text); }
+    void ClearAsciiLog() { emptyFile(options_.asciiLogFile); }
+    void ClearHexLog() { emptyFile(options_.hexLogFile); }
+    // The picker's choice into the name; an empty choice keeps it.
+    void PickAsciiLogFile() { pick(options_.asciiLogFile); }
+    void PickHexLogFile() { pick(options_.hexLogFile); }
+
+private:
+    void reopen();
+    void pick(QString& name);
+    static void appendLine(const QString& fileName, const QString& text);
+    static void appendText(const QString& fileName, const QString& text);
+    static void emptyFile(const QString& fileName);
+
+    PanelMessageReader& panel_;
+    TerminalView* view_ = nullptr;
+    LogFilePicker* picker_ = nullptr;
+    SerialPortControl port_;
+    TerminalOptions options_;
+    bool settingsBusy_ = false;
+    bool reminderShown_ = false;
+    bool pumpBusy_ = false;
+    bool reopenAllowed_ = true;
+    bool frozen_ = false;
+    QString asciiHistory_;
+    QString hexHistory_;
+    QString asciiShown_;
+    QString hexShown_;
+    int hexLineCount_ = 0;
+    QByteArray panelInput_;
+};
+
+} // namespace morva

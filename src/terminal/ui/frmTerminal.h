@@ -1,0 +1,151 @@
+#pragma once
+// The terminal window "SIO": three tabs over the TerminalSession. "Terminal" shows what was
+// received (hex or printable, frozen or live) and the ten transmit lines with the hex preview;
+// "PanelTalk (tm)" holds the panel emulator's screen; "Settings" the port list, the baud and
+// character options and the log file names. The receive box follows the model at most 20 times a
+// second. Closing the window presses the SIO button of the communications window; the window is
+// hidden, never destroyed, while the program runs.
+#include "shell/core/SettingsFile.h"
+#include "shell/core/WindowPlacement.h"
+#include "shell/core/WindowRegistry.h"
+#include "terminal/core/SioPath.h"
+#include "terminal/core/TerminalSession.h"
+
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+
+namespace morva {
+
+class PortLister;
+class WidgetPlacement;
+
+class frmTerminal : public QWidget,
+                    public CallFormTarget,
+                    public HasPlacement,
+                    public TerminalSettingsOwner,
+                    public TerminalView,
+                    public LogFilePicker {
+    Q_OBJECT
+public:
+    frmTerminal(TerminalSession& session, SioPath& sio, const PortLister& ports, QWidget* parent = nullptr);
+    ~frmTerminal() override;
+
+    int CallForm(int code, CallArgs& args) override;
+    PlaceableWindow* Placement() override;
+
+    // TerminalSettingsOwner
+    void SetINI(CallArgs& lines) override;
+    void PutIni() override;
+
+    // TerminalView
+    void ShowTerminal() override;
+    void HideTerminal() override;
+    void ShowSettingsText(const QString& text) override;
+    void ShowStatusNote(const QString& text) override;
+    void ReceivedChanged() override;
+
+    // LogFilePicker: the save dialog at the name, asking before an existing file is chosen.
+    QString PickLogFile(const QString& name) override;
+
+    // Puts the shown copy of the chosen view into the receive box now.
+    void UpDateRxDisplayDebug();
+    void UpdateCheckDisp(int line);
+
+    QTabWidget* SSTab1() const { return SSTab1_; }
+    QPlainTextEdit* txtRxData() const { return txtRxData_; }
+    QPushButton* optRxASCII() const { return optRxASCII_; }
+    QPushButton* optRxHex() const { return optRxHex_; }
+    QPushButton* cmdRxFreeze() const { return cmdRxFreeze_; }
+    QPushButton* cmdRxClear() const { return cmdRxClear_; }
+    QPushButton* cmdTerminalLogMarkerLine() const { return cmdMarker_; }
+    QCheckBox* chkLogASCII() const { return chkLogASCII_; }
+    QCheckBox* chkLogHex() const { return chkLogHex_; }
+    QCheckBox* chkLogSent() const { return chkLogSent_; }
+    QLineEdit* txtTx(int n) const { return txtTx_.at(n); }
+    QPushButton* cmdSend(int n) const { return cmdSend_.at(n); }
+    QLabel* lblCheckDisp() const { return lblCheckDisp_; }
+    QPushButton* optBaud(int n) const { return optBaud_.at(n); }
+    QPushButton* optCharacter(int n) const { return optCharacter_.at(n); }
+    QLineEdit* txtASCIILogFileName() const { return txtASCIILogFileName_; }
+    QLineEdit* txtHexLogFileName() const { return txtHexLogFileName_; }
+    QComboBox* cmbComPort() const { return cmbComPort_; }
+    QCheckBox* chkHideBT() const { return chkHideBT_; }
+    QLabel* StatusPanel() const { return statusPanel_; }
+    QStatusBar* StatusBar1() const { return StatusBar1_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QWidget* makeTerminalTab();
+    QWidget* makePanelTab();
+    QWidget* makeSettingsTab();
+    // The widgets from the model's options, and back.
+    void showOptions();
+    void SelectSettingOptions();
+
+    TerminalSession& session_;
+    SioPath& sio_;
+    const PortLister& ports_;
+    std::unique_ptr<WidgetPlacement> placement_;
+    QTimer refresh_;
+    bool showing_ = false;
+
+    QTabWidget* SSTab1_;
+    QPlainTextEdit* txtRxData_;
+    QPushButton* optRxASCII_;
+    QPushButton* optRxHex_;
+    QButtonGroup* rxGroup_;
+    QCheckBox* chkLogASCII_;
+    QCheckBox* chkLogHex_;
+    QPushButton* cmdMarker_;
+    QPushButton* cmdRxFreeze_;
+    QPushButton* cmdRxClear_;
+    std::array<QLineEdit*, TransmitLineCount> txtTx_{};
+    std::array<QPushButton*, TransmitLineCount> cmdSend_{};
+    QCheckBox* chkLogSent_;
+    QLabel* lblCheckDisp_;
+    QComboBox* cmbComPort_;
+    QCheckBox* chkHideBT_;
+    std::array<QPushButton*, BaudOptionCount> optBaud_{};
+    std::array<QPushButton*, CharOptionCount> optCharacter_{};
+    QLineEdit* txtASCIILogFileName_;
+    QLineEdit* txtHexLogFileName_;
+    QLineEdit* txtHMIlogFolderName_;
+    QLineEdit* txtHMITraceFileName_;
+    QStatusBar* StatusBar1_;
+    QLabel* statusPanel_;
+};
+
+// The communications window's SIO button.
+class CommsWindowModel;
+class CommsSioButton : public SioPath {
+public:
+    explicit CommsSioButton(CommsWindowModel& comms)
+        : comms_(comms)
+    {
+    }
+    void PressSio() override;
+
+private:
+    CommsWindowModel& comms_;
+};
+
+// Makes the terminal window, loads it on the link's port and registers it as "frmTerminal" (so
+// the settings file reaches it) until it is destroyed; it is deleted when the program quits.
+frmTerminal* RegisterTerminalWindow(TerminalSession& session, SioPath& sio, const PortLister& ports);
+
+} // namespace morva

@@ -1,0 +1,82 @@
+#include "PtyPair.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace morva::test {
+
+PtyPair::PtyPair()
+{
+    char name[128] = {};
+    if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0)
+        qFatal("openpty failed");
+    path_ = QString::fromLatin1(name);
+    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+    ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+    ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
+    termios t{};
+    ::tcgetattr(slave_, &t);
+    cfmakeraw(&t);
+    ::tcsetattr(slave_, TCSANOW, &t);
+}
+
+PtyPair::~PtyPair()
+{
+    Vanish();
+}
+
+void PtyPair::Vanish()
+{
+    if (master_ >= 0)
+        ::close(master_);
+    if (slave_ >= 0)
+        ::close(slave_);
+    master_ = slave_ = -1;
+}
+
+void PtyPair::Write(const QByteArray& bytes)
+{
+    if (master_ >= 0 && ::write(master_, bytes.constData(), size_t(bytes.size())) != bytes.size())
+        qWarning("short write to the pty");
+}
+
+QByteArray PtyPair::ReadFromProgram(qsizetype least, int mostMs)
+{
+    QByteArray got;
+    QElapsedTimer timer;
+    timer.start();
+    while (got.size() < least && timer.elapsed() < mostMs) {
+        char buffer[256];
+        const ssize_t n = master_ >= 0 ? ::read(master_, buffer, sizeof buffer) : -1;
+        if (n > 0)
+            got.append(buffer, n);
+        else
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return got;
+}
+
+int PtyPair::LineSpeed() const
+{
+    termios t{};
+    if (slave_ < 0 || ::tcgetattr(slave_, &t) != 0)
+        return 0;
+    const struct {
+        speed_t code;
+        int baud;
+    } speeds[] = {{B300, 300}, {B600, 600}, {B1200, 1200}, {B2400, 2400}, {B4800, 4800},
+                  {B9600, 9600}, {B19200, 19200}, {B38400, 38400}};
+    for (const auto& s : speeds) {
+        if (cfgetospeed(&t) == s.code)
+            return s.baud;
+    }
+    return -1;
+}
+
+} // namespace morva::test

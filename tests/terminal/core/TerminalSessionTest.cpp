@@ -1,0 +1,254 @@
+#include "PtyPair.h"
+#include "support/Doubles.h"
+#include "terminal/core/TerminalSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace morva::test {
+namespace {
+
+class RecordingView : public TerminalView {
+public:
+    void ShowTerminal() override { shown = true; }
+    void HideTerminal() override { shown = false; }
+    void ShowSettingsText(const QString& text) override { status = text; }
+    void ShowStatusNote(const QString& text) override { note = text; }
+    void ReceivedChanged() override { ++changes; }
+    bool shown = false;
+    QString status;
+    QString note;
+    int changes = 0;
+};
+
+QByteArray fileBytes(const QString& name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class TerminalSessionTest : public ::testing::Test {
+protected:
+    TerminalSessionTest()
+    {
+        session.AttachView(&view);
+        session.Load(QString());
+        session.Options().asciiLogFile = dir.filePath(QStringLiteral("ascii.log"));
+        session.Options().hexLogFile = dir.filePath(QStringLiteral("hex.log"));
+    }
+    QByteArray bytes(int n, char first = 0x30)
+    {
+        QByteArray b;
+        for (int i = 0; i < n; ++i)
+            b.append(char(first + i % 40));
+        return b;
+    }
+    QString hexOf(const QByteArray& b)
+    {
+        QString s;
+        for (char c : b)
+            s += QString::asprintf("%02X ", static_cast<unsigned char>(c));
+        return s;
+    }
+
+    QTemporaryDir dir;
+    StandInPanelReader panel;
+    RecordingView view;
+    TerminalSession session{panel};
+};
+
+TEST_F(TerminalSessionTest, AFreshStartShows38400N81)
+{
+    EXPECT_EQ(view.status, QStringLiteral("38400,N,8,1"));
+    EXPECT_EQ(session.SettingsText(), QStringLiteral("38400,N,8,1"));
+    EXPECT_EQ(session.Options().rxView, RxView::Unchosen);
+}
+
+TEST_F(TerminalSessionTest, AChunkGoesToBothViewsAndThePanel)
+{
+    session.AddThisLot(QByteArray::fromHex("48656C6C6F0D0A01"));
+    EXPECT_EQ(session.AsciiHistory(), QStringLiteral("Hello\r\n'01 "));
+    EXPECT_EQ(session.HexHistory(), QStringLiteral("48 65 6C 6C 6F 0D 0A 01 "));
+    EXPECT_EQ(session.ShownText(), session.HexHistory());
+    session.Options().rxView = RxView::Ascii;
+    EXPECT_EQ(session.ShownText(), session.AsciiHistory());
+    EXPECT_EQ(session.PanelInputBuffer(), QByteArray::fromHex("48656C6C6F0D0A01"));
+    EXPECT_EQ(panel.calls, 1);
+}
+
+TEST_F(TerminalSessionTest, HexLinesWrapAfter25BytesAcrossChunks)
+{
+    const QByteArray first = bytes(30), second = bytes(20, 0x60);
+    session.AddThisLot(first);
+    EXPECT_EQ(session.HexHistory(), hexOf(first.left(25)) + "\r\n" + hexOf(first.mid(25)));
+    session.AddThisLot(second);
+    EXPECT_EQ(session.HexHistory(), hexOf(first.left(25)) + "\r\n" + hexOf(first.mid(25)) + hexOf(second.left(20))
+                                        + "\r\n");
+    // After a clear the count starts again.
+    session.ClearReceived();
+    session.AddThisLot(bytes(3));
+    EXPECT_EQ(session.HexHistory(), hexOf(bytes(3)));
+}
+
+TEST_F(TerminalSessionTest, HistoriesAndThePanelBufferStayBounded)
+{
+    for (int i = 0; i < 40; ++i)
+        session.AddThisLot(bytes(333));
+    EXPECT_LE(session.HexHistory().size(), HexHistoryMost);
+    // Always a whole line first: the text before the first line break is 25 pairs.
+    EXPECT_EQ(session.HexHistory().indexOf(QStringLiteral("\r\n")), 25 * 3);
+    EXPECT_LE(session.AsciiHistory().size(), AsciiHistoryKeep + 333);
+    EXPECT_EQ(session.PanelInputBuffer().size(), PanelInputKeep + 333);
+}
+
+TEST_F(TerminalSessionTest, FrozenViewsKeepTheirCopyWhileLogsGoOn)
+{
+    session.Options().logAscii = true;
+    session.Options().logHex = true;
+    session.AddThisLot("AB");
+    session.ToggleFreeze();
+    session.AddThisLot("C");
+    EXPECT_EQ(session.ShownText(), QStringLiteral("41 42 "));
+    session.Options().rxView = RxView::Ascii;
+    EXPECT_EQ(session.ShownText(), QStringLiteral("AB"));
+    EXPECT_EQ(fileBytes(session.Options().asciiLogFile), QByteArray("ABC"));
+    EXPECT_EQ(fileBytes(session.Options().hexLogFile), QByteArray("41 42 43 "));
+    EXPECT_EQ(session.PanelInputBuffer(), QByteArray("ABC"));
+    session.ToggleFreeze();
+    session.AddThisLot("D");
+    EXPECT_EQ(session.ShownText(), QStringLiteral("ABCD"));
+}
+
+TEST_F(TerminalSessionTest, MarkerLinesGoToBothLogsAndAMissingFolderWritesNothing)
+{
+    session.MarkLogs();
+    const QByteArray marker = "\r\n" + QByteArray(40, '-') + " 10:20:30\r\n\r\n";
+    EXPECT_EQ(fileBytes(session.Options().asciiLogFile), marker);
+    EXPECT_EQ(fileBytes(session.Options().hexLogFile), marker);
+    session.ClearAsciiLog();
+    EXPECT_TRUE(fileBytes(session.Options().asciiLogFile).isEmpty());
+
+    const QString missing = dir.filePath(QStringLiteral("no/such/folder/a.log"));
+    session.Options().asciiLogFile = missing;
+    session.Options().logAscii = true;
+    session.AddThisLot("x");
+    session.MarkLogs();
+    EXPECT_FALSE(QFile::exists(missing));
+    EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+    EXPECT_TRUE(Doubles().errorBox.shown.isEmpty());
+}
+
+TEST_F(TerminalSessionTest, ThePreviewShowsTheEscapedBytes)
+{
+    session.Options().txLines[2] = QStringLiteral("Hi'0D ;comment");
+    EXPECT_EQ(session.CheckDisplay(2), QStringLiteral("48 69 0D "));
+}
+
+class PickerDouble : public LogFilePicker {
+public:
+    QString PickLogFile(const QString& name) override
+    {
+        asked.append(name);
+        return answer;
+    }
+    QStringList asked;
+    QString answer;
+};
+
+TEST_F(TerminalSessionTest, PickingKeepsTheNameWhenCancelled)
+{
+    PickerDouble picker;
+    session.AttachPicker(&picker);
+    const QString before = session.Options().hexLogFile;
+    session.PickHexLogFile();
+    EXPECT_EQ(session.Options().hexLogFile, before);
+    picker.answer = QStringLiteral("/tmp/chosen.log");
+    session.PickAsciiLogFile();
+    EXPECT_EQ(session.Options().asciiLogFile, picker.answer);
+    EXPECT_EQ(picker.asked, QStringList({before, dir.filePath(QStringLiteral("ascii.log"))}));
+}
+
+// On a pseudo-terminal pair.
+
+TEST_F(TerminalSessionTest, OpeningShowsTheReminderOnceAndAFailureTheErrorBox)
+{
+    PtyPair pty;
+    session.Action(TerminalOpen, QStringLiteral("/dev/no-such-port"));
+    EXPECT_TRUE(view.shown);
+    EXPECT_FALSE(session.Port().IsOpen());
+    ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
+    EXPECT_EQ(Doubles().errorBox.shown.first().text, OpenFailedMessage);
+    EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+
+    session.Action(TerminalOpen, pty.DevicePath());
+    session.Action(TerminalOpen, pty.DevicePath());
+    EXPECT_TRUE(session.Port().IsOpen());
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_EQ(Doubles().messages.boxes.first().title, ReminderTitle);
+    EXPECT_EQ(Doubles().messages.boxes.first().text, ReminderText());
+
+    session.Action(TerminalClose, QString());
+    EXPECT_FALSE(session.Port().IsOpen());
+    EXPECT_FALSE(view.shown);
+}
+
+TEST_F(TerminalSessionTest, ReceivedBytesReachTheViews)
+{
+    PtyPair pty;
+    session.Action(TerminalOpen, pty.DevicePath());
+    pty.Write(QByteArray::fromHex("48656C6C6F0D0A01"));
+    ASSERT_TRUE(WaitUntil([&] { return session.HexHistory().size() >= 24; }));
+    EXPECT_EQ(session.AsciiHistory(), QStringLiteral("Hello\r\n'01 "));
+    EXPECT_GE(view.changes, 1);
+}
+
+TEST_F(TerminalSessionTest, SendingWritesTheBytesAndLogsOnlyWhenAsked)
+{
+    PtyPair pty;
+    session.Options().txLines[0] = QStringLiteral("Hello'0D'0A");
+    session.Send(0);
+    EXPECT_EQ(view.note, ClosedPortNote());
+    EXPECT_FALSE(QFile::exists(session.Options().asciiLogFile));
+
+    session.Action(TerminalOpen, pty.DevicePath());
+    session.Send(0);
+    EXPECT_EQ(pty.ReadFromProgram(7), QByteArray("Hello\r\n"));
+    EXPECT_FALSE(QFile::exists(session.Options().asciiLogFile));
+    EXPECT_FALSE(QFile::exists(session.Options().hexLogFile));
+
+    session.Options().logSent = true;
+    session.Send(0);
+    EXPECT_EQ(pty.ReadFromProgram(7), QByteArray("Hello\r\n"));
+    const QByteArray logged = "\r\n<<< Hello'0D'0A\r\n\r\n";
+    EXPECT_EQ(fileBytes(session.Options().asciiLogFile), logged);
+    EXPECT_EQ(fileBytes(session.Options().hexLogFile), logged);
+}
+
+TEST_F(TerminalSessionTest, ASettingsChangeReopensAnOpenPort)
+{
+    PtyPair pty;
+    session.Action(TerminalOpen, pty.DevicePath());
+    EXPECT_EQ(pty.LineSpeed(), 38400);
+    session.SelectBaud(5);
+    EXPECT_TRUE(session.Port().IsOpen());
+    EXPECT_EQ(view.status, QStringLiteral("9600,N,8,1"));
+    EXPECT_EQ(pty.LineSpeed(), 9600);
+    pty.Write("z");
+    EXPECT_TRUE(WaitUntil([&] { return session.AsciiHistory() == QStringLiteral("z"); }));
+}
+
+TEST_F(TerminalSessionTest, ALostLineClosesThePortWithoutEndlessReopening)
+{
+    PtyPair pty;
+    session.Action(TerminalOpen, pty.DevicePath());
+    pty.Vanish();
+    EXPECT_TRUE(WaitUntil([&] { return !session.Port().IsOpen(); }));
+    // It stays closed: the single reopen is spent or fails.
+    WaitUntil([] { return false; }, 100);
+    EXPECT_FALSE(session.Port().IsOpen());
+}
+
+} // namespace
+} // namespace morva::test

@@ -1,0 +1,149 @@
+// The terminal window: it answers the settings file as "frmTerminal", its options drive the
+// session's port, the close box goes to the SIO path, received data shows in the box, and a look
+// at each tab.
+#include "PtyPair.h"
+#include "comms/core/ComPortList.h"
+#include "shell/core/SettingsFile.h"
+#include "shell/core/SettingsLines.h"
+#include "support/Doubles.h"
+#include "terminal/ui/frmTerminal.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace morva::test {
+namespace {
+
+class CountingSio : public SioPath {
+public:
+    void PressSio() override { ++presses; }
+    int presses = 0;
+};
+
+class NoPorts : public PortLister {
+public:
+    QList<PresentPort> PresentPorts() const override { return {}; }
+};
+
+class TerminalWindowTest : public ::testing::Test {
+protected:
+    TerminalWindowTest()
+        : window(RegisterTerminalWindow(session, sio, ports))
+    {
+    }
+    ~TerminalWindowTest() override { delete window; }
+
+    StandInPanelReader panel;
+    TerminalSession session{panel};
+    CountingSio sio;
+    NoPorts ports;
+    frmTerminal* window;
+};
+
+TEST_F(TerminalWindowTest, ItOwnsTheTerminalSectionAndRoundTripsIt)
+{
+    ASSERT_EQ(dynamic_cast<frmTerminal*>(FindTerminalSettingsOwner()), window);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("SIO"));
+    EXPECT_EQ(window->StatusPanel()->text(), QStringLiteral("38400,N,8,1"));
+    EXPECT_TRUE(window->optBaud(7)->isChecked());
+    EXPECT_FALSE(window->optRxASCII()->isChecked());
+    EXPECT_FALSE(window->optRxHex()->isChecked());
+
+    // The placement lines as written, then the terminal's own.
+    ClearSettingsLines();
+    window->PutIni();
+    const QStringList lines = {"RXFORMAT=ASCII", "TXMSG1=Hello'0D'0A", "BAUDSELECT=4", "CHARSELECT=2", "LOGSENT=1"};
+    for (int i = 0; i < lines.size(); ++i)
+        SettingsLines()[7 + i] = lines.at(i);
+    SettingsLines()[7 + lines.size()] = QString();
+    SettingsLineIndex() = 1;
+    window->SetINI(SettingsLines());
+    EXPECT_TRUE(window->optRxASCII()->isChecked());
+    EXPECT_EQ(window->txtTx(1)->text(), QStringLiteral("Hello'0D'0A"));
+    EXPECT_TRUE(window->optBaud(4)->isChecked());
+    EXPECT_TRUE(window->optCharacter(2)->isChecked());
+    EXPECT_TRUE(window->chkLogSent()->isChecked());
+    EXPECT_EQ(window->StatusPanel()->text(), QStringLiteral("4800,O,7,1"));
+
+    window->show();
+    ClearSettingsLines();
+    window->PutIni();
+    EXPECT_FALSE(window->isVisible());
+    QStringList written;
+    for (int i = 1; !SettingsLines().at(i).isEmpty(); ++i)
+        written.append(SettingsLines().at(i));
+    EXPECT_TRUE(written.contains(QStringLiteral("VISIBLE=False"))) << written.join(u'|').toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral("TXMSG1=Hello'0D'0A")));
+    EXPECT_TRUE(written.contains(QStringLiteral("BAUDSELECT=4")));
+}
+
+TEST_F(TerminalWindowTest, OptionsReopenTheOpenPortAndTheCloseBoxPressesSio)
+{
+    PtyPair pty;
+    session.Action(TerminalOpen, pty.DevicePath());
+    EXPECT_TRUE(window->isVisible());
+    window->optBaud(6)->click();
+    window->optCharacter(3)->click();
+    EXPECT_EQ(window->StatusPanel()->text(), QStringLiteral("19200,E,8,1"));
+    EXPECT_TRUE(session.Port().IsOpen());
+    EXPECT_EQ(pty.LineSpeed(), 19200);
+
+    window->txtTx(0)->setText(QString());
+    QTest::keyClicks(window->txtTx(0), QStringLiteral("Hi'0D"));
+    EXPECT_EQ(window->lblCheckDisp()->text(), QStringLiteral("48 69 0D "));
+    window->cmdSend(0)->click();
+    EXPECT_EQ(pty.ReadFromProgram(3), QByteArray("Hi\r"));
+
+    // With no knowledge-base address set, the hint's double click opens nothing.
+    QTest::mouseDClick(window->findChild<QLabel*>(QStringLiteral("Label1")), Qt::LeftButton);
+    EXPECT_TRUE(Doubles().shell.opened.isEmpty());
+
+    window->close();
+    EXPECT_EQ(sio.presses, 1);
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(TerminalWindowTest, ReceivedDataShowsInTheChosenViewAndFreezes)
+{
+    PtyPair pty;
+    session.Action(TerminalOpen, pty.DevicePath());
+    pty.Write(QByteArray::fromHex("48656C6C6F0D0A01"));
+    ASSERT_TRUE(WaitUntil([&] { return window->txtRxData()->toPlainText() == QStringLiteral("48 65 6C 6C 6F 0D 0A 01 "); }));
+    window->optRxASCII()->click();
+    EXPECT_EQ(window->txtRxData()->toPlainText(), QStringLiteral("Hello\n'01 "));
+    window->cmdRxFreeze()->click();
+    EXPECT_EQ(window->cmdRxFreeze()->text(), QStringLiteral("Update"));
+    pty.Write("more");
+    ASSERT_TRUE(WaitUntil([&] { return session.AsciiHistory().endsWith(QStringLiteral("more")); }));
+    WaitUntil([] { return false; }, 120);
+    EXPECT_FALSE(window->txtRxData()->toPlainText().contains(QStringLiteral("more")));
+    window->cmdRxClear()->click();
+    EXPECT_TRUE(window->txtRxData()->toPlainText().isEmpty());
+}
+
+TEST_F(TerminalWindowTest, ALookAtEachTab)
+{
+    window->txtTx(0)->setText(QStringLiteral("Hello'0D'0A"));
+    session.AddThisLot(QByteArray::fromHex("48656C6C6F0D0A01") + QByteArray(40, 'x'));
+    window->UpDateRxDisplayDebug();
+    window->UpdateCheckDisp(0);
+    window->show();
+    const QString folder = qEnvironmentVariable("TERMINAL_LOOK_DIR", QDir::temp().filePath(QStringLiteral("terminal-window")));
+    QDir().mkpath(folder);
+    for (int tab = 0; tab < 3; ++tab) {
+        window->SSTab1()->setCurrentIndex(tab);
+        const QImage image = window->grab().toImage();
+        EXPECT_FALSE(image.isNull());
+        image.save(QDir(folder).filePath(QStringLiteral("tab%1.png").arg(tab)));
+    }
+}
+
+} // namespace
+} // namespace morva::test
