@@ -1,4 +1,5 @@
 #include "PtyPair.h"
+#include "support/RawPty.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -13,17 +14,10 @@ namespace morva::test {
 
 PtyPair::PtyPair()
 {
-    char name[128] = {};
-    if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0)
-        qFatal("openpty failed");
-    path_ = QString::fromLatin1(name);
-    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
-    ::fcntl(master_, F_SETFD, FD_CLOEXEC);
-    ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
-    termios t{};
-    ::tcgetattr(slave_, &t);
-    cfmakeraw(&t);
-    ::tcsetattr(slave_, TCSANOW, &t);
+    const RawPty pty = OpenRawPty();
+    master_ = pty.master;
+    slave_ = pty.slave;
+    path_ = pty.path;
 }
 
 PtyPair::~PtyPair()

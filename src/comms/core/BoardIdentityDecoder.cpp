@@ -114,18 +114,7 @@ void BoardIdentityDecoder::DecodeIdentity(CommsLink& link, const QByteArray& rec
     Send(IOWindowName, IoSetBoardIO,
          {r.InputCountText, r.OutputCountText, Char(Byte(record, 11)), Char(Byte(record, 12)), comms.BoardName});
 
-    r.HighSpeedCapable = Byte(record, HighSpeedByte);
-    if (link.SettingsText() == CommsLink::Settings9600 && r.HighSpeedCapable >= 1 && link.Allow38K()) {
-        link.StepBaud('H'); // decoded again at the new speed, and identified then
-    } else {
-        r.Identified = -1;
-        if (link.LinkState() == LinkConnecting)
-            link.SetLinkState(LinkStopped);
-        link.Window().BroadcastLinkState(link.LinkState());
-        link.Window().ShowLinkButtons();
-    }
-    if (r.HighSpeedCapable > 0)
-        link.SetCrcDownloadMode(true);
+    link.SwitchSpeedOrIdentify(Byte(record, HighSpeedByte));
 
     r.ErrorCode = Byte(record, 15);
     if (r.ErrorCode != 0 && r.Identified == -1)

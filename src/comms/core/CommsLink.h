@@ -100,6 +100,11 @@ public:
     const QString& SettingsText() const { return settingsText_; }
     bool CrcDownloadMode() const { return crcDownloadMode_; }
     void SetCrcDownloadMode(bool on) { crcDownloadMode_ = on; }
+    // The end of an identification record's decoding: a board that can go faster, met at 9600
+    // with 38400 allowed, is asked for 38400 and identified when it answers there; otherwise it
+    // is identified now and the windows hear of the link state. A fast board downloads in CRC
+    // blocks.
+    void SwitchSpeedOrIdentify(int highSpeedCapable);
     bool Allow38K() const { return allow38K_; }
     void SetAllow38K(bool allow) { allow38K_ = allow; }
     QByteArray& ReceiveBuffer() { return receiveBuffer_; }

@@ -343,4 +343,21 @@ void CommsLink::HandleExtendedReply(const QByteArray& data)
     }
 }
 
+void CommsLink::SwitchSpeedOrIdentify(int highSpeedCapable)
+{
+    LinkRecord& r = Record();
+    r.HighSpeedCapable = highSpeedCapable;
+    if (SettingsText() == Settings9600 && highSpeedCapable >= 1 && Allow38K()) {
+        StepBaud('H'); // decoded again at the new speed, and identified then
+    } else {
+        r.Identified = -1;
+        if (LinkState() == LinkConnecting)
+            SetLinkState(LinkStopped);
+        Window().BroadcastLinkState(LinkState());
+        Window().ShowLinkButtons();
+    }
+    if (highSpeedCapable > 0)
+        SetCrcDownloadMode(true);
+}
+
 } // namespace morva

@@ -23,19 +23,7 @@ void MinimalIdentityDecoder::DecodeIdentity(CommsLink& link, const QByteArray& r
     if (record.size() < MinimumLength)
         return;
     decoded.append(record);
-    LinkRecord& r = link.Record();
-    r.HighSpeedCapable = record.size() >= HighSpeedByte ? quint8(record[HighSpeedByte - 1]) : 0;
-    if (link.SettingsText() == CommsLink::Settings9600 && r.HighSpeedCapable >= 1 && link.Allow38K()) {
-        link.StepBaud('H'); // identified at the next decode, at the new speed
-    } else {
-        r.Identified = -1;
-        if (link.LinkState() == LinkConnecting)
-            link.SetLinkState(LinkStopped);
-        link.Window().BroadcastLinkState(link.LinkState());
-        link.Window().ShowLinkButtons();
-    }
-    if (r.HighSpeedCapable > 0)
-        link.SetCrcDownloadMode(true);
+    link.SwitchSpeedOrIdentify(record.size() >= HighSpeedByte ? quint8(record[HighSpeedByte - 1]) : 0);
 }
 
 void StandInLinkWindow::BroadcastLinkState(int linkState)

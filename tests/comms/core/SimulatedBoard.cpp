@@ -1,4 +1,5 @@
 #include "SimulatedBoard.h"
+#include "support/RawPty.h"
 
 #include "comms/core/PeerTest.h"
 
@@ -73,19 +74,10 @@ QByteArray BoardIdentityRecord(int highSpeed)
 SimulatedBoard::SimulatedBoard()
     : identity(BoardIdentityRecord(0))
 {
-    char name[128] = {};
-    if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0)
-        qFatal("openpty failed");
-    path_ = QString::fromLatin1(name);
-    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
-    ::fcntl(master_, F_SETFD, FD_CLOEXEC);
-    ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
-    // Raw line from the start, so nothing is echoed or changed before the program opens it.
-    termios t{};
-    ::tcgetattr(slave_, &t);
-    cfmakeraw(&t);
-    cfsetspeed(&t, B9600);
-    ::tcsetattr(slave_, TCSANOW, &t);
+    const RawPty pty = OpenRawPty(B9600);
+    master_ = pty.master;
+    slave_ = pty.slave;
+    path_ = pty.path;
     notifier_ = new QSocketNotifier(master_, QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &SimulatedBoard::OnReadable);
 }
