@@ -123,7 +123,9 @@ private:
     OperandSymbolSource& operands_;
     DataMemoryView* view_ = nullptr;
     DataMemoryCells cells_ = {};
-    int endCopy_ = LoadLastAddress;
+    // The board's last data-memory address for the live memory panel: 127 (as the communications
+    // window sets it when it loads) until a board reports its size.
+    int endCopy_ = 127;
     int displayRadix_ = 4;
     QString formatCaption_ = QStringLiteral("Format");
     bool rememberedVisible_ = true;

@@ -138,6 +138,7 @@ TEST_F(DataMemoryTest, SizesKeepTheCellsAndRenewTheLabels)
 {
     memory.StoreByte(200, 9);
     State().peripherals.DataMemoryLabels[3].label = QStringLiteral("Old");
+    EXPECT_EQ(memory.DataMemoryEndCopy(), 127) << "the live panel's bound until a board reports its size";
     CallArgs size(1);
     size.setCharCode(1, 128);
     memory.CallForm(DataMemSetMemorySize, size);
