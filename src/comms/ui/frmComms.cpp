@@ -1,5 +1,7 @@
 #include "comms/ui/frmComms.h"
 
+#include <functional>
+
 #include "comms/core/LiveMemory.h"
 #include "peripherals/devices/ui/frmFPoint.h"
 
@@ -189,28 +191,25 @@ void frmComms::buildLivePanel()
     tmrMorvaLink_.setObjectName(QStringLiteral("tmrMorvaLink"));
     connect(&tmrMorvaLink_, &QTimer::timeout, this, &frmComms::RequestLiveFetch);
 
-    const auto typed = [this](QLineEdit* box, void (LiveMemory::*apply)(const QString&)) {
-        connect(box, &QLineEdit::editingFinished, this, [this, box, apply] {
-            (live_.*apply)(box->text());
-            ShowLiveRange();
-        });
+    // A range box applies its text when it is left or Enter is pressed.
+    connect(txtStartAddress_, &QLineEdit::editingFinished, this, [this] {
+        live_.SetLiveStart(txtStartAddress_->text());
+        ShowLiveRange();
+    });
+    connect(txtEndAddr_, &QLineEdit::editingFinished, this, [this] {
+        live_.SetLiveEnd(txtEndAddr_->text());
+        ShowLiveRange();
+    });
+    const auto stepped = [this](TwoButtonSpinner* spinner, std::function<void()> up, std::function<void()> down) {
+        connect(spinner, &TwoButtonSpinner::upClicked, this, up);
+        connect(spinner, &TwoButtonSpinner::downClicked, this, down);
     };
-    typed(txtStartAddress_, &LiveMemory::SetLiveStart);
-    typed(txtEndAddr_, &LiveMemory::SetLiveEnd);
-    const auto stepped = [this](TwoButtonSpinner* spinner, void (LiveMemory::*up)(), void (LiveMemory::*down)(),
-                                void (frmComms::*show)()) {
-        connect(spinner, &TwoButtonSpinner::upClicked, this, [this, up, show] {
-            (live_.*up)();
-            (this->*show)();
-        });
-        connect(spinner, &TwoButtonSpinner::downClicked, this, [this, down, show] {
-            (live_.*down)();
-            (this->*show)();
-        });
-    };
-    stepped(spnStartAddress_, &LiveMemory::StartUp, &LiveMemory::StartDown, &frmComms::ShowLiveRange);
-    stepped(spnByteCount_, &LiveMemory::CountUp, &LiveMemory::CountDown, &frmComms::ShowLiveRange);
-    stepped(Spin1_, &LiveMemory::IntervalUp, &LiveMemory::IntervalDown, &frmComms::ShowLiveInterval);
+    stepped(
+        spnStartAddress_, [this] { live_.StartUp(); ShowLiveRange(); }, [this] { live_.StartDown(); ShowLiveRange(); });
+    stepped(
+        spnByteCount_, [this] { live_.CountUp(); ShowLiveRange(); }, [this] { live_.CountDown(); ShowLiveRange(); });
+    stepped(
+        Spin1_, [this] { live_.IntervalUp(); ShowLiveInterval(); }, [this] { live_.IntervalDown(); ShowLiveInterval(); });
     connect(txtMorvaLinkInterval_, &QLineEdit::textChanged, this, &frmComms::ShowLiveInterval);
     connect(cmdGet_, &QPushButton::clicked, this, &frmComms::RequestLiveFetch);
     connect(cmdPut_, &QPushButton::clicked, this, [this] { live_.Put(model_.Shown().livePanelShown); });
