@@ -63,6 +63,7 @@
 #include "simulator/core/SimulatorStartup.h"
 #include "simulator/core/StandInPorts.h"
 #include "simulator/ui/frmVP.h"
+#include "terminal/core/PanelEmulator.h"
 #include "terminal/ui/frmTerminal.h"
 #include "translator/core/TranslatorSymbols.h"
 #include "translator/ui/frmCompiler.h"
@@ -194,10 +195,11 @@ int main(int argc, char** argv)
     morva::ModulePanels commsPanels;
     morva::CommsWindowModel commsWindow(commsPanels);
     morva::BoardIdentityDecoder boardIdentity(commsWindow);
-    // The terminal: its own port, lent by the link through Action; its panel reader is a
-    // stand-in until the panel emulator.
-    morva::StandInPanelReader panelReader;
-    morva::TerminalSession terminal(panelReader);
+    // The terminal: its own port, lent by the link through Action; what it receives also goes
+    // to the panel emulator, whose replies go out on the same port.
+    morva::PanelEmulator panel;
+    morva::TerminalSession terminal(panel.Reader());
+    panel.AttachReplies(&terminal);
     morva::CommsLink boardLink(morva::LinkParts{.points = &boardPoints,
                                                 .analog = &boardAnalog,
                                                 .identity = &boardIdentity,

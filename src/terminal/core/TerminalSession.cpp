@@ -184,6 +184,12 @@ void TerminalSession::AddThisLot(const QByteArray& chunk)
     panel_.SplitPanelMessages(panelInput_);
 }
 
+void TerminalSession::SendPanelReply(const QByteArray& bytes)
+{
+    if (port_.IsOpen())
+        port_.Write(bytes);
+}
+
 QString TerminalSession::ShownText() const
 {
     return options_.rxView == RxView::Ascii ? asciiShown_ : hexShown_;

@@ -6,6 +6,7 @@
 // file dialog. The board link opens and closes the terminal through Action.
 #include "comms/core/LinkServices.h"
 #include "comms/core/SerialPortControl.h"
+#include "terminal/core/PanelReplies.h"
 #include "terminal/core/TerminalOptions.h"
 
 #include <QByteArray>
@@ -42,13 +43,6 @@ public:
     virtual void SplitPanelMessages(QByteArray& panelInput) = 0;
 };
 
-// Until the panel emulator: the buffer is left as it is.
-class StandInPanelReader : public PanelMessageReader {
-public:
-    void SplitPanelMessages(QByteArray&) override { ++calls; }
-    int calls = 0;
-};
-
 inline constexpr qsizetype AsciiHistoryKeep = 20000;
 inline constexpr qsizetype HexHistoryMost = 10000;
 inline constexpr qsizetype PanelInputKeep = 1000;
@@ -61,7 +55,7 @@ inline const QString ReminderTitle = QStringLiteral("Reminder");
 QString ReminderText();
 QString ClosedPortNote();
 
-class TerminalSession : public QObject, public TerminalPortUser {
+class TerminalSession : public QObject, public TerminalPortUser, public PanelReplySink {
     Q_OBJECT
 public:
     TerminalSession(PanelMessageReader& panel, QObject* parent = nullptr);
@@ -98,6 +92,8 @@ public:
     // What the receive box shows in the chosen view.
     QString ShownText() const;
     const QByteArray& PanelInputBuffer() const { return panelInput_; }
+    // A panel reply on the port as it is; lost when the port is closed.
+    void SendPanelReply(const QByteArray& bytes) override;
     bool Frozen() const { return frozen_; }
     void ToggleFreeze() { frozen_ = !frozen_; }
     void ClearReceived();

@@ -23,6 +23,13 @@ public:
     int changes = 0;
 };
 
+// Counts the chunks handed to the panel and leaves the buffer as it is.
+class CountingReader : public PanelMessageReader {
+public:
+    void SplitPanelMessages(QByteArray&) override { ++calls; }
+    int calls = 0;
+};
+
 QByteArray fileBytes(const QString& name)
 {
     QFile file(name);
@@ -54,7 +61,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    StandInPanelReader panel;
+    CountingReader panel;
     RecordingView view;
     TerminalSession session{panel};
 };

@@ -6,6 +6,7 @@
 #include "shell/core/SettingsFile.h"
 #include "shell/core/SettingsLines.h"
 #include "support/Doubles.h"
+#include "terminal/core/PanelReader.h"
 #include "terminal/ui/frmTerminal.h"
 
 #include <QCheckBox>
@@ -40,7 +41,7 @@ protected:
     }
     ~TerminalWindowTest() override { delete window; }
 
-    StandInPanelReader panel;
+    PanelReader panel;
     TerminalSession session{panel};
     CountingSio sio;
     NoPorts ports;
