@@ -215,7 +215,7 @@ int main(int argc, char** argv)
     morva::SetPortWindow setPort(portLister, boardLink, commsWindow);
     // The terminal window, closed through the communications window's SIO button.
     morva::CommsSioButton sioButton(commsWindow);
-    QPointer<QWidget> terminalWindow = morva::RegisterTerminalWindow(terminal, sioButton, portLister);
+    QPointer<QWidget> terminalWindow = morva::RegisterTerminalWindow(terminal, panel, sioButton, portLister);
     morva::SimulatorRunFactory runs(simulator);
     morva::Documents().SetRunFactory(&runs);
 

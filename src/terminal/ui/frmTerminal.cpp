@@ -79,9 +79,11 @@ protected:
 
 } // namespace
 
-frmTerminal::frmTerminal(TerminalSession& session, SioPath& sio, const PortLister& ports, QWidget* parent)
+frmTerminal::frmTerminal(TerminalSession& session, PanelEmulator& panel, SioPath& sio, const PortLister& ports,
+                         QWidget* parent)
     : QWidget(parent)
     , session_(session)
+    , panel_(panel)
     , sio_(sio)
     , ports_(ports)
 {
@@ -462,9 +464,10 @@ void CommsSioButton::PressSio()
     comms_.TerminalClicked();
 }
 
-frmTerminal* RegisterTerminalWindow(TerminalSession& session, SioPath& sio, const PortLister& ports)
+frmTerminal* RegisterTerminalWindow(TerminalSession& session, PanelEmulator& panel, SioPath& sio,
+                                    const PortLister& ports)
 {
-    auto* window = new frmTerminal(session, sio, ports);
+    auto* window = new frmTerminal(session, panel, sio, ports);
     RegisterWhileWindowLives(QStringLiteral("frmTerminal"), *window, *window);
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, &QObject::deleteLater);
     return window;

@@ -8,6 +8,7 @@
 #include "shell/core/SettingsFile.h"
 #include "shell/core/WindowPlacement.h"
 #include "shell/core/WindowRegistry.h"
+#include "terminal/core/PanelEmulator.h"
 #include "terminal/core/SioPath.h"
 #include "terminal/core/TerminalSession.h"
 
@@ -40,7 +41,8 @@ class frmTerminal : public QWidget,
                     public LogFilePicker {
     Q_OBJECT
 public:
-    frmTerminal(TerminalSession& session, SioPath& sio, const PortLister& ports, QWidget* parent = nullptr);
+    frmTerminal(TerminalSession& session, PanelEmulator& panel, SioPath& sio, const PortLister& ports,
+                QWidget* parent = nullptr);
     ~frmTerminal() override;
 
     int CallForm(int code, CallArgs& args) override;
@@ -98,6 +100,7 @@ private:
     void SelectSettingOptions();
 
     TerminalSession& session_;
+    PanelEmulator& panel_;
     SioPath& sio_;
     const PortLister& ports_;
     std::unique_ptr<WidgetPlacement> placement_;
@@ -146,6 +149,7 @@ private:
 
 // Makes the terminal window, loads it on the link's port and registers it as "frmTerminal" (so
 // the settings file reaches it) until it is destroyed; it is deleted when the program quits.
-frmTerminal* RegisterTerminalWindow(TerminalSession& session, SioPath& sio, const PortLister& ports);
+frmTerminal* RegisterTerminalWindow(TerminalSession& session, PanelEmulator& panel, SioPath& sio,
+                                    const PortLister& ports);
 
 } // namespace morva

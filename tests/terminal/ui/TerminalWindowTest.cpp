@@ -6,7 +6,7 @@
 #include "shell/core/SettingsFile.h"
 #include "shell/core/SettingsLines.h"
 #include "support/Doubles.h"
-#include "terminal/core/PanelReader.h"
+#include "terminal/core/PanelEmulator.h"
 #include "terminal/ui/frmTerminal.h"
 
 #include <QCheckBox>
@@ -36,13 +36,13 @@ public:
 class TerminalWindowTest : public ::testing::Test {
 protected:
     TerminalWindowTest()
-        : window(RegisterTerminalWindow(session, sio, ports))
+        : window(RegisterTerminalWindow(session, panel, sio, ports))
     {
     }
     ~TerminalWindowTest() override { delete window; }
 
-    PanelReader panel;
-    TerminalSession session{panel};
+    PanelEmulator panel;
+    TerminalSession session{panel.Reader()};
     CountingSio sio;
     NoPorts ports;
     frmTerminal* window;
