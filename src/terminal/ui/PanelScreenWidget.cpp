@@ -16,7 +16,7 @@ constexpr int DesignHeight = 6015;
 
 int pixels(double twips)
 {
-    return int(std::lround(twips / PanelScreenWidget::TwipsPerPixel));
+    return int(std::lround(twips / TwipsPerPixel));
 }
 
 QColor qcolour(PanelColour c)

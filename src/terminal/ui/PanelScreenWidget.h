@@ -2,6 +2,7 @@
 // The panel's screen, "picHMI1": a picture that keeps what is drawn on it, inside a sunken
 // border of two pixels, with the title label above it. Twips are 15 to the pixel; the screen
 // font is the system's fixed font.
+#include "shell/core/Twips.h"
 #include "terminal/core/PanelSurface.h"
 
 #include <QImage>
@@ -14,7 +15,6 @@ namespace morva {
 class PanelScreenWidget : public QWidget, public PanelSurface {
     Q_OBJECT
 public:
-    static constexpr int TwipsPerPixel = 15;
     static constexpr int BorderPixels = 2;
     // The picture's colours as it is made: white text on black.
     static constexpr PanelColour DesignForeColour = 16777215;

@@ -17,12 +17,10 @@ namespace morva {
 
 namespace {
 
-constexpr int TwipsPerPixel = PanelScreenWidget::TwipsPerPixel;
-
 // A rectangle given in twips, in pixels.
 QRect twipsRect(int x, int y, int w, int h)
 {
-    return QRect(x / TwipsPerPixel, y / TwipsPerPixel, w / TwipsPerPixel, h / TwipsPerPixel);
+    return QRect(TwipsToPixels(x), TwipsToPixels(y), TwipsToPixels(w), TwipsToPixels(h));
 }
 
 QPushButton* makeTool(QWidget* parent, const char* name, const QString& caption, const QRect& place,
@@ -57,7 +55,7 @@ PanelTab::PanelTab(PanelEmulator& panel, QWidget* parent)
     , panel_(panel)
 {
     setObjectName(QStringLiteral("PanelTalkTab"));
-    setMinimumSize((TracePaneLeft + TracePaneWidth) / TwipsPerPixel + 8, (TracePaneTop + TracePaneHeight) / TwipsPerPixel + 8);
+    setMinimumSize(TwipsToPixels(TracePaneLeft + TracePaneWidth) + 8, TwipsToPixels(TracePaneTop + TracePaneHeight) + 8);
 
     lblHMITitle_ = new QLabel(QStringLiteral("Title"), this);
     lblHMITitle_->setObjectName(QStringLiteral("lblHMITitle"));
@@ -74,7 +72,7 @@ PanelTab::PanelTab(PanelEmulator& panel, QWidget* parent)
     lblHMITitle_->installEventFilter(this);
 
     picHMI1_ = new PanelScreenWidget(lblHMITitle_, this);
-    picHMI1_->move(ScreenLeft / TwipsPerPixel, ScreenTop / TwipsPerPixel);
+    picHMI1_->move(TwipsToPixels(ScreenLeft), TwipsToPixels(ScreenTop));
 
     const auto toolAt = [](int y) { return twipsRect(ToolLeft, y, ToolWidth, ToolHeight); };
     cmdHMIConnect_ = makeTool(this, "cmdHMIConnect", QStringLiteral("Connect"), toolAt(480),
