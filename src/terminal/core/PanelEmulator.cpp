@@ -1,5 +1,7 @@
 #include "terminal/core/PanelEmulator.h"
 
+#include "hash/core/PanelTalk.h"
+
 namespace morva {
 
 PanelEmulator::PanelEmulator()
@@ -15,6 +17,47 @@ void PanelEmulator::SendPanelReply(const QByteArray& bytes)
 
 void PanelEmulator::bindLetters()
 {
+    // The screen.
+    reader_.Bind(char(PanelLetter::Print), [this](const PanelFields& f) { screen_.DoHMIText(f[1]); });
+    reader_.Bind(char(PanelLetter::CursorRelative), [this](const PanelFields& f) { screen_.DoHMIMoveCursor(f[1], f[2]); });
+    reader_.Bind(char(PanelLetter::Cursor), [this](const PanelFields& f) { screen_.DoHMISetCursor(f[1], f[2]); });
+    reader_.Bind(char(PanelLetter::PushColours), [this](const PanelFields&) { screen_.DoHMIPushColours(); });
+    reader_.Bind(char(PanelLetter::PopColours), [this](const PanelFields&) { screen_.DoHMIPopColours(); });
+    reader_.Bind(char(PanelLetter::Foreground), [this](const PanelFields& f) { screen_.DoHMISetFGRGB(f[1], f[2], f[3]); });
+    reader_.Bind(char(PanelLetter::Background), [this](const PanelFields& f) { screen_.DoHMISetBGRGB(f[1], f[2], f[3]); });
+    reader_.Bind(char(PanelLetter::Colours), [this](const PanelFields& f) { screen_.DoHMISetColours(f[1], f[2]); });
+    reader_.Bind(char(PanelLetter::ClearScreen), [this](const PanelFields&) { screen_.DoHMIClear(); });
+    reader_.Bind(char(PanelLetter::Reset), [this](const PanelFields&) { DoHMIReset(); });
+    reader_.Bind(char(PanelLetter::ScreenWidth), [this](const PanelFields& f) { screen_.DoHMIWidth(f[1], f[2]); });
+    reader_.Bind(char(PanelLetter::Rulers), [this](const PanelFields&) { screen_.DoHMIRulers(); });
+    reader_.Bind(char(PanelLetter::Enables), [this](const PanelFields& f) { screen_.DoHMIEnables(f[1]); });
 }
+
+// --- The screen ---
+
+void PanelEmulator::DoHMIReset()
+{
+    resetButtons();
+    screen_.ResetScreen();
+}
+
+void PanelEmulator::resetButtons()
+{
+    // LEAD: the buttons' reset goes here, before the screen's.
+}
+
+void PanelEmulator::ChooseAspectRatio(int index)
+{
+    if (index >= 0 && index < PanelAspectCount)
+        screen_.ChooseAspect(PanelAspect(index));
+    SendConnectReply();
+}
+
+void PanelEmulator::SendConnectReply()
+{
+    morva::SendConnectReply(*this);
+}
+
+// --- end of the screen ---
 
 } // namespace morva

@@ -4,6 +4,7 @@
 // letter to the operation of its part and carries out what involves more than one part.
 #include "terminal/core/PanelReader.h"
 #include "terminal/core/PanelReplies.h"
+#include "terminal/core/PanelScreen.h"
 
 namespace morva {
 
@@ -16,11 +17,25 @@ public:
     void AttachReplies(PanelReplySink* sink) { replies_ = sink; }
     void SendPanelReply(const QByteArray& bytes) override;
 
+    // --- The screen: text, cursor, colours, width, rulers and the tool controls ---
+    PanelScreen& Screen() { return screen_; }
+    // Letter S and "Reset": the buttons' reset, then the screen's.
+    void DoHMIReset();
+    // An "A/R" button: the shape's row table at the current width, then the connect reply.
+    void ChooseAspectRatio(int index);
+    // "Connect": 06 04, as the panel sends when its link comes up.
+    void SendConnectReply();
+    // --- end of the screen ---
+
 private:
     void bindLetters();
+    // The buttons' part of a panel reset (forget the pressed button, F1 to F8, hide the rest).
+    void resetButtons();
 
     PanelReader reader_;
     PanelReplySink* replies_ = nullptr;
+    // The screen.
+    PanelScreen screen_{*this};
 };
 
 } // namespace morva

@@ -8,6 +8,8 @@
 #include "shell/core/SettingsLines.h"
 #include "shell/ui/RegisteredModel.h"
 #include "shell/ui/WidgetPlacement.h"
+#include "terminal/ui/PanelScreenWidget.h"
+#include "terminal/ui/PanelTab.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -32,6 +34,9 @@ namespace {
 
 // The views follow the model at most this often.
 constexpr int RefreshMs = 50;
+
+// The tabs in their order.
+constexpr int TerminalTabIndex = 0;
 
 const QString FreezeCaption = QStringLiteral("Freeze");
 const QString UpdateCaption = QStringLiteral("Update");
@@ -116,10 +121,14 @@ frmTerminal::frmTerminal(TerminalSession& session, PanelEmulator& panel, SioPath
     session_.AttachPicker(this);
     session_.Load(State().comms.ComPortNumber);
     showOptions();
+
+    panel_.Screen().AttachControls(this);
+    panelTab_->LoadPanel();
 }
 
 frmTerminal::~frmTerminal()
 {
+    panel_.Screen().AttachControls(nullptr);
     session_.AttachView(nullptr);
     session_.AttachPicker(nullptr);
 }
@@ -232,16 +241,51 @@ QWidget* frmTerminal::makeTerminalTab()
 
 QWidget* frmTerminal::makePanelTab()
 {
-    // The panel emulator's screen comes with the emulator; the tab keeps its place.
-    auto* tab = new QWidget;
-    auto* layout = new QVBoxLayout(tab);
-    auto* screen = new QLabel(tab);
-    screen->setObjectName(QStringLiteral("picHMI1"));
-    screen->setMinimumSize(400, 300);
-    screen->setStyleSheet(QStringLiteral("background: black;"));
-    layout->addWidget(screen);
-    layout->addStretch();
-    return tab;
+    panelTab_ = new PanelTab(panel_);
+    return panelTab_;
+}
+
+QWidget* frmTerminal::picHMI1() const
+{
+    return panelTab_->picHMI1();
+}
+
+QPushButton* frmTerminal::cmdSetRTC() const
+{
+    return panelTab_->cmdSetRTC();
+}
+
+QPushButton* frmTerminal::cmdShowTrace() const
+{
+    return panelTab_->cmdShowTrace();
+}
+
+void frmTerminal::ShowPanelTools(unsigned groups)
+{
+    panelTab_->ShowTools(groups);
+    // Without the terminal's controls only the panel's rows of the "Files" frame show.
+    const bool terminal = (groups & PanelTools::Terminal) != 0;
+    SSTab1_->setTabVisible(TerminalTabIndex, terminal);
+    findChild<QGroupBox*>(QStringLiteral("fraCommsParameters"))->setVisible(terminal);
+    auto* files = findChild<QGroupBox*>(QStringLiteral("fraLogFiles"));
+    auto* grid = static_cast<QGridLayout*>(files->layout());
+    for (QLineEdit* box : {txtASCIILogFileName_, txtHexLogFileName_}) {
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(grid->indexOf(box), &row, &column, &rowSpan, &columnSpan);
+        for (int c = 0; c < grid->columnCount(); ++c)
+            if (QLayoutItem* item = grid->itemAtPosition(row, c); item && item->widget())
+                item->widget()->setVisible(terminal);
+    }
+}
+
+void frmTerminal::ShowComPortFrame(bool shown)
+{
+    findChild<QGroupBox*>(QStringLiteral("fraCommPort"))->setVisible(shown);
+}
+
+void frmTerminal::ShowWidthText(int width)
+{
+    panelTab_->txtSetWidth()->setText(QString::number(width));
 }
 
 QWidget* frmTerminal::makeSettingsTab()

@@ -8,6 +8,7 @@
 #include "shell/core/SettingsFile.h"
 #include "shell/core/WindowPlacement.h"
 #include "shell/core/WindowRegistry.h"
+#include "terminal/core/PanelControlsView.h"
 #include "terminal/core/PanelEmulator.h"
 #include "terminal/core/SioPath.h"
 #include "terminal/core/TerminalSession.h"
@@ -30,6 +31,7 @@ class QTabWidget;
 
 namespace morva {
 
+class PanelTab;
 class PortLister;
 class WidgetPlacement;
 
@@ -38,7 +40,8 @@ class frmTerminal : public QWidget,
                     public HasPlacement,
                     public TerminalSettingsOwner,
                     public TerminalView,
-                    public LogFilePicker {
+                    public LogFilePicker,
+                    public PanelControlsView {
     Q_OBJECT
 public:
     frmTerminal(TerminalSession& session, PanelEmulator& panel, SioPath& sio, const PortLister& ports,
@@ -88,6 +91,17 @@ public:
     QLabel* StatusPanel() const { return statusPanel_; }
     QStatusBar* StatusBar1() const { return StatusBar1_; }
 
+    // The "PanelTalk (tm)" tab and the controls on it that others connect.
+    PanelTab* panelTab() const { return panelTab_; }
+    QWidget* picHMI1() const;
+    QPushButton* cmdSetRTC() const;
+    QPushButton* cmdShowTrace() const;
+
+    // PanelControlsView: the tool controls a board program shows and hides.
+    void ShowPanelTools(unsigned groups) override;
+    void ShowComPortFrame(bool shown) override;
+    void ShowWidthText(int width) override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -131,6 +145,7 @@ private:
     QLineEdit* txtHMITraceFileName_;
     QStatusBar* StatusBar1_;
     QLabel* statusPanel_;
+    PanelTab* panelTab_;
 };
 
 // The communications window's SIO button.

@@ -1,0 +1,179 @@
+// The "PanelTalk (tm)" tab: messages that arrive on the terminal draw into the screen, the tool
+// buttons drive it, and a board program's enables hide controls that Shift and a click on the
+// title bring back.
+#include "comms/core/ComPortList.h"
+#include "hash/core/PanelTalk.h"
+#include "support/Doubles.h"
+#include "terminal/core/PanelEmulator.h"
+#include "terminal/ui/PanelScreenWidget.h"
+#include "terminal/ui/PanelTab.h"
+#include "terminal/ui/frmTerminal.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace morva::test {
+namespace {
+
+class NoPorts : public PortLister {
+public:
+    QList<PresentPort> PresentPorts() const override { return {}; }
+};
+
+class NoSio : public SioPath {
+public:
+    void PressSio() override {}
+};
+
+class PanelTabTest : public ::testing::Test {
+protected:
+    PanelTabTest()
+        : window(RegisterTerminalWindow(session, panel, sio, ports))
+        , tab(window->panelTab())
+        , screen(*tab->picHMI1())
+    {
+    }
+    ~PanelTabTest() override { delete window; }
+
+    void receive(PanelLetter letter, const QList<QByteArray>& fields = {})
+    {
+        session.AddThisLot(PanelTalkMessage{char(letter), fields}.Encode());
+    }
+
+    PanelEmulator panel;
+    TerminalSession session{panel.Reader()};
+    NoSio sio;
+    NoPorts ports;
+    frmTerminal* window;
+    PanelTab* tab;
+    PanelScreenWidget& screen;
+};
+
+QRect pixelsOf(int x, int y, int w, int h)
+{
+    return QRect(x / 15, y / 15, w / 15, h / 15);
+}
+
+TEST_F(PanelTabTest, TheWindowLoadsTheScreenAt40ColumnsOf3To2)
+{
+    EXPECT_EQ(panel.Screen().PanelWidth(), 40);
+    EXPECT_EQ(panel.Screen().PanelRows(), 26);
+    EXPECT_EQ(tab->lblHMITitle()->text(), QStringLiteral("--"));
+    EXPECT_EQ(tab->lblHMITitle()->width(), screen.width());
+    EXPECT_EQ(window->picHMI1(), &screen);
+    EXPECT_TRUE(tab->optAspectRatio(1)->isChecked());
+    // The rows fill the room above "Show trace" without passing it.
+    const int bottom = screen.y() + screen.height();
+    EXPECT_LE(bottom, tab->cmdShowTrace()->y());
+    EXPECT_GT(bottom, tab->cmdShowTrace()->y() - 2 * panel.Screen().CharHeight() / 15);
+    EXPECT_EQ(screen.Image().pixelColor(5, 5), QColor(Qt::black));
+}
+
+TEST_F(PanelTabTest, MessagesOnTheTerminalDrawIntoThePicture)
+{
+    receive(PanelLetter::ScreenWidth, {"20", "\x14"});
+    EXPECT_EQ(screen.width(), qRound((20 * panel.Screen().CharWidth() + screen.BorderWidth()) / 15));
+    receive(PanelLetter::Background, {"255", "0", "0"});
+    receive(PanelLetter::Cursor, {"2", "3"});
+    receive(PanelLetter::Print, {"MM"});
+
+    const PanelScreen& s = panel.Screen();
+    const QRect box = pixelsOf(s.CursorX() - int(2 * s.CharWidth()), s.CursorY(), int(2 * s.CharWidth()),
+                               int(s.CharHeight()) - 15);
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_EQ(screen.Image().pixelColor(box.topLeft()), QColor(Qt::red));
+    EXPECT_EQ(screen.Image().pixelColor(box.topLeft() - QPoint(1, 1)), QColor(Qt::black));
+    bool letterDrawn = false;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            letterDrawn = letterDrawn || screen.Image().pixelColor(x, y) == QColor(Qt::white);
+    EXPECT_TRUE(letterDrawn);
+
+    tab->cmdHMICLS()->click();
+    EXPECT_EQ(screen.Image().pixelColor(0, 0), QColor(Qt::red));
+}
+
+TEST_F(PanelTabTest, ToolButtonsDriveTheScreen)
+{
+    tab->txtSetWidth()->setText(QStringLiteral("500"));
+    tab->cmdHMISetWidth()->click();
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_EQ(Doubles().messages.boxes.first().title, QStringLiteral("Limit exceeded"));
+    EXPECT_EQ(panel.Screen().PanelWidth(), 107);
+    EXPECT_EQ(tab->txtSetWidth()->text(), QStringLiteral("107"));
+
+    tab->optAspectRatio(3)->click();
+    EXPECT_TRUE(tab->optAspectRatio(3)->isChecked());
+    EXPECT_FALSE(tab->optAspectRatio(1)->isChecked());
+    EXPECT_EQ(panel.Screen().PanelWidth(), 107);
+    EXPECT_EQ(panel.Screen().PanelRows(), 77);
+
+    tab->cmdHMIRulers()->click();
+    EXPECT_EQ(screen.Image().pixelColor(0, 0), QColor(Qt::cyan));
+    tab->cmdHMIReset()->click();
+    EXPECT_EQ(screen.Image().pixelColor(0, 0), QColor(Qt::black));
+}
+
+TEST_F(PanelTabTest, EnablesHideControlsAndShiftClickOnTheTitleShowsThemAgain)
+{
+    QGroupBox* comms = window->findChild<QGroupBox*>(QStringLiteral("fraCommsParameters"));
+    QGroupBox* comPort = window->findChild<QGroupBox*>(QStringLiteral("fraCommPort"));
+    QLineEdit* hexLog = window->txtHexLogFileName();
+    QWidget* tools[] = {tab->cmdHMIConnect(), tab->cmdHMIReset(), tab->cmdHMICLS(),     tab->cmdHMIRulers(),
+                        tab->fraAspectRatio(), tab->txtSetWidth(),  tab->cmdHMISetWidth(), tab->cmdShowTrace()};
+
+    receive(PanelLetter::Enables, {"0"});
+    for (QWidget* tool : tools)
+        EXPECT_TRUE(tool->isHidden()) << tool->objectName().toStdString();
+    EXPECT_FALSE(tab->cmdSetRTC()->isHidden());
+    EXPECT_FALSE(window->SSTab1()->isTabVisible(0));
+    EXPECT_TRUE(comms->isHidden());
+    EXPECT_TRUE(hexLog->isHidden());
+    EXPECT_FALSE(window->findChild<QLineEdit*>(QStringLiteral("txtHMITraceFileName"))->isHidden());
+
+    // Only Shift, without Ctrl or Alt, counts.
+    QTest::mouseClick(tab->lblHMITitle(), Qt::LeftButton);
+    QTest::mouseClick(tab->lblHMITitle(), Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_TRUE(tab->cmdHMIConnect()->isHidden());
+
+    comPort->show();
+    QTest::mouseClick(tab->lblHMITitle(), Qt::LeftButton, Qt::ShiftModifier);
+    for (QWidget* tool : tools)
+        EXPECT_FALSE(tool->isHidden()) << tool->objectName().toStdString();
+    EXPECT_TRUE(window->SSTab1()->isTabVisible(0));
+    EXPECT_FALSE(comms->isHidden());
+    EXPECT_FALSE(hexLog->isHidden());
+    EXPECT_TRUE(comPort->isHidden());
+
+    receive(PanelLetter::Enables, {"41"}); // "Connect" and "Show trace"
+    EXPECT_FALSE(tab->cmdHMIConnect()->isHidden());
+    EXPECT_FALSE(tab->cmdShowTrace()->isHidden());
+    EXPECT_TRUE(tab->cmdHMIReset()->isHidden());
+}
+
+TEST_F(PanelTabTest, ALookAtThePanel)
+{
+    receive(PanelLetter::Rulers);
+    receive(PanelLetter::Cursor, {"3", "4"});
+    receive(PanelLetter::Colours, {"'FFFF00", "'0000A0"});
+    receive(PanelLetter::Print, {"Pump 3: 42.5 l/min"});
+    receive(PanelLetter::Cursor, {"C0", "C-5"});
+    receive(PanelLetter::Foreground, {"0", "255", "0"});
+    receive(PanelLetter::Print, {"Running"});
+    window->SSTab1()->setCurrentIndex(1);
+    window->show();
+    const QString folder = qEnvironmentVariable("TERMINAL_LOOK_DIR", QDir::temp().filePath(QStringLiteral("terminal-window")));
+    QDir().mkpath(folder);
+    const QImage image = window->grab().toImage();
+    EXPECT_FALSE(image.isNull());
+    image.save(QDir(folder).filePath(QStringLiteral("panel.png")));
+}
+
+} // namespace
+} // namespace morva::test
