@@ -2,6 +2,9 @@
 // The emulated operator panel as a whole: the reader of the board's messages, the parts of the
 // panel that the messages drive, and the reply path back to the board. It binds each message
 // letter to the operation of its part and carries out what involves more than one part.
+#include "terminal/core/PanelButtons.h"
+#include "terminal/core/PanelCanvas.h"
+#include "terminal/core/PanelDataEntry.h"
 #include "terminal/core/PanelReader.h"
 #include "terminal/core/PanelReplies.h"
 
@@ -16,11 +19,24 @@ public:
     void AttachReplies(PanelReplySink* sink) { replies_ = sink; }
     void SendPanelReply(const QByteArray& bytes) override;
 
+    // Buttons, bar graphs and data entry. Buttons and bars stand on the screen: until one is
+    // attached, O and Q do nothing.
+    void AttachCanvas(PanelCanvas* canvas) { canvas_ = canvas; }
+    PanelButtons& Buttons() { return buttons_; }
+    PanelDataEntry& DataEntry() { return dataEntry_; }
+    // The buttons' part of the panel reset.
+    void ResetButtons();
+
 private:
     void bindLetters();
 
     PanelReader reader_;
     PanelReplySink* replies_ = nullptr;
+
+    // Buttons, bar graphs and data entry.
+    PanelCanvas* canvas_ = nullptr;
+    PanelButtons buttons_{*this};
+    PanelDataEntry dataEntry_{*this};
 };
 
 } // namespace morva

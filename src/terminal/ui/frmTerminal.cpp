@@ -8,6 +8,8 @@
 #include "shell/core/SettingsLines.h"
 #include "shell/ui/RegisteredModel.h"
 #include "shell/ui/WidgetPlacement.h"
+#include "terminal/ui/PanelButtonControls.h"
+#include "terminal/ui/PanelDataEntryFrame.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -111,6 +113,12 @@ frmTerminal::frmTerminal(TerminalSession& session, PanelEmulator& panel, SioPath
     refresh_.setSingleShot(true);
     refresh_.setInterval(RefreshMs);
     connect(&refresh_, &QTimer::timeout, this, &frmTerminal::UpDateRxDisplayDebug);
+
+    // The panel's buttons on its screen, and its data entry over the screen.
+    if (auto* screen = findChild<QWidget*>(QStringLiteral("picHMI1"))) {
+        new PanelButtonControls(screen, panel_.Buttons());
+        new PanelDataEntryFrame(screen->parentWidget(), panel_.DataEntry());
+    }
 
     session_.AttachView(this);
     session_.AttachPicker(this);
