@@ -1,8 +1,9 @@
 #pragma once
-// For tests of the objects on the panel's screen: the fields of a message, and a screen with
-// fixed measures that records every filled rectangle.
+// For tests of the objects on the panel's screen: the fields of a message, a screen with fixed
+// measures that records every filled rectangle, and the replies to the board.
 #include "terminal/core/PanelCanvas.h"
 #include "terminal/core/PanelReader.h"
+#include "terminal/core/PanelReplies.h"
 
 #include <QList>
 #include <QStringList>
@@ -18,6 +19,12 @@ inline PanelFields Fields(const QStringList& texts)
         f.at(n++) = t;
     return f;
 }
+
+class RecordingReplies : public PanelReplySink {
+public:
+    void SendPanelReply(const QByteArray& bytes) override { replies.append(bytes); }
+    QList<QByteArray> replies;
+};
 
 struct FilledRect {
     int x, y, w, h;

@@ -1,6 +1,7 @@
 #include "terminal/core/PanelButtons.h"
 
 #include "shell/core/VbNumbers.h"
+#include "terminal/core/PanelCodeReplies.h"
 #include "terminal/core/PanelGeometry.h"
 
 #include <cmath>
@@ -238,16 +239,12 @@ void PanelButtons::ResetButtons(const PanelCanvas& canvas)
 
 void PanelButtons::sendCode(const PanelButton& button)
 {
-    replies_.SendPanelReply(button.Code.toLatin1() + PanelTalkByte::ReplyEnd);
+    replies_.SendPanelReply(CodeReply(button.Code));
 }
 
 void PanelButtons::sendData(const PanelButton& button, char data)
 {
-    QByteArray reply = button.Code.toLatin1();
-    reply += PanelTalkByte::ReplyData;
-    reply += data;
-    reply += PanelTalkByte::ReplyEnd;
-    replies_.SendPanelReply(reply);
+    replies_.SendPanelReply(CodeDataReply(button.Code, QByteArray(1, data)));
 }
 
 void PanelButtons::stopTimer()

@@ -3,6 +3,7 @@
 #include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
 #include "shell/core/VbNumbers.h"
+#include "terminal/core/PanelCodeReplies.h"
 
 #include <optional>
 
@@ -155,11 +156,7 @@ void PanelDataEntry::refuse(const QString& text, const QString& limit)
 
 void PanelDataEntry::reply(const QString& data)
 {
-    QByteArray bytes = code_.toLatin1();
-    bytes += PanelTalkByte::ReplyData;
-    bytes += data.toLatin1();
-    bytes += PanelTalkByte::ReplyEnd;
-    replies_.SendPanelReply(bytes);
+    replies_.SendPanelReply(CodeDataReply(code_, data.toLatin1()));
 }
 
 } // namespace morva

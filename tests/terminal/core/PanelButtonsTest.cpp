@@ -41,9 +41,9 @@ public:
 };
 
 // Every reply, and when it was sent on the timer's clock.
-class RecordingReplies : public PanelReplySink {
+class TimedReplies : public PanelReplySink {
 public:
-    explicit RecordingReplies(const HandTimer& clock)
+    explicit TimedReplies(const HandTimer& clock)
         : clock_(clock)
     {
     }
@@ -77,7 +77,7 @@ protected:
     void define(const QStringList& texts) { buttons.DoHMIButton(Fields(texts), canvas); }
 
     HandTimer timer;
-    RecordingReplies sink{timer};
+    TimedReplies sink{timer};
     RecordingButtonView view;
     RecordingCanvas canvas;
     PanelButtons buttons{sink};

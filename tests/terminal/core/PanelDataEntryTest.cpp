@@ -1,5 +1,6 @@
 // Data entry: the prompt with its limits, the keys the box takes, and OK and Cancel with their
 // replies and the boxes of an entry outside the limits.
+#include "PanelObjectsSupport.h"
 #include "support/Doubles.h"
 #include "terminal/core/PanelDataEntry.h"
 
@@ -8,12 +9,6 @@
 
 namespace morva::test {
 namespace {
-
-class RecordingReplies : public PanelReplySink {
-public:
-    void SendPanelReply(const QByteArray& bytes) override { replies.append(bytes); }
-    QList<QByteArray> replies;
-};
 
 class RecordingEntryView : public PanelDataEntryView {
 public:

@@ -8,12 +8,6 @@
 namespace morva::test {
 namespace {
 
-class RecordingReplies : public PanelReplySink {
-public:
-    void SendPanelReply(const QByteArray& bytes) override { replies.append(bytes); }
-    QList<QByteArray> replies;
-};
-
 class PanelEmulatorObjectsTest : public ::testing::Test {
 protected:
     PanelEmulatorObjectsTest() { panel.AttachReplies(&sink); }

@@ -30,12 +30,6 @@ public:
     QList<PresentPort> PresentPorts() const override { return {}; }
 };
 
-class RecordingReplies : public PanelReplySink {
-public:
-    void SendPanelReply(const QByteArray& bytes) override { replies.append(bytes); }
-    QList<QByteArray> replies;
-};
-
 class PanelButtonsWindowTest : public ::testing::Test {
 protected:
     PanelButtonsWindowTest()
