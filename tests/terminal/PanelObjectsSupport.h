@@ -1,7 +1,8 @@
 #pragma once
 // For tests of the objects on the panel's screen: the fields of a message, a screen with fixed
-// measures that records every filled rectangle, and the replies to the board.
+// measures that records every filled rectangle, bytes from the board and the replies to it.
 #include "terminal/core/PanelCanvas.h"
+#include "terminal/core/PanelEmulator.h"
 #include "terminal/core/PanelReader.h"
 #include "terminal/core/PanelReplies.h"
 
@@ -18,6 +19,13 @@ inline PanelFields Fields(const QStringList& texts)
     for (const QString& t : texts)
         f.at(n++) = t;
     return f;
+}
+
+// Bytes from the board, as one chunk.
+inline void Receive(PanelEmulator& panel, const QByteArray& bytes)
+{
+    QByteArray input = bytes;
+    panel.Reader().SplitPanelMessages(input);
 }
 
 class RecordingReplies : public PanelReplySink {

@@ -133,26 +133,24 @@ TEST_F(PanelButtonsTest, AMessageThatCannotBePlacedChangesNothing)
 
 TEST_F(PanelButtonsTest, PlacementKeepsAMarginInsideItsCells)
 {
+    struct Row {
+        QStringList fields;
+        int top, left, height, width;
+    };
     // Cells of 240 twips by 120: half a row above and below, a quarter column at each side.
-    define({"1", "2", "3", "3", "5"});
-    const PanelButton& b = buttons.Button(0);
-    EXPECT_EQ(b.Top, 600);
-    EXPECT_EQ(b.Left, 390);
-    EXPECT_EQ(b.Height, 480);
-    EXPECT_EQ(b.Width, 540);
-
-    // Fractions: of the screen, less the margins.
-    define({"2", "0.5", "-0", "0.5", "0.25"});
-    const PanelButton& c = buttons.Button(1);
-    EXPECT_EQ(c.Top, 3120);
-    EXPECT_EQ(c.Left, 4710);
-    EXPECT_EQ(c.Height, 2760);
-    EXPECT_EQ(c.Width, 1140);
-
-    // A button first defined without a place stands where the first one was designed.
-    define({"3"});
-    EXPECT_EQ(buttons.Button(2).Top, 360);
-    EXPECT_EQ(buttons.Button(2).Left, 720);
+    const Row rows[] = {
+        {{"1", "2", "3", "3", "5"}, 600, 390, 480, 540},
+        // Fractions are of the screen, less the margins; -0 is the last column.
+        {{"2", "0.5", "-0", "0.5", "0.25"}, 3120, 4710, 2760, 1140},
+        // A button first defined without a place stands where the first one was designed.
+        {{"3"}, 360, 720, 495, 1095},
+    };
+    for (const Row& row : rows) {
+        define(row.fields);
+        const PanelButton& b = buttons.Button(row.fields[0].toInt() - 1);
+        EXPECT_EQ(QList<int>({b.Top, b.Left, b.Height, b.Width}), QList<int>({row.top, row.left, row.height, row.width}))
+            << qPrintable(row.fields.join(u','));
+    }
 }
 
 TEST_F(PanelButtonsTest, RedefiningByNumberChangesOnlyWhatIsSent)

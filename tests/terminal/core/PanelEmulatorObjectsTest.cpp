@@ -11,11 +11,7 @@ namespace {
 class PanelEmulatorObjectsTest : public ::testing::Test {
 protected:
     PanelEmulatorObjectsTest() { panel.AttachReplies(&sink); }
-    void receive(const QByteArray& bytes)
-    {
-        QByteArray input = bytes;
-        panel.Reader().SplitPanelMessages(input);
-    }
+    void receive(const QByteArray& bytes) { Receive(panel, bytes); }
 
     RecordingReplies sink;
     RecordingCanvas canvas;

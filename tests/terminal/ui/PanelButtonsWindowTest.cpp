@@ -42,11 +42,7 @@ protected:
     }
     ~PanelButtonsWindowTest() override { delete window; }
 
-    void receive(const QByteArray& bytes)
-    {
-        QByteArray input = bytes;
-        panel.Reader().SplitPanelMessages(input);
-    }
+    void receive(const QByteArray& bytes) { Receive(panel, bytes); }
 
     RecordingReplies sink;
     RecordingCanvas canvas;
