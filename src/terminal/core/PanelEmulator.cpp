@@ -1,6 +1,7 @@
 #include "terminal/core/PanelEmulator.h"
 
 #include "hash/core/PanelTalk.h"
+#include "terminal/core/PanelBarGraph.h"
 
 namespace morva {
 
@@ -13,6 +14,14 @@ void PanelEmulator::SendPanelReply(const QByteArray& bytes)
 {
     if (replies_)
         replies_->SendPanelReply(bytes);
+}
+
+void PanelEmulator::ResetButtons()
+{
+    if (canvas_)
+        buttons_.ResetButtons(*canvas_);
+    else
+        buttons_.PanelButtonEvent(PanelButtonAction::Forget);
 }
 
 void PanelEmulator::bindLetters()
@@ -31,19 +40,27 @@ void PanelEmulator::bindLetters()
     reader_.Bind(char(PanelLetter::ScreenWidth), [this](const PanelFields& f) { screen_.DoHMIWidth(f[1], f[2]); });
     reader_.Bind(char(PanelLetter::Rulers), [this](const PanelFields&) { screen_.DoHMIRulers(); });
     reader_.Bind(char(PanelLetter::Enables), [this](const PanelFields& f) { screen_.DoHMIEnables(f[1]); });
+
+    // Buttons, bar graphs and data entry.
+    reader_.Bind(char(PanelLetter::Button), [this](const PanelFields& f) {
+        if (canvas_)
+            buttons_.DoHMIButton(f, *canvas_);
+    });
+    reader_.Bind(char(PanelLetter::HideAllButtons), [this](const PanelFields&) { buttons_.DoHMIHideAllButtons(); });
+    reader_.Bind(char(PanelLetter::BarGraph), [this](const PanelFields& f) {
+        if (canvas_)
+            DoHMIBar(f, *canvas_);
+    });
+    reader_.Bind(char(PanelLetter::IntegerInput),
+                 [this](const PanelFields& f) { dataEntry_.DoHMIDataEntry(f[1], f[2], f[3], f[4]); });
 }
 
 // --- The screen ---
 
 void PanelEmulator::DoHMIReset()
 {
-    resetButtons();
+    ResetButtons();
     screen_.ResetScreen();
-}
-
-void PanelEmulator::resetButtons()
-{
-    // LEAD: the buttons' reset goes here, before the screen's.
 }
 
 void PanelEmulator::ChooseAspectRatio(int index)

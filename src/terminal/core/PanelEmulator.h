@@ -2,6 +2,9 @@
 // The emulated operator panel as a whole: the reader of the board's messages, the parts of the
 // panel that the messages drive, and the reply path back to the board. It binds each message
 // letter to the operation of its part and carries out what involves more than one part.
+#include "terminal/core/PanelButtons.h"
+#include "terminal/core/PanelCanvas.h"
+#include "terminal/core/PanelDataEntry.h"
 #include "terminal/core/PanelReader.h"
 #include "terminal/core/PanelReplies.h"
 #include "terminal/core/PanelScreen.h"
@@ -27,15 +30,26 @@ public:
     void SendConnectReply();
     // --- end of the screen ---
 
+    // Buttons, bar graphs and data entry. Buttons and bars stand on the screen (another canvas
+    // may be attached in its place; none: O and Q do nothing).
+    void AttachCanvas(PanelCanvas* canvas) { canvas_ = canvas; }
+    PanelButtons& Buttons() { return buttons_; }
+    PanelDataEntry& DataEntry() { return dataEntry_; }
+    // The buttons' part of the panel reset.
+    void ResetButtons();
+
 private:
     void bindLetters();
-    // The buttons' part of a panel reset (forget the pressed button, F1 to F8, hide the rest).
-    void resetButtons();
 
     PanelReader reader_;
     PanelReplySink* replies_ = nullptr;
     // The screen.
     PanelScreen screen_{*this};
+
+    // Buttons, bar graphs and data entry.
+    PanelCanvas* canvas_ = &screen_;
+    PanelButtons buttons_{*this};
+    PanelDataEntry dataEntry_{*this};
 };
 
 } // namespace morva

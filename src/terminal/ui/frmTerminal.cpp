@@ -10,6 +10,8 @@
 #include "shell/ui/WidgetPlacement.h"
 #include "terminal/ui/PanelScreenWidget.h"
 #include "terminal/ui/PanelTab.h"
+#include "terminal/ui/PanelButtonControls.h"
+#include "terminal/ui/PanelDataEntryFrame.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -116,6 +118,10 @@ frmTerminal::frmTerminal(TerminalSession& session, PanelEmulator& panel, SioPath
     refresh_.setSingleShot(true);
     refresh_.setInterval(RefreshMs);
     connect(&refresh_, &QTimer::timeout, this, &frmTerminal::UpDateRxDisplayDebug);
+
+    // The panel's buttons on its screen, and its data entry over the screen.
+    new PanelButtonControls(picHMI1(), panel_.Buttons());
+    new PanelDataEntryFrame(panelTab_, panel_.DataEntry());
 
     session_.AttachView(this);
     session_.AttachPicker(this);
