@@ -4,6 +4,9 @@
 // letter to the operation of its part and carries out what involves more than one part.
 #include "terminal/core/PanelReader.h"
 #include "terminal/core/PanelReplies.h"
+#include "terminal/core/PanelLogFiles.h"
+#include "terminal/core/PanelToast.h"
+#include "terminal/core/PanelTrace.h"
 
 namespace morva {
 
@@ -16,11 +19,30 @@ public:
     void AttachReplies(PanelReplySink* sink) { replies_ = sink; }
     void SendPanelReply(const QByteArray& bytes) override;
 
+    // Trace, toast, speech, clock and log files. The trace file, "To disk" and the log folder
+    // are the terminal's options; until they are attached the panel keeps options of its own.
+    void AttachOptions(TerminalOptions* options);
+    PanelTrace& Trace() { return trace_; }
+    PanelToast& Toast() { return toast_; }
+    PanelLogFiles& LogFiles() { return logFiles_; }
+    // "Show trace" and "Hide": the pane, the screen fitted to the room left, the connect reply.
+    void ShowTracePane(bool shown);
+    // The clock reply for now: a clock request and "Set RTC".
+    void SendClockReply();
+
 private:
     void bindLetters();
+    // Fits the screen into the room above the trace pane, or the whole room without it.
+    void refitScreen(bool traceShown);
 
     PanelReader reader_;
     PanelReplySink* replies_ = nullptr;
+
+    // Trace, toast, speech, clock and log files.
+    TerminalOptions ownOptions_;
+    PanelTrace trace_{&ownOptions_};
+    PanelToast toast_;
+    PanelLogFiles logFiles_{&ownOptions_};
 };
 
 } // namespace morva

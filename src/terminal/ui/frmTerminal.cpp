@@ -8,6 +8,7 @@
 #include "shell/core/SettingsLines.h"
 #include "shell/ui/RegisteredModel.h"
 #include "shell/ui/WidgetPlacement.h"
+#include "terminal/ui/PanelTraceControls.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -111,6 +112,8 @@ frmTerminal::frmTerminal(TerminalSession& session, PanelEmulator& panel, SioPath
     refresh_.setSingleShot(true);
     refresh_.setInterval(RefreshMs);
     connect(&refresh_, &QTimer::timeout, this, &frmTerminal::UpDateRxDisplayDebug);
+
+    traceControls_ = new PanelTraceControls(*this, *this, panel_);
 
     session_.AttachView(this);
     session_.AttachPicker(this);
@@ -379,6 +382,7 @@ void frmTerminal::showOptions()
     txtHexLogFileName_->setText(o.hexLogFile);
     txtHMIlogFolderName_->setText(o.hmiLogFolder);
     txtHMITraceFileName_->setText(o.hmiTraceFile);
+    traceControls_->ShowOptions();
 }
 
 int frmTerminal::CallForm(int, CallArgs&)

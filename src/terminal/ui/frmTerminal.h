@@ -30,6 +30,7 @@ class QTabWidget;
 
 namespace morva {
 
+class PanelTraceControls;
 class PortLister;
 class WidgetPlacement;
 
@@ -131,6 +132,7 @@ private:
     QLineEdit* txtHMITraceFileName_;
     QStatusBar* StatusBar1_;
     QLabel* statusPanel_;
+    PanelTraceControls* traceControls_;
 };
 
 // The communications window's SIO button.
