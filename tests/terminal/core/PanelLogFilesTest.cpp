@@ -1,6 +1,7 @@
 // The panel's log files in a temporary folder: naming by mode, the free-number search, new files,
 // dated logs across midnight, name matching, the boxes of the failures, names from the board that
 // are refused, the end of the numbers, and a log that cannot be written.
+#include "PanelTestMessages.h"
 #include "support/Doubles.h"
 #include "terminal/core/PanelEmulator.h"
 
@@ -11,14 +12,6 @@
 
 namespace morva::test {
 namespace {
-
-QByteArray message(char letter, const QList<QByteArray>& fields = {})
-{
-    PanelTalkMessage m;
-    m.letter = letter;
-    m.fields = fields;
-    return m.Encode();
-}
 
 class PanelLogFilesTest : public ::testing::Test {
 protected:
@@ -351,7 +344,7 @@ TEST_F(PanelLogFilesTest, ALogThatCannotBeWrittenEndsOnlyItsOwnMessage)
     PanelEmulator panel;
     panel.AttachOptions(&options);
     options.hmiLogFolder = path("missing/folder");
-    QByteArray input = message('Y', {"Temp", "0"}) + message('B', {"x"}) + message('A') + message('!', {"after"});
+    QByteArray input = PanelMessage('Y', {"Temp", "0"}) + PanelMessage('B', {"x"}) + PanelMessage('A') + PanelMessage('!', {"after"});
     panel.Reader().SplitPanelMessages(input);
     EXPECT_EQ(panel.Trace().Buffer(), QStringLiteral("after"));
     EXPECT_TRUE(input.isEmpty());
@@ -361,8 +354,8 @@ TEST_F(PanelLogFilesTest, TheLettersReachTheLogs)
 {
     PanelEmulator panel;
     panel.AttachOptions(&options);
-    QByteArray input = message('Y', {"Msg.txt", "2"}) + message('B', {"T="}) + message('C') + message('D')
-                       + message('A') + message('Z', {"Msg.txt"}) + message('B', {"next"}) + message('A');
+    QByteArray input = PanelMessage('Y', {"Msg.txt", "2"}) + PanelMessage('B', {"T="}) + PanelMessage('C') + PanelMessage('D')
+                       + PanelMessage('A') + PanelMessage('Z', {"Msg.txt"}) + PanelMessage('B', {"next"}) + PanelMessage('A');
     panel.Reader().SplitPanelMessages(input);
     EXPECT_EQ(read("Msg_-00000.txt"), QByteArray("T=143005150326\r\n"));
     EXPECT_EQ(read("Msg_-00001.txt"), QByteArray("next\r\n"));

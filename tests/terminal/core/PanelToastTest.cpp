@@ -1,5 +1,6 @@
 // The toast's count of 100 ms ticks (driven by hand), speech shown as a toast, and the clock
 // reply for a clock request.
+#include "PanelTestMessages.h"
 #include "support/Doubles.h"
 #include "terminal/core/PanelClock.h"
 #include "terminal/core/PanelEmulator.h"
@@ -18,20 +19,6 @@ public:
     bool shown = false;
     int timerStarts = 0;
 };
-
-class RecordingSink : public PanelReplySink {
-public:
-    void SendPanelReply(const QByteArray& bytes) override { sent.append(bytes); }
-    QList<QByteArray> sent;
-};
-
-QByteArray message(char letter, const QList<QByteArray>& fields = {})
-{
-    PanelTalkMessage m;
-    m.letter = letter;
-    m.fields = fields;
-    return m.Encode();
-}
 
 class PanelToastTest : public ::testing::Test {
 protected:
@@ -59,7 +46,7 @@ protected:
 
     PanelEmulator panel;
     FakeToastView view;
-    RecordingSink sink;
+    RecordingReplies sink;
 };
 
 TEST_F(PanelToastTest, AToastHidesAboutTenSecondsAfterItsCountStarts)
@@ -114,9 +101,9 @@ TEST_F(PanelToastTest, SpeechShowsTheTextInQuotes)
         QString shown;
     };
     const Case cases[] = {
-        {message('q', {"42"}), QStringLiteral("Speaks:\r\n\r\n\"42\"")},
-        {message('p', {"Hello there", "en", "GB", "1"}), QStringLiteral("Speaks:\r\n\r\n\"Hello there\"")},
-        {message('q'), QStringLiteral("Speaks:\r\n\r\n\"\"")},
+        {PanelMessage('q', {"42"}), QStringLiteral("Speaks:\r\n\r\n\"42\"")},
+        {PanelMessage('p', {"Hello there", "en", "GB", "1"}), QStringLiteral("Speaks:\r\n\r\n\"Hello there\"")},
+        {PanelMessage('q'), QStringLiteral("Speaks:\r\n\r\n\"\"")},
     };
     for (const Case& c : cases) {
         receive(c.message);
@@ -143,12 +130,12 @@ TEST(PanelClockTest, TheReplyCarriesTheDateTimeAndWeekday)
 TEST_F(PanelToastTest, AClockRequestAnswersWithThePresentTime)
 {
     Doubles().clock.now = QDateTime(QDate(2025, 2, 3), QTime(9, 5, 7));
-    receive(message('r'));
+    receive(PanelMessage('r'));
     panel.SendClockReply(); // "Set RTC"
-    ASSERT_EQ(sink.sent.size(), 2);
-    EXPECT_EQ(sink.sent[0], QByteArray("\x07\x05" "250203090507" "0\x04"));
-    EXPECT_EQ(sink.sent[0].size(), 16);
-    EXPECT_EQ(sink.sent[1], sink.sent[0]);
+    ASSERT_EQ(sink.replies.size(), 2);
+    EXPECT_EQ(sink.replies[0], QByteArray("\x07\x05" "250203090507" "0\x04"));
+    EXPECT_EQ(sink.replies[0].size(), 16);
+    EXPECT_EQ(sink.replies[1], sink.replies[0]);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The panel's trace: messages run together in the buffer and the pane, the file gets exactly the
 // bytes sent, the buffer keeps its last 50000 characters, freezing stops only the pane, and the
 // buttons act on the buffer or the file as their captions say. Also showing the pane.
+#include "PanelTestMessages.h"
 #include "support/Doubles.h"
 #include "terminal/core/PanelEmulator.h"
 
@@ -10,14 +11,6 @@
 
 namespace morva::test {
 namespace {
-
-QByteArray message(char letter, const QList<QByteArray>& fields = {})
-{
-    PanelTalkMessage m;
-    m.letter = letter;
-    m.fields = fields;
-    return m.Encode();
-}
 
 class FakeTraceView : public TraceView {
 public:
@@ -32,12 +25,6 @@ public:
     int updates = 0;
     bool shown = false;
     bool frozen = false;
-};
-
-class RecordingSink : public PanelReplySink {
-public:
-    void SendPanelReply(const QByteArray& bytes) override { sent += bytes; }
-    QByteArray sent;
 };
 
 class PanelTraceTest : public ::testing::Test {
@@ -64,19 +51,19 @@ protected:
     QTemporaryDir dir;
     TerminalOptions options;
     PanelEmulator panel;
-    RecordingSink sink;
+    RecordingReplies sink;
     FakeTraceView view;
     QByteArray input;
 };
 
 TEST_F(PanelTraceTest, MessagesRunTogetherAndGoToDiskAsSent)
 {
-    receive(message('!', {"ab"}) + message('!', {"c"}));
+    receive(PanelMessage('!', {"ab"}) + PanelMessage('!', {"c"}));
     EXPECT_EQ(view.text, QStringLiteral("abc"));
     EXPECT_EQ(fileBytes(), QByteArray("<missing>")); // "To disk" not ticked
 
     options.logHmi = true;
-    receive(message('!', {"x\xe9y\r\n"}));
+    receive(PanelMessage('!', {"x\xe9y\r\n"}));
     EXPECT_EQ(trace().Buffer(), QString::fromLatin1("abcx\xe9y\r\n"));
     EXPECT_EQ(fileBytes(), QByteArray("x\xe9y\r\n"));
 }
@@ -144,7 +131,7 @@ TEST_F(PanelTraceTest, AFileThatCannotBeWrittenLosesOnlyTheFileCopy)
 {
     options.logHmi = true;
     options.hmiTraceFile = dir.filePath(QStringLiteral("no/such/folder/trace.txt"));
-    receive(message('!', {"still shown"}) + message('!', {"!"}));
+    receive(PanelMessage('!', {"still shown"}) + PanelMessage('!', {"!"}));
     EXPECT_EQ(view.text, QStringLiteral("still shown!"));
 }
 

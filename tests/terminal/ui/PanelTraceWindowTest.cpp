@@ -1,6 +1,7 @@
 // The trace pane, the toast and the settings pickers in the terminal window: a trace message
 // shows after "Show trace", a speech message shows the toast until it is clicked away, and the
 // folder "..." puts the chosen folder into its box.
+#include "PanelTestMessages.h"
 #include "PtyPair.h"
 #include "comms/core/ComPortList.h"
 #include "support/Doubles.h"
@@ -32,20 +33,6 @@ public:
     QList<PresentPort> PresentPorts() const override { return {}; }
 };
 
-class RecordingSink : public PanelReplySink {
-public:
-    void SendPanelReply(const QByteArray& bytes) override { sent += bytes; }
-    QByteArray sent;
-};
-
-QByteArray message(char letter, const QList<QByteArray>& fields = {})
-{
-    PanelTalkMessage m;
-    m.letter = letter;
-    m.fields = fields;
-    return m.Encode();
-}
-
 class PanelTraceWindowTest : public ::testing::Test {
 protected:
     PanelTraceWindowTest()
@@ -71,7 +58,7 @@ protected:
 
     PanelEmulator panel;
     TerminalSession session{panel.Reader()};
-    RecordingSink sink;
+    RecordingReplies sink;
     NoSio sio;
     NoPorts ports;
     frmTerminal* window = nullptr;
@@ -89,7 +76,7 @@ TEST_F(PanelTraceWindowTest, ATraceMessageShowsAfterShowTrace)
     show->click();
     EXPECT_TRUE(pane->isVisible());
     EXPECT_EQ(sink.sent, QByteArray("\x06\x04"));
-    receive(message('!', {"Temp=21"}) + message('!', {"\r\nok"}));
+    receive(PanelMessage('!', {"Temp=21"}) + PanelMessage('!', {"\r\nok"}));
     ASSERT_TRUE(WaitUntil([&] { return text->toPlainText() == QStringLiteral("Temp=21\nok"); }))
         << text->toPlainText().toStdString();
 
@@ -110,7 +97,7 @@ TEST_F(PanelTraceWindowTest, ASpeechMessageShowsTheToastUntilClicked)
     auto* label = child<QLabel>("lblToastMsg");
     ASSERT_TRUE(toast && label);
     EXPECT_FALSE(toast->isVisible());
-    receive(message('q', {"42"}));
+    receive(PanelMessage('q', {"42"}));
     EXPECT_TRUE(toast->isVisible());
     EXPECT_EQ(label->text(), QStringLiteral("Speaks:\n\n\"42\""));
     EXPECT_EQ(child<QLabel>("lblDismissToastMsg")->text(), QStringLiteral("Click to dismiss"));
@@ -119,7 +106,7 @@ TEST_F(PanelTraceWindowTest, ASpeechMessageShowsTheToastUntilClicked)
     const QString folder = qEnvironmentVariable("TERMINAL_LOOK_DIR", QDir::temp().filePath(QStringLiteral("terminal-window")));
     QDir().mkpath(folder);
     child<QPushButton>("cmdShowTrace")->click();
-    receive(message('!', {"Trace line one\r\nTrace line two"}));
+    receive(PanelMessage('!', {"Trace line one\r\nTrace line two"}));
     WaitUntil([] { return false; }, 100);
     window->grab().toImage().save(QDir(folder).filePath(QStringLiteral("panel-trace-toast.png")));
 
@@ -139,7 +126,7 @@ TEST_F(PanelTraceWindowTest, TheFilePickersFillTheirBoxes)
     const QString trace = dir.filePath(QStringLiteral("trace.txt"));
     session.Options().hmiTraceFile = trace;
     session.Options().logHmi = true;
-    receive(message('!', {"abc"}));
+    receive(PanelMessage('!', {"abc"}));
     EXPECT_EQ(QFileInfo(trace).size(), 3);
     child<QPushButton>("cmdClearHMILogFile_1")->click();
     EXPECT_EQ(QFileInfo(trace).size(), 0);
