@@ -200,6 +200,7 @@ int main(int argc, char** argv)
     morva::PanelEmulator panel;
     morva::TerminalSession terminal(panel.Reader());
     panel.AttachReplies(&terminal);
+    panel.AttachOptions(&terminal.Options());
     morva::CommsLink boardLink(morva::LinkParts{.points = &boardPoints,
                                                 .analog = &boardAnalog,
                                                 .identity = &boardIdentity,

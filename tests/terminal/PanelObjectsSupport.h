@@ -1,6 +1,8 @@
 #pragma once
 // For tests of the objects on the panel's screen: the fields of a message, a screen with fixed
-// measures that records every filled rectangle, bytes from the board and the replies to it.
+// measures that records every filled rectangle, and bytes from the board (the replies to it:
+// PanelTestMessages.h).
+#include "PanelTestMessages.h"
 #include "terminal/core/PanelCanvas.h"
 #include "terminal/core/PanelEmulator.h"
 #include "terminal/core/PanelReader.h"
@@ -27,12 +29,6 @@ inline void Receive(PanelEmulator& panel, const QByteArray& bytes)
     QByteArray input = bytes;
     panel.Reader().SplitPanelMessages(input);
 }
-
-class RecordingReplies : public PanelReplySink {
-public:
-    void SendPanelReply(const QByteArray& bytes) override { replies.append(bytes); }
-    QList<QByteArray> replies;
-};
 
 struct FilledRect {
     int x, y, w, h;

@@ -78,11 +78,15 @@ bool WriteTextLines(const QString& path, const QStringList& lines, QString* erro
 
 bool AppendTextLine(const QString& path, const QString& line)
 {
+    return AppendTextFile(path, line + QStringLiteral("\r\n"));
+}
+
+bool AppendTextFile(const QString& path, const QString& text)
+{
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return false;
-    QByteArray bytes = line.toLatin1();
-    bytes.append("\r\n", 2);
+    const QByteArray bytes = text.toLatin1();
     const bool written = file.write(bytes) == bytes.size();
     file.close();
     return written && file.error() == QFileDevice::NoError;

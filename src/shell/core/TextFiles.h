@@ -21,5 +21,7 @@ bool WriteBinaryFile(const QString& path, const QByteArray& bytes, QString* erro
 
 // Appends one line and CR LF, creating the file when missing.
 bool AppendTextLine(const QString& path, const QString& line);
+// Appends the text as it stands (Latin-1), nothing added, creating the file when missing.
+bool AppendTextFile(const QString& path, const QString& text);
 
 } // namespace morva

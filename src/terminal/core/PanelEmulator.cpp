@@ -2,6 +2,7 @@
 
 #include "hash/core/PanelTalk.h"
 #include "terminal/core/PanelBarGraph.h"
+#include "terminal/core/PanelClock.h"
 
 namespace morva {
 
@@ -53,9 +54,44 @@ void PanelEmulator::bindLetters()
     });
     reader_.Bind(char(PanelLetter::IntegerInput),
                  [this](const PanelFields& f) { dataEntry_.DoHMIDataEntry(f[1], f[2], f[3], f[4]); });
+
+    // Trace, speech, clock and log files.
+    reader_.Bind(char(PanelLetter::Trace), [this](const PanelFields& f) { trace_.AppendTrace(f[1], false); });
+    reader_.Bind(char(PanelLetter::SpeakText), [this](const PanelFields& f) { toast_.SpeakIt(f[1], f[2], f[3], f[4]); });
+    reader_.Bind(char(PanelLetter::SpeakNumber), [this](const PanelFields& f) { toast_.SpeakIt(f[1], {}, {}, {}); });
+    reader_.Bind(char(PanelLetter::GetClock), [this](const PanelFields&) { SendClockReply(); });
+    reader_.Bind(char(PanelLetter::LogFileOpen), [this](const PanelFields& f) { logFiles_.doHMIFileOpen(f[1], f[2]); });
+    reader_.Bind(char(PanelLetter::LogNewFile), [this](const PanelFields& f) { logFiles_.doHMINewFile(f[1]); });
+    reader_.Bind(char(PanelLetter::LogText), [this](const PanelFields& f) { logFiles_.DoHMILog(f[1]); });
+    reader_.Bind(char(PanelLetter::LogTime), [this](const PanelFields&) { logFiles_.DoHMILogTime(); });
+    reader_.Bind(char(PanelLetter::LogDate), [this](const PanelFields&) { logFiles_.DoHMILogDate(); });
+    reader_.Bind(char(PanelLetter::LogWrite), [this](const PanelFields&) { logFiles_.doHMILogWrite(); });
 }
 
-// --- The screen ---
+void PanelEmulator::AttachOptions(TerminalOptions* options)
+{
+    TerminalOptions* used = options ? options : &ownOptions_;
+    trace_.AttachOptions(used);
+    logFiles_.AttachOptions(used);
+}
+
+void PanelEmulator::ShowTracePane(bool shown)
+{
+    trace_.SetShown(shown);
+    refitScreen(shown);
+    SendConnectReply();
+}
+
+void PanelEmulator::SendClockReply()
+{
+    morva::SendClockReply(*this);
+}
+
+void PanelEmulator::refitScreen(bool traceShown)
+{
+    screen_.SetTraceShown(traceShown);
+    screen_.SetPanelWidth(0);
+}
 
 void PanelEmulator::DoHMIReset()
 {
@@ -74,7 +110,5 @@ void PanelEmulator::SendConnectReply()
 {
     morva::SendConnectReply(*this);
 }
-
-// --- end of the screen ---
 
 } // namespace morva

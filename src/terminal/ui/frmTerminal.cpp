@@ -12,6 +12,7 @@
 #include "terminal/ui/PanelTab.h"
 #include "terminal/ui/PanelButtonControls.h"
 #include "terminal/ui/PanelDataEntryFrame.h"
+#include "terminal/ui/PanelTraceControls.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -122,6 +123,7 @@ frmTerminal::frmTerminal(TerminalSession& session, PanelEmulator& panel, SioPath
     // The panel's buttons on its screen, and its data entry over the screen.
     new PanelButtonControls(picHMI1(), panel_.Buttons());
     new PanelDataEntryFrame(panelTab_, panel_.DataEntry());
+    traceControls_ = new PanelTraceControls(*this, *this, panel_);
 
     session_.AttachView(this);
     session_.AttachPicker(this);
@@ -429,6 +431,7 @@ void frmTerminal::showOptions()
     txtHexLogFileName_->setText(o.hexLogFile);
     txtHMIlogFolderName_->setText(o.hmiLogFolder);
     txtHMITraceFileName_->setText(o.hmiTraceFile);
+    traceControls_->ShowOptions();
 }
 
 int frmTerminal::CallForm(int, CallArgs&)

@@ -32,6 +32,7 @@ class QTabWidget;
 namespace morva {
 
 class PanelTab;
+class PanelTraceControls;
 class PortLister;
 class WidgetPlacement;
 
@@ -146,6 +147,7 @@ private:
     QStatusBar* StatusBar1_;
     QLabel* statusPanel_;
     PanelTab* panelTab_;
+    PanelTraceControls* traceControls_;
 };
 
 // The communications window's SIO button.

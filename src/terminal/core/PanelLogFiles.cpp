@@ -1,0 +1,326 @@
+#include "terminal/core/PanelLogFiles.h"
+
+#include "shell/core/NewLine.h"
+#include "shell/core/PanelTalk.h"
+#include "shell/core/Services.h"
+#include "shell/core/VbNumbers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace morva {
+
+namespace {
+
+QString today()
+{
+    return Now().date().toString(QStringLiteral("yyMMdd"));
+}
+
+QString upper(const QString& text)
+{
+    return text.toUpper();
+}
+
+bool isControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7f && u < 0xa0);
+}
+
+// The name as a box can show it: control characters as "?".
+QString printable(const QString& name)
+{
+    QString shown = name;
+    for (QChar& c : shown) {
+        if (isControl(c))
+            c = u'?';
+    }
+    return shown;
+}
+
+} // namespace
+
+int PanelLogFiles::FindDot(const QString& name)
+{
+    const qsizetype at = name.lastIndexOf(u'.');
+    return at < 0 ? -1 : int(at) + 1;
+}
+
+QString PanelLogFiles::GetRoot(const QString& name)
+{
+    const int dot = FindDot(name);
+    return dot < 0 ? name : name.left(dot - 1);
+}
+
+QString PanelLogFiles::GetExtension(const QString& name)
+{
+    const int dot = FindDot(name);
+    if (dot < 0 || dot == name.size())
+        return QString();
+    return name.mid(dot - 1);
+}
+
+QString PanelLogFiles::strFileNum(qint32 number)
+{
+    return (QStringLiteral("00000") + QString::number(number)).right(5);
+}
+
+bool PanelLogFiles::IsPlainLogName(const QString& name)
+{
+    if (name.isEmpty() || name.size() > LogBaseNameMost || GetRoot(name).isEmpty())
+        return false;
+    if (name.contains(QStringLiteral("..")))
+        return false;
+    for (const QChar c : name) {
+        if (c == u'/' || c == u'\\' || c == u':' || isControl(c))
+            return false;
+    }
+    return true;
+}
+
+int PanelLogFiles::ModeOfText(const QString& text)
+{
+    if (!IsDottedNumber(text))
+        return NoLogMode;
+    const std::optional<qint32> mode = RoundToLong(Val(text));
+    if (!mode)
+        return BadLogMode;
+    return *mode & (LogMode::Dated | LogMode::Numbered);
+}
+
+QString PanelLogFiles::logPath(const QString& fileName) const
+{
+    return QDir(MyLogFolder()).filePath(fileName);
+}
+
+bool PanelLogFiles::refuseName(const QString& baseName) const
+{
+    if (IsPlainLogName(baseName))
+        return false;
+    MsgBox(QStringLiteral("The log file name ") + printable(baseName)
+               + QStringLiteral(" was refused. A log file name must be a plain file name of at most ")
+               + QString::number(LogBaseNameMost)
+               + QStringLiteral(" characters, with a name before its extension, and without folders, \"..\", a "
+                                "drive or control characters. Please report to your equipment supplier."),
+           vbOKOnly, RefusedNameTitle);
+    return true;
+}
+
+bool PanelLogFiles::CreateLogDir(bool force)
+{
+    QString& folder = options_->hmiLogFolder;
+    if (folder.isEmpty() || force) {
+        const QString chosen = BrowseForFolder(FolderPrompt, folder + QChar(0), -1);
+        if (!chosen.isEmpty()) {
+            folder = chosen;
+            if (view_)
+                view_->ShowLogFolder(folder);
+        }
+    }
+    return !folder.isEmpty();
+}
+
+void PanelLogFiles::doHMIFileOpen(const QString& baseName, const QString& modeText)
+{
+    if (inhibited_)
+        return;
+    if (!CreateLogDir(false)) {
+        MsgBox(NoFolderOnOpen, vbOKOnly);
+        inhibited_ = true;
+        return;
+    }
+    const int mode = ModeOfText(modeText);
+    if (mode == BadLogMode)
+        return;
+    if (baseName.isEmpty()) {
+        logFileOpen_ = false;
+        return;
+    }
+    if (refuseName(baseName)) {
+        logFileOpen_ = false;
+        return;
+    }
+    const int found = GetFCB(baseName);
+    if (found >= 0) {
+        current_ = found;
+        logFileOpen_ = true;
+        return;
+    }
+    if (mode == NoLogMode) {
+        MsgBox(QStringLiteral("Attempt to open log file ") + baseName
+                   + QStringLiteral(" for the first time without specifying the mode. That file cannot be logged "
+                                    "to. Please report to your equipment supplier"),
+               vbOKOnly, MissingModeTitle);
+        logFileOpen_ = false;
+        return;
+    }
+    const int created = CreateFCB(baseName, mode);
+    if (created < 0)
+        return;
+    current_ = created;
+    logFileOpen_ = true;
+}
+
+void PanelLogFiles::doHMINewFile(const QString& baseName)
+{
+    if (inhibited_)
+        return;
+    if (!CreateLogDir(false)) {
+        MsgBox(NoFolderOnNewFile, vbOKOnly);
+        inhibited_ = true;
+        logFileOpen_ = false;
+        return;
+    }
+    if (baseName.isEmpty() || refuseName(baseName))
+        return;
+    const int found = GetFCB(baseName);
+    if (found < 0) {
+        MsgBox(QStringLiteral("Attempt to create a new file for ") + baseName
+                   + QStringLiteral(" when it has not been opened. Please report to your equipment supplier."),
+               vbOKOnly, NotOpenTitle);
+        return;
+    }
+    fcbs_[found].NewFile = true;
+}
+
+void PanelLogFiles::DoHMILog(const QString& text)
+{
+    if (logFileOpen_)
+        fcbs_[current_].Pending += text;
+}
+
+void PanelLogFiles::DoHMILogTime()
+{
+    DoHMILog(Now().time().toString(QStringLiteral("HHmmss")));
+}
+
+void PanelLogFiles::DoHMILogDate()
+{
+    DoHMILog(today());
+}
+
+int PanelLogFiles::GetFCB(const QString& baseName) const
+{
+    const QString root = upper(GetRoot(baseName));
+    const QString extension = upper(GetExtension(baseName));
+    for (int i = 0; i < LogFcbCount; ++i) {
+        const LogFcb& fcb = fcbs_[i];
+        if (fcb.Root.isEmpty() || upper(fcb.Root) != root)
+            continue;
+        if (extension.isEmpty() || upper(fcb.Extension) == extension)
+            return i;
+    }
+    return -1;
+}
+
+int PanelLogFiles::NextVacantFCB() const
+{
+    for (int i = 0; i < LogFcbCount; ++i) {
+        if (fcbs_[i].Root.isEmpty())
+            return i;
+    }
+    return -1;
+}
+
+int PanelLogFiles::CreateFCB(const QString& baseName, int mode)
+{
+    const int index = NextVacantFCB();
+    if (index < 0) {
+        MsgBox(QStringLiteral("Failed to allocate an FCB for log file ") + baseName
+                   + QStringLiteral(". No free FCBs. Please report this to you equipment supplier."),
+               vbOKOnly, NoFcbTitle);
+        return -1;
+    }
+    InitialiseFCB(index, baseName, mode);
+    return index;
+}
+
+void PanelLogFiles::InitialiseFCB(int index, const QString& baseName, int mode)
+{
+    const QString date = today();
+    LogFcb& fcb = fcbs_.at(index);
+    fcb.Root = GetRoot(baseName);
+    fcb.Extension = GetExtension(baseName);
+    if (fcb.Extension.isEmpty())
+        fcb.Extension = QStringLiteral(".log");
+    fcb.Mode = mode & (LogMode::Dated | LogMode::Numbered);
+    fcb.DateStamp.clear();
+    fcb.FileNumber = 0;
+    fcb.Pending.clear();
+    switch (fcb.Mode) {
+    case LogMode::Dated:
+        if (QFileInfo::exists(logPath(fcb.Root + QStringLiteral("-_") + date + fcb.Extension)))
+            fcb.DateStamp = date;
+        break;
+    case LogMode::Numbered:
+        fcb.FileNumber = qMax(0, FindFreeFile(fcb.Root + QStringLiteral("_-"), fcb.Extension));
+        break;
+    case LogMode::Dated | LogMode::Numbered:
+        fcb.FileNumber = qMax(0, FindFreeFile(fcb.Root + QStringLiteral("-_") + date + QStringLiteral("_-"),
+                                              fcb.Extension));
+        fcb.DateStamp = date;
+        break;
+    default:
+        break;
+    }
+}
+
+qint32 PanelLogFiles::FindFreeFile(const QString& prefix, const QString& extension) const
+{
+    // Numbers past the five digits name no file.
+    const auto exists = [&](qint32 n) {
+        return n <= LogFileNumberMost && QFileInfo::exists(logPath(prefix + strFileNum(n) + extension));
+    };
+    qint32 n = 1000;
+    while (exists(n))
+        n += 1000;
+    for (qint32 m = n; m >= n - 1000; --m) {
+        if (exists(m))
+            return m;
+    }
+    return 0;
+}
+
+QString PanelLogFiles::BuildLogFileName() const
+{
+    const LogFcb& fcb = fcbs_[current_];
+    QString name = fcb.Root;
+    if (fcb.Mode & LogMode::Dated)
+        name += QStringLiteral("-_") + fcb.DateStamp;
+    if (fcb.Mode & LogMode::Numbered)
+        name += QStringLiteral("_-") + strFileNum(fcb.FileNumber);
+    return name + fcb.Extension;
+}
+
+void PanelLogFiles::doHMILogWrite()
+{
+    // Nothing is written for a log that no open request has selected.
+    if (!logFileOpen_)
+        return;
+    LogFcb& fcb = fcbs_[current_];
+    const QString date = today();
+    qint32 number = fcb.FileNumber;
+    if ((fcb.Mode & LogMode::Numbered) && fcb.NewFile)
+        ++number;
+    if ((fcb.Mode & LogMode::Dated) && date != fcb.DateStamp)
+        number = 0;
+    if (number > LogFileNumberMost) {
+        // Every number is used: the record is dropped rather than emptying number 00000.
+        fcb.Pending.clear();
+        return;
+    }
+    fcb.FileNumber = number;
+    fcb.DateStamp = date;
+
+    const QString path = logPath(BuildLogFileName());
+    QFile file(path);
+    const bool fresh = fcb.NewFile || !file.exists();
+    if (file.open(fresh ? (QIODevice::WriteOnly | QIODevice::Truncate) : (QIODevice::WriteOnly | QIODevice::Append)))
+        file.write((fcb.Pending + NewLine).toLatin1());
+    fcb.Pending.clear();
+    fcb.NewFile = false;
+}
+
+} // namespace morva

@@ -1,0 +1,90 @@
+#include "terminal/core/PanelTrace.h"
+
+#include "shell/core/NewLine.h"
+#include "shell/core/Services.h"
+#include "shell/core/TextFiles.h"
+#include "terminal/core/TerminalSession.h"
+
+#include <QFile>
+#include <QLocale>
+
+namespace morva {
+
+void PanelTrace::AttachView(TraceView* view)
+{
+    view_ = view;
+    if (view_) {
+        view_->ShowTracePane(shown_);
+        view_->ShowFrozen(frozen_);
+        view_->ShowTraceText(buffer_);
+    }
+}
+
+void PanelTrace::AppendTrace(const QString& text, bool clear)
+{
+    if (clear) {
+        buffer_.clear();
+    } else {
+        buffer_ += text;
+        if (buffer_.size() > TraceBufferKeep)
+            buffer_.remove(0, buffer_.size() - TraceBufferKeep);
+        if (ToDisk() && !text.isEmpty())
+            AppendTraceFile(text);
+    }
+    if (frozen_)
+        return;
+    if (view_)
+        view_->ShowTraceText(buffer_);
+}
+
+void PanelTrace::AppendTraceFile(const QString& text) const
+{
+    if (!FileName().isEmpty())
+        AppendTextFile(FileName(), text);
+}
+
+QString PanelTrace::DividerText(const QTime& time)
+{
+    // The system's long time format without its time zone.
+    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
+    format.remove(u't');
+    return NewLine + QString(41, u'-') + u' ' + time.toString(format.trimmed()) + NewLine;
+}
+
+void PanelTrace::AppendDivider()
+{
+    AppendTrace(DividerText(Now().time()), false);
+}
+
+void PanelTrace::ToggleFreeze()
+{
+    frozen_ = !frozen_;
+    if (view_)
+        view_->ShowFrozen(frozen_);
+    if (!frozen_)
+        AppendTrace(QString(), false);
+}
+
+void PanelTrace::ClearTraceFile() const
+{
+    if (FileName().isEmpty())
+        return;
+    QFile file(FileName());
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+void PanelTrace::PickTraceFile(LogFilePicker& picker)
+{
+    const QString chosen = picker.PickLogFile(options_->hmiTraceFile);
+    if (!chosen.isEmpty())
+        options_->hmiTraceFile = chosen;
+}
+
+void PanelTrace::SetShown(bool shown)
+{
+    shown_ = shown;
+    if (view_)
+        view_->ShowTracePane(shown_);
+}
+
+} // namespace morva

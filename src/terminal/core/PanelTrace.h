@@ -1,0 +1,71 @@
+#pragma once
+// The panel's trace: text that the board sends for tracing is collected in a buffer of the last
+// 50000 characters, shown in the trace pane unless the pane is frozen, and appended to the trace
+// file when "To disk" is ticked. The file name and "To disk" are the terminal's options.
+#include "terminal/core/TerminalOptions.h"
+
+#include <QString>
+#include <QTime>
+
+namespace morva {
+
+class LogFilePicker;
+
+inline constexpr qsizetype TraceBufferKeep = 50000;
+
+// What the trace pane shows.
+class TraceView {
+public:
+    virtual ~TraceView() = default;
+    // The whole trace, with the caret after its last character.
+    virtual void ShowTraceText(const QString& text) = 0;
+    virtual void ShowTracePane(bool shown) = 0;
+    virtual void ShowFrozen(bool frozen) = 0;
+};
+
+class PanelTrace {
+public:
+    explicit PanelTrace(TerminalOptions* options)
+        : options_(options)
+    {
+    }
+
+    void AttachOptions(TerminalOptions* options) { options_ = options; }
+    void AttachView(TraceView* view);
+
+    // Appends the text as it is (or, with clear, empties the buffer); with "To disk" ticked the
+    // text also goes to the trace file. The pane follows unless it is frozen.
+    void AppendTrace(const QString& text, bool clear);
+    // Appends the text to the trace file as it is; a file that cannot be written loses it quietly.
+    void AppendTraceFile(const QString& text) const;
+    // "CLS": the pane and the buffer are emptied; the file is left as it is.
+    void ClearTrace() { AppendTrace(QString(), true); }
+    // The divider: a line of hyphens and the time of day, on a line of its own.
+    void AppendDivider();
+    // "Freeze" and "Update": the pane stops following the buffer, or shows it again.
+    void ToggleFreeze();
+    // The "Clear" buttons beside the trace file: the file is emptied.
+    void ClearTraceFile() const;
+    // The "..." of the trace file: the picker's choice replaces the name; a cancel keeps it.
+    void PickTraceFile(LogFilePicker& picker);
+
+    void SetShown(bool shown);
+    bool Shown() const { return shown_; }
+    bool Frozen() const { return frozen_; }
+    const QString& Buffer() const { return buffer_; }
+    bool ToDisk() const { return options_->logHmi; }
+    void SetToDisk(bool on) { options_->logHmi = on; }
+    const QString& FileName() const { return options_->hmiTraceFile; }
+
+    // The divider's text at a time of day.
+    static QString DividerText(const QTime& time);
+
+private:
+    TerminalOptions* options_;
+    TraceView* view_ = nullptr;
+    QString buffer_;
+    bool frozen_ = false;
+    bool shown_ = false;
+};
+
+} // namespace morva

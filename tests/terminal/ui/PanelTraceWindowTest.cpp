@@ -1,0 +1,136 @@
+// The trace pane, the toast and the settings pickers in the terminal window: a trace message
+// shows after "Show trace", a speech message shows the toast until it is clicked away, and the
+// folder "..." puts the chosen folder into its box.
+#include "PanelTestMessages.h"
+#include "PtyPair.h"
+#include "comms/core/ComPortList.h"
+#include "support/Doubles.h"
+#include "terminal/core/PanelEmulator.h"
+#include "terminal/ui/frmTerminal.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace morva::test {
+namespace {
+
+class NoSio : public SioPath {
+public:
+    void PressSio() override {}
+};
+
+class NoPorts : public PortLister {
+public:
+    QList<PresentPort> PresentPorts() const override { return {}; }
+};
+
+class PanelTraceWindowTest : public ::testing::Test {
+protected:
+    PanelTraceWindowTest()
+    {
+        panel.AttachOptions(&session.Options());
+        panel.AttachReplies(&sink);
+        window = RegisterTerminalWindow(session, panel, sio, ports);
+        window->show();
+        window->SSTab1()->setCurrentIndex(1);
+    }
+    ~PanelTraceWindowTest() override { delete window; }
+
+    template <typename T>
+    T* child(const char* name) const
+    {
+        return window->findChild<T*>(QLatin1String(name));
+    }
+    void receive(const QByteArray& bytes)
+    {
+        QByteArray input = bytes;
+        panel.Reader().SplitPanelMessages(input);
+    }
+
+    PanelEmulator panel;
+    TerminalSession session{panel.Reader()};
+    RecordingReplies sink;
+    NoSio sio;
+    NoPorts ports;
+    frmTerminal* window = nullptr;
+};
+
+TEST_F(PanelTraceWindowTest, ATraceMessageShowsAfterShowTrace)
+{
+    auto* pane = child<QWidget>("fraLogging");
+    auto* text = child<QPlainTextEdit>("txtHMITrace");
+    auto* show = child<QPushButton>("cmdShowTrace");
+    ASSERT_TRUE(pane && text && show);
+    EXPECT_FALSE(pane->isVisible());
+    EXPECT_TRUE(text->isReadOnly());
+
+    show->click();
+    EXPECT_TRUE(pane->isVisible());
+    EXPECT_EQ(sink.sent, QByteArray("\x06\x04"));
+    receive(PanelMessage('!', {"Temp=21"}) + PanelMessage('!', {"\r\nok"}));
+    ASSERT_TRUE(WaitUntil([&] { return text->toPlainText() == QStringLiteral("Temp=21\nok"); }))
+        << text->toPlainText().toStdString();
+
+    child<QPushButton>("cmdLogFrz")->click();
+    EXPECT_EQ(child<QPushButton>("cmdLogFrz")->text(), QStringLiteral("Update"));
+    child<QPushButton>("cmdHideLog")->click();
+    EXPECT_FALSE(pane->isVisible());
+    EXPECT_EQ(sink.sent, QByteArray("\x06\x04\x06\x04"));
+
+    // "To disk" is the terminal's option.
+    child<QCheckBox>("chkHMITraceToDisk")->click();
+    EXPECT_TRUE(session.Options().logHmi);
+}
+
+TEST_F(PanelTraceWindowTest, ASpeechMessageShowsTheToastUntilClicked)
+{
+    auto* toast = child<QWidget>("fraToastMsg");
+    auto* label = child<QLabel>("lblToastMsg");
+    ASSERT_TRUE(toast && label);
+    EXPECT_FALSE(toast->isVisible());
+    receive(PanelMessage('q', {"42"}));
+    EXPECT_TRUE(toast->isVisible());
+    EXPECT_EQ(label->text(), QStringLiteral("Speaks:\n\n\"42\""));
+    EXPECT_EQ(child<QLabel>("lblDismissToastMsg")->text(), QStringLiteral("Click to dismiss"));
+
+    // A look at the toast over the panel tab.
+    const QString folder = qEnvironmentVariable("TERMINAL_LOOK_DIR", QDir::temp().filePath(QStringLiteral("terminal-window")));
+    QDir().mkpath(folder);
+    child<QPushButton>("cmdShowTrace")->click();
+    receive(PanelMessage('!', {"Trace line one\r\nTrace line two"}));
+    WaitUntil([] { return false; }, 100);
+    window->grab().toImage().save(QDir(folder).filePath(QStringLiteral("panel-trace-toast.png")));
+
+    QTest::mouseClick(child<QLabel>("lblDismissToastMsg"), Qt::LeftButton);
+    EXPECT_FALSE(toast->isVisible());
+}
+
+TEST_F(PanelTraceWindowTest, TheFilePickersFillTheirBoxes)
+{
+    QTemporaryDir dir;
+    Doubles().folderDialog.answer = dir.path();
+    child<QPushButton>("cmdSelectHMILogFolder")->click();
+    EXPECT_EQ(child<QLineEdit>("txtHMIlogFolderName")->text(), dir.path());
+    EXPECT_EQ(session.Options().hmiLogFolder, dir.path());
+
+    // The trace file's "Clear" empties it.
+    const QString trace = dir.filePath(QStringLiteral("trace.txt"));
+    session.Options().hmiTraceFile = trace;
+    session.Options().logHmi = true;
+    receive(PanelMessage('!', {"abc"}));
+    EXPECT_EQ(QFileInfo(trace).size(), 3);
+    child<QPushButton>("cmdClearHMILogFile_1")->click();
+    EXPECT_EQ(QFileInfo(trace).size(), 0);
+}
+
+} // namespace
+} // namespace morva::test
