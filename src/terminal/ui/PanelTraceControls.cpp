@@ -7,6 +7,7 @@
 #include "terminal/ui/PanelTracePane.h"
 
 #include <QBoxLayout>
+#include <algorithm>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -49,8 +50,11 @@ void PanelTraceControls::addToPanelTab(QWidget& window)
     auto* screen = window.findChild<QWidget*>(QStringLiteral("picHMI1"));
     QWidget* tab = screen ? screen->parentWidget() : &window;
     pane_ = new PanelTracePane(panel_, tab);
-    // Under the screen, at its designed place.
+    // Under the screen, at its designed place; the tab grows to hold it whole.
     pane_->move(TwipsToPixels(240), TwipsToPixels(8280));
+    pane_->adjustSize();
+    tab->setMinimumHeight(std::max(tab->minimumHeight(), pane_->geometry().bottom() + 8));
+    tab->setMinimumWidth(std::max(tab->minimumWidth(), pane_->geometry().right() + 8));
 
     if (auto* show = window.findChild<QPushButton*>(QStringLiteral("cmdShowTrace")))
         connect(show, &QPushButton::clicked, this, [this] { panel_.ShowTracePane(true); });

@@ -30,6 +30,8 @@ PanelTracePane::PanelTracePane(PanelEmulator& panel, QWidget* parent)
     , panel_(panel)
 {
     setObjectName(QStringLiteral("fraLogging"));
+    // Opaque: it hides what lies under it on the tab.
+    setAutoFillBackground(true);
     auto* layout = new QHBoxLayout(this);
 
     txtHMITrace_ = new QPlainTextEdit(this);
@@ -100,7 +102,10 @@ void PanelTracePane::showText()
 
 void PanelTracePane::ShowTracePane(bool shown)
 {
+    // While it shows it lies over the tool buttons below the screen ("Show trace" among them).
     setVisible(shown);
+    if (shown)
+        raise();
 }
 
 void PanelTracePane::ShowFrozen(bool frozen)
