@@ -2,6 +2,7 @@
 
 #include "shell/core/Twips.h"
 #include "terminal/core/PanelEmulator.h"
+#include "terminal/ui/NamedButton.h"
 #include "terminal/core/TerminalSession.h"
 #include "terminal/ui/PanelToastFrame.h"
 #include "terminal/ui/PanelTracePane.h"
@@ -15,18 +16,6 @@
 #include <QPushButton>
 
 namespace morva {
-
-namespace {
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QString& tip = QString())
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(tip);
-    return b;
-}
-
-} // namespace
 
 PanelTraceControls::PanelTraceControls(QWidget& window, LogFilePicker& picker, PanelEmulator& panel)
     : QObject(&window)
@@ -88,9 +77,9 @@ void PanelTraceControls::addFilePickers(QWidget& window)
     label(folderRow, QStringLiteral("Select the FOLDER for disk data from PanelTalk LOG commands."));
     label(traceRow, QStringLiteral("Select the file for disk data from PanelTalk TRACE commands."));
 
-    auto* pickFolder = makeButton(frame, "cmdSelectHMILogFolder", QStringLiteral("..."));
-    auto* pickTrace = makeButton(frame, "cmdSelectHMITraceFile", QStringLiteral("..."));
-    auto* clearTrace = makeButton(frame, "cmdClearHMILogFile_1", QStringLiteral("Clear"), QStringLiteral("Clear the disk file"));
+    auto* pickFolder = MakeNamedButton(frame, "cmdSelectHMILogFolder", QStringLiteral("..."));
+    auto* pickTrace = MakeNamedButton(frame, "cmdSelectHMITraceFile", QStringLiteral("..."));
+    auto* clearTrace = MakeNamedButton(frame, "cmdClearHMILogFile_1", QStringLiteral("Clear"), QStringLiteral("Clear the disk file"));
     grid->addWidget(pickFolder, folderRow, 2);
     grid->addWidget(pickTrace, traceRow, 2);
     grid->addWidget(clearTrace, traceRow, 3);

@@ -1,6 +1,7 @@
 #include "terminal/ui/PanelTracePane.h"
 
 #include "terminal/core/PanelEmulator.h"
+#include "terminal/ui/NamedButton.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -14,14 +15,6 @@ namespace morva {
 namespace {
 
 constexpr int RefreshMs = 50;
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QString& tip = QString())
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(tip);
-    return b;
-}
 
 } // namespace
 
@@ -48,16 +41,16 @@ PanelTracePane::PanelTracePane(PanelEmulator& panel, QWidget* parent)
     layout->addWidget(txtHMITrace_);
 
     auto* column = new QVBoxLayout;
-    auto* cls = makeButton(this, "cmdLogCLS", QStringLiteral("CLS"), QStringLiteral("Clears the log screen. No effect on disk data."));
-    auto* marker = makeButton(this, "cmdLogMarker", QStringLiteral("-------------"),
+    auto* cls = MakeNamedButton(this, "cmdLogCLS", QStringLiteral("CLS"), QStringLiteral("Clears the log screen. No effect on disk data."));
+    auto* marker = MakeNamedButton(this, "cmdLogMarker", QStringLiteral("-------------"),
                               QStringLiteral("Insert a visble divider line and time stamp"));
-    cmdLogFrz_ = makeButton(this, "cmdLogFrz", QStringLiteral("Freeze"),
+    cmdLogFrz_ = MakeNamedButton(this, "cmdLogFrz", QStringLiteral("Freeze"),
                             QStringLiteral("Freeze the display. Data is still recorded (up to 50,000 characters) "));
     chkHMITraceToDisk_ = new QCheckBox(QStringLiteral("To disk"), this);
     chkHMITraceToDisk_->setObjectName(QStringLiteral("chkHMITraceToDisk"));
     chkHMITraceToDisk_->setToolTip(QStringLiteral("Enables writing log data to disk. Set the file name in the Settings tab."));
-    auto* clearFile = makeButton(this, "cmdClearHMILogFile_0", QStringLiteral("Clear"), QStringLiteral("Clear the disk file"));
-    auto* hide = makeButton(this, "cmdHideLog", QStringLiteral("Hide"));
+    auto* clearFile = MakeNamedButton(this, "cmdClearHMILogFile_0", QStringLiteral("Clear"), QStringLiteral("Clear the disk file"));
+    auto* hide = MakeNamedButton(this, "cmdHideLog", QStringLiteral("Hide"));
     for (QWidget* w : {static_cast<QWidget*>(cls), static_cast<QWidget*>(marker), static_cast<QWidget*>(cmdLogFrz_),
                        static_cast<QWidget*>(chkHMITraceToDisk_), static_cast<QWidget*>(clearFile)})
         column->addWidget(w);

@@ -1,6 +1,7 @@
 // The panel's buttons and data entry in the terminal window: a button that the board defines
 // stands on the screen and clicking it answers the board; the data-entry frame takes digits
 // only and sends what was typed.
+#include "TerminalWindowDoubles.h"
 #include "PanelObjectsSupport.h"
 #include "comms/core/ComPortList.h"
 #include "support/Doubles.h"
@@ -19,16 +20,6 @@
 
 namespace morva::test {
 namespace {
-
-class NoSio : public SioPath {
-public:
-    void PressSio() override {}
-};
-
-class NoPorts : public PortLister {
-public:
-    QList<PresentPort> PresentPorts() const override { return {}; }
-};
 
 class PanelButtonsWindowTest : public ::testing::Test {
 protected:

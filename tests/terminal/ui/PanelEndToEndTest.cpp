@@ -1,6 +1,7 @@
 // A program with panel lines, translated whole; the bytes its print lines put on the wire reach
 // the terminal on a pseudo-terminal pair, the emulated panel shows them, and its replies are the
 // code strings that the program's event task matches.
+#include "TerminalWindowDoubles.h"
 #include "AssemblerSupport.h"
 #include "PtyPair.h"
 #include "comms/core/ComPortList.h"
@@ -51,16 +52,6 @@ QByteArray ItemBytes(const QString& items)
     }
     return bytes;
 }
-
-class NoSio : public SioPath {
-public:
-    void PressSio() override {}
-};
-
-class NoPorts : public PortLister {
-public:
-    QList<PresentPort> PresentPorts() const override { return {}; }
-};
 
 // The white pixels of a part of an image.
 int WhitePixels(const QImage& image, const QRect& area)

@@ -1,6 +1,7 @@
 // The "PanelTalk (tm)" tab: messages that arrive on the terminal draw into the screen, the tool
 // buttons drive it, and a board program's enables hide controls that Shift and a click on the
 // title bring back.
+#include "TerminalWindowDoubles.h"
 #include "comms/core/ComPortList.h"
 #include "hash/core/PanelTalk.h"
 #include "support/Doubles.h"
@@ -20,16 +21,6 @@
 
 namespace morva::test {
 namespace {
-
-class NoPorts : public PortLister {
-public:
-    QList<PresentPort> PresentPorts() const override { return {}; }
-};
-
-class NoSio : public SioPath {
-public:
-    void PressSio() override {}
-};
 
 class PanelTabTest : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 // The trace pane, the toast and the settings pickers in the terminal window: a trace message
 // shows after "Show trace", a speech message shows the toast until it is clicked away, and the
 // folder "..." puts the chosen folder into its box.
+#include "TerminalWindowDoubles.h"
 #include "PanelTestMessages.h"
 #include "PtyPair.h"
 #include "comms/core/ComPortList.h"
@@ -22,16 +23,6 @@
 
 namespace morva::test {
 namespace {
-
-class NoSio : public SioPath {
-public:
-    void PressSio() override {}
-};
-
-class NoPorts : public PortLister {
-public:
-    QList<PresentPort> PresentPorts() const override { return {}; }
-};
 
 class PanelTraceWindowTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 // session's port, the close box goes to the SIO path, received data shows in the box, and a look
 // at each tab.
 #include "PtyPair.h"
+#include "TerminalWindowDoubles.h"
 #include "comms/core/ComPortList.h"
 #include "shell/core/SettingsFile.h"
 #include "shell/core/SettingsLines.h"
@@ -26,11 +27,6 @@ class CountingSio : public SioPath {
 public:
     void PressSio() override { ++presses; }
     int presses = 0;
-};
-
-class NoPorts : public PortLister {
-public:
-    QList<PresentPort> PresentPorts() const override { return {}; }
 };
 
 class TerminalWindowTest : public ::testing::Test {
