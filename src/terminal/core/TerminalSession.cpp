@@ -5,6 +5,7 @@
 #include "shell/core/HexText.h"
 #include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
+#include "shell/core/TextFiles.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -261,10 +262,8 @@ void TerminalSession::pick(QString& name)
 
 void TerminalSession::appendText(const QString& fileName, const QString& text)
 {
-    QFile file(fileName);
-    if (fileName.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
-    file.write(text.toLatin1());
+    if (!fileName.isEmpty())
+        AppendTextFile(fileName, text);
 }
 
 void TerminalSession::appendLine(const QString& fileName, const QString& text)
