@@ -5,6 +5,7 @@
 #include "shell/core/VbNumbers.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -206,6 +207,15 @@ void frmThermistorHash::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
+void frmThermistorHash::closeEvent(QCloseEvent* event)
+{
+    // The window has no close box of its own, but window managers give it one (and Alt+F4):
+    // closing it answers as Esc does.
+    if (isVisible() && !stopChosen_)
+        continueChosen_ = true;
+    QWidget::closeEvent(event);
+}
+
 bool frmThermistorHash::eventFilter(QObject* watched, QEvent* event)
 {
     // The R25 box takes typed digits and points only; control keys pass, pasted text is not filtered.
@@ -298,10 +308,16 @@ int frmThermistorHash::ThermistorParam(const QString& sourceLineText, const Ther
         ErrorBox(refusal);
         return 0;
     }
-    if (values.Bits > 0)
-        show();
     continueChosen_ = false;
     stopChosen_ = false;
+    if (values.Bits > 0) {
+        // The window the user must answer is the top of the modal stack: a modal box of the
+        // command that runs the translation (the translator's progress box) would block it.
+        setWindowModality(Qt::ApplicationModal);
+        show();
+        raise();
+        activateWindow();
+    }
     const bool fitted = Recalculate();
     if (fitted)
         CopyCoefficients(fit_.FitCoefficients(), values.Order, result);
@@ -309,9 +325,13 @@ int frmThermistorHash::ThermistorParam(const QString& sourceLineText, const Ther
         hide();
         return fitted ? -1 : 0; // nothing to wait for; the user has seen any message
     }
-    while (!continueChosen_ && !stopChosen_)
+    // Closed by the window manager, the window has answered Continue as Esc does.
+    while (!continueChosen_ && !stopChosen_ && isVisible())
         WaitForEvents(50);
+    if (!stopChosen_)
+        continueChosen_ = true;
     hide();
+    setWindowModality(Qt::NonModal);
     // A failed fit has no coefficients to give the board: continuing would stop it as well.
     return continueChosen_ && !stopChosen_ && fitted ? -1 : 0;
 }

@@ -32,6 +32,20 @@ const QStringList& ErrorTitles()
     return titles;
 }
 
+namespace {
+
+bool generatedLine(const LineTag& tag)
+{
+    if (tag.file == u"#Hash")
+        return true;
+    if (!tag.hasType)
+        return false;
+    const auto type = LineType(tag.type);
+    return type == LineType::HashCode || type == LineType::HashGenerated || type == LineType::Preprocessor;
+}
+
+} // namespace
+
 QString ErrorBoxMessage(const QString& message, int lineInfo, const QString& currentLineText)
 {
     if (lineInfo == 0)
@@ -53,8 +67,13 @@ QString ErrorBoxMessage(const QString& message, int lineInfo, const QString& cur
         file = file.mid(sep + 1);
 
     // The number the editor shows for the line.
-    return message + NewLine + NewLine + QStringLiteral("Error detected in line ") + QString::number(qMax(0, tag.EditorLineNumber()))
-        + QStringLiteral(" of file ") + file;
+    QString shown = message + NewLine + NewLine + QStringLiteral("Error detected in line ")
+        + QString::number(qMax(0, tag.EditorLineNumber())) + QStringLiteral(" of file ") + file;
+    // A line that a hash command or the preprocessor wrote is not in the user's file as it
+    // stands: its text tells which one it is.
+    if (generatedLine(tag))
+        shown += NewLine + QStringLiteral("The generated line is: ") + StripLineTag(currentLineText).simplified();
+    return shown;
 }
 
 void ErrorBox(const QString& message, int lineInfo)

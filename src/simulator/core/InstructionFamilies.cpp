@@ -59,7 +59,10 @@ public:
         first(F::SerialPort,
               {"COMTX_SPACE", "COMRX_FINDXINBUF", "IFINDXINBUF", "COMRX_DELXCHARS", "COMRX_BUFLEN", "COMRX_READONE",
                "COMRX_PEEK", "IIFGETNUM", "COMRX_FGETNUM", "IIGETHEX", "COMRX_GETHEX", "COMRX_TRIM", "COM_FLAGS",
-               "COMRX_STRFIND", "IISTRFIND"});
+               "COMRX_STRFIND", "IISTRFIND",
+               // the addressed forms, with the port first
+               "ACOMTX_SPACE", "ACOMRX_FINDXINBUF", "ACOMRX_DELXCHARS", "ACOMRX_BUFLEN", "ACOMRX_READONE",
+               "ACOMRX_PEEK", "ACOMRX_FGETNUM", "ACOMRX_GETHEX", "ACOMRX_TRIM", "ACOM_FLAGS", "ACOMRX_STRFIND"});
         first(F::Devices, {"WARMBOOT", "NEXLOGETPOLLCNTR", "NEXLOSTOP", "NEXLOIDLEPOLL"});
         add(QStringLiteral("LOADI"), {F::Registers, RegisterOp::LoadI}, false);
 
@@ -93,9 +96,7 @@ public:
         second(F::Display, {"WAITFORLCD"});
         second(F::Devices,
                {"OBQC_CLR",   "OBQC_FSET",  "OBQC_FGET",  "OBQC_STATUS", "KBEEP",
-                // the serial script groups, accepted without simulation
-                "ACOMTX_SPACE", "ACOMRX_FINDXINBUF", "ACOMRX_DELXCHARS", "ACOMRX_BUFLEN", "ACOMRX_READONE",
-                "ACOMRX_PEEK", "ACOMRX_FGETNUM", "ACOMRX_GETHEX", "ACOMRX_TRIM", "ACOM_FLAGS", "ACOMRX_STRFIND",
+                // the serial script group, accepted without simulation
                 "COMTESTSTARTTIMER", "COMSETCCB", "COMPTRCCB", "COMRUNSCRIPT", "COMBRANCHSCRIPTSTATUS", "COMDEVADDR",
                 "COMHALTSCRIPT", "COMRESUMESCRIPT", "COMGETSCRIPTPTR", "COMPUTSCRIPTPTR", "COMBRANCHTXSTATUS",
                 "COMTXCOUNT", "COMBRANCHRXSTATUS", "COMERRCODE", "COMERRADDR", "COMERRDATA", "COMSLAVEID",

@@ -1,5 +1,6 @@
 #include "simulator/core/SerialPortInstructions.h"
 #include "shell/core/ErrorBox.h"
+#include "shell/core/MainWindowRequests.h"
 #include "shell/core/NewLine.h"
 #include "simulator/core/InstructionRoutines.h"
 #include "simulator/core/PanelOutputInstructions.h"
@@ -10,6 +11,9 @@
 namespace morva {
 
 namespace {
+
+// The board's serial port, the one the simulated serial port window stands for.
+constexpr int SimulatedSerialPort = 251;
 
 enum class Op {
     TxSpace, BufLen, ReadOne, Peek, FindX, DeleteX, Trim, GetHex, GetNum, Flags, StrFind,
@@ -40,8 +44,9 @@ struct Buffer {
 
 class SerialStep {
 public:
-    SerialStep(InstructionCall& call, ProcessorState& p, const SimulatorPorts& ports)
+    SerialStep(InstructionCall& call, ProcessorState& p, const SimulatorPorts& ports, const QString& operand)
         : call_(call), p_(p), serial_(ports.serial), memory_(ports.memory), nv_(ports.nv), floats_(ports.floats)
+        , operand_(operand)
     {
     }
 
@@ -87,11 +92,12 @@ private:
     DataMemoryPort& memory_;
     NvMemoryPort& nv_;
     FloatUnitPort& floats_;
+    QString operand_; // the member's own operand (an addressed form's port taken off)
 };
 
 std::optional<Buffer> SerialStep::buffer(bool three, bool checkRam)
 {
-    const QString operand = call_.operand();
+    const QString& operand = operand_;
     Buffer b;
     if (three) {
         const std::optional<ThreeArguments> parts = SplitThreeArguments(operand);
@@ -174,9 +180,9 @@ int SerialStep::run(Op op)
         found(serial_.ComRx_GetHex());
         break;
     case Op::GetNum: { // COMRX_FGETNUM n: W = a number taken from the first n bytes
-        const int count = ByteOperand(call_, call_.operand());
+        const int count = ByteOperand(call_, operand_);
         if (count < 0)
-            return notValid(call_.operand());
+            return notValid(operand_);
         number(serial_.COMRX_fGetNum(count));
         break;
     }
@@ -184,9 +190,9 @@ int SerialStep::run(Op op)
         p_.X() = qint16(serial_.COM_Flags());
         break;
     case Op::StrFind: { // COMRX_STRFIND case: push; X = the string-table entry received
-        const int caseFlag = ByteOperand(call_, call_.operand());
+        const int caseFlag = ByteOperand(call_, operand_);
         if (caseFlag < 0)
-            return notValid(call_.operand());
+            return notValid(operand_);
         int consumed = 0;
         const int entry = strFind(serial_.GetRxBuffer(), caseFlag, consumed);
         if (entry > 0)
@@ -240,10 +246,30 @@ int SerialStep::run(Op op)
 
 int ExecuteSerialPortInstruction(InstructionCall& call, ProcessorState& processor, const SimulatorPorts& ports)
 {
+    // The addressed form ("A" before a COM member) names its port first: the simulated serial
+    // port is 251; any other port is accepted and not simulated.
+    if (call.upper.startsWith(QLatin1String("ACOM"))) {
+        const auto member = members().constFind(call.upper.mid(1));
+        if (member == members().cend())
+            return call.fail(NotSimulatedYetMessage(InstructionFamily::SerialPort, call.mnemonic));
+        const QString operand = call.operand();
+        const qsizetype comma = operand.indexOf(u',');
+        const QString portText = comma < 0 ? operand : operand.left(comma);
+        const int port = ByteOperand(call, portText);
+        if (port < 0) {
+            ErrorBox(portText + QStringLiteral(" is not a valid argument"));
+            return call.fail(QString());
+        }
+        if (port != SimulatedSerialPort) {
+            ReportNotSimulated(call.mnemonic);
+            return OutcomeNext;
+        }
+        return SerialStep(call, processor, ports, comma < 0 ? QString() : operand.mid(comma + 1)).run(*member);
+    }
     const auto member = members().constFind(call.upper);
     if (member == members().cend())
         return call.fail(NotSimulatedYetMessage(InstructionFamily::SerialPort, call.mnemonic));
-    return SerialStep(call, processor, ports).run(*member);
+    return SerialStep(call, processor, ports, call.operand()).run(*member);
 }
 
 } // namespace morva

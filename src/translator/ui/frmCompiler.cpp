@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QPointer>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace morva {
@@ -138,6 +139,16 @@ TranslatedDocument* frmCompiler::documentToTranslate()
     return document;
 }
 
+// However the run ends, the flag is cleared (unless the window went away meanwhile).
+auto frmCompiler::markRunning()
+{
+    running_ = true;
+    return qScopeGuard([self = QPointer<frmCompiler>(this)] {
+        if (self)
+            self->running_ = false;
+    });
+}
+
 int frmCompiler::translateDocument(CallArgs& args)
 {
     // A translation runs inside this request and lets events through: a second one meanwhile
@@ -147,15 +158,12 @@ int frmCompiler::translateDocument(CallArgs& args)
     TranslatedDocument* document = documentToTranslate();
     if (!document)
         return -2;
-    running_ = true;
-    QPointer<frmCompiler> self(this);
+    const auto clear = markRunning();
     TranslationRun run(*document, editor().OpenWindows(), editor().Files(), *this);
     run.Parts = parts_;
     run.YieldIntervalMs = yieldIntervalMs_;
     QByteArray image;
     const int result = run.TranslateDocument(args.at(2), &image);
-    if (self)
-        running_ = false;
     if (result == 0)
         args[1] = BytesToText(image);
     return result;
@@ -168,19 +176,18 @@ int frmCompiler::preprocessOnly()
     TranslatedDocument* document = documentToTranslate();
     if (!document)
         return -2;
-    running_ = true;
+    const auto clear = markRunning();
     TranslationRun run(*document, editor().OpenWindows(), editor().Files(), *this);
     run.Parts = parts_;
     TranslatorEditor& target = editor();
-    const int result = run.PreprocessOnly(
+    return run.PreprocessOnly(
         [&target](const QString& name, const QStringList& lines) { target.ShowPreprocessedText(name, lines); });
-    running_ = false;
-    return result;
 }
 
 // While a translation runs the box is application-modal: it lets events through (a board's
 // answers, its own repaint and close), but no other window takes input, so no command can start
-// meanwhile.
+// meanwhile. A window that the translation waits for (the thermistor fit window) makes itself
+// modal over the box while it waits.
 void frmCompiler::ShowBox()
 {
     if (!isVisible())

@@ -71,6 +71,8 @@ private:
     void saveSettings();
     // The current editor window as a document to translate; null, after the box, when none.
     TranslatedDocument* documentToTranslate();
+    // Sets the running flag; the guard returned clears it when the run ends.
+    auto markRunning();
     int translateDocument(CallArgs& args);
     int preprocessOnly();
     TranslatorEditor& editor();

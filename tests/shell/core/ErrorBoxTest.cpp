@@ -30,6 +30,14 @@ TEST(ErrorBoxMessage, LineSuffixFromTheSourceLineTag)
         {1, taggedLine("L[000007] T[1]  F[/home/u/inc.mvt]"), "Bad value\r\n\r\nError detected in line 8 of file inc.mvt"},
         {1, taggedLine("L[3] T[0]  F[plain.mvt]"), "Bad value\r\n\r\nError detected in line 4 of file plain.mvt"},
         {1, taggedLine("L[000007] T[6]  F[/home/u/part.mvt]"), "Bad value\r\n\r\nError detected in line 7 of file part.mvt"},
+        // A generated line is named by its text: the support code ("#Hash"), code in place of a
+        // hash line, and the preprocessor's own lines.
+        {1, QString("        aCOMTx_Space\t3\t;free bytes").leftJustified(250, ' ') + ";" + QChar(255) + "L[000000] T[8]  F[#Hash]",
+         "Bad value\r\n\r\nError detected in line 1 of file #Hash\r\nThe generated line is: aCOMTx_Space 3 ;free bytes"},
+        {1, taggedLine("L[000004] T[3]  F[/home/u/main.mvt]"),
+         "Bad value\r\n\r\nError detected in line 5 of file main.mvt\r\nThe generated line is: LOAD 5"},
+        {1, taggedLine("L[000000] T[9]  F[BaseFile]"),
+         "Bad value\r\n\r\nError detected in line 1 of file BaseFile\r\nThe generated line is: LOAD 5"},
         // A tag without its closing bracket leaves the message as it is.
         {1, taggedLine("L[000012] T[0]  F[C:\\work\\main.MVT"), "Bad value"},
         // A tag that lacks a field keeps the message and adds the internal error.

@@ -1,10 +1,22 @@
 // The serial-port instructions against the simulated serial port, the data memory and the
 // string table of the non-volatile memory: the registers and R of every receive read, what they
 // leave in the buffer, the buffer checks and their error boxes.
+#include "shell/core/MainWindowRequests.h"
 #include "simulator/SimulatorTestSupport.h"
 
 namespace morva::test {
 namespace {
+
+class BannerRecorder : public CallFormTarget {
+public:
+    int CallForm(int code, CallArgs& args) override
+    {
+        if (code == MdiShowNotSimulatedBanner)
+            banners.append(args.at(1));
+        return 0;
+    }
+    QStringList banners;
+};
 
 class SerialPortInstructionsTest : public SimulatorTest {
 protected:
@@ -195,6 +207,57 @@ TEST_F(SerialPortInstructionsTest, AStringTableEntryInABuffer)
     EXPECT_EQ(Execute("IISTRFIND", "20,8,1"), OutcomeNext);
     EXPECT_EQ(p().X(), 0);
     EXPECT_EQ(p().I(), 0) << "no match leaves I";
+}
+
+TEST_F(SerialPortInstructionsTest, AddressedFormsRunOnTheBoardsPortOnly)
+{
+    BannerRecorder mdi;
+    Windows().Register(QStringLiteral("frmMDI"), &mdi);
+    StringTable();
+    // On port 251 an addressed form is its plain member, with the member's own operand after
+    // the port.
+    struct Case {
+        const char* received;
+        const char* mnemonic;
+        const char* operand;
+        QList<int> stack; // X, Y, Z, T after; the stack before is 65, 2, 3, 4
+        QByteArray left;
+    };
+    const Case cases[] = {
+        {"AB", "aCOMRx_ReadOne", "251", {65, 65, 2, 3}, "B"},
+        {"BCA", "aCOMRx_FindXInBuf", "251", {2, 2, 3, 4}, "BCA"},
+        {"ABCD", "aCOMRx_BufLen", "251", {4, 65, 2, 3}, "ABCD"},
+        {"okAY", "aCOMRx_StrFind", "251,0", {3, 65, 2, 3}, "AY"},
+        {"", "aCOMTx_Space", "251", {100, 65, 2, 3}, ""},
+    };
+    for (const Case& c : cases) {
+        Receive(c.received);
+        SetStack(65, 2, 3, 4);
+        EXPECT_EQ(Execute(QLatin1String(c.mnemonic), QLatin1String(c.operand)), OutcomeNext) << c.mnemonic;
+        EXPECT_EQ(Stack(), c.stack) << c.mnemonic;
+        EXPECT_EQ(serial.GetRxBuffer(), c.left) << c.mnemonic;
+    }
+    Receive("-12.5V");
+    EXPECT_EQ(Execute("aCOMRx_fGetNum", "251,10"), OutcomeNext);
+    EXPECT_EQ(fpu.WText(), QStringLiteral("-12.5"));
+    EXPECT_EQ(serial.GetRxBuffer(), QByteArray("V"));
+    EXPECT_TRUE(mdi.banners.isEmpty());
+
+    // Another port is accepted and not simulated: the banner, nothing else changes.
+    Receive("AB");
+    SetStack(1, 2, 3, 4);
+    EXPECT_EQ(Execute("aCOMRx_ReadOne", "3"), OutcomeNext);
+    EXPECT_EQ(Execute("aCOMRx_fGetNum", "252,2"), OutcomeNext);
+    EXPECT_EQ(Stack(), (QList<int>{1, 2, 3, 4}));
+    EXPECT_EQ(serial.GetRxBuffer(), QByteArray("AB"));
+    EXPECT_EQ(mdi.banners, (QStringList{"aCOMRx_ReadOne", "aCOMRx_fGetNum"}));
+
+    // A port that is no byte is refused in the error box.
+    EXPECT_EQ(Execute("aCOMRx_ReadOne", "300"), OutcomeError);
+    EXPECT_EQ(ErrorBoxes(), QStringList{"300 is not a valid argument"});
+    EXPECT_EQ(Execute("aCOMRx_fGetNum", "251,300"), OutcomeError);
+    EXPECT_EQ(ErrorBoxes().value(1), QStringLiteral("300 is not a valid argument"));
+    Windows().Unregister(QStringLiteral("frmMDI"), &mdi);
 }
 
 } // namespace
