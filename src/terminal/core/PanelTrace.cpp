@@ -2,11 +2,7 @@
 
 #include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
-#include "shell/core/TextFiles.h"
 #include "terminal/core/TerminalSession.h"
-
-#include <QFile>
-#include <QLocale>
 
 namespace morva {
 
