@@ -1,7 +1,7 @@
 // A 32 KB program downloaded in CRC blocks at 38400 baud to the simulated board, which answers at
-// the pace of the line. The time is compared with the wire time of the bytes that crossed: the
-// receive side is driven by the port's ready-read, so only the load-mode wait and the board's
-// replies should add to it.
+// the pace of the line, and read back in 8-byte pieces before it counts as done. The time is
+// compared with the wire time of the bytes that crossed: the receive side is driven by the port's
+// ready-read, so only the load-mode wait and the board's replies should add to it.
 #include "PtyLine.h"
 #include "SimulatedBoard.h"
 #include "comms/core/CommsLink.h"

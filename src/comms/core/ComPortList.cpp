@@ -60,9 +60,19 @@ QString PortFromChoiceText(const QString& text, const PortListFill& fill)
     return QStringLiteral("/dev/") + name;
 }
 
+QString PortDeviceName(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString devices = QStringLiteral("/dev/");
+    const QString device = info.canonicalFilePath(); // links followed; empty when absent
+    if (device.startsWith(devices))
+        return device.mid(devices.size());
+    return info.fileName().isEmpty() ? path : info.fileName();
+}
+
 QString PortButtonCaption(const QString& path)
 {
-    return path.isEmpty() ? QStringLiteral("COM:?") : QStringLiteral("COM:") + QFileInfo(path).fileName();
+    return path.isEmpty() ? QStringLiteral("COM:?") : QStringLiteral("COM:") + PortDeviceName(path);
 }
 
 QString NoComPortMessage()

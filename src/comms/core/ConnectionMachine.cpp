@@ -2,6 +2,7 @@
 // event letter followed by its data.
 #include "comms/core/CommsLink.h"
 
+#include "comms/core/ComPortList.h"
 #include "comms/core/LinkFrame.h"
 #include "comms/core/ProgramDownload.h"
 #include "shell/core/AppState.h"
@@ -107,7 +108,7 @@ void CommsLink::fsmComms(const QByteArray& event)
 
 void CommsLink::ConnectEvent()
 {
-    parts_.window->ShowBaudRate(State().comms.ComPortNumber + QStringLiteral(" 9600 baud"));
+    parts_.window->ShowBaudRate(PortDeviceName(State().comms.ComPortNumber) + QStringLiteral(" 9600 baud"));
     if (linkState_ == LinkRunning) {
         ConnectStopped();
         return;

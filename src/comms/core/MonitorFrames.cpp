@@ -39,7 +39,8 @@ std::optional<QByteArray> MonitorTimerGroups(const QString& box0, const QString&
     QByteArray groups;
     for (const QString& box : {box0, box1, box2}) {
         qint64 value = 0;
-        for (QChar c : QString(box).remove(u' ')) {
+        const QString digits = QString(box).remove(u' ');
+        for (QChar c : digits) {
             if (c < u'0' || c > u'9')
                 break;
             value = value * 10 + c.digitValue();

@@ -2,6 +2,7 @@
 // events, and the port modes that lend it to the terminal and the live memory panel.
 #include "comms/core/CommsLink.h"
 
+#include "comms/core/ComPortList.h"
 #include "comms/core/LinkFrame.h"
 #include "shell/core/AppState.h"
 #include "shell/core/NewLine.h"
@@ -42,11 +43,11 @@ void CommsLink::SetBaud(int selector)
     if (selector != record_.BaudSelector) {
         if (selector == 0) {
             settingsText_ = Settings9600;
-            parts_.window->ShowBaudRate(PortChoice() + QStringLiteral(" 9600 baud"));
+            parts_.window->ShowBaudRate(PortDeviceName(PortChoice()) + QStringLiteral(" 9600 baud"));
             crcDownloadMode_ = false;
         } else if (selector == 2) {
             settingsText_ = Settings38400;
-            parts_.window->ShowBaudRate(PortChoice() +
+            parts_.window->ShowBaudRate(PortDeviceName(PortChoice()) +
                                         (allow38K_ ? QStringLiteral(" 38400 baud") : QStringLiteral(" 38400 baud*")));
             crcDownloadMode_ = true;
         } else {

@@ -127,6 +127,8 @@ bool ProgramDownload::Start(const QByteArray& image)
         return false;
     link_.SendLinkFrame(LinkMessage(ClassControl, ControlLoadMode));
     record_.ImageRest = StampImageLength(image);
+    record_.WrittenImage = record_.ImageRest;
+    record_.Verifying = false;
     record_.NextBlockAddress = 0;
     record_.ImageLength = qint32(image.size());
     record_.BlockInFlight.clear();
@@ -195,8 +197,47 @@ void ProgramDownload::BlockAcknowledged()
         if (!record_.ImageRest.isEmpty())
             SendNextBlock();
         else
-            Finish();
+            VerifyNextPiece();
     }
+    // In any other phase no block waits for an acknowledgement: it is not counted.
+}
+
+// The written memory of a CRC download, read back from address 0 in pieces of a read-back's
+// size (the 8 bytes of a full block) and compared as the 8-byte mode compares its blocks.
+void ProgramDownload::VerifyNextPiece()
+{
+    const qint32 address = record_.Verifying ? record_.BlockAddress + BlockBytes : 0;
+    record_.Verifying = true;
+    if (address >= record_.WrittenImage.size()) {
+        record_.Verifying = false;
+        Finish();
+        return;
+    }
+    record_.BlockAddress = address;
+    record_.BlockInFlight = AddressBytes(address) + record_.WrittenImage.mid(address, BlockBytes);
+    record_.BlockRetries = BlockResends;
+    AskForPiece();
+}
+
+void ProgramDownload::AskForPiece()
+{
+    link_.SendLinkFrame(char(ClassReadBack) + record_.BlockInFlight.left(2));
+    link_.Record().Countdown = ReadBackTicks;
+    link_.Record().Phase = LinkPhase::ReadBackWait;
+}
+
+// A piece that did not come back, or came back wrong, is asked for again; the board's memory is
+// taken to differ from the image when it never comes back right.
+void ProgramDownload::PieceNotConfirmed()
+{
+    if (record_.BlockRetries > 0) {
+        --record_.BlockRetries;
+        AskForPiece();
+        return;
+    }
+    record_.Verifying = false;
+    ReportDownloadFailed();
+    BackToPolling();
 }
 
 void ProgramDownload::ReadBack(const QByteArray& payload)
@@ -205,6 +246,16 @@ void ProgramDownload::ReadBack(const QByteArray& payload)
         return;
     link_.Monitor().ShowBlockSent(HexToAsciiString(record_.BlockInFlight));
     link_.Monitor().ShowBlockReadBack(HexToAsciiString(payload));
+    if (record_.Verifying) {
+        // A late answer to an earlier question names another address: left alone.
+        if (!payload.startsWith(record_.BlockInFlight.left(2)))
+            return;
+        if (ReadBackConfirms(record_.BlockInFlight, record_.BlockAddress, payload, record_.VerifyExclusions))
+            VerifyNextPiece();
+        else
+            PieceNotConfirmed();
+        return;
+    }
     // A block that does not come back right waits for its resend.
     if (!ReadBackConfirms(record_.BlockInFlight, record_.BlockAddress, payload, record_.VerifyExclusions))
         return;
@@ -232,6 +283,10 @@ void ProgramDownload::Tick()
     }
     if (link.Countdown > 0)
         return;
+    if (record_.Verifying) {
+        PieceNotConfirmed();
+        return;
+    }
     if (link.Phase != LinkPhase::CrcAckWait && record_.BlockRetries > 0) {
         --record_.BlockRetries;
         ResendBlock();
@@ -258,6 +313,7 @@ void ProgramDownload::Interrupted()
 {
     if (!Running() || record_.ResultBoxOpen)
         return;
+    record_.Verifying = false;
     ReportDownloadFailed();
     link_.Record().Phase = LinkPhase::None;
 }

@@ -1,9 +1,12 @@
 #pragma once
 // Writing a board image into the connected board: load mode, then the image from address 0 in
 // 8-byte blocks that are acknowledged, read back and compared (and resent when they do not come
-// back right), or in 128-byte CRC blocks that are only acknowledged. It runs inside the link's
-// state machine in the phases LoadModeWait to CrcAckWait; progress goes to a progress box and the
-// result to DownloadStatus (0 while sending, 1 done, 2 failed).
+// back right), or in 128-byte CRC blocks that are acknowledged. A CRC block's acknowledgement
+// carries no address, so a duplicated or stale one cannot be told from the one awaited: after
+// the last CRC block the whole image is read back in 8-byte pieces and compared, and only then
+// is the download reported done. It runs inside the link's state machine in the phases
+// LoadModeWait to CrcAckWait; progress goes to a progress box and the result to DownloadStatus
+// (0 while sending, 1 done, 2 failed).
 #include "shell/core/BoardDownloader.h"
 
 #include <QByteArray>
@@ -44,6 +47,10 @@ struct DownloadRecord {
     int BlockRetries = 0;     // resends left for the 8-byte block in flight
     int ResultBoxOpen = 0;    // the success or failure box is open
     int ShowDownloadResult = 0;
+    // The image as written (stamped, without the padding of the last CRC block), and while the
+    // CRC download's written memory is being read back, the piece asked for is BlockInFlight.
+    QByteArray WrittenImage;
+    bool Verifying = false;
     // Board addresses at which a read-back difference is ignored.
     QList<int> VerifyExclusions;
 };
@@ -93,6 +100,9 @@ public:
 private:
     void SendNextBlock();
     void ResendBlock();
+    void VerifyNextPiece();
+    void AskForPiece();
+    void PieceNotConfirmed();
     void UpdateProgress();
     void ReportDownloadDone();
     void ReportDownloadFailed();

@@ -5,6 +5,7 @@
 #include "comms/core/LiveMemory.h"
 #include "peripherals/devices/ui/frmFPoint.h"
 
+#include "shell/core/AppState.h"
 #include "shell/core/KeyForwarding.h"
 #include "shell/core/RequestCodes.h"
 #include "shell/core/Twips.h"
@@ -24,10 +25,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
 
 namespace morva {
 
 namespace {
+
+const QString ComButtonTip = QStringLiteral("Select the serial port used to connect to your controller");
 
 QRect twipsRect(int left, int top, int width, int height)
 {
@@ -103,9 +107,9 @@ frmComms::frmComms(CommsWindowModel& model, LiveMemory& live, QWidget* parent)
     cmdMorvaLink_ = makeButton(this, "cmdMorvaLink", QStringLiteral("ML"),
                                QStringLiteral("Enable MorvaLink communications with the controller"),
                                twipsRect(2430, rowTop, 615, rowHeight));
-    cmdCom_ = makeButton(this, "cmdCom", QStringLiteral("COM:"),
-                         QStringLiteral("Select the serial port used to connect to your controller"),
+    cmdCom_ = makeButton(this, "cmdCom", QStringLiteral("COM:"), ComButtonTip,
                          twipsRect(3045, rowTop, 840, rowHeight));
+    comFont_ = cmdCom_->font();
     const int width = CommsWindowModel::WidthTwips;
     fraPermDisp_ = new QGroupBox(QStringLiteral("Perm memory"), this);
     fraPermDisp_->setObjectName(QStringLiteral("fraPermDisp"));
@@ -302,7 +306,11 @@ void frmComms::Changed()
     cmdRun_->setEnabled(face.runEnabled);
     cmdTerminal_->setEnabled(face.portButtonsEnabled);
     cmdMorvaLink_->setEnabled(face.portButtonsEnabled);
-    cmdCom_->setText(face.comCaption);
+    showPortCaption(face.comCaption);
+    // The caption and the button name the device; the whole path is in their tool tips.
+    const QString port = State().comms.ComPortNumber;
+    cmdCom_->setToolTip(ComButtonTip + (port.isEmpty() ? QString() : QStringLiteral("\n") + port));
+    lblBaudRate_->setToolTip(port);
     setWindowTitle(face.caption);
     lblBaudRate_->setText(face.baudRate);
     lblProgMemSize_->setText(face.progMemSize);
@@ -314,6 +322,22 @@ void frmComms::Changed()
     fraPermDisp_->setVisible(!face.livePanelShown);
     const int height = face.fullHeight ? CommsWindowModel::FullHeightTwips : CommsWindowModel::CompactHeightTwips;
     setFixedSize(TwipsToPixels(CommsWindowModel::WidthTwips), TwipsToPixels(height));
+}
+
+// The port button is narrow: a device name that does not fit after "COM:" is shown alone, and
+// in a smaller type when it needs to be, so that it is always whole.
+void frmComms::showPortCaption(const QString& caption)
+{
+    const QString prefix = QStringLiteral("COM:");
+    QFont font = comFont_;
+    const int room = cmdCom_->contentsRect().width() - cmdCom_->style()->pixelMetric(QStyle::PM_ButtonMargin);
+    QString text = caption;
+    if (QFontMetrics(font).horizontalAdvance(text) > room && caption.startsWith(prefix) && caption.size() > prefix.size() + 1)
+        text = caption.mid(prefix.size());
+    while (QFontMetrics(font).horizontalAdvance(text) > room && font.pointSizeF() > 5)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    cmdCom_->setFont(font);
+    cmdCom_->setText(text);
 }
 
 bool frmComms::eventFilter(QObject* watched, QEvent* event)

@@ -4,6 +4,7 @@
 // labels and the two frames below the button row. It shows CommsWindowModel.
 #include "comms/core/CommsWindowModel.h"
 
+#include <QFont>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -73,6 +74,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showPortCaption(const QString& caption);
+    QFont comFont_;
     void buildLivePanel();
     void buildPermView();
     void ShowLiveRange();

@@ -2,11 +2,7 @@
 
 #include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
-#include "shell/core/TextFiles.h"
 #include "terminal/core/TerminalSession.h"
-
-#include <QFile>
-#include <QLocale>
 
 namespace morva {
 
@@ -39,16 +35,12 @@ void PanelTrace::AppendTrace(const QString& text, bool clear)
 
 void PanelTrace::AppendTraceFile(const QString& text) const
 {
-    if (!FileName().isEmpty())
-        AppendTextFile(FileName(), text);
+    file_.Append(FileName(), text);
 }
 
 QString PanelTrace::DividerText(const QTime& time)
 {
-    // The system's long time format without its time zone.
-    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
-    format.remove(u't');
-    return NewLine + QString(41, u'-') + u' ' + time.toString(format.trimmed()) + NewLine;
+    return NewLine + QString(41, u'-') + u' ' + SystemTimeOfDay(time) + NewLine;
 }
 
 void PanelTrace::AppendDivider()
@@ -67,15 +59,12 @@ void PanelTrace::ToggleFreeze()
 
 void PanelTrace::ClearTraceFile() const
 {
-    if (FileName().isEmpty())
-        return;
-    QFile file(FileName());
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file_.Empty(FileName());
 }
 
 void PanelTrace::PickTraceFile(LogFilePicker& picker)
 {
-    const QString chosen = picker.PickLogFile(options_->hmiTraceFile);
+    const QString chosen = picker.PickLogFile(TerminalLogPath(options_->hmiTraceFile));
     if (!chosen.isEmpty())
         options_->hmiTraceFile = chosen;
 }

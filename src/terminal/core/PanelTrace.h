@@ -2,6 +2,7 @@
 // The panel's trace: text that the board sends for tracing is collected in a buffer of the last
 // 50000 characters, shown in the trace pane unless the pane is frozen, and appended to the trace
 // file when "To disk" is ticked. The file name and "To disk" are the terminal's options.
+#include "terminal/core/TerminalLogFile.h"
 #include "terminal/core/TerminalOptions.h"
 
 #include <QString>
@@ -36,7 +37,7 @@ public:
     // Appends the text as it is (or, with clear, empties the buffer); with "To disk" ticked the
     // text also goes to the trace file. The pane follows unless it is frozen.
     void AppendTrace(const QString& text, bool clear);
-    // Appends the text to the trace file as it is; a file that cannot be written loses it quietly.
+    // Appends the text to the trace file as it is; a file that cannot be written is reported.
     void AppendTraceFile(const QString& text) const;
     // "CLS": the pane and the buffer are emptied; the file is left as it is.
     void ClearTrace() { AppendTrace(QString(), true); }
@@ -66,6 +67,7 @@ private:
     QString buffer_;
     bool frozen_ = false;
     bool shown_ = false;
+    mutable LogFileWriter file_;
 };
 
 } // namespace morva

@@ -5,10 +5,8 @@
 #include "shell/core/HexText.h"
 #include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
-#include "shell/core/TextFiles.h"
 
 #include <QDateTime>
-#include <QFile>
 
 namespace morva {
 
@@ -131,16 +129,19 @@ void TerminalSession::PumpTerminalInput()
     if (pumpBusy_)
         return;
     pumpBusy_ = true;
-    try {
-        if (port_.BytesWaiting() != 0) {
+    // Handling a chunk may let the event loop run (a panel message box): bytes that arrive
+    // meanwhile are kept by the port, and their event returned at once above. Nothing else
+    // announces them, so they are read here as soon as the chunk before them is done.
+    while (port_.BytesWaiting() != 0) {
+        try {
             const QByteArray chunk = port_.ReadInput();
-            if (!chunk.isEmpty()) {
-                reopenAllowed_ = true;
-                AddThisLot(chunk);
-            }
+            if (chunk.isEmpty())
+                break;
+            reopenAllowed_ = true;
+            AddThisLot(chunk);
+        } catch (...) {
+            // The rest of this chunk's handling is dropped; the next chunk starts afresh.
         }
-    } catch (...) {
-        // The rest of this chunk's handling is dropped; the next event starts afresh.
     }
     pumpBusy_ = false;
 }
@@ -233,8 +234,7 @@ QString TerminalSession::CheckDisplay(int line) const
 
 void TerminalSession::MarkLogs()
 {
-    const QString time = Now().time().toString(QStringLiteral("HH:mm:ss"));
-    const QString s = NewLine + QString(40, u'-') + u' ' + time + NewLine;
+    const QString s = NewLine + QString(40, u'-') + u' ' + SystemTimeOfDay(Now().time()) + NewLine;
     AppendHexLogLine(s);
     AppendAsciiLogLine(s);
 }
@@ -255,27 +255,11 @@ void TerminalSession::pick(QString& name)
 {
     if (!picker_)
         return;
-    const QString chosen = picker_->PickLogFile(name);
+    const QString chosen = picker_->PickLogFile(TerminalLogPath(name));
     if (!chosen.isEmpty())
         name = chosen;
 }
 
-void TerminalSession::appendText(const QString& fileName, const QString& text)
-{
-    if (!fileName.isEmpty())
-        AppendTextFile(fileName, text);
-}
 
-void TerminalSession::appendLine(const QString& fileName, const QString& text)
-{
-    appendText(fileName, text + NewLine);
-}
-
-void TerminalSession::emptyFile(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!fileName.isEmpty())
-        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-}
 
 } // namespace morva

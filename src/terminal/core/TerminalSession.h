@@ -6,7 +6,9 @@
 // file dialog. The board link opens and closes the terminal through Action.
 #include "comms/core/LinkServices.h"
 #include "comms/core/SerialPortControl.h"
+#include "shell/core/NewLine.h"
 #include "terminal/core/PanelReplies.h"
+#include "terminal/core/TerminalLogFile.h"
 #include "terminal/core/TerminalOptions.h"
 
 #include <QByteArray>
@@ -115,9 +117,9 @@ public:
 private:
     void reopen();
     void pick(QString& name);
-    static void appendLine(const QString& fileName, const QString& text);
-    static void appendText(const QString& fileName, const QString& text);
-    static void emptyFile(const QString& fileName);
+    void appendLine(const QString& fileName, const QString& text) { logs_.Append(fileName, text + NewLine); }
+    void appendText(const QString& fileName, const QString& text) { logs_.Append(fileName, text); }
+    void emptyFile(const QString& fileName) { logs_.Empty(fileName); }
 
     PanelMessageReader& panel_;
     TerminalView* view_ = nullptr;
@@ -135,6 +137,7 @@ private:
     QString hexShown_;
     int hexLineCount_ = 0;
     QByteArray panelInput_;
+    LogFileWriter logs_;
 };
 
 } // namespace morva

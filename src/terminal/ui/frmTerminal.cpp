@@ -27,6 +27,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextDocument>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -155,7 +158,11 @@ QWidget* frmTerminal::makeTerminalTab()
     txtRxData_->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtRxData_->setFont(fixedFont());
     txtRxData_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: black; color: #00ff00; }"));
-    txtRxData_->setMinimumSize(420, 360);
+    // Wide enough for a whole hex line (25 bytes of three characters) beside the scroll bar.
+    const int hexLine = QFontMetrics(txtRxData_->font()).horizontalAdvance(QString(3 * HexBytesPerLine + 1, u'0'));
+    txtRxData_->setMinimumSize(hexLine + 2 * txtRxData_->frameWidth() + 2 * int(txtRxData_->document()->documentMargin()) +
+                                   txtRxData_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4,
+                               360);
     rx->addWidget(txtRxData_, 0, 0, 1, 4);
     optRxASCII_ = makeButton(fraRx, "optRxASCII", QStringLiteral("ASCII"), true);
     optRxHex_ = makeButton(fraRx, "optRxHex", QStringLiteral("HEX"), true);
@@ -494,6 +501,8 @@ void frmTerminal::UpDateRxDisplayDebug()
 {
     txtRxData_->setPlainText(session_.ShownText());
     txtRxData_->moveCursor(QTextCursor::End);
+    // Following the end must not scroll every line sideways for a long last line.
+    txtRxData_->horizontalScrollBar()->setValue(0);
 }
 
 void frmTerminal::UpdateCheckDisp(int line)

@@ -256,9 +256,58 @@ TEST_F(DownloadOnPty, CrcBlocksAt38400ArePaddedAndCheckedByTheBoard)
     EXPECT_EQ(State().comms.DownloadStatus, 1);
     EXPECT_TRUE(BoardHolds(StampImageLength(image) + QByteArray(256 - image.size(), char(0xFF))));
     EXPECT_EQ(Heard([](const QByteArray& c) { return c.startsWith("CRC"); }), 2);
-    EXPECT_EQ(Heard([](const QByteArray& c) { return c.startsWith(char(ClassReadBack)); }), 0);
     EXPECT_EQ(box.progress, (QList<int>{59, 100}));
+    // Then the written image is read back, 8 bytes at a time, before success is reported.
+    QList<QByteArray> reads;
+    for (const QByteArray& command : board.heard) {
+        if (command.startsWith(char(ClassReadBack)))
+            reads.append(command);
+    }
+    ASSERT_EQ(reads.size(), (image.size() + 7) / 8);
+    EXPECT_EQ(reads.first(), QByteArray("\xA0\x00\x00", 3));
+    EXPECT_EQ(reads.last(), QByteArray("\xA0\x00\xD8", 3));
     ExpectBackToPolling();
+}
+
+// An acknowledgement carries no address: a doubled or stale one cannot be told from the one
+// awaited. A block lost behind one must not pass as written; the read-back finds it.
+TEST_F(DownloadOnPty, CrcDownloadIsDoneOnlyWhenTheBoardHoldsTheImage)
+{
+    struct Row {
+        const char* what;
+        QList<int> doubled;
+        QList<int> lost;
+        int status;
+    } rows[] = {
+        {"an acknowledgement doubled, then the next block lost", {1}, {2}, 2},
+        {"the first acknowledgement doubled, the last block lost", {0}, {4}, 2},
+        {"an acknowledgement doubled, nothing lost", {1}, {}, 1},
+        {"the last acknowledgement doubled", {4}, {}, 1},
+    };
+    board.identity = BoardIdentityRecord(1);
+    board.delayMs = 3; // the board replies a little late
+    Connect();
+    ASSERT_TRUE(link->CrcDownloadMode());
+    int seed = 0;
+    for (const Row& row : rows) {
+        board.memory.fill(char(0xFF));
+        board.blocksHeard = 0;
+        board.doubledAcks = row.doubled;
+        board.lostBlocks = row.lost;
+        Doubles().errorBox.shown.clear();
+        const QByteArray image = ProgramImage(5 * 128 - 48 - 10, ++seed); // five blocks
+        EXPECT_NE(Download(image, 1), -1) << row.what;
+        EXPECT_EQ(board.blocksHeard, 5) << row.what;
+        EXPECT_EQ(State().comms.DownloadStatus, row.status) << row.what;
+        EXPECT_EQ(BoardHolds(StampImageLength(image)), row.status == 1) << row.what;
+        if (row.status == 2) {
+            ASSERT_EQ(Doubles().errorBox.shown.size(), 1) << row.what;
+            EXPECT_EQ(Doubles().errorBox.shown[0].text, FailureText(int(LinkPhase::ReadBackWait))) << row.what;
+        }
+        ExpectBackToPolling();
+    }
+    board.doubledAcks.clear();
+    board.lostBlocks.clear();
 }
 
 TEST_F(DownloadOnPty, WithheldCrcAcknowledgementFailsAfterFiveSeconds)

@@ -98,7 +98,7 @@ TEST_F(LinkOnPty, ConnectsAndIsIdentified)
     ASSERT_FALSE(identity.decoded.isEmpty());
     EXPECT_EQ(identity.decoded.last(), board.identity);
     EXPECT_EQ(board.LineSpeed(), 9600);
-    EXPECT_EQ(window.lblBaudRate, board.DevicePath() + " 9600 baud");
+    EXPECT_EQ(window.lblBaudRate, board.DevicePath().mid(5) + " 9600 baud"); // pts/N
 }
 
 TEST_F(LinkOnPty, MonitorShownAtConnectOnlyUnderItsSwitch)
@@ -187,7 +187,7 @@ TEST_F(LinkOnPty, SwitchesTo38400AndFindsTheBoardThereOnReconnect)
     EXPECT_EQ(link->SettingsText(), CommsLink::Settings38400);
     EXPECT_EQ(link->Record().BaudState, BaudAt38400);
     EXPECT_TRUE(link->CrcDownloadMode());
-    EXPECT_EQ(window.lblBaudRate, board.DevicePath() + " 38400 baud");
+    EXPECT_EQ(window.lblBaudRate, board.DevicePath().mid(5) + " 38400 baud");
     EXPECT_EQ(identity.decoded.size(), 2) << "once at each speed";
 
     // Disc goes back to 9600; the board stays at 38400 and the alternating polls find it
@@ -367,7 +367,7 @@ TEST_F(LinkOnPty, PortSettingsAndSpeeds)
 
     link->SetAllow38K(false);
     link->SetBaud(2);
-    EXPECT_EQ(window.lblBaudRate, board.DevicePath() + " 38400 baud*");
+    EXPECT_EQ(window.lblBaudRate, board.DevicePath().mid(5) + " 38400 baud*");
     EXPECT_EQ(board.LineSpeed(), 38400);
 
     link->SetBaud(1);

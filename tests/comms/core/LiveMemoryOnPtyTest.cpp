@@ -256,7 +256,7 @@ TEST_F(LiveMemoryOnPty, PortChoiceOkReopensAnOpenPortOnTheNewPath)
     EXPECT_TRUE(link->Port().IsOpen());
     EXPECT_EQ(link->Port().PortName(), other.DevicePath());
     EXPECT_FALSE(link->Allow38K());
-    EXPECT_EQ(button.captions, QList<QString>{"COM:" + other.DevicePath().section('/', -1)});
+    EXPECT_EQ(button.captions, QList<QString>{"COM:" + other.DevicePath().mid(5)});
     link->SendLinkFrame(QByteArray("\x80\x02", 2));
     EXPECT_TRUE(Until([&other] { return !other.heard.isEmpty(); }));
 

@@ -1,6 +1,8 @@
 // The port list, the choice read back from the box, and OK moving the link to the chosen port.
 #include "comms/core/ComPortList.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace morva {
@@ -52,7 +54,7 @@ TEST(PortList, ChoiceTextToPortAndCaption)
         QString caption;
     } rows[] = {
         {"USB Serial (ttyUSB10)", "/dev/ttyUSB10", "COM:ttyUSB10"},
-        {"/dev/pts/4", "/dev/pts/4", "COM:4"},
+        {"/dev/pts/40004", "/dev/pts/40004", "COM:40004"}, // absent: the last part
         {" ttyUSB3 ", "/dev/ttyUSB3", "COM:ttyUSB3"},
         {"Something (ttyUSB7)", "/dev/ttyUSB7", "COM:ttyUSB7"},
         {SelectComPortText, "", "COM:?"},
@@ -62,6 +64,32 @@ TEST(PortList, ChoiceTextToPortAndCaption)
     for (const Row& row : rows) {
         EXPECT_EQ(PortFromChoiceText(row.text, fill), row.port) << row.text.toStdString();
         EXPECT_EQ(PortButtonCaption(row.port), row.caption) << row.text.toStdString();
+    }
+}
+
+// A port given by a link (the stable names under /dev/serial/by-id/ are links) is shown by the
+// device it leads to, so that the button and the speed caption keep to a short name.
+TEST(PortList, DeviceNameOfALinkIsTheDeviceItLeadsTo)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString toDevice = dir.filePath("usb-Maker_Serial_Adapter_A1B2C3-if00-port0");
+    const QString toFile = dir.filePath("ttyBOARD");
+    ASSERT_TRUE(QFile::link("/dev/null", toDevice));
+    ASSERT_TRUE(QFile::link(dir.filePath("elsewhere"), toFile));
+    QFile(dir.filePath("elsewhere")).open(QIODevice::WriteOnly);
+    struct Row {
+        QString path;
+        QString name;
+    } rows[] = {
+        {toDevice, "null"},
+        {toFile, "ttyBOARD"},
+        {"/dev/serial/by-id/usb-gone-if00-port0", "usb-gone-if00-port0"},
+        {"/dev/ttyUSB0", "ttyUSB0"},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(PortDeviceName(row.path), row.name) << row.path.toStdString();
+        EXPECT_EQ(PortButtonCaption(row.path), "COM:" + row.name) << row.path.toStdString();
     }
 }
 

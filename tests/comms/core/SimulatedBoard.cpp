@@ -204,11 +204,12 @@ void SimulatedBoard::Handle(const QByteArray& body)
         }
         break;
     case 0x20: {
-        if (!loadMode || payload.size() < 3)
+        if (!loadMode || payload.size() < 3 || !BlockArrives())
             break;
-        const int way = Fault() ? Pick(3) : -1;
+        // A wrong byte stored, or a fault of the acknowledgement.
+        const int way = Fault() ? Pick(1 + AckFaults) : -1;
         StoreBlock(byteAt(0) * 256 + byteAt(1), payload.mid(2), way == 0);
-        AcknowledgeBlock(way == 1, way == 2);
+        AcknowledgeBlock(way > 0 ? AckFault(way) : AckFault::None);
         break;
     }
     case 0xA0:
@@ -279,35 +280,52 @@ void SimulatedBoard::ReadBack(const QByteArray& address)
 
 void SimulatedBoard::CrcBlock(QByteArray body)
 {
-    if (!loadMode)
+    if (!loadMode || !BlockArrives())
         return;
-    const int way = Fault() ? Pick(3) : -1;
+    // Noise on the line, or a fault of the acknowledgement.
+    const int way = Fault() ? Pick(1 + AckFaults) : -1;
     if (way == 0) {
         const int at = 2 + Pick(132);
-        body[at] = Garbled(body[at]); // noise on the line
+        body[at] = Garbled(body[at]);
     }
     if (Crc16Modbus(body) != 0)
         return;
     StoreBlock(quint8(body[2]) * 256 + quint8(body[3]), body.mid(4, 128), false);
-    AcknowledgeBlock(way == 1, way == 2);
+    AcknowledgeBlock(way > 0 ? AckFault(way) : AckFault::None);
 }
 
-void SimulatedBoard::AcknowledgeBlock(bool lost, bool garbled)
+bool SimulatedBoard::BlockArrives()
 {
-    if (withholdBlockAcks > 0 || lost) {
+    const int number = blocksHeard++;
+    if (lostBlocks.contains(number))
+        return false;
+    // Random faults lose a block now and then too.
+    return !(Fault() && Pick(4) == 0);
+}
+
+void SimulatedBoard::AcknowledgeBlock(AckFault fault)
+{
+    const QByteArray ack(1, char(0x20));
+    if (withholdBlockAcks > 0 || fault == AckFault::Lost) {
         withholdBlockAcks = std::max(0, withholdBlockAcks - 1);
         return;
     }
-    if (garbled)
+    if (fault == AckFault::Garbled)
         ++corruptReplies;
-    Reply(QByteArray(1, char(0x20)));
+    Reply(ack, fault == AckFault::Late ? 2 + Pick(40) : 0);
+    if (fault == AckFault::Doubled || doubledAcks.contains(blocksHeard - 1))
+        Reply(ack);
+    if (fault == AckFault::Stale)
+        ++staleAcks_;
 }
 
-void SimulatedBoard::Reply(const QByteArray& message)
+void SimulatedBoard::Reply(const QByteArray& message, int laterMs)
 {
     if (silent)
         return;
     QByteArray wire = Encode(message, corruptReplies > 0);
+    for (; staleAcks_ > 0; --staleAcks_)
+        wire.prepend(Encode(QByteArray(1, char(0x20))));
     if (corruptReplies > 0)
         --corruptReplies;
     if (noiseBeforeReplies)
@@ -325,7 +343,7 @@ void SimulatedBoard::Reply(const QByteArray& message)
             Write(rest);
         });
     };
-    int delay = delayMs;
+    int delay = delayMs + laterMs;
     if (paceBaud > 0)
         delay += int(((commandWireBytes_ + wire.size()) * 10 * 1000 + paceBaud / 2) / paceBaud);
     if (delay <= 0) {

@@ -51,10 +51,16 @@ public:
     int corruptStores = 0;      // a block stored with one wrong byte
     int corruptReadBacks = 0;   // a read-back with one wrong byte (memory is right)
     int stuckAddress = -1;      // a memory byte that keeps the complement of what is written
+    // Blocks by their number among the blocks heard (0 first, counting resends): lost ones are
+    // neither stored nor acknowledged; doubled ones are acknowledged twice.
+    QList<int> lostBlocks;
+    QList<int> doubledAcks;
+    int blocksHeard = 0;
     QByteArray keptLastAddressField; // when set, addresses 46 and 47 keep these two bytes
     // Random faults: each block and each read-back goes wrong with this chance, in one of the
-    // ways the line or the board can fail (a wrong byte stored or read, a lost or garbled
-    // reply, a short read-back or one of another address, noise on a CRC block).
+    // ways the line or the board can fail (a wrong byte stored or read, a lost block, a lost,
+    // garbled, doubled or late acknowledgement, a stale one that goes out before the next reply,
+    // a short read-back or one of another address, noise on a CRC block).
     double faultChance = 0;
     void SeedFaults(quint32 seed);
 
@@ -79,12 +85,17 @@ public:
 private:
     void OnReadable();
     void Handle(const QByteArray& body);
-    void Reply(const QByteArray& message);
+    void Reply(const QByteArray& message, int laterMs = 0);
     void Write(const QByteArray& bytes);
     void StoreBlock(int address, const QByteArray& data, bool corrupt);
     void ReadBack(const QByteArray& address);
     void CrcBlock(QByteArray body);
-    void AcknowledgeBlock(bool lost, bool garbled);
+    // How a block's acknowledgement goes wrong, if it does.
+    enum class AckFault { None, Lost, Garbled, Doubled, Late, Stale };
+    static constexpr int AckFaults = 5;
+    // A block heard: false when it is lost.
+    bool BlockArrives();
+    void AcknowledgeBlock(AckFault fault);
     bool Fault() { return faultChance > 0 && random_.generateDouble() < faultChance; }
     int Pick(int ways) { return int(random_.bounded(ways)); }
     char Garbled(char c) { return char(quint8(c) ^ quint8(1 + random_.bounded(255))); }
@@ -95,6 +106,7 @@ private:
     QSocketNotifier* notifier_ = nullptr;
     QByteArray buffer_;
     qsizetype commandWireBytes_ = 0;
+    int staleAcks_ = 0; // acknowledgements held back, sent before the next reply
     QRandomGenerator random_{1};
 };
 

@@ -19,6 +19,8 @@
 
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -169,6 +171,30 @@ TEST_F(frmCommsTest, ConnectClickReachesConnectedAndTheBoardSetsUpTheProgram)
     QTest::mouseClick(window->cmdDisconnect(), Qt::LeftButton);
     EXPECT_EQ(window->windowTitle(), "Module: Disc");
     EXPECT_EQ(Broadcasts("frmMDI").last(), " 0");
+}
+
+// A port given by a long link (as under /dev/serial/by-id/): the button and the speed caption
+// name the device whole, and the link itself is in their tool tips.
+TEST_F(frmCommsTest, ALinkedPortIsShownByItsDeviceName)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString linkPath = dir.filePath("usb-Maker_Serial_Adapter_A1B2C3D4-if00-port0");
+    ASSERT_TRUE(QFile::link(board.DevicePath(), linkPath));
+    State().comms.ComPortNumber = linkPath;
+    QTest::mouseClick(window->cmdConnect(), Qt::LeftButton);
+    ASSERT_TRUE(TickUntilStopped());
+    const QString device = board.DevicePath().mid(QStringLiteral("/dev/").size());
+    EXPECT_EQ(window->lblBaudRate()->text(), device + " 9600 baud");
+    EXPECT_TRUE(QString("COM:" + device).endsWith(window->cmdCom()->text())) << window->cmdCom()->text().toStdString();
+    EXPECT_TRUE(window->cmdCom()->text().endsWith(device));
+    EXPECT_TRUE(window->lblBaudRate()->toolTip().contains(linkPath));
+    EXPECT_TRUE(window->cmdCom()->toolTip().contains(linkPath));
+    EXPECT_TRUE(window->cmdCom()->toolTip().startsWith("Select the serial port used to connect to your controller"));
+    for (const QWidget* shown : {static_cast<const QWidget*>(window->lblBaudRate()), static_cast<const QWidget*>(window->cmdCom())}) {
+        const QString text = shown->property("text").toString();
+        EXPECT_LE(shown->fontMetrics().horizontalAdvance(text), shown->contentsRect().width()) << text.toStdString();
+    }
 }
 
 TEST_F(frmCommsTest, ConnectWithoutAPortOnlySaysSo)

@@ -1,10 +1,13 @@
 #include "PtyPair.h"
 #include "support/Doubles.h"
+#include "shell/core/Folders.h"
+#include "terminal/core/PanelTrace.h"
 #include "terminal/core/TerminalSession.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace morva::test {
@@ -35,6 +38,17 @@ QByteArray fileBytes(const QString& name)
     QFile file(name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+class PickerDouble : public LogFilePicker {
+public:
+    QString PickLogFile(const QString& name) override
+    {
+        asked.append(name);
+        return answer;
+    }
+    QStringList asked;
+    QString answer;
+};
 
 class TerminalSessionTest : public ::testing::Test {
 protected:
@@ -128,23 +142,69 @@ TEST_F(TerminalSessionTest, FrozenViewsKeepTheirCopyWhileLogsGoOn)
     EXPECT_EQ(session.ShownText(), QStringLiteral("ABCD"));
 }
 
-TEST_F(TerminalSessionTest, MarkerLinesGoToBothLogsAndAMissingFolderWritesNothing)
+TEST_F(TerminalSessionTest, MarkerLinesGoToBothLogsAndAFileThatCannotBeWrittenSaysSo)
 {
+    // The time as the trace divider writes it: the system's time format.
+    const QString time = SystemTimeOfDay(QTime(10, 20, 30));
+    ASSERT_TRUE(PanelTrace::DividerText(QTime(10, 20, 30)).endsWith(u' ' + time + "\r\n"));
     session.MarkLogs();
-    const QByteArray marker = "\r\n" + QByteArray(40, '-') + " 10:20:30\r\n\r\n";
+    const QByteArray marker = "\r\n" + QByteArray(40, '-') + ' ' + time.toLatin1() + "\r\n\r\n";
     EXPECT_EQ(fileBytes(session.Options().asciiLogFile), marker);
     EXPECT_EQ(fileBytes(session.Options().hexLogFile), marker);
     session.ClearAsciiLog();
     EXPECT_TRUE(fileBytes(session.Options().asciiLogFile).isEmpty());
+    EXPECT_TRUE(Doubles().errorBox.shown.isEmpty());
 
+    // Nothing is written, and the user is told once, not at every chunk.
     const QString missing = dir.filePath(QStringLiteral("no/such/folder/a.log"));
     session.Options().asciiLogFile = missing;
     session.Options().logAscii = true;
     session.AddThisLot("x");
+    session.AddThisLot("y");
     session.MarkLogs();
     EXPECT_FALSE(QFile::exists(missing));
-    EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+    ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
+    EXPECT_EQ(Doubles().errorBox.shown[0].text, LogFileFailedMessage(missing));
+}
+
+// A log name without a folder, the defaults among them, is a file of the per-user data folder,
+// never of the program's folder or the current one.
+TEST_F(TerminalSessionTest, LogNamesWithoutAFolderLiveInTheUserDataFolder)
+{
+    const QString data = AppDataFolder();
+    struct Row {
+        QString name;
+        QString path;
+    } rows[] = {
+        {DefaultAsciiLogFile, data + DefaultAsciiLogFile},
+        {DefaultTraceFile, data + DefaultTraceFile},
+        {"", ""},
+        {dir.filePath("mine.log"), dir.filePath("mine.log")},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(TerminalLogPath(row.name), row.path) << row.name.toStdString();
+
+    session.Options().asciiLogFile = DefaultAsciiLogFile;
+    session.Options().hexLogFile = DefaultHexLogFile;
+    session.Options().logAscii = true;
+    session.Options().logHex = true;
+    session.AddThisLot("Hi");
+    EXPECT_EQ(fileBytes(data + DefaultAsciiLogFile), QByteArray("Hi"));
+    EXPECT_EQ(fileBytes(data + DefaultHexLogFile), QByteArray("48 69 "));
+    EXPECT_FALSE(QFile::exists(DefaultAsciiLogFile));
+
+    TerminalOptions options;
+    options.logHmi = true;
+    PanelTrace trace(&options);
+    trace.AppendTrace(QStringLiteral("trace"), false);
+    EXPECT_EQ(fileBytes(data + DefaultTraceFile), QByteArray("trace"));
     EXPECT_TRUE(Doubles().errorBox.shown.isEmpty());
+
+    // The file dialog opens where the file is.
+    PickerDouble picker;
+    session.AttachPicker(&picker);
+    session.PickAsciiLogFile();
+    EXPECT_EQ(picker.asked, QStringList{data + DefaultAsciiLogFile});
 }
 
 TEST_F(TerminalSessionTest, ThePreviewShowsTheEscapedBytes)
@@ -152,17 +212,6 @@ TEST_F(TerminalSessionTest, ThePreviewShowsTheEscapedBytes)
     session.Options().txLines[2] = QStringLiteral("Hi'0D ;comment");
     EXPECT_EQ(session.CheckDisplay(2), QStringLiteral("48 69 0D "));
 }
-
-class PickerDouble : public LogFilePicker {
-public:
-    QString PickLogFile(const QString& name) override
-    {
-        asked.append(name);
-        return answer;
-    }
-    QStringList asked;
-    QString answer;
-};
 
 TEST_F(TerminalSessionTest, PickingKeepsTheNameWhenCancelled)
 {
@@ -174,7 +223,7 @@ TEST_F(TerminalSessionTest, PickingKeepsTheNameWhenCancelled)
     picker.answer = QStringLiteral("/tmp/chosen.log");
     session.PickAsciiLogFile();
     EXPECT_EQ(session.Options().asciiLogFile, picker.answer);
-    EXPECT_EQ(picker.asked, QStringList({before, dir.filePath(QStringLiteral("ascii.log"))}));
+    EXPECT_EQ(picker.asked, QStringList({TerminalLogPath(before), dir.filePath(QStringLiteral("ascii.log"))}));
 }
 
 // On a pseudo-terminal pair.
@@ -209,6 +258,37 @@ TEST_F(TerminalSessionTest, ReceivedBytesReachTheViews)
     ASSERT_TRUE(WaitUntil([&] { return session.HexHistory().size() >= 24; }));
     EXPECT_EQ(session.AsciiHistory(), QStringLiteral("Hello\r\n'01 "));
     EXPECT_GE(view.changes, 1);
+}
+
+// The panel's handling of a chunk may open a message box, which lets the event loop run: what
+// arrives meanwhile is handled as soon as the box closes, not when the next byte comes.
+TEST_F(TerminalSessionTest, BytesThatArriveWhileAChunkIsHandledAreReadRightAfter)
+{
+    class BoxOpeningReader : public PanelMessageReader {
+    public:
+        std::function<void()> whileOpen;
+        int calls = 0;
+        void SplitPanelMessages(QByteArray&) override
+        {
+            if (++calls == 1)
+                whileOpen();
+        }
+    } reader;
+    TerminalSession boxed{reader};
+    boxed.Load(QString());
+    PtyPair pty;
+    reader.whileOpen = [&] {
+        pty.Write(QByteArray("\x01r\x03", 3));
+        // The box is up: the bytes reach the port, and their event finds the pump busy.
+        ASSERT_TRUE(WaitUntil([&] { return boxed.Port().BytesWaiting() == 3; }));
+        WaitUntil([] { return false; }, 50);
+    };
+    boxed.Action(TerminalOpen, pty.DevicePath());
+    pty.Write("V");
+    ASSERT_TRUE(WaitUntil([&] { return reader.calls >= 1; }));
+    EXPECT_TRUE(WaitUntil([&] { return boxed.PanelInputBuffer() == QByteArray("V\x01r\x03", 4); }, 500));
+    EXPECT_EQ(reader.calls, 2);
+    EXPECT_EQ(boxed.Port().BytesWaiting(), 0);
 }
 
 TEST_F(TerminalSessionTest, SendingWritesTheBytesAndLogsOnlyWhenAsked)

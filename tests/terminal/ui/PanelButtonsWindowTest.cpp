@@ -1,6 +1,7 @@
 // The panel's buttons and data entry in the terminal window: a button that the board defines
 // stands on the screen and clicking it answers the board; the data-entry frame takes digits
 // only and sends what was typed.
+#include "SeenWhole.h"
 #include "TerminalWindowDoubles.h"
 #include "PanelObjectsSupport.h"
 #include "comms/core/ComPortList.h"
@@ -129,18 +130,32 @@ TEST_F(PanelButtonsWindowTest, TheDataEntryFrameTakesDigitsAndSendsThem)
     EXPECT_TRUE(frame->isHidden());
 }
 
-TEST_F(PanelButtonsWindowTest, ALookAtThePanel)
+// The panel as a user sees it: a board's button stands whole on the screen with its caption,
+// and the data-entry frame with its prompt shows whole in the window.
+TEST_F(PanelButtonsWindowTest, AButtonAndTheDataEntryShowWhole)
 {
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(frame, nullptr);
     panel.ResetButtons();
     receive("\x01O\x02" "3\x02" "C-5\x02" "3\x02" "10\x02Start\x02H\x02\x16\x03");
     receive("\x01TSet the speed\x02" "10\x02" "20\x02\x15\x03");
     window->show();
     window->SSTab1()->setCurrentIndex(1);
-    const QString folder = qEnvironmentVariable("TERMINAL_LOOK_DIR", QDir::temp().filePath(QStringLiteral("terminal-window")));
-    QDir().mkpath(folder);
-    const QImage image = window->grab().toImage();
-    EXPECT_FALSE(image.isNull());
-    image.save(QDir(folder).filePath(QStringLiteral("panel-buttons.png")));
+
+    QPushButton* start = nullptr;
+    for (QPushButton* button : screen->findChildren<QPushButton*>())
+        start = button->text() == QStringLiteral("Start") ? button : start;
+    ASSERT_NE(start, nullptr);
+    EXPECT_TRUE(SeenWhole(start, window));
+    EXPECT_TRUE(SeenWhole(frame, window));
+    bool promptShown = false;
+    for (const QLabel* label : frame->findChildren<QLabel*>()) {
+        if (label->text().startsWith(QStringLiteral("Set the speed\r\nMinimum 10"))) {
+            promptShown = true;
+            EXPECT_TRUE(SeenWhole(label, window));
+        }
+    }
+    EXPECT_TRUE(promptShown);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The "PanelTalk (tm)" tab: messages that arrive on the terminal draw into the screen, the tool
 // buttons drive it, and a board program's enables hide controls that Shift and a click on the
 // title bring back.
+#include "SeenWhole.h"
 #include "TerminalWindowDoubles.h"
 #include "comms/core/ComPortList.h"
 #include "hash/core/PanelTalk.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -148,22 +150,50 @@ TEST_F(PanelTabTest, EnablesHideControlsAndShiftClickOnTheTitleShowsThemAgain)
     EXPECT_TRUE(tab->cmdHMIReset()->isHidden());
 }
 
-TEST_F(PanelTabTest, ALookAtThePanel)
+// The panel as a user sees it: rulers, then two texts in their colours where the cursor put
+// them, on a screen that the window shows whole.
+TEST_F(PanelTabTest, TheTextsStandWhereTheCursorPutThemInTheirColours)
 {
+    const PanelScreen& s = panel.Screen();
+    // The picture's pixels under the text just printed, the last `letters` characters before the
+    // cursor.
+    auto printedBox = [&](int letters) {
+        return pixelsOf(s.CursorX() - int(letters * s.CharWidth()), s.CursorY(), int(letters * s.CharWidth()),
+                        int(s.CharHeight()) - 15);
+    };
+    auto colours = [&](const QRect& box) {
+        QSet<QRgb> seen;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                seen.insert(screen.Image().pixel(x, y));
+        return seen;
+    };
     receive(PanelLetter::Rulers);
     receive(PanelLetter::Cursor, {"3", "4"});
     receive(PanelLetter::Colours, {"'FFFF00", "'0000A0"});
-    receive(PanelLetter::Print, {"Pump 3: 42.5 l/min"});
+    const QString pump = QStringLiteral("Pump 3: 42.5 l/min");
+    receive(PanelLetter::Print, {pump.toLatin1()});
+    const QRect pumpBox = printedBox(int(pump.size()));
     receive(PanelLetter::Cursor, {"C0", "C-5"});
     receive(PanelLetter::Foreground, {"0", "255", "0"});
     receive(PanelLetter::Print, {"Running"});
+    const QRect runningBox = printedBox(7);
     window->SSTab1()->setCurrentIndex(1);
     window->show();
-    const QString folder = qEnvironmentVariable("TERMINAL_LOOK_DIR", QDir::temp().filePath(QStringLiteral("terminal-window")));
-    QDir().mkpath(folder);
-    const QImage image = window->grab().toImage();
-    EXPECT_FALSE(image.isNull());
-    image.save(QDir(folder).filePath(QStringLiteral("panel.png")));
+
+    EXPECT_EQ(screen.Image().pixelColor(0, 0), QColor(Qt::cyan)) << "rulers";
+    ASSERT_FALSE(pumpBox.isEmpty());
+    ASSERT_FALSE(runningBox.isEmpty());
+    EXPECT_FALSE(pumpBox.intersects(runningBox));
+    for (const QRect& box : {pumpBox, runningBox})
+        EXPECT_TRUE(screen.Image().rect().contains(box));
+    const QSet<QRgb> underPump = colours(pumpBox);
+    EXPECT_TRUE(underPump.contains(qRgb(0xFF, 0xFF, 0x00)) || underPump.contains(qRgb(0x00, 0x00, 0xA0)));
+    EXPECT_GE(underPump.size(), 2) << "letters on their background";
+    EXPECT_TRUE(colours(runningBox).contains(qRgb(0, 255, 0))) << "the second text in green";
+    EXPECT_FALSE(colours(pumpBox).contains(qRgb(0, 255, 0))) << "the first text keeps its colour";
+    EXPECT_TRUE(SeenWhole(&screen, window));
+    EXPECT_TRUE(SeenWhole(tab->lblHMITitle(), window));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // session's port, the close box goes to the SIO path, received data shows in the box, and a look
 // at each tab.
 #include "PtyPair.h"
+#include "SeenWhole.h"
 #include "TerminalWindowDoubles.h"
 #include "comms/core/ComPortList.h"
 #include "shell/core/SettingsFile.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -125,21 +127,52 @@ TEST_F(TerminalWindowTest, ReceivedDataShowsInTheChosenViewAndFreezes)
     EXPECT_TRUE(window->txtRxData()->toPlainText().isEmpty());
 }
 
-TEST_F(TerminalWindowTest, ALookAtEachTab)
+// Each tab as a user sees it: its controls shown, none cut off by the window or its frame, their
+// captions whole; the receive box shows a whole hex line from its start, however long the last
+// line is.
+TEST_F(TerminalWindowTest, EachTabShowsItsControlsWhole)
 {
-    window->txtTx(0)->setText(QStringLiteral("Hello'0D'0A"));
-    session.AddThisLot(QByteArray::fromHex("48656C6C6F0D0A01") + QByteArray(40, 'x'));
-    window->UpDateRxDisplayDebug();
-    window->UpdateCheckDisp(0);
     window->show();
-    const QString folder = qEnvironmentVariable("TERMINAL_LOOK_DIR", QDir::temp().filePath(QStringLiteral("terminal-window")));
-    QDir().mkpath(folder);
+    QTest::keyClicks(window->txtTx(0), QStringLiteral("Hello'0D'0A"));
+    session.AddThisLot(QByteArray::fromHex("48656C6C6F0D0A01") + QByteArray(40, 'x'));
+    session.AddThisLot("Hello" + QByteArray(300, 'y')); // a long last line in the ASCII view
+    window->UpDateRxDisplayDebug();
+    const QStringList required[] = {
+        {"fraRx", "txtRxData", "optRxASCII", "optRxHex", "chkLogASCII", "chkLogHex", "cmdTerminalLogMarkerLine",
+         "cmdRxFreeze", "cmdRxClear", "fraTx", "chkLogSent", "lblInfo", "lblCheckDisp"},
+        {"picHMI1", "lblHMITitle"},
+        {"fraCommsParameters", "Label1",
+         "fraLogFiles", "txtASCIILogFileName", "txtHexLogFileName", "txtHMITraceFileName", "cmdSelectASCIILogFile",
+         "cmdSelectHexLogFile"},
+    };
     for (int tab = 0; tab < 3; ++tab) {
         window->SSTab1()->setCurrentIndex(tab);
-        const QImage image = window->grab().toImage();
-        EXPECT_FALSE(image.isNull());
-        image.save(QDir(folder).filePath(QStringLiteral("tab%1.png").arg(tab)));
+        QWidget* page = window->SSTab1()->widget(tab);
+        for (const QString& name : required[tab]) {
+            const QWidget* control = page->findChild<QWidget*>(name);
+            ASSERT_NE(control, nullptr) << name.toStdString();
+            EXPECT_TRUE(SeenWhole(control, window));
+        }
+        for (const QWidget* control : page->findChildren<QWidget*>()) {
+            const bool named = !control->objectName().isEmpty() && !control->objectName().startsWith("qt_");
+            if (named && control->isVisibleTo(page) && control->parentWidget()->objectName() != "picHMI1")
+                EXPECT_TRUE(SeenWhole(control, window));
+        }
     }
+    for (int n = 0; n < TransmitLineCount; ++n) {
+        window->SSTab1()->setCurrentIndex(0);
+        EXPECT_TRUE(SeenWhole(window->txtTx(n), window));
+        EXPECT_TRUE(SeenWhole(window->cmdSend(n), window));
+    }
+    EXPECT_EQ(window->lblCheckDisp()->text(), QStringLiteral("48 65 6C 6C 6F 0D 0A "));
+
+    QPlainTextEdit* box = window->txtRxData();
+    const QString firstHexLine = session.HexHistory().section(QStringLiteral("\r\n"), 0, 0);
+    ASSERT_EQ(firstHexLine.size(), 75);
+    EXPECT_LE(box->fontMetrics().horizontalAdvance(firstHexLine), box->viewport()->width());
+    window->optRxASCII()->click();
+    EXPECT_TRUE(box->toPlainText().endsWith("y"));
+    EXPECT_EQ(box->horizontalScrollBar()->value(), 0) << "the lines keep their start in view";
 }
 
 } // namespace

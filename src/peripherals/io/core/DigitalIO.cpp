@@ -562,6 +562,7 @@ void DigitalIO::SetBoardIO(int inputs, int outputs, int keys, int firstKey, cons
     io_.FirstKey = firstKey;
     RebuildPointControls();
     State().comms.BoardName = boardName;
+    unknownBoardReported_.clear();
     ApplyBoardLayout();
     resyncOutputs_ = true;
     // While a board is linked its inputs drive the switches.

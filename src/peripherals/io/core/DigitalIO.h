@@ -236,6 +236,9 @@ private:
     bool timedWaitArmed_ = false;
     bool lastInput7_ = false;
     bool loadingSettings_ = false;
+    // The unknown board already reported: a rebuild of the same board's panel (a dialect
+    // change) does not report it again; a board set anew does.
+    QString unknownBoardReported_;
     StoredPlacement kept_;
 };
 

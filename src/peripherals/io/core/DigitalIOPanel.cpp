@@ -75,7 +75,8 @@ void DigitalIO::ApplyBoardLayout()
     } else if (name.startsWith(u'^')) {
         // A board without a row: shown by its name without the mark, no message.
         setCaption(name.mid(1));
-    } else {
+    } else if (unknownBoardReported_ != name) {
+        unknownBoardReported_ = name;
         ErrorBox(unknownBoardMessage(name));
     }
     panelChanged();

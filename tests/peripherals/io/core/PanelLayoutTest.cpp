@@ -139,5 +139,19 @@ TEST_F(DigitalIOTest, BoardNames)
         "board or download the latest version from ")));
 }
 
+// A board of unknown layout chosen by hand is set, then the dialect change that follows rebuilds
+// the panel: the user is told once. The same board set again is reported again.
+TEST_F(DigitalIOTest, UnknownBoardIsReportedOncePerSetting)
+{
+    const int before = int(Doubles().errorBox.shown.size());
+    SetBoard(16, 16, 0, 0, QStringLiteral("Ow5+16Zendo"));
+    Request(IoRefreshPanel, {QString(), QString()});
+    Request(IoRefreshPanel, {QString(), QString()});
+    EXPECT_EQ(int(Doubles().errorBox.shown.size()) - before, 1);
+    EXPECT_EQ(io.Caption(), "Ow5+16Zendo");
+    SetBoard(16, 16, 0, 0, QStringLiteral("Ow5+16Zendo"));
+    EXPECT_EQ(int(Doubles().errorBox.shown.size()) - before, 2);
+}
+
 } // namespace
 } // namespace morva::test

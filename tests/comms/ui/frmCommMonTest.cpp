@@ -1,0 +1,50 @@
+// The comms monitor's buttons as a user presses them.
+#include "comms/core/MonitorFrames.h"
+#include "comms/ui/frmCommMon.h"
+#include "simulator/core/SimulatorCodes.h"
+#include "shell/core/WindowRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace morva {
+namespace {
+
+QList<RecordedCall> TimerCalls()
+{
+    QList<RecordedCall> calls;
+    for (const RecordedCall& call : Windows().UnansweredCalls()) {
+        if (call.window == SimulatorWindows::Timers)
+            calls.append(call);
+    }
+    return calls;
+}
+
+// The SetTimers "Do It!" button asks the timers window for the groups in its boxes, as one
+// character each, every time it is pressed (pressing it used to read freed memory).
+TEST(frmCommMonTest, SetTimersSendsTheGroupsOnEveryPress)
+{
+    frmCommMon monitor;
+    EXPECT_EQ(monitor.Command2->text(), "Do It!");
+    QTest::mouseClick(monitor.Command2, Qt::LeftButton);
+    QTest::mouseClick(monitor.Command2, Qt::LeftButton);
+    monitor.Text1[0]->setText(" 1 2");
+    monitor.Text1[1]->setText("7x");
+    monitor.Text1[2]->setText("");
+    QTest::mouseClick(monitor.Command2, Qt::LeftButton);
+
+    const QList<RecordedCall> calls = TimerCalls();
+    ASSERT_EQ(calls.size(), 3);
+    const QString expected[] = {QString(QChar(2)) + QChar(2) + QChar(3), QString(QChar(2)) + QChar(2) + QChar(3),
+                                QString(QChar(12)) + QChar(7) + QChar(0)};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(calls[i].code, TimersSetTimerGroups);
+        EXPECT_EQ(calls[i].args.at(1) + calls[i].args.at(2) + calls[i].args.at(3), expected[i]) << "press " << i;
+    }
+}
+
+} // namespace
+} // namespace morva
