@@ -5,6 +5,7 @@
 #include "comms/core/LiveMemory.h"
 #include "peripherals/devices/ui/frmFPoint.h"
 
+#include "shell/core/AppState.h"
 #include "shell/core/KeyForwarding.h"
 #include "shell/core/RequestCodes.h"
 #include "shell/core/Twips.h"
@@ -337,6 +338,11 @@ bool frmComms::eventFilter(QObject* watched, QEvent* event)
 
 void frmComms::closeEvent(QCloseEvent* event)
 {
+    // The program is ending: the question was asked once, by whoever started the end.
+    if (State().shell.ProgramEnding) {
+        event->accept();
+        return;
+    }
     event->ignore();
     if (!model_.AskToQuit())
         return;
@@ -344,9 +350,11 @@ void frmComms::closeEvent(QCloseEvent* event)
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (top->objectName() == QLatin1String("frmMDI")) {
             top->close();
-            return;
+            break;
         }
     }
+    if (State().shell.ProgramEnding)
+        event->accept();
 }
 
 frmComms* RegisterCommsWindow(CommsWindowModel& model, LiveMemory& live)

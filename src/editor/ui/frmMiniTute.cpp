@@ -257,6 +257,10 @@ void frmMiniTute::HideBackdrop()
 
 void frmMiniTute::closeEvent(QCloseEvent* event)
 {
+    if (State().shell.ProgramEnding) {
+        event->accept();
+        return;
+    }
     event->ignore();
     player_.RequestClose();
 }
