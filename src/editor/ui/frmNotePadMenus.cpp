@@ -399,7 +399,8 @@ void frmNotePad::UpdateTranslateMenus()
 
 void frmNotePad::WriteImageFile(const QString& sourcePath)
 {
-    document_->WriteImageFile(sourcePath);
+    if (document_->WriteImageFile(sourcePath))
+        document_->Fields().ImageUnwritten = false;
 }
 
 LineSource& frmNotePad::Lines()
