@@ -361,6 +361,11 @@ bool frmComms::eventFilter(QObject* watched, QEvent* event)
 
 void frmComms::closeEvent(QCloseEvent* event)
 {
+    // The program is ending: the question was asked once, by whoever started the end.
+    if (State().shell.ProgramEnding) {
+        event->accept();
+        return;
+    }
     event->ignore();
     if (!model_.AskToQuit())
         return;
@@ -368,9 +373,11 @@ void frmComms::closeEvent(QCloseEvent* event)
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (top->objectName() == QLatin1String("frmMDI")) {
             top->close();
-            return;
+            break;
         }
     }
+    if (State().shell.ProgramEnding)
+        event->accept();
 }
 
 frmComms* RegisterCommsWindow(CommsWindowModel& model, LiveMemory& live)

@@ -11,6 +11,7 @@ namespace morva {
 struct DocumentFields {
     int DocumentDialect = 0;        // the document's dialect; made current on activation
     bool ImageStale = false;        // the text changed since the last translation
+    bool ImageUnwritten = false;    // a translation made the image after the image file was written
     bool ContextStale = false;      // the text changed since the simulation context was built
     bool TogglingBreakpoint = false; // a breakpoint mark is being set or cleared
     bool BackingUp = false;         // the auto-backup is writing the text

@@ -22,9 +22,16 @@ bool EditorDocument::ApplyChange(bool modified)
     return kept;
 }
 
+void EditorDocument::BackToSavedText()
+{
+    window_.SetCaption(WithoutStar(window_.Caption()));
+    fields_.ChangedSinceSave = QStringLiteral("F");
+}
+
 void EditorDocument::KeepImage(const QByteArray& image, int dialect)
 {
     fields_.ImageStale = false;
+    fields_.ImageUnwritten = true;
     fields_.BoardImage = image;
     fields_.ImageDialect = dialect;
     fields_.ImageReserved = 0;
@@ -66,7 +73,9 @@ QStringList EditorDocument::Lines() const
 
 void EditorDocument::MarkRewrittenByTranslation()
 {
-    text_.SetModified(ApplyChange(true));
+    // The translator read a copy: the text and its saved state stay as they were. The
+    // simulation context is built again before the next step.
+    fields_.ContextStale = true;
 }
 
 } // namespace morva

@@ -30,6 +30,9 @@ public:
     // edit marks the image, the simulation context and the save state stale. The modified flag
     // the control keeps.
     bool ApplyChange(bool modified);
+    // Undo or redo brought the text back to what was saved: no "*", nothing changed since the
+    // save (the image stays as stale as it was).
+    void BackToSavedText();
 
     // A translation succeeded: its image, no longer stale, translated with the dialect.
     void KeepImage(const QByteArray& image, int dialect);

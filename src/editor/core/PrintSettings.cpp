@@ -1,5 +1,8 @@
 #include "editor/core/PrintSettings.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace morva {
 
 PrintSettings& PageSettings()
@@ -17,6 +20,23 @@ void InitPrintSettings()
     s.topMargin = 1;
     s.rightMargin = 0.75;
     s.bottomMargin = 1;
+}
+
+QString PrintTitle(const QString& documentPath)
+{
+    return documentPath.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(documentPath).fileName();
+}
+
+QString DefaultPrintFile(const QString& documentPath, const QString& documentsFolder)
+{
+    if (documentPath.isEmpty())
+        return QDir(documentsFolder).filePath(QStringLiteral("Untitled.pdf"));
+    const QFileInfo file(documentPath);
+    QString name = file.fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot > 0)
+        name.truncate(dot);
+    return file.dir().filePath(name + QStringLiteral(".pdf"));
 }
 
 } // namespace morva

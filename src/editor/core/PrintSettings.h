@@ -20,4 +20,12 @@ PrintSettings& PageSettings();
 // Header "&f", footer "Page &p", margins left 0.75, top 1, right 0.75, bottom 1.
 void InitPrintSettings();
 
+// The title printed at the top of each page of a document: its file's name, "Untitled" for a
+// document never saved.
+QString PrintTitle(const QString& documentPath);
+// The file that printing to a file offers first: the document's own folder and name with
+// ".pdf" in place of its extension, or "Untitled.pdf" in the documents folder for a document
+// never saved.
+QString DefaultPrintFile(const QString& documentPath, const QString& documentsFolder);
+
 } // namespace morva

@@ -10,6 +10,8 @@
 #include "shell/core/WindowRegistry.h"
 
 #include <QAction>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -254,6 +256,33 @@ void ApplyEditorFont(int slot)
     window->Text1->SetEnableColumnSel(true);
 }
 
+static QFont ShownFont(const QFont& requested)
+{
+    const QFontInfo shown(requested);
+    QFont font(shown.family());
+    font.setPointSizeF(requested.pointSizeF() > 0 ? requested.pointSizeF() : shown.pointSizeF());
+    font.setWeight(requested.weight());
+    font.setItalic(requested.italic());
+    font.setUnderline(requested.underline());
+    font.setStrikeOut(requested.strikeOut());
+    // The family's own name for the style ("Book", "Regular" ...): a dialog looking for a style
+    // that the family does not name picks the first it has, an oblique one as often as not.
+    QString style;
+    int distance = 0;
+    for (const QString& candidate : QFontDatabase::styles(font.family())) {
+        if (QFontDatabase::italic(font.family(), candidate) != font.italic())
+            continue;
+        const int d = qAbs(QFontDatabase::weight(font.family(), candidate) - font.weight());
+        if (style.isEmpty() || d < distance) {
+            style = candidate;
+            distance = d;
+        }
+    }
+    if (!style.isEmpty())
+        font.setStyleName(style);
+    return font;
+}
+
 void ChooseEditorFont()
 {
     ShellState& s = State().shell;
@@ -266,6 +295,10 @@ void ChooseEditorFont()
         font = active->Text1->Font();
         textColour = active->Text1->GetColor(4);
     }
+    // The dialog opens on the font the editor really shows: a family the system lacks would
+    // otherwise be answered with a substitute of the dialog's own choosing (an oblique style,
+    // say), and OK without a change would store that.
+    font = ShownFont(font);
     if (!Dialogs().ChooseFont(Documents().MainWindow(), &font, textColour))
         return;
     const auto size = RoundToInteger(font.pointSizeF());

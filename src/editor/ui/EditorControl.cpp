@@ -53,6 +53,10 @@ EditorControl::EditorControl(QWidget* parent)
     connect(this, &QsciScintilla::cursorPositionChanged, this, [this](int, int) { emit SelChange(); });
     connect(this, &QsciScintilla::selectionChanged, this, &EditorControl::SelChange);
     connect(this, &QsciScintillaBase::SCN_ZOOM, this, &EditorControl::SettingsChange);
+    connect(this, &QsciScintillaBase::SCN_SAVEPOINTREACHED, this, [this] {
+        if (!loading_ && !marking_)
+            emit BackToSavedText();
+    });
 }
 
 EditorControl::~EditorControl()
@@ -422,6 +426,14 @@ bool EditorControl::SaveFile(const QString& path, bool clearUndo, QString* error
     if (clearUndo)
         SendScintilla(SCI_EMPTYUNDOBUFFER);
     return true;
+}
+
+void EditorControl::MarkSaved()
+{
+    marking_ = true;
+    SendScintilla(SCI_SETSAVEPOINT);
+    marking_ = false;
+    modified_ = false;
 }
 
 void EditorControl::keyPressEvent(QKeyEvent* event)

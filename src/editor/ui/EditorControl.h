@@ -110,6 +110,9 @@ public:
     // Writes the text byte for byte through a save file: a failure leaves the old file whole.
     // clearUndo ends the undo history after a successful write.
     bool SaveFile(const QString& path, bool clearUndo, QString* error = nullptr);
+    // The text as it stands is the saved text: the modified flag clears, and undoing back to
+    // this text later reports BackToSavedText.
+    void MarkSaved();
 
 signals:
     void Change();                          // after every change of the text
@@ -119,6 +122,7 @@ signals:
     void RegisteredCmd(int command);        // a hot key that no enabled menu item took
     void GotFocus();
     void SearchCommand(int command);        // 178 find, 169 replace, 176 repeat find
+    void BackToSavedText();                 // undo or redo brought the text back to the saved text
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -135,6 +139,7 @@ private:
     QHash<int, QColor> colours_;
     bool modified_ = false;
     bool loading_ = false;
+    bool marking_ = false;
     bool columnSel_ = false;
     bool readOnly_ = false;
     bool wrapWholeWords_ = true;

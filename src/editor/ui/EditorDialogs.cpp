@@ -3,9 +3,13 @@
 
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QPrintDialog>
@@ -21,7 +25,7 @@ public:
     QString OpenFile(QWidget* parent, const QString& startFolder, const QString& fileName, bool* readOnly) override
     {
         // A dialog of Qt's own, so that it can carry the open-as-read-only box.
-        QFileDialog dialog(parent, QStringLiteral("Open"), startFolder, SourceFilter);
+        QFileDialog dialog(parent, QStringLiteral("Open"), folderToStartIn(startFolder), SourceFilter);
         dialog.setOption(QFileDialog::DontUseNativeDialog, true);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
@@ -35,23 +39,32 @@ public:
             return QString();
         if (readOnly)
             *readOnly = box->isChecked();
-        return dialog.selectedFiles().constFirst();
+        return chosen(dialog.selectedFiles().constFirst());
     }
 
     QString SaveFile(QWidget* parent) override
     {
-        return QFileDialog::getSaveFileName(parent, QStringLiteral("Save As"), QString(), SourceFilter, nullptr,
-                                            QFileDialog::DontConfirmOverwrite);
+        return chosen(QFileDialog::getSaveFileName(parent, QStringLiteral("Save As"), folderToStartIn(QString()),
+                                                   SourceFilter, nullptr, QFileDialog::DontConfirmOverwrite));
     }
 
     bool ChooseFont(QWidget* parent, QFont* font, const QColor&) override
     {
-        bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, *font, parent, QStringLiteral("Font"),
-                                                  QFontDialog::MonospacedFonts);
-        if (ok)
-            *font = chosen;
-        return ok;
+        QFontDialog dialog(parent);
+        dialog.setWindowTitle(QStringLiteral("Font"));
+        // Fixed-pitch fonts only, unless the font given is one the system does not call
+        // fixed-pitch: the dialog could not show it, and would open on another font.
+        if (QFontDatabase::isFixedPitch(font->family()))
+            dialog.setOptions(QFontDialog::MonospacedFonts);
+        dialog.setCurrentFont(*font);
+        // Should the dialog still open on a font of its own, OK with nothing changed keeps the
+        // font given.
+        const QFont opened = dialog.currentFont();
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        if (dialog.selectedFont() != opened)
+            *font = dialog.selectedFont();
+        return true;
     }
 
     bool ChooseColour(QWidget* parent, QColor* colour) override
@@ -63,9 +76,14 @@ public:
         return true;
     }
 
-    bool Print(QWidget* parent, QPrinter* printer) override
+    bool Print(QWidget* parent, QPrinter* printer, const QString& outputFile) override
     {
         QPrintDialog dialog(printer, parent);
+        if (!outputFile.isEmpty()) {
+            // The dialog's file box; the printer itself stays the one chosen last.
+            if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
+                file->setText(outputFile);
+        }
         return dialog.exec() == QDialog::Accepted;
     }
 
@@ -85,6 +103,26 @@ public:
     }
 
     void About(QWidget* parent) override { ShowAbout(parent); }
+
+private:
+    // A folder that the caller gives holds; without one, the folder a file was last chosen in,
+    // else the user's own folder (never the current folder, the program's own).
+    QString folderToStartIn(const QString& startFolder) const
+    {
+        if (!startFolder.isEmpty())
+            return startFolder;
+        if (!lastFolder_.isEmpty() && QFileInfo(lastFolder_).isDir())
+            return lastFolder_;
+        return QDir::homePath();
+    }
+    QString chosen(const QString& file)
+    {
+        if (!file.isEmpty())
+            lastFolder_ = QFileInfo(file).absolutePath();
+        return file;
+    }
+
+    QString lastFolder_;
 };
 
 EditorDialogs*& installed()

@@ -24,8 +24,9 @@ public:
     virtual bool ChooseFont(QWidget* parent, QFont* font, const QColor& textColour) = 0;
     // True when the user confirmed; *colour holds the choice.
     virtual bool ChooseColour(QWidget* parent, QColor* colour) = 0;
-    // The print dialog on the printer: true when the user chose to print.
-    virtual bool Print(QWidget* parent, QPrinter* printer) = 0;
+    // The print dialog on the printer: true when the user chose to print. Printing to a file
+    // offers outputFile unless it is empty (the printer's own file then).
+    virtual bool Print(QWidget* parent, QPrinter* printer, const QString& outputFile) = 0;
     // The printer set-up dialog on the printer (which printer, its paper and properties; it
     // prints nothing): true when the user confirmed, and the printer then holds the choice.
     virtual bool PrintSetup(QWidget* parent, QPrinter* printer) = 0;

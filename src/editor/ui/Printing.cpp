@@ -3,16 +3,56 @@
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/EditorDialogs.h"
 #include "editor/ui/frmNotePad.h"
+#include "editor/core/DocumentFields.h"
+#include "editor/core/PrintSettings.h"
 #include "shell/core/Services.h"
 
 #include <Qsci/qsciprinter.h>
 
+#include <QFontMetrics>
 #include <QObject>
+#include <QPainter>
+#include <QStandardPaths>
 #include <QWidget>
 
 namespace morva {
 
 namespace {
+
+// The editor component's printing with the document's title at the top of each page.
+class TitledPrinter : public QsciPrinter {
+public:
+    TitledPrinter()
+    {
+        const PrintSettings& s = PageSettings();
+        // Before start-up has set the page settings, the same margins as it sets.
+        const bool set = s.topMargin > 0;
+        setPageMargins(QMarginsF(set ? s.leftMargin : 0.75, set ? s.topMargin : 1, set ? s.rightMargin : 0.75,
+                                 set ? s.bottomMargin : 1),
+                       QPageLayout::Inch);
+    }
+    QString title;
+
+    void formatPage(QPainter& painter, bool drawing, QRect& area, int) override
+    {
+        if (title.isEmpty())
+            return;
+        QFont font(QStringLiteral("Sans Serif"));
+        font.setPointSize(10);
+        font.setBold(true);
+        const QFontMetrics metrics(font, painter.device());
+        const int height = metrics.height();
+        if (drawing) {
+            painter.save();
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(QRect(area.left(), area.top(), area.width(), height), Qt::AlignLeft | Qt::AlignVCenter,
+                             title);
+            painter.restore();
+        }
+        area.setTop(area.top() + height * 2);
+    }
+};
 
 // Owns the printer for as long as its main window lives.
 class PrinterKeeper : public QObject {
@@ -22,17 +62,24 @@ public:
     {
         setObjectName(QStringLiteral("programPrinter"));
     }
-    QsciPrinter printer;
+    TitledPrinter printer;
+    // The file that Print Setup chose; Print keeps it while the printer still prints to it.
+    QString setUpFile;
 };
+
+PrinterKeeper& keeperOf(QWidget* main)
+{
+    auto* keeper = main->findChild<PrinterKeeper*>(QStringLiteral("programPrinter"), Qt::FindDirectChildrenOnly);
+    if (!keeper)
+        keeper = new PrinterKeeper(main);
+    return *keeper;
+}
 
 } // namespace
 
 QsciPrinter& ProgramPrinter(QWidget* main)
 {
-    auto* keeper = main->findChild<PrinterKeeper*>(QStringLiteral("programPrinter"), Qt::FindDirectChildrenOnly);
-    if (!keeper)
-        keeper = new PrinterKeeper(main);
-    return keeper->printer;
+    return keeperOf(main).printer;
 }
 
 bool PrintDocument(frmNotePad* fallback)
@@ -45,9 +92,18 @@ bool PrintDocument(frmNotePad* fallback)
     QWidget* main = Documents().MainWindow();
     if (!main)
         main = window->window();
-    QsciPrinter& printer = ProgramPrinter(main);
-    printer.setDocName(window->windowTitle());
-    if (!Dialogs().Print(main, &printer))
+    PrinterKeeper& keeper = keeperOf(main);
+    TitledPrinter& printer = keeper.printer;
+    // The document's real path gives the title and the file offered: never the caption, which
+    // is upper case and may carry the "*" of a change.
+    const QString path = window->Document().Fields().Path;
+    printer.title = PrintTitle(path);
+    printer.setDocName(printer.title);
+    const bool setUpFileHolds = !keeper.setUpFile.isEmpty() && printer.outputFileName() == keeper.setUpFile;
+    const QString offered = setUpFileHolds
+        ? QString()
+        : DefaultPrintFile(path, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    if (!Dialogs().Print(main, &printer, offered))
         return false;
     if (!printer.printRange(window->Text1)) {
         MsgBox(QString::fromLatin1(PrinterProblemMessage), vbExclamation, QStringLiteral("Morva32"));
@@ -58,8 +114,11 @@ bool PrintDocument(frmNotePad* fallback)
 
 void ShowPrintSetup()
 {
-    if (QWidget* main = Documents().MainWindow())
-        Dialogs().PrintSetup(main, &ProgramPrinter(main));
+    if (QWidget* main = Documents().MainWindow()) {
+        PrinterKeeper& keeper = keeperOf(main);
+        if (Dialogs().PrintSetup(main, &keeper.printer))
+            keeper.setUpFile = keeper.printer.outputFileName();
+    }
 }
 
 } // namespace morva

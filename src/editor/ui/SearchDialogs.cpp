@@ -1,6 +1,7 @@
 #include "editor/ui/SearchDialogs.h"
 #include "editor/core/HistoryList.h"
 #include "editor/ui/DocumentList.h"
+#include "shell/ui/WindowHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -92,6 +93,12 @@ SearchDialog::SearchDialog(QWidget* parent, const QString& name, const QString& 
     connect(cmdOK, &QPushButton::clicked, this, [this] { accepted(); });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::hide);
     textChanged();
+}
+
+void SearchDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    OrderTabsTopToBottom(this);
 }
 
 void SearchDialog::addRow(QWidget* label, QWidget* field)

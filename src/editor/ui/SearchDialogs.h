@@ -43,6 +43,7 @@ protected:
     // Files the text at the top of the combo's history.
     static void fileInHistory(QComboBox* combo, QStringList& history);
     virtual void accepted() = 0;
+    void showEvent(QShowEvent* event) override;
 
     QStringList findHistory_;
 

@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QTimer>
 
 namespace morva {
@@ -90,6 +91,7 @@ frmMiniTute::frmMiniTute(QWidget* parent)
     cmdNext->setObjectName(QStringLiteral("cmdNext"));
     cmdNext->setGeometry(0, TwipsToPixels(3380), TwipsToPixels(735), TwipsToPixels(375));
     cmdNext->hide();
+    cmdNext->setAutoDefault(true);
     connect(cmdNext, &QPushButton::clicked, this, [this] { player_.ClickNext(); });
 
     txtStepMessage->setObjectName(QStringLiteral("txtStepMessage"));
@@ -173,7 +175,15 @@ void frmMiniTute::ShowNarrative(const QString& text)
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     txtNarrative->setPlainText(shown);
+    // The step on show is read from its first line: the box scrolls down to the newest text,
+    // then back up as far as the step's beginning.
+    if (stepStart_ > shown.size())
+        stepStart_ = 0;
     txtNarrative->verticalScrollBar()->setValue(txtNarrative->verticalScrollBar()->maximum());
+    QTextCursor start = txtNarrative->textCursor();
+    start.setPosition(stepStart_);
+    txtNarrative->setTextCursor(start);
+    txtNarrative->ensureCursorVisible();
 }
 
 void frmMiniTute::ShowNextButton(double leftTwips)
@@ -181,11 +191,16 @@ void frmMiniTute::ShowNextButton(double leftTwips)
     cmdNext->move(int(leftTwips / TwipsPerPixel), cmdNext->y());
     cmdNext->show();
     cmdNext->raise();
+    // Enter or Space goes on, as a click does.
+    activateWindow();
+    cmdNext->setFocus();
 }
 
 void frmMiniTute::HideNextButton()
 {
     cmdNext->hide();
+    // What follows is a new step.
+    stepStart_ = int(txtNarrative->toPlainText().size());
 }
 
 void frmMiniTute::ShowStepMessage(bool visible)
@@ -257,6 +272,10 @@ void frmMiniTute::HideBackdrop()
 
 void frmMiniTute::closeEvent(QCloseEvent* event)
 {
+    if (State().shell.ProgramEnding) {
+        event->accept();
+        return;
+    }
     event->ignore();
     player_.RequestClose();
 }

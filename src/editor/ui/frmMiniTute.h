@@ -69,6 +69,8 @@ private:
     TutorialPlayer player_;
     std::unique_ptr<WidgetPlacement> placement_;
     QEventLoop* wait_ = nullptr;
+    // Where the narrative of the step on show begins: the text a Next click left behind.
+    int stepStart_ = 0;
 };
 
 // Registers the tutorial window's request entry; the window itself is made on the first request.

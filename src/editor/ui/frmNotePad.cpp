@@ -84,6 +84,7 @@ frmNotePad::frmNotePad(QWidget* parent)
     BuildMenus();
 
     connect(Text1, &EditorControl::Change, this, &frmNotePad::Text1_Change);
+    connect(Text1, &EditorControl::BackToSavedText, this, [this] { document_->BackToSavedText(); });
     connect(Text1, &EditorControl::SelChange, this, &frmNotePad::Text1_SelChange);
     connect(Text1, &EditorControl::SettingsChange, this, &frmNotePad::Text1_SettingsChange);
     connect(Text1, &EditorControl::KeyDown, this, &frmNotePad::Text1_KeyDown);
@@ -278,6 +279,12 @@ void frmNotePad::Text1_Change()
     Text1->SetModified(document_->ApplyChange(Text1->Modified()));
 }
 
+void frmNotePad::markSaved()
+{
+    Text1->MarkSaved();
+    document_->Fields().ChangedSinceSave = QStringLiteral("F");
+}
+
 void frmNotePad::Text1_KeyDown(int keyCode, int shiftState)
 {
     if (run_)
@@ -400,7 +407,8 @@ bool frmNotePad::Form_QueryUnload()
             closes = false;
         else if (answer == vbYes)
             closes = saveForClose();
-    } else if (fields.ImageStale) {
+    } else if (fields.ImageStale || fields.ImageUnwritten) {
+        // The image file follows the saved source: a translation made since the last save reaches it.
         WriteStartupLog(QStringLiteral("T2"));
         if (!document_->IsUntitled())
             WriteImageFile(fields.Path);
@@ -423,8 +431,7 @@ bool frmNotePad::saveForClose()
     if (SaveDocumentAs(this, target) == -1)
         return false;
     // Saved: the window may yet stay open (another document cancelled the quit).
-    Text1->SetModified(false);
-    document_->Fields().ChangedSinceSave = QStringLiteral("F");
+    markSaved();
     WriteImageFile(target);
     return true;
 }
@@ -481,8 +488,7 @@ void frmNotePad::mnuFSave_Click()
         if (IsFileOpenElsewhere(target, Slot())) {
             ErrorBox(SaveElsewhereMessage);
         } else if (SaveDocumentAs(this, target) != -1) {
-            Text1->SetModified(false);
-            document_->Fields().ChangedSinceSave = QStringLiteral("F");
+            markSaved();
             WriteImageFile(target);
         }
     }
@@ -500,8 +506,7 @@ void frmNotePad::mnuFSaveAs_Click()
             return;
         }
         if (SaveDocumentAs(this, target) != -1) {
-            Text1->SetModified(false);
-            document_->Fields().ChangedSinceSave = QStringLiteral("F");
+            markSaved();
             WriteImageFile(target);
         }
         AddRecentFile(path);

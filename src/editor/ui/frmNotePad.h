@@ -252,6 +252,8 @@ private:
     void setPermRecallMode(const QString& item, int mode);
     void focusAfterWindowCommand();
     bool saveForClose();
+    // The text as it stands is the saved text.
+    void markSaved();
 
     QString tag_;
     MorvaLexer* lexer_ = nullptr;

@@ -178,7 +178,7 @@ void frmNotePad::BuildMenus()
     mnuAutoback = addItem(mnuFConfigure, QStringLiteral("mnuAutoback"), QStringLiteral("&AutoBack"), 0,
                           &frmNotePad::mnuAutoback_Click);
     mnuFConfigure->addSeparator();
-    mnuFont = addItem(mnuFConfigure, QStringLiteral("mnuFont"), QStringLiteral("Font"), 0, &frmNotePad::mnuFont_Click);
+    mnuFont = addItem(mnuFConfigure, QStringLiteral("mnuFont"), QStringLiteral("&Font"), 0, &frmNotePad::mnuFont_Click);
     mnuFile->addSeparator();
     mnuFTranslate = addItem(mnuFile, QStringLiteral("mnuFTranslate"), QStringLiteral("Translate for &Module"),
                             Shift | Qt::Key_F12, [this] { Translate(1); });
@@ -319,12 +319,12 @@ void frmNotePad::BuildMenus()
             [] { ToggleBackground(); });
 
     // Connect
-    mnuConnect = addMenu(menuBar, QStringLiteral("mnuConnect"), QStringLiteral("Connect"));
-    addItem(mnuConnect, QStringLiteral("mnuPort"), QStringLiteral("COM Port"), 0, [] {
+    mnuConnect = addMenu(menuBar, QStringLiteral("mnuConnect"), QStringLiteral("&Connect"));
+    addItem(mnuConnect, QStringLiteral("mnuPort"), QStringLiteral("COM &Port"), 0, [] {
         if (!ShowModalWindow(SetPortWindowName))
             StandInMenuClicks().append(QStringLiteral("mnuPort"));
     });
-    addItem(mnuConnect, QStringLiteral("mnuModule"), QStringLiteral("Module window"), 0, [] {
+    addItem(mnuConnect, QStringLiteral("mnuModule"), QStringLiteral("&Module window"), 0, [] {
         if (PlaceableWindow* comms = FindPlacement(QStringLiteral("frmComms")))
             comms->SetVisible(true);
     });
@@ -354,12 +354,12 @@ void frmNotePad::BuildMenus()
     addItem(mnuHelp, QStringLiteral("mnuHelpTutorial"), QStringLiteral("&Classic Tutorial"), 0,
             [] { ShowTutorialHelp(); });
     mnuHelp->addSeparator();
-    QMenu* online = addMenu(mnuHelp, QStringLiteral("mnuH_Online"), QStringLiteral("Other online resources"));
+    QMenu* online = addMenu(mnuHelp, QStringLiteral("mnuH_Online"), QStringLiteral("Other &online resources"));
     const auto page = [this](QMenu* m, const QString& name, const QString& caption, const QString& path) {
         addItem(m, name, caption, 0, [this, path] { openMakerPage(path, this); });
     };
     page(online, QStringLiteral("mnuHContactUs"), QStringLiteral("Contact us"), QStringLiteral("/contact_form.htm"));
-    QMenu* knowledgeBase = addMenu(online, QStringLiteral("mnuHMVH"), QStringLiteral("Morva Knowledge Base"));
+    QMenu* knowledgeBase = addMenu(online, QStringLiteral("mnuHMVH"), QStringLiteral("Morva &Knowledge Base"));
     page(knowledgeBase, QStringLiteral("mnuMVH_Controllers"), QStringLiteral("Controller documentation"),
          QStringLiteral("/mvh/2740.htm"));
     page(knowledgeBase, QStringLiteral("mnuMVH_Tutes"), QStringLiteral("Tutorials"), QStringLiteral("/mvh/1975.htm"));
@@ -399,7 +399,8 @@ void frmNotePad::UpdateTranslateMenus()
 
 void frmNotePad::WriteImageFile(const QString& sourcePath)
 {
-    document_->WriteImageFile(sourcePath);
+    if (document_->WriteImageFile(sourcePath))
+        document_->Fields().ImageUnwritten = false;
 }
 
 LineSource& frmNotePad::Lines()

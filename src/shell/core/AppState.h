@@ -45,6 +45,9 @@ struct ShellState {
     int ShowConnectPrompt = -1;
     int ShowWelcomeMiniTute = 0;
     int WelcomeFormFlag = 0;
+    // Set when the main window unloads: the program is ending, and the windows still open close
+    // without a question of their own.
+    bool ProgramEnding = false;
 
     // The program's own folder (help, sounds, read-me texts, tutorials); empty means the folder
     // of the program file. Tests point it at a folder of their own.

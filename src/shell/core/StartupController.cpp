@@ -241,6 +241,7 @@ bool StartupController::CloseDocuments()
 void StartupController::Unload()
 {
     log(QStringLiteral("u1"));
+    State().shell.ProgramEnding = true;
     window_.LeaveMinimisedState();
     WriteIni();
     log(QStringLiteral("u2"));

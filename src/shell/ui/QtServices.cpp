@@ -8,10 +8,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMediaDevices>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSoundEffect>
 
 namespace morva {
@@ -63,9 +65,28 @@ public:
 
     QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) override
     {
-        bool ok = false;
-        const QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, defaultText, &ok);
-        return ok ? text : QString();
+        QInputDialog box(QApplication::activeWindow());
+        box.setWindowTitle(title);
+        box.setLabelText(prompt);
+        box.setTextValue(defaultText);
+        FitInputBox(box);
+        return box.exec() == QDialog::Accepted ? box.textValue() : QString();
+    }
+
+private:
+    // A long prompt wraps, and the box stays within the screen it opens on, so its buttons can
+    // always be reached.
+    static void FitInputBox(QInputDialog& box)
+    {
+        const QScreen* screen = box.parentWidget() ? box.parentWidget()->screen() : QGuiApplication::primaryScreen();
+        const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+        const int width = qMin(qMax(box.fontMetrics().averageCharWidth() * 60, 360), area.width() * 9 / 10);
+        for (QLabel* label : box.findChildren<QLabel*>()) {
+            label->setWordWrap(true);
+            label->setMinimumWidth(width - 40);
+        }
+        box.setMaximumSize(area.size());
+        box.adjustSize();
     }
 };
 

@@ -2,7 +2,10 @@
 #include "shell/core/KeyForwarding.h"
 #include "shell/core/Twips.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QLayout>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -10,7 +13,49 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace morva {
+
+void OrderTabsTopToBottom(QWidget* window)
+{
+    if (QLayout* layout = window->layout())
+        layout->activate();
+    // A field's place: the places of its frames from the window inwards, then its own.
+    struct Field {
+        QWidget* widget;
+        QList<QPoint> place;
+    };
+    QList<Field> fields;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!(widget->focusPolicy() & Qt::TabFocus) || widget->isWindow())
+            continue;
+        QList<QPoint> place;
+        bool inner = false; // the editing part of a combo box or a spin box goes with its box
+        for (QWidget* w = widget; w && w != window; w = w->parentWidget()) {
+            if (w != widget && (qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w)))
+                inner = true;
+            place.prepend(w->pos());
+        }
+        if (!inner)
+            fields.append({widget, place});
+    }
+    // Tops within a few pixels of each other make one row.
+    const auto before = [](const Field& a, const Field& b) {
+        for (qsizetype i = 0; i < qMin(a.place.size(), b.place.size()); ++i) {
+            const QPoint p = a.place.at(i);
+            const QPoint q = b.place.at(i);
+            if (qAbs(p.y() - q.y()) > 4)
+                return p.y() < q.y();
+            if (p.x() != q.x())
+                return p.x() < q.x();
+        }
+        return a.place.size() < b.place.size();
+    };
+    std::stable_sort(fields.begin(), fields.end(), before);
+    for (qsizetype i = 1; i < fields.size(); ++i)
+        QWidget::setTabOrder(fields.at(i - 1).widget, fields.at(i).widget);
+}
 
 void CentreForm(QWidget* window)
 {

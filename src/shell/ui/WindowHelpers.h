@@ -22,6 +22,11 @@ void SetUpFixedDialog(QWidget* dialog, const QString& name, const QString& capti
 int KeyCodeOf(const QKeyEvent* event);
 int ShiftStateOf(const QKeyEvent* event);
 
+// The Tab key visits the window's fields as they stand on screen: top to bottom, and left to
+// right along a row; the fields inside a frame go where the frame stands, in their own order.
+// Call once the window has its layout (when it is shown).
+void OrderTabsTopToBottom(QWidget* window);
+
 // Every key pressed in the window or one of the listed controls reaches ForwardKeyToEditor
 // exactly once, whichever of them had the focus.
 void ForwardShortcutKeys(QWidget* window, const QList<QWidget*>& sources = {});

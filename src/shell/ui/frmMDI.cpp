@@ -82,7 +82,9 @@ frmMDI::frmMDI(QWidget* parent)
     greetings_.TitleScreen = [](QWidget* w) { morva::ShowTitleScreen(w); };
     greetings_.Welcome = [](QWidget* w) { ShowWelcomeWindow(w); };
     greetings_.About = [](QWidget* w) { ShowAbout(w); };
-    EndProcess = [] { QCoreApplication::quit(); };
+    // The event loop ends whatever the other windows would say to a close: they have had their
+    // say before the main window unloaded, and they go with the process.
+    EndProcess = [] { QCoreApplication::exit(0); };
     Connect(ShellParts());
 
     auto* central = new QWidget(this);

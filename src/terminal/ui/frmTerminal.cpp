@@ -517,6 +517,10 @@ QString frmTerminal::PickLogFile(const QString& name)
 
 void frmTerminal::closeEvent(QCloseEvent* event)
 {
+    if (State().shell.ProgramEnding) {
+        event->accept();
+        return;
+    }
     event->ignore();
     sio_.PressSio();
 }

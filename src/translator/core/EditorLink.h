@@ -26,10 +26,8 @@ public:
     virtual int LineCount() const = 0;
     // Selects the 0-based line in the editor.
     virtual void SelectLine(int line) = 0;
-    // A translation has run over the document: what setting the editor's text did before the
-    // translator worked on a copy (the "*" caption and the changed-since-save mark, so that the
-    // close prompt offers to save and the new image reaches the image file, and a stale
-    // simulation context), without touching the text or its undo history.
+    // A translation has run over the document: its simulation context is stale. The text, its
+    // undo history and its saved state stay as they were.
     virtual void MarkRewrittenByTranslation() = 0;
     // The document's symbol services (its definition table and NVEM0 table), which read the
     // preprocessed copy while it is translated.

@@ -10,8 +10,10 @@
 #include "peripherals/io/core/DataMemory.h"
 #include "peripherals/io/core/FloatVariableRefresh.h"
 #include "shell/core/AppState.h"
+#include "shell/core/Folders.h"
 #include "shell/core/Twips.h"
 #include "shell/core/WindowRegistry.h"
+#include "shell/ui/frmMDI.h"
 #include "simulator/core/StandInPorts.h"
 #include "support/Doubles.h"
 
@@ -28,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QThread>
+#include <QTimer>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
@@ -341,6 +344,44 @@ TEST_F(frmCommsTest, CloseAsksAndNoKeepsTheWindow)
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
     EXPECT_EQ(Doubles().messages.boxes[0].title, "QUIT?");
     EXPECT_TRUE(window->isVisible());
+}
+
+// With this window open the program ends as a user ends it: File > Exit asks nothing more, and
+// closing this window asks its one question; either way the settings are written and the event
+// loop returns (this window once refused the close that ends the program and asked again).
+TEST_F(frmCommsTest, TheProgramEndsWithTheWindowOpen)
+{
+    struct Case {
+        const char* how;
+        bool closeThisWindow;
+        qsizetype questions;
+    };
+    for (const Case& c : {Case{"File > Exit", false, 0}, Case{"this window closed, Yes", true, 1}}) {
+        SCOPED_TRACE(c.how);
+        State().shell.ProgramEnding = false;
+        QFile::remove(IniFilePath());
+        frmMDI main;
+        frmMDI::Greetings& greetings = main.GreetingCalls();
+        greetings.ConnectionHints = greetings.TitleScreen = greetings.Welcome = [](QWidget*) {};
+        ASSERT_TRUE(main.Load());
+        main.show();
+        window->show();
+        const qsizetype asked = Doubles().messages.boxes.size();
+        Doubles().messages.answers = {vbYes};
+        QTimer::singleShot(0, &main, [&] {
+            if (c.closeThisWindow)
+                window->close();
+            else
+                main.Exit();
+        });
+        QTimer stuck; // ends a loop that would otherwise run on
+        stuck.setSingleShot(true);
+        QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        stuck.start(5000);
+        EXPECT_EQ(QApplication::exec(), 0) << "the program ran on";
+        EXPECT_EQ(Doubles().messages.boxes.size() - asked, c.questions);
+        EXPECT_TRUE(QFile::exists(IniFilePath()));
+    }
 }
 
 } // namespace

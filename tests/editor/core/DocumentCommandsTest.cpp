@@ -156,18 +156,21 @@ TEST(EditorDocument, EditsMarkTheDocumentButBreakpointsDoNot)
     document.ClearContextStale();
     EXPECT_FALSE(document.ContextStale());
 
-    // A translation rewrote a saved, unchanged document: it must offer to save again.
+    // A translation read a saved, unchanged document: it stays saved, and only its simulation
+    // context is built again.
     FakeText saved{{QStringLiteral("x")}};
     FakeWindow savedWindow;
     savedWindow.caption = QStringLiteral("/SRC/P.MVT");
-    EditorDocument rewritten(saved, savedWindow);
-    rewritten.Fields().Path = QStringLiteral("/src/p.mvt");
-    rewritten.MarkRewrittenByTranslation();
-    EXPECT_EQ(savedWindow.caption, "*/SRC/P.MVT");
-    EXPECT_TRUE(FlagSet(rewritten.Fields().ChangedSinceSave));
-    EXPECT_TRUE(rewritten.Fields().ImageStale);
-    EXPECT_FALSE(rewritten.IsUntitled());
-    EXPECT_EQ(rewritten.Lines(), QStringList{"x"});
+    EditorDocument translated(saved, savedWindow);
+    translated.Fields().Path = QStringLiteral("/src/p.mvt");
+    translated.Fields().ChangedSinceSave = QStringLiteral("F");
+    translated.MarkRewrittenByTranslation();
+    EXPECT_EQ(savedWindow.caption, "/SRC/P.MVT");
+    EXPECT_FALSE(FlagSet(translated.Fields().ChangedSinceSave));
+    EXPECT_FALSE(translated.Fields().ImageStale);
+    EXPECT_TRUE(translated.ContextStale());
+    EXPECT_FALSE(translated.IsUntitled());
+    EXPECT_EQ(translated.Lines(), QStringList{"x"});
 }
 
 TEST(EditorDocument, TheImageFileRoundTripsEveryByte)

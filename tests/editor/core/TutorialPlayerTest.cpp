@@ -508,8 +508,14 @@ TEST_F(TutorialPlayerTest, TheQuickTourBesideTheProgramRuns)
     ASSERT_TRUE(index.Available);
     ASSERT_FALSE(index.Entries.isEmpty());
     EXPECT_EQ(index.Entries.at(0).Caption, "Intro (Quick tour)");
+    // Each wait: a tick of the glide while the window glides, otherwise a Next click.
     for (int i = 0; i < 50; ++i)
-        host.actions.push_back([this] { ClickNext(); });
+        host.actions.push_back([this] {
+            if (host.glideTimer)
+                player.TimerTick();
+            else
+                ClickNext();
+        });
 
     player.StartScript(index.Entries.at(0).ScriptPath);
     EXPECT_FALSE(host.actions.empty()) << "the tour ended by itself";

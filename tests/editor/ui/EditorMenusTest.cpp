@@ -4,6 +4,7 @@
 #include "EditorTestSupport.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorControl.h"
+#include "editor/ui/FileOpenSave.h"
 #include "editor/ui/Printing.h"
 #include "editor/ui/frmNotePad.h"
 #include "shell/core/AppState.h"
@@ -13,11 +14,18 @@
 #include "shell/core/StandInWindow.h"
 #include "shell/core/WindowRegistry.h"
 #include "support/Doubles.h"
+#include "support/ui/ModalBoxes.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -25,6 +33,8 @@
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QMap>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -116,7 +126,7 @@ TEST_F(EditorMenus, TheWholeTree)
         "    mnuFCCommPort|&Comm Port|",
         "    mnuAutoback|&AutoBack|",
         "    -",
-        "    mnuFont|Font|",
+        "    mnuFont|&Font|",
         "  -",
         "  mnuFTranslate|Translate for &Module|Shift+F12",
         "  mnuFDownLoad|&DownLoad to module|F12",
@@ -189,9 +199,9 @@ TEST_F(EditorMenus, TheWholeTree)
         "  mnuNexlo|Nexlo|",
         "  -",
         "  mnuBackDrop|Anti-static mat|Ctrl+B",
-        "mnuConnect|Connect",
-        "  mnuPort|COM Port|",
-        "  mnuModule|Module window|",
+        "mnuConnect|&Connect",
+        "  mnuPort|COM &Port|",
+        "  mnuModule|&Module window|",
         "mnuHelp|&Help",
         "  mnuHelpContents|Classic help file|F1",
         "  mnuHelpDialectList|Dialect listing|",
@@ -205,9 +215,9 @@ TEST_F(EditorMenus, TheWholeTree)
         "  mnuHQuickLane|&Quick-lane Tutorial|",
         "  mnuHelpTutorial|&Classic Tutorial|",
         "  -",
-        "  mnuH_Online|Other online resources",
+        "  mnuH_Online|Other &online resources",
         "    mnuHContactUs|Contact us|",
-        "    mnuHMVH|Morva Knowledge Base",
+        "    mnuHMVH|Morva &Knowledge Base",
         "      mnuMVH_Controllers|Controller documentation|",
         "      mnuMVH_Tutes|Tutorials|",
         "      mnuMVH_ProgRef|Programming reference|",
@@ -498,3 +508,160 @@ TEST_F(EditorMenus, PrintSetupChoosesThePrinterThatPrintUses)
 }
 
 } // namespace morva::test
+
+namespace morva::test {
+
+// File > Print offers to print to a file beside the document, named after it, and the printed
+// pages carry its file name as their title below a top margin. The offer once came from the
+// caption (its "*" and the upper-cased path), a file in no folder that exists.
+TEST_F(EditorMenus, PrintOffersAFileBesideTheDocumentAndTitlesThePage)
+{
+    SetEditorDialogs(nullptr);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString source = WriteFile("Pump.v2.mvt", "Start: LOADX 5\r\n GoTo Start\r\n");
+    ASSERT_EQ(OpenSourceFile(source, false), -1);
+    frmNotePad* saved = Documents().Current();
+    saved->Text1->setFocus();
+    QTest::keyClicks(saved->Text1, "; changed\r"); // the caption gets its "*"
+    ASSERT_TRUE(saved->windowTitle().startsWith('*'));
+
+    struct Case {
+        frmNotePad* document;
+        QString offered;
+    };
+    for (const Case& c : {Case{saved, FolderPath() + "/Pump.v2.pdf"}, Case{window, documents + "/Untitled.pdf"}}) {
+        SCOPED_TRACE(qPrintable(c.offered));
+        Documents().Workspace()->setActiveSubWindow(c.document);
+        QString shown;
+        test::WhenModal<QPrintDialog>([&](QPrintDialog* dialog) {
+            if (auto* file = dialog->findChild<QLineEdit*>("filename"))
+                shown = file->text();
+            dialog->reject();
+        });
+        c.document->findChild<QAction*>("mnuFilePrint")->trigger();
+        EXPECT_EQ(shown, c.offered);
+    }
+
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    SetEditorDialogs(&dialogs);
+    dialogs.printToPdf = FolderPath() + "/printed.pdf";
+    Documents().Workspace()->setActiveSubWindow(saved);
+    saved->findChild<QAction*>("mnuFilePrint")->trigger();
+    ASSERT_TRUE(QFile::exists(dialogs.printToPdf));
+    QProcess reader;
+    reader.start(pdftotext, {"-bbox", dialogs.printToPdf, "-"});
+    ASSERT_TRUE(reader.waitForFinished(30000));
+    const QString boxes = QString::fromUtf8(reader.readAllStandardOutput());
+    const QRegularExpression word(R"re(<word xMin="[\d.]+" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re");
+    const QRegularExpressionMatch first = word.match(boxes);
+    ASSERT_TRUE(first.hasMatch()) << boxes.toStdString();
+    EXPECT_EQ(first.captured(2), "Pump.v2.mvt") << "the page's title";
+    EXPECT_GE(first.captured(1).toDouble(), 36.0) << "half an inch at least above the first line";
+    EXPECT_TRUE(boxes.contains(">LOADX<"));
+}
+
+// Every menu opens from the keyboard: each menu's title has a mnemonic that no other entry
+// beside it takes (the Connect menu had none).
+TEST_F(EditorMenus, EveryMenuHasAMnemonicOfItsOwn)
+{
+    std::function<void(const QList<QAction*>&, const QString&)> check = [&](const QList<QAction*>& actions,
+                                                                              const QString& where) {
+        QMap<QChar, int> uses;
+        for (const QAction* a : actions) {
+            const qsizetype amp = a->text().indexOf(QRegularExpression("&[^&]"));
+            if (a->isVisible() && !a->isSeparator() && amp >= 0)
+                ++uses[a->text().at(amp + 1).toLower()];
+        }
+        for (const QAction* a : actions) {
+            QMenu* menu = a->menu<QMenu*>();
+            if (!menu || !a->isVisible())
+                continue;
+            const QString title = where + a->text();
+            const qsizetype amp = a->text().indexOf(QRegularExpression("&[^&]"));
+            EXPECT_GE(amp, 0) << "no mnemonic: " << title.toStdString();
+            if (amp >= 0)
+                EXPECT_EQ(uses.value(a->text().at(amp + 1).toLower()), 1) << "shared mnemonic: " << title.toStdString();
+            check(menu->actions(), title + " > ");
+        }
+    };
+    check(window->menuBar->actions(), QString());
+}
+
+} // namespace morva::test
+
+namespace morva::test {
+
+// File > Configure > Font, then OK with no change: the editor keeps the font it shows (upright,
+// the same size) and the settings keep it upright. The dialog was once handed a family the
+// system lacks and answered with a substitute's oblique style.
+TEST_F(EditorMenus, FontOkWithoutAChangeKeepsWhatTheEditorShows)
+{
+    SetEditorDialogs(nullptr);
+    ApplyEditorFont(window->Slot());
+    const QFontInfo before(window->Text1->Font());
+    ASSERT_FALSE(before.italic());
+    QString opened;
+    test::WhenModal<QFontDialog>([&](QFontDialog* dialog) {
+        opened = dialog->currentFont().family();
+        dialog->accept();
+    });
+    Item("mnuFont")->trigger();
+    EXPECT_EQ(opened, before.family()) << "the dialog opens on the font the editor shows";
+    const QFontInfo after(window->Text1->Font());
+    EXPECT_FALSE(after.italic());
+    EXPECT_EQ(after.family(), before.family());
+    EXPECT_EQ(after.pointSize(), before.pointSize());
+    EXPECT_EQ(State().shell.EditorFontItalic, 0);
+    EXPECT_EQ(State().shell.EditorFontBold, 0);
+}
+
+// Open and Save As start in the user's own folder, then in the folder a file was last chosen
+// in; never in the current folder (the program's own, read-only once installed). A folder that
+// the caller gives still holds.
+TEST_F(EditorMenus, OpenAndSaveAsStartInTheUsersFolders)
+{
+    SetEditorDialogs(nullptr);
+    const QString program = FolderPath() + "/program";
+    QDir().mkpath(program);
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(program);
+    const QString chosen = WriteFile("Chosen.mvt", "LOAD 1\r\n");
+    const QString given = FolderPath() + "/given";
+    QDir().mkpath(given);
+
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        QString startsIn;
+        QString choose; // empty: Cancel
+    };
+    const std::function<void()> fileOpen = [this] { Item("mnuFOpen")->trigger(); };
+    const std::function<void()> saveAs = [this] { Item("mnuFSaveAs")->trigger(); };
+    const Case cases[] = {
+        {"Open, first", fileOpen, QDir::homePath(), chosen},
+        {"Save As, after an open", saveAs, FolderPath(), ""},
+        {"Open from a caller's folder", [given] { OpenWithDialog(given); }, given, ""},
+        {"Open, after all that", fileOpen, FolderPath(), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString folder;
+        test::WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+            folder = dialog->directory().absolutePath();
+            if (c.choose.isEmpty()) {
+                dialog->reject();
+            } else {
+                dialog->selectFile(c.choose);
+                static_cast<QDialog*>(dialog)->accept();
+            }
+        });
+        c.open();
+        EXPECT_EQ(folder, QDir(c.startsIn).absolutePath());
+    }
+    QDir::setCurrent(previous);
+}
+
+} // namespace morva::test
+

@@ -46,9 +46,10 @@ bool ScriptedDialogs::ChooseColour(QWidget*, QColor* colour)
     return true;
 }
 
-bool ScriptedDialogs::Print(QWidget*, QPrinter* printer)
+bool ScriptedDialogs::Print(QWidget*, QPrinter* printer, const QString& outputFile)
 {
     ++printCalls;
+    printFilesOffered.append(outputFile);
     if (printToPdf.isEmpty())
         return false;
     printer->setOutputFormat(QPrinter::PdfFormat);

@@ -24,7 +24,7 @@ public:
     QString SaveFile(QWidget* parent) override;
     bool ChooseFont(QWidget* parent, QFont* font, const QColor& textColour) override;
     bool ChooseColour(QWidget* parent, QColor* colour) override;
-    bool Print(QWidget* parent, QPrinter* printer) override;
+    bool Print(QWidget* parent, QPrinter* printer, const QString& outputFile) override;
     bool PrintSetup(QWidget* parent, QPrinter* printer) override;
     void About(QWidget* parent) override;
 
@@ -40,6 +40,7 @@ public:
     QString printToPdf;     // the print dialog prints to this PDF file; empty: Cancel
     bool printSetupAnswer = false;
     int printCalls = 0;
+    QStringList printFilesOffered;
     int printSetupCalls = 0;
     int aboutCalls = 0;
 };

@@ -110,7 +110,7 @@ TEST_F(EditorTranslate, TranslateWritesTheListingSymbolListAndDebuggingFileBesid
     EXPECT_FALSE(window->Document().Fields().ImageStale);
     EXPECT_EQ(window->Document().Fields().ImageDialect, 16);
     EXPECT_EQ(window->Text1->Bytes(), "Lamp EQU 5\r\nStart: LoadX Lamp\r\n RAZED_Cls\r\n GoTo Start\r\n") << "the text is the document's own";
-    EXPECT_TRUE(window->windowTitle().startsWith('*'));
+    EXPECT_FALSE(window->windowTitle().startsWith('*')) << "nothing in the text changed";
 
     ASSERT_FALSE(Doubles().messages.boxes.isEmpty());
     const ShownBox& box = Doubles().messages.boxes.last();
@@ -175,6 +175,48 @@ TEST_F(EditorTranslate, AsAUserWouldTheTranslateKeyThenSave)
     EXPECT_EQ(quint8(b1n.at(0)), 0x7E) << "not stale";
     EXPECT_EQ(b1n.mid(1, b1n.size() - 4), window->Document().Fields().BoardImage);
     EXPECT_EQ(b1n.right(3).toHex(' '), "00 00 10");
+}
+
+// Translate reads the text and changes none of it: a saved document stays saved (no "*", no
+// question on closing), and the new image still reaches the image file when the window closes.
+// Undoing back to the saved text takes the "*" away again.
+TEST_F(EditorTranslate, ASavedDocumentStaysSavedThroughTranslateAndUndo)
+{
+    frmNotePad* window = Open("Saved.mvt", "Loop: Output 1\r\n GoTo Loop\r\n");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    window->Text1->setFocus();
+    QTest::keyClicks(window->Text1, "; blink\r");
+    EXPECT_TRUE(window->windowTitle().startsWith('*'));
+    QTest::keyClick(window->Text1, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(window->windowTitle().startsWith('*'));
+    const QByteArray saved = Read(folder + "/Saved.mvt");
+    ASSERT_TRUE(saved.startsWith("; blink"));
+
+    QTest::keyClick(window->Text1, Qt::Key_F12, Qt::ShiftModifier);
+    ASSERT_GE(window->Document().Fields().BoardImage.size(), 48);
+    EXPECT_FALSE(window->windowTitle().startsWith('*')) << "Translate changed nothing";
+    EXPECT_FALSE(FlagSet(window->Document().Fields().ChangedSinceSave));
+
+    // An edit undone: the text is the saved text again.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    window->Text1->setFocus();
+    QTest::keyClicks(window->Text1, "zz");
+    EXPECT_TRUE(window->windowTitle().startsWith('*'));
+    QTest::keyClick(window->Text1, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(window->Text1, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window->Text1->Bytes(), saved);
+    EXPECT_FALSE(window->windowTitle().startsWith('*'));
+    EXPECT_FALSE(FlagSet(window->Document().Fields().ChangedSinceSave));
+
+    const qsizetype boxes = Doubles().messages.boxes.size();
+    const QByteArray image = window->Document().Fields().BoardImage;
+    EXPECT_TRUE(window->Kill());
+    EXPECT_EQ(Doubles().messages.boxes.size(), boxes) << "closing asked about saving";
+    const QByteArray b1n = Read(folder + "/Saved.b1n");
+    ASSERT_FALSE(b1n.isEmpty()) << "the new image reaches the image file";
+    EXPECT_EQ(b1n.mid(1, b1n.size() - 4), image);
+    EXPECT_EQ(Read(folder + "/Saved.mvt"), saved);
 }
 
 TEST(EditorDocuments, ThePreprocessedTextOpensInANewReadOnlyWindow)

@@ -8,6 +8,7 @@
 #include "support/Doubles.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
@@ -263,6 +264,52 @@ TEST_F(FindReplace, RepeatWithoutASearchOpensTheFindDialog)
     window->Text1->setFocus();
     QTest::keyClick(window->Text1, Qt::Key_H, Qt::ControlModifier);
     EXPECT_TRUE(ReplaceDialog()->isVisible());
+}
+
+} // namespace morva::test
+
+namespace morva::test {
+
+// Tab walks each dialog's fields top to bottom: from the text to find to the replacement text
+// (once it went from the text to find to Match Case), then the options frame by frame and the
+// buttons.
+TEST_F(FindReplace, TabGoesThroughTheFieldsTopToBottom)
+{
+    struct Case {
+        const char* menuItem;
+        QWidget* dialog;
+        QStringList order;
+    };
+    const Case cases[] = {
+        {"mnuSFind", FindDialog(), {"comboText", "chkCase", "chkWholeWords", "optDirection", "optOrigin", "cmdOK", "cmdCancel"}},
+        {"mnuSearchReplace", ReplaceDialog(),
+         {"comboText", "comboNewText", "chkCase", "chkWholeWords", "optDirection", "optOrigin", "cmdOK",
+          "cmdReplaceAll", "cmdCancel"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menuItem);
+        window->findChild<QAction*>(c.menuItem)->trigger();
+        QWidget* dialog = c.dialog;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        auto* find = dialog->findChild<QComboBox*>("comboText");
+        find->setEditText("LOADX"); // OK and Replace All take the focus only when enabled
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }));
+        QStringList visited;
+        for (qsizetype i = 0; i < c.order.size(); ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            QTest::keyClick(focus, Qt::Key_Tab);
+            // The editing line of a combo box stands for its box, a radio button for its pair.
+            if (qobject_cast<QComboBox*>(focus->parentWidget()))
+                focus = focus->parentWidget();
+            QString name = focus->objectName();
+            if (qobject_cast<QRadioButton*>(focus))
+                name.chop(1);
+            visited << name;
+        }
+        EXPECT_EQ(visited, c.order) << visited.join(' ').toStdString();
+        dialog->hide();
+    }
 }
 
 } // namespace morva::test

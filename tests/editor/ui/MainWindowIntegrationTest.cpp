@@ -17,6 +17,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -96,7 +97,7 @@ TEST(EditorInMainWindow, EditorMenusTakeTheMainWindowsMenuBar)
             return titles;
         };
         const QStringList mainMenus = {"&File", "&Options", "&Help"};
-        const QStringList editorMenus = {"&File", "&Edit", "&Search", "&Run", "&Window", "Connect", "&Help"};
+        const QStringList editorMenus = {"&File", "&Edit", "&Search", "&Run", "&Window", "&Connect", "&Help"};
         EXPECT_EQ(shown(), mainMenus);
 
         frmNotePad* first = Documents().Document(NewUntitledDocument());
@@ -132,6 +133,53 @@ TEST(EditorInMainWindow, EditorMenusTakeTheMainWindowsMenuBar)
     }
     Documents().Reset();
     ResetInstructionTable();
+}
+
+// The menus as a user opens them with the keyboard: Alt and the menu's letter, then the item's
+// letters (the Connect menu and the Font item of Configure had none).
+TEST(EditorInMainWindow, MenusOpenFromTheKeyboard)
+{
+    Documents().Reset();
+    ScriptedDialogs dialogs;
+    SetEditorDialogs(&dialogs);
+    {
+        frmMDI mdi;
+        mdi.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&mdi));
+        Documents().Attach(mdi.Workspace());
+        InitDocumentModule();
+        frmNotePad* window = Documents().Document(NewUntitledDocument());
+        ASSERT_NE(window, nullptr);
+        struct Case {
+            QList<Qt::Key> keys; // the first with Alt
+            std::function<bool()> reached;
+            const char* what;
+        };
+        const Case cases[] = {
+            {{Qt::Key_C, Qt::Key_P}, [] { return StandInMenuClicks() == QStringList{"mnuPort"}; }, "Connect > COM Port"},
+            {{Qt::Key_F, Qt::Key_I, Qt::Key_C}, [] { return StandInMenuClicks() == QStringList{"mnuFCCommPort"}; },
+             "File > Configure > Comm Port"},
+            {{Qt::Key_F, Qt::Key_I, Qt::Key_F}, [&dialogs] { return dialogs.fontsOffered.size() == 1; },
+             "File > Configure > Font"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            StandInMenuClicks().clear();
+            window->Text1->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), c.keys.at(0), Qt::AltModifier);
+            for (qsizetype i = 1; i < c.keys.size(); ++i) {
+                QWidget* popup = QApplication::activePopupWidget();
+                ASSERT_NE(popup, nullptr) << "no menu open before key " << i;
+                QTest::keyClick(popup, c.keys.at(i));
+            }
+            EXPECT_TRUE(c.reached());
+            while (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        }
+    }
+    SetEditorDialogs(nullptr);
+    StandInMenuClicks().clear();
+    Documents().Reset();
 }
 
 namespace {

@@ -5,13 +5,20 @@
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/FileOpenSave.h"
 #include "editor/ui/frmMiniTute.h"
+#include "editor/core/TutorialPlayer.h"
 #include "editor/ui/frmNotePad.h"
 #include "shell/core/AppState.h"
 #include "shell/core/TextFiles.h"
+#include "shell/core/Twips.h"
 #include "shell/core/WindowRegistry.h"
+#include "shell/ui/WidgetPlacement.h"
 #include "support/Doubles.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -22,9 +29,12 @@ namespace morva::test {
 
 namespace {
 
-// The main window's requests the tutorial sends: 8 a new document, 9 a tutorial file.
-class TutorialMainWindow : public CallFormTarget {
+// The main window's requests the tutorial sends: 8 a new document, 9 a tutorial file; and the
+// main window's placement, which the tutorial moves.
+class TutorialMainWindow : public CallFormTarget, public HasPlacement {
 public:
+    PlaceableWindow* Placement() override { return placement.get(); }
+    std::unique_ptr<WidgetPlacement> placement;
     int CallForm(int code, CallArgs& args) override
     {
         codes << code;
@@ -47,6 +57,7 @@ protected:
     {
         EditorTest::SetUp();
         State().shell.ProgramFolderPath = FolderPath();
+        mainWindow.placement = std::make_unique<WidgetPlacement>(main.get());
         Windows().Register(QStringLiteral("frmMDI"), &mainWindow);
         RegisterMiniTuteWindow();
     }
@@ -162,6 +173,68 @@ TEST_F(MiniTuteWindowTest, ClosingTheWindowEndsTheTutorial)
     EXPECT_TRUE(left->windowTitle().startsWith("Untitled"));
     EXPECT_TRUE(left->mnuH_MiniTute->isEnabled());
     Q_UNUSED(demo);
+}
+
+// The quick tour shipped with the program, as a user takes it with the keyboard: beside the
+// example (not on top of it), each step shown from its first line, its paragraphs wrapped to the
+// box rather than line by line, and Next ready for Enter at every step.
+TEST_F(MiniTuteWindowTest, TheQuickTourAsAUserTakesIt)
+{
+    State().shell.ProgramFolderPath = QStringLiteral(MORVA_PROGRAM_DIR);
+    FillMiniTutorialsMenu(&menu);
+    ASSERT_FALSE(State().editor.QuickTourPath.isEmpty());
+    const QSize screenTwips = PrimaryScreenTwips();
+    const QRect screen(0, 0, TwipsToPixels(screenTwips.width()), TwipsToPixels(screenTwips.height()));
+    int steps = 0;
+    int patience = 0; // ticks to wait for the window to take the focus
+    QStringList faults;
+    bool besideChecked = false;
+    Every20ms([&] {
+        frmMiniTute& tutor = MiniTuteWindow();
+        if (!tutor.isVisible() || !tutor.cmdNext->isVisible() || tutor.Player().Narrative().isEmpty())
+            return;
+        if (QApplication::focusWidget() != tutor.cmdNext && ++patience < 50)
+            return;
+        patience = 0;
+        ++steps;
+        const QString step = QString::number(steps) + ": ";
+        QPlainTextEdit* box = tutor.txtNarrative;
+        if (box->cursorForPosition(QPoint(0, 0)).position() != 0)
+            faults << step + "the box does not show the step's first line";
+        for (QTextBlock block = box->document()->firstBlock(); block.isValid(); block = block.next()) {
+            const QTextBlock next = block.next();
+            if (block.layout()->lineCount() > 1 && next.isValid() && !next.text().isEmpty())
+                faults << step + "a wrapped line runs on in the next: " + block.text();
+        }
+        if (!Documents().OpenSlots().isEmpty()) {
+            besideChecked = true;
+            if (tutor.frameGeometry().intersects(main->frameGeometry()))
+                faults << step + "the tutorial window covers the example";
+            if (!screen.contains(tutor.frameGeometry()) || !screen.contains(main->frameGeometry()))
+                faults << step + "a window is off the screen: " + QString("%1,%2 %3x%4 and %5,%6 %7x%8")
+                                                                        .arg(tutor.frameGeometry().x())
+                                                                        .arg(tutor.frameGeometry().y())
+                                                                        .arg(tutor.frameGeometry().width())
+                                                                        .arg(tutor.frameGeometry().height())
+                                                                        .arg(main->frameGeometry().x())
+                                                                        .arg(main->frameGeometry().y())
+                                                                        .arg(main->frameGeometry().width())
+                                                                        .arg(main->frameGeometry().height());
+        }
+        QWidget* focus = QApplication::focusWidget();
+        if (focus != tutor.cmdNext) {
+            faults << step + "Next has not the focus: " + (focus ? focus->objectName() : QString("none"));
+            QTest::mouseClick(tutor.cmdNext, Qt::LeftButton);
+            return;
+        }
+        QTest::keyClick(focus, Qt::Key_Return);
+    });
+    ChooseMiniTutorial(&menu, State().editor.QuickTourPath);
+
+    EXPECT_GE(steps, 5);
+    EXPECT_TRUE(besideChecked);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    EXPECT_TRUE(Doubles().messages.boxes.isEmpty()) << "every command is known";
 }
 
 } // namespace morva::test

@@ -1,0 +1,72 @@
+// The system's input box: a long prompt wraps and the whole box, buttons included, fits the
+// screen; OK returns what was typed and Cancel returns nothing.
+#include "shell/core/Services.h"
+#include "shell/ui/QtServices.h"
+#include "support/Doubles.h"
+#include "support/ui/ModalBoxes.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace morva;
+
+namespace {
+
+MessageService* RealMessages()
+{
+    InstallQtServices();
+    MessageService* real = services().messages;
+    test::Doubles().Install();
+    return real;
+}
+
+} // namespace
+
+TEST(InputBoxWindow, ALongPromptWrapsAndTheBoxFitsTheScreen)
+{
+    MessageService* messages = RealMessages();
+    const QString prompt = QString("Auto backup makes a copy of every open document at a fixed interval. ").repeated(6) +
+                           "Enter the interval in minutes (0 = never):";
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+
+    struct Case {
+        const char* how;
+        bool ok;
+        QString expected;
+    };
+    for (const Case& c : {Case{"OK", true, "2.5"}, Case{"Cancel", false, ""}}) {
+        SCOPED_TRACE(c.how);
+        bool wrapped = false;
+        QRect box;
+        QRect okButton;
+        test::WhenModal<QInputDialog>([&](QInputDialog* dialog) {
+            for (const QLabel* label : dialog->findChildren<QLabel*>())
+                wrapped = wrapped || (label->text() == prompt && label->wordWrap());
+            box = dialog->frameGeometry();
+            const QDialogButtonBox* buttons = dialog->findChild<QDialogButtonBox*>();
+            const QPushButton* ok = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+            if (ok)
+                okButton = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+            QLineEdit* edit = dialog->findChild<QLineEdit*>();
+            ASSERT_NE(edit, nullptr);
+            edit->selectAll();
+            QTest::keyClicks(edit, "2.5");
+            if (c.ok)
+                dialog->accept();
+            else
+                dialog->reject();
+        });
+        EXPECT_EQ(messages->InputBox(prompt, "AutoBack", "1"), c.expected);
+        EXPECT_TRUE(wrapped);
+        EXPECT_LE(box.width(), screen.width());
+        EXPECT_LE(box.height(), screen.height());
+        EXPECT_TRUE(screen.contains(okButton)) << "OK at " << okButton.x() << "," << okButton.y();
+    }
+}
