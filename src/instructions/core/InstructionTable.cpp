@@ -192,7 +192,7 @@ void AddEntry(bool isInstruction, int dialect, QString& name, int opcode, int se
     v.byName.insert(name, slot);
     v.index += u'<' + name + u'>' + QChar(char16_t((slot / 256) & 0xFFFF)) + QChar(char16_t(slot % 256));
 
-    // The original table had 1,001 slots; the list grows past them, but the notice stays.
+    // The list grows past 1,001 entries, but the notice at the 1,001st stays.
     if (v.entries.size() == 1001)
         MsgBox(QStringLiteral(" 1001Instruction table full."), vbOKOnly);
 

@@ -34,7 +34,7 @@ struct InstructionRecord {
 };
 
 // The entries of the last build, in the order they were admitted. Every reader stops at the end
-// of the list (the slot after the last entry that the original table kept empty).
+// of the list (the slot after the last entry is always empty).
 const QList<InstructionRecord>& InstructionTable();
 int TableCount();
 
