@@ -383,6 +383,10 @@ void frmNotePad::BuildMiniTutorialsMenu()
 
 void frmNotePad::SetEditingEnabled(bool enabled)
 {
+    // The window's keys act while the focus is inside it: when the control that has the focus
+    // is disabled, the window itself takes the focus, which would otherwise leave the window.
+    if (!enabled && Text1->hasFocus())
+        setFocus();
     mnuFile->setEnabled(enabled);
     mnuEdit->setEnabled(enabled);
     mnuSearch->setEnabled(enabled);
