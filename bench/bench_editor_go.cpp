@@ -1,5 +1,12 @@
-// Go in the editor window, offscreen, with the data-memory window loaded and shown: how many
-// lines a second a run executes, and how long Break takes to stop it.
+// Go in the editor window with the register and data-memory windows shown: how many lines a
+// second a run executes, and how long Break (F9, pressed where the focus is) takes to stop it.
+//
+// A window system answers differently from the offscreen platform (an X server round trip costs
+// what a paint offscreen never does), so the program measures both: started without
+// QT_QPA_PLATFORM it runs itself once offscreen and, when DISPLAY is set (under Xvfb, say), once
+// on xcb, and prints both reports. With QT_QPA_PLATFORM set it measures that platform only.
+//
+//     xvfb-run -a -s "-screen 0 1280x900x24" build/release/bench/bench_editor_go
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/frmNotePad.h"
@@ -10,14 +17,20 @@
 #include "shell/core/Services.h"
 #include "simulator/core/EditorDocumentRun.h"
 #include "simulator/core/StandInPorts.h"
+#include "simulator/ui/frmVP.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -44,8 +57,8 @@ public:
     void Display(const QString&, int, const QString&) override {}
 };
 
-// Runs Go for about runMs and Breaks it from a timer; reports lines a second and the time from
-// the Break's due time to the end of Go.
+// Runs Go for about runMs and presses F9 from a timer; reports lines a second and the time from
+// the key's due time to the end of Go. Each repetition is one run.
 void BM_EditorGo(benchmark::State& state)
 {
     const int runMs = int(state.range(0));
@@ -61,55 +74,112 @@ void BM_EditorGo(benchmark::State& state)
     SimulatorCore core(ports.Ports(memory));
     SimulatorRunFactory runs(core);
     frmDataMem* memoryWindow = RegisterDataMemoryWindow(memory);
-    memoryWindow->show();
+    frmVP* registerWindow = RegisterRegisterWindow(core, ports.rtc);
 
     QMainWindow main;
     auto* area = new QMdiArea(&main);
     main.setCentralWidget(area);
-    main.resize(1000, 700);
+    main.setGeometry(20, 40, 900, 700);
     main.show();
+    memoryWindow->move(940, 40);
+    memoryWindow->show();
+    registerWindow->move(940, 480);
+    registerWindow->show();
+    main.activateWindow();
+    if (!QTest::qWaitForWindowActive(&main))
+        std::printf("the main window did not become active\n");
     Documents().Reset();
     Documents().Attach(area);
     Documents().SetRunFactory(&runs);
     frmNotePad* window = Documents().Document(NewUntitledDocument());
     window->Text1->setText(loopProgram());
     window->RunMenuCommand(QStringLiteral("mnuRunReset"));
+    window->Text1->setFocus();
+    QTest::qWait(100); // the windows are painted before the first run
 
     double lines = 0;
     double seconds = 0;
-    double worstBreakMs = 0;
+    double breakMs = 0;
+    double keyMissed = 0;
     for (auto _ : state) {
         const long long before = ports.timerTicks;
         QElapsedTimer clock;
         clock.start();
-        QTimer::singleShot(runMs, Qt::PreciseTimer, window,
-                           [window] { window->RunMenuCommand(QStringLiteral("mnuRunBreak")); });
+        QTimer::singleShot(runMs, Qt::PreciseTimer, window, [] {
+            QWidget* focused = QApplication::focusWidget();
+            QTest::keyClick(focused ? focused : QApplication::activeWindow(), Qt::Key_F9);
+        });
+        // A key that did not reach the window: the menu's Break ends the run a second later.
+        bool missed = false;
+        QTimer::singleShot(runMs + 1000, Qt::PreciseTimer, window, [window, &missed] {
+            if (State().editor.IsRunning == 0)
+                return;
+            missed = true;
+            window->RunMenuCommand(QStringLiteral("mnuRunBreak"));
+        });
         window->RunMenuCommand(QStringLiteral("mnuRunGo"));
         const double elapsedMs = double(clock.nsecsElapsed()) / 1e6;
         lines += double(ports.timerTicks - before);
         seconds += elapsedMs / 1000;
-        worstBreakMs = std::max(worstBreakMs, elapsedMs - runMs);
+        breakMs = std::max(breakMs, elapsedMs - runMs);
+        keyMissed += missed ? 1 : 0;
+        QTest::qWait(std::max(0, runMs + 1000 - int(clock.elapsed()))); // the second timer is gone
     }
     state.counters["lines_per_s"] = lines / seconds;
-    state.counters["break_ms"] = worstBreakMs;
+    state.counters["break_ms"] = breakMs;
+    state.counters["key_missed"] = keyMissed;
+    state.SetLabel(QGuiApplication::platformName().toStdString());
 
     Documents().Reset();
     delete window;
+    delete registerWindow;
     delete memoryWindow;
     services().errorBox = previousBox;
 }
-BENCHMARK(BM_EditorGo)->Arg(500)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorGo)
+    ->Arg(500)
+    ->Iterations(1)
+    ->Repetitions(7)
+    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
+    ->Unit(benchmark::kMillisecond);
+
+// Runs this program again on each platform and passes its report on.
+int runOnEachPlatform(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList platforms = {QStringLiteral("offscreen")};
+    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+        platforms.append(QStringLiteral("xcb"));
+    else
+        std::printf("DISPLAY is not set: xcb is not measured (run under xvfb-run)\n");
+    int rc = 0;
+    for (const QString& platform : platforms) {
+        std::printf("==== %s\n", qPrintable(platform));
+        std::fflush(stdout);
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
+        child.waitForFinished(-1);
+        if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+            rc = 1;
+    }
+    return rc;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return runOnEachPlatform(argc, argv);
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

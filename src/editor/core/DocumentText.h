@@ -13,6 +13,10 @@ public:
     // Selects the whole 0-based line (the caret goes there), scrolled into view or not; a line
     // out of range is ignored.
     virtual void SelectLine(int line, bool scrollIntoView) = 0;
+    // The caret to the start of the 0-based line with nothing selected, scrolled into view or
+    // not: how a running program moves through its lines, which the highlight marks (selected
+    // text is offered to other programs, on X11 a round trip to the server every time).
+    virtual void CaretToLine(int line, bool scrollIntoView) { SelectLine(line, scrollIntoView); }
     // The highlighted line; -1 when none is highlighted.
     virtual int HighlightedLine() const = 0;
     virtual void SetHighlightedLine(int line) = 0;

@@ -1,7 +1,18 @@
 #include "editor/ui/ControlText.h"
 #include "editor/ui/EditorControl.h"
+#include "shell/core/AppState.h"
 
 namespace morva {
+
+namespace {
+
+// While a program runs, the highlight moves every line: the view follows once a frame.
+bool running()
+{
+    return State().editor.IsRunning != 0;
+}
+
+} // namespace
 
 int ControlText::LineCount() const
 {
@@ -32,6 +43,19 @@ void ControlText::SelectLine(int line, bool scrollIntoView)
         control_.ensureLineVisible(line);
 }
 
+void ControlText::CaretToLine(int line, bool scrollIntoView)
+{
+    if (line < 0 || line >= control_.LineCount())
+        return;
+    control_.PlaceCaret(line);
+    if (!scrollIntoView)
+        return;
+    if (running())
+        control_.ShowLineLater(line);
+    else
+        control_.ensureLineVisible(line);
+}
+
 int ControlText::HighlightedLine() const
 {
     return control_.HighlightedLine();
@@ -39,12 +63,18 @@ int ControlText::HighlightedLine() const
 
 void ControlText::SetHighlightedLine(int line)
 {
-    control_.SetHighlightedLine(line);
+    if (running())
+        control_.SetHighlightedLineLater(line);
+    else
+        control_.SetHighlightedLine(line);
 }
 
 void ControlText::ShowHighlightedLine()
 {
-    control_.ExecuteCmd(EditorControl::CmdShowHighlightedLine);
+    if (running())
+        control_.ShowLineLater(control_.HighlightedLine());
+    else
+        control_.ExecuteCmd(EditorControl::CmdShowHighlightedLine);
 }
 
 bool ControlText::HasBookmark(int line) const

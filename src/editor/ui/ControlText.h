@@ -16,6 +16,7 @@ public:
     int CaretLine() const override;
     void GoToLine(int index) override;
     void SelectLine(int line, bool scrollIntoView) override;
+    void CaretToLine(int line, bool scrollIntoView) override;
     int HighlightedLine() const override;
     void SetHighlightedLine(int line) override;
     void ShowHighlightedLine() override;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QSaveFile>
+#include <QTimer>
 
 namespace morva {
 
@@ -17,6 +18,7 @@ namespace {
 constexpr int HighlightMarker = 1;
 constexpr int BookmarkMarker = 2;
 constexpr int MarkerMargin = 1;
+constexpr int FrameMs = 16;
 
 } // namespace
 
@@ -48,6 +50,11 @@ EditorControl::EditorControl(QWidget* parent)
     setMarginMarkerMask(0, 0);
 
     removeHotKeyBindings();
+
+    frame_ = new QTimer(this);
+    frame_->setSingleShot(true);
+    frame_->setInterval(FrameMs);
+    connect(frame_, &QTimer::timeout, this, &EditorControl::ShowPendingLine);
 
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &EditorControl::onModified);
     connect(this, &QsciScintilla::cursorPositionChanged, this, [this](int, int) { emit SelChange(); });
@@ -327,14 +334,51 @@ void EditorControl::SetEnableColumnSel(bool enable)
 
 int EditorControl::HighlightedLine() const
 {
+    return laterHighlight_ ? *laterHighlight_ : MarkedLine();
+}
+
+int EditorControl::MarkedLine() const
+{
     return markerFindNext(0, 1 << HighlightMarker);
 }
 
 void EditorControl::SetHighlightedLine(int line)
 {
+    laterHighlight_.reset();
     markerDeleteAll(HighlightMarker);
     if (line >= 0 && line < lines())
         markerAdd(line, HighlightMarker);
+}
+
+void EditorControl::SetHighlightedLineLater(int line)
+{
+    laterHighlight_ = line >= 0 && line < lines() ? line : -1;
+    if (!frame_->isActive())
+        frame_->start();
+}
+
+void EditorControl::PlaceCaret(int line)
+{
+    if (line < 0 || line >= lines())
+        return;
+    SendScintilla(SCI_SETEMPTYSELECTION, SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)));
+}
+
+void EditorControl::ShowLineLater(int line)
+{
+    laterView_ = line;
+    if (!frame_->isActive())
+        frame_->start();
+}
+
+void EditorControl::ShowPendingLine()
+{
+    frame_->stop();
+    if (laterHighlight_)
+        SetHighlightedLine(*laterHighlight_);
+    if (laterView_ >= 0 && laterView_ < lines())
+        ensureLineVisible(laterView_);
+    laterView_ = -1;
 }
 
 bool EditorControl::Bookmark(int line) const

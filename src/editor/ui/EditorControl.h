@@ -12,6 +12,9 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <optional>
+
+class QTimer;
 
 namespace morva {
 
@@ -92,6 +95,17 @@ public:
     // The highlighted line (the simulator's program counter); -1 for none.
     int HighlightedLine() const;
     void SetHighlightedLine(int line);
+    // The same while a program runs: the line counts at once, its mark follows at the next frame.
+    void SetHighlightedLineLater(int line);
+    // The caret to the start of the line, nothing selected and the view left where it is: a
+    // selection would be offered to other programs (on X11, a round trip to the server each time).
+    void PlaceCaret(int line);
+    // Brings the line into view at the next frame.
+    void ShowLineLater(int line);
+    // The mark and the view of the frame to come, now.
+    void ShowPendingLine();
+    // The line that shows the highlight's mark; -1 for none.
+    int MarkedLine() const;
     bool Bookmark(int line) const;
     void ToggleBookmark(int line);
 
@@ -135,6 +149,9 @@ private:
     void applyColours();
 
     MorvaLexer* lexer_ = nullptr;
+    QTimer* frame_ = nullptr;           // the highlight's frame while a program runs
+    std::optional<int> laterHighlight_; // the highlighted line whose mark is not yet shown
+    int laterView_ = -1;                // the line to bring into view at the frame; -1: none
     QFont font_;
     QHash<int, QColor> colours_;
     bool modified_ = false;

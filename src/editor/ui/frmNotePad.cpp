@@ -175,7 +175,11 @@ void frmNotePad::UpdateStatusBar()
 
 void frmNotePad::FocusEditor()
 {
-    Text1->setFocus();
+    // While a run has disabled the control, the window takes the focus: its keys still act.
+    if (Text1->isEnabled())
+        Text1->setFocus();
+    else
+        setFocus();
 }
 
 void frmNotePad::SetRun(std::unique_ptr<DocumentRun> run)

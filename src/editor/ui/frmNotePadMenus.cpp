@@ -26,6 +26,7 @@
 #include "shell/core/ProgramFolder.h"
 #include "shell/core/RequestCodes.h"
 #include "shell/core/Services.h"
+#include "shell/core/WindowMenuToggle.h"
 #include "shell/core/WindowPlacement.h"
 #include "shell/ui/frmBackground.h"
 #include "shell/ui/frmSecrets.h"
@@ -47,6 +48,8 @@ namespace {
 
 constexpr int Ctrl = int(Qt::ControlModifier);
 constexpr int Shift = int(Qt::ShiftModifier);
+// The serial-device panel's remember-visibility request, which the panel ignores.
+constexpr int TspRememberRequest = 20;
 
 // An item acts only while it and every menu above it are enabled.
 bool itemReachable(const QAction* item)
@@ -310,6 +313,14 @@ void frmNotePad::BuildMenus()
     toggle(QStringLiteral("mnuWQC"), QStringLiteral("OB&QC"), Ctrl | Qt::Key_Q, QStringLiteral("frmOBQC"), NoRememberRequest);
     toggle(QStringLiteral("mnuWNVEM"), QStringLiteral("&NVEM"), 0, NvemWindowName, NvemRememberVisibility);
     toggle(QStringLiteral("mnuWSerial"), QStringLiteral("&Serial"), 0, QStringLiteral("frmSIO"), NoRememberRequest);
+    // The serial-device panel toggles itself: it warns, when it shows, that the feature is
+    // discontinued.
+    addItem(mnuWindow, QStringLiteral("mnuWTSP"), QStringLiteral("TS&P"), 0, [this] {
+        if (auto* panel = dynamic_cast<WindowMenuToggle*>(Windows().Find(QStringLiteral("frmTSP"))))
+            panel->ToggleShown();
+        else
+            ToggleWindow(QStringLiteral("frmTSP"), TspRememberRequest);
+    });
     // The instruction keypad has no menu entry of its own elsewhere: it is toggled here.
     toggle(QStringLiteral("mnuWCommandPad"), QStringLiteral("&CommandPad"), 0, QStringLiteral("frmCommandPad"),
            CommandPadRememberVisibility);
@@ -383,6 +394,10 @@ void frmNotePad::BuildMiniTutorialsMenu()
 
 void frmNotePad::SetEditingEnabled(bool enabled)
 {
+    // The window's keys act while the focus is inside it: when the control that has the focus
+    // is disabled, the window itself takes the focus, which would otherwise leave the window.
+    if (!enabled && Text1->hasFocus())
+        setFocus();
     mnuFile->setEnabled(enabled);
     mnuEdit->setEnabled(enabled);
     mnuSearch->setEnabled(enabled);

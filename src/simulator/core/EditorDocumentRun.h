@@ -17,7 +17,7 @@ public:
     QString LineText(int index) const override { return text_.LineText(index); }
     int CaretLine() const override { return text_.CaretLine(); }
     void GoToLine(int index) override { text_.GoToLine(index); }
-    void SelectLine(int line, bool scrollIntoView) override { text_.SelectLine(line, scrollIntoView); }
+    void SelectLine(int line, bool scrollIntoView) override { text_.CaretToLine(line, scrollIntoView); }
     int HighlightedLine() const override { return text_.HighlightedLine(); }
     void SetHighlightedLine(int line) override { text_.SetHighlightedLine(line); }
     void ShowHighlightedLine() override { text_.ShowHighlightedLine(); }

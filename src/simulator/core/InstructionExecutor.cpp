@@ -76,7 +76,7 @@ int InstructionExecutor::ExecuteInstruction(LineRecord& record)
     }
 
     InstructionState& flags = State().instructions;
-    const KnownMnemonic* known = lookUp(written);
+    const KnownMnemonic* known = lookUp(record, written);
     if (!known) {
         QString stripped = written;
         InstructionLookup refused;
@@ -123,34 +123,44 @@ int InstructionExecutor::ExecuteInstruction(LineRecord& record)
     return outcome;
 }
 
-const InstructionExecutor::KnownMnemonic* InstructionExecutor::lookUp(const QString& written)
+const InstructionExecutor::KnownMnemonic* InstructionExecutor::lookUp(const LineRecord& record,
+                                                                      const QString& written)
 {
     // The answers hold while the vocabulary does.
     const int dialect = State().instructions.TableDialect;
     const int count = TableCount();
     if (dialect != knownDialect_ || count != knownCount_) {
+        recent_.fill({});
+        knownIndex_.clear();
         known_.clear();
         knownDialect_ = dialect;
         knownCount_ = count;
     }
-    const auto cached = known_.constFind(written);
-    if (cached != known_.cend())
-        return &*cached;
+    RecordLookup& kept = recent_[(reinterpret_cast<quintptr>(&record) / alignof(LineRecord)) % RecentRecords];
+    if (kept.record == &record && kept.mnemonic == written)
+        return kept.entry;
 
-    KnownMnemonic entry;
-    entry.mnemonic = written;
-    LookupInstruction(entry.mnemonic, entry.found);
-    if (entry.found.opcode == -2)
-        return nullptr;
-    // The vocabulary marks every name with a leading "i" as an indexed form; the definition
-    // iEQU is none (it names an input).
-    if (entry.found.isIndexed && !entry.found.isInstruction)
-        entry.found.isIndexed = false;
-    if (entry.found.isIndexed)
-        entry.mnemonic.remove(0, 1);
-    entry.upper = entry.mnemonic.toUpper();
-    entry.match = ClassifyMnemonic(entry.upper);
-    return &*known_.insert(written, entry);
+    const KnownMnemonic* entry = knownIndex_.value(written);
+    if (!entry) {
+        KnownMnemonic found;
+        found.mnemonic = written;
+        LookupInstruction(found.mnemonic, found.found);
+        if (found.found.opcode == -2)
+            return nullptr;
+        // The vocabulary marks every name with a leading "i" as an indexed form; the definition
+        // iEQU is none (it names an input).
+        if (found.found.isIndexed && !found.found.isInstruction)
+            found.found.isIndexed = false;
+        if (found.found.isIndexed)
+            found.mnemonic.remove(0, 1);
+        found.upper = found.mnemonic.toUpper();
+        found.match = ClassifyMnemonic(found.upper);
+        known_.push_back(std::move(found));
+        entry = &known_.back();
+        knownIndex_.insert(written, entry);
+    }
+    kept = {&record, written, entry};
+    return entry;
 }
 
 int InstructionExecutor::dispatch(const FamilyMatch& match, InstructionCall& call)

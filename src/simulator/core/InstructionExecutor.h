@@ -13,6 +13,8 @@
 #include "instructions/core/InstructionTable.h"
 
 #include <QHash>
+#include <array>
+#include <deque>
 
 namespace morva {
 
@@ -49,7 +51,8 @@ private:
         QString upper;
         FamilyMatch match;
     };
-    const KnownMnemonic* lookUp(const QString& written);
+    // The record's mnemonic looked up, once per record while the vocabulary stays.
+    const KnownMnemonic* lookUp(const LineRecord& record, const QString& written);
     int dispatch(const FamilyMatch& match, InstructionCall& call);
 
     ProcessorState& processor_;
@@ -57,7 +60,17 @@ private:
     SimulatorPorts ports_;
     SimulatedClock clock_;
     bool executing_ = false;
-    QHash<QString, KnownMnemonic> known_;
+    // What was found for a record, by the record's place: a line executed again is not looked
+    // up again while its mnemonic is the one found.
+    struct RecordLookup {
+        const LineRecord* record = nullptr;
+        QString mnemonic;
+        const KnownMnemonic* entry = nullptr;
+    };
+    static constexpr int RecentRecords = 64;
+    std::array<RecordLookup, RecentRecords> recent_{};
+    std::deque<KnownMnemonic> known_; // stable addresses: recent_ points into it
+    QHash<QString, const KnownMnemonic*> knownIndex_;
     int knownDialect_ = -3;
     int knownCount_ = -1;
 };

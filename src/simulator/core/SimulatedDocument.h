@@ -12,7 +12,8 @@ namespace morva {
 // go-to-line command (the caret to the start of a line, without selecting it).
 class SimulatedDocument : public LineSource {
 public:
-    // Selects the line (the caret goes there), scrolled into view or not.
+    // Makes the line the current one: the caret goes there, scrolled into view or not. Nothing
+    // is selected: the highlight marks the line.
     virtual void SelectLine(int line, bool scrollIntoView) = 0;
     // The highlighted line, the program counter; -1 when none is highlighted.
     virtual int HighlightedLine() const = 0;

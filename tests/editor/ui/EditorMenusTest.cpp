@@ -195,6 +195,7 @@ TEST_F(EditorMenus, TheWholeTree)
         "  mnuWQC|OB&QC|Ctrl+Q",
         "  mnuWNVEM|&NVEM|",
         "  mnuWSerial|&Serial|",
+        "  mnuWTSP|TS&P|",
         "  mnuWCommandPad|&CommandPad|",
         "  mnuNexlo|Nexlo|",
         "  -",
@@ -245,7 +246,7 @@ TEST_F(EditorMenus, WindowTogglesAndTheirRememberRequests)
         {"MnuWUV", "frmUV", {4, 4}},             {"mnuWNVEM", "frmNVEM", {20, 20}},
         {"mnuWModule", "frmComms", {}},          {"mnuWQC", "frmOBQC", {}},
         {"mnuWSerial", "frmSIO", {}},            {"mnuNexlo", "frmNexlo", {}},
-        {"mnuWCommandPad", "frmCommandPad", {4, 4}},
+        {"mnuWCommandPad", "frmCommandPad", {4, 4}}, {"mnuWTSP", "frmTSP", {20, 20}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.item);

@@ -64,6 +64,39 @@ TEST_F(ExecutorFrameTest, EveryAcceptedInstructionTicksOnceEvenWhenItFails)
     EXPECT_DOUBLE_EQ(ports.quadratureSeconds, 3 * ProcessorState::SecondsPerInstruction);
 }
 
+// A record executed again keeps what the executor found for its mnemonic, only while that holds:
+// the same mnemonic, the same executor and the same vocabulary.
+TEST_F(ExecutorFrameTest, ARecordRunAgainIsLookedUpAfreshWhenItsLookUpNoLongerHolds)
+{
+    LineRecord line;
+    const auto run = [&line](InstructionExecutor& executor, const char* mnemonic) {
+        line[FieldLine] = QStringLiteral("0");
+        line[FieldMnemonic] = QString::fromLatin1(mnemonic);
+        return executor.ExecuteInstruction(line);
+    };
+    const qint16& x = core.Processor().Register(RegX);
+    ASSERT_EQ(run(core.Executor(), "IncX"), OutcomeNext);
+    ASSERT_EQ(run(core.Executor(), "IncX"), OutcomeNext);
+    EXPECT_EQ(x, 2);
+    ASSERT_EQ(run(core.Executor(), "DecX"), OutcomeNext) << "another mnemonic in the same record";
+    EXPECT_EQ(x, 1);
+
+    {
+        StandInPorts otherPorts;
+        SimulatorCore other(otherPorts.Ports(memory));
+        ASSERT_EQ(run(other.Executor(), "IncX"), OutcomeNext) << "another executor";
+        EXPECT_EQ(other.Processor().Register(RegX), 1);
+        ASSERT_EQ(run(core.Executor(), "DecX"), OutcomeNext);
+    }
+    EXPECT_EQ(x, 0);
+
+    // TSPRESET belongs to dialects 14 to 19.
+    ASSERT_EQ(run(core.Executor(), "TSPRESET"), OutcomeNext);
+    SelectDialect(20);
+    EXPECT_EQ(run(core.Executor(), "TSPRESET"), OutcomeError) << "another vocabulary";
+    EXPECT_TRUE(line.at(FieldLine).startsWith(QStringLiteral("The instruction TSPRESET is unknown.")));
+}
+
 TEST_F(ExecutorFrameTest, RedrawsTheRegistersOnlyAfterANormalEnd)
 {
     view.changes = 0;

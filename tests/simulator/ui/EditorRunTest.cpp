@@ -13,6 +13,7 @@
 #include "support/Doubles.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QTest>
 
@@ -152,6 +153,102 @@ TEST_F(EditorRunTest, ResetSendsItsResetsInOrderAndARunningGoGoesOn)
     EXPECT_EQ(Doubles().errorBox.shown.size(), 1);
     for (const QString& name : names)
         Windows().Unregister(name);
+}
+
+// Go disables the editor control, which had the focus: the keys of the Run menu and of the
+// Window menu still act, pressed wherever the focus is then.
+TEST_F(EditorRunTest, RunAndWindowKeysActWhereTheFocusIsWhileGoRuns)
+{
+    struct Case {
+        const char* what;
+        QKeyCombination key;
+        int caretLine;     // where the user puts the caret before the key; -1: left alone
+        QString request;   // the request a window gets from the key; empty: none
+        int highlight;     // the line highlighted when the run has stopped
+    };
+    const QList<Case> cases = {
+        {"F9 breaks", Qt::Key_F9, -1, QString(), 1},
+        {"Ctrl+F7 resets, the run goes on", Qt::ControlModifier | Qt::Key_F7, -1, QStringLiteral("frmUV 0"), 1},
+        {"Ctrl+F9 sets the next line", Qt::ControlModifier | Qt::Key_F9, 40, QString(), 41},
+        {"Ctrl+R toggles the registers", Qt::ControlModifier | Qt::Key_R, -1, QStringLiteral("frmVP 6"), 1},
+        {"Ctrl+D toggles the data memory", Qt::ControlModifier | Qt::Key_D, -1, QStringLiteral("frmDataMem 7"), 1},
+    };
+    QStringList requests;
+    std::vector<std::unique_ptr<RecordingWindow>> windows;
+    for (const QString& name : {QStringLiteral("frmUV"), QStringLiteral("frmVP"), QStringLiteral("frmDataMem")}) {
+        windows.push_back(std::make_unique<RecordingWindow>(name, requests));
+        Windows().Register(name, windows.back().get());
+    }
+    for (const Case& c : cases) {
+        frmNotePad* window = Open(Repeat(50));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        window->Text1->setFocus();
+        requests.clear();
+        Doubles().errorBox.shown.clear();
+        QString focusedWhileRunning;
+        Doubles().pump.onPump = [&] {
+            if (!Running() || !focusedWhileRunning.isEmpty())
+                return;
+            // A key goes to the focused widget, or to the active window when none has the focus.
+            const auto pressed = [](QKeyCombination key) {
+                QWidget* target = QApplication::focusWidget();
+                QTest::keyClick(target ? target : QApplication::activeWindow(), key.key(), key.keyboardModifiers());
+            };
+            QWidget* focused = QApplication::focusWidget();
+            focusedWhileRunning = focused ? focused->objectName() : QStringLiteral("(none)");
+            if (c.caretLine >= 0)
+                window->Text1->setCursorPosition(c.caretLine, 0);
+            pressed(c.key);
+            if (c.key != QKeyCombination(Qt::Key_F9))
+                pressed(Qt::Key_F9);
+        };
+        window->RunMenuCommand(QStringLiteral("mnuRunGo"));
+        Doubles().pump.onPump = nullptr;
+
+        EXPECT_FALSE(Running()) << c.what;
+        EXPECT_TRUE(Doubles().errorBox.shown.isEmpty()) << c.what << ": the run did not stop before the end";
+        EXPECT_EQ(Highlight(window), c.highlight) << c.what << ", focus on " << focusedWhileRunning.toStdString();
+        if (!c.request.isEmpty())
+            EXPECT_TRUE(requests.contains(c.request)) << c.what << ": " << requests.join(u',').toStdString();
+    }
+    for (const QString& name : {QStringLiteral("frmUV"), QStringLiteral("frmVP"), QStringLiteral("frmDataMem")})
+        Windows().Unregister(name);
+}
+
+// A step marks its line at once and selects nothing (selected text would be claimed as the X
+// primary selection, a round trip to the server every step); during Go the mark and the view
+// follow the program once a frame.
+TEST_F(EditorRunTest, StepsSelectNothingAndGoMovesTheMarkOncePerFrame)
+{
+    frmNotePad* window = Open(Repeat(200));
+    window->RunMenuCommand(QStringLiteral("mnuRunStep"));
+    EXPECT_EQ(window->Text1->MarkedLine(), 1);
+    EXPECT_FALSE(window->Text1->hasSelectedText());
+
+    TickingClock clock;
+    services().clock = &clock;
+    QList<int> marked;
+    QList<int> highlighted;
+    Doubles().pump.onPump = [&] {
+        // No frame passes inside these yields.
+        marked.append(window->Text1->MarkedLine());
+        highlighted.append(Highlight(window));
+        if (highlighted.size() == 3)
+            window->RunMenuCommand(QStringLiteral("mnuRunBreak"));
+    };
+    window->RunMenuCommand(QStringLiteral("mnuRunGo"));
+    Doubles().pump.onPump = nullptr;
+    services().clock = &Doubles().clock;
+
+    EXPECT_EQ(marked, QList<int>(3, 1));
+    ASSERT_EQ(highlighted.size(), 3);
+    EXPECT_LT(highlighted.at(0), highlighted.at(1));
+    EXPECT_LT(highlighted.at(1), highlighted.at(2));
+    EXPECT_FALSE(window->Text1->hasSelectedText());
+    const int last = Highlight(window);
+    EXPECT_EQ(last, highlighted.at(2) + 1);
+    QTRY_COMPARE(window->Text1->MarkedLine(), last);
+    EXPECT_EQ(Highlight(window), last);
 }
 
 TEST_F(EditorRunTest, BreakpointKeyMarksNoChange)

@@ -6,6 +6,7 @@
 // is hidden and normal. The panel is made when it is first addressed and destroyed when closed:
 // a new one starts at Err. Settings section [TSP]: the placement lines only.
 #include "shell/core/RequestCodes.h"
+#include "shell/core/WindowMenuToggle.h"
 #include "shell/core/WindowRegistry.h"
 #include "simulator/core/DevicePorts.h"
 #include "simulator/core/StoredPlacement.h"
@@ -47,7 +48,7 @@ public:
     virtual void MakeTspWindow() = 0;
 };
 
-class TspPanel : public TspPanelPort, public CallFormTarget, public HasPlacement {
+class TspPanel : public TspPanelPort, public CallFormTarget, public HasPlacement, public WindowMenuToggle {
 public:
     TspPanel() = default;
     TspPanel(const TspPanel&) = delete;
@@ -73,7 +74,7 @@ public:
 
     // The Window menu's toggle: the panel shown or hidden; when it is shown now, a warning that
     // the feature is discontinued.
-    void ToggleShown();
+    void ToggleShown() override;
     static QString DiscontinuedWarning();
 
 private:

@@ -118,6 +118,8 @@ frmDataMem::frmDataMem(DataMemory& model, QWidget* parent)
     Grid1_->verticalHeader()->hide();
     Grid1_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     Grid1_->verticalHeader()->setDefaultSectionSize(rowPitch_);
+    // The rows are no lower than the font and the style allow: the pitch is what they get.
+    rowPitch_ = Grid1_->verticalHeader()->defaultSectionSize();
     Grid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid1_->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

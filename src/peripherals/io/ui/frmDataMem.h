@@ -66,7 +66,7 @@ private:
     bool resizing_ = false;
 
     // The layout measured at load, in pixels.
-    int rowPitch_ = 16;
+    int rowPitch_ = 16; // asked for; the rows drawn may be higher
     int buttonHeight_ = 0;
     int labelColumn0_ = 0;
     int valueColumn0_ = 0;

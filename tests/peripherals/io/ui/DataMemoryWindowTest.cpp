@@ -154,17 +154,28 @@ TEST_F(DataMemoryWindowTest, LabelsFromMequAndHoverCaptions)
     EXPECT_EQ(Shown(5, 0), QStringLiteral("  5 Counter"));
     EXPECT_EQ(Shown(6, 0), QStringLiteral("  6 "));
 
-    SetSize(10);
+    // The pointer over a row where the grid draws it, near its top and its bottom edge; past
+    // the last row, under it.
     window->show();
-    const auto hover = [&](int row) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(5, row * 16 + 3), QPointF(), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(window->Grid1()->viewport(), &move);
+    const auto hover = [&](int row, int fromTop) {
+        QTableView* grid = window->Grid1();
+        const int last = grid->model()->rowCount() - 1;
+        const int y = row <= last ? grid->rowViewportPosition(row) + fromTop
+                                  : grid->rowViewportPosition(last) + grid->rowHeight(last) + fromTop;
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, y), QPointF(), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(grid->viewport(), &move);
         return window->windowTitle();
     };
+    for (const int row : {0, 10, 19}) {
+        const QString caption = QStringLiteral("Mem ") + QString::number(row);
+        EXPECT_EQ(hover(row, 1), caption);
+        EXPECT_EQ(hover(row, window->Grid1()->rowHeight(row) - 1), caption);
+    }
+    SetSize(10);
     State().peripherals.DataMemoryLabels[5].label = QStringLiteral("Counter");
-    EXPECT_EQ(hover(5), QStringLiteral("Counter"));
-    EXPECT_EQ(hover(7), QStringLiteral("Mem 7"));
-    EXPECT_EQ(hover(10), QStringLiteral("Data"));
+    EXPECT_EQ(hover(5, 2), QStringLiteral("Counter"));
+    EXPECT_EQ(hover(7, 2), QStringLiteral("Mem 7"));
+    EXPECT_EQ(hover(10, 2), QStringLiteral("Data"));
 }
 
 TEST_F(DataMemoryWindowTest, ResizeKeepsTheMinimumWidthAndWidensTheLabels)
