@@ -88,6 +88,15 @@ QString PreprocessedProgram::TaggedLine(int index) const
     return out;
 }
 
+void PreprocessedProgram::AppendTaggedLine(QString& out, int index) const
+{
+    const PreprocessedLine& line = lines_.at(index);
+    if (line.asWritten)
+        out += line.text;
+    else
+        AppendLineTag(out, line.text, line.sourceLine, files_.at(line.file), line.type);
+}
+
 QString PreprocessedProgram::CodeText(int index) const
 {
     const PreprocessedLine& line = lines_.at(index);
