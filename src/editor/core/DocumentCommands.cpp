@@ -7,6 +7,7 @@
 #include "shell/core/NewLine.h"
 #include "shell/core/RequestCodes.h"
 #include "shell/core/Services.h"
+#include "shell/core/TextFileWriter.h"
 #include "shell/core/TextFiles.h"
 #include "shell/core/WindowPlacement.h"
 #include "shell/core/WindowRegistry.h"
@@ -129,7 +130,10 @@ void DocumentCommands::writeResultFiles(const TranslationFilePaths& files)
     QString request = QStringLiteral("$");
     symbols.EqualsTable(request);
     writeResultFile(QStringLiteral("symbol list"), files.Symbols, [&](QString* reason) {
-        return WriteTextFile(files.Symbols, symbols.Definitions().SymbolListing() + NewLine, reason);
+        TextFileWriter file(files.Symbols);
+        file.Append(symbols.Definitions().SymbolListing());
+        file.Append(NewLine);
+        return file.Commit(reason);
     });
     writeResultFile(QStringLiteral("debugging file"), files.Debug,
                     [&](QString* reason) { return LastTranslation().WriteLiveDebug(files.Debug, reason); });

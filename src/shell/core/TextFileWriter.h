@@ -1,9 +1,12 @@
 #pragma once
 // A text file written as it is made: Latin-1 pieces (a character above 255 becomes "?", as
-// WriteTextFile writes it) go out through a save file a block at a time, so that the whole text
-// is never held, and the file is replaced only when Commit succeeds.
+// WriteTextFile writes it) go out a block at a time into a new file beside the target, so that
+// the whole text is never held, and Commit renames it over the target. A failure part way never
+// leaves a truncated file; unlike a save file it does not wait for the disk to confirm the data,
+// which suits the files the translator makes again at every run (listings, debugging data, the
+// preprocessed text, symbol lists).
 #include <QByteArray>
-#include <QSaveFile>
+#include <QFile>
 #include <QString>
 #include <QStringView>
 
@@ -12,10 +15,12 @@ namespace morva {
 class TextFileWriter {
 public:
     explicit TextFileWriter(const QString& path);
+    // Without a Commit the target stays as it was.
+    ~TextFileWriter();
     TextFileWriter(const TextFileWriter&) = delete;
     TextFileWriter& operator=(const TextFileWriter&) = delete;
 
-    // False when the file could not be opened (its reason in Commit's error).
+    // False when the file could not be made (its reason from Commit).
     bool IsOpen() const { return open_; }
 
     void Append(QStringView text);
@@ -30,10 +35,13 @@ public:
 private:
     // Room for n more bytes in the block, sending the block first when it is full.
     char* room(qsizetype n);
+    void send();
 
-    QSaveFile file_;
+    QString path_;
+    QFile file_;
     QByteArray block_;
     bool open_ = false;
+    bool failed_ = false;
 };
 
 } // namespace morva

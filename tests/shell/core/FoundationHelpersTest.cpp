@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -190,6 +191,8 @@ TEST(TextFiles, AFileWrittenInPiecesEqualsTheWholeText)
         abandoned.Append(QStringLiteral("lost"));
     }
     EXPECT_EQ(ReadTextLines(path), QStringList{"kept"});
+    // No file is left beside the target.
+    EXPECT_EQ(QDir(test::TestHome()).entryList({"pieces.txt*"}, QDir::Files), QStringList{"pieces.txt"});
 }
 
 TEST(Helpers, PrintableText)
