@@ -2,7 +2,8 @@
 # Launch to the first window on an X display, against the minimal widgets program, in turn.
 # Run on a display with a window manager (Xvfb and openbox), from the build folder:
 #   DISPLAY=:NN bench/scripts/launch_time.sh APP MINIMAL_WINDOW [RUNS]
-# APP starts with /NoMT and an empty program file; each run has a fresh home folder. Prints every
+# APP starts with /NoMT and an empty program file; each run has a fresh home folder, a copy of
+# $HOME_TEMPLATE when that is set (a home whose settings file a closed program left). Prints every
 # run and the medians in milliseconds.
 set -u
 app=$(readlink -f "$1"); minimal=$(readlink -f "$2"); runs=${3:-7}
@@ -14,6 +15,7 @@ median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a
 # Milliseconds from the start of the command to its first visible window.
 launch() {
     rm -rf "$work/home" "$work/run"; mkdir -p "$work/home" "$work/run"; chmod 700 "$work/run"
+    [ -n "${HOME_TEMPLATE:-}" ] && cp -r "$HOME_TEMPLATE/." "$work/home/"
     local t0 t1 pid
     t0=$(now)
     HOME="$work/home" XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=xcb "$@" >/dev/null 2>&1 &
