@@ -26,12 +26,15 @@ QString sideName(const QString& path, int attempt)
 TextFileWriter::TextFileWriter(const QString& path)
     : path_(path)
 {
+    // A link is followed: the file it names is replaced, as a save file does.
+    if (const QFileInfo info(path); info.isSymLink())
+        path_ = info.symLinkTarget();
     for (int attempt = 0; attempt < 3 && !open_; ++attempt) {
-        file_.setFileName(sideName(path, attempt));
+        file_.setFileName(sideName(path_, attempt));
         open_ = file_.open(QIODevice::WriteOnly | QIODevice::NewOnly);
     }
-    if (open_ && QFileInfo::exists(path))
-        file_.setPermissions(QFileInfo(path).permissions());
+    if (open_ && QFileInfo::exists(path_))
+        file_.setPermissions(QFileInfo(path_).permissions());
     block_.reserve(BlockSize);
 }
 

@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -193,6 +194,15 @@ TEST(TextFiles, AFileWrittenInPiecesEqualsTheWholeText)
     EXPECT_EQ(ReadTextLines(path), QStringList{"kept"});
     // No file is left beside the target.
     EXPECT_EQ(QDir(test::TestHome()).entryList({"pieces.txt*"}, QDir::Files), QStringList{"pieces.txt"});
+
+    // A link is followed: the file it names gets the text, the link stays.
+    const QString link = test::TestHome() + "/linked.txt";
+    ASSERT_TRUE(QFile::link(path, link));
+    TextFileWriter throughLink(link);
+    throughLink.Append(QStringLiteral("via link"));
+    ASSERT_TRUE(throughLink.Commit());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadTextLines(path), QStringList{"via link"});
 }
 
 TEST(Helpers, PrintableText)
