@@ -1,8 +1,10 @@
 // A whole translation without windows (the preprocessor, both passes and the board image) of
 // programs shaped like real ones: blocks of labelled code with jumps, a jump table, definitions,
 // data memory, floats, page-0 data, conditional lines, an include and many comments, repeated
-// with their own names to 10,000, 50,000 and 200,000 lines. Programs over 10,000 lines need more
-// program memory than a board has, so their runs raise the limit. Each size runs without the
+// with their own names to 10,000, 25,000 and 50,000 lines (each block has its own address labels,
+// and the label table holds 3,001: a real-shaped program cannot grow far past 50,000 lines).
+// Programs over 10,000 lines need more program memory than a board has, so their runs raise the
+// limit. Each size runs without the
 // listing and the debugging data ("Bare") and with them as Translate writes them ("Listed":
 // the listing file and the debugger's "listfile.dat").
 //
@@ -276,8 +278,8 @@ static void BM_TranslateProgram(benchmark::State& state, bool listed)
     files.Add("/bench/defs.mvt", DefsLines);
     translate(state, doc, files, listed);
 }
-BENCHMARK_CAPTURE(BM_TranslateProgram, Bare, false)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_TranslateProgram, Listed, true)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_TranslateProgram, Bare, false)->Arg(10000)->Arg(25000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_TranslateProgram, Listed, true)->Arg(10000)->Arg(25000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 namespace {
 
