@@ -34,7 +34,7 @@ for _ in $(seq 200); do
     win=$(xdotool search --onlyvisible --name "PROG.MVT" 2>/dev/null | head -1)
     [ -n "$win" ] && break
     for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-        case "$(xdotool getwindowname "$w" 2>/dev/null)" in EDIT*|Morva32*) ;; *) xdotool key --window "$w" Return 2>/dev/null ;; esac
+        case "$(xdotool getwindowname "$w" 2>/dev/null)" in EDIT*) ;; *) xdotool key --window "$w" Return 2>/dev/null ;; esac
     done
     sleep 0.1
 done
