@@ -73,6 +73,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <memory>
+
 namespace {
 
 // Window positions are part of the settings; Wayland ignores positions that clients ask for,
@@ -92,6 +94,22 @@ void choosePlatform(int argc, char** argv)
 class ActiveEditorStatusBar : public morva::RunStatusDisplay {
 public:
     void UpdateStatusBar() override { morva::UpdateStatusBar(); }
+};
+
+// The thermistor fit window, made at the first fit: start-up does not pay for a window that
+// most programs never show.
+class ThermistorFitOnFirstUse : public morva::ThermistorFitter {
+public:
+    int ThermistorParam(const QString& sourceLineText, const morva::ThermistorValues& values,
+                        morva::ThermistorCoefficients& result) override
+    {
+        if (!window_)
+            window_ = std::make_unique<morva::frmThermistorHash>();
+        return window_->ThermistorParam(sourceLineText, values, result);
+    }
+
+private:
+    std::unique_ptr<morva::frmThermistorHash> window_;
 };
 
 } // namespace
@@ -123,8 +141,8 @@ int main(int argc, char** argv)
     morva::EditorBuilder builder;
     morva::EditorDocuments translatorEditor;
     morva::HashCommands hashCommands;
-    // The thermistor fit window: hidden until a #THERMISTOR command asks to see its fit.
-    morva::frmThermistorHash thermistorFitWindow;
+    // The thermistor fit window: made when a #THERMISTOR command first fits its values.
+    ThermistorFitOnFirstUse thermistorFitWindow;
     hashCommands.SetThermistorFitter(&thermistorFitWindow);
 
     // The simulator: one processor for every editor window, with the models built so far (data

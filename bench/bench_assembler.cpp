@@ -1,14 +1,23 @@
-// A whole translation without windows (the preprocessor, both passes and the board image, no
-// listing) of programs shaped like real ones: blocks of labelled code with jumps, a jump table,
-// definitions, data memory, page-0 data, conditional lines and many comments, repeated with
-// their own names to 10,000 and 50,000 lines. The 50,000-line program needs more program memory
-// than a board has, so its run raises the limit.
+// A whole translation without windows (the preprocessor, both passes and the board image) of
+// programs shaped like real ones: blocks of labelled code with jumps, a jump table, definitions,
+// data memory, floats, page-0 data, conditional lines, an include and many comments, repeated
+// with their own names to 10,000, 25,000 and 50,000 lines (each block has its own address labels,
+// and the label table holds 3,001: a real-shaped program cannot grow far past 50,000 lines).
+// Programs over 10,000 lines need more program memory than a board has, so their runs raise the
+// limit. Each size runs without the
+// listing and the debugging data ("Bare") and with them as Translate writes them ("Listed":
+// the listing file and the debugger's "listfile.dat").
+//
+// --program=FILE translates that file as well (its includes read from the disk beside it), so
+// that a user's own program can be measured the same way. --write-program=LINES,FILE writes the
+// generated program of that many lines to FILE (and its include "defs.mvt" beside it) and ends:
+// the same program for the editor's Translate and for other tools.
 //
 // Besides the time, each run reports the peak of the heap that the translation took on top of
 // what was in use before it ("peak_heap_bytes") and that peak per source line
 // ("bytes_per_line"). The budget: at least 250,000 lines a second, no more than 300 bytes a
-// source line, and the cost per line the same at both sizes.
-// Run by hand, from a Release build: bench_assembler [--benchmark_...].
+// source line with the listing and debugging data, and the cost per line the same at all sizes.
+// Run by hand, from a Release build: bench_assembler [--program=FILE] [--benchmark_...].
 #include "instructions/core/VocabularyRows.h"
 #include "shell/core/AppState.h"
 #include "shell/core/WindowRegistry.h"
@@ -20,9 +29,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
 
@@ -155,6 +167,9 @@ const char* const BlockLines[] = {
     "",
 };
 
+// The include file of the program.
+const QStringList DefsLines = {"; the board's inputs", "Base EQU 1", "Top     EQU 2 ; the last one"};
+
 QStringList program(int lines)
 {
     QStringList p;
@@ -169,7 +184,12 @@ QStringList program(int lines)
 
 class Document : public DocumentServiceHost, public TranslatedDocument, public EditorWindowList, public CallFormTarget {
 public:
-    explicit Document(QStringList l) : lines(std::move(l)), symbols(*this) {}
+    explicit Document(QStringList l, QString path = QStringLiteral("/bench/prog.mvt"))
+        : lines(std::move(l))
+        , path(std::move(path))
+        , symbols(*this)
+    {
+    }
     // The document's lines and symbol services.
     int LineCount() const override { return int(lines.size()); }
     QString LineText(int index) const override { return lines.value(index); }
@@ -181,7 +201,7 @@ public:
     void UpdateStatusBar() override {}
     void SetEditingEnabled(bool) override {}
     QString Caption() const override { return QStringLiteral("/BENCH/PROG.MVT"); }
-    QString FilePath() const override { return QStringLiteral("/bench/prog.mvt"); }
+    QString FilePath() const override { return path; }
     QStringList Lines() const override { return lines; }
     void MarkRewrittenByTranslation() override {}
     DocumentSymbols& Symbols() override { return symbols; }
@@ -201,25 +221,26 @@ public:
         }
     }
     QStringList lines;
+    QString path;
     DocumentSymbols symbols;
 };
 
-} // namespace
+// Where the listing goes in the "Listed" runs; the debugging data goes to the per-user folder.
+QString ListingFolder;
 
-static void BM_TranslateProgram(benchmark::State& state)
+// Translates the document again and again, each run from the same start.
+void translate(benchmark::State& state, Document& doc, FileSource& files, bool listed)
 {
     BuildInstructionTable(16);
     State().instructions.CurrentDialect = 16;
     State().peripherals.DataMemoryEnd = 32767;
     State().peripherals.TimerCount = 8;
     const qint32 memoryTop = State().translator.ProgramMemoryTop;
-    if (state.range(0) > 10000)
+    if (doc.lines.size() > 10000)
         State().translator.ProgramMemoryTop = 16 * 1024 * 1024;
-    Document doc(program(int(state.range(0))));
     Windows().RegisterDocument(1, &doc);
     State().editor.CurrentDocument = 1;
-    MemoryFileSource files;
-    files.Add("/bench/defs.mvt", {"; the board's inputs", "Base EQU 1", "Top     EQU 2 ; the last one"});
+    const QString listingPath = listed ? ListingFolder + QStringLiteral("/prog.lst") : QString();
     TranslationMonitor quiet;
     QByteArray image;
     long long peak = 0;
@@ -234,7 +255,7 @@ static void BM_TranslateProgram(benchmark::State& state)
         state.ResumeTiming();
 
         TranslationRun run(doc, doc, files, quiet);
-        if (run.TranslateDocument(QString(), &image) != 0)
+        if (run.TranslateDocument(listingPath, &image) != 0)
             state.SkipWithError("the program did not translate");
         benchmark::DoNotOptimize(image.data());
         peak = std::max(peak, heapPeak.load() - before);
@@ -247,7 +268,85 @@ static void BM_TranslateProgram(benchmark::State& state)
     Windows().UnregisterDocument(1, &doc);
     State().translator.ProgramMemoryTop = memoryTop;
 }
-BENCHMARK(BM_TranslateProgram)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+static void BM_TranslateProgram(benchmark::State& state, bool listed)
+{
+    Document doc(program(int(state.range(0))));
+    MemoryFileSource files;
+    files.Add("/bench/defs.mvt", DefsLines);
+    translate(state, doc, files, listed);
+}
+BENCHMARK_CAPTURE(BM_TranslateProgram, Bare, false)->Arg(10000)->Arg(25000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_TranslateProgram, Listed, true)->Arg(10000)->Arg(25000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+namespace {
+
+// The lines of a Latin-1 text file, CR LF or LF.
+QStringList fileLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromLatin1(file.readAll()).split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QString& line : lines) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+    }
+    return lines;
+}
+
+// Writes a Latin-1 text file with CR LF line ends.
+bool writeLines(const QString& path, const QStringList& lines)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return file.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1()) >= 0;
+}
+
+// --write-program=LINES,FILE: 0 when written, 1 when it could not be.
+int writeProgram(const QByteArray& arg)
+{
+    const int comma = arg.indexOf(',');
+    const int lines = arg.left(comma).toInt();
+    const QString path = QFileInfo(QString::fromLocal8Bit(arg.mid(comma + 1))).absoluteFilePath();
+    const QStringList text = program(lines);
+    const bool written = comma > 0 && lines > 0
+        && writeLines(path, text)
+        && writeLines(QFileInfo(path).absolutePath() + QStringLiteral("/defs.mvt"), DefsLines);
+    if (!written)
+        fprintf(stderr, "could not write %s\n", qPrintable(path));
+    return written ? 0 : 1;
+}
+
+// The program file of --program=, taken out of the arguments.
+QString takeProgramArgument(int& argc, char** argv)
+{
+    QString path;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg.startsWith("--program="))
+            path = QFileInfo(QString::fromLocal8Bit(arg.mid(10))).absoluteFilePath();
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    return path;
+}
+
+void translateFile(benchmark::State& state, const QString& path, bool listed)
+{
+    Document doc(fileLines(path), path);
+    DiskFileSource files;
+    translate(state, doc, files, listed);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -255,6 +354,26 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+    ListingFolder = home.path();
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg.startsWith("--write-program="))
+            return writeProgram(arg.mid(16));
+    }
+    const QString programFile = takeProgramArgument(argc, argv);
+    if (!programFile.isEmpty()) {
+        if (!QFile::exists(programFile)) {
+            fprintf(stderr, "no program file %s\n", qPrintable(programFile));
+            return 1;
+        }
+        const std::string name = "BM_TranslateFile/" + QFileInfo(programFile).fileName().toStdString();
+        benchmark::RegisterBenchmark((name + "/Bare").c_str(), translateFile, programFile, false)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark((name + "/Listed").c_str(), translateFile, programFile, true)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

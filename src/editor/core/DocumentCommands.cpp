@@ -7,6 +7,7 @@
 #include "shell/core/NewLine.h"
 #include "shell/core/RequestCodes.h"
 #include "shell/core/Services.h"
+#include "shell/core/TextFileWriter.h"
 #include "shell/core/TextFiles.h"
 #include "shell/core/WindowPlacement.h"
 #include "shell/core/WindowRegistry.h"
@@ -15,6 +16,8 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
+
+#include <functional>
 
 namespace morva {
 
@@ -34,12 +37,12 @@ bool translatorBoxVisible()
 
 // A result file; a failure is reported as a warning, the translation stands. An untitled
 // program has no path for it when the work folder could not be made (already reported).
-void writeResultFile(const QString& what, const QString& path, const QString& text)
+void writeResultFile(const QString& what, const QString& path, const std::function<bool(QString* reason)>& write)
 {
     if (path.isEmpty())
         return;
     QString reason;
-    if (!WriteTextFile(path, text, &reason))
+    if (!write(&reason))
         MsgBox(ResultFileWarningText(what, path, reason), vbExclamation, TranslatingTitle);
 }
 
@@ -126,8 +129,14 @@ void DocumentCommands::writeResultFiles(const TranslationFilePaths& files)
     DocumentSymbols& symbols = document_.Symbols();
     QString request = QStringLiteral("$");
     symbols.EqualsTable(request);
-    writeResultFile(QStringLiteral("symbol list"), files.Symbols, symbols.Definitions().SymbolListing() + NewLine);
-    writeResultFile(QStringLiteral("debugging file"), files.Debug, LastTranslation().LiveDebug);
+    writeResultFile(QStringLiteral("symbol list"), files.Symbols, [&](QString* reason) {
+        TextFileWriter file(files.Symbols);
+        file.Append(symbols.Definitions().SymbolListing());
+        file.Append(NewLine);
+        return file.Commit(reason);
+    });
+    writeResultFile(QStringLiteral("debugging file"), files.Debug,
+                    [&](QString* reason) { return LastTranslation().WriteLiveDebug(files.Debug, reason); });
 }
 
 // ---- Translate and Go ----

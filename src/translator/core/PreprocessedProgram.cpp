@@ -2,7 +2,7 @@
 #include "instructions/core/LineText.h"
 #include "translator/core/LineTagFields.h"
 
-#include <QSaveFile>
+#include "shell/core/TextFileWriter.h"
 
 namespace morva {
 
@@ -88,6 +88,15 @@ QString PreprocessedProgram::TaggedLine(int index) const
     return out;
 }
 
+void PreprocessedProgram::AppendTaggedLine(QString& out, int index) const
+{
+    const PreprocessedLine& line = lines_.at(index);
+    if (line.asWritten)
+        out += line.text;
+    else
+        AppendLineTag(out, line.text, line.sourceLine, files_.at(line.file), line.type);
+}
+
 QString PreprocessedProgram::CodeText(int index) const
 {
     const PreprocessedLine& line = lines_.at(index);
@@ -127,47 +136,22 @@ QString PreprocessedProgram::Text() const
     return out;
 }
 
-namespace {
-
-// Latin-1, one byte per character ("?" for a character above 255).
-void appendLatin1(QByteArray& bytes, QStringView text)
-{
-    const qsizetype at = bytes.size();
-    bytes.resize(at + text.size());
-    char* d = bytes.data() + at;
-    for (const QChar c : text)
-        *d++ = c.unicode() < 256 ? char(c.unicode()) : '?';
-}
-
-} // namespace
-
 bool PreprocessedProgram::WriteText(const QString& path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // Written a piece at a time: the whole text is never held.
-    constexpr qsizetype Piece = 1 << 16;
-    QByteArray bytes;
-    bytes.reserve(Piece + 1024);
+    // Written as it is made: the whole text is never held.
+    TextFileWriter file(path);
     QString tag;
     for (const PreprocessedLine& line : lines_) {
-        appendLatin1(bytes, line.text);
+        file.Append(line.text);
         if (!line.asWritten) {
-            bytes.append(LineTagPadding(line.text.size()), ' ');
-            tag.clear();
+            file.AppendFill(LineTagPadding(line.text.size()), ' ');
+            tag.resize(0);
             AppendTagFields(tag, line.sourceLine, files_.at(line.file), line.type);
-            appendLatin1(bytes, tag);
+            file.Append(tag);
         }
-        const QLatin1String end = lineEndText(line.end);
-        bytes.append(end.latin1(), end.size());
-        if (bytes.size() >= Piece) {
-            file.write(bytes);
-            bytes.resize(0);
-        }
+        file.Append(lineEndText(line.end));
     }
-    file.write(bytes);
-    return file.commit();
+    return file.Commit();
 }
 
 qint32 PreprocessedProgram::FileIndex(const QString& fileTrace)

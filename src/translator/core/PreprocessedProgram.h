@@ -53,6 +53,7 @@ public:
 
     // The line as the text holds it: with its tag.
     QString TaggedLine(int index) const;
+    void AppendTaggedLine(QString& out, int index) const;
     // The line without its comment, as StripTaggedComment reads the tagged line.
     QString CodeText(int index) const;
     // The number of the line's tag (-1 without one) and the include part of its file trace.

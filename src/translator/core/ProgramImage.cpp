@@ -2,6 +2,7 @@
 #include "shell/core/HexText.h"
 #include "shell/core/NewLine.h"
 #include "shell/core/LineTags.h"
+#include "shell/core/TextFileWriter.h"
 #include "translator/core/LineTagFields.h"
 #include "translator/core/PreprocessedProgram.h"
 
@@ -112,19 +113,67 @@ QString FormatListing(const ProgramImage& image)
     return out;
 }
 
+void WriteListing(TextFileWriter& out, const ProgramImage& image)
+{
+    out.Append(QLatin1StringView("=============== PASS 2\r\n"));
+    QString text;
+    for (const ImageLine& line : image.Lines()) {
+        text.resize(0);
+        appendListingLine(text, image.Bytes(), line);
+        out.Append(text);
+    }
+}
+
+namespace {
+
+// One line of the debugger data, into text (which it replaces).
+void liveDebugLine(QString& text, const ImageLine& line, const PreprocessedProgram& program)
+{
+    text.resize(0);
+    program.AppendTaggedLine(text, line.sourceIndex);
+    if (line.afterNvem0)
+        text = RetypeAfterNvem0(text);
+    text += QLatin1StringView(" V['");
+    text += Hex4(line.address);
+    text += u']';
+    text += NewLine;
+}
+
+} // namespace
+
 QString FormatLiveDebug(const ProgramImage& image, const PreprocessedProgram& program)
 {
     QString out;
     out.reserve(image.Lines().size() * 300);
+    QString text;
     for (const ImageLine& line : image.Lines()) {
-        const QString text = program.TaggedLine(line.sourceIndex);
-        out += line.afterNvem0 ? RetypeAfterNvem0(text) : text;
-        out += QStringLiteral(" V['");
-        out += Hex4(line.address);
-        out += u']';
-        out += NewLine;
+        liveDebugLine(text, line, program);
+        out += text;
     }
     return out;
+}
+
+void WriteLiveDebug(TextFileWriter& out, const ProgramImage& image, const PreprocessedProgram& program)
+{
+    QString text;
+    for (const ImageLine& line : image.Lines()) {
+        const PreprocessedLine& source = program.at(line.sourceIndex);
+        if (source.asWritten || line.afterNvem0) {
+            liveDebugLine(text, line, program);
+            out.Append(text);
+            continue;
+        }
+        // The tagged line as AppendLineTag makes it, its padding written as it stands.
+        out.Append(source.text);
+        out.AppendFill(LineTagPadding(source.text.size()), ' ');
+        text.resize(0);
+        AppendTagFields(text, source.sourceLine, program.File(source.file), source.type);
+        text += QLatin1StringView(" V['");
+        text += Hex4(line.address);
+        text += u']';
+        text += NewLine;
+        out.Append(text);
+    }
 }
 
 } // namespace morva

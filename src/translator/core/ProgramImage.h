@@ -12,6 +12,7 @@
 namespace morva {
 
 class PreprocessedProgram;
+class TextFileWriter;
 
 // Bytes in front of the code: 46 zero bytes and the last executable address.
 inline constexpr int ImageHeaderSize = 48;
@@ -65,9 +66,13 @@ private:
 QString FormatListingLine(const ProgramImage& image, const ImageLine& line);
 // "=============== PASS 2" and every line's listing.
 QString FormatListing(const ProgramImage& image);
+// The same, written as it is made.
+void WriteListing(TextFileWriter& out, const ProgramImage& image);
 
 // The debugger data of the lines of the program: each line with its tag (of the NVEM0 section's
 // type in that section), then " V['", the address in four hex digits, "]" and CR LF.
 QString FormatLiveDebug(const ProgramImage& image, const PreprocessedProgram& program);
+// The same, written as it is made.
+void WriteLiveDebug(TextFileWriter& out, const ProgramImage& image, const PreprocessedProgram& program);
 
 } // namespace morva

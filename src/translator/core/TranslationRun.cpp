@@ -6,7 +6,7 @@
 #include "shell/core/Folders.h"
 #include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
-#include "shell/core/TextFiles.h"
+#include "shell/core/TextFileWriter.h"
 #include "translator/core/DocumentSymbols.h"
 #include "translator/core/EditorLink.h"
 #include "translator/core/LineTagFields.h"
@@ -20,6 +20,23 @@ namespace morva {
 QString TranslatorOutputs::Listing() const
 {
     return PassTwoStarted ? FormatListing(Image) : QString();
+}
+
+bool TranslatorOutputs::WriteListing(const QString& path, QString* error) const
+{
+    TextFileWriter file(path);
+    if (PassTwoStarted)
+        morva::WriteListing(file, Image);
+    return file.Commit(error);
+}
+
+bool TranslatorOutputs::WriteLiveDebug(const QString& path, QString* error) const
+{
+    TextFileWriter file(path);
+    if (LiveDebugMade)
+        morva::WriteLiveDebug(file, Image, Program);
+    file.Append(DebugTail);
+    return file.Commit(error);
 }
 
 TranslatorOutputs& LastTranslation()
@@ -117,13 +134,14 @@ int TranslationRun::TranslateDocument(const QString& listingPath, QByteArray* im
         symbols.EqualsTable(request);
         request = QStringLiteral("@");
         symbols.EqualsTable(request);
-        out.LiveDebug = FormatLiveDebug(out.Image, program) + symbols.Definitions().DebugSymbolLines() + NewLine
+        out.LiveDebugMade = true;
+        out.DebugTail = symbols.Definitions().DebugSymbolLines() + NewLine
             + FormatNameListForDebug(InstructionNameList(), LineType::DebugInstruction) + NewLine
             + FormatNameListForDebug(DirectiveNameList(), LineType::DebugDirective) + NewLine;
         const QString folder = LiveDebugFolder();
         if (EnsureFolder(folder, QStringLiteral("file path for LiveDebug data"), QStringLiteral("140306-1")))
-            WriteTextFile(folder + QStringLiteral("listfile.dat"), out.LiveDebug);
-        if (!WriteTextFile(listingPath, out.Listing()) && !CommandLineHas(SwitchCompTestFile)) {
+            out.WriteLiveDebug(folder + QStringLiteral("listfile.dat"));
+        if (!out.WriteListing(listingPath) && !CommandLineHas(SwitchCompTestFile)) {
             // The box names the last line that pass 2 read.
             State().simulator.CurrentLineText = program.TaggedLine(program.size() - 1);
             ErrorBox(QStringLiteral("The list file could not be saved. Check you have a valid folder name with no dot (\".\") "

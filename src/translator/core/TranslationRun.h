@@ -19,16 +19,26 @@ class FileSource;
 class TranslatedDocument;
 class TranslationMonitor;
 
-// What the last run left until the next one: the preprocessed program, what pass 2 made, and
-// the debugger data as it was last written. The listing is made when it is asked for.
+// What the last run left until the next one: the preprocessed program and what pass 2 made. The
+// listing and the debugger data are made from them when they are asked for, and written to their
+// files as they are made, never held whole.
 struct TranslatorOutputs {
     PreprocessedProgram Program;
     ProgramImage Image;
     bool PassTwoStarted = false;
-    QString LiveDebug;
+    // The debugger data was made (a listing was asked for): the image's lines lead it.
+    bool LiveDebugMade = false;
+    // What follows the lines in the debugger data: the definitions, the instruction and the
+    // directive names.
+    QString DebugTail;
 
     // The listing; empty when pass 2 did not start.
     QString Listing() const;
+    // The listing, written to the file as it is made; false, with the reason, when it could not be.
+    bool WriteListing(const QString& path, QString* error = nullptr) const;
+    // The debugger data, written to the file as it is made (only DebugTail, empty unless set, when
+    // none was made); false, with the reason, when it could not be.
+    bool WriteLiveDebug(const QString& path, QString* error = nullptr) const;
 };
 TranslatorOutputs& LastTranslation();
 

@@ -23,6 +23,8 @@ namespace morva {
 namespace {
 
 const QString WindowName = QStringLiteral("frmCompiler");
+// The shortest time between two repaints of the progress bar.
+constexpr int ProgressFrameMs = 16;
 
 // No editor was handed over: no document to translate and no window open.
 class NoEditor : public TranslatorEditor, public EditorWindowList {
@@ -57,6 +59,8 @@ frmCompiler::frmCompiler(QWidget* parent)
     layout->addWidget(Gauge1);
     // The box fits its progress bar exactly.
     setFixedSize(Gauge1->size());
+    progressFrame_.setSingleShot(true);
+    connect(&progressFrame_, &QTimer::timeout, this, &frmCompiler::showProgress);
     placement_ = std::make_unique<WidgetPlacement>(this);
     Windows().Register(WindowName, this);
 }
@@ -209,7 +213,20 @@ void frmCompiler::SetCaption(const QString& caption)
 
 void frmCompiler::Progress(int value)
 {
-    Gauge1->setValue(qBound(0, value, 100));
+    progressValue_ = qBound(0, value, 100);
+    // A hidden bar does not paint; 0 and 100 show at once.
+    const bool ends = progressValue_ == 0 || progressValue_ == 100;
+    if (ends || !isVisible() || !progressShown_.isValid() || progressShown_.elapsed() >= ProgressFrameMs)
+        showProgress();
+    else if (!progressFrame_.isActive())
+        progressFrame_.start(int(ProgressFrameMs - progressShown_.elapsed()));
+}
+
+void frmCompiler::showProgress()
+{
+    progressFrame_.stop();
+    progressShown_.start();
+    Gauge1->setValue(progressValue_);
 }
 
 void frmCompiler::closeEvent(QCloseEvent* event)
@@ -228,6 +245,13 @@ void frmCompiler::closeEvent(QCloseEvent* event)
         t.TranslationActive = false;
         hide();
     }
+}
+
+void frmCompiler::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (progressFrame_.isActive())
+        showProgress();
 }
 
 void frmCompiler::showEvent(QShowEvent* event)

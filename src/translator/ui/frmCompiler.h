@@ -10,6 +10,8 @@
 #include "translator/core/TranslationMonitor.h"
 #include "translator/core/TranslatorParts.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
@@ -64,6 +66,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 
 private:
@@ -76,6 +79,8 @@ private:
     int translateDocument(CallArgs& args);
     int preprocessOnly();
     TranslatorEditor& editor();
+    // Puts the value waiting for the bar on it.
+    void showProgress();
 
     std::unique_ptr<WidgetPlacement> placement_;
     TranslatorEditor* editor_ = nullptr;
@@ -84,6 +89,11 @@ private:
     bool visibleBeforeBox_ = false;
     bool running_ = false;
     int yieldIntervalMs_ = 20;
+    // The bar repaints itself at once whenever its value changes: it takes a new value at most
+    // once a frame, the last one waiting for the end of the frame.
+    int progressValue_ = 0;
+    QElapsedTimer progressShown_;
+    QTimer progressFrame_;
 };
 
 // Registers "frmCompiler" so that the window is made at its first request (start-up registers

@@ -49,7 +49,8 @@ public:
                 during();
             if (result == 0)
                 args[1] = QString::fromLatin1(image);
-            LastTranslation().LiveDebug = QStringLiteral("LIVE DEBUG\r\n");
+            LastTranslation() = TranslatorOutputs();
+            LastTranslation().DebugTail = QStringLiteral("LIVE DEBUG\r\n");
             return result;
         }
         if (code == TranslatorShowProgressBox)

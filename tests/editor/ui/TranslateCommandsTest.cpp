@@ -36,7 +36,8 @@ public:
             listingPaths.append(args.at(2));
             if (result == 0)
                 args[1] = QString::fromLatin1(image);
-            LastTranslation().LiveDebug = QStringLiteral("LIVE DEBUG TEXT\r\n");
+            LastTranslation() = TranslatorOutputs();
+            LastTranslation().DebugTail = QStringLiteral("LIVE DEBUG TEXT\r\n");
             return result;
         }
         if (code == 6)

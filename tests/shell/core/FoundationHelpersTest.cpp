@@ -7,6 +7,7 @@
 #include "shell/core/PanelTalk.h"
 #include "shell/core/SettingsLines.h"
 #include "shell/core/TextBasics.h"
+#include "shell/core/TextFileWriter.h"
 #include "shell/core/TextFiles.h"
 #include "shell/core/VbNumbers.h"
 #include "shell/core/WindowRegistry.h"
@@ -15,7 +16,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -145,6 +148,61 @@ TEST(TextFiles, Latin1RoundTripWithCrLf)
 
     ASSERT_TRUE(AppendTextLine(path, "more"));
     EXPECT_EQ(ReadTextLines(path).last(), "more");
+}
+
+// A file written in pieces holds what one whole text would, across the writer's blocks, with the
+// same "?" for characters above 255; a file that cannot be written reports it and leaves the
+// old file as it was.
+TEST(TextFiles, AFileWrittenInPiecesEqualsTheWholeText)
+{
+    const QString path = test::TestHome() + "/pieces.txt";
+    QString whole;
+    {
+        TextFileWriter file(path);
+        ASSERT_TRUE(file.IsOpen());
+        for (int i = 0; i < 3000; ++i) {
+            const QString line = QString::number(i) + QChar(255) + QChar(0x20AC) + QString(i % 97, u'x');
+            file.Append(line);
+            file.AppendFill(i % 40, ' ');
+            file.Append(QLatin1StringView("\r\n"));
+            file.Append('.');
+            whole += line + QString(i % 40, u' ') + "\r\n.";
+        }
+        ASSERT_TRUE(file.Commit());
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    ASSERT_GT(written.size(), 1 << 17);
+    EXPECT_EQ(written, whole.toLatin1());
+    file.close();
+
+    ASSERT_TRUE(WriteTextFile(path, "kept"));
+    const QString blocked = test::TestHome() + "/no-such-folder/pieces.txt";
+    TextFileWriter failing(blocked);
+    EXPECT_FALSE(failing.IsOpen());
+    failing.Append(QStringLiteral("text"));
+    QString reason;
+    EXPECT_FALSE(failing.Commit(&reason));
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_FALSE(QFile::exists(blocked));
+    {
+        // Never committed: the old file stays.
+        TextFileWriter abandoned(path);
+        abandoned.Append(QStringLiteral("lost"));
+    }
+    EXPECT_EQ(ReadTextLines(path), QStringList{"kept"});
+    // No file is left beside the target.
+    EXPECT_EQ(QDir(test::TestHome()).entryList({"pieces.txt*"}, QDir::Files), QStringList{"pieces.txt"});
+
+    // A link is followed: the file it names gets the text, the link stays.
+    const QString link = test::TestHome() + "/linked.txt";
+    ASSERT_TRUE(QFile::link(path, link));
+    TextFileWriter throughLink(link);
+    throughLink.Append(QStringLiteral("via link"));
+    ASSERT_TRUE(throughLink.Commit());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadTextLines(path), QStringList{"via link"});
 }
 
 TEST(Helpers, PrintableText)

@@ -107,7 +107,8 @@ TEST_F(AssemblerTest, AListingPathWritesTheListingAndTheDebuggerData)
     // listfile.dat: the lines, the definitions, the instruction and directive names.
     const QStringList debug = ReadTextLines(LiveDebugFolder() + "listfile.dat", &ok);
     ASSERT_TRUE(ok);
-    EXPECT_EQ(debug, SplitTextLines(LastTranslation().LiveDebug));
+    EXPECT_EQ(debug, SplitTextLines(FormatLiveDebug(LastTranslation().Image, LastTranslation().Program)
+                                    + LastTranslation().DebugTail));
     EXPECT_TRUE(debug.value(3).startsWith("K                        7")) << debug.value(3).toStdString();
     EXPECT_TRUE(debug.contains(QString("LoadX").leftJustified(25) + " ;" + QChar(255) + "    T[28]"));
     EXPECT_TRUE(debug.contains(QString("EQU").leftJustified(25) + " ;" + QChar(255) + "    T[29]"));
@@ -122,6 +123,33 @@ TEST_F(AssemblerTest, AListingPathWritesTheListingAndTheDebuggerData)
     State().shell.CommandLine = "/CompTestFile";
     ASSERT_EQ(Translate({"Top: GoTo Top"}, folder + "/missing/PROG.LST"), 0);
     EXPECT_TRUE(Doubles().errorBox.shown.isEmpty());
+}
+
+// The listing and the debugger data are written as they are made, past many blocks of the file:
+// byte for byte what the whole texts hold, the lines of the NVEM0 section retyped.
+TEST_F(AssemblerTest, TheFilesWrittenAsTheyAreMadeEqualTheWholeTexts)
+{
+    QStringList program{"K EQU 7", "Limit #EQU 3"};
+    for (int i = 0; i < 1500; ++i) {
+        program << QString("L%1: LoadX K ; comment %1").arg(i) << QString(" GoTo L%1").arg(i)
+                << "#IF GT(Limit,2)" << QString(" SetTimer 1,%1").arg(i % 100) << "#ENDIF";
+    }
+    program << " NVEM0" << "Gap: NV0Space 300" << "Few: NV0Byte 1,2,3";
+    const QString folder = QDir::tempPath() + "/stream-test";
+    QDir().mkpath(folder);
+    const QString path = folder + "/PROG.LST";
+    ASSERT_EQ(Translate(program, path), 0) << Errors().join("|").toStdString();
+    auto read = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+    };
+    const QByteArray listing = read(path);
+    EXPECT_GT(listing.size(), 1 << 17);
+    EXPECT_EQ(listing, LastTranslation().Listing().toLatin1());
+    const QByteArray debug = read(LiveDebugFolder() + "listfile.dat");
+    EXPECT_EQ(debug, (FormatLiveDebug(LastTranslation().Image, LastTranslation().Program) + LastTranslation().DebugTail).toLatin1());
+    EXPECT_TRUE(debug.contains("T[11]"));
+    QDir(folder).removeRecursively();
 }
 
 TEST_F(AssemblerTest, AProgramThatCanRunOffItsEndAsksFirst)

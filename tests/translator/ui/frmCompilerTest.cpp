@@ -3,6 +3,7 @@
 #include "translator/ui/frmCompiler.h"
 
 #include <QProgressBar>
+#include <QTest>
 
 using namespace morva;
 using namespace morva::test;
@@ -109,6 +110,37 @@ TEST_F(frmCompilerTest, TheProgressBoxOfADownload)
     EXPECT_FALSE(window->isVisible()); // as it was before
     // The box fits its progress bar.
     EXPECT_EQ(window->size(), window->Gauge1->size());
+}
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+TEST_F(frmCompilerTest, TheBarRepaintsAtMostOnceAFrameAndEndsOnTheLastValue)
+{
+    call(frmCompiler::ShowProgressBox, "Translating Pass 1");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    PaintCounter counter;
+    window->Gauge1->installEventFilter(&counter);
+    // A pass of a long program sets every step in far less than a frame.
+    for (int value = 1; value <= 99; ++value)
+        window->Progress(value);
+    EXPECT_LE(counter.paints, 2);
+    QTRY_COMPARE(window->Gauge1->value(), 99);
+    // The last value waiting is on the bar when the box goes.
+    window->Progress(40);
+    window->Progress(41);
+    call(frmCompiler::HideProgressBox);
+    EXPECT_EQ(window->Gauge1->value(), 41);
+    window->Gauge1->removeEventFilter(&counter);
 }
 
 TEST_F(frmCompilerTest, TheCompilerSectionOfTheSettingsFile)

@@ -139,17 +139,18 @@ PlaceableWindow& frmAnalog::Placement()
     return *placement_;
 }
 
+// A hidden window only notes what changed: it shows it when it is shown.
 void frmAnalog::ChannelChanged(int channel)
 {
     dirty_.insert(channel);
-    if (!frame_.isActive())
+    if (isVisible() && !frame_.isActive())
         frame_.start();
 }
 
 void frmAnalog::LayoutChanged()
 {
     layoutDirty_ = true;
-    if (!frame_.isActive())
+    if (isVisible() && !frame_.isActive())
         frame_.start();
 }
 

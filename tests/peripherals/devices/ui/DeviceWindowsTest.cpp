@@ -59,6 +59,16 @@ protected:
     frmAnalog* window = nullptr;
 };
 
+// A hidden window only notes what changed; it shows all of it when it is shown again.
+TEST_F(AnalogWindowTest, AHiddenWindowShowsWhatChangedWhenShown)
+{
+    window->hide();
+    analog.StepInput(0, true);
+    window->show();
+    EXPECT_EQ(Col(0).AItxtValue->text(), QString::number(analog.Channel(0).InputShown));
+    EXPECT_NE(analog.Channel(0).InputShown, 0);
+}
+
 TEST_F(AnalogWindowTest, ColumnsSpinnersAndEntries)
 {
     EXPECT_EQ(Captions(), (QStringList{"A(0)", "B(1)", "C(2)", "D(3)"}));

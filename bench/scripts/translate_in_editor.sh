@@ -1,0 +1,65 @@
+#!/bin/bash
+# Translate (Shift+F12) in the editor on an X display, timed from the key to the result box
+# ("Wow, It worked!"), against GNU as on an assembler file of the same number of lines, in turn.
+# Run on a display with a window manager (Xvfb and openbox), from the build folder:
+#   DISPLAY=:NN bench/scripts/translate_in_editor.sh APP BENCH_ASSEMBLER [LINES] [RUNS]
+# APP is the program (app/morva32), BENCH_ASSEMBLER writes the program. Prints every run and the
+# medians in milliseconds.
+set -u
+app=$(readlink -f "$1"); writer=$(readlink -f "$2"); lines=${3:-10000}; runs=${4:-7}
+work=$(mktemp -d)
+trap 'kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+"$writer" --write-program="$lines,$work/prog.mvt" || exit 1
+
+# The assembler's file: as many lines, shaped alike (comments, labels, jumps, a table, data).
+python3 - "$lines" > "$work/prog.s" <<'PY'
+import sys
+n = int(sys.argv[1]); out = ["    .text"]; b = 0
+while len(out) < n:
+    out += [f"# block {b}: read the inputs and walk the table", f"K{b} = 5", f"start{b}:", "    push %rax",
+            "    mov $5, %eax        # a constant", f"    mov $K{b}, %ebx", "    add %ebx, %eax", "",
+            f"    jmp *table{b}(,%rax,8)", f"table{b}: .quad start{b}, next{b}, start{b}",
+            f"next{b}: cmp $3, %eax", f"    je start{b}", f"    call sub{b}", f"    jmp start{b}",
+            f"sub{b}: .byte 7", f"    .quad start{b}", "    ret", f"txt{b}: .ascii \"Hi\"", ""]
+    b += 1
+print("\n".join(out[:n]))
+PY
+
+mkdir -p "$work/home" "$work/run"; chmod 700 "$work/run"
+cd "$work"
+HOME="$work/home" XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=xcb "$app" /NoMT "$work/prog.mvt" >/dev/null 2>&1 &
+pid=$!
+# The editor window of the program, then the boxes that start-up shows answered.
+for _ in $(seq 200); do
+    win=$(xdotool search --onlyvisible --name "PROG.MVT" 2>/dev/null | head -1)
+    [ -n "$win" ] && break
+    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+        case "$(xdotool getwindowname "$w" 2>/dev/null)" in EDIT*) ;; *) xdotool key --window "$w" Return 2>/dev/null ;; esac
+    done
+    sleep 0.1
+done
+[ -n "$win" ] || { echo "no editor window"; exit 1; }
+sleep 1
+
+now() { date +%s%N; }
+median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
+ours=(); theirs=()
+for r in $(seq "$runs"); do
+    xdotool windowactivate --sync "$win" 2>/dev/null
+    t0=$(now)
+    xdotool key shift+F12
+    box=""
+    while [ -z "$box" ]; do box=$(xdotool search --onlyvisible --name "^Wow, It worked!$" 2>/dev/null | head -1); done
+    t1=$(now)
+    ours+=($(( (t1 - t0) / 1000000 )))
+    xdotool key Return
+    while xdotool search --onlyvisible --name "^Wow, It worked!$" >/dev/null 2>&1; do sleep 0.05; done
+    sleep 0.5
+    t0=$(now); as -o "$work/prog.o" "$work/prog.s"; t1=$(now)
+    theirs+=($(( (t1 - t0) / 1000000 )))
+done
+echo "Translate in the editor (ms): ${ours[*]}"
+echo "GNU as (ms):                  ${theirs[*]}"
+m1=$(printf '%s\n' "${ours[@]}" | median); m2=$(printf '%s\n' "${theirs[@]}" | median)
+echo "median: Translate $m1 ms, as $m2 ms, ratio $(awk -v a="$m1" -v b="$m2" 'BEGIN {printf "%.1f", a / b}')"
+grep VmRSS /proc/$pid/status

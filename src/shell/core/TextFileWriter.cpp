@@ -1,0 +1,113 @@
+#include "shell/core/TextFileWriter.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace morva {
+
+namespace {
+
+constexpr qsizetype BlockSize = 1 << 16;
+
+// A name beside the target that no other file has: the file is made new, never opened through
+// a file or link already there.
+QString sideName(const QString& path, int attempt)
+{
+    static quint32 count = 0;
+    return path + QStringLiteral(".%1-%2.new").arg(QCoreApplication::applicationPid()).arg(++count + quint32(attempt));
+}
+
+} // namespace
+
+TextFileWriter::TextFileWriter(const QString& path)
+    : path_(path)
+{
+    // A link is followed: the file it names is replaced, as a save file does.
+    if (const QFileInfo info(path); info.isSymLink())
+        path_ = info.symLinkTarget();
+    for (int attempt = 0; attempt < 3 && !open_; ++attempt) {
+        file_.setFileName(sideName(path_, attempt));
+        open_ = file_.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    }
+    if (open_ && QFileInfo::exists(path_))
+        file_.setPermissions(QFileInfo(path_).permissions());
+    block_.reserve(BlockSize);
+}
+
+TextFileWriter::~TextFileWriter()
+{
+    if (open_) {
+        file_.close();
+        file_.remove();
+    }
+}
+
+void TextFileWriter::send()
+{
+    if (open_ && !failed_ && file_.write(block_) != block_.size())
+        failed_ = true;
+    block_.resize(0);
+}
+
+char* TextFileWriter::room(qsizetype n)
+{
+    if (block_.size() + n > BlockSize && !block_.isEmpty())
+        send();
+    const qsizetype at = block_.size();
+    block_.resize(at + n);
+    return block_.data() + at;
+}
+
+void TextFileWriter::Append(QStringView text)
+{
+    char* d = room(text.size());
+    for (const QChar c : text)
+        *d++ = c.unicode() < 256 ? char(c.unicode()) : '?';
+}
+
+void TextFileWriter::Append(QLatin1StringView text)
+{
+    if (!text.isEmpty())
+        memcpy(room(text.size()), text.data(), size_t(text.size()));
+}
+
+void TextFileWriter::Append(char c)
+{
+    *room(1) = c;
+}
+
+void TextFileWriter::AppendFill(qsizetype count, char c)
+{
+    if (count > 0)
+        memset(room(count), c, size_t(count));
+}
+
+bool TextFileWriter::Commit(QString* error)
+{
+    if (!open_) {
+        if (error)
+            *error = file_.errorString();
+        return false;
+    }
+    send();
+    if (!failed_ && !file_.flush())
+        failed_ = true;
+    const QString reason = file_.errorString();
+    file_.close();
+    failed_ = failed_ || file_.error() != QFileDevice::NoError;
+    if (!failed_ && std::rename(QFile::encodeName(file_.fileName()).constData(), QFile::encodeName(path_).constData()) == 0) {
+        open_ = false;
+        return true;
+    }
+    if (error)
+        *error = failed_ ? reason : QString::fromLocal8Bit(std::strerror(errno));
+    file_.remove();
+    open_ = false;
+    return false;
+}
+
+} // namespace morva

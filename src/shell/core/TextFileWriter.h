@@ -1,0 +1,47 @@
+#pragma once
+// A text file written as it is made: Latin-1 pieces (a character above 255 becomes "?", as
+// WriteTextFile writes it) go out a block at a time into a new file beside the target, so that
+// the whole text is never held, and Commit renames it over the target. A failure part way never
+// leaves a truncated file; unlike a save file it does not wait for the disk to confirm the data,
+// which suits the files the translator makes again at every run (listings, debugging data, the
+// preprocessed text, symbol lists).
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringView>
+
+namespace morva {
+
+class TextFileWriter {
+public:
+    explicit TextFileWriter(const QString& path);
+    // Without a Commit the target stays as it was.
+    ~TextFileWriter();
+    TextFileWriter(const TextFileWriter&) = delete;
+    TextFileWriter& operator=(const TextFileWriter&) = delete;
+
+    // False when the file could not be made (its reason from Commit).
+    bool IsOpen() const { return open_; }
+
+    void Append(QStringView text);
+    void Append(QLatin1StringView text);
+    void Append(char c);
+    // This many copies of the character.
+    void AppendFill(qsizetype count, char c);
+
+    // Writes what is left and replaces the file; false, with the reason, when any of it failed.
+    bool Commit(QString* error = nullptr);
+
+private:
+    // Room for n more bytes in the block, sending the block first when it is full.
+    char* room(qsizetype n);
+    void send();
+
+    QString path_;
+    QFile file_;
+    QByteArray block_;
+    bool open_ = false;
+    bool failed_ = false;
+};
+
+} // namespace morva
