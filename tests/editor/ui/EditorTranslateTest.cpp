@@ -1,6 +1,7 @@
 // The editor's Translate command against the real translator window: the files beside the
 // source, the result box, an abandoned translation, and a program translated and saved as a
 // user would, with the keys; and the editor windows as the translator window reaches them.
+#include "TranslatingEditorFixture.h"
 #include "editor/core/ImageFiles.h"
 #include "editor/core/TranslateCommandTexts.h"
 #include "editor/ui/DocumentList.h"
@@ -35,61 +36,9 @@ using namespace morva::test;
 
 namespace {
 
-class EditorTranslate : public ::testing::Test {
+class EditorTranslate : public TranslatingEditorFixture {
 protected:
-    void SetUp() override
-    {
-        BuildInstructionTable(16);
-        State().instructions.CurrentDialect = 16;
-        State().peripherals.DataMemoryEnd = 249;
-        State().peripherals.TimerCount = 8;
-        ClearSymbols();
-        Labels().Clear();
-        main = std::make_unique<QMainWindow>();
-        area = new QMdiArea(main.get());
-        main->setCentralWidget(area);
-        main->resize(800, 600);
-        main->show();
-        Documents().Attach(area);
-        InitDocumentModule();
-        compiler = std::make_unique<frmCompiler>();
-        compiler->SetEditor(&editorDocuments);
-        compiler->SetYieldInterval(0);
-        folder = TestHome() + "/translate-" + QUuid::createUuid().toString(QUuid::Id128);
-        QDir().mkpath(folder);
-    }
-    void TearDown() override
-    {
-        Doubles().pump.onPump = nullptr;
-        compiler.reset();
-        main.reset();
-        Documents().Reset();
-        Windows().Reset();
-        ClearSymbols();
-        QDir(folder).removeRecursively();
-    }
-    // Opens the program from a file of the test folder in a new editor window.
-    frmNotePad* Open(const QString& name, const QByteArray& text)
-    {
-        const QString path = folder + '/' + name;
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
-        f.close();
-        EXPECT_EQ(OpenSourceFile(path, false), -1);
-        return Documents().Current();
-    }
-    static QByteArray Read(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    std::unique_ptr<QMainWindow> main;
-    QMdiArea* area = nullptr;
-    EditorDocuments editorDocuments;
-    std::unique_ptr<frmCompiler> compiler;
-    QString folder;
+    void SetUp() override { SetUpEditor(16, "translate"); }
 };
 
 } // namespace

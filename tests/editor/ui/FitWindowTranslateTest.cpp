@@ -2,6 +2,7 @@
 // and Pre-process start it: the user answers it through the window system (where a modal box
 // would block the answer) and by closing it as a window manager does; however the translation
 // ends, the next one runs.
+#include "TranslatingEditorFixture.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorDocuments.h"
 #include "editor/ui/FileOpenSave.h"
@@ -40,52 +41,23 @@ namespace {
 const QByteArray Program = "#THERMISTOR Params(10000, 3840) Theta(1) Feed(5, 5, 10000) RangeC(0, 100) Order(5) Display(10)\r\n"
                            "Main: GoTo Main\r\n";
 
-class FitWindowTranslate : public ::testing::Test {
+class FitWindowTranslate : public TranslatingEditorFixture {
 protected:
     void SetUp() override
     {
-        BuildInstructionTable(29);
-        State().instructions.CurrentDialect = 29;
-        State().peripherals.DataMemoryEnd = 249;
-        State().peripherals.TimerCount = 8;
-        ClearSymbols();
-        Labels().Clear();
-        main = std::make_unique<QMainWindow>();
-        area = new QMdiArea(main.get());
-        main->setCentralWidget(area);
-        main->resize(800, 600);
-        main->show();
-        Documents().Attach(area);
-        InitDocumentModule();
+        SetUpEditor(29, "fit");
         fitWindow = std::make_unique<frmThermistorHash>();
         hashCommands = std::make_unique<HashCommands>(fitWindow.get());
-        compiler = std::make_unique<frmCompiler>();
-        compiler->SetEditor(&editorDocuments);
         compiler->SetParts(TranslatorParts{hashCommands.get()});
-        compiler->SetYieldInterval(0);
-        folder = TestHome() + "/fit-" + QUuid::createUuid().toString(QUuid::Id128);
-        QDir().mkpath(folder);
-        const QString path = folder + "/Therm.mvt";
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(Program);
-        f.close();
-        EXPECT_EQ(OpenSourceFile(path, false), -1);
-        source = Documents().Current();
+        source = Open("Therm.mvt", Program);
         ASSERT_NE(source, nullptr);
         sourceSlot = State().editor.CurrentDocument;
     }
     void TearDown() override
     {
-        Doubles().pump.onPump = nullptr;
-        compiler.reset();
-        main.reset();
-        Documents().Reset();
-        Windows().Reset();
+        TranslatingEditorFixture::TearDown();
         hashCommands.reset();
         fitWindow.reset();
-        ClearSymbols();
-        QDir(folder).removeRecursively();
     }
 
     QPushButton* button(const char* name) { return fitWindow->findChild<QPushButton*>(QString::fromLatin1(name)); }
@@ -135,13 +107,8 @@ protected:
         Doubles().pump.onPump = nullptr;
     }
 
-    std::unique_ptr<QMainWindow> main;
-    QMdiArea* area = nullptr;
-    EditorDocuments editorDocuments;
     std::unique_ptr<frmThermistorHash> fitWindow;
     std::unique_ptr<HashCommands> hashCommands;
-    std::unique_ptr<frmCompiler> compiler;
-    QString folder;
     frmNotePad* source = nullptr;
     int sourceSlot = 0;
     int shownCount = 0;

@@ -1,0 +1,86 @@
+#pragma once
+// An editor in a main window with the real translator window, and a private folder for the
+// programs a test opens: what the tests of the editor's Translate share.
+#include "editor/ui/DocumentList.h"
+#include "editor/ui/EditorDocuments.h"
+#include "editor/ui/FileOpenSave.h"
+#include "editor/ui/frmNotePad.h"
+#include "hash/core/HashSymbols.h"
+#include "instructions/core/VocabularyRows.h"
+#include "shell/core/AppState.h"
+#include "shell/core/WindowRegistry.h"
+#include "support/Doubles.h"
+#include "support/TestEnvironment.h"
+#include "translator/core/LabelTable.h"
+#include "translator/ui/frmCompiler.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QUuid>
+#include <memory>
+
+namespace morva::test {
+
+class TranslatingEditorFixture : public ::testing::Test {
+protected:
+    // The dialect in force, and the name the test's folder starts with.
+    void SetUpEditor(int dialect, const QString& folderPrefix)
+    {
+        BuildInstructionTable(dialect);
+        State().instructions.CurrentDialect = dialect;
+        State().peripherals.DataMemoryEnd = 249;
+        State().peripherals.TimerCount = 8;
+        ClearSymbols();
+        Labels().Clear();
+        main = std::make_unique<QMainWindow>();
+        area = new QMdiArea(main.get());
+        main->setCentralWidget(area);
+        main->resize(800, 600);
+        main->show();
+        Documents().Attach(area);
+        InitDocumentModule();
+        compiler = std::make_unique<frmCompiler>();
+        compiler->SetEditor(&editorDocuments);
+        compiler->SetYieldInterval(0);
+        folder = TestHome() + '/' + folderPrefix + '-' + QUuid::createUuid().toString(QUuid::Id128);
+        QDir().mkpath(folder);
+    }
+    void TearDown() override
+    {
+        Doubles().pump.onPump = nullptr;
+        compiler.reset();
+        main.reset();
+        Documents().Reset();
+        Windows().Reset();
+        ClearSymbols();
+        QDir(folder).removeRecursively();
+    }
+    // Opens the program from a file of the test folder in a new editor window.
+    frmNotePad* Open(const QString& name, const QByteArray& text)
+    {
+        const QString path = folder + '/' + name;
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        f.close();
+        EXPECT_EQ(OpenSourceFile(path, false), -1);
+        return Documents().Current();
+    }
+    static QByteArray Read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    std::unique_ptr<QMainWindow> main;
+    QMdiArea* area = nullptr;
+    EditorDocuments editorDocuments;
+    std::unique_ptr<frmCompiler> compiler;
+    QString folder;
+};
+
+} // namespace morva::test
