@@ -9,6 +9,7 @@
 #include "peripherals/io/core/DataMemory.h"
 #include "peripherals/io/core/NvMemory.h"
 #include "shell/core/AppState.h"
+#include "shell/core/MainWindowRequests.h"
 #include "simulator/core/RunControl.h"
 #include "simulator/core/SimulatorCore.h"
 #include "simulator/core/StandInPorts.h"
@@ -233,6 +234,18 @@ protected:
     RecordingRunWindow window;
     ScriptedRunner runner{&core.Executor()};
     RunControl run{core, document, window, &runner};
+};
+
+// The main window as the executor reaches it: keeps the texts of the not-simulated banners.
+class BannerRecorder : public CallFormTarget {
+public:
+    int CallForm(int code, CallArgs& args) override
+    {
+        if (code == MdiShowNotSimulatedBanner)
+            banners.append(args.at(1));
+        return 0;
+    }
+    QStringList banners;
 };
 
 } // namespace morva::test

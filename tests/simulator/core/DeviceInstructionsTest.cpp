@@ -6,7 +6,6 @@
 #include "peripherals/devices/core/NetworkStatus.h"
 #include "peripherals/devices/core/QuadratureCounter.h"
 #include "peripherals/devices/core/TspPanel.h"
-#include "shell/core/MainWindowRequests.h"
 #include "simulator/SimulatorTestSupport.h"
 
 namespace morva::test {
@@ -17,17 +16,6 @@ SimulatorPorts WithDevices(const SimulatorPorts& p, AnalogChannelsPort& analog, 
 {
     return WithPorts(p, {.analog = &analog, .quadrature = &qc, .tsp = &tsp, .network = &network});
 }
-
-class RecordingMainWindow : public CallFormTarget {
-public:
-    int CallForm(int code, CallArgs& args) override
-    {
-        if (code == MdiShowNotSimulatedBanner)
-            banners.append(args.at(1));
-        return 0;
-    }
-    QStringList banners;
-};
 
 class DeviceInstructionsTest : public SimulatorTest {
 protected:
@@ -44,7 +32,7 @@ protected:
     QuadratureCounter qc;
     TspPanel tsp;
     NetworkStatus network;
-    RecordingMainWindow mdi;
+    BannerRecorder mdi;
     SimulatorCore devices{WithDevices(ports.Ports(memory, uv, nv), analog, qc, tsp, network)};
 
     int Run(const QString& mnemonic, const QString& operand = QString())

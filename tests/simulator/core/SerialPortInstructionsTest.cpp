@@ -1,22 +1,10 @@
 // The serial-port instructions against the simulated serial port, the data memory and the
 // string table of the non-volatile memory: the registers and R of every receive read, what they
 // leave in the buffer, the buffer checks and their error boxes.
-#include "shell/core/MainWindowRequests.h"
 #include "simulator/SimulatorTestSupport.h"
 
 namespace morva::test {
 namespace {
-
-class BannerRecorder : public CallFormTarget {
-public:
-    int CallForm(int code, CallArgs& args) override
-    {
-        if (code == MdiShowNotSimulatedBanner)
-            banners.append(args.at(1));
-        return 0;
-    }
-    QStringList banners;
-};
 
 class SerialPortInstructionsTest : public SimulatorTest {
 protected:
