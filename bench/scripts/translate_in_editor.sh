@@ -29,14 +29,19 @@ mkdir -p "$work/home" "$work/run"; chmod 700 "$work/run"
 cd "$work"
 HOME="$work/home" XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=xcb "$app" /NoMT "$work/prog.mvt" >/dev/null 2>&1 &
 pid=$!
-# The editor window of the program, then the boxes that start-up shows answered.
+# The editor window of the program (its title is EDIT, the document shown maximised), once the
+# boxes that start-up shows are answered.
 for _ in $(seq 200); do
-    win=$(xdotool search --onlyvisible --name "PROG.MVT" 2>/dev/null | head -1)
-    [ -n "$win" ] && break
+    others=0; win=""
     for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-        case "$(xdotool getwindowname "$w" 2>/dev/null)" in EDIT*) ;; *) xdotool key --window "$w" Return 2>/dev/null ;; esac
+        case "$(xdotool getwindowname "$w" 2>/dev/null)" in
+            EDIT*) win=$w ;;
+            *) others=1; xdotool windowactivate --sync "$w" key Return 2>/dev/null ;;
+        esac
     done
-    sleep 0.1
+    [ -n "$win" ] && [ "$others" = 0 ] && break
+    win=""
+    sleep 0.2
 done
 [ -n "$win" ] || { echo "no editor window"; exit 1; }
 sleep 1

@@ -6,10 +6,22 @@
 // held in memory.
 #include "instructions/core/LineSearch.h"
 
+#include <QStringList>
+
 namespace morva {
 
 class DocumentText : public LineSource {
 public:
+    // Every line without its line end, in order: what LineText gives line by line.
+    virtual QStringList Lines() const
+    {
+        QStringList lines;
+        const int count = LineCount();
+        lines.reserve(count);
+        for (int i = 0; i < count; ++i)
+            lines.append(LineText(i));
+        return lines;
+    }
     // Selects the whole 0-based line (the caret goes there), scrolled into view or not; a line
     // out of range is ignored.
     virtual void SelectLine(int line, bool scrollIntoView) = 0;

@@ -63,12 +63,7 @@ void EditorDocument::ToggleBookmarkAtCaret()
 
 QStringList EditorDocument::Lines() const
 {
-    QStringList lines;
-    const int count = text_.LineCount();
-    lines.reserve(count);
-    for (int i = 0; i < count; ++i)
-        lines.append(text_.LineText(i));
-    return lines;
+    return text_.Lines();
 }
 
 void EditorDocument::MarkRewrittenByTranslation()

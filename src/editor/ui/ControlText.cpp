@@ -24,6 +24,11 @@ QString ControlText::LineText(int index) const
     return control_.GetLine(index);
 }
 
+QStringList ControlText::Lines() const
+{
+    return control_.GetLines();
+}
+
 int ControlText::CaretLine() const
 {
     return control_.GetLineNo();

@@ -13,6 +13,7 @@ public:
 
     int LineCount() const override;
     QString LineText(int index) const override;
+    QStringList Lines() const override;
     int CaretLine() const override;
     void GoToLine(int index) override;
     void SelectLine(int line, bool scrollIntoView) override;

@@ -108,6 +108,29 @@ QString EditorControl::GetLine(int line) const
     return t;
 }
 
+QStringList EditorControl::GetLines() const
+{
+    // One copy of the whole text, cut at the control's line ends (CR LF, LF or CR): a read of
+    // each line through the control costs a message and a copy apiece.
+    const QString all = text();
+    QStringList out;
+    out.reserve(lines());
+    const QChar* data = all.constData();
+    const qsizetype size = all.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = data[i];
+        if (c != u'\n' && c != u'\r')
+            continue;
+        out.append(all.mid(start, i - start));
+        if (c == u'\r' && i + 1 < size && data[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    out.append(all.mid(start));
+    return out;
+}
+
 void EditorControl::GetSel(int* line, int* column) const
 {
     int l = 0;

@@ -47,6 +47,7 @@ public:
     // Lines, caret and selection (0-based lines and columns).
     int LineCount() const;
     QString GetLine(int line) const;        // without its line end
+    QStringList GetLines() const;           // every line as GetLine gives it, read at once
     void GetSel(int* line, int* column) const; // the caret
     int GetLineNo() const;
     QString GetCurrentLine() const;

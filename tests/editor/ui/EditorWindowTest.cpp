@@ -47,6 +47,31 @@ TEST_F(EditorTest, TypingMarksTheDocumentChanged)
     EXPECT_TRUE(Documents().AnyUnsavedDocument());
 }
 
+TEST_F(EditorTest, TheDocumentsLinesReadAtOnceMatchTheLinesReadOneByOne)
+{
+    frmNotePad* window = Window(NewUntitledDocument());
+    const struct {
+        QString text;
+        QStringList lines;
+    } cases[] = {
+        {"", {""}},
+        {"one", {"one"}},
+        {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+        {"a\r\n", {"a", ""}},
+        {"\r\r\n\n", {"", "", "", ""}},
+        {"\u00e9t\u00e9 ; x\r\n\tlabel:  NOP  \r\n", {"\u00e9t\u00e9 ; x", "\tlabel:  NOP  ", ""}},
+    };
+    for (const auto& c : cases) {
+        window->Text1->setText(c.text);
+        const QStringList read = window->Document().Lines();
+        EXPECT_EQ(read, c.lines) << c.text.toStdString();
+        QStringList oneByOne;
+        for (int i = 0; i < window->Text1->LineCount(); ++i)
+            oneByOne.append(window->Text1->GetLine(i));
+        EXPECT_EQ(read, oneByOne) << c.text.toStdString();
+    }
+}
+
 TEST_F(EditorTest, ChangesDuringABreakpointToggleOrABackupDoNotCount)
 {
     frmNotePad* window = Window(NewUntitledDocument());
