@@ -229,8 +229,10 @@ TEST_F(EditorRunTest, StepsSelectNothingAndGoMovesTheMarkOncePerFrame)
     services().clock = &clock;
     QList<int> marked;
     QList<int> highlighted;
+    // The yields hand no events on, so no frame can pass inside them however slow the machine:
+    // whatever moves the mark during the run is the step itself.
+    Doubles().pump.processQtEvents = false;
     Doubles().pump.onPump = [&] {
-        // No frame passes inside these yields.
         marked.append(window->Text1->MarkedLine());
         highlighted.append(Highlight(window));
         if (highlighted.size() == 3)
@@ -238,6 +240,7 @@ TEST_F(EditorRunTest, StepsSelectNothingAndGoMovesTheMarkOncePerFrame)
     };
     window->RunMenuCommand(QStringLiteral("mnuRunGo"));
     Doubles().pump.onPump = nullptr;
+    Doubles().pump.processQtEvents = true;
     services().clock = &Doubles().clock;
 
     EXPECT_EQ(marked, QList<int>(3, 1));
