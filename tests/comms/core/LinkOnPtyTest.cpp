@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <functional>
 
@@ -282,10 +283,9 @@ TEST_F(LinkOnPty, VanishedBoardLeavesOneErrorLineAndNoFlood)
 {
     Connect();
     board.Vanish();
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (elapsed.elapsed() < 300)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // the hang-up closes the port; a flood would follow at once, so a short quiet time shows it
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !link->Port().IsOpen(); }, 5000));
+    QTest::qWait(20);
     EXPECT_EQ(monitor.txtRxSim.count('R'), 1) << monitor.txtRxSim.toStdString();
     EXPECT_TRUE(monitor.txtRxSim.startsWith("R10")) << monitor.txtRxSim.toStdString();
     EXPECT_FALSE(link->Port().IsOpen());

@@ -64,8 +64,6 @@ protected:
         }
         return false;
     }
-    // Lets the line run for a while, for checks that nothing came.
-    void Quiet() { Until([] { return false; }); }
     QByteArray LastHeard() const { return board.heard.isEmpty() ? QByteArray() : board.heard.last(); }
 };
 
@@ -102,11 +100,12 @@ TEST_F(LiveMemoryOnPty, GetSendsOnlyWithoutPollingAndWhileThePanelShows)
     live->RequestLiveFetch(true);
     link->SetLinkState(LinkConnecting);
     live->RequestLiveFetch(true);
-    Quiet();
-    EXPECT_TRUE(board.heard.isEmpty());
     link->SetLinkState(LinkRunning);
     live->RequestLiveFetch(true);
-    EXPECT_TRUE(Until([this] { return LastHeard() == QByteArray("\xE0\x04\x00\x10", 4); }));
+    // The line keeps its order: when this fetch arrives, anything the refused requests sent is in.
+    const QByteArray fetch("\xE0\x04\x00\x10", 4);
+    EXPECT_TRUE(Until([&] { return LastHeard() == fetch; }));
+    EXPECT_EQ(board.heard, QList<QByteArray>{fetch});
     // A reply reaches the simulated memory in every state, also connected and stopped.
     link->SetLinkState(LinkStopped);
     link->ReceiveBuffer() = SimulatedBoard::Encode(QByteArray("\xE0\x03\x20\x7F", 4));
@@ -128,10 +127,9 @@ TEST_F(LiveMemoryOnPty, PutSendsTheSimulatedBytesAndShiftPermSavesThem)
     live->PermStore(true, true, false); // Ctrl+Shift
     live->PermStore(false, false, false);
     live->PermStore(true, false, true);
-    Quiet();
-    EXPECT_EQ(board.heard.size(), 1);
     live->PermStore(true, false, false);
     EXPECT_TRUE(Until([this] { return LastHeard() == QByteArray("\x80\x02", 2); }));
+    EXPECT_EQ(board.heard.size(), 2) << "only Shift alone stores";
 }
 
 TEST_F(LiveMemoryOnPty, MonitorFramesReachTheParserAndTheBoard)

@@ -85,8 +85,13 @@ SimulatedBoard::SimulatedBoard()
 SimulatedBoard::~SimulatedBoard()
 {
     Vanish();
+    if (heldSlave_ >= 0)
+        ::close(heldSlave_);
 }
 
+// The board's own end of the slave stays open until the board goes: the pty's number is then not
+// given to another process before the link here has closed the port and dropped its lock file,
+// which another process opening the same device name would otherwise find and fail on.
 void SimulatedBoard::Vanish()
 {
     delete notifier_;
@@ -94,7 +99,7 @@ void SimulatedBoard::Vanish()
     if (master_ >= 0)
         ::close(master_);
     if (slave_ >= 0)
-        ::close(slave_);
+        heldSlave_ = slave_;
     master_ = slave_ = -1;
 }
 

@@ -76,7 +76,7 @@ public:
     void Send(const QByteArray& message);
     // Bytes exactly as given.
     void SendRaw(const QByteArray& bytes);
-    // Unplugged: both ends of the pair closed.
+    // Unplugged: the master closed; the link's end sees the line hang up.
     void Vanish();
 
     // The frame codec of the board.
@@ -104,6 +104,7 @@ private:
     int slave_ = -1;
     QString path_;
     QSocketNotifier* notifier_ = nullptr;
+    int heldSlave_ = -1;
     QByteArray buffer_;
     qsizetype commandWireBytes_ = 0;
     int staleAcks_ = 0; // acknowledgements held back, sent before the next reply

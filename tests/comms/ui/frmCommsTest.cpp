@@ -1,5 +1,6 @@
 // The Module window: a click on Connect reaches a simulated board on a pseudo-terminal, the board
 // is identified, and the broadcasts and the board's set-up reach the other windows in order.
+#include "PtyLine.h"
 #include "SimulatedBoard.h"
 #include "comms/core/BoardIdentityDecoder.h"
 #include "comms/core/CommsLink.h"
@@ -104,23 +105,9 @@ protected:
     bool HeightIs(int twips) const { return window->height() == TwipsToPixels(twips); }
     void TearDown() override { delete window; }
 
-    void Settle(int ms = 40)
-    {
-        QElapsedTimer elapsed;
-        elapsed.start();
-        while (elapsed.elapsed() < ms) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::msleep(1);
-        }
-    }
-
     bool TickUntilStopped()
     {
-        for (int tick = 0; tick < 40 && link.LinkState() != LinkStopped; ++tick) {
-            link.Tick();
-            Settle();
-        }
-        return link.LinkState() == LinkStopped;
+        return test::TicksUntil(board, link, [this] { return link.LinkState() == LinkStopped; }, 40) != -1;
     }
 
     QStringList Broadcasts(const QString& windowName) const
@@ -269,7 +256,9 @@ TEST_F(frmCommsTest, LivePanelRangeGetPutAndPermDriveTheBoard)
     QTest::mouseClick(window->cmdPermStore(), Qt::LeftButton);
     QTest::mouseClick(window->cmdPermStore(), Qt::RightButton, Qt::ShiftModifier);
     ASSERT_TRUE(Until([&] { return Heard(store) > 0; }));
-    Settle(200);
+    // A Put after them: the line keeps its order, so once it arrives every store sent is in.
+    QTest::mouseClick(window->cmdPut(), Qt::LeftButton);
+    ASSERT_TRUE(Until([this] { return LastHeard().startsWith("\xE0\x03\x06"); }));
     EXPECT_EQ(Heard(store), 1);
 }
 

@@ -14,7 +14,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QTest>
@@ -201,12 +200,9 @@ TEST_F(BuilderWindowTest, EditTemplateStartsItsProgramInTheWorkFolder)
     builderDialogs.answers = {tp};
     EditTemplate();
 
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFile::exists(marker) && waited.elapsed() < 10000)
-        QTest::qWait(20);
-    QTest::qWait(50);
-    const QStringList call = ReadTextLines(marker);
+    // The file is there before the program has written it: wait for both lines.
+    QStringList call;
+    QTest::qWaitFor([&] { return (call = ReadTextLines(marker)).size() >= 2; }, 10000);
     ASSERT_EQ(call.size(), 2);
     EXPECT_EQ(call.at(0), "/P" + FolderPath() + "/");
     EXPECT_EQ(QDir(call.at(1)).canonicalPath(), QDir(TempFolder()).canonicalPath());
