@@ -26,6 +26,10 @@ public:
     {
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(title);
+        // The program's messages are plain text: a "<" in a line of source stays as it is, and
+        // the label lays the text out without a rich-text document.
+        box.setTextFormat(Qt::PlainText);
+        box.setTextInteractionFlags(Qt::NoTextInteraction);
         box.setText(text);
         switch (style & 0x70) {
         case vbCritical: box.setIcon(QMessageBox::Critical); break;

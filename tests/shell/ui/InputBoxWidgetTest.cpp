@@ -1,5 +1,5 @@
 // The system's input box: a long prompt wraps and the whole box, buttons included, fits the
-// screen; OK returns what was typed and Cancel returns nothing.
+// screen; OK returns what was typed and Cancel returns nothing. The message box shows plain text.
 #include "shell/core/Services.h"
 #include "shell/ui/QtServices.h"
 #include "support/Doubles.h"
@@ -10,6 +10,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -68,5 +69,28 @@ TEST(InputBoxWindow, ALongPromptWrapsAndTheBoxFitsTheScreen)
         EXPECT_LE(box.width(), screen.width());
         EXPECT_LE(box.height(), screen.height());
         EXPECT_TRUE(screen.contains(okButton)) << "OK at " << okButton.x() << "," << okButton.y();
+    }
+}
+
+TEST(MessageBoxWindow, ShowsTheMessageAsPlainTextAndAnswersWithTheButtonPressed)
+{
+    MessageService* messages = RealMessages();
+    // A source line quoted in a message keeps its angle brackets.
+    const QString text = "Bad operand in line: LOAD <b>5</b>";
+    struct Case {
+        QMessageBox::StandardButton press;
+        int expected;
+    };
+    for (const Case& c : {Case{QMessageBox::Yes, vbYes}, Case{QMessageBox::No, vbNo}}) {
+        QString shown;
+        Qt::TextFormat format = Qt::AutoText;
+        test::WhenModal<QMessageBox>([&](QMessageBox* box) {
+            shown = box->text();
+            format = box->textFormat();
+            box->button(c.press)->click();
+        });
+        EXPECT_EQ(messages->MsgBox(text, vbQuestion | vbYesNo, "Question"), c.expected);
+        EXPECT_EQ(shown, text);
+        EXPECT_EQ(format, Qt::PlainText);
     }
 }

@@ -32,6 +32,14 @@ QString colourStyle(const char* colour)
     return QStringLiteral("color: %1;").arg(QLatin1String(colour));
 }
 
+// A style sheet is applied only when it changes: applying one polishes the widget again, and
+// the counter and the LED blink several times a second whether or not the window is shown.
+void applyStyleSheet(QWidget* widget, const QString& style)
+{
+    if (widget->styleSheet() != style)
+        widget->setStyleSheet(style);
+}
+
 // The receive buffer in lines as wide as the ruler.
 QString rulerLines(const QString& text)
 {
@@ -243,17 +251,17 @@ void frmSIO::Flush()
     scrTxDisp_->setValue(bar.position);
 
     lblTxCount_->setText(QString::number(model_.TxCount()));
-    lblTxCount_->setStyleSheet(colourStyle(model_.CounterRed() ? "red" : "black"));
+    applyStyleSheet(lblTxCount_, colourStyle(model_.CounterRed() ? "red" : "black"));
     lblTxCount_->setVisible(model_.CounterVisible());
     switch (model_.Led()) {
     case SerialLed::Green:
-        lblFreezeLED_->setStyleSheet(QStringLiteral("background-color: #00c000;"));
+        applyStyleSheet(lblFreezeLED_, QStringLiteral("background-color: #00c000;"));
         break;
     case SerialLed::Red:
-        lblFreezeLED_->setStyleSheet(QStringLiteral("background-color: red;"));
+        applyStyleSheet(lblFreezeLED_, QStringLiteral("background-color: red;"));
         break;
     case SerialLed::Black:
-        lblFreezeLED_->setStyleSheet(QStringLiteral("background-color: black;"));
+        applyStyleSheet(lblFreezeLED_, QStringLiteral("background-color: black;"));
         break;
     }
 
