@@ -412,12 +412,6 @@ void frmNotePad::UpdateTranslateMenus()
     mnuFReloadAndGo->setEnabled(!document_->IsUntitled());
 }
 
-void frmNotePad::WriteImageFile(const QString& sourcePath)
-{
-    if (document_->WriteImageFile(sourcePath))
-        document_->Fields().ImageUnwritten = false;
-}
-
 LineSource& frmNotePad::Lines()
 {
     return *text_;
