@@ -25,6 +25,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QDateTime;
@@ -228,18 +230,28 @@ protected:
 
 private:
     void Form_Load();
+    // The menu bar from the menu table (frmNotePadMenus.cpp): one row per menu, item and
+    // separator line, with its caption, object name, shortcut, command and rules.
+    struct MenuRow;
+    static const std::vector<MenuRow>& MenuTable();
+    // What a row of the menu table is and which rules it follows.
+    enum MenuFlag : unsigned {
+        Submenu = 1,             // a menu; its rows follow under its name
+        Hidden = 2,              // made invisible
+        Checkable = 4,
+        Checked = 8,             // checked at first
+        RecentFile = 16,         // one of the recent-file items (mnuRecentFile)
+        LockedWhileRunning = 32, // disabled while a program runs (SetEditingEnabled)
+        LockedByTutorial = 64,   // disabled and enabled by the tutorial requests
+    };
     void BuildMenus();
+    // The menus of the table that carry the lock.
+    void setMenusEnabled(unsigned lock, bool enabled);
     void BuildMiniTutorialsMenu();
     // True when the close may go on (the window's QueryUnload).
     bool Form_QueryUnload();
     void Form_Unload();
     QWidget* mainWindow() const;
-    // A menu item with its command; without one, the item's clicks are recorded in
-    // StandInMenuClicks() (its command belongs to a part of the program not built yet).
-    QAction* addItem(QMenu* menu, const QString& name, const QString& caption, int key = 0,
-                     std::function<void()> command = {});
-    QAction* addItem(QMenu* menu, const QString& name, const QString& caption, int key,
-                     void (frmNotePad::*handler)());
     void searchCommand(int command);
     // A Run menu item: the simulator's command, or the item's click recorded while none is
     // there.
@@ -256,6 +268,9 @@ private:
     std::unique_ptr<DocumentRun> run_;
     std::unique_ptr<DocumentCommands> commands_;
     QHash<QString, std::function<void()>> menuCommands_;
+    // The menus and items made from the table, with their rows.
+    QList<std::pair<QMenu*, const MenuRow*>> menus_;
+    QList<std::pair<QAction*, const MenuRow*>> items_;
     QTimer* statusFrame_ = nullptr; // the status bar's update while a program runs
     bool unloaded_ = false;
     bool closeAgreed_ = false;
