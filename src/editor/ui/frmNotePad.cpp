@@ -1,5 +1,4 @@
 #include "editor/ui/frmNotePad.h"
-#include "editor/core/DocumentPaths.h"
 #include "editor/core/EditorHelp.h"
 #include "editor/core/HotKeys.h"
 #include "editor/core/KeywordLists.h"
@@ -14,10 +13,8 @@
 #include "editor/ui/ControlText.h"
 #include "shell/core/AppState.h"
 #include "shell/core/CommandLineSwitches.h"
-#include "shell/core/ErrorBox.h"
 #include "shell/core/Folders.h"
 #include "shell/core/MainWindowRequests.h"
-#include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
 #include "shell/core/VbNumbers.h"
 
@@ -26,7 +23,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QFile>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
