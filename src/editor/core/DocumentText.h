@@ -41,6 +41,11 @@ public:
     // The control's modified flag: every change of the text sets it, only the program clears it.
     virtual bool Modified() const = 0;
     virtual void SetModified(bool modified) = 0;
+    // The text as it stands is the saved text: not modified, and an undo back to it is a return
+    // to the saved text.
+    virtual void MarkSaved() { SetModified(false); }
+    // Writes the whole text to the file as a save would, keeping the undo history. False with the system's description in `error` when it could not.
+    virtual bool WriteCopy(const QString& path, QString* error) const = 0;
 };
 
 } // namespace morva

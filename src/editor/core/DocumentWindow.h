@@ -36,6 +36,13 @@ public:
     // The same dialog for a file written under the name exactly as chosen (no extension added),
     // so the question about replacing a file is asked about that name.
     virtual QString AskFileNameAsChosen() = 0;
+    // Writes the text under the path as a save does (a merged build's question about replacing
+    // its file first, the box of a failed write); the document then has that file and caption.
+    // False when nothing was written.
+    virtual bool WriteSource(const QString& path) = 0;
+    // The main window's own caption, its mode word ("EDIT", "AUTOBACK", ...).
+    virtual QString MainWindowCaption() const = 0;
+    virtual void SetMainWindowCaption(const QString& caption) = 0;
     // The main window's banner telling that the program runs in the simulator, not in the board.
     virtual void ShowNotInBoard(bool show) = 0;
     // The Breakpoint item of the Run menu reads "&Break (Stop)" while Go runs.

@@ -1,5 +1,14 @@
 #include "editor/core/EditorDocument.h"
+#include "editor/core/DocumentPaths.h"
 #include "editor/core/ImageFiles.h"
+#include "editor/core/StatusBarTexts.h"
+#include "shell/core/AppState.h"
+#include "shell/core/ErrorBox.h"
+#include "shell/core/Folders.h"
+#include "shell/core/NewLine.h"
+#include "shell/core/Services.h"
+
+#include <QFile>
 
 namespace morva {
 
@@ -52,6 +61,112 @@ bool EditorDocument::LoadStoredImage(const QByteArray& content)
 bool EditorDocument::WriteImageFile(const QString& sourcePath) const
 {
     return morva::WriteImageFile(sourcePath, fields_.BoardImage, fields_.ImageStale, fields_.ImageDialect);
+}
+
+void EditorDocument::writeImageFile(const QString& sourcePath)
+{
+    if (WriteImageFile(sourcePath))
+        fields_.ImageUnwritten = false;
+}
+
+// ---- saving ----
+
+EditorDocument::SaveResult EditorDocument::SaveUnder(const QString& chosenPath)
+{
+    const QString target = SourcePathForSave(WithoutStar(chosenPath));
+    // A name another window holds would be overwritten under that window.
+    if (window_.OpenElsewhere(target)) {
+        ErrorBox(SaveElsewhereMessage);
+        return SaveResult::HeldElsewhere;
+    }
+    if (!window_.WriteSource(target))
+        return SaveResult::NotWritten;
+    text_.MarkSaved();
+    fields_.ChangedSinceSave = QStringLiteral("F");
+    writeImageFile(target);
+    return SaveResult::Saved;
+}
+
+bool EditorDocument::Save()
+{
+    const QString path = IsUntitled() ? window_.AskSaveAsName() : FilePath();
+    return !path.isEmpty() && SaveUnder(path) == SaveResult::Saved;
+}
+
+// ---- closing ----
+
+bool EditorDocument::QueryClose(bool running)
+{
+    WriteStartupLog(QStringLiteral("T0"));
+    if (running)
+        return false;
+    if (FlagSet(fields_.NoClose)) {
+        ShellState& s = State().shell;
+        s.MsgText = NoCloseMessage;
+        s.MsgTitle = NoCloseTitle;
+        s.MsgStyle = vbExclamation;
+        ShowMessage();
+        return false;
+    }
+
+    bool closes = true;
+    if (text_.Modified() || FlagSet(fields_.ChangedSinceSave)) {
+        WriteStartupLog(QStringLiteral("T1"));
+        const QString text = QStringLiteral("The text in [") + window_.Caption()
+            + QStringLiteral("] has changed or has been translated since it was last saved.") + NewLine
+            + QStringLiteral("Do you want to save the changes?");
+        const int answer = MsgBox(text, vbYesNoCancel | vbExclamation, window_.MainWindowCaption());
+        if (answer == vbCancel)
+            closes = false;
+        else if (answer == vbYes)
+            closes = Save(); // saved, the window may yet stay open (another document cancels a quit)
+    } else if (fields_.ImageStale || fields_.ImageUnwritten) {
+        // The image file follows the saved source: a translation made since the last save reaches it.
+        WriteStartupLog(QStringLiteral("T2"));
+        if (!IsUntitled())
+            writeImageFile(fields_.Path);
+    }
+    WriteStartupLog(QStringLiteral("T3"));
+    return closes;
+}
+
+// ---- auto-backup ----
+
+void EditorDocument::AutoBackupTick(double intervalMinutes, bool running)
+{
+    if (countdown_.Tick(intervalMinutes, running))
+        WriteAutoBackup();
+}
+
+void EditorDocument::WriteAutoBackup()
+{
+    const QString kept = window_.MainWindowCaption();
+    window_.SetMainWindowCaption(ModeAutoBack);
+
+    const bool untitled = IsUntitled();
+    const QString target = BackupPathFor(untitled ? QString() : fields_.Path, Slot(), AutoBackupFolder());
+    bool go = true;
+    if (untitled)
+        go = EnsureFolder(AutoBackupFolder(), QStringLiteral(" untitled backup file"), QStringLiteral("100202-4"));
+    else if (SameFilePath(target, fields_.Path))
+        go = false; // the document's own file is never a backup
+    if (go) {
+        // Opening for appending makes an empty file when there was none; a file that cannot be
+        // opened skips the backup without a message.
+        QFile probe(target);
+        go = probe.open(QIODevice::Append);
+    }
+    if (go) {
+        const bool modified = text_.Modified();
+        fields_.BackingUp = true;
+        QString error;
+        if (!text_.WriteCopy(target, &error))
+            MsgBox(error, vbExclamation, QStringLiteral("Morva32"));
+        text_.SetModified(modified);
+        fields_.BackingUp = false;
+    }
+
+    window_.SetMainWindowCaption(kept);
 }
 
 void EditorDocument::ToggleBookmarkAtCaret()

@@ -2,8 +2,10 @@
 // One editor document apart from the window that shows it: its file, its fields (the dialect,
 // the board image as bytes with its dialect and stale mark, the change marks and the tutorial
 // lock), its text as the editor control serves it (lines, caret, highlight, bookmarks), and its
-// symbol services. The translator reads it as a TranslatedDocument; the window is reached only
-// through DocumentWindow.
+// symbol services; saving it, the question asked when its window closes, and its auto-backup.
+// The translator reads it as a TranslatedDocument; the window is reached only through
+// DocumentWindow, boxes through the shell's message services.
+#include "editor/core/AutoBackupSchedule.h"
 #include "editor/core/DocumentFields.h"
 #include "editor/core/DocumentText.h"
 #include "editor/core/DocumentWindow.h"
@@ -11,6 +13,11 @@
 #include "translator/core/EditorLink.h"
 
 namespace morva {
+
+inline const QString SaveElsewhereMessage = QStringLiteral(
+    "A file of that name is open in another window. You may not save to that name from this window.");
+inline const QString NoCloseMessage = QStringLiteral("You cannot close a file that was opened by a Mini Tutorial");
+inline const QString NoCloseTitle = QStringLiteral("No can do!");
 
 class EditorDocument : public TranslatedDocument {
 public:
@@ -42,6 +49,37 @@ public:
     bool LoadStoredImage(const QByteArray& content);
     // The companion image file of the source file; false when it could not be written.
     bool WriteImageFile(const QString& sourcePath) const;
+
+    // ---- saving ----
+    enum class SaveResult { Saved, HeldElsewhere, NotWritten };
+    // Saves the text under the name as chosen (".MVT" added to a name without extension),
+    // unless another window holds that file (a box says so). Saved: the document has that file,
+    // nothing counts as changed since, and the image file beside it follows the image.
+    SaveResult SaveUnder(const QString& chosenPath);
+    // File > Save: under the document's file, or under a name asked for when it is untitled.
+    // False when nothing was saved (the name dialog cancelled, another window holds the file,
+    // the write failed).
+    bool Save();
+
+    // ---- closing ----
+    // The question asked before the window closes. True when it may close:
+    // - never while a program runs (no box) or for a mini tutorial's file (a box says so);
+    // - edited since the save: "save the changes?" Yes saves (Save), No closes as it is, Cancel
+    //   keeps the window; a Yes whose save failed keeps it too;
+    // - unedited, with an image newer than its image file: the image file is written.
+    // The start-up log records the steps (T0 to T3).
+    bool QueryClose(bool running);
+
+    // ---- auto-backup ----
+    // One tick of the window's one-second timer: the countdown runs (BackupCountdown) and the
+    // backup is written when it says so.
+    void AutoBackupTick(double intervalMinutes, bool running);
+    // Writes the backup file (beside the file, or in the auto-backup folder while untitled)
+    // without touching the file, the caption, the modified flag or the undo history; the main
+    // window shows "AUTOBACK" meanwhile. A place that cannot be written is skipped silently; a
+    // failed write shows the system's description.
+    void WriteAutoBackup();
+    const BackupCountdown& Countdown() const { return countdown_; }
 
     // The bookmark of the caret's line toggled; a breakpoint mark is no edit.
     void ToggleBookmarkAtCaret();
@@ -88,9 +126,13 @@ private:
         EditorDocument& document_;
     };
 
+    // The image file beside the source, marked written when it was.
+    void writeImageFile(const QString& sourcePath);
+
     DocumentText& text_;
     DocumentWindow& window_;
     DocumentFields fields_;
+    BackupCountdown countdown_;
     SymbolHost host_{*this};
     DocumentSymbols symbols_{host_};
 };

@@ -107,4 +107,14 @@ void ControlText::SetModified(bool modified)
     control_.SetModified(modified);
 }
 
+void ControlText::MarkSaved()
+{
+    control_.MarkSaved();
+}
+
+bool ControlText::WriteCopy(const QString& path, QString* error) const
+{
+    return control_.SaveFile(path, false, error);
+}
+
 } // namespace morva

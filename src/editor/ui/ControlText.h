@@ -26,6 +26,8 @@ public:
     bool ReadOnly() const override;
     bool Modified() const override;
     void SetModified(bool modified) override;
+    void MarkSaved() override;
+    bool WriteCopy(const QString& path, QString* error) const override;
 
 private:
     EditorControl& control_;

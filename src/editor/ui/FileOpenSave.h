@@ -46,8 +46,6 @@ void DeleteTempFolder();
 // The message boxes of opening and saving.
 inline const QString OpenTwiceMessage =
     QStringLiteral("You already have a file of that name open. You can't open it twice.");
-inline const QString SaveElsewhereMessage = QStringLiteral(
-    "A file of that name is open in another window. You may not save to that name from this window.");
 inline const QString ReplaceFileQuestion = QStringLiteral("%1 already exists.\r\nDo you want to replace it?");
 inline const QString ReplaceFileTitle = QStringLiteral("Confirm Save As");
 inline const QString BlindFileMessage = QStringLiteral(

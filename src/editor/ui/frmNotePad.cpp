@@ -1,5 +1,4 @@
 #include "editor/ui/frmNotePad.h"
-#include "editor/core/DocumentPaths.h"
 #include "editor/core/EditorHelp.h"
 #include "editor/core/HotKeys.h"
 #include "editor/core/KeywordLists.h"
@@ -14,10 +13,8 @@
 #include "editor/ui/ControlText.h"
 #include "shell/core/AppState.h"
 #include "shell/core/CommandLineSwitches.h"
-#include "shell/core/ErrorBox.h"
 #include "shell/core/Folders.h"
 #include "shell/core/MainWindowRequests.h"
-#include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
 #include "shell/core/VbNumbers.h"
 
@@ -26,7 +23,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QFile>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -283,12 +279,6 @@ void frmNotePad::Text1_Change()
     Text1->SetModified(document_->ApplyChange(Text1->Modified()));
 }
 
-void frmNotePad::markSaved()
-{
-    Text1->MarkSaved();
-    document_->Fields().ChangedSinceSave = QStringLiteral("F");
-}
-
 void frmNotePad::Text1_KeyDown(int keyCode, int shiftState)
 {
     if (run_)
@@ -387,57 +377,7 @@ bool frmNotePad::AskCloseQuestion()
 
 bool frmNotePad::Form_QueryUnload()
 {
-    WriteStartupLog(QStringLiteral("T0"));
-    if (State().editor.IsRunning != 0)
-        return false;
-    const DocumentFields& fields = document_->Fields();
-    if (FlagSet(fields.NoClose)) {
-        ShellState& s = State().shell;
-        s.MsgText = QStringLiteral("You cannot close a file that was opened by a Mini Tutorial");
-        s.MsgTitle = QStringLiteral("No can do!");
-        s.MsgStyle = vbExclamation;
-        ShowMessage();
-        return false;
-    }
-
-    bool closes = true;
-    if (Text1->Modified() || FlagSet(fields.ChangedSinceSave)) {
-        WriteStartupLog(QStringLiteral("T1"));
-        const QString text = QStringLiteral("The text in [") + windowTitle()
-            + QStringLiteral("] has changed or has been translated since it was last saved.") + NewLine
-            + QStringLiteral("Do you want to save the changes?");
-        const int answer = MsgBox(text, vbYesNoCancel | vbExclamation, MainCaption());
-        if (answer == vbCancel)
-            closes = false;
-        else if (answer == vbYes)
-            closes = saveForClose();
-    } else if (fields.ImageStale || fields.ImageUnwritten) {
-        // The image file follows the saved source: a translation made since the last save reaches it.
-        WriteStartupLog(QStringLiteral("T2"));
-        if (!document_->IsUntitled())
-            WriteImageFile(fields.Path);
-    }
-    WriteStartupLog(QStringLiteral("T3"));
-    return closes;
-}
-
-bool frmNotePad::saveForClose()
-{
-    const QString path = document_->IsUntitled() ? AskSaveAsName() : document_->FilePath();
-    if (path.isEmpty())
-        return false;
-    const QString target = SourcePathForSave(WithoutStar(path));
-    // A name another window holds would be overwritten under that window.
-    if (IsFileOpenElsewhere(target, Slot())) {
-        ErrorBox(SaveElsewhereMessage);
-        return false;
-    }
-    if (SaveDocumentAs(this, target) == -1)
-        return false;
-    // Saved: the window may yet stay open (another document cancelled the quit).
-    markSaved();
-    WriteImageFile(target);
-    return true;
+    return document_->QueryClose(State().editor.IsRunning != 0);
 }
 
 void frmNotePad::Form_Unload()
@@ -486,36 +426,31 @@ void frmNotePad::ColourPicker_Click()
 
 void frmNotePad::mnuFSave_Click()
 {
-    const QString path = document_->IsUntitled() ? AskSaveAsName() : document_->FilePath();
-    if (!path.isEmpty()) {
-        const QString target = SourcePathForSave(WithoutStar(path));
-        if (IsFileOpenElsewhere(target, Slot())) {
-            ErrorBox(SaveElsewhereMessage);
-        } else if (SaveDocumentAs(this, target) != -1) {
-            markSaved();
-            WriteImageFile(target);
-        }
-    }
+    document_->Save();
     UpdateTranslateMenus();
 }
 
 void frmNotePad::mnuFSaveAs_Click()
 {
     const QString path = AskSaveAsName();
-    if (!path.isEmpty()) {
-        const QString target = SourcePathForSave(WithoutStar(path));
-        if (IsFileOpenElsewhere(target, Slot())) {
-            ErrorBox(SaveElsewhereMessage);
-            UpdateTranslateMenus();
-            return;
-        }
-        if (SaveDocumentAs(this, target) != -1) {
-            markSaved();
-            WriteImageFile(target);
-        }
+    if (!path.isEmpty() && document_->SaveUnder(path) != EditorDocument::SaveResult::HeldElsewhere)
         AddRecentFile(path);
-    }
     UpdateTranslateMenus();
+}
+
+bool frmNotePad::WriteSource(const QString& path)
+{
+    return SaveDocumentAs(this, path) != -1;
+}
+
+QString frmNotePad::MainWindowCaption() const
+{
+    return MainCaption();
+}
+
+void frmNotePad::SetMainWindowCaption(const QString& caption)
+{
+    SetMainCaption(caption);
 }
 
 void frmNotePad::mnuFont_Click()
@@ -528,40 +463,7 @@ void frmNotePad::mnuFont_Click()
 
 void frmNotePad::tmrAutoBack_Timer()
 {
-    if (countdown_.Tick(State().shell.AutoBackupInterval, State().editor.IsRunning != 0))
-        WriteAutoBackup();
-}
-
-void frmNotePad::WriteAutoBackup()
-{
-    const QString kept = MainCaption();
-    SetMainCaption(ModeAutoBack);
-
-    DocumentFields& fields = document_->Fields();
-    const bool untitled = document_->IsUntitled();
-    const QString target = BackupPathFor(untitled ? QString() : fields.Path, Slot(), AutoBackupFolder());
-    bool go = true;
-    if (untitled)
-        go = EnsureFolder(AutoBackupFolder(), QStringLiteral(" untitled backup file"), QStringLiteral("100202-4"));
-    else if (SameFilePath(target, fields.Path))
-        go = false; // the document's own file is never a backup
-    if (go) {
-        // Opening for appending makes an empty file when there was none; a file that cannot be
-        // opened skips the backup without a message.
-        QFile probe(target);
-        go = probe.open(QIODevice::Append);
-    }
-    if (go) {
-        const bool modified = Text1->Modified();
-        fields.BackingUp = true;
-        QString error;
-        if (!Text1->SaveFile(target, false, &error))
-            ShowErrorMessage(error);
-        Text1->SetModified(modified);
-        fields.BackingUp = false;
-    }
-
-    SetMainCaption(kept);
+    document_->AutoBackupTick(State().shell.AutoBackupInterval, State().editor.IsRunning != 0);
 }
 
 void frmNotePad::mnuAutoback_Click()

@@ -1,7 +1,8 @@
 #pragma once
 // The editor window: a child window of the main window's workspace holding one program source in
-// its editor control Text1, with the working menus, the change flags of its document, the save
-// question on close, the auto-backup timer, keyword help and the colour picker.
+// its editor control Text1, with the working menus, keyword help and the colour picker. It shows
+// its document's change flags, asks the document's save question on close and drives the
+// document's auto-backup from its one-second timer.
 //
 // The window is maximised when shown. Its caption is "Untitled:" and its slot for a new
 // document, or its file's path in upper case, with "*" in front while the last change event
@@ -10,7 +11,6 @@
 // The window shows one document (EditorDocument: its file, fields, board image and symbols),
 // whose text is the editor control's; the document's commands (DocumentCommands: translate,
 // download, the simulation) run on it, and the window's menu items and requests call them.
-#include "editor/core/AutoBackupSchedule.h"
 #include "editor/core/DocumentCommands.h"
 #include "editor/core/DocumentWindow.h"
 #include "editor/core/EditorDocument.h"
@@ -25,6 +25,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QDateTime;
@@ -139,11 +141,6 @@ public:
     void ArrangeWindows(int arrangement);
     enum Arrangement : int { Cascade = 0, TileHorizontal = 1, TileVertical = 2 };
 
-    // Writes the backup file of the window without touching its file, caption, modified flag or
-    // undo history.
-    void WriteAutoBackup();
-    const BackupCountdown& Countdown() const { return countdown_; }
-
     // DocumentWindow. The File, Edit and Search menus and the editor control are disabled while
     // a program runs in the simulator.
     QString Caption() const override { return windowTitle(); }
@@ -156,6 +153,9 @@ public:
     bool CurrentDocumentReadOnly() const override;
     QString AskSaveAsName() override;
     QString AskFileNameAsChosen() override;
+    bool WriteSource(const QString& path) override;
+    QString MainWindowCaption() const override;
+    void SetMainWindowCaption(const QString& caption) override;
     bool OpenElsewhere(const QString& path) const override;
     void ShowNotInBoard(bool show) override;
     void ShowBreakCaption(bool running) override;
@@ -165,8 +165,6 @@ public:
     // Starts the simulation context afresh from this document.
     void RebuildSimulationContext() override { commands_->RebuildSimulationContext(); }
     int ContextRebuilds() const { return commands_->ContextRebuilds(); }
-    // The companion board image of the saved source.
-    void WriteImageFile(const QString& sourcePath);
 
     // Requests of the simulator's line service and step; while no simulator takes them, each
     // records its call in StandInRoutineCalls() and answers 0.
@@ -232,18 +230,28 @@ protected:
 
 private:
     void Form_Load();
+    // The menu bar from the menu table (frmNotePadMenus.cpp): one row per menu, item and
+    // separator line, with its caption, object name, shortcut, command and rules.
+    struct MenuRow;
+    static const std::vector<MenuRow>& MenuTable();
+    // What a row of the menu table is and which rules it follows.
+    enum MenuFlag : unsigned {
+        Submenu = 1,             // a menu; its rows follow under its name
+        Hidden = 2,              // made invisible
+        Checkable = 4,
+        Checked = 8,             // checked at first
+        RecentFile = 16,         // one of the recent-file items (mnuRecentFile)
+        LockedWhileRunning = 32, // disabled while a program runs (SetEditingEnabled)
+        LockedByTutorial = 64,   // disabled and enabled by the tutorial requests
+    };
     void BuildMenus();
+    // The menus of the table that carry the lock.
+    void setMenusEnabled(unsigned lock, bool enabled);
     void BuildMiniTutorialsMenu();
     // True when the close may go on (the window's QueryUnload).
     bool Form_QueryUnload();
     void Form_Unload();
     QWidget* mainWindow() const;
-    // A menu item with its command; without one, the item's clicks are recorded in
-    // StandInMenuClicks() (its command belongs to a part of the program not built yet).
-    QAction* addItem(QMenu* menu, const QString& name, const QString& caption, int key = 0,
-                     std::function<void()> command = {});
-    QAction* addItem(QMenu* menu, const QString& name, const QString& caption, int key,
-                     void (frmNotePad::*handler)());
     void searchCommand(int command);
     // A Run menu item: the simulator's command, or the item's click recorded while none is
     // there.
@@ -251,19 +259,18 @@ private:
     // Run > Permanent memory.
     void setPermRecallMode(const QString& item, int mode);
     void focusAfterWindowCommand();
-    bool saveForClose();
-    // The text as it stands is the saved text.
-    void markSaved();
 
     QString tag_;
     MorvaLexer* lexer_ = nullptr;
-    BackupCountdown countdown_;
     QColor pickerColour_ = QColor(0, 0, 0);
     std::unique_ptr<ControlText> text_;
     std::unique_ptr<EditorDocument> document_;
     std::unique_ptr<DocumentRun> run_;
     std::unique_ptr<DocumentCommands> commands_;
     QHash<QString, std::function<void()>> menuCommands_;
+    // The menus and items made from the table, with their rows.
+    QList<std::pair<QMenu*, const MenuRow*>> menus_;
+    QList<std::pair<QAction*, const MenuRow*>> items_;
     QTimer* statusFrame_ = nullptr; // the status bar's update while a program runs
     bool unloaded_ = false;
     bool closeAgreed_ = false;

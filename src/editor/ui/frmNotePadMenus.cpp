@@ -65,7 +65,7 @@ bool itemReachable(const QAction* item)
 }
 
 // The control of the main window's active editor window (this window's when none is active).
-EditorControl* activeControl(frmNotePad* self)
+EditorControl* activeControl(const frmNotePad* self)
 {
     frmNotePad* active = Documents().Active();
     return active ? active->Text1 : self->Text1;
@@ -78,16 +78,7 @@ void openMakerPage(const QString& path, QObject* owner)
         ShellOpen(MakerSitePage(path), owner);
 }
 
-QMenu* addMenu(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* m = new QMenu(caption, parent);
-    m->setObjectName(name);
-    if (auto* bar = qobject_cast<QMenuBar*>(parent))
-        bar->addMenu(m);
-    else if (auto* up = qobject_cast<QMenu*>(parent))
-        up->addMenu(m);
-    return m;
-}
+using MenuCommand = std::function<void(frmNotePad&, QAction&)>;
 
 } // namespace
 
@@ -97,32 +88,312 @@ QStringList& StandInMenuClicks()
     return clicks;
 }
 
-QAction* frmNotePad::addItem(QMenu* menu, const QString& name, const QString& caption, int key,
-                             std::function<void()> command)
+// ---- the menus as a table ----
+
+// One row of the menu table: a menu, an item or a separator line, in the order the menus show
+// them. Every row names the menu it belongs to ("" is the menu bar).
+struct frmNotePad::MenuRow {
+    const char* menu;
+    const char* name;     // the object name; "-" a separator line
+    const char* caption = ""; // "&" marks the access letter
+    int key = 0;          // the shortcut, which acts while the focus is inside the window
+    MenuCommand command = {}; // a click; an item without one records its clicks (StandInMenuClicks)
+    unsigned flags = 0;   // MenuFlag
+    QAction* frmNotePad::*item = nullptr; // the member that keeps the item
+    QMenu* frmNotePad::*submenu = nullptr; // the member that keeps the menu
+    // The enabled state the File menu's translate items take (UpdateTranslateMenus); none: the
+    // item stays as it is.
+    bool (*enabledWhen)(const frmNotePad&) = nullptr;
+    // The check mark an Options item takes when its menu opens.
+    bool (*checkedWhen)(const frmNotePad&, const QAction&) = nullptr;
+};
+
+const std::vector<frmNotePad::MenuRow>& frmNotePad::MenuTable()
 {
-    auto* item = new QAction(caption, menu);
-    item->setObjectName(name);
-    if (key) {
-        item->setShortcut(QKeySequence(key));
-        // The key belongs to this window: it acts while the focus is inside it.
-        item->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(item);
-    }
-    menu->addAction(item);
-    if (!command)
-        command = [name] { StandInMenuClicks().append(name); };
-    menuCommands_.insert(name, std::move(command));
-    connect(item, &QAction::triggered, this, [this, item, name] {
-        if (itemReachable(item))
-            RunMenuCommand(name);
-    });
-    return item;
+    using W = frmNotePad;
+    using C = EditorControl;
+    // The commands of the rows.
+    const auto click = [](void (W::*handler)()) -> MenuCommand {
+        return [handler](W& w, QAction&) { (w.*handler)(); };
+    };
+    const auto call = [](void (*routine)()) -> MenuCommand { return [routine](W&, QAction&) { routine(); }; };
+    // The control's own numbered commands, on the active editor window's control.
+    const auto edit = [](int number) -> MenuCommand {
+        return [number](W& w, QAction&) { activeControl(&w)->ExecuteCmd(number); };
+    };
+    // The control's search commands, which bring up the find and replace dialogs.
+    const auto search = [](int number) -> MenuCommand {
+        return [number](W& w, QAction&) { w.Text1->ExecuteCmd(number); };
+    };
+    const auto run = [](RunCommand command) -> MenuCommand {
+        return [command](W& w, QAction& item) { w.runCommand(item.objectName(), command); };
+    };
+    const auto permanent = [](int mode) -> MenuCommand {
+        return [mode](W& w, QAction& item) { w.setPermRecallMode(item.objectName(), mode); };
+    };
+    // A simulator window's visibility flipped, then its remember-visibility request.
+    const auto toggle = [](const QString& window, int code) -> MenuCommand {
+        return [window, code](W& w, QAction&) { w.ToggleWindow(window, code); };
+    };
+    const auto arrange = [](Arrangement arrangement) -> MenuCommand {
+        return [arrangement](W& w, QAction&) { w.ArrangeWindows(arrangement); };
+    };
+    // A modal dialog of another window; while none is registered, the click is recorded.
+    const auto modal = [](const QString& window) -> MenuCommand {
+        return [window](W&, QAction& item) {
+            if (!ShowModalWindow(window))
+                StandInMenuClicks().append(item.objectName());
+        };
+    };
+    const auto makerPage = [](const QString& path) -> MenuCommand {
+        return [path](W& w, QAction&) { openMakerPage(path, &w); };
+    };
+    const auto recentFile = [](W&, QAction& item) { OpenSourceFile(item.text(), false); };
+    static const std::vector<MenuRow> rows = {
+        {"", "mnuFile", "&File", 0, {}, Submenu | LockedWhileRunning | LockedByTutorial, nullptr, &W::mnuFile},
+        {"mnuFile", "mnuFNew", "&New", Ctrl | Qt::Key_N, call([] { NewUntitledDocument(); }), 0, &W::mnuFNew},
+        {"mnuFile", "mnuFOpen", "&Open...", Ctrl | Qt::Key_O,
+         [](W& w, QAction&) {
+             OpenWithDialog(QString());
+             w.UpdateTranslateMenus();
+         },
+         0, &W::mnuFOpen},
+        {"mnuFile", "mnuFClose", "&Close", 0, [](W& w, QAction&) { w.Kill(); }, 0, &W::mnuFClose},
+        {"mnuFile", "mnuFSave", "&Save", Ctrl | Qt::Key_S, click(&W::mnuFSave_Click), 0, &W::mnuFSave},
+        {"mnuFile", "mnuFSaveAs", "Save &As...", 0, click(&W::mnuFSaveAs_Click), 0, &W::mnuFSaveAs},
+        // Shown by the object-output switch.
+        {"mnuFile", "mnuFSaveObject", "Save Ob&ject File", 0, click(&W::mnuFSaveObject_Click), Hidden, &W::mnuFSaveObject},
+        {"mnuFile", "-"},
+        {"mnuFile", "mnuFOpenTemplate", "Edit template ...", 0, call([] { EditTemplate(); })},
+        {"mnuFile", "mnuFBuild", "Build", 0, call([] { ShowBuildExplanation(); })},
+        {"mnuFile", "-"},
+        {"mnuFile", "mnuFilePrint", "&Print...", 0, [](W& w, QAction&) { PrintDocument(&w); }, 0, &W::mnuFilePrint},
+        // The page set-up dialog is opened by nothing: the item is never shown.
+        {"mnuFile", "mnuFilePageSetup", "Page Se&tup...", 0, {}, Hidden, &W::mnuFilePageSetup},
+        {"mnuFile", "mnuFilePrintSetup", "P&rint Setup...", 0, call([] { ShowPrintSetup(); }), 0, &W::mnuFilePrintSetup},
+        {"mnuFile", "-"},
+        {"mnuFile", "mnuFConfigure", "Conf&igure", 0, {}, Submenu, nullptr, &W::mnuFConfigure},
+        {"mnuFConfigure", "mnuFCBoardType", "&Board Type", 0, modal(BoardTypeWindowName)},
+        {"mnuFConfigure", "mnuHCDialect", "&Dialect", 0, click(&W::mnuHCDialect_Click)},
+        {"mnuFConfigure", "-"},
+        {"mnuFConfigure", "mnuFCCommPort", "&Comm Port", 0, modal(SetPortWindowName)},
+        {"mnuFConfigure", "mnuAutoback", "&AutoBack", 0, click(&W::mnuAutoback_Click), 0, &W::mnuAutoback},
+        {"mnuFConfigure", "-"},
+        {"mnuFConfigure", "mnuFont", "&Font", 0, click(&W::mnuFont_Click), 0, &W::mnuFont},
+        {"mnuFile", "-"},
+        {"mnuFile", "mnuFTranslate", "Translate for &Module", Shift | Qt::Key_F12,
+         [](W& w, QAction&) { w.Translate(1); }, 0, &W::mnuFTranslate},
+        {"mnuFile", "mnuFDownLoad", "&DownLoad to module", Qt::Key_F12, click(&W::mnuFDownLoad_Click), 0,
+         &W::mnuFDownLoad, nullptr, [](const W&) { return true; }},
+        {"mnuFile", "mnuFtxltDownload", "Translate && &GO!", Ctrl | Qt::Key_F12, click(&W::TranslateAndGo), 0,
+         &W::mnuFtxltDownload, nullptr, [](const W&) { return State().comms.Connected; }},
+        {"mnuFile", "mnuFRebuild", "Rebuild", Ctrl | Shift | Qt::Key_F12, call([] { Rebuild(); }), 0, &W::mnuFRebuild,
+         nullptr, [](const W&) { return !State().editor.LastBuildScript.isEmpty(); }},
+        {"mnuFile", "mnuFReloadAndGo", "Reload and Go", Ctrl | Shift | Qt::Key_F11,
+         [](W& w, QAction&) { ReloadAndGo(w.Document().FilePath()); }, 0, &W::mnuFReloadAndGo, nullptr,
+         [](const W& w) { return !w.Document().IsUntitled(); }},
+        {"mnuFile", "mnuFPreprocess", "Pre-process", 0, click(&W::mnuFPreprocess_Click)},
+        {"mnuFile", "-"},
+        {"mnuFile", "mnuFExit", "E&xit", 0,
+         [](W& w, QAction&) {
+             if (QWidget* main = w.mainWindow())
+                 main->close();
+         },
+         0, &W::mnuFExit},
+        // The recent files are never shown.
+        {"mnuFile", "mnuRecentFile0", "-", 0, recentFile, Hidden | RecentFile},
+        {"mnuFile", "mnuRecentFile1", "RecentFile1", 0, recentFile, Hidden | RecentFile},
+        {"mnuFile", "mnuRecentFile2", "RecentFile2", 0, recentFile, Hidden | RecentFile},
+        {"mnuFile", "mnuRecentFile3", "RecentFile3", 0, recentFile, Hidden | RecentFile},
+        {"mnuFile", "mnuRecentFile4", "RecentFile4", 0, recentFile, Hidden | RecentFile},
+
+        {"", "mnuEdit", "&Edit", 0, {}, Submenu | LockedWhileRunning | LockedByTutorial, nullptr, &W::mnuEdit},
+        {"mnuEdit", "mnuEditUndo", "&Undo", Ctrl | Qt::Key_Z, edit(C::CmdUndo)},
+        {"mnuEdit", "mnuEditRedo", "&Redo", Ctrl | Qt::Key_Y, edit(C::CmdRedo)},
+        {"mnuEdit", "-"},
+        {"mnuEdit", "mnuECut", "Cu&t", Ctrl | Qt::Key_X, edit(C::CmdCut)},
+        {"mnuEdit", "mnuECopy", "&Copy", Ctrl | Qt::Key_C, edit(C::CmdCopy)},
+        {"mnuEdit", "mnuEPaste", "&Paste", Ctrl | Qt::Key_V, edit(C::CmdPaste)},
+        {"mnuEdit", "mnuEditDelete", "Delete", 0, [](W& w, QAction&) { w.Text1->DeleteSel(); }},
+        {"mnuEdit", "-"},
+        {"mnuEdit", "mnuESelectAll", "Select &All", 0, click(&W::mnuESelectAll_Click)},
+        {"mnuEdit", "mnuEditClearAll", "C&lear All", 0, call([] { ClearAllText(); })},
+        {"mnuEdit", "mnuETime", "Time/&Date", 0, click(&W::mnuETime_Click)},
+
+        {"", "mnuSearch", "&Search", 0, {}, Submenu | LockedWhileRunning | LockedByTutorial, nullptr, &W::mnuSearch},
+        {"mnuSearch", "mnuSFind", "&Find...", Ctrl | Qt::Key_F, search(C::CmdFind)},
+        {"mnuSearch", "mnuSearchReplace", "&Replace...", Ctrl | Qt::Key_H, search(C::CmdReplace)},
+        {"mnuSearch", "mnuSFindNext", "Re&peat", Qt::Key_F3, search(C::CmdRepeatFind)},
+
+        // Never shown. Its check marks follow the toolbar and the active control when it opens.
+        {"", "mnuOptions", "&Options", 0, {}, Submenu | Hidden, nullptr, &W::mnuOptions},
+        {"mnuOptions", "mnuOToolbar", "&Toolbar", 0, click(&W::mnuOToolbar_Click), Checkable, &W::mnuOToolbar,
+         nullptr, nullptr, [](const W& w, const QAction& item) {
+             const QWidget* main = w.mainWindow();
+             const auto* toolbar = main ? main->findChild<QWidget*>(QStringLiteral("picToolbar")) : nullptr;
+             return toolbar ? toolbar->isVisible() : item.isChecked();
+         }},
+        {"mnuOptions", "-"},
+        {"mnuOptions", "mnuEditWrap", "&Wrap", 0, call([] { ToggleAutoWrap(); }), Checkable, &W::mnuEditWrap, nullptr,
+         nullptr, [](const W& w, const QAction&) { return activeControl(&w)->WrapAutomatically(); }},
+        {"mnuOptions", "mnuEditWordWrap", "Wrap W&hole Words", 0, click(&W::mnuEditWordWrap_Click),
+         Checkable | Checked, &W::mnuEditWordWrap, nullptr, nullptr,
+         [](const W& w, const QAction&) { return activeControl(&w)->WrapWholeWords(); }},
+        {"mnuOptions", "-"},
+        {"mnuOptions", "mnuOptionsDragDrop", "&Drag && Drop Blocks", 0, click(&W::mnuOptionsDragDrop_Click),
+         Checkable | Checked, &W::mnuOptionsDragDrop, nullptr, nullptr,
+         [](const W& w, const QAction&) { return activeControl(&w)->SelDragDropEnable(); }},
+
+        // The simulator's commands.
+        {"", "mnuRun", "&Run", 0, {}, Submenu | LockedByTutorial, nullptr, &W::mnuRun},
+        {"mnuRun", "mnuRunReset", "R&eset", Ctrl | Qt::Key_F7, run(RunCommand::Reset)},
+        {"mnuRun", "mnuRunSetNext", "&Set Next instruction", Ctrl | Qt::Key_F9, run(RunCommand::SetNext)},
+        {"mnuRun", "mnuRunStep", "Step highlighted line", Qt::Key_F8, run(RunCommand::Step)},
+        {"mnuRun", "mnuRunSub", "Step S&ubroutine", Shift | Qt::Key_F8, run(RunCommand::StepSubroutine)},
+        {"mnuRun", "mnuRunGo", "&Go (from highlight)", Qt::Key_F5, run(RunCommand::Go)},
+        {"mnuRun", "mnuRunRestart", "&Restart (from the top)", Shift | Qt::Key_F5, run(RunCommand::Restart)},
+        {"mnuRun", "mnuRunBreak", "&Breakpoint", Qt::Key_F9, run(RunCommand::Break), 0, &W::mnuRunBreak},
+        {"mnuRun", "mnu", "&Permanent memory", 0, {}, Submenu},
+        {"mnu", "mnuPermOK", "&OK", 0, permanent(0), Checkable | Checked, &W::mnuPermOK},
+        {"mnu", "mnuPermOld", "O&ld", 0, permanent(1), Checkable, &W::mnuPermOld},
+        {"mnu", "mnuPermBad", "&No data", 0, permanent(2), Checkable, &W::mnuPermBad},
+
+        {"", "mnuWindow", "&Window", 0, {}, Submenu | LockedByTutorial, nullptr, &W::mnuWindow},
+        {"mnuWindow", "mnuWCascade", "Cascade", 0, arrange(Cascade)},
+        {"mnuWindow", "mnuWindowTileHorizontal", "Tile Horizontal", 0, arrange(TileHorizontal)},
+        {"mnuWindow", "mnuWindowTileVertical", "Tile Vertical", 0, arrange(TileVertical)},
+        {"mnuWindow", "-"},
+        {"mnuWindow", "ColourPicker", "Colour Picker", 0, click(&W::ColourPicker_Click), 0, &W::ColourPicker},
+        {"mnuWindow", "-"},
+        {"mnuWindow", "mnuWAnalog", "&Analog", Ctrl | Qt::Key_A, toggle(QStringLiteral("frmAnalog"), AnalogRememberVisibility)},
+        {"mnuWindow", "mnuWDataMem", "&Data Memory", Ctrl | Qt::Key_D,
+         toggle(QStringLiteral("frmDataMem"), DataMemRememberVisibility)},
+        {"mnuWindow", "mnuWFP", "&Floating Point", Ctrl | Qt::Key_P, toggle(QStringLiteral("frmFPoint"), FPointRememberVisibility)},
+        {"mnuWindow", "mnuWIOsim", "&Input/Output", Ctrl | Qt::Key_I, toggle(IOWindowName, IoRememberVisibility)},
+        {"mnuWindow", "mnuWModule", "&Module", Ctrl | Qt::Key_M, toggle(CommsWindowName, NoRememberRequest)},
+        {"mnuWindow", "mnuWLCD", "&RAZED", Ctrl | Qt::Key_L, toggle(QStringLiteral("frmLCD"), LcdRememberVisibility)},
+        {"mnuWindow", "mnuWRegisters", "&Registers", Ctrl | Qt::Key_R, toggle(RegisterWindowName, RegisterRememberVisibility)},
+        {"mnuWindow", "mnUWindowTimers", "&Timers", Ctrl | Qt::Key_T, toggle(QStringLiteral("frmTimers"), TimersRememberVisibility)},
+        {"mnuWindow", "MnuWUV", "&UV", Ctrl | Qt::Key_U,
+         [](W& w, QAction&) {
+             // Pending window events run first.
+             DoEvents();
+             w.ToggleWindow(QStringLiteral("frmUV"), UVRememberVisibility);
+         }},
+        {"mnuWindow", "mnuWQC", "OB&QC", Ctrl | Qt::Key_Q, toggle(QStringLiteral("frmOBQC"), NoRememberRequest)},
+        {"mnuWindow", "mnuWNVEM", "&NVEM", 0, toggle(NvemWindowName, NvemRememberVisibility)},
+        {"mnuWindow", "mnuWSerial", "&Serial", 0, toggle(QStringLiteral("frmSIO"), NoRememberRequest)},
+        // The serial-device panel toggles itself: it warns, when it shows, that the feature is
+        // discontinued.
+        {"mnuWindow", "mnuWTSP", "TS&P", 0,
+         [](W& w, QAction&) {
+             if (auto* panel = dynamic_cast<WindowMenuToggle*>(Windows().Find(QStringLiteral("frmTSP"))))
+                 panel->ToggleShown();
+             else
+                 w.ToggleWindow(QStringLiteral("frmTSP"), TspRememberRequest);
+         }},
+        // The instruction keypad has no menu entry of its own elsewhere: it is toggled here.
+        {"mnuWindow", "mnuWCommandPad", "&CommandPad", 0,
+         toggle(QStringLiteral("frmCommandPad"), CommandPadRememberVisibility)},
+        {"mnuWindow", "mnuNexlo", "Nexlo", 0, toggle(QStringLiteral("frmNexlo"), NoRememberRequest)},
+        {"mnuWindow", "-"},
+        {"mnuWindow", "mnuBackDrop", "Anti-static mat", Ctrl | Qt::Key_B, call([] { ToggleBackground(); })},
+
+        {"", "mnuConnect", "&Connect", 0, {}, Submenu, nullptr, &W::mnuConnect},
+        {"mnuConnect", "mnuPort", "COM &Port", 0, modal(SetPortWindowName)},
+        // Shows the communications window, never hides it.
+        {"mnuConnect", "mnuModule", "&Module window", 0, call([] {
+             if (PlaceableWindow* comms = FindPlacement(QStringLiteral("frmComms")))
+                 comms->SetVisible(true);
+         })},
+
+        {"", "mnuHelp", "&Help", 0, {}, Submenu, nullptr, &W::mnuHelp},
+        {"mnuHelp", "mnuHelpContents", "Classic help file", Qt::Key_F1, call([] { HelpShowTopic(HelpClassicContents); })},
+        {"mnuHelp", "mnuHelpDialectList", "Dialect listing", 0,
+         [](W& w, QAction&) { ShellOpen(DialectListFolder() + QStringLiteral("instlist.html"), &w); }},
+        {"mnuHelp", "hlpKeyWordHelp", "KeyWord help (online)", Ctrl | Qt::Key_F1, click(&W::hlpKeyWordHelp_Click), 0,
+         &W::hlpKeyWordHelp},
+        {"mnuHelp", "mnuHSearch", "&Instruction lookup", Shift | Qt::Key_F1, click(&W::mnuHSearch_Click), Hidden,
+         &W::mnuHSearch},
+        {"mnuHelp", "mnuHInstructions", "&Instructions", 0, call([] { ShowInstructionsHelp(); }), Hidden},
+        {"mnuHelp", "mnuExamples", "Examples", 0, call([] { OpenWithDialog(ProgramFile(QStringLiteral("examples"))); }),
+         Hidden},
+        {"mnuHelp", "mnuHelpWhatsNew", "&What's New (online)", 0, makerPage(QStringLiteral("/morva32_dl.htm"))},
+        // Filled from the tutorial index when the window loads.
+        {"mnuHelp", "mnuH_MiniTute", "&Mini tutorials", 0, {}, Submenu | LockedByTutorial, nullptr, &W::mnuH_MiniTute},
+        {"mnuHelp", "mnuHQuickLane", "&Quick-lane Tutorial", 0, call([] { HelpShowTopic(HelpQuickLaneTutorial); })},
+        {"mnuHelp", "mnuHelpTutorial", "&Classic Tutorial", 0, call([] { ShowTutorialHelp(); })},
+        {"mnuHelp", "-"},
+        {"mnuHelp", "mnuH_Online", "Other &online resources", 0, {}, Submenu},
+        {"mnuH_Online", "mnuHContactUs", "Contact us", 0, makerPage(QStringLiteral("/contact_form.htm"))},
+        {"mnuH_Online", "mnuHMVH", "Morva &Knowledge Base", 0, {}, Submenu},
+        {"mnuHMVH", "mnuMVH_Controllers", "Controller documentation", 0, makerPage(QStringLiteral("/mvh/2740.htm"))},
+        {"mnuHMVH", "mnuMVH_Tutes", "Tutorials", 0, makerPage(QStringLiteral("/mvh/1975.htm"))},
+        {"mnuHMVH", "mnuMVH_ProgRef", "Programming reference", 0, makerPage(QStringLiteral("/mvh/617.htm"))},
+        {"mnuHelp", "mnuProducts", "Products", 0, call([] { HelpShowTopic(HelpProducts); }), Hidden},
+        {"mnuHelp", "-"},
+        {"mnuHelp", "mnuHelpAbout", "&About", 0, [](W& w, QAction&) { Dialogs().About(w.mainWindow()); }},
+        // Shown by the secret-features switch.
+        {"mnuHelp", "mnuHSecrets", "Secret features", 0, call([] { ShowSecrets(); }), Hidden, &W::mnuHSecrets},
+    };
+    return rows;
 }
 
-QAction* frmNotePad::addItem(QMenu* menu, const QString& name, const QString& caption, int key,
-                             void (frmNotePad::*handler)())
+void frmNotePad::BuildMenus()
 {
-    return addItem(menu, name, caption, key, [this, handler] { (this->*handler)(); });
+    QHash<QString, QWidget*> menus{{QString(), menuBar}};
+    for (const MenuRow& row : MenuTable()) {
+        QWidget* parent = menus.value(QLatin1String(row.menu));
+        const QString name = QLatin1String(row.name);
+        const QString caption = QLatin1String(row.caption);
+        if (row.flags & Submenu) {
+            auto* menu = new QMenu(caption, parent);
+            menu->setObjectName(name);
+            if (auto* bar = qobject_cast<QMenuBar*>(parent))
+                bar->addMenu(menu);
+            else
+                static_cast<QMenu*>(parent)->addMenu(menu);
+            if (row.flags & Hidden)
+                menu->menuAction()->setVisible(false);
+            if (row.submenu)
+                this->*row.submenu = menu;
+            menus.insert(name, menu);
+            menus_.append({menu, &row});
+            continue;
+        }
+        auto* menu = static_cast<QMenu*>(parent);
+        if (name == QLatin1String("-")) {
+            menu->addSeparator();
+            continue;
+        }
+        auto* item = new QAction(caption, menu);
+        item->setObjectName(name);
+        if (row.key) {
+            item->setShortcut(QKeySequence(row.key));
+            // The key belongs to this window: it acts while the focus is inside it.
+            item->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            addAction(item);
+        }
+        menu->addAction(item);
+        item->setCheckable(row.flags & Checkable);
+        item->setChecked(row.flags & Checked);
+        if (row.flags & Hidden)
+            item->setVisible(false);
+        if (row.item)
+            this->*row.item = item;
+        if (row.flags & RecentFile)
+            mnuRecentFile.append(item);
+        if (row.command)
+            menuCommands_.insert(name, [this, item, command = row.command] { command(*this, *item); });
+        else
+            menuCommands_.insert(name, [name] { StandInMenuClicks().append(name); });
+        connect(item, &QAction::triggered, this, [this, item, name] {
+            if (itemReachable(item))
+                RunMenuCommand(name);
+        });
+        items_.append({item, &row});
+    }
+    connect(mnuOptions, &QMenu::aboutToShow, this, &frmNotePad::mnuOptions_Open);
 }
 
 bool frmNotePad::RunMenuCommand(const QString& item)
@@ -136,254 +407,12 @@ bool frmNotePad::RunMenuCommand(const QString& item)
     return true;
 }
 
-void frmNotePad::BuildMenus()
+void frmNotePad::setMenusEnabled(unsigned lock, bool enabled)
 {
-    // File
-    mnuFile = addMenu(menuBar, QStringLiteral("mnuFile"), QStringLiteral("&File"));
-    mnuFNew = addItem(mnuFile, QStringLiteral("mnuFNew"), QStringLiteral("&New"), Ctrl | Qt::Key_N,
-                      [] { NewUntitledDocument(); });
-    mnuFOpen = addItem(mnuFile, QStringLiteral("mnuFOpen"), QStringLiteral("&Open..."), Ctrl | Qt::Key_O, [this] {
-        OpenWithDialog(QString());
-        UpdateTranslateMenus();
-    });
-    mnuFClose = addItem(mnuFile, QStringLiteral("mnuFClose"), QStringLiteral("&Close"), 0, [this] { Kill(); });
-    mnuFSave = addItem(mnuFile, QStringLiteral("mnuFSave"), QStringLiteral("&Save"), Ctrl | Qt::Key_S,
-                       &frmNotePad::mnuFSave_Click);
-    mnuFSaveAs = addItem(mnuFile, QStringLiteral("mnuFSaveAs"), QStringLiteral("Save &As..."), 0,
-                         &frmNotePad::mnuFSaveAs_Click);
-    mnuFSaveObject = addItem(mnuFile, QStringLiteral("mnuFSaveObject"), QStringLiteral("Save Ob&ject File"), 0,
-                             &frmNotePad::mnuFSaveObject_Click);
-    mnuFSaveObject->setVisible(false);
-    mnuFile->addSeparator();
-    addItem(mnuFile, QStringLiteral("mnuFOpenTemplate"), QStringLiteral("Edit template ..."), 0, [] { EditTemplate(); });
-    addItem(mnuFile, QStringLiteral("mnuFBuild"), QStringLiteral("Build"), 0, [] { ShowBuildExplanation(); });
-    mnuFile->addSeparator();
-    mnuFilePrint = addItem(mnuFile, QStringLiteral("mnuFilePrint"), QStringLiteral("&Print..."), 0,
-                           [this] { PrintDocument(this); });
-    // The page set-up dialog is opened by nothing: the item is never shown.
-    mnuFilePageSetup = addItem(mnuFile, QStringLiteral("mnuFilePageSetup"), QStringLiteral("Page Se&tup..."));
-    mnuFilePageSetup->setVisible(false);
-    mnuFilePrintSetup = addItem(mnuFile, QStringLiteral("mnuFilePrintSetup"), QStringLiteral("P&rint Setup..."), 0,
-                                [] { ShowPrintSetup(); });
-    mnuFile->addSeparator();
-    mnuFConfigure = addMenu(mnuFile, QStringLiteral("mnuFConfigure"), QStringLiteral("Conf&igure"));
-    addItem(mnuFConfigure, QStringLiteral("mnuFCBoardType"), QStringLiteral("&Board Type"), 0, [] {
-        if (!ShowModalWindow(BoardTypeWindowName))
-            StandInMenuClicks().append(QStringLiteral("mnuFCBoardType"));
-    });
-    addItem(mnuFConfigure, QStringLiteral("mnuHCDialect"), QStringLiteral("&Dialect"), 0,
-            &frmNotePad::mnuHCDialect_Click);
-    mnuFConfigure->addSeparator();
-    addItem(mnuFConfigure, QStringLiteral("mnuFCCommPort"), QStringLiteral("&Comm Port"), 0, [] {
-        if (!ShowModalWindow(SetPortWindowName))
-            StandInMenuClicks().append(QStringLiteral("mnuFCCommPort"));
-    });
-    mnuAutoback = addItem(mnuFConfigure, QStringLiteral("mnuAutoback"), QStringLiteral("&AutoBack"), 0,
-                          &frmNotePad::mnuAutoback_Click);
-    mnuFConfigure->addSeparator();
-    mnuFont = addItem(mnuFConfigure, QStringLiteral("mnuFont"), QStringLiteral("&Font"), 0, &frmNotePad::mnuFont_Click);
-    mnuFile->addSeparator();
-    mnuFTranslate = addItem(mnuFile, QStringLiteral("mnuFTranslate"), QStringLiteral("Translate for &Module"),
-                            Shift | Qt::Key_F12, [this] { Translate(1); });
-    mnuFDownLoad = addItem(mnuFile, QStringLiteral("mnuFDownLoad"), QStringLiteral("&DownLoad to module"), Qt::Key_F12,
-                           &frmNotePad::mnuFDownLoad_Click);
-    mnuFtxltDownload = addItem(mnuFile, QStringLiteral("mnuFtxltDownload"), QStringLiteral("Translate && &GO!"),
-                               Ctrl | Qt::Key_F12, &frmNotePad::TranslateAndGo);
-    mnuFRebuild = addItem(mnuFile, QStringLiteral("mnuFRebuild"), QStringLiteral("Rebuild"), Ctrl | Shift | Qt::Key_F12,
-                          [] { Rebuild(); });
-    mnuFReloadAndGo = addItem(mnuFile, QStringLiteral("mnuFReloadAndGo"), QStringLiteral("Reload and Go"),
-                              Ctrl | Shift | Qt::Key_F11, [this] { ReloadAndGo(document_->FilePath()); });
-    addItem(mnuFile, QStringLiteral("mnuFPreprocess"), QStringLiteral("Pre-process"), 0, &frmNotePad::mnuFPreprocess_Click);
-    mnuFile->addSeparator();
-    mnuFExit = addItem(mnuFile, QStringLiteral("mnuFExit"), QStringLiteral("E&xit"), 0, [this] {
-        if (QWidget* main = mainWindow())
-            main->close();
-    });
-    const QStringList recent = {QStringLiteral("-"), QStringLiteral("RecentFile1"), QStringLiteral("RecentFile2"),
-                                QStringLiteral("RecentFile3"), QStringLiteral("RecentFile4")};
-    for (int i = 0; i < recent.size(); ++i) {
-        const QString name = QStringLiteral("mnuRecentFile") + QString::number(i);
-        QAction* item = addItem(mnuFile, name, recent.at(i));
-        menuCommands_.insert(name, [item] { OpenSourceFile(item->text(), false); });
-        item->setVisible(false);
-        mnuRecentFile.append(item);
+    for (const auto& [menu, row] : menus_) {
+        if (row->flags & lock)
+            menu->setEnabled(enabled);
     }
-
-    // Edit: the control's own numbered commands, on the active editor window.
-    mnuEdit = addMenu(menuBar, QStringLiteral("mnuEdit"), QStringLiteral("&Edit"));
-    const auto editCommand = [this](const QString& name, const QString& caption, int key, int number) {
-        return addItem(mnuEdit, name, caption, key, [this, number] { activeControl(this)->ExecuteCmd(number); });
-    };
-    editCommand(QStringLiteral("mnuEditUndo"), QStringLiteral("&Undo"), Ctrl | Qt::Key_Z, EditorControl::CmdUndo);
-    editCommand(QStringLiteral("mnuEditRedo"), QStringLiteral("&Redo"), Ctrl | Qt::Key_Y, EditorControl::CmdRedo);
-    mnuEdit->addSeparator();
-    editCommand(QStringLiteral("mnuECut"), QStringLiteral("Cu&t"), Ctrl | Qt::Key_X, EditorControl::CmdCut);
-    editCommand(QStringLiteral("mnuECopy"), QStringLiteral("&Copy"), Ctrl | Qt::Key_C, EditorControl::CmdCopy);
-    editCommand(QStringLiteral("mnuEPaste"), QStringLiteral("&Paste"), Ctrl | Qt::Key_V, EditorControl::CmdPaste);
-    addItem(mnuEdit, QStringLiteral("mnuEditDelete"), QStringLiteral("Delete"), 0, [this] { Text1->DeleteSel(); });
-    mnuEdit->addSeparator();
-    addItem(mnuEdit, QStringLiteral("mnuESelectAll"), QStringLiteral("Select &All"), 0,
-            &frmNotePad::mnuESelectAll_Click);
-    addItem(mnuEdit, QStringLiteral("mnuEditClearAll"), QStringLiteral("C&lear All"), 0, [] { ClearAllText(); });
-    addItem(mnuEdit, QStringLiteral("mnuETime"), QStringLiteral("Time/&Date"), 0, &frmNotePad::mnuETime_Click);
-
-    // Search: the control's search commands, which bring up the find and replace dialogs.
-    mnuSearch = addMenu(menuBar, QStringLiteral("mnuSearch"), QStringLiteral("&Search"));
-    const auto searchItem = [this](const QString& name, const QString& caption, int key, int number) {
-        return addItem(mnuSearch, name, caption, key, [this, number] { Text1->ExecuteCmd(number); });
-    };
-    searchItem(QStringLiteral("mnuSFind"), QStringLiteral("&Find..."), Ctrl | Qt::Key_F, EditorControl::CmdFind);
-    searchItem(QStringLiteral("mnuSearchReplace"), QStringLiteral("&Replace..."), Ctrl | Qt::Key_H,
-               EditorControl::CmdReplace);
-    searchItem(QStringLiteral("mnuSFindNext"), QStringLiteral("Re&peat"), Qt::Key_F3, EditorControl::CmdRepeatFind);
-
-    // Options: hidden, never shown.
-    mnuOptions = addMenu(menuBar, QStringLiteral("mnuOptions"), QStringLiteral("&Options"));
-    mnuOptions->menuAction()->setVisible(false);
-    mnuOToolbar = addItem(mnuOptions, QStringLiteral("mnuOToolbar"), QStringLiteral("&Toolbar"), 0,
-                          &frmNotePad::mnuOToolbar_Click);
-    mnuOToolbar->setCheckable(true);
-    mnuOptions->addSeparator();
-    mnuEditWrap = addItem(mnuOptions, QStringLiteral("mnuEditWrap"), QStringLiteral("&Wrap"), 0, [] { ToggleAutoWrap(); });
-    mnuEditWrap->setCheckable(true);
-    mnuEditWordWrap = addItem(mnuOptions, QStringLiteral("mnuEditWordWrap"), QStringLiteral("Wrap W&hole Words"), 0,
-                              &frmNotePad::mnuEditWordWrap_Click);
-    mnuEditWordWrap->setCheckable(true);
-    mnuEditWordWrap->setChecked(true);
-    mnuOptions->addSeparator();
-    mnuOptionsDragDrop = addItem(mnuOptions, QStringLiteral("mnuOptionsDragDrop"),
-                                 QStringLiteral("&Drag && Drop Blocks"), 0, &frmNotePad::mnuOptionsDragDrop_Click);
-    mnuOptionsDragDrop->setCheckable(true);
-    mnuOptionsDragDrop->setChecked(true);
-    connect(mnuOptions, &QMenu::aboutToShow, this, &frmNotePad::mnuOptions_Open);
-
-    // Run (the simulator's commands)
-    mnuRun = addMenu(menuBar, QStringLiteral("mnuRun"), QStringLiteral("&Run"));
-    const auto runItem = [this](const QString& name, const QString& caption, int key, RunCommand command) {
-        return addItem(mnuRun, name, caption, key, [this, name, command] { runCommand(name, command); });
-    };
-    runItem(QStringLiteral("mnuRunReset"), QStringLiteral("R&eset"), Ctrl | Qt::Key_F7, RunCommand::Reset);
-    runItem(QStringLiteral("mnuRunSetNext"), QStringLiteral("&Set Next instruction"), Ctrl | Qt::Key_F9,
-            RunCommand::SetNext);
-    runItem(QStringLiteral("mnuRunStep"), QStringLiteral("Step highlighted line"), Qt::Key_F8, RunCommand::Step);
-    runItem(QStringLiteral("mnuRunSub"), QStringLiteral("Step S&ubroutine"), Shift | Qt::Key_F8,
-            RunCommand::StepSubroutine);
-    runItem(QStringLiteral("mnuRunGo"), QStringLiteral("&Go (from highlight)"), Qt::Key_F5, RunCommand::Go);
-    runItem(QStringLiteral("mnuRunRestart"), QStringLiteral("&Restart (from the top)"), Shift | Qt::Key_F5,
-            RunCommand::Restart);
-    mnuRunBreak = runItem(QStringLiteral("mnuRunBreak"), QStringLiteral("&Breakpoint"), Qt::Key_F9, RunCommand::Break);
-    QMenu* permanent = addMenu(mnuRun, QStringLiteral("mnu"), QStringLiteral("&Permanent memory"));
-    const auto permItem = [this, permanent](const QString& name, const QString& caption, int mode) {
-        QAction* item = addItem(permanent, name, caption, 0, [this, name, mode] { setPermRecallMode(name, mode); });
-        item->setCheckable(true);
-        return item;
-    };
-    mnuPermOK = permItem(QStringLiteral("mnuPermOK"), QStringLiteral("&OK"), 0);
-    mnuPermOld = permItem(QStringLiteral("mnuPermOld"), QStringLiteral("O&ld"), 1);
-    mnuPermBad = permItem(QStringLiteral("mnuPermBad"), QStringLiteral("&No data"), 2);
-    ShowPermRecallMode(0);
-
-    // Window
-    mnuWindow = addMenu(menuBar, QStringLiteral("mnuWindow"), QStringLiteral("&Window"));
-    addItem(mnuWindow, QStringLiteral("mnuWCascade"), QStringLiteral("Cascade"), 0, [this] { ArrangeWindows(Cascade); });
-    addItem(mnuWindow, QStringLiteral("mnuWindowTileHorizontal"), QStringLiteral("Tile Horizontal"), 0,
-            [this] { ArrangeWindows(TileHorizontal); });
-    addItem(mnuWindow, QStringLiteral("mnuWindowTileVertical"), QStringLiteral("Tile Vertical"), 0,
-            [this] { ArrangeWindows(TileVertical); });
-    mnuWindow->addSeparator();
-    ColourPicker = addItem(mnuWindow, QStringLiteral("ColourPicker"), QStringLiteral("Colour Picker"), 0,
-                           &frmNotePad::ColourPicker_Click);
-    mnuWindow->addSeparator();
-    const auto toggle = [this](const QString& name, const QString& caption, int key, const QString& window, int code) {
-        return addItem(mnuWindow, name, caption, key, [this, window, code] { ToggleWindow(window, code); });
-    };
-    toggle(QStringLiteral("mnuWAnalog"), QStringLiteral("&Analog"), Ctrl | Qt::Key_A, QStringLiteral("frmAnalog"), AnalogRememberVisibility);
-    toggle(QStringLiteral("mnuWDataMem"), QStringLiteral("&Data Memory"), Ctrl | Qt::Key_D, QStringLiteral("frmDataMem"), DataMemRememberVisibility);
-    toggle(QStringLiteral("mnuWFP"), QStringLiteral("&Floating Point"), Ctrl | Qt::Key_P, QStringLiteral("frmFPoint"), FPointRememberVisibility);
-    toggle(QStringLiteral("mnuWIOsim"), QStringLiteral("&Input/Output"), Ctrl | Qt::Key_I, IOWindowName, IoRememberVisibility);
-    toggle(QStringLiteral("mnuWModule"), QStringLiteral("&Module"), Ctrl | Qt::Key_M, CommsWindowName, NoRememberRequest);
-    toggle(QStringLiteral("mnuWLCD"), QStringLiteral("&RAZED"), Ctrl | Qt::Key_L, QStringLiteral("frmLCD"), LcdRememberVisibility);
-    toggle(QStringLiteral("mnuWRegisters"), QStringLiteral("&Registers"), Ctrl | Qt::Key_R, RegisterWindowName, RegisterRememberVisibility);
-    toggle(QStringLiteral("mnUWindowTimers"), QStringLiteral("&Timers"), Ctrl | Qt::Key_T, QStringLiteral("frmTimers"), TimersRememberVisibility);
-    addItem(mnuWindow, QStringLiteral("MnuWUV"), QStringLiteral("&UV"), Ctrl | Qt::Key_U, [this] {
-        // Pending window events run first.
-        DoEvents();
-        ToggleWindow(QStringLiteral("frmUV"), UVRememberVisibility);
-    });
-    toggle(QStringLiteral("mnuWQC"), QStringLiteral("OB&QC"), Ctrl | Qt::Key_Q, QStringLiteral("frmOBQC"), NoRememberRequest);
-    toggle(QStringLiteral("mnuWNVEM"), QStringLiteral("&NVEM"), 0, NvemWindowName, NvemRememberVisibility);
-    toggle(QStringLiteral("mnuWSerial"), QStringLiteral("&Serial"), 0, QStringLiteral("frmSIO"), NoRememberRequest);
-    // The serial-device panel toggles itself: it warns, when it shows, that the feature is
-    // discontinued.
-    addItem(mnuWindow, QStringLiteral("mnuWTSP"), QStringLiteral("TS&P"), 0, [this] {
-        if (auto* panel = dynamic_cast<WindowMenuToggle*>(Windows().Find(QStringLiteral("frmTSP"))))
-            panel->ToggleShown();
-        else
-            ToggleWindow(QStringLiteral("frmTSP"), TspRememberRequest);
-    });
-    // The instruction keypad has no menu entry of its own elsewhere: it is toggled here.
-    toggle(QStringLiteral("mnuWCommandPad"), QStringLiteral("&CommandPad"), 0, QStringLiteral("frmCommandPad"),
-           CommandPadRememberVisibility);
-    toggle(QStringLiteral("mnuNexlo"), QStringLiteral("Nexlo"), 0, QStringLiteral("frmNexlo"), NoRememberRequest);
-    mnuWindow->addSeparator();
-    addItem(mnuWindow, QStringLiteral("mnuBackDrop"), QStringLiteral("Anti-static mat"), Ctrl | Qt::Key_B,
-            [] { ToggleBackground(); });
-
-    // Connect
-    mnuConnect = addMenu(menuBar, QStringLiteral("mnuConnect"), QStringLiteral("&Connect"));
-    addItem(mnuConnect, QStringLiteral("mnuPort"), QStringLiteral("COM &Port"), 0, [] {
-        if (!ShowModalWindow(SetPortWindowName))
-            StandInMenuClicks().append(QStringLiteral("mnuPort"));
-    });
-    addItem(mnuConnect, QStringLiteral("mnuModule"), QStringLiteral("&Module window"), 0, [] {
-        if (PlaceableWindow* comms = FindPlacement(QStringLiteral("frmComms")))
-            comms->SetVisible(true);
-    });
-
-    // Help
-    mnuHelp = addMenu(menuBar, QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
-    addItem(mnuHelp, QStringLiteral("mnuHelpContents"), QStringLiteral("Classic help file"), Qt::Key_F1,
-            [] { HelpShowTopic(HelpClassicContents); });
-    addItem(mnuHelp, QStringLiteral("mnuHelpDialectList"), QStringLiteral("Dialect listing"), 0,
-            [this] { ShellOpen(DialectListFolder() + QStringLiteral("instlist.html"), this); });
-    hlpKeyWordHelp = addItem(mnuHelp, QStringLiteral("hlpKeyWordHelp"), QStringLiteral("KeyWord help (online)"),
-                             Ctrl | Qt::Key_F1, &frmNotePad::hlpKeyWordHelp_Click);
-    mnuHSearch = addItem(mnuHelp, QStringLiteral("mnuHSearch"), QStringLiteral("&Instruction lookup"),
-                         Shift | Qt::Key_F1, &frmNotePad::mnuHSearch_Click);
-    mnuHSearch->setVisible(false);
-    addItem(mnuHelp, QStringLiteral("mnuHInstructions"), QStringLiteral("&Instructions"), 0,
-            [] { ShowInstructionsHelp(); })
-        ->setVisible(false);
-    addItem(mnuHelp, QStringLiteral("mnuExamples"), QStringLiteral("Examples"), 0,
-            [] { OpenWithDialog(ProgramFile(QStringLiteral("examples"))); })
-        ->setVisible(false);
-    addItem(mnuHelp, QStringLiteral("mnuHelpWhatsNew"), QStringLiteral("&What's New (online)"), 0,
-            [this] { openMakerPage(QStringLiteral("/morva32_dl.htm"), this); });
-    mnuH_MiniTute = addMenu(mnuHelp, QStringLiteral("mnuH_MiniTute"), QStringLiteral("&Mini tutorials"));
-    addItem(mnuHelp, QStringLiteral("mnuHQuickLane"), QStringLiteral("&Quick-lane Tutorial"), 0,
-            [] { HelpShowTopic(HelpQuickLaneTutorial); });
-    addItem(mnuHelp, QStringLiteral("mnuHelpTutorial"), QStringLiteral("&Classic Tutorial"), 0,
-            [] { ShowTutorialHelp(); });
-    mnuHelp->addSeparator();
-    QMenu* online = addMenu(mnuHelp, QStringLiteral("mnuH_Online"), QStringLiteral("Other &online resources"));
-    const auto page = [this](QMenu* m, const QString& name, const QString& caption, const QString& path) {
-        addItem(m, name, caption, 0, [this, path] { openMakerPage(path, this); });
-    };
-    page(online, QStringLiteral("mnuHContactUs"), QStringLiteral("Contact us"), QStringLiteral("/contact_form.htm"));
-    QMenu* knowledgeBase = addMenu(online, QStringLiteral("mnuHMVH"), QStringLiteral("Morva &Knowledge Base"));
-    page(knowledgeBase, QStringLiteral("mnuMVH_Controllers"), QStringLiteral("Controller documentation"),
-         QStringLiteral("/mvh/2740.htm"));
-    page(knowledgeBase, QStringLiteral("mnuMVH_Tutes"), QStringLiteral("Tutorials"), QStringLiteral("/mvh/1975.htm"));
-    page(knowledgeBase, QStringLiteral("mnuMVH_ProgRef"), QStringLiteral("Programming reference"),
-         QStringLiteral("/mvh/617.htm"));
-    addItem(mnuHelp, QStringLiteral("mnuProducts"), QStringLiteral("Products"), 0, [] { HelpShowTopic(HelpProducts); })
-        ->setVisible(false);
-    mnuHelp->addSeparator();
-    addItem(mnuHelp, QStringLiteral("mnuHelpAbout"), QStringLiteral("&About"), 0,
-            [this] { Dialogs().About(mainWindow()); });
-    mnuHSecrets = addItem(mnuHelp, QStringLiteral("mnuHSecrets"), QStringLiteral("Secret features"), 0,
-                          [] { ShowSecrets(); });
-    mnuHSecrets->setVisible(false);
 }
 
 // The Mini tutorials submenu, from the tutorial index.
@@ -398,24 +427,16 @@ void frmNotePad::SetEditingEnabled(bool enabled)
     // is disabled, the window itself takes the focus, which would otherwise leave the window.
     if (!enabled && Text1->hasFocus())
         setFocus();
-    mnuFile->setEnabled(enabled);
-    mnuEdit->setEnabled(enabled);
-    mnuSearch->setEnabled(enabled);
+    setMenusEnabled(LockedWhileRunning, enabled);
     Text1->setEnabled(enabled);
 }
 
 void frmNotePad::UpdateTranslateMenus()
 {
-    mnuFDownLoad->setEnabled(true);
-    mnuFtxltDownload->setEnabled(State().comms.Connected);
-    mnuFRebuild->setEnabled(!State().editor.LastBuildScript.isEmpty());
-    mnuFReloadAndGo->setEnabled(!document_->IsUntitled());
-}
-
-void frmNotePad::WriteImageFile(const QString& sourcePath)
-{
-    if (document_->WriteImageFile(sourcePath))
-        document_->Fields().ImageUnwritten = false;
+    for (const auto& [item, row] : items_) {
+        if (row->enabledWhen)
+            item->setEnabled(row->enabledWhen(*this));
+    }
 }
 
 LineSource& frmNotePad::Lines()
@@ -541,14 +562,10 @@ void frmNotePad::mnuOptionsDragDrop_Click()
 
 void frmNotePad::mnuOptions_Open()
 {
-    if (QWidget* main = mainWindow()) {
-        if (auto* toolbar = main->findChild<QWidget*>(QStringLiteral("picToolbar")))
-            mnuOToolbar->setChecked(toolbar->isVisible());
+    for (const auto& [item, row] : items_) {
+        if (row->checkedWhen)
+            item->setChecked(row->checkedWhen(*this, *item));
     }
-    EditorControl* c = activeControl(this);
-    mnuOptionsDragDrop->setChecked(c->SelDragDropEnable());
-    mnuEditWordWrap->setChecked(c->WrapWholeWords());
-    mnuEditWrap->setChecked(c->WrapAutomatically());
 }
 
 void frmNotePad::ToggleWindow(const QString& window, int rememberCode)

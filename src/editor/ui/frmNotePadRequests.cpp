@@ -141,8 +141,7 @@ void frmNotePad::LinkStateChanged(const QString& state)
 
 void frmNotePad::SetEditorMenusEnabled(bool enabled)
 {
-    for (QMenu* menu : {mnuFile, mnuEdit, mnuSearch, mnuRun, mnuWindow, mnuH_MiniTute})
-        menu->setEnabled(enabled);
+    setMenusEnabled(LockedByTutorial, enabled);
 }
 
 void frmNotePad::EndTutorialDocument()
@@ -150,8 +149,8 @@ void frmNotePad::EndTutorialDocument()
     setWindowTitle(QStringLiteral("Untitled"));
     // The document is no longer the tutorial's file: saving asks for a name.
     document_->Fields().Path.clear();
-    for (QMenu* menu : {mnuFile, mnuEdit, mnuSearch, mnuRun, mnuWindow})
-        menu->setEnabled(true);
+    // The menus come back; the Mini tutorials stay locked.
+    setMenusEnabled(LockedByTutorial, true);
     mnuH_MiniTute->setEnabled(false);
     document_->Fields().NoClose = QStringLiteral("F");
     Text1->SetReadOnly(false);

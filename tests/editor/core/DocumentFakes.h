@@ -5,6 +5,7 @@
 #include "editor/core/DocumentText.h"
 #include "editor/core/DocumentWindow.h"
 
+#include <QFile>
 #include <QList>
 #include <QSet>
 #include <QStringList>
@@ -44,6 +45,17 @@ public:
     bool ReadOnly() const override { return readOnly; }
     bool Modified() const override { return modified; }
     void SetModified(bool value) override { modified = value; }
+    // The lines with CR LF between them; `writeError` set: the write fails with it.
+    bool WriteCopy(const QString& path, QString* error) const override
+    {
+        QFile file(path);
+        if (!writeError.isEmpty() || !file.open(QIODevice::WriteOnly)) {
+            if (error)
+                *error = writeError.isEmpty() ? file.errorString() : writeError;
+            return false;
+        }
+        return file.write(lines.join(QStringLiteral("\r\n")).toLatin1()) >= 0;
+    }
 
     QStringList lines;
     int caret = 0;
@@ -52,6 +64,7 @@ public:
     QSet<int> bookmarks;
     bool readOnly = false;
     bool modified = false;
+    QString writeError;
     std::function<void()> onChange;
 };
 
@@ -81,6 +94,17 @@ public:
         calls.append(QStringLiteral("save as chosen"));
         return saveAsAnswer;
     }
+    bool WriteSource(const QString& path) override
+    {
+        calls.append(QStringLiteral("write ") + path);
+        return writes;
+    }
+    QString MainWindowCaption() const override { return mainCaption; }
+    void SetMainWindowCaption(const QString& text) override
+    {
+        mainCaption = text;
+        mainCaptions.append(text);
+    }
     bool OpenElsewhere(const QString& path) const override { return openElsewhere.contains(path); }
     void ShowNotInBoard(bool show) override { calls.append(show ? "banner on" : "banner off"); }
     void ShowBreakCaption(bool running) override { calls.append(running ? "break caption" : "breakpoint caption"); }
@@ -94,6 +118,9 @@ public:
     bool currentReadOnly = false;
     QString saveAsAnswer;
     QStringList openElsewhere;
+    bool writes = true;                         // WriteSource succeeds
+    QString mainCaption = QStringLiteral("EDIT");
+    QStringList mainCaptions;                   // every caption the main window was given
     std::function<void()> onRebuild;
 };
 

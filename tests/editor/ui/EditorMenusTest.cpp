@@ -666,3 +666,42 @@ TEST_F(EditorMenus, OpenAndSaveAsStartInTheUsersFolders)
 
 } // namespace morva::test
 
+
+namespace morva::test {
+
+// The rules of the menus: a run locks File, Edit and Search with the editor (Run, Window and Help
+// stay for Break and the simulator windows); opening Options ticks its items from the main
+// window's toolbar and the active editor control.
+TEST_F(EditorMenus, RunLockAndOptionsCheckMarks)
+{
+    const QStringList lockedByARun = {"mnuFile", "mnuEdit", "mnuSearch"};
+    const QStringList open = {"mnuRun", "mnuWindow", "mnuConnect", "mnuHelp"};
+    for (const bool enabled : {false, true}) {
+        window->SetEditingEnabled(enabled);
+        for (const QString& name : lockedByARun)
+            EXPECT_EQ(window->findChild<QMenu*>(name)->isEnabled(), enabled) << name.toStdString();
+        for (const QString& name : open)
+            EXPECT_TRUE(window->findChild<QMenu*>(name)->isEnabled()) << name.toStdString();
+        EXPECT_EQ(window->Text1->isEnabled(), enabled);
+    }
+
+    ASSERT_TRUE(main->isVisible());
+    auto* toolbar = new QWidget(main.get());
+    toolbar->setObjectName("picToolbar");
+    EditorControl* control = window->Text1;
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        toolbar->setVisible(on);
+        control->SetWrapAutomatically(on);
+        control->SetWrapWholeWords(!on);
+        control->SetSelDragDropEnable(!on);
+        window->mnuOptions_Open();
+        EXPECT_EQ(Item("mnuOToolbar")->isChecked(), on);
+        EXPECT_EQ(Item("mnuEditWrap")->isChecked(), on);
+        EXPECT_EQ(Item("mnuEditWordWrap")->isChecked(), !on);
+        EXPECT_EQ(Item("mnuOptionsDragDrop")->isChecked(), !on);
+    }
+    delete toolbar;
+}
+
+} // namespace morva::test
