@@ -1,0 +1,111 @@
+#pragma once
+// The terminal window made when it is first needed: most runs never show it, and making it (three
+// tabs, the panel's screen fitted to its font) is a good part of start-up. The stand-in is
+// registered as "frmTerminal" from the start and is the session's view until the window exists,
+// so that the settings file, the board link and requests all reach the terminal as before:
+// - the [TERMINAL] section goes to the session at once; the placement lines are kept and given to
+//   the window when it is made, and a run that never makes it writes the section back as it was
+//   read (the session's options with them);
+// - showing the terminal (the SIO button, a request, a visible placement) makes the window first;
+//   hiding it, status texts and received data need no window while there is none.
+#include "shell/core/SettingsFile.h"
+#include "shell/core/WindowPlacement.h"
+#include "shell/core/WindowRegistry.h"
+#include "terminal/core/TerminalSession.h"
+
+#include <QPointer>
+
+namespace morva {
+
+class PanelEmulator;
+class PortLister;
+class SioPath;
+class frmTerminal;
+
+class TerminalWindowOnFirstUse : public CallFormTarget,
+                                 public HasPlacement,
+                                 public TerminalSettingsOwner,
+                                 public TerminalView,
+                                 private PlaceableWindow {
+public:
+    // Loads the session on the link's port (not opened) and registers as "frmTerminal".
+    TerminalWindowOnFirstUse(TerminalSession& session, PanelEmulator& panel, SioPath& sio, const PortLister& ports);
+    // The window goes before the models it shows.
+    ~TerminalWindowOnFirstUse() override;
+    TerminalWindowOnFirstUse(const TerminalWindowOnFirstUse&) = delete;
+    TerminalWindowOnFirstUse& operator=(const TerminalWindowOnFirstUse&) = delete;
+
+    // The window, made now when it was not yet.
+    frmTerminal* Window();
+    // The window when it has been made; null before.
+    frmTerminal* MadeWindow() const;
+
+    // The window's requests: it is made to answer them.
+    int CallForm(int code, CallArgs& args) override;
+    // The window's placement; showing it makes the window.
+    PlaceableWindow* Placement() override { return this; }
+
+    // TerminalSettingsOwner
+    void SetINI(CallArgs& lines) override;
+    void PutIni() override;
+
+    // TerminalView, until the window takes over.
+    void ShowTerminal() override;
+    void HideTerminal() override;
+    void ShowSettingsText(const QString&) override {}
+    void ShowStatusNote(const QString&) override {}
+    void ReceivedChanged() override {}
+
+private:
+    // The placement read for the window not made yet; its size is the one it had when the
+    // section was written, which is written back while it is not made.
+    class KeptPlacement : public PlaceableWindow {
+    public:
+        double Top() const override { return top; }
+        double Left() const override { return left; }
+        double Width() const override { return width; }
+        double Height() const override { return height; }
+        void SetTop(double twips) override { top = twips; }
+        void SetLeft(double twips) override { left = twips; }
+        void SetWidth(double twips) override { width = twips; }
+        void SetHeight(double twips) override { height = twips; }
+        bool Visible() const override { return visible; }
+        void SetVisible(bool shown) override { visible = shown; }
+        int WindowState() const override { return state; }
+        void SetWindowState(int s) override { state = s == vbMaximized || s == vbMinimized ? s : vbNormal; }
+
+        double top = 0;
+        double left = 0;
+        double width = 9600; // an unshown window's size
+        double height = 7200;
+        bool visible = false;
+        int state = vbNormal;
+    };
+
+    // PlaceableWindow: the window's once made, the kept one before.
+    const PlaceableWindow& placement() const;
+    PlaceableWindow& placement();
+    double Top() const override { return placement().Top(); }
+    double Left() const override { return placement().Left(); }
+    double Width() const override { return placement().Width(); }
+    double Height() const override { return placement().Height(); }
+    void SetTop(double twips) override { placement().SetTop(twips); }
+    void SetLeft(double twips) override { placement().SetLeft(twips); }
+    void SetWidth(double twips) override { placement().SetWidth(twips); }
+    void SetHeight(double twips) override { placement().SetHeight(twips); }
+    bool Visible() const override { return placement().Visible(); }
+    void SetVisible(bool visible) override;
+    int WindowState() const override { return placement().WindowState(); }
+    void SetWindowState(int state) override { placement().SetWindowState(state); }
+
+    TerminalSession& session_;
+    PanelEmulator& panel_;
+    SioPath& sio_;
+    const PortLister& ports_;
+    QPointer<frmTerminal> window_;
+    KeptPlacement kept_;
+    // A section was read: the window is put where it says when made.
+    bool placementRead_ = false;
+};
+
+} // namespace morva
