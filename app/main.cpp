@@ -8,7 +8,7 @@
 #include "comms/core/LinkStandIns.h"
 #include "comms/core/LiveMemory.h"
 #include "comms/core/PortChoice.h"
-#include "comms/ui/frmCommMon.h"
+#include "comms/ui/CommsMonitorOnFirstUse.h"
 #include "comms/ui/frmSetPort.h"
 #include "comms/ui/frmComms.h"
 #include "comms/core/ProgramDownload.h"
@@ -176,7 +176,7 @@ int main(int argc, char** argv)
     morva::NvMemory nvMemory(nvem0);
     morva::LcdModel display;
     morva::SimSerialPort serialPort;
-    morva::frmCommMon commsMonitor; // hidden until its switch shows it
+    morva::CommsMonitorOnFirstUse commsMonitor; // made when its switch shows it
     morva::SimulatorCore simulator(morva::SimulatorPorts{.timers = timerBank,
                                                          .pulse = digitalIO,
                                                          .quadratureAdvance = quadrature,

@@ -19,6 +19,8 @@ TerminalWindowOnFirstUse::TerminalWindowOnFirstUse(TerminalSession& session, Pan
     , sio_(sio)
     , ports_(ports)
 {
+    kept_.width = 9600;
+    kept_.height = 7200;
     session_.AttachView(this);
     session_.Load(State().comms.ComPortNumber);
     Windows().Register(TerminalWindowName, this);

@@ -11,6 +11,7 @@
 #include "shell/core/SettingsFile.h"
 #include "shell/core/WindowPlacement.h"
 #include "shell/core/WindowRegistry.h"
+#include "simulator/core/StoredPlacement.h"
 #include "terminal/core/TerminalSession.h"
 
 #include <QPointer>
@@ -57,31 +58,6 @@ public:
     void ReceivedChanged() override {}
 
 private:
-    // The placement read for the window not made yet; its size is the one it had when the
-    // section was written, which is written back while it is not made.
-    class KeptPlacement : public PlaceableWindow {
-    public:
-        double Top() const override { return top; }
-        double Left() const override { return left; }
-        double Width() const override { return width; }
-        double Height() const override { return height; }
-        void SetTop(double twips) override { top = twips; }
-        void SetLeft(double twips) override { left = twips; }
-        void SetWidth(double twips) override { width = twips; }
-        void SetHeight(double twips) override { height = twips; }
-        bool Visible() const override { return visible; }
-        void SetVisible(bool shown) override { visible = shown; }
-        int WindowState() const override { return state; }
-        void SetWindowState(int s) override { state = s == vbMaximized || s == vbMinimized ? s : vbNormal; }
-
-        double top = 0;
-        double left = 0;
-        double width = 9600; // an unshown window's size
-        double height = 7200;
-        bool visible = false;
-        int state = vbNormal;
-    };
-
     // PlaceableWindow: the window's once made, the kept one before.
     const PlaceableWindow& placement() const;
     PlaceableWindow& placement();
@@ -103,7 +79,10 @@ private:
     SioPath& sio_;
     const PortLister& ports_;
     QPointer<frmTerminal> window_;
-    KeptPlacement kept_;
+    // The placement read for the window not made yet; its size is the one it had when the
+    // section was written, and is written back while the window is not made. Before any
+    // section, the size of a window never shown.
+    StoredPlacement kept_;
     // A section was read: the window is put where it says when made.
     bool placementRead_ = false;
 };
