@@ -8,7 +8,7 @@
 #include "comms/core/LinkStandIns.h"
 #include "comms/core/LiveMemory.h"
 #include "comms/core/PortChoice.h"
-#include "comms/ui/frmCommMon.h"
+#include "comms/ui/CommsMonitorOnFirstUse.h"
 #include "comms/ui/frmSetPort.h"
 #include "comms/ui/frmComms.h"
 #include "comms/core/ProgramDownload.h"
@@ -64,6 +64,7 @@
 #include "simulator/core/StandInPorts.h"
 #include "simulator/ui/frmVP.h"
 #include "terminal/core/PanelEmulator.h"
+#include "terminal/ui/TerminalWindowOnFirstUse.h"
 #include "terminal/ui/frmTerminal.h"
 #include "translator/core/TranslatorSymbols.h"
 #include "translator/ui/frmCompiler.h"
@@ -175,7 +176,7 @@ int main(int argc, char** argv)
     morva::NvMemory nvMemory(nvem0);
     morva::LcdModel display;
     morva::SimSerialPort serialPort;
-    morva::frmCommMon commsMonitor; // hidden until its switch shows it
+    morva::CommsMonitorOnFirstUse commsMonitor; // made when its switch shows it
     morva::SimulatorCore simulator(morva::SimulatorPorts{.timers = timerBank,
                                                          .pulse = digitalIO,
                                                          .quadratureAdvance = quadrature,
@@ -232,9 +233,10 @@ int main(int argc, char** argv)
     // The port dialog, opened by the communications window's port button.
     morva::SystemPortLister portLister;
     morva::SetPortWindow setPort(portLister, boardLink, commsWindow);
-    // The terminal window, closed through the communications window's SIO button.
+    // The terminal window, made when first shown and closed through the communications window's
+    // SIO button.
     morva::CommsSioButton sioButton(commsWindow);
-    QPointer<QWidget> terminalWindow = morva::RegisterTerminalWindow(terminal, panel, sioButton, portLister);
+    morva::TerminalWindowOnFirstUse terminalWindow(terminal, panel, sioButton, portLister);
     morva::SimulatorRunFactory runs(simulator);
     morva::Documents().SetRunFactory(&runs);
 
@@ -282,7 +284,6 @@ int main(int argc, char** argv)
     for (const QPointer<QWidget>& window : simulatorWindows)
         delete window.data();
     delete tspWindows.data();
-    delete terminalWindow.data();
     morva::Documents().SetRunFactory(nullptr);
     morva::UnloadMiniTuteWindow();
     morva::UnloadBuilderWindow();

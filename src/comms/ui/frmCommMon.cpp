@@ -99,7 +99,7 @@ frmCommMon::frmCommMon(QWidget* parent)
     grid->addWidget(Label4, 9, 0, 1, 3);
     grid->addWidget(frame2, 10, 0);
     grid->addWidget(frame1, 10, 1, 1, 2);
-    resize(442, 518); // about 4.6 by 5.4 inches
+    resize(DesignSize);
 
     connect(Command1, &QPushButton::clicked, this, &frmCommMon::Command1_Click);
     connect(Command4, &QPushButton::clicked, this, &frmCommMon::Command4_Click);

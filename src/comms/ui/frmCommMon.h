@@ -31,6 +31,9 @@ class frmCommMon : public QWidget,
                    public HasPlacement {
     Q_OBJECT
 public:
+    // Its size as made, about 4.6 by 5.4 inches.
+    static constexpr QSize DesignSize{442, 518};
+
     // Registered as "frmCommMon" while it exists; hidden until its switch shows it.
     explicit frmCommMon(QWidget* parent = nullptr);
     ~frmCommMon() override;

@@ -124,6 +124,8 @@ PanelSurface& PanelScreen::surface() const
 void PanelScreen::AttachSurface(PanelSurface* surface)
 {
     surface_ = surface;
+    rowHeights_.clear();
+    columnWidths_.clear();
 }
 
 void PanelScreen::SetDefaultColours(PanelColour fore, PanelColour back)
@@ -184,8 +186,25 @@ void PanelScreen::DrawPanelText(const QString& text, int y, int x, PanelColour f
 
 void PanelScreen::measurePanelFont()
 {
-    charHeight_ = surface().MeasureText(RowSample, fontSize_).height;
-    charWidth_ = surface().MeasureText(ColumnSample, fontSize_).width;
+    const int quarters = int(fontSize_ * 4);
+    charHeight_ = rowHeight(quarters);
+    charWidth_ = columnWidth(quarters);
+}
+
+double PanelScreen::rowHeight(int quarters)
+{
+    const auto known = rowHeights_.constFind(quarters);
+    if (known != rowHeights_.cend())
+        return *known;
+    return *rowHeights_.insert(quarters, surface().MeasureText(RowSample, quarters / 4.0).height);
+}
+
+double PanelScreen::columnWidth(int quarters)
+{
+    const auto known = columnWidths_.constFind(quarters);
+    if (known != columnWidths_.cend())
+        return *known;
+    return *columnWidths_.insert(quarters, surface().MeasureText(ColumnSample, quarters / 4.0).width);
 }
 
 void PanelScreen::DoHMIText(const QString& text)
@@ -310,13 +329,13 @@ void PanelScreen::SetPanelWidth(int columns)
     }
     panelRows_ = table_.RowsForWidth(width);
 
+    // The largest size whose rows fit the room; the smallest when none does.
     const int room = traceShown_ ? roomWithTrace_ : room_;
-    for (int quarters = LargestQuarterPoints; quarters >= SmallestQuarterPoints; --quarters) {
-        fontSize_ = quarters / 4.0;
-        measurePanelFont();
-        if (std::floor(charHeight_) * panelRows_ <= room)
-            break;
-    }
+    int quarters = LargestQuarterPoints;
+    while (quarters > SmallestQuarterPoints && std::floor(rowHeight(quarters)) * panelRows_ > room)
+        --quarters;
+    fontSize_ = quarters / 4.0;
+    measurePanelFont();
 
     PanelSurface& s = surface();
     const int outerWidth = RoundToLong(width * charWidth_).value_or(0) + s.BorderWidth();

@@ -8,6 +8,7 @@
 #include "terminal/core/PanelCanvas.h"
 #include "terminal/core/PanelRowTable.h"
 
+#include <QHash>
 #include <QString>
 #include <array>
 #include <utility>
@@ -105,11 +106,20 @@ public:
 
 private:
     void measurePanelFont();
+    // The height of a row and the width of a column at a size in quarter points, measured once
+    // per surface.
+    double rowHeight(int quarters);
+    double columnWidth(int quarters);
     PanelSurface& surface() const;
 
     PanelReplySink& replies_;
     PanelSurface* surface_ = nullptr;
     PanelControlsView* controls_ = nullptr;
+
+    // Row heights and column widths measured on the surface, by size in quarter points: fitting
+    // the font again (a width message, a shape, the trace pane) measures no size twice.
+    QHash<int, double> rowHeights_;
+    QHash<int, double> columnWidths_;
 
     PanelRowTable table_;
     bool useRowTable_ = false;

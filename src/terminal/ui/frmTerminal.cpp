@@ -128,9 +128,10 @@ frmTerminal::frmTerminal(TerminalSession& session, PanelEmulator& panel, SioPath
     new PanelDataEntryFrame(panelTab_, panel_.DataEntry());
     traceControls_ = new PanelTraceControls(*this, *this, panel_);
 
+    // The session is loaded before its window is made, and may have read its settings since.
     session_.AttachView(this);
     session_.AttachPicker(this);
-    session_.Load(State().comms.ComPortNumber);
+    ShowSettingsText(CommSettingsText(session_.Options().baudIndex, session_.Options().charIndex));
     showOptions();
 
     panel_.Screen().AttachControls(this);
@@ -533,6 +534,7 @@ void CommsSioButton::PressSio()
 frmTerminal* RegisterTerminalWindow(TerminalSession& session, PanelEmulator& panel, SioPath& sio,
                                     const PortLister& ports)
 {
+    session.Load(State().comms.ComPortNumber);
     auto* window = new frmTerminal(session, panel, sio, ports);
     RegisterWhileWindowLives(QStringLiteral("frmTerminal"), *window, *window);
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, &QObject::deleteLater);

@@ -164,8 +164,10 @@ private:
     CommsWindowModel& comms_;
 };
 
-// Makes the terminal window, loads it on the link's port and registers it as "frmTerminal" (so
-// the settings file reaches it) until it is destroyed; it is deleted when the program quits.
+// Loads the session on the link's port, makes its window at once and registers the window as
+// "frmTerminal" (so the settings file reaches it) until it is destroyed; the window is deleted
+// when the program quits. The program itself makes the window when it is first shown
+// (TerminalWindowOnFirstUse).
 frmTerminal* RegisterTerminalWindow(TerminalSession& session, PanelEmulator& panel, SioPath& sio,
                                     const PortLister& ports);
 

@@ -20,7 +20,8 @@ public:
 
     PanelTextExtent MeasureText(const QString& text, double points) const override
     {
-        return {10 * points * text.size(), 20 * points};
+        measured.append({text, points});
+        return {10 * scale * points * text.size(), 20 * scale * points};
     }
     void DrawText(const QString& text, int x, int y, double, PanelColour fore) override
     {
@@ -45,6 +46,9 @@ public:
     void ShowNow() override {}
 
     QStringList calls;
+    // Every text measured, with its size; a larger scale makes a bigger font.
+    mutable QList<QPair<QString, double>> measured;
+    double scale = 1;
     int outerWidth = 0;
     int outerHeight = 0;
     QString title = QStringLiteral("Title");
@@ -123,6 +127,32 @@ TEST_F(PanelScreenTest, TheWidthFitsTheFontToTheRoomAndSizesTheScreen)
     screen.SetRoomHeights(100, 100);
     screen.SetPanelWidth(0);
     EXPECT_DOUBLE_EQ(screen.FontSize(), 3);
+}
+
+// Fitting the font again measures no text at a size measured before on the same picture; a
+// picture attached afterwards is measured afresh.
+TEST_F(PanelScreenTest, FittingAgainMeasuresNothingTwiceButANewPictureAfresh)
+{
+    surface.measured.clear();
+    screen.SetTraceShown(true);
+    screen.SetPanelWidth(0);
+    EXPECT_DOUBLE_EQ(screen.FontSize(), 14.5);
+    screen.SetTraceShown(false);
+    screen.SetPanelWidth(0);
+    screen.SetPanelWidth(40);
+    EXPECT_DOUBLE_EQ(screen.FontSize(), 19.5);
+    EXPECT_DOUBLE_EQ(screen.CharHeight(), 390);
+    EXPECT_DOUBLE_EQ(screen.CharWidth(), 195);
+    const QSet<QPair<QString, double>> distinct(surface.measured.cbegin(), surface.measured.cend());
+    EXPECT_EQ(distinct.size(), surface.measured.size());
+
+    FakeSurface doubled;
+    doubled.scale = 2;
+    screen.AttachSurface(&doubled);
+    screen.SetPanelWidth(0);
+    EXPECT_DOUBLE_EQ(screen.FontSize(), 9.75);
+    EXPECT_DOUBLE_EQ(screen.CharHeight(), 390);
+    screen.AttachSurface(&surface);
 }
 
 TEST_F(PanelScreenTest, CursorPositionsAndMoves)

@@ -1,0 +1,148 @@
+#include "comms/ui/CommsMonitorOnFirstUse.h"
+
+#include "comms/ui/frmCommMon.h"
+#include "shell/core/Twips.h"
+
+namespace morva {
+
+namespace {
+
+const QString MonitorName = QStringLiteral("frmCommMon");
+
+} // namespace
+
+CommsMonitorOnFirstUse::CommsMonitorOnFirstUse()
+{
+    // The size of the window made and never shown.
+    unmade_.width = frmCommMon::DesignSize.width() * TwipsPerPixel;
+    unmade_.height = frmCommMon::DesignSize.height() * TwipsPerPixel;
+    Windows().Register(MonitorName, this);
+}
+
+CommsMonitorOnFirstUse::~CommsMonitorOnFirstUse()
+{
+    Windows().Unregister(MonitorName, this);
+    delete window_.data();
+}
+
+void CommsMonitorOnFirstUse::WatchPort(const SerialPortControl* port)
+{
+    port_ = port;
+    if (window_)
+        window_->WatchPort(port);
+}
+
+frmCommMon* CommsMonitorOnFirstUse::Window()
+{
+    if (window_)
+        return window_.data();
+    window_ = new frmCommMon;
+    window_->WatchPort(port_);
+    if (tx_)
+        window_->ShowTx(*tx_);
+    if (rx_)
+        window_->ShowRx(*rx_);
+    if (eeprom_)
+        window_->ShowEeprom(*eeprom_);
+    if (rxSim_)
+        window_->ReplaceRxSim(*rxSim_);
+    tx_.reset();
+    rx_.reset();
+    eeprom_.reset();
+    rxSim_.reset();
+    return window_.data();
+}
+
+frmCommMon* CommsMonitorOnFirstUse::MadeWindow() const
+{
+    return window_.data();
+}
+
+void CommsMonitorOnFirstUse::ShowTx(const QString& line)
+{
+    if (window_)
+        window_->ShowTx(line);
+    else
+        tx_ = line;
+}
+
+void CommsMonitorOnFirstUse::ShowRx(const QString& line)
+{
+    if (window_)
+        window_->ShowRx(line);
+    else
+        rx_ = line;
+}
+
+void CommsMonitorOnFirstUse::ShowEeprom(const QString& text)
+{
+    if (window_)
+        window_->ShowEeprom(text);
+    else
+        eeprom_ = text;
+}
+
+void CommsMonitorOnFirstUse::AppendRxSim(const QString& text)
+{
+    if (window_)
+        window_->AppendRxSim(text);
+    else
+        rxSim_ = rxSim_.value_or(QString()) + text;
+}
+
+void CommsMonitorOnFirstUse::SetRxSimText(const QString& text)
+{
+    if (window_)
+        window_->SetRxSimText(text);
+    else
+        rxSim_ = text;
+}
+
+bool CommsMonitorOnFirstUse::LogTicked() const
+{
+    // The box starts unticked, and only the window can tick it.
+    return window_ && window_->LogTicked();
+}
+
+void CommsMonitorOnFirstUse::SetMonitorVisible(bool visible)
+{
+    if (visible || window_)
+        Window()->SetMonitorVisible(visible);
+}
+
+int CommsMonitorOnFirstUse::CallForm(int code, CallArgs& args)
+{
+    return Window()->CallForm(code, args);
+}
+
+const PlaceableWindow& CommsMonitorOnFirstUse::placement() const
+{
+    if (window_)
+        return *window_->Placement();
+    return unmade_;
+}
+
+PlaceableWindow& CommsMonitorOnFirstUse::placement()
+{
+    return *Window()->Placement();
+}
+
+double CommsMonitorOnFirstUse::Top() const { return placement().Top(); }
+double CommsMonitorOnFirstUse::Left() const { return placement().Left(); }
+double CommsMonitorOnFirstUse::Width() const { return placement().Width(); }
+double CommsMonitorOnFirstUse::Height() const { return placement().Height(); }
+void CommsMonitorOnFirstUse::SetTop(double twips) { placement().SetTop(twips); }
+void CommsMonitorOnFirstUse::SetLeft(double twips) { placement().SetLeft(twips); }
+void CommsMonitorOnFirstUse::SetWidth(double twips) { placement().SetWidth(twips); }
+void CommsMonitorOnFirstUse::SetHeight(double twips) { placement().SetHeight(twips); }
+bool CommsMonitorOnFirstUse::Visible() const { return placement().Visible(); }
+int CommsMonitorOnFirstUse::WindowState() const { return placement().WindowState(); }
+void CommsMonitorOnFirstUse::SetWindowState(int state) { placement().SetWindowState(state); }
+
+void CommsMonitorOnFirstUse::SetVisible(bool visible)
+{
+    if (visible || window_)
+        placement().SetVisible(visible);
+}
+
+} // namespace morva

@@ -1,0 +1,121 @@
+#include "terminal/ui/TerminalWindowOnFirstUse.h"
+
+#include "shell/core/AppState.h"
+#include "shell/core/SettingsLines.h"
+#include "terminal/ui/frmTerminal.h"
+
+namespace morva {
+
+namespace {
+
+const QString TerminalWindowName = QStringLiteral("frmTerminal");
+
+} // namespace
+
+TerminalWindowOnFirstUse::TerminalWindowOnFirstUse(TerminalSession& session, PanelEmulator& panel, SioPath& sio,
+                                                   const PortLister& ports)
+    : session_(session)
+    , panel_(panel)
+    , sio_(sio)
+    , ports_(ports)
+{
+    kept_.width = 9600;
+    kept_.height = 7200;
+    session_.AttachView(this);
+    session_.Load(State().comms.ComPortNumber);
+    Windows().Register(TerminalWindowName, this);
+}
+
+TerminalWindowOnFirstUse::~TerminalWindowOnFirstUse()
+{
+    Windows().Unregister(TerminalWindowName, this);
+    delete window_.data();
+    session_.AttachView(nullptr);
+}
+
+frmTerminal* TerminalWindowOnFirstUse::MadeWindow() const
+{
+    return window_.data();
+}
+
+frmTerminal* TerminalWindowOnFirstUse::Window()
+{
+    if (!window_) {
+        // The window becomes the session's view; it keeps its own size, as a section read into
+        // it would leave it.
+        window_ = new frmTerminal(session_, panel_, sio_, ports_);
+        if (placementRead_) {
+            PlaceableWindow* placed = window_->Placement();
+            placed->SetTop(kept_.top);
+            placed->SetLeft(kept_.left);
+            placed->SetWindowState(kept_.state);
+        }
+    }
+    return window_.data();
+}
+
+int TerminalWindowOnFirstUse::CallForm(int code, CallArgs& args)
+{
+    return Window()->CallForm(code, args);
+}
+
+void TerminalWindowOnFirstUse::SetINI(CallArgs& lines)
+{
+    if (window_) {
+        window_->SetINI(lines);
+        return;
+    }
+    RestoreWindowPosition(kept_);
+    placementRead_ = true;
+    session_.ReadSettings();
+    if (kept_.visible) {
+        kept_.visible = false;
+        SetVisible(true);
+    }
+}
+
+void TerminalWindowOnFirstUse::PutIni()
+{
+    if (window_) {
+        window_->PutIni();
+        return;
+    }
+    kept_.visible = false;
+    SaveWindowPosition(kept_);
+    session_.WriteSettings();
+    EndSettingsSection();
+}
+
+void TerminalWindowOnFirstUse::ShowTerminal()
+{
+    Window()->ShowTerminal();
+}
+
+void TerminalWindowOnFirstUse::HideTerminal()
+{
+    if (window_)
+        window_->HideTerminal();
+}
+
+const PlaceableWindow& TerminalWindowOnFirstUse::placement() const
+{
+    if (window_)
+        return *window_->Placement();
+    return kept_;
+}
+
+PlaceableWindow& TerminalWindowOnFirstUse::placement()
+{
+    if (window_)
+        return *window_->Placement();
+    return kept_;
+}
+
+void TerminalWindowOnFirstUse::SetVisible(bool visible)
+{
+    if (visible)
+        Window();
+    placement().SetVisible(visible);
+}
+
+} // namespace morva

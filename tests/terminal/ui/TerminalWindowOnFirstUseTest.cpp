@@ -1,0 +1,178 @@
+// The terminal window made when it is first needed: a run that never shows it writes its
+// settings section back as it was read, and every way of reaching it makes it with the settings
+// that the file gave.
+#include "PtyPair.h"
+#include "TerminalWindowDoubles.h"
+#include "shell/core/Folders.h"
+#include "shell/core/SettingsFile.h"
+#include "shell/core/TextFiles.h"
+#include "shell/core/WindowRegistry.h"
+#include "support/Doubles.h"
+#include "terminal/core/PanelEmulator.h"
+#include "terminal/ui/TerminalWindowOnFirstUse.h"
+#include "terminal/ui/frmTerminal.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace morva::test {
+namespace {
+
+// A section as a program that showed the window wrote it: a place and size of its own, and
+// options other than the defaults.
+const QStringList TerminalSection = {
+    "[TERMINAL]",
+    "TOP=1500",
+    "LEFT=2250",
+    "HEIGHT=6000",
+    "WIDTH=8130",
+    "VISIBLE=False",
+    "WINDOWSTATE=0",
+    "RXFORMAT=ASCII",
+    "TXMSG0=",
+    "TXMSG1=Hello'0D'0A ; greeting",
+    "TXMSG2=",
+    "TXMSG3=",
+    "TXMSG4=",
+    "TXMSG5=",
+    "TXMSG6=",
+    "TXMSG7=",
+    "TXMSG8=",
+    "TXMSG9=last",
+    "BAUDSELECT=4",
+    "CHARSELECT=2",
+    "LOGASCII=1",
+    "LOGHEX=0",
+    "LOGHMI=0",
+    "LOGSENT=1",
+    "HMILOGFOLDER=logs",
+    "HMITRACEFILE=trace.txt",
+    "ASCIILOGFILE=ascii.log",
+    "HEXLOGFILE=hex.log",
+};
+
+void writeSettings(const QStringList& section)
+{
+    QDir().mkpath(IniFileFolder());
+    QFile file(IniFilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (const QString& line : QStringList{"V7.016"} + section + QStringList{QString()})
+        file.write(line.toLatin1() + "\r\n");
+}
+
+// The lines of a section in the settings file, its header first.
+QStringList sectionInFile(const QString& header)
+{
+    const QStringList lines = ReadTextLines(IniFilePath());
+    const qsizetype start = lines.indexOf(header);
+    if (start < 0)
+        return {};
+    QStringList section;
+    for (qsizetype i = start; i < lines.size() && !lines.at(i).isEmpty(); ++i)
+        section.append(lines.at(i));
+    return section;
+}
+
+class TerminalWindowOnFirstUseTest : public ::testing::Test {
+protected:
+    PanelEmulator panel;
+    TerminalSession session{panel.Reader()};
+    NoSio sio;
+    NoPorts ports;
+    TerminalWindowOnFirstUse terminal{session, panel, sio, ports};
+};
+
+TEST_F(TerminalWindowOnFirstUseTest, ARunThatNeverShowsItWritesItsSectionBackAsItWasRead)
+{
+    ASSERT_EQ(FindTerminalSettingsOwner(), &terminal);
+    writeSettings(TerminalSection);
+    ReadIni();
+    EXPECT_EQ(terminal.MadeWindow(), nullptr);
+    // The settings reach the session at once: its port takes them whether or not the window is made.
+    EXPECT_EQ(session.Options().baudIndex, 4);
+    EXPECT_EQ(session.SettingsText(), QStringLiteral("4800,O,7,1"));
+    // The link closes the terminal as it starts: nothing to hide yet.
+    session.Action(TerminalClose, QString());
+    WriteIni();
+    EXPECT_EQ(terminal.MadeWindow(), nullptr);
+    EXPECT_EQ(sectionInFile("[TERMINAL]"), TerminalSection);
+}
+
+// Without a settings file the section written is the one the window, unshown, would write.
+TEST_F(TerminalWindowOnFirstUseTest, WithoutASettingsFileTheSectionIsTheUnshownWindows)
+{
+    WriteIni();
+    const QStringList lazy = sectionInFile("[TERMINAL]");
+    ASSERT_EQ(terminal.MadeWindow(), nullptr);
+    terminal.Window();
+    WriteIni();
+    EXPECT_EQ(sectionInFile("[TERMINAL]"), lazy);
+}
+
+// Every way to the window makes it, placed and filled in as the file says; from then on the
+// window itself answers the section.
+TEST(TerminalWindowMadeOnFirstUseTest, EachWayToTheWindowMakesItWithTheSettingsRead)
+{
+    const struct {
+        const char* way;
+        std::function<void(TerminalSession&, const QString& port)> reach;
+        bool shown;
+    } ways[] = {
+        {"the SIO button", [](TerminalSession& s, const QString& port) { s.Action(TerminalOpen, port); }, true},
+        {"its placement", [](auto&, auto&) { FindPlacement("frmTerminal")->SetVisible(true); }, true},
+        {"a request", [](auto&, auto&) { Windows().CallForm("frmTerminal", 1); }, false},
+    };
+    writeSettings(TerminalSection);
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        PanelEmulator panel;
+        TerminalSession session{panel.Reader()};
+        NoSio sio;
+        NoPorts ports;
+        TerminalWindowOnFirstUse terminal{session, panel, sio, ports};
+        PtyPair pty;
+        ReadIni();
+        ASSERT_EQ(terminal.MadeWindow(), nullptr);
+        way.reach(session, pty.DevicePath());
+        frmTerminal* window = terminal.MadeWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->isVisible(), way.shown);
+        EXPECT_EQ(window->Placement()->Top(), 1500);
+        EXPECT_EQ(window->Placement()->Left(), 2250);
+        EXPECT_TRUE(window->optRxASCII()->isChecked());
+        EXPECT_TRUE(window->optBaud(4)->isChecked());
+        EXPECT_TRUE(window->optCharacter(2)->isChecked());
+        EXPECT_EQ(window->txtTx(1)->text(), QStringLiteral("Hello'0D'0A ; greeting"));
+        EXPECT_TRUE(window->chkLogASCII()->isChecked());
+        EXPECT_EQ(window->txtASCIILogFileName()->text(), QStringLiteral("ascii.log"));
+        EXPECT_EQ(window->StatusPanel()->text(), QStringLiteral("4800,O,7,1"));
+
+        window->optBaud(6)->click();
+        WriteIni();
+        const QStringList written = sectionInFile("[TERMINAL]");
+        EXPECT_TRUE(written.contains("BAUDSELECT=6"));
+        EXPECT_TRUE(written.contains("VISIBLE=False"));
+        EXPECT_FALSE(window->isVisible());
+        writeSettings(TerminalSection);
+    }
+}
+
+TEST_F(TerminalWindowOnFirstUseTest, ASectionThatShowsTheWindowMakesItAtOnce)
+{
+    QStringList section = TerminalSection;
+    section.replace(section.indexOf("VISIBLE=False"), "VISIBLE=True");
+    writeSettings(section);
+    ReadIni();
+    ASSERT_NE(terminal.MadeWindow(), nullptr);
+    EXPECT_TRUE(terminal.MadeWindow()->isVisible());
+    EXPECT_EQ(terminal.MadeWindow()->txtTx(9)->text(), QStringLiteral("last"));
+}
+
+} // namespace
+} // namespace morva::test
