@@ -1,4 +1,5 @@
 // Morva32: the development environment for the Morva controller boards.
+#include "CorePorts.h"
 #include "boards/core/LinkBoardIdentifier.h"
 #include "boards/ui/frmBoardType.h"
 #include "comms/core/AnalogBoardLink.h"
@@ -172,7 +173,7 @@ int main(int argc, char** argv)
                                                          .symbols = operandSymbols});
     floatVariables.SetTarget(&floatUnit);
     morva::UVRegisters uvRegisters;
-    morva::RegistryNvem0Source nvem0;
+    morva::CurrentDocumentNvem0 nvem0;
     morva::NvMemory nvMemory(nvem0);
     morva::LcdModel display;
     morva::SimSerialPort serialPort;
@@ -213,7 +214,37 @@ int main(int argc, char** argv)
     morva::AnalogBoardLink boardAnalog(analog);
     morva::ModulePanels commsPanels;
     morva::CommsWindowModel commsWindow(commsPanels);
-    morva::BoardIdentityDecoder boardIdentity(commsWindow);
+    // What the models tell each other across the subsystems. The digital I/O counts register C
+    // and reaches the board link through the communications window, as the analog channels do,
+    // which drive digital inputs. Every change of the link state goes to these, in this order.
+    // A board's identification sets up the models; a download shows its progress in the
+    // translator's window.
+    morva::RegisterInput7Counter input7Counter(simulator.Registers());
+    morva::CurrentDocumentSymbols currentDocumentSymbols;
+    digitalIO.Connect({.counter = &input7Counter, .board = &commsWindow, .symbols = &currentDocumentSymbols});
+    analog.Connect({.inputs = &digitalIO, .board = &commsWindow});
+    morva::LinkStateOf<morva::DigitalIO> ioLinkState(digitalIO);
+    morva::LinkStateOf<morva::AnalogChannels> analogLinkState(analog);
+    morva::LinkStateOf<morva::RegisterWindowModel> registerLinkState(simulator.Registers());
+    morva::MainWindowLinkState mainWindowLinkState;
+    morva::LinkStateOf<morva::TimerBank> timersLinkState(timerBank);
+    morva::TranslatorLinkState translatorLinkState;
+    morva::LinkStateOf<morva::DataMemory> dataMemoryLinkState(dataMemory);
+    morva::LinkStateOf<morva::FloatUnit> floatLinkState(floatUnit);
+    morva::LinkStateOf<morva::UVRegisters> uvLinkState(uvRegisters);
+    morva::LinkStateOf<morva::NvMemory> nvemLinkState(nvMemory);
+    morva::CurrentDocumentLinkState documentLinkState;
+    commsWindow.SetLinkStateListeners({&ioLinkState, &analogLinkState, &registerLinkState, &mainWindowLinkState,
+                                       &timersLinkState, &translatorLinkState, &dataMemoryLinkState,
+                                       &floatLinkState, &uvLinkState, &nvemLinkState, &documentLinkState});
+    morva::ModelBoardSetup boardSetup({.dataMemory = dataMemory,
+                                       .registers = simulator.Registers(),
+                                       .timers = timerBank,
+                                       .io = digitalIO,
+                                       .analog = analog,
+                                       .nvem = nvMemory});
+    morva::TranslatorWindowProgressBox downloadProgress;
+    morva::BoardIdentityDecoder boardIdentity(commsWindow, boardSetup);
     // The terminal: its own port, lent by the link through Action; what it receives also goes
     // to the panel emulator, whose replies go out on the same port.
     morva::PanelEmulator panel;
@@ -227,6 +258,7 @@ int main(int argc, char** argv)
                                                 .monitor = &commsMonitor,
                                                 .terminal = &terminal});
     commsWindow.AttachLink(boardLink);
+    boardLink.Download().SetProgressBox(&downloadProgress);
     commsMonitor.WatchPort(&boardLink.Port());
     morva::LiveMemory liveMemory(boardLink, dataMemory);
     boardLink.AttachLiveData(&liveMemory);

@@ -13,6 +13,7 @@
 #include "simulator/core/RunControl.h"
 #include "simulator/core/SimulatorCore.h"
 #include "simulator/core/StandInPorts.h"
+#include "support/RegistryNvem0Source.h"
 #include "support/Doubles.h"
 #include "translator/core/LineLabels.h"
 #include "translator/core/LineTagFields.h"

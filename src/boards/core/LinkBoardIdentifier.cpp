@@ -1,9 +1,6 @@
 #include "boards/core/LinkBoardIdentifier.h"
 
 #include "comms/core/CommsLink.h"
-#include "comms/core/CommsWindowModel.h"
-#include "shell/core/RequestCodes.h"
-#include "shell/core/WindowRegistry.h"
 
 namespace morva {
 
@@ -14,8 +11,7 @@ bool LinkBoardIdentifier::BoardLinked() const
 
 void LinkBoardIdentifier::IdentifyBoard(const QByteArray& record)
 {
-    CallArgs args{QString::fromLatin1(record)};
-    Windows().CallForm(CommsWindowName, CommsIdentifyBoard, args);
+    link_.fsmComms('H' + record);
 }
 
 } // namespace morva

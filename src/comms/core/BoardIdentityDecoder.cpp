@@ -13,7 +13,6 @@
 #include "shell/core/ErrorBox.h"
 #include "shell/core/RequestCodes.h"
 #include "shell/core/Services.h"
-#include "shell/core/WindowRegistry.h"
 
 namespace morva {
 
@@ -23,20 +22,6 @@ namespace {
 int Byte(const QByteArray& record, int n)
 {
     return n <= record.size() ? quint8(record[n - 1]) : 0;
-}
-
-QString Char(int code)
-{
-    return QString(QChar(code));
-}
-
-int Send(const QString& window, int code, std::initializer_list<QString> values)
-{
-    CallArgs args;
-    int i = 1;
-    for (const QString& value : values)
-        args[i++] = value;
-    return Windows().CallForm(window, code, args);
 }
 
 // Without the byte 21 of a newer record, the analog configuration follows from the board ID.
@@ -83,17 +68,17 @@ void BoardIdentityDecoder::DecodeIdentity(CommsLink& link, const QByteArray& rec
     comms.FirmwareMinor = Byte(record, 2);
     link.Window().ShowLinkCaption();
 
-    Send(TranslatorWindowName, TranslatorSetProgramMemorySize, {Char(Byte(record, 3))});
+    setup_.SetProgramMemorySize(Byte(record, 3));
     r.ProgramPages = Byte(record, 3) == 0 ? 256 : Byte(record, 3);
     view_.ShowProgramMemorySize(QStringLiteral("Prog mem:") + QString::number(r.ProgramPages * 256 - ProgramHeaderBytes) +
                                 QStringLiteral(" bytes"));
 
-    Send(DataMemoryWindowName, DataMemSetMemorySize, {Char(Byte(record, DataMemoryByte))});
-    Send(RegisterWindowName, RegisterSetSubStackSize, {Char(Byte(record, 5))});
+    setup_.SetDataMemorySize(Byte(record, DataMemoryByte));
+    setup_.SetSubStackSize(Byte(record, 5));
 
-    r.InputCountText = Char(Byte(record, 6));
-    r.OutputCountText = Char(Byte(record, 7));
-    Send(TimersWindowName, TimersSetTimerGroups, {Char(Byte(record, 8)), Char(Byte(record, 9))});
+    r.InputCountText = QString(QChar(Byte(record, 6)));
+    r.OutputCountText = QString(QChar(Byte(record, 7)));
+    setup_.SetTimerGroups(Byte(record, 8), Byte(record, 9));
 
     comms.BoardTypeCode = Byte(record, 10);
     comms.BoardName = UnknownBoardName;
@@ -111,8 +96,7 @@ void BoardIdentityDecoder::DecodeIdentity(CommsLink& link, const QByteArray& rec
     if (newBoardFlag_ != 0)
         view_.MarkNewBoard();
 
-    Send(IOWindowName, IoSetBoardIO,
-         {r.InputCountText, r.OutputCountText, Char(Byte(record, 11)), Char(Byte(record, 12)), comms.BoardName});
+    setup_.SetBoardIO(Byte(record, 6), Byte(record, 7), Byte(record, 11), Byte(record, 12), comms.BoardName);
 
     link.SwitchSpeedOrIdentify(Byte(record, HighSpeedByte));
 
@@ -122,7 +106,7 @@ void BoardIdentityDecoder::DecodeIdentity(CommsLink& link, const QByteArray& rec
 
     InstructionState& instructions = State().instructions;
     instructions.BoardDialect = record.size() >= DialectByte + 1 ? Byte(record, 17) * 256 + Byte(record, 18) : 0;
-    if (Send(DialectsWindowName, DialectsSetDialect, {u' ' + QString::number(instructions.BoardDialect)}) < 0) {
+    if (!setup_.SetDialect(instructions.BoardDialect)) {
         ErrorBox(UnknownDialectMessage);
         instructions.BoardDialect = 0;
     }
@@ -138,11 +122,10 @@ void BoardIdentityDecoder::DecodeIdentity(CommsLink& link, const QByteArray& rec
     link.Download().Record().VerifyExclusions = VerifyExclusionsFor(r.VerifySkipCode);
 
     const int analog = record.size() >= AnalogByte ? Byte(record, AnalogByte) : DefaultAnalogConfiguration(comms.BoardTypeCode);
-    Send(AnalogWindowName, AnalogSetConfiguration, {Char(analog)});
+    setup_.SetAnalogConfiguration(analog);
 
-    const QString page0 = Char(Byte(record, Nvem0Byte));
-    Send(TranslatorWindowName, TranslatorSetNvemChipSize, {page0});
-    Send(NvemWindowName, NvemSetPage0Size, {page0});
+    setup_.SetNvemChipSize(Byte(record, Nvem0Byte));
+    setup_.SetPage0Size(Byte(record, Nvem0Byte));
 }
 
 void BoardIdentityDecoder::ReportRuntimeError(CommsLink& link, const QByteArray& record)

@@ -1,9 +1,10 @@
 #pragma once
 // DecodeIdentity: applies a board's identification record to the whole program. It sets the
 // translator's program and page-0 sizes, the data-memory, register, timer, I/O, analog and
-// non-volatile memory windows (through their requests, in a fixed order), the dialect, the board
+// non-volatile memory models (through BoardSetup, in a fixed order), the dialect, the board
 // name and firmware version; it asks for 38400 baud when the board and the user allow it, marks
 // the board identified and reports the board's run-time error once per connection.
+#include "comms/core/BoardSetup.h"
 #include "comms/core/LinkServices.h"
 
 #include <QByteArray>
@@ -33,7 +34,8 @@ public:
     static constexpr int MinimumLength = 16;
     static constexpr int DataMemoryByte = 4;
 
-    explicit BoardIdentityDecoder(IdentityView& view) : view_(view) {}
+    // setup: the parts of the program that a record sets up.
+    BoardIdentityDecoder(IdentityView& view, BoardSetup& setup) : view_(view), setup_(setup) {}
 
     void DecodeIdentity(CommsLink& link, const QByteArray& record) override;
 
@@ -44,6 +46,7 @@ private:
     bool RefuseWithoutDataMemory(CommsLink& link, const QByteArray& record);
 
     IdentityView& view_;
+    BoardSetup& setup_;
     int newBoardFlag_ = 0;
 };
 

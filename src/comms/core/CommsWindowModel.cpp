@@ -20,30 +20,6 @@
 
 namespace morva {
 
-namespace {
-
-struct BroadcastTarget {
-    const QString& window;
-    int code;
-};
-
-// The windows told of every change of the link state, in this order; the current editor
-// document follows them.
-const BroadcastTarget BroadcastTargets[] = {
-    {IOWindowName, IoLinkStateChanged},
-    {AnalogWindowName, AnalogLinkStateChanged},
-    {RegisterWindowName, VpLinkStateChanged},
-    {MainWindowName, MdiLinkStateChanged},
-    {TimersWindowName, TimersLinkStateChanged},
-    {TranslatorWindowName, TranslatorLinkStateChanged},
-    {DataMemoryWindowName, DataMemLinkStateChanged},
-    {FPointWindowName, FPointLinkStateChanged},
-    {UVWindowNameForLink, UVLinkStateChanged},
-    {NvemWindowName, NvemLinkStateChanged},
-};
-
-} // namespace
-
 CommsWindowModel::CommsWindowModel(CommsPanels& panels) : panels_(panels)
 {
     stored_.left = 5000;
@@ -105,7 +81,7 @@ int CommsWindowModel::CallForm(int code, CallArgs& args)
         SaveSettings();
         break;
     case CommsRequestSetBoardOutputs:
-        event('O' + data);
+        SetBoardOutputs(data);
         break;
     case CommsRequestDownloadProgram:
         showDownloadResult_ = int(std::nearbyint(double(args.number(2))));
@@ -181,15 +157,8 @@ void CommsWindowModel::BroadcastLinkState(int linkState)
     if (linkState == lastBroadcastState_)
         return;
     lastBroadcastState_ = linkState;
-    const QString text = u' ' + QString::number(linkState);
-    for (const BroadcastTarget& target : BroadcastTargets) {
-        CallArgs args{text};
-        Windows().CallForm(target.window, target.code, args);
-    }
-    if (const int document = State().editor.CurrentDocument; document > 0) {
-        CallArgs args{text};
-        Windows().CallDocument(document, RequestLinkStateChanged, args);
-    }
+    for (LinkStateListener* listener : listeners_)
+        listener->LinkStateChanged(linkState);
 }
 
 void CommsWindowModel::SetRunEnabled(bool enabled)

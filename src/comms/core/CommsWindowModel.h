@@ -1,19 +1,24 @@
 #pragma once
 // The communications window ("Module") without its widgets: the link buttons and caption for
-// each link state, the broadcast of the link state to the other windows, the button actions, the
+// each link state, the broadcast of the link state to the listeners app/ hands over, the board
+// link's entries for the digital outputs and the analog channels, the button actions, the
 // one-time Stop notice, the numbered requests through which other windows drive the link, the
 // settings section [MODULE_COMMS] and the close prompt. It is the link's LinkWindow; frmComms
 // shows it.
 #include "comms/core/BoardIdentityDecoder.h"
 #include "comms/core/LinkServices.h"
+#include "comms/core/LinkStateListener.h"
 #include "comms/core/PortChoice.h"
 #include "instructions/core/NumberDisplay.h"
+#include "peripherals/devices/core/AnalogLinks.h"
+#include "peripherals/io/core/DigitalIOLinks.h"
 #include "shell/core/ModalWindow.h"
 #include "shell/core/RequestCodes.h"
 #include "shell/core/WindowPlacement.h"
 #include "shell/core/WindowRegistry.h"
 #include "simulator/core/StoredPlacement.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -76,6 +81,8 @@ inline const QString NoPortText =
 class CommsWindowModel : public LinkWindow,
                          public IdentityView,
                          public PortButtonView,
+                         public BoardOutputLink,
+                         public AnalogBoardOutputs,
                          public CallFormTarget,
                          public HasPlacement {
 public:
@@ -91,6 +98,8 @@ public:
     // The link this window drives; given once, before the window's load.
     void AttachLink(CommsLink& link) { link_ = &link; }
     void AttachView(CommsView* view);
+    // Who hears of each change of the link state, in this order; given once, at start-up.
+    void SetLinkStateListeners(const QList<LinkStateListener*>& listeners) { listeners_ = listeners; }
     // The window's load: the link's port opened at 9600 baud when it can.
     void Load();
 
@@ -110,6 +119,12 @@ public:
     void CloseWindow() override { SetFullHeight(false); }
     void MakeVisible() override;
     void RedisplayPermanentMemory() override { ShowPermDump(); }
+
+    // The simulated board's outputs and analog channels, sent to a linked board (requests 4, 10
+    // and 9).
+    void SetBoardOutputs(const QByteArray& bits) override { event('O' + bits); }
+    void SetAnalogOutputs(const QString& records) override { event("Ao" + records.toLatin1()); }
+    void SetAnalogModes(const QString& records) override { event("Am" + records.toLatin1()); }
 
     // IdentityView
     void ShowProgramMemorySize(const QString& text) override;
@@ -162,6 +177,7 @@ private:
     CommsPanels& panels_;
     CommsLink* link_ = nullptr;
     CommsView* view_ = nullptr;
+    QList<LinkStateListener*> listeners_;
     StoredPlacement stored_;
     Face face_;
     int lastBroadcastState_ = -1; // matches no state: the first broadcast always goes out

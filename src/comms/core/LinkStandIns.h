@@ -92,11 +92,11 @@ public:
     bool visible = false;
 };
 
-// The terminal as the shell's stand-in window "frmTerminal" (or nothing when another window
-// took that name): its Action is recorded there.
+// Until the terminal: each Action, as what and the port, oldest first.
 class StandInTerminalPort : public TerminalPortUser {
 public:
-    void Action(int what, const QString& port) override;
+    void Action(int what, const QString& port) override { actions.append(QString::number(what) + u' ' + port); }
+    QStringList actions;
 };
 
 } // namespace morva

@@ -10,8 +10,6 @@
 #include "shell/core/RequestCodes.h"
 #include "shell/core/Services.h"
 #include "shell/core/VbNumbers.h"
-#include "shell/core/WindowPlacement.h"
-#include "shell/core/WindowRegistry.h"
 
 namespace morva {
 
@@ -54,33 +52,6 @@ bool SameBytesApartFromExclusions(const QByteArray& blockInFlight, qint32 blockA
 
 } // namespace
 
-// ---- the progress box ----
-
-void TranslatorProgressBox::ShowProgressBox(const QString& caption)
-{
-    CallArgs args(1);
-    args[1] = caption;
-    Windows().CallForm(TranslatorWindowName, TranslatorShowProgressBox, args);
-}
-
-void TranslatorProgressBox::SetProgress(int percent)
-{
-    CallArgs args(1);
-    args[1] = QString(QChar(percent));
-    Windows().CallForm(TranslatorWindowName, TranslatorSetProgress, args);
-}
-
-void TranslatorProgressBox::HideProgressBox()
-{
-    Windows().CallForm(TranslatorWindowName, TranslatorHideProgressBox);
-}
-
-bool TranslatorProgressBox::ProgressBoxVisible() const
-{
-    const PlaceableWindow* box = FindPlacement(TranslatorWindowName);
-    return box && box->Visible();
-}
-
 // ---- the comparison ----
 
 QList<int> VerifyExclusionsFor(int verifySkipCode)
@@ -110,7 +81,7 @@ ProgramDownload::ProgramDownload(CommsLink& link)
 
 void ProgramDownload::SetProgressBox(DownloadProgressBox* box)
 {
-    box_ = box ? box : &translatorBox_;
+    box_ = box ? box : &noBox_;
 }
 
 bool ProgramDownload::Running() const

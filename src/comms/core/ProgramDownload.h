@@ -28,13 +28,13 @@ public:
     virtual bool ProgressBoxVisible() const = 0;
 };
 
-// The translator's window as the progress box, reached through its requests.
-class TranslatorProgressBox : public DownloadProgressBox {
+// No box: nothing is shown, and as the box is never visible a download stops at its first wait.
+class NoProgressBox : public DownloadProgressBox {
 public:
-    void ShowProgressBox(const QString& caption) override;
-    void SetProgress(int percent) override;
-    void HideProgressBox() override;
-    bool ProgressBoxVisible() const override;
+    void ShowProgressBox(const QString&) override {}
+    void SetProgress(int) override {}
+    void HideProgressBox() override {}
+    bool ProgressBoxVisible() const override { return false; }
 };
 
 // Where a download stands.
@@ -78,7 +78,7 @@ public:
 
     explicit ProgramDownload(CommsLink& link);
 
-    // The progress box; the translator's window unless another is given.
+    // The progress box (the translator's window in the program); none when null.
     void SetProgressBox(DownloadProgressBox* box);
 
     // Event "P": taken only while connected, stopped and polling; false when not taken.
@@ -110,8 +110,8 @@ private:
     void BackToPolling();
 
     CommsLink& link_;
-    TranslatorProgressBox translatorBox_;
-    DownloadProgressBox* box_ = &translatorBox_;
+    NoProgressBox noBox_;
+    DownloadProgressBox* box_ = &noBox_;
     DownloadRecord record_;
 };
 

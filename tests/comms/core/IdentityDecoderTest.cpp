@@ -1,5 +1,6 @@
 // The identification decoder, without a board: records handed over as the Board Type dialog
 // does (event "H" while disconnected) and as status answers while connecting.
+#include "RecordingBoardSetup.h"
 #include "comms/core/BoardIdName.h"
 #include "comms/core/BoardIdentityDecoder.h"
 #include "comms/core/CommsLink.h"
@@ -24,18 +25,6 @@ public:
     void InputsFromBoard(const QByteArray&) override {}
 };
 
-// The dialects window: refuses every dialect above 29 other than 100, 101 and 65535.
-class Dialects : public CallFormTarget {
-public:
-    int CallForm(int code, CallArgs& args) override
-    {
-        asked.append(args.at(1));
-        const qint64 d = args.number(1);
-        return code == 4 && (d <= 29 || d == 100 || d == 101 || d == 65535) ? 0 : -1;
-    }
-    QStringList asked;
-};
-
 QByteArray Record(std::initializer_list<std::pair<int, int>> bytes, int length = 22)
 {
     QByteArray record(length, char(0));
@@ -51,7 +40,10 @@ protected:
     StandInBoardAnalog analog;
     StandInCommsPanels panels;
     CommsWindowModel window{panels};
-    BoardIdentityDecoder decoder{window};
+    test::RequestLog log;
+    test::RecordingBoardSetup setup{log};
+    test::RecordingLinkStateListeners listeners{log};
+    BoardIdentityDecoder decoder{window, setup};
     StandInCommsMonitor monitor;
     StandInTerminalPort terminal;
     CommsLink link{LinkParts{&points, &analog, &decoder, &window, &monitor, &terminal}};
@@ -59,27 +51,14 @@ protected:
     void SetUp() override
     {
         window.AttachLink(link);
+        listeners.AttachTo(window);
         link.Load(); // at 9600 baud, with no port chosen
     }
 
     void Identify(const QByteArray& record) { link.fsmComms('H' + record); }
 
-    QStringList Requests() const
-    {
-        QStringList requests;
-        for (const RecordedCall& call : Windows().UnansweredCalls())
-            requests.append(call.window + u' ' + QString::number(call.code));
-        return requests;
-    }
-
-    CallArgs ArgsOf(const QString& window, int code) const
-    {
-        for (const RecordedCall& call : Windows().UnansweredCalls()) {
-            if (call.window == window && call.code == code)
-                return call.args;
-        }
-        return {};
-    }
+    QStringList Requests() const { return log.Requests(); }
+    CallArgs ArgsOf(const QString& window, int code) const { return log.ArgsOf(window, code); }
 };
 
 TEST_F(IdentityDecoderTest, ShortOldBoardRecordWithDefaultsAndRequestOrder)
@@ -112,11 +91,11 @@ TEST_F(IdentityDecoderTest, ShortOldBoardRecordWithDefaultsAndRequestOrder)
 TEST_F(IdentityDecoderTest, AnalogConfigurationByIdWithoutByte21)
 {
     for (const auto& [id, code] : {std::pair{12, 3}, {16, 0}, {9, 2}, {10, 2}, {15, 3}}) {
-        Windows().ClearUnansweredCalls();
+        log.Clear();
         Identify(Record({{10, id}}, 20));
         EXPECT_EQ(ArgsOf("frmAnalog", 8).charCode(1), code) << id;
     }
-    Windows().ClearUnansweredCalls();
+    log.Clear();
     Identify(Record({{10, 12}, {21, 7}}, 21));
     EXPECT_EQ(ArgsOf("frmAnalog", 8).charCode(1), 7);
 }
@@ -142,10 +121,10 @@ TEST_F(IdentityDecoderTest, VerifySkipCodes)
 
 TEST_F(IdentityDecoderTest, DialectAndPermanentMemoryRequest)
 {
-    Dialects dialects;
-    Windows().Register("frmDialects", &dialects);
+    // The dialects this program knows: up to 29, 100, 101 and 65535.
+    setup.knownDialect = [](int d) { return d <= 29 || d == 100 || d == 101 || d == 65535; };
     Identify(Record({{17, 255}, {18, 255}}));
-    EXPECT_EQ(dialects.asked.last(), " 65535");
+    EXPECT_EQ(ArgsOf("frmDialects", 4).at(1), " 65535");
     EXPECT_EQ(State().instructions.BoardDialect, 65535);
     EXPECT_TRUE(monitor.lblTx.startsWith("Tx: C0 C0")) << monitor.lblTx.toStdString();
     monitor.lblTx.clear();
@@ -157,7 +136,6 @@ TEST_F(IdentityDecoderTest, DialectAndPermanentMemoryRequest)
     EXPECT_EQ(State().instructions.BoardDialect, 0);
     ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
     EXPECT_EQ(Doubles().errorBox.shown[0].text, UnknownDialectMessage);
-    Windows().Unregister("frmDialects", &dialects);
 }
 
 TEST_F(IdentityDecoderTest, NewBoardMarksTheCaptionUntilTheNextRefresh)
@@ -219,7 +197,7 @@ TEST_F(IdentityDecoderTest, RecordWithoutDataMemoryIsRefused)
     EXPECT_EQ(Doubles().errorBox.shown.size(), 2);
     EXPECT_EQ(Doubles().errorBox.shown[0].text, NoDataMemoryMessage);
     EXPECT_EQ(State().comms.BoardName, "Before");
-    EXPECT_TRUE(Windows().UnansweredCalls().isEmpty());
+    EXPECT_TRUE(log.calls.isEmpty());
     EXPECT_EQ(link.Record().Identified, 0);
     // From a board: once a connection, which stays connecting.
     link.SetLinkState(LinkConnecting);

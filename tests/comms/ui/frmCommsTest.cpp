@@ -1,6 +1,7 @@
 // The Module window: a click on Connect reaches a simulated board on a pseudo-terminal, the board
 // is identified, and the broadcasts and the board's set-up reach the other windows in order.
 #include "PtyLine.h"
+#include "RecordingBoardSetup.h"
 #include "SimulatedBoard.h"
 #include "comms/core/BoardIdentityDecoder.h"
 #include "comms/core/CommsLink.h"
@@ -55,7 +56,10 @@ protected:
     StandInBoardAnalog analog;
     StandInCommsPanels panels;
     CommsWindowModel model{panels};
-    BoardIdentityDecoder decoder{model};
+    test::RequestLog log;
+    test::RecordingBoardSetup setup{log};
+    test::RecordingLinkStateListeners listeners{log};
+    BoardIdentityDecoder decoder{model, setup};
     StandInCommsMonitor monitor;
     StandInTerminalPort terminal;
     CommsLink link{LinkParts{&points, &analog, &decoder, &model, &monitor, &terminal}};
@@ -73,6 +77,7 @@ protected:
         board.identity[16] = 0;         // dialect 3
         board.identity[17] = 3;
         model.AttachLink(link);
+        listeners.AttachTo(model);
         link.AttachLiveData(&live);
         window = RegisterCommsWindow(model, live);
         window->show();
@@ -113,7 +118,7 @@ protected:
     QStringList Broadcasts(const QString& windowName) const
     {
         QStringList states;
-        for (const RecordedCall& call : Windows().UnansweredCalls()) {
+        for (const RecordedCall& call : log.calls) {
             if (call.window == windowName && call.code == 3)
                 states.append(call.args.at(1));
         }
@@ -141,7 +146,7 @@ TEST_F(frmCommsTest, ConnectClickReachesConnectedAndTheBoardSetsUpTheProgram)
     EXPECT_EQ(Broadcasts("frmMDI"), QStringList({" 3", " 2"}));
     // The board's set-up and its dialect reached their windows; the board is named.
     QStringList order;
-    for (const RecordedCall& call : Windows().UnansweredCalls()) {
+    for (const RecordedCall& call : log.calls) {
         if (call.window == "frmIOsim" && call.code == 8)
             order.append("io");
         if (call.window == "frmMDI" && call.args.at(1) == " 2")

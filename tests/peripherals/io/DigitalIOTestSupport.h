@@ -1,10 +1,10 @@
 #pragma once
-// The digital I/O model with counting timers, and what it sent through the registry: the output
-// images to the board link and the input-7 edges to the register window.
+// The digital I/O model with counting timers, and what it told the parts around it: the output
+// images to the board link, the input-7 edges to the register window's counter and the refreshes
+// of the program's symbols.
 #include "peripherals/io/core/DigitalIO.h"
 #include "shell/core/AppState.h"
 #include "shell/core/RequestCodes.h"
-#include "simulator/core/SimulatorCodes.h"
 
 #include <QByteArray>
 #include <QList>
@@ -18,9 +18,25 @@ public:
     int ticks = 0;
 };
 
+class RecordingIOLinks : public Input7Counter, public BoardOutputLink, public IoSymbolRefresh {
+public:
+    void CountInput7Edge() override { ++input7Edges; }
+    void SetBoardOutputs(const QByteArray& bits) override { pushed.append(bits); }
+    void RefreshSymbols() override { ++symbolRefreshes; }
+    void Clear() { *this = RecordingIOLinks(); }
+
+    int input7Edges = 0;
+    QList<QByteArray> pushed; // oldest first
+    int symbolRefreshes = 0;
+};
+
 class DigitalIOTest : public testing::Test {
 protected:
-    DigitalIOTest() { State().instructions.CurrentDialect = 5; }
+    DigitalIOTest()
+    {
+        State().instructions.CurrentDialect = 5;
+        io.Connect({.counter = &links, .board = &links, .symbols = &links});
+    }
 
     int Request(int code, std::initializer_list<QString> items)
     {
@@ -34,25 +50,12 @@ protected:
         io.CallForm(IoSetBoardIO, args);
     }
     // The output images sent to the board link, oldest first.
-    QList<QByteArray> Pushed() const
-    {
-        QList<QByteArray> images;
-        for (const RecordedCall& call : Windows().UnansweredCalls()) {
-            if (call.window == CommsWindowName && call.code == CommsSetBoardOutputs)
-                images.append(call.args.at(1).toLatin1());
-        }
-        return images;
-    }
-    int Input7Edges() const
-    {
-        int edges = 0;
-        for (const RecordedCall& call : Windows().UnansweredCalls())
-            edges += call.window == SimulatorWindows::Register && call.code == VpCountInput7Edge;
-        return edges;
-    }
+    QList<QByteArray> Pushed() const { return links.pushed; }
+    int Input7Edges() const { return links.input7Edges; }
     bool Output(int i) const { return io.IoState().OutputState[size_t(i)]; }
     KeyLatch Latch(int i) const { return io.IoState().KeyLatches[size_t(i)]; }
 
+    RecordingIOLinks links;
     CountingTimers timers;
     NoAnalogInputLinks analog;
     DigitalIO io{timers, analog};

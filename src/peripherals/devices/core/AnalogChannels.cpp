@@ -262,9 +262,8 @@ void AnalogChannels::updateComparator(int channel)
     if (input == 255)
         return;
     const AnalogChannel& c = channels_[size_t(channel)];
-    CallArgs args(10);
-    args[1] = QString(QChar(input)) + QChar(c.InputValue > c.OutputValue ? 1 : 0);
-    Windows().CallForm(IOWindowName, IoSetInputsFromAnalog, args);
+    if (links_.inputs)
+        links_.inputs->SetInputsFromAnalog(QString(QChar(input)) + QChar(c.InputValue > c.OutputValue ? 1 : 0));
 }
 
 void AnalogChannels::sendOutputToBoard(int channel)
@@ -273,8 +272,14 @@ void AnalogChannels::sendOutputToBoard(int channel)
         return;
     AnalogChannel& c = channels_[size_t(channel)];
     c.OutputValue = std::clamp<qint16>(c.OutputValue, 0, 255);
-    CallArgs args{QString(QChar(channel)) + QChar(0) + QChar(c.OutputValue)};
-    Windows().CallForm(CommsWindowName, LinkSetAnalogOutputs, args);
+    if (links_.board)
+        links_.board->SetAnalogOutputs(QString(QChar(channel)) + QChar(0) + QChar(c.OutputValue));
+}
+
+void AnalogChannels::relinkInputs()
+{
+    if (links_.inputs)
+        links_.inputs->RelinkAnalogInputs();
 }
 
 bool AnalogChannels::dualBoxesEnabled(int channel) const
@@ -297,8 +302,8 @@ void AnalogChannels::sendChannelMode(int channel)
         column.outputColour = BoxColour::Input;
     }
     channelChanged(channel);
-    CallArgs args{QString(QChar(channel)) + QChar(mode)};
-    Windows().CallForm(CommsWindowName, LinkSetAnalogModes, args);
+    if (links_.board)
+        links_.board->SetAnalogModes(QString(QChar(channel)) + QChar(mode));
 }
 
 void AnalogChannels::sendAllChannelModes()
@@ -431,15 +436,13 @@ void AnalogChannels::ApplyAnalogConfiguration()
         inputChannels_.clear();
         outputChannels_.clear();
         inputLinks_.clear();
-        CallArgs args(10);
-        Windows().CallForm(IOWindowName, IoRelinkAnalogInputs, args);
+        relinkInputs();
     } else if (row) {
         channelCount_ = row->channelCount;
         inputChannels_ = row->inputChannels;
         outputChannels_ = row->outputChannels;
         inputLinks_ = row->inputLinks;
-        CallArgs args(10);
-        Windows().CallForm(IOWindowName, IoRelinkAnalogInputs, args);
+        relinkInputs();
         containerShown_ = true;
     } else {
         ErrorBox(UnknownConfigurationMessage());

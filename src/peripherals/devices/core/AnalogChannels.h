@@ -6,6 +6,7 @@
 // which boxes and spinners are enabled, the direction colours of a dual channel) and the settings
 // section [ANALOG]. The window is a view of it.
 #include "peripherals/devices/core/AnalogConfigurations.h"
+#include "peripherals/devices/core/AnalogLinks.h"
 #include "peripherals/devices/core/AnalogRequests.h"
 #include "peripherals/io/core/DigitalIO.h"
 #include "shell/core/WindowRegistry.h"
@@ -68,6 +69,8 @@ public:
 
     // The window that shows the model; null when none does (its place is then kept here).
     void AttachView(AnalogView* view);
+    // The digital inputs the comparators drive and the board link; given once, at start-up.
+    void Connect(const AnalogLinks& links) { links_ = links; }
     // The window's load: link state 0, configuration 999 applied.
     void Load();
 
@@ -143,6 +146,7 @@ private:
     void sendOutputToBoard(int channel);
     void sendChannelMode(int channel);
     void sendAllChannelModes();
+    void relinkInputs();
     void layoutChannels();
     void labelChannels();
     void applyLinkStateToChannels();
@@ -154,6 +158,7 @@ private:
     void chooseDirection(int channel, bool input);
 
     AnalogView* view_ = nullptr;
+    AnalogLinks links_;
     std::array<AnalogChannel, SlotCount> channels_;
     std::array<AnalogColumn, SlotCount> columns_;
     int channelCount_ = 10;

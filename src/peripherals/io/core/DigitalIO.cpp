@@ -345,10 +345,8 @@ void DigitalIO::inputChanged(int i)
     }
     if (i == 7) {
         // The counter input: each rising edge counts register C down once, whatever made it.
-        if (on && !lastInput7_) {
-            CallArgs args(1);
-            Windows().CallForm(SimulatorWindows::Register, VpCountInput7Edge, args);
-        }
+        if (on && !lastInput7_ && links_.counter)
+            links_.counter->CountInput7Edge();
         lastInput7_ = on;
     }
 }
@@ -363,9 +361,8 @@ void DigitalIO::PushOutputs()
         if (io_.PulseCount[size_t(i)] != 0 || io_.OutputState[size_t(i)])
             bytes[i / 8] = char(quint8(bytes.at(i / 8)) | (1 << (i % 8)));
     }
-    CallArgs args(1);
-    args[1] = QString::fromLatin1(bytes);
-    Windows().CallForm(CommsWindowName, CommsSetBoardOutputs, args);
+    if (links_.board)
+        links_.board->SetBoardOutputs(bytes);
 }
 
 // The requests.

@@ -5,6 +5,7 @@
 // shows and answers: its requests, its panel of switches, LEDs and point numbers laid out for the
 // board, its mouse rules, its captions and its settings section [IOSIM]. The window
 // (frmIOsim) is a view of it.
+#include "peripherals/io/core/DigitalIOLinks.h"
 #include "peripherals/io/core/PanelLayout.h"
 #include "shell/core/WindowRegistry.h"
 #include "simulator/core/DigitalIOPort.h"
@@ -89,6 +90,7 @@ enum class MouseKeys { None, ShiftOnly, Other };
 
 class DigitalIO : public DigitalIOPort,
                   public PulseTicks,
+                  public AnalogDrivenInputs,
                   public IoPointNames,
                   public CallFormTarget,
                   public HasPlacement {
@@ -104,6 +106,9 @@ public:
 
     // The window that shows the model; null when none does (its place is then kept here).
     void AttachView(DigitalIOView* view);
+    // The register window's counter, the board link and the program's symbols; given once, at
+    // start-up.
+    void Connect(const DigitalIOLinks& links) { links_ = links; }
 
     // The requests (IORequest); an unknown code does nothing and answers 0.
     int CallForm(int code, CallArgs& args) override;
@@ -129,9 +134,9 @@ public:
     // Request 13: one instruction step of output 0's pulse.
     void TickPulse() override;
     // Request 15: the panel rebuilt, the analog-driven inputs taken afresh.
-    void RelinkAnalogInputs();
+    void RelinkAnalogInputs() override;
     // Request 16: pairs of characters, input number and state (0 off).
-    void SetInputsFromAnalog(const QString& pairs);
+    void SetInputsFromAnalog(const QString& pairs) override;
 
     // Requests 3, 4, 11, 12, 14, 17 to 22 and 24.
     IoAnswer ReadInput(int input) override;
@@ -227,6 +232,7 @@ private:
     TimerTicks& timers_;
     const AnalogInputLinkSource& analog_;
     DigitalIOView* view_ = nullptr;
+    DigitalIOLinks links_;
     DigitalIOState io_;
     std::array<PointPicture, DigitalIOState::PointCount> pictures_;
     PanelLayout panel_;

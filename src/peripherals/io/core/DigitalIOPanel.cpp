@@ -150,11 +150,9 @@ void DigitalIO::CaptionDoubleClick(PanelRow row, int label)
 
 void DigitalIO::refreshSymbols()
 {
-    const EditorState& editor = State().editor;
-    if (editor.CurrentDocument <= 0 || editor.TutorialRunning)
+    if (State().editor.TutorialRunning || !links_.symbols)
         return;
-    CallArgs args(1);
-    Windows().CallDocument(editor.CurrentDocument, RequestRefreshSymbols, args);
+    links_.symbols->RefreshSymbols();
 }
 
 std::optional<QString> DigitalIO::HoverLed(int i)

@@ -2,9 +2,8 @@
 // What the non-volatile memory needs of the editor: the current document's NVEM0 table, which
 // holds the program's page-0 data. Asking for it has the table built when it is not built yet,
 // and the builder loads the bytes into page 0 (the memory's LoadPageImage) before the answer
-// comes back; a table already built loads nothing, so bytes the program wrote stay. The
-// editor's document list implements this; until it is wired, the stand-in goes through the
-// current editor window's request.
+// comes back; a table already built loads nothing, so bytes the program wrote stay. app/ hands
+// over the implementation, which asks the current editor document.
 namespace morva {
 
 enum class Nvem0Data {
@@ -20,16 +19,6 @@ public:
     virtual Nvem0Data GetNvem0Data() = 0;
     // The current document's NVEM0 table is to be built, and loaded, again at its next use.
     virtual void MarkNvem0NotBuilt() = 0;
-};
-
-// Through the registry: the current editor window's GetNvem0Data request. The editor window has
-// no request that marks the table not built: the stand-in counts the marks.
-class RegistryNvem0Source : public Nvem0Source {
-public:
-    Nvem0Data GetNvem0Data() override;
-    void MarkNvem0NotBuilt() override { ++marks; }
-
-    int marks = 0;
 };
 
 } // namespace morva

@@ -11,14 +11,19 @@
 namespace morva::test {
 namespace {
 
-// A window that records the requests it receives.
-class RecordingWindow : public CallFormTarget {
+// The digital inputs and the board link, recording what they are told as the request codes of
+// the I/O and communications windows with their text.
+class RecordingInputs : public AnalogDrivenInputs {
 public:
-    int CallForm(int code, CallArgs& args) override
-    {
-        calls.append({code, args.at(1)});
-        return 0;
-    }
+    void SetInputsFromAnalog(const QString& pairs) override { calls.append({IoSetInputsFromAnalog, pairs}); }
+    void RelinkAnalogInputs() override { calls.append({IoRelinkAnalogInputs, QString()}); }
+    QList<QPair<int, QString>> calls;
+};
+
+class RecordingBoard : public AnalogBoardOutputs {
+public:
+    void SetAnalogOutputs(const QString& records) override { calls.append({LinkSetAnalogOutputs, records}); }
+    void SetAnalogModes(const QString& records) override { calls.append({LinkSetAnalogModes, records}); }
     QList<QPair<int, QString>> calls;
 };
 
@@ -34,15 +39,9 @@ class AnalogChannelsTest : public testing::Test {
 protected:
     AnalogChannelsTest()
     {
-        Windows().Register(IOWindowName, &io);
-        Windows().Register(CommsWindowName, &comms);
+        analog.Connect({.inputs = &io, .board = &comms});
         analog.Load();
         io.calls.clear();
-    }
-    ~AnalogChannelsTest() override
-    {
-        Windows().Unregister(IOWindowName, &io);
-        Windows().Unregister(CommsWindowName, &comms);
     }
     int Request(int code, std::initializer_list<QString> items = {})
     {
@@ -62,8 +61,8 @@ protected:
     }
     int Beeps() const { return Doubles().sounds.beeps; }
 
-    RecordingWindow io;
-    RecordingWindow comms;
+    RecordingInputs io;
+    RecordingBoard comms;
     AnalogChannels analog;
     CallArgs args;
 };

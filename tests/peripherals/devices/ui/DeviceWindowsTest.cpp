@@ -19,13 +19,11 @@
 namespace morva::test {
 namespace {
 
-class RecordingComms : public CallFormTarget {
+// The board link, recording what it is told as the communications window's request codes.
+class RecordingComms : public AnalogBoardOutputs {
 public:
-    int CallForm(int code, CallArgs& args) override
-    {
-        calls.append({code, args.at(1)});
-        return 0;
-    }
+    void SetAnalogOutputs(const QString& records) override { calls.append({LinkSetAnalogOutputs, records}); }
+    void SetAnalogModes(const QString& records) override { calls.append({LinkSetAnalogModes, records}); }
     QList<QPair<int, QString>> calls;
 };
 
@@ -33,7 +31,7 @@ class AnalogWindowTest : public testing::Test {
 protected:
     AnalogWindowTest()
     {
-        Windows().Register(CommsWindowName, &comms);
+        analog.Connect({.board = &comms});
         window = RegisterAnalogWindow(analog);
         window->show();
         window->Flush();
@@ -41,7 +39,6 @@ protected:
     ~AnalogWindowTest() override
     {
         delete window;
-        Windows().Unregister(CommsWindowName, &comms);
     }
     const frmAnalog::Column& Col(int i) const { return window->ColumnControls(i); }
     QStringList Captions() const

@@ -182,7 +182,7 @@ TEST_F(DigitalIOTest, WriteOutputByteWritesTheMaskedBitsOrNothing)
 {
     io.WriteOutput(12, true);
     io.WriteOutput(9, true);
-    Windows().ClearUnansweredCalls();
+    links.Clear();
     EXPECT_EQ(Request(IoWriteOutputByte, {"8", "15", "5"}), 0); // mask 0F, value 05
     const QList<bool> expected = {true, false, true, false, true, false, false, false};
     for (int k = 0; k < 8; ++k)
@@ -190,7 +190,7 @@ TEST_F(DigitalIOTest, WriteOutputByteWritesTheMaskedBitsOrNothing)
     EXPECT_EQ(Pushed(), (QList<QByteArray>{QByteArray("\x00\x15\x00", 3)}));
 
     // A selected output that does not exist refuses the whole byte, also when a lower one follows.
-    Windows().ClearUnansweredCalls();
+    links.Clear();
     EXPECT_EQ(Request(IoWriteOutputByte, {"16", "255", "255"}), UserError);
     EXPECT_EQ(args.at(1), "You have attempted to output to 23, which does not exist." + Tip);
     for (int i = 16; i < 22; ++i)
@@ -220,7 +220,7 @@ TEST_F(DigitalIOTest, OutputsFromTheBoardAreTakenOnceAfterEachResync)
     io.RebuildPanel();
     io.StartPulse(1, 20);
     Request(IoLinkStateChanged, {"2"});
-    Windows().ClearUnansweredCalls();
+    links.Clear();
     Request(IoOutputsFromBoard, {QString(QChar(0x81))});
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(Output(i), i == 0 || i == 7) << i;

@@ -104,7 +104,7 @@ TEST_F(DigitalIOWindowTest, SwitchesOfALinkedBoardDoNotAnswer)
     EXPECT_EQ(Panel()->cursor().shape(), Qt::ArrowCursor);
 
     // LEDs answer in every link state, and the board is sent the change.
-    Windows().ClearUnansweredCalls();
+    links.Clear();
     Click(window->LedRect(4));
     EXPECT_TRUE(Output(4));
     EXPECT_EQ(Pushed().last(), QByteArray("\x10\x00\x00", 3));
@@ -113,7 +113,7 @@ TEST_F(DigitalIOWindowTest, SwitchesOfALinkedBoardDoNotAnswer)
 TEST_F(DigitalIOWindowTest, MouseOnLeds)
 {
     io.StartPulse(3, 40);
-    Windows().ClearUnansweredCalls();
+    links.Clear();
     Click(window->LedRect(3));
     EXPECT_TRUE(Output(3));
     EXPECT_EQ(io.IoState().PulseCount[3], 0) << "a click ends a pulse";
@@ -160,10 +160,7 @@ TEST_F(DigitalIOWindowTest, HoverCaptionsAndTooltips)
     EXPECT_EQ(window->ToolTipOf(led4), QString());
     EXPECT_EQ(window->ToolTipOf({PanelPart::Switch, 5}),
               QStringLiteral("The switches represent inputs to the controller from on/off sensors, limit switches, etc."));
-    int refreshes = 0;
-    for (const RecordedCall& call : Windows().UnansweredCalls())
-        refreshes += call.window == u"document:1" && call.code == RequestRefreshSymbols;
-    EXPECT_EQ(refreshes, 4) << "the document's symbols are refreshed on every LED and switch";
+    EXPECT_EQ(links.symbolRefreshes, 4) << "the program's symbols are refreshed on every LED and switch";
 
     // A timed wait's countdown stays in the caption; a marked board name shows without its mark.
     State().comms.BoardName = QStringLiteral("^Test rig");

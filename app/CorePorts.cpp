@@ -1,0 +1,148 @@
+#include "CorePorts.h"
+
+#include "comms/core/LinkRequests.h"
+#include "peripherals/devices/core/AnalogChannels.h"
+#include "peripherals/io/core/DataMemory.h"
+#include "peripherals/io/core/DigitalIO.h"
+#include "peripherals/io/core/NvMemory.h"
+#include "peripherals/io/core/TimerBank.h"
+#include "shell/core/AppState.h"
+#include "shell/core/MainWindowRequests.h"
+#include "shell/core/RequestCodes.h"
+#include "shell/core/WindowPlacement.h"
+#include "shell/core/WindowRegistry.h"
+#include "simulator/core/RegisterWindowModel.h"
+
+namespace morva {
+
+namespace {
+
+QString numberText(int linkState)
+{
+    return u' ' + QString::number(linkState);
+}
+
+int translatorRequest(int code, int charCode)
+{
+    CallArgs args{QString(QChar(charCode))};
+    return Windows().CallForm(TranslatorWindowName, code, args);
+}
+
+} // namespace
+
+void RegisterInput7Counter::CountInput7Edge()
+{
+    registers_.CountInput7Edge();
+}
+
+void CurrentDocumentSymbols::RefreshSymbols()
+{
+    if (const int document = State().editor.CurrentDocument; document > 0) {
+        CallArgs args(1);
+        Windows().CallDocument(document, RequestRefreshSymbols, args);
+    }
+}
+
+Nvem0Data CurrentDocumentNvem0::GetNvem0Data()
+{
+    const int slot = State().editor.CurrentDocument;
+    if (slot <= 0 || Windows().Document(slot) == nullptr)
+        return Nvem0Data::NoDocument;
+    CallArgs args(3);
+    switch (Windows().CallDocument(slot, RequestGetNvem0Data, args)) {
+    case -2:
+        return Nvem0Data::BuildFailed;
+    case -1:
+        return Nvem0Data::NoDirective;
+    default:
+        return Nvem0Data::Present;
+    }
+}
+
+void WindowLinkState::LinkStateChanged(int linkState)
+{
+    CallArgs args{numberText(linkState)};
+    Windows().CallForm(window_, code_, args);
+}
+
+MainWindowLinkState::MainWindowLinkState() : WindowLinkState(MainWindowName, MdiLinkStateChanged) {}
+
+TranslatorLinkState::TranslatorLinkState() : WindowLinkState(TranslatorWindowName, TranslatorLinkStateChanged) {}
+
+void CurrentDocumentLinkState::LinkStateChanged(int linkState)
+{
+    if (const int document = State().editor.CurrentDocument; document > 0) {
+        CallArgs args{numberText(linkState)};
+        Windows().CallDocument(document, RequestLinkStateChanged, args);
+    }
+}
+
+void TranslatorWindowProgressBox::ShowProgressBox(const QString& caption)
+{
+    CallArgs args{caption};
+    Windows().CallForm(TranslatorWindowName, TranslatorShowProgressBox, args);
+}
+
+void TranslatorWindowProgressBox::SetProgress(int percent)
+{
+    translatorRequest(TranslatorSetProgress, percent);
+}
+
+void TranslatorWindowProgressBox::HideProgressBox()
+{
+    Windows().CallForm(TranslatorWindowName, TranslatorHideProgressBox);
+}
+
+bool TranslatorWindowProgressBox::ProgressBoxVisible() const
+{
+    const PlaceableWindow* box = FindPlacement(TranslatorWindowName);
+    return box && box->Visible();
+}
+
+void ModelBoardSetup::SetProgramMemorySize(int pages)
+{
+    translatorRequest(TranslatorSetProgramMemorySize, pages);
+}
+
+void ModelBoardSetup::SetDataMemorySize(int size)
+{
+    models_.dataMemory.SetMemorySize(size);
+}
+
+void ModelBoardSetup::SetSubStackSize(int size)
+{
+    models_.registers.SetSubStackSize(size);
+}
+
+void ModelBoardSetup::SetTimerGroups(int timers100ms, int timers10ms)
+{
+    models_.timers.SetTimerGroups(timers100ms, timers10ms);
+}
+
+void ModelBoardSetup::SetBoardIO(int inputs, int outputs, int keys, int firstKey, const QString& boardName)
+{
+    models_.io.SetBoardIO(inputs, outputs, keys, firstKey, boardName);
+}
+
+bool ModelBoardSetup::SetDialect(int dialect)
+{
+    CallArgs args{numberText(dialect)};
+    return Windows().CallForm(DialectsWindowName, DialectsSetDialect, args) >= 0;
+}
+
+void ModelBoardSetup::SetAnalogConfiguration(int code)
+{
+    models_.analog.SetAnalogConfiguration(code);
+}
+
+void ModelBoardSetup::SetNvemChipSize(int units)
+{
+    translatorRequest(TranslatorSetNvemChipSize, units);
+}
+
+void ModelBoardSetup::SetPage0Size(int units)
+{
+    models_.nvem.SetPage0Size(units);
+}
+
+} // namespace morva

@@ -1,0 +1,112 @@
+#pragma once
+// The interfaces the cores declare, answered for the program: typed calls on the models that
+// serve them, and for the windows that offer no model of their own yet (the main window, the
+// translator's window, the dialects window, the current editor document), their requests by
+// name.
+#include "comms/core/BoardSetup.h"
+#include "comms/core/LinkStateListener.h"
+#include "comms/core/ProgramDownload.h"
+#include "peripherals/io/core/DigitalIOLinks.h"
+#include "peripherals/io/core/Nvem0Source.h"
+
+#include <QString>
+
+namespace morva {
+
+class AnalogChannels;
+class DataMemory;
+class DigitalIO;
+class NvMemory;
+class RegisterWindowModel;
+class TimerBank;
+
+// The register window's counter C, counted down by each rising edge of input 7.
+class RegisterInput7Counter : public Input7Counter {
+public:
+    explicit RegisterInput7Counter(RegisterWindowModel& registers) : registers_(registers) {}
+    void CountInput7Edge() override;
+
+private:
+    RegisterWindowModel& registers_;
+};
+
+// The current editor document's symbols (its RefreshSymbols request); nothing without one.
+class CurrentDocumentSymbols : public IoSymbolRefresh {
+public:
+    void RefreshSymbols() override;
+};
+
+// The current editor document's NVEM0 table (its GetNvem0Data request). The editor window has no
+// request that marks the table not built: the mark changes nothing.
+class CurrentDocumentNvem0 : public Nvem0Source {
+public:
+    Nvem0Data GetNvem0Data() override;
+    void MarkNvem0NotBuilt() override {}
+};
+
+// A window that takes the link state through its request, by name.
+class WindowLinkState : public LinkStateListener {
+public:
+    WindowLinkState(const QString& window, int code) : window_(window), code_(code) {}
+    void LinkStateChanged(int linkState) override;
+
+private:
+    QString window_;
+    int code_;
+};
+
+// The main window's and the translator's window's LinkStateChanged requests.
+class MainWindowLinkState : public WindowLinkState {
+public:
+    MainWindowLinkState();
+};
+
+class TranslatorLinkState : public WindowLinkState {
+public:
+    TranslatorLinkState();
+};
+
+// The current editor document's LinkStateChanged request; nothing without one.
+class CurrentDocumentLinkState : public LinkStateListener {
+public:
+    void LinkStateChanged(int linkState) override;
+};
+
+// The translator's window as the download's progress box, through its requests.
+class TranslatorWindowProgressBox : public DownloadProgressBox {
+public:
+    void ShowProgressBox(const QString& caption) override;
+    void SetProgress(int percent) override;
+    void HideProgressBox() override;
+    bool ProgressBoxVisible() const override;
+};
+
+// A board's identification set up in the models; the translator's sizes and the dialect go to
+// their windows.
+struct BoardSetupModels {
+    DataMemory& dataMemory;
+    RegisterWindowModel& registers;
+    TimerBank& timers;
+    DigitalIO& io;
+    AnalogChannels& analog;
+    NvMemory& nvem;
+};
+
+class ModelBoardSetup : public BoardSetup {
+public:
+    explicit ModelBoardSetup(const BoardSetupModels& models) : models_(models) {}
+    void SetProgramMemorySize(int pages) override;
+    void SetDataMemorySize(int size) override;
+    void SetSubStackSize(int size) override;
+    void SetTimerGroups(int timers100ms, int timers10ms) override;
+    void SetBoardIO(int inputs, int outputs, int keys, int firstKey, const QString& boardName) override;
+    bool SetDialect(int dialect) override;
+    void SetAnalogConfiguration(int code) override;
+    void SetNvemChipSize(int units) override;
+    void SetPage0Size(int units) override;
+
+private:
+    BoardSetupModels models_;
+};
+
+} // namespace morva

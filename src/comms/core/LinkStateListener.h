@@ -1,0 +1,23 @@
+#pragma once
+// Who hears of every change of the link state (0 disconnected, 1 running, 2 stopped, 3
+// connecting): the communications window tells each listener app/ handed it, in their order.
+namespace morva {
+
+class LinkStateListener {
+public:
+    virtual ~LinkStateListener() = default;
+    virtual void LinkStateChanged(int linkState) = 0;
+};
+
+// A model that takes the link state through its own LinkStateChanged(int).
+template <class Model>
+class LinkStateOf : public LinkStateListener {
+public:
+    explicit LinkStateOf(Model& model) : model_(model) {}
+    void LinkStateChanged(int linkState) override { model_.LinkStateChanged(linkState); }
+
+private:
+    Model& model_;
+};
+
+} // namespace morva
