@@ -8,7 +8,7 @@
 #include "shell/core/Folders.h"
 #include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 #include "shell/core/WindowPlacement.h"
 #include "simulator/core/SimulatorCodes.h"
 

@@ -9,7 +9,7 @@
 #include "shell/core/NewLine.h"
 #include "shell/core/RequestCodes.h"
 #include "shell/core/Services.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 #include "shell/core/WindowPlacement.h"
 #include "shell/core/WindowRegistry.h"
 

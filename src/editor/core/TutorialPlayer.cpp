@@ -10,7 +10,7 @@
 #include "shell/core/Sounds.h"
 #include "shell/core/TextFiles.h"
 #include "shell/core/Twips.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 #include "shell/core/WindowPlacement.h"
 #include "shell/core/WindowRegistry.h"
 

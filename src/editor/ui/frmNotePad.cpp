@@ -19,7 +19,7 @@
 #include "shell/core/MainWindowRequests.h"
 #include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 
 #include <QAction>
 #include <QApplication>

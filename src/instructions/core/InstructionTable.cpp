@@ -3,7 +3,7 @@
 #include "shell/core/ErrorBox.h"
 #include "shell/core/TextBasics.h"
 #include "shell/core/Services.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 
 #include <QHash>
 

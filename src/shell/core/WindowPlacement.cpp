@@ -5,7 +5,7 @@
 #include "shell/core/Services.h"
 #include "shell/core/SettingsLines.h"
 #include "shell/core/Twips.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 #include "shell/core/WindowRegistry.h"
 
 #include <cmath>

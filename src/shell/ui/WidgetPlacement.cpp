@@ -1,6 +1,6 @@
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/core/Twips.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 
 #include <QEvent>
 

@@ -3,7 +3,7 @@
 #include "shell/core/NewLine.h"
 #include "shell/core/PanelTalk.h"
 #include "shell/core/Services.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "shell/core/HexText.h"
 #include "shell/core/Services.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 #include "terminal/core/PanelControlsView.h"
 #include "terminal/core/PanelGeometry.h"
 #include "terminal/core/PanelReplies.h"

@@ -2,7 +2,7 @@
 #include "shell/ui/RegisteredModel.h"
 #include "shell/core/RequestCodes.h"
 #include "shell/core/Twips.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowHelpers.h"
 

@@ -1,4 +1,4 @@
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 
 #include <cmath>
 #include <limits>
