@@ -324,7 +324,7 @@ void ProgramDownload::ReportDownloadDone()
         record_.ResultBoxOpen = -1;
         MsgBox(QStringLiteral("The download is complete.") + NewLine + NewLine +
                    QStringLiteral("You can now hit RUN in the Module window to try your program.") + NewLine,
-               vbInformation, QStringLiteral("It Worked!"));
+               BoxInformation, QStringLiteral("It Worked!"));
         record_.ResultBoxOpen = 0;
     }
     State().comms.DownloadStatus = 1;

@@ -40,7 +40,7 @@ constexpr int InsertKey = 45;
 constexpr int NoShift = 0;
 constexpr int CtrlShift = 2;
 
-int vbFlag(bool value)
+int truthFlag(bool value)
 {
     return value ? -1 : 0;
 }
@@ -320,9 +320,9 @@ void frmNotePad::Text1_SettingsChange()
     ShellState& s = State().shell;
     const QFont font = Text1->Font();
     s.EditorFontName = font.family();
-    s.EditorFontBold = vbFlag(font.bold());
-    s.EditorFontItalic = vbFlag(font.italic());
-    s.EditorFontUnderline = vbFlag(font.underline());
+    s.EditorFontBold = truthFlag(font.bold());
+    s.EditorFontItalic = truthFlag(font.italic());
+    s.EditorFontUnderline = truthFlag(font.underline());
     if (const auto size = RoundToInteger(font.pointSizeF()))
         s.EditorFontSize = *size;
 }
@@ -395,7 +395,7 @@ bool frmNotePad::Form_QueryUnload()
         ShellState& s = State().shell;
         s.MsgText = QStringLiteral("You cannot close a file that was opened by a Mini Tutorial");
         s.MsgTitle = QStringLiteral("No can do!");
-        s.MsgStyle = vbExclamation;
+        s.MsgStyle = BoxExclamation;
         ShowMessage();
         return false;
     }
@@ -406,10 +406,10 @@ bool frmNotePad::Form_QueryUnload()
         const QString text = QStringLiteral("The text in [") + windowTitle()
             + QStringLiteral("] has changed or has been translated since it was last saved.") + NewLine
             + QStringLiteral("Do you want to save the changes?");
-        const int answer = MsgBox(text, vbYesNoCancel | vbExclamation, MainCaption());
-        if (answer == vbCancel)
+        const int answer = MsgBox(text, BoxYesNoCancel | BoxExclamation, MainCaption());
+        if (answer == AnswerCancel)
             closes = false;
-        else if (answer == vbYes)
+        else if (answer == AnswerYes)
             closes = saveForClose();
     } else if (fields.ImageStale || fields.ImageUnwritten) {
         // The image file follows the saved source: a translation made since the last save reaches it.

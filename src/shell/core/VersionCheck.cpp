@@ -107,9 +107,9 @@ bool OfferUpdateFromPage(const QString& pageText, const QUrl& page)
     const std::optional<qint16> own = ProgramRevision(versionText);
     if (!own || latest->revision <= *own)
         return false;
-    const int answer = MsgBox(UpdateOfferText(versionText, latest->major, latest->revision), vbYesNo + vbInformation,
+    const int answer = MsgBox(UpdateOfferText(versionText, latest->major, latest->revision), BoxYesNo + BoxInformation,
                               QStringLiteral("Update available"));
-    if (answer == vbYes)
+    if (answer == AnswerYes)
         ShellOpen(page.toString());
     return true;
 }

@@ -327,7 +327,7 @@ void frmMDI::StartVersionCheck()
 void frmMDI::LeaveMinimisedState()
 {
     if (isMinimized())
-        placement_->SetWindowState(vbNormal);
+        placement_->SetWindowState(WindowNormal);
 }
 
 bool frmMDI::CloseDocumentWindows()

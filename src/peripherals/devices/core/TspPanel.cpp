@@ -28,7 +28,7 @@ PlaceableWindow* TspPanel::Placement()
 
 TspWindowState TspPanel::windowState() const
 {
-    return view_ ? view_->WindowState() : TspWindowState{kept_.visible, kept_.state == vbMinimized};
+    return view_ ? view_->WindowState() : TspWindowState{kept_.visible, kept_.state == WindowMinimised};
 }
 
 void TspPanel::select(int status, bool focus)
@@ -103,7 +103,7 @@ void TspPanel::ToggleShown()
     CallArgs args;
     CallForm(TspRememberVisibility, args);
     if (window.Visible())
-        MsgBox(DiscontinuedWarning(), vbExclamation, QStringLiteral("Warning"));
+        MsgBox(DiscontinuedWarning(), BoxExclamation, QStringLiteral("Warning"));
 }
 
 QString TspPanel::DiscontinuedWarning()
