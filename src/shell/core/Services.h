@@ -9,7 +9,7 @@
 
 namespace morva {
 
-// Message-box styles and answers, numbered as the program's message boxes always were.
+// Message-box styles (buttons, icon and default button added together) and answers.
 enum MsgBoxStyle : int {
     BoxOkOnly = 0,
     BoxOkCancel = 1,
