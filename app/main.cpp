@@ -29,7 +29,7 @@
 #include "peripherals/devices/core/NetworkStatus.h"
 #include "peripherals/devices/core/QuadratureCounter.h"
 #include "peripherals/devices/core/SimSerialPort.h"
-#include "peripherals/devices/core/TspPanel.h"
+#include "peripherals/devices/core/SerialDeviceStatus.h"
 #include "peripherals/devices/core/UVRegisters.h"
 #include "peripherals/devices/ui/frmAnalog.h"
 #include "peripherals/devices/ui/frmFPoint.h"
@@ -163,7 +163,7 @@ int main(int argc, char** argv)
     morva::AnalogChannels analog;
     morva::DigitalIO digitalIO(timerBank, analog);
     morva::QuadratureCounter quadrature;
-    morva::TspPanel tspPanel;
+    morva::SerialDeviceStatus serialDeviceStatus;
     morva::NetworkStatus network;
     morva::TimerValuesOfBank timerValues(timerBank);
     morva::FloatAnalogChannels floatAnalog(analog);
@@ -195,7 +195,7 @@ int main(int argc, char** argv)
                                                          .display = display,
                                                          .analog = analog,
                                                          .quadrature = quadrature,
-                                                         .tsp = tspPanel,
+                                                         .tsp = serialDeviceStatus,
                                                          .network = network,
                                                          .status = statusBar,
                                                          .pause = pauseWindow,
@@ -295,7 +295,7 @@ int main(int argc, char** argv)
         morva::RegisterCommsWindow(commsWindow, liveMemory), // loads the link, at 9600 baud
     };
     boardLink.StartTimer();
-    QPointer<morva::TspPanelWindows> tspWindows = morva::RegisterTspPanel(tspPanel);
+    QPointer<morva::SerialDeviceStatusWindows> tspWindows = morva::RegisterSerialDeviceStatus(serialDeviceStatus);
     // The Board Type dialog, made at start-up's first request; a model chosen by hand goes to the
     // board link's identification through the communications window.
     morva::LinkBoardIdentifier boardIdentifier(boardLink);

@@ -234,14 +234,14 @@ void CommsWindowModel::StopClicked()
     DoEvents();
     if (stopNoticeShown_ || CommandLineHas(HiddenSwitch::NoTitle))
         return;
-    MsgBox(StopNoticeText, vbOKOnly | vbExclamation, QStringLiteral("Now hear this!"));
+    MsgBox(StopNoticeText, BoxOkOnly | BoxExclamation, QStringLiteral("Now hear this!"));
     stopNoticeShown_ = true;
 }
 
 void CommsWindowModel::ConnectClicked()
 {
     if (State().comms.ComPortNumber.isEmpty()) {
-        MsgBox(NoPortText, vbOKOnly);
+        MsgBox(NoPortText, BoxOkOnly);
         return;
     }
     if (link_)
@@ -284,19 +284,19 @@ bool CommsWindowModel::AskToQuit()
 {
     ShellState& shell = State().shell;
     shell.MsgText = QStringLiteral("Do you want to quit Morva/PC?");
-    shell.MsgStyle = vbYesNo | vbExclamation;
+    shell.MsgStyle = BoxYesNo | BoxExclamation;
     shell.MsgTitle = QStringLiteral("QUIT?");
     const int answer = ShowMessage();
-    if (placement().WindowState() == vbMinimized)
-        placement().SetWindowState(vbNormal);
-    return answer == vbYes;
+    if (placement().WindowState() == WindowMinimised)
+        placement().SetWindowState(WindowNormal);
+    return answer == AnswerYes;
 }
 
 void CommsWindowModel::LoadSettings()
 {
     const double width = placement().Width();
     RestoreWindowPosition(placement());
-    placement().SetWindowState(vbNormal);
+    placement().SetWindowState(WindowNormal);
     ReadSettingsSection([this](const QString& key, const QString& line) {
         if (key == QLatin1String("COMMPORT")) {
             // The port is kept as its device path; "0" (or nothing) means none was chosen.

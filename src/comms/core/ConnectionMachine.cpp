@@ -135,7 +135,7 @@ void CommsLink::ConnectEvent()
             shell.MsgText.clear();
             for (const QString& line : lines)
                 shell.MsgText += line + NewLine;
-            shell.MsgStyle = vbCritical;
+            shell.MsgStyle = BoxCritical;
             shell.MsgTitle = QStringLiteral("Comms problem");
             ShowMessage();
         }

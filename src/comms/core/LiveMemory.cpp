@@ -8,7 +8,7 @@
 #include "shell/core/Folders.h"
 #include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 #include "shell/core/WindowPlacement.h"
 #include "simulator/core/SimulatorCodes.h"
 
@@ -176,7 +176,7 @@ void LiveMemory::LiveDataFromBoard(const QByteArray& startAndData)
             // Skipped while it cannot be opened (another program may hold it); said once a run.
             logFailureReported_ = true;
             MsgBox(QStringLiteral("Unable to open ") + LogPath() + QStringLiteral(" for logging: ") + log.errorString(),
-                   vbExclamation, QStringLiteral("MorvaLink"));
+                   BoxExclamation, QStringLiteral("MorvaLink"));
         }
     }
     memory_.StoreBytes(start, data); // what does not fit is left out

@@ -9,7 +9,7 @@
 #include "shell/core/NewLine.h"
 #include "shell/core/RequestCodes.h"
 #include "shell/core/Services.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 
 namespace morva {
 
@@ -295,7 +295,7 @@ void ProgramDownload::ReportDownloadDone()
         record_.ResultBoxOpen = -1;
         MsgBox(QStringLiteral("The download is complete.") + NewLine + NewLine +
                    QStringLiteral("You can now hit RUN in the Module window to try your program.") + NewLine,
-               vbInformation, QStringLiteral("It Worked!"));
+               BoxInformation, QStringLiteral("It Worked!"));
         record_.ResultBoxOpen = 0;
     }
     State().comms.DownloadStatus = 1;

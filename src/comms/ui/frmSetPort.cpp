@@ -25,7 +25,7 @@ void FillComPortList(QComboBox* box, const PortLister& lister, bool hideBluetoot
     for (qsizetype i = 0; i < fill.names.size(); ++i)
         box->addItem(fill.names[i], fill.paths[i]);
     if (fill.names.isEmpty())
-        MsgBox(NoComPortMessage(), vbExclamation, QStringLiteral("No COM port"));
+        MsgBox(NoComPortMessage(), BoxExclamation, QStringLiteral("No COM port"));
     box->setCurrentIndex(fill.selected);
     box->setEditText(fill.selected >= 0 ? fill.names[fill.selected] : SelectComPortText);
 }

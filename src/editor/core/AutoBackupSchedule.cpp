@@ -1,5 +1,5 @@
 #include "editor/core/AutoBackupSchedule.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 
 namespace morva {
 

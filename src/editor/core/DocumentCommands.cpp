@@ -43,12 +43,12 @@ void writeResultFile(const QString& what, const QString& path, const std::functi
         return;
     QString reason;
     if (!write(&reason))
-        MsgBox(ResultFileWarningText(what, path, reason), vbExclamation, TranslatingTitle);
+        MsgBox(ResultFileWarningText(what, path, reason), BoxExclamation, TranslatingTitle);
 }
 
 void showEmptyProgram()
 {
-    MsgBox(EmptyProgramText(), vbExclamation, TranslatingTitle);
+    MsgBox(EmptyProgramText(), BoxExclamation, TranslatingTitle);
 }
 
 } // namespace
@@ -121,7 +121,7 @@ void DocumentCommands::showTranslateResult(const QByteArray& image)
     const TranslatorState& translator = State().translator;
     MsgBox(TranslateResultText(int(image.size()), Nvem0ByteCount(image), translator.ProgramMemoryTop, unusedRam,
                                translator.UsesNvPopByte),
-           vbInformation, WorkedTitle);
+           BoxInformation, WorkedTitle);
 }
 
 void DocumentCommands::writeResultFiles(const TranslationFilePaths& files)
@@ -164,7 +164,7 @@ bool DocumentCommands::requireBoard(const QString& what)
 {
     if (State().comms.Connected)
         return true;
-    MsgBox(ConnectionInstructionsText(what), vbExclamation, QStringLiteral("Connecting"));
+    MsgBox(ConnectionInstructionsText(what), BoxExclamation, QStringLiteral("Connecting"));
     return false;
 }
 
@@ -204,8 +204,8 @@ void DocumentCommands::startBoard(int size)
     const TranslatorState& translator = State().translator;
     const int answer = MsgBox(
         TranslateAndGoText(size, Nvem0ByteCount(document_.Fields().BoardImage), translator.ProgramMemoryTop),
-        vbInformation | vbYesNo, WorkedTitle);
-    if (self && answer == vbNo)
+        BoxInformation | BoxYesNo, WorkedTitle);
+    if (self && answer == AnswerNo)
         startedBoxSuppressed_ = true;
 }
 
@@ -222,7 +222,7 @@ void DocumentCommands::Download()
     else if (length >= HeaderSize)
         requireBoard(QStringLiteral("download your translated program to the controller module"));
     else
-        MsgBox(TranslateFirstText(), vbExclamation, TranslatingTitle);
+        MsgBox(TranslateFirstText(), BoxExclamation, TranslatingTitle);
 }
 
 bool DocumentCommands::CheckAndDownload(int showFlag)
@@ -239,8 +239,8 @@ bool DocumentCommands::staleImageAccepted()
     if (!document_.Fields().ImageStale || window_.CurrentDocumentReadOnly())
         return true;
     Beep();
-    lastDownloadAnswer_ = MsgBox(StaleImageQuestionText(), vbExclamation | vbYesNo, QStringLiteral("So, what shall we do?"));
-    return lastDownloadAnswer_ == vbYes;
+    lastDownloadAnswer_ = MsgBox(StaleImageQuestionText(), BoxExclamation | BoxYesNo, QStringLiteral("So, what shall we do?"));
+    return lastDownloadAnswer_ == AnswerYes;
 }
 
 bool DocumentCommands::dialectAccepted()
@@ -257,9 +257,9 @@ bool DocumentCommands::dialectAccepted()
     }
     if (comparison == -1) {
         Beep();
-        lastDownloadAnswer_ = MsgBox(DifferentDialectQuestionText(imageDialect), vbExclamation | vbYesNo,
+        lastDownloadAnswer_ = MsgBox(DifferentDialectQuestionText(imageDialect), BoxExclamation | BoxYesNo,
                                      QStringLiteral("We have a problem here, Housten"));
-        return lastDownloadAnswer_ == vbYes;
+        return lastDownloadAnswer_ == AnswerYes;
     }
     return true;
 }

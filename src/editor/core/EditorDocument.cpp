@@ -104,7 +104,7 @@ bool EditorDocument::QueryClose(bool running)
         ShellState& s = State().shell;
         s.MsgText = NoCloseMessage;
         s.MsgTitle = NoCloseTitle;
-        s.MsgStyle = vbExclamation;
+        s.MsgStyle = BoxExclamation;
         ShowMessage();
         return false;
     }
@@ -115,10 +115,10 @@ bool EditorDocument::QueryClose(bool running)
         const QString text = QStringLiteral("The text in [") + window_.Caption()
             + QStringLiteral("] has changed or has been translated since it was last saved.") + NewLine
             + QStringLiteral("Do you want to save the changes?");
-        const int answer = MsgBox(text, vbYesNoCancel | vbExclamation, window_.MainWindowCaption());
-        if (answer == vbCancel)
+        const int answer = MsgBox(text, BoxYesNoCancel | BoxExclamation, window_.MainWindowCaption());
+        if (answer == AnswerCancel)
             closes = false;
-        else if (answer == vbYes)
+        else if (answer == AnswerYes)
             closes = Save(); // saved, the window may yet stay open (another document cancels a quit)
     } else if (fields_.ImageStale || fields_.ImageUnwritten) {
         // The image file follows the saved source: a translation made since the last save reaches it.
@@ -161,7 +161,7 @@ void EditorDocument::WriteAutoBackup()
         fields_.BackingUp = true;
         QString error;
         if (!text_.WriteCopy(target, &error))
-            MsgBox(error, vbExclamation, QStringLiteral("Morva32"));
+            MsgBox(error, BoxExclamation, QStringLiteral("Morva32"));
         text_.SetModified(modified);
         fields_.BackingUp = false;
     }

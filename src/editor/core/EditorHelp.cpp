@@ -4,7 +4,7 @@
 #include "shell/core/ErrorBox.h"
 #include "shell/core/Folders.h"
 #include "shell/core/MakerSite.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 
 namespace morva {
 

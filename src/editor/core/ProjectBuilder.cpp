@@ -128,7 +128,7 @@ void ProjectBuilder::Build(const QString& scriptPath)
     editor.LastBuildScript = scriptPath;
     const QString work = TempFolder();
     if (work.isEmpty() || !EnsureFolder(work, QStringLiteral(" Temporary Builder files"), QStringLiteral("100202-1"))) {
-        MsgBox(NoTempFolderMessage, vbCritical | vbOKOnly, QStringLiteral("This didn't work out"));
+        MsgBox(NoTempFolderMessage, BoxCritical | BoxOkOnly, QStringLiteral("This didn't work out"));
         host_.CloseBuilderWindow();
         return;
     }
@@ -146,8 +146,8 @@ void ProjectBuilder::Build(const QString& scriptPath)
         editor.SilentRebuild = -1;
     if (editor.SilentRebuild == 0) {
         const int answer =
-            MsgBox(TraceQuestion, vbYesNo | vbQuestion, QStringLiteral("How do you want to do this?"));
-        editor.IncludeSourceTrace = answer == vbYes ? -1 : 0;
+            MsgBox(TraceQuestion, BoxYesNo | BoxQuestion, QStringLiteral("How do you want to do this?"));
+        editor.IncludeSourceTrace = answer == AnswerYes ? -1 : 0;
     }
     const QString folder = ScriptFolder(scriptPath);
 
@@ -181,7 +181,7 @@ void ProjectBuilder::Build(const QString& scriptPath)
                 ClearSpareArrays();
                 ClearSymbolLabels();
                 if (editor.SilentRebuild == 0)
-                    MsgBox(ReadOnlyMergeMessage, vbOKOnly, QStringLiteral("Read only File"));
+                    MsgBox(ReadOnlyMergeMessage, BoxOkOnly, QStringLiteral("Read only File"));
             }
             host_.UpdateStatusBar();
         }

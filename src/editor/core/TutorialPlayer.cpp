@@ -10,7 +10,7 @@
 #include "shell/core/Sounds.h"
 #include "shell/core/TextFiles.h"
 #include "shell/core/Twips.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 #include "shell/core/WindowPlacement.h"
 #include "shell/core/WindowRegistry.h"
 
@@ -153,7 +153,7 @@ void TutorialPlayer::scriptError(const QString& text)
 {
     ShellState& shell = State().shell;
     shell.MsgText = text;
-    shell.MsgStyle = vbCritical;
+    shell.MsgStyle = BoxCritical;
     shell.MsgTitle = QStringLiteral("Oops");
     ShowMessage();
 }
@@ -229,7 +229,7 @@ bool TutorialPlayer::execute(const ScriptLine& line)
     } else if (command == QLatin1String("SHOWEDITOR")) {
         if (main) {
             main->SetVisible(true);
-            main->SetWindowState(vbNormal);
+            main->SetWindowState(WindowNormal);
         }
         documentRequest(RequestDisableEditorMenus);
     } else if (command == QLatin1String("HIDEEDITOR")) {
@@ -238,14 +238,14 @@ bool TutorialPlayer::execute(const ScriptLine& line)
     } else if (command == QLatin1String("SIZEEDITOR")) {
         const QStringList t = ArgumentTokens(argument, 2);
         if (main) {
-            main->SetWindowState(vbNormal);
+            main->SetWindowState(WindowNormal);
             main->SetWidth(screen.width() * Val(t.at(0)));
             main->SetHeight(screen.height() * Val(t.at(1)));
         }
     } else if (command == QLatin1String("POSITIONEDITOR")) {
         const QStringList t = ArgumentTokens(argument, 2);
         if (main) {
-            main->SetWindowState(vbNormal);
+            main->SetWindowState(WindowNormal);
             main->SetTop(screen.height() * Val(t.at(0)));
             main->SetLeft(screen.width() * Val(t.at(1)));
         }
@@ -391,8 +391,8 @@ void TutorialPlayer::RequestClose()
     abortRequested_ = true;
     State().editor.IsRunning = 0;
     host_.HideBackdrop();
-    if (host_.Placement().WindowState() == vbMinimized)
-        host_.Placement().SetWindowState(vbNormal);
+    if (host_.Placement().WindowState() == WindowMinimised)
+        host_.Placement().SetWindowState(WindowNormal);
     host_.Wake();
 }
 

@@ -6,7 +6,7 @@
 #include "editor/ui/frmNotePad.h"
 #include "shell/core/AppState.h"
 #include "shell/core/Services.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 #include "shell/core/WindowRegistry.h"
 
 #include <QAction>
@@ -22,7 +22,7 @@ namespace morva {
 
 namespace {
 
-int vbFlag(bool value)
+int truthFlag(bool value)
 {
     return value ? -1 : 0;
 }
@@ -306,15 +306,15 @@ void ChooseEditorFont()
         return;
     s.EditorFontName = font.family();
     s.EditorFontSize = *size;
-    s.EditorFontBold = vbFlag(font.bold());
-    s.EditorFontItalic = vbFlag(font.italic());
-    s.EditorFontUnderline = vbFlag(font.underline());
-    s.EditorFontStrikethru = vbFlag(font.strikeOut());
+    s.EditorFontBold = truthFlag(font.bold());
+    s.EditorFontItalic = truthFlag(font.italic());
+    s.EditorFontUnderline = truthFlag(font.underline());
+    s.EditorFontStrikethru = truthFlag(font.strikeOut());
 }
 
 void ShowErrorMessage(const QString& description)
 {
-    MsgBox(description, vbExclamation, QStringLiteral("Morva32"));
+    MsgBox(description, BoxExclamation, QStringLiteral("Morva32"));
 }
 
 void ClearAllText()

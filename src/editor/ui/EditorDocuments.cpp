@@ -67,7 +67,7 @@ void EditorDocuments::ShowPreprocessedText(const QString& name, const QStringLis
     MsgBox(QStringLiteral("This merged file is read-only. You must save it yourself if you want to keep a copy. You can enable "
                           "editing via CTRL+INS. Beware though that any edits will be lost if you re-build the file from "
                           "separate source files. It is much safer to edit the consituent files!"),
-           vbOKOnly, QStringLiteral("Read only File"));
+           BoxOkOnly, QStringLiteral("Read only File"));
     UpdateStatusBar();
 }
 

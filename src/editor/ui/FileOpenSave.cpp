@@ -78,7 +78,7 @@ int OpenSourceFile(const QString& requested, bool readOnly)
     if (!read) {
         // The prepared window stays, empty and untitled, in its slot.
         window->ShowDocument();
-        MsgBox(QStringLiteral("Unable to open file ") + path + QStringLiteral(" Please try File>Open"), vbOKOnly,
+        MsgBox(QStringLiteral("Unable to open file ") + path + QStringLiteral(" Please try File>Open"), BoxOkOnly,
                QStringLiteral("Morva32"));
         return 0;
     }
@@ -125,7 +125,7 @@ void ApplyBlindFileRule(int slot)
         return;
     if (window->Text1->GetLine(0).toUpper().contains(QLatin1String("BLIND FILE"))) {
         window->Text1->SetReadOnly(true);
-        MsgBox(BlindFileMessage, vbOKOnly, QStringLiteral("Blind File"));
+        MsgBox(BlindFileMessage, BoxOkOnly, QStringLiteral("Blind File"));
         window->mnuFTranslate->setEnabled(false);
     } else {
         // The read-only tick of the dialog stays in force.
@@ -148,9 +148,9 @@ QString AskSaveAsName(SavedPathRule written)
             return chosen;
         const QString path = written(WithoutStar(chosen));
         if (!QFileInfo::exists(path)
-            || MsgBox(ReplaceFileQuestion.arg(QDir::toNativeSeparators(path)), vbYesNo | vbExclamation,
+            || MsgBox(ReplaceFileQuestion.arg(QDir::toNativeSeparators(path)), BoxYesNo | BoxExclamation,
                       ReplaceFileTitle)
-                == vbYes)
+                == AnswerYes)
             return chosen;
     }
 }

@@ -106,7 +106,7 @@ bool PrintDocument(frmNotePad* fallback)
     if (!Dialogs().Print(main, &printer, offered))
         return false;
     if (!printer.printRange(window->Text1)) {
-        MsgBox(QString::fromLatin1(PrinterProblemMessage), vbExclamation, QStringLiteral("Morva32"));
+        MsgBox(QString::fromLatin1(PrinterProblemMessage), BoxExclamation, QStringLiteral("Morva32"));
         return false;
     }
     return true;

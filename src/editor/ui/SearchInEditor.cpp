@@ -66,7 +66,7 @@ QString wrappedNote(const SearchRequest& r)
 
 void reportNotFound(const QString& text)
 {
-    MsgBox(CannotFindMessage(text), vbOKOnly, QStringLiteral("Morva32"));
+    MsgBox(CannotFindMessage(text), BoxOkOnly, QStringLiteral("Morva32"));
 }
 
 } // namespace

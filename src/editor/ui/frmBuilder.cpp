@@ -212,8 +212,8 @@ bool MayReplaceMergedFile(frmNotePad* window, const QString& path)
     if (SameFilePath(window->Document().Fields().Path, LocalPath(path)) && QFileInfo::exists(LocalPath(path))) {
         const int answer = MsgBox(QStringLiteral("The file ") + path + QStringLiteral(" already exists.") + NewLine
                                       + QStringLiteral("Do you want to replace it with this merged file?"),
-                                  vbYesNo | vbExclamation | vbDefaultButton2, QStringLiteral("Save merged file"));
-        if (answer != vbYes)
+                                  BoxYesNo | BoxExclamation | BoxDefaultButton2, QStringLiteral("Save merged file"));
+        if (answer != AnswerYes)
             return false;
     }
     forgetMergedWindow(window);

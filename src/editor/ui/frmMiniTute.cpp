@@ -366,7 +366,7 @@ void FillMiniTutorialsMenu(QMenu* menu)
 void ChooseMiniTutorial(QMenu* menu, const QString& scriptPath)
 {
     if (Documents().AnyUnsavedDocument()) {
-        MsgBox(UnsavedFilesText, vbExclamation | vbOKOnly, QStringLiteral("Unsaved files alert"));
+        MsgBox(UnsavedFilesText, BoxExclamation | BoxOkOnly, QStringLiteral("Unsaved files alert"));
         return;
     }
     // An index without a usable pair leaves the first item without a script.

@@ -16,7 +16,7 @@
 #include "shell/core/Folders.h"
 #include "shell/core/MainWindowRequests.h"
 #include "shell/core/Services.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,7 +36,7 @@ constexpr int InsertKey = 45;
 constexpr int NoShift = 0;
 constexpr int CtrlShift = 2;
 
-int vbFlag(bool value)
+int truthFlag(bool value)
 {
     return value ? -1 : 0;
 }
@@ -310,9 +310,9 @@ void frmNotePad::Text1_SettingsChange()
     ShellState& s = State().shell;
     const QFont font = Text1->Font();
     s.EditorFontName = font.family();
-    s.EditorFontBold = vbFlag(font.bold());
-    s.EditorFontItalic = vbFlag(font.italic());
-    s.EditorFontUnderline = vbFlag(font.underline());
+    s.EditorFontBold = truthFlag(font.bold());
+    s.EditorFontItalic = truthFlag(font.italic());
+    s.EditorFontUnderline = truthFlag(font.underline());
     if (const auto size = RoundToInteger(font.pointSizeF()))
         s.EditorFontSize = *size;
 }

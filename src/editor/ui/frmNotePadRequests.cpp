@@ -9,7 +9,7 @@
 #include "editor/ui/frmNotePad.h"
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorBox.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 #include "translator/core/DocumentSymbols.h"
 
 #include <QMenu>

@@ -12,16 +12,16 @@ class HashCodeWriter;
 
 // The hash command a token generates code for.
 enum HashCmdContext : qint32 {
-    PanelOutputContext = 0, // #HMI and #HMI_DISP
-    PanelTraceContext = 1,  // #HMI_TRACE
-    PanelLogContext = 2,    // #HMI_LOG
+    HmiOutputContext = 0, // #HMI and #HMI_DISP
+    HmiTraceContext = 1,  // #HMI_TRACE
+    HmiLogContext = 2,    // #HMI_LOG
     TestingContext = 4,     // #TESTING123: tokens generate nothing
 };
 
 // True for the contexts whose tokens write panel output; contexts 3 to 8 write nothing.
-inline bool IsPanelContext(qint32 context)
+inline bool IsHmiContext(qint32 context)
 {
-    return context >= PanelOutputContext && context <= PanelLogContext;
+    return context >= HmiOutputContext && context <= HmiLogContext;
 }
 inline bool IsSilentContext(qint32 context)
 {

@@ -2,7 +2,7 @@
 #include "hash/core/HashArgFactory.h"
 #include "hash/core/HashArgSplitter.h"
 #include "hash/core/HashCodeWriter.h"
-#include "hash/core/PanelPrintItems.h"
+#include "hash/core/HmiPrintItems.h"
 #include "hash/core/RegisterPreservation.h"
 #include "instructions/core/UniqueLabel.h"
 #include "shell/core/NewLine.h"
@@ -26,7 +26,7 @@ QString clsHashArgTokenString::Emit(HashCodeWriter& out, qint32 sourceLine, cons
 {
     if (IsSilentContext(CmdContext()))
         return QString();
-    if (!IsPanelContext(CmdContext()))
+    if (!IsHmiContext(CmdContext()))
         return HashTokenInternalError(CmdContext(), InternalErrorWording::Token);
     doiiHMIPrintText(out, out.State().HMIPort, u'"' + Value() + u'"', sourceLine, fileTrace);
     return QString();
@@ -41,7 +41,7 @@ QString clsHashArgTokenLiteral::Emit(HashCodeWriter& out, qint32 sourceLine, con
 {
     if (IsSilentContext(CmdContext()))
         return QString();
-    if (!IsPanelContext(CmdContext()))
+    if (!IsHmiContext(CmdContext()))
         return HashTokenInternalError(CmdContext(), InternalErrorWording::Token);
     out.EmitLine(QStringLiteral("        iiPrintText   ") + out.State().HMIPort + u',' + Value(), sourceLine, fileTrace);
     return QString();
@@ -62,7 +62,7 @@ QString clsHashArgTokenSemaphore::Emit(HashCodeWriter& out, qint32 sourceLine, c
     const QString endLabel = UniqueLabel() + QStringLiteral("_EndTarget");
     if (IsSilentContext(CmdContext()))
         return QString();
-    if (!IsPanelContext(CmdContext()))
+    if (!IsHmiContext(CmdContext()))
         return HashTokenInternalError(CmdContext(), InternalErrorWording::Choice);
 
     const QString& condition = args[0];

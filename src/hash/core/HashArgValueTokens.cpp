@@ -1,7 +1,7 @@
 #include "hash/core/HashArgValueTokens.h"
 #include "hash/core/HashArgSplitter.h"
 #include "hash/core/HashCodeWriter.h"
-#include "hash/core/PanelPrintItems.h"
+#include "hash/core/HmiPrintItems.h"
 #include "hash/core/RegisterPreservation.h"
 #include "instructions/core/UniqueLabel.h"
 
@@ -58,7 +58,7 @@ QString beforeComma(const QString& text)
 // The context check that every value token makes first: "" to go on, else the answer.
 bool answersWithoutCode(qint32 context, QString& answer)
 {
-    if (IsPanelContext(context))
+    if (IsHmiContext(context))
         return false;
     answer = IsSilentContext(context) ? QString() : HashTokenInternalError(context, InternalErrorWording::Token);
     return true;

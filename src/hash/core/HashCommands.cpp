@@ -4,7 +4,7 @@
 #include "hash/core/HashTesting123.h"
 #include "hash/core/HashThermistor.h"
 #include "hash/core/HashViSi.h"
-#include "hash/core/PanelCommands.h"
+#include "hash/core/HmiCommands.h"
 #include "shell/core/ErrorBox.h"
 
 namespace morva {

@@ -4,7 +4,7 @@
 #include "shell/core/ErrorBox.h"
 #include "shell/core/LineTags.h"
 #include "shell/core/NewLine.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 
 #include <array>
 

@@ -4,7 +4,7 @@
 // program's NVEM0 line or else at its end.
 #include "hash/core/AddressComInstruction.h"
 #include "hash/core/HashGeneration.h"
-#include "hash/core/PanelEvents.h"
+#include "hash/core/HmiEvents.h"
 #include "hash/core/HashViSiDriver.h"
 #include "shell/core/LineTags.h"
 #include "shell/core/NewLine.h"

@@ -173,7 +173,7 @@ ThermistorFit::Outcome ThermistorFit::Compute(const ThermistorValues& v, QString
                         QStringLiteral("The thermistor model has no value at ") + PlainNumberText(sampleTemp_[i])
                             + QStringLiteral(" degrees: the temperature lies at or below absolute zero, or Rt + Rfeed is zero"));
         if (*fraction > 1) {
-            MsgBox(OverRangeMessage, vbOKOnly);
+            MsgBox(OverRangeMessage, BoxOkOnly);
             return fail(Outcome::OverRange, OverRangeMessage);
         }
         sampleFraction_[i] = *fraction;

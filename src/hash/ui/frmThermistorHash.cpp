@@ -2,7 +2,7 @@
 #include "shell/core/ErrorBox.h"
 #include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 
 #include <QApplication>
 #include <QCloseEvent>

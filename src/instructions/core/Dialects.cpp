@@ -5,7 +5,7 @@
 #include "shell/core/RequestCodes.h"
 #include "shell/core/NewLine.h"
 #include "shell/core/SettingsLines.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 #include "shell/core/WindowRegistry.h"
 
 namespace morva {

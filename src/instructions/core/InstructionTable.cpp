@@ -3,7 +3,7 @@
 #include "shell/core/ErrorBox.h"
 #include "shell/core/TextBasics.h"
 #include "shell/core/Services.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 
 #include <QHash>
 
@@ -194,7 +194,7 @@ void AddEntry(bool isInstruction, int dialect, QString& name, int opcode, int se
 
     // The list grows past 1,001 entries, but the notice at the 1,001st stays.
     if (v.entries.size() == 1001)
-        MsgBox(QStringLiteral(" 1001Instruction table full."), vbOKOnly);
+        MsgBox(QStringLiteral(" 1001Instruction table full."), BoxOkOnly);
 
     if (name.startsWith(u'!') || name.startsWith(u'$'))
         v.files.WriteVocabLine(QStringLiteral("Inst=") + name.mid(1));

@@ -3,7 +3,7 @@
 #include "instructions/core/OperandSymbols.h"
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorBox.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 
 #include <cmath>
 

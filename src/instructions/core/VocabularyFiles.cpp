@@ -8,7 +8,7 @@
 #include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
 #include "shell/core/TextFiles.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 
 #include <QDir>
 #include <QFile>
@@ -253,7 +253,7 @@ void VocabularyFiles::AddTestLines(const InstructionRecord& entry, const QString
             // A macro form without sample operands: reported, and the build goes on.
             MsgBox(QStringLiteral("Fatal error in SetInstructionTable-Entry, CompTest.MVT generation. OriginalMnemonic ")
                        + originalMnemonic + QStringLiteral(" is unknown"),
-                   vbOKOnly);
+                   BoxOkOnly);
             return;
         }
         ++testInstructionCount_;
@@ -266,7 +266,7 @@ void VocabularyFiles::AddTestLines(const InstructionRecord& entry, const QString
         // An operand type without sample operands: reported, and the build goes on.
         MsgBox(QStringLiteral("Fatal error in SetInstructionTable-Entry, CompTest.MVT generation. Handler ")
                    + QString::number(entry.OperandType) + QStringLiteral(" is unknown"),
-               vbOKOnly);
+               BoxOkOnly);
         return;
     }
     ++testInstructionCount_;

@@ -1,5 +1,5 @@
 #include "shell/core/CallArgs.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 
 namespace morva {
 

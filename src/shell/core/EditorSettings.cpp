@@ -1,7 +1,7 @@
 #include "shell/core/EditorSettings.h"
 #include "shell/core/AppState.h"
 #include "shell/core/SettingsLines.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 #include "shell/core/WindowPlacement.h"
 
 namespace morva {

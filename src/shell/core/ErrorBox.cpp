@@ -96,7 +96,7 @@ void FatalInternalError(int code)
 {
     ShellState& s = State().shell;
     s.MsgText = FatalInternalErrorText(code);
-    s.MsgStyle = vbCritical;
+    s.MsgStyle = BoxCritical;
     s.MsgTitle = QStringLiteral("Fatal internal error");
     ShowMessage();
 }
@@ -151,12 +151,12 @@ long ShellOpen(const QString& target, QObject*)
 
     if (!info.exists() && scheme.size() <= 1) {
         MsgBox(QStringLiteral("Unable to open ") + target + NewLine + QStringLiteral("The file does not exist."),
-               vbExclamation, QStringLiteral("Morva32"));
+               BoxExclamation, QStringLiteral("Morva32"));
         return 2;
     }
     MsgBox(QStringLiteral("Unable to open ") + target + NewLine
                + QStringLiteral("Only web pages (http or https) and documents can be opened from here, not programs."),
-           vbExclamation, QStringLiteral("Morva32"));
+           BoxExclamation, QStringLiteral("Morva32"));
     return 5;
 }
 

@@ -20,7 +20,7 @@ void ShowNotInBoard(int flag)
 
 void ShowNoIONotice()
 {
-    MsgBox(NoIONoticeText, vbOKOnly, QStringLiteral("Morva32"));
+    MsgBox(NoIONoticeText, BoxOkOnly, QStringLiteral("Morva32"));
 }
 
 qint64 NormaliseDialect(qint64 d)

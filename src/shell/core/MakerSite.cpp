@@ -49,7 +49,7 @@ bool ReportNoMakerSite(const QString& page)
     if (!MakerSiteBase().isEmpty())
         return false;
     WriteStartupLog(QStringLiteral("No maker's site address: page not opened: ") + page);
-    MsgBox(NoMakerSiteMessage(), vbInformation, QStringLiteral("No web site address"));
+    MsgBox(NoMakerSiteMessage(), BoxInformation, QStringLiteral("No web site address"));
     return true;
 }
 

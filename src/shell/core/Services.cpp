@@ -12,15 +12,15 @@ namespace morva {
 int FirstButtonAnswer(int style)
 {
     switch (style & 7) {
-    case vbAbortRetryIgnore:
-        return vbAbort;
-    case vbYesNoCancel:
-    case vbYesNo:
-        return vbYes;
-    case vbRetryCancel:
-        return vbRetry;
+    case BoxAbortRetryIgnore:
+        return AnswerAbort;
+    case BoxYesNoCancel:
+    case BoxYesNo:
+        return AnswerYes;
+    case BoxRetryCancel:
+        return AnswerRetry;
     default:
-        return vbOK;
+        return AnswerOk;
     }
 }
 

@@ -9,30 +9,30 @@
 
 namespace morva {
 
-// Message-box styles and answers, numbered as the program's message boxes always were.
+// Message-box styles (buttons, icon and default button added together) and answers.
 enum MsgBoxStyle : int {
-    vbOKOnly = 0,
-    vbOKCancel = 1,
-    vbAbortRetryIgnore = 2,
-    vbYesNoCancel = 3,
-    vbYesNo = 4,
-    vbRetryCancel = 5,
-    vbCritical = 16,
-    vbQuestion = 32,
-    vbExclamation = 48,
-    vbInformation = 64,
-    vbDefaultButton2 = 256,
-    vbDefaultButton3 = 512,
+    BoxOkOnly = 0,
+    BoxOkCancel = 1,
+    BoxAbortRetryIgnore = 2,
+    BoxYesNoCancel = 3,
+    BoxYesNo = 4,
+    BoxRetryCancel = 5,
+    BoxCritical = 16,
+    BoxQuestion = 32,
+    BoxExclamation = 48,
+    BoxInformation = 64,
+    BoxDefaultButton2 = 256,
+    BoxDefaultButton3 = 512,
 };
 
 enum MsgBoxAnswer : int {
-    vbOK = 1,
-    vbCancel = 2,
-    vbAbort = 3,
-    vbRetry = 4,
-    vbIgnore = 5,
-    vbYes = 6,
-    vbNo = 7,
+    AnswerOk = 1,
+    AnswerCancel = 2,
+    AnswerAbort = 3,
+    AnswerRetry = 4,
+    AnswerIgnore = 5,
+    AnswerYes = 6,
+    AnswerNo = 7,
 };
 
 // The answer of a box's first button: what a box without a window system answers.
@@ -111,7 +111,7 @@ Services& services();
 void ResetServices();
 
 // Conveniences over the services.
-int MsgBox(const QString& text, int style = vbOKOnly, const QString& title = QStringLiteral("Morva32"));
+int MsgBox(const QString& text, int style = BoxOkOnly, const QString& title = QStringLiteral("Morva32"));
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText = QString());
 // Shows MsgText with MsgStyle and MsgTitle of the shared message variables.
 int ShowMessage();

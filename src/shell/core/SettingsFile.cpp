@@ -34,7 +34,7 @@ void showCritical(const QString& text, const QString& title)
 {
     ShellState& s = State().shell;
     s.MsgText = text;
-    s.MsgStyle = vbCritical;
+    s.MsgStyle = BoxCritical;
     s.MsgTitle = title;
     ShowMessage();
 }

@@ -1,6 +1,6 @@
 #include "shell/core/SettingsLines.h"
 #include "shell/core/AppState.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 
 namespace morva {
 

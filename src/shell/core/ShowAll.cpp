@@ -12,7 +12,7 @@ namespace {
 void setNormal(const QString& window)
 {
     if (PlaceableWindow* w = FindPlacement(window))
-        w->SetWindowState(vbNormal);
+        w->SetWindowState(WindowNormal);
 }
 
 void setVisible(const QString& window, bool visible)

@@ -2,7 +2,7 @@
 #include "shell/core/AppState.h"
 #include "shell/core/RequestCodes.h"
 #include "shell/core/SettingsLines.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 
 namespace morva {
 

@@ -47,7 +47,7 @@ public:
     bool Visible() const override { return visible_; }
     void SetVisible(bool visible) override { visible_ = visible; }
     int WindowState() const override { return state_; }
-    void SetWindowState(int state) override { state_ = state == vbMaximized || state == vbMinimized ? state : vbNormal; }
+    void SetWindowState(int state) override { state_ = state == WindowMaximised || state == WindowMinimised ? state : WindowNormal; }
 
 protected:
     void LoadSection();
@@ -64,7 +64,7 @@ private:
     double width_ = 4800;
     double height_ = 3600;
     bool visible_ = false;
-    int state_ = vbNormal;
+    int state_ = WindowNormal;
 };
 
 // The terminal's stand-in: its section goes through SetINI and PutIni; the board link's

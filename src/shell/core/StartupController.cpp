@@ -67,8 +67,8 @@ bool StartupController::mayRunBesideAnotherCopy()
     if (instanceLock_->TryAcquire())
         return true;
     const int answer = MsgBox(QStringLiteral("Warning there is already a copy of MorvaPC running"),
-                              vbOKCancel | vbInformation, QStringLiteral("Error"));
-    return answer != vbCancel;
+                              BoxOkCancel | BoxInformation, QStringLiteral("Error"));
+    return answer != AnswerCancel;
 }
 
 // Windows of subsystems not built yet stand in under their names.
@@ -158,7 +158,7 @@ void StartupController::openCommandLineFile()
     if (request.kind == CommandLineRequest::TooLong) {
         ShellState& m = State().shell;
         m.MsgText = CommandLineTooLongText(s.CommandLine);
-        m.MsgStyle = vbCritical;
+        m.MsgStyle = BoxCritical;
         m.MsgTitle = QStringLiteral("D'oh!");
         ShowMessage();
         return;

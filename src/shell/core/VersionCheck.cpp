@@ -5,7 +5,7 @@
 #include "shell/core/Folders.h"
 #include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -107,9 +107,9 @@ bool OfferUpdateFromPage(const QString& pageText, const QUrl& page)
     const std::optional<qint16> own = ProgramRevision(versionText);
     if (!own || latest->revision <= *own)
         return false;
-    const int answer = MsgBox(UpdateOfferText(versionText, latest->major, latest->revision), vbYesNo + vbInformation,
+    const int answer = MsgBox(UpdateOfferText(versionText, latest->major, latest->revision), BoxYesNo + BoxInformation,
                               QStringLiteral("Update available"));
-    if (answer == vbYes)
+    if (answer == AnswerYes)
         ShellOpen(page.toString());
     return true;
 }

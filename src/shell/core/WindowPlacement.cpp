@@ -5,7 +5,7 @@
 #include "shell/core/Services.h"
 #include "shell/core/SettingsLines.h"
 #include "shell/core/Twips.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 #include "shell/core/WindowRegistry.h"
 
 #include <cmath>
@@ -47,7 +47,7 @@ void PlaceOnMonitor(PlaceableWindow& window, int state)
     const int y = RoundToLong(window.Top() / TwipsPerPixel).value_or(0);
     const MonitorRecord m = monitors.MonitorForPoint(x, y);
 
-    window.SetWindowState(vbNormal);
+    window.SetWindowState(WindowNormal);
 
     // Bottom before top and right before left: a window larger than the work area ends with its
     // top-left corner on the work area's top-left corner.
@@ -74,7 +74,7 @@ void PlaceOnMonitor(PlaceableWindow& window, int state)
     if (left != window.Left())
         window.SetLeft(left);
 
-    window.SetWindowState(state == vbMinimized ? vbNormal : state);
+    window.SetWindowState(state == WindowMinimised ? WindowNormal : state);
 }
 
 void RestoreWindowPosition(PlaceableWindow& window)
@@ -104,7 +104,7 @@ void RestoreWindowPosition(PlaceableWindow& window)
                 ShellState& s = State().shell;
                 s.MsgText = QStringLiteral("The INI file contains an invalid line:") + NewLine + line + NewLine
                     + QStringLiteral("Abandoning ini file");
-                s.MsgStyle = vbCritical;
+                s.MsgStyle = BoxCritical;
                 s.MsgTitle = QStringLiteral("Dubious INI file");
                 ShowMessage();
             }

@@ -31,7 +31,7 @@ public:
     virtual void SetWindowState(int state) = 0;
 };
 
-enum WindowStateCode : int { vbNormal = 0, vbMinimized = 1, vbMaximized = 2 };
+enum WindowStateCode : int { WindowNormal = 0, WindowMinimised = 1, WindowMaximised = 2 };
 
 // A registered window that can be placed. A window's request entry (CallFormTarget) also derives
 // from this when other windows may move, show or hide it (ShowAll does).

@@ -32,30 +32,30 @@ public:
         box.setTextInteractionFlags(Qt::NoTextInteraction);
         box.setText(text);
         switch (style & 0x70) {
-        case vbCritical: box.setIcon(QMessageBox::Critical); break;
-        case vbQuestion: box.setIcon(QMessageBox::Question); break;
-        case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-        case vbInformation: box.setIcon(QMessageBox::Information); break;
+        case BoxCritical: box.setIcon(QMessageBox::Critical); break;
+        case BoxQuestion: box.setIcon(QMessageBox::Question); break;
+        case BoxExclamation: box.setIcon(QMessageBox::Warning); break;
+        case BoxInformation: box.setIcon(QMessageBox::Information); break;
         default: break;
         }
         QList<QPair<QMessageBox::StandardButton, int>> buttons;
         switch (style & 7) {
-        case vbOKCancel: buttons = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
-        case vbAbortRetryIgnore:
-            buttons = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+        case BoxOkCancel: buttons = {{QMessageBox::Ok, AnswerOk}, {QMessageBox::Cancel, AnswerCancel}}; break;
+        case BoxAbortRetryIgnore:
+            buttons = {{QMessageBox::Abort, AnswerAbort}, {QMessageBox::Retry, AnswerRetry}, {QMessageBox::Ignore, AnswerIgnore}};
             break;
-        case vbYesNoCancel:
-            buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+        case BoxYesNoCancel:
+            buttons = {{QMessageBox::Yes, AnswerYes}, {QMessageBox::No, AnswerNo}, {QMessageBox::Cancel, AnswerCancel}};
             break;
-        case vbYesNo: buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
-        case vbRetryCancel: buttons = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
-        default: buttons = {{QMessageBox::Ok, vbOK}}; break;
+        case BoxYesNo: buttons = {{QMessageBox::Yes, AnswerYes}, {QMessageBox::No, AnswerNo}}; break;
+        case BoxRetryCancel: buttons = {{QMessageBox::Retry, AnswerRetry}, {QMessageBox::Cancel, AnswerCancel}}; break;
+        default: buttons = {{QMessageBox::Ok, AnswerOk}}; break;
         }
         QMessageBox::StandardButtons all;
         for (const auto& b : buttons)
             all |= b.first;
         box.setStandardButtons(all);
-        const int defaultIndex = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
+        const int defaultIndex = (style & BoxDefaultButton3) ? 2 : (style & BoxDefaultButton2) ? 1 : 0;
         if (defaultIndex < buttons.size())
             box.setDefaultButton(buttons.at(defaultIndex).first);
         const auto clicked = QMessageBox::StandardButton(box.exec());
@@ -64,7 +64,7 @@ public:
                 return b.second;
         }
         // Closed with the window's close button: the box's cancel answer.
-        return (style & 7) == vbOKOnly ? vbOK : (style & 7) == vbYesNo ? vbNo : vbCancel;
+        return (style & 7) == BoxOkOnly ? AnswerOk : (style & 7) == BoxYesNo ? AnswerNo : AnswerCancel;
     }
 
     QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) override

@@ -1,6 +1,6 @@
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/core/Twips.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 
 #include <QEvent>
 
@@ -153,12 +153,12 @@ void WidgetPlacement::SetVisible(bool visible)
 int WidgetPlacement::WindowState() const
 {
     if (!window_)
-        return vbNormal;
+        return WindowNormal;
     if (window_->isMinimized())
-        return vbMinimized;
+        return WindowMinimised;
     if (window_->isMaximized())
-        return vbMaximized;
-    return vbNormal;
+        return WindowMaximised;
+    return WindowNormal;
 }
 
 void WidgetPlacement::SetWindowState(int state)
@@ -166,9 +166,9 @@ void WidgetPlacement::SetWindowState(int state)
     if (!window_)
         return;
     Qt::WindowStates states = window_->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
-    if (state == vbMinimized)
+    if (state == WindowMinimised)
         states |= Qt::WindowMinimized;
-    else if (state == vbMaximized)
+    else if (state == WindowMaximised)
         states |= Qt::WindowMaximized;
     if (states != window_->windowState())
         window_->setWindowState(states);

@@ -5,7 +5,7 @@
 #include "shell/core/SettingsFile.h"
 #include "shell/core/ShowAll.h"
 #include "shell/core/Twips.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 #include "shell/core/VersionCheck.h"
 #include "shell/ui/StandInDocuments.h"
 #include "shell/ui/WidgetPlacement.h"
@@ -327,7 +327,7 @@ void frmMDI::StartVersionCheck()
 void frmMDI::LeaveMinimisedState()
 {
     if (isMinimized())
-        placement_->SetWindowState(vbNormal);
+        placement_->SetWindowState(WindowNormal);
 }
 
 bool frmMDI::CloseDocumentWindows()

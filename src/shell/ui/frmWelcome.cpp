@@ -161,7 +161,7 @@ frmWelcome::frmWelcome(QWidget* mainWindow)
     check1_->setChecked(shell.ShowWelcomeMiniTute != 0);
     CentreForm(this);
     if (!read)
-        MsgBox(QStringLiteral("The ReadMe.txt and/or ReadMe1.txt file is missing."), vbExclamation,
+        MsgBox(QStringLiteral("The ReadMe.txt and/or ReadMe1.txt file is missing."), BoxExclamation,
                QStringLiteral("Missing readme"));
     timer1_->start();
 }

@@ -2,7 +2,7 @@
 #include "instructions/core/OperandParsing.h"
 #include "instructions/core/ProgramRules.h"
 #include "shell/core/AppState.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 
 #include <algorithm>
 

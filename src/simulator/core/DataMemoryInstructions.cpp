@@ -2,7 +2,7 @@
 #include "instructions/core/MemoryLabels.h"
 #include "instructions/core/OperandParsing.h"
 #include "shell/core/AppState.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 #include "simulator/core/InstructionRoutines.h"
 
 #include <QHash>

@@ -4,7 +4,7 @@
 #include "shell/core/ErrorBox.h"
 #include "shell/core/MainWindowRequests.h"
 #include "shell/core/Services.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 #include "simulator/core/InstructionRoutines.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 // What the executor needs of the small device windows: the on-board quadrature counter, the
 // serial-device (TSP) status panel and the network status window. Their models implement them
-// (peripherals/devices/core: QuadratureCounter, TspPanel, NetworkStatus).
+// (peripherals/devices/core: QuadratureCounter, SerialDeviceStatus, NetworkStatus).
 #include <QString>
 
 namespace morva {
@@ -27,9 +27,9 @@ public:
 };
 
 // The serial-device status panel: 0 Idle, 1 Busy, 2 Data, 3 Err.
-class TspPanelPort {
+class TspStatusPort {
 public:
-    virtual ~TspPanelPort() = default;
+    virtual ~TspStatusPort() = default;
     // A transfer starts: a shown panel in the normal state goes Busy, a minimised one Idle.
     virtual void BeginTransfer() = 0;
     // The status the device reports; a minimised panel goes Idle and reports 0.

@@ -1,5 +1,5 @@
 #include "simulator/core/PanelTextFormats.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 
 #include <cmath>
 

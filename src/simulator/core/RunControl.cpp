@@ -221,7 +221,7 @@ void RunControl::ResetTaskQueue()
     if (!State().editor.TutorialRunning)
         MsgBox(QStringLiteral("Due to editing the task queue had to be reset. You will need to restart your program "
                               "from the top."),
-               vbExclamation | vbOKOnly, QStringLiteral("Task queue reset!"));
+               BoxExclamation | BoxOkOnly, QStringLiteral("Task queue reset!"));
     window_.SetEditingEnabled(true);
 }
 

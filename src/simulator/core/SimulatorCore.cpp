@@ -1,6 +1,6 @@
 #include "simulator/core/SimulatorCore.h"
 #include "shell/core/ErrorBox.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 
 namespace morva {
 

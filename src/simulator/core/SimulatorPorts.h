@@ -101,7 +101,7 @@ struct SimulatorPorts {
     // The analog channels, the quadrature counter, the serial-device panel and the network.
     AnalogChannelsPort& analog;
     QuadratureCounterPort& quadrature;
-    TspPanelPort& tsp;
+    TspStatusPort& tsp;
     NetworkStatusPort& network;
     // The main window's status bar, refreshed as a wait sets and clears the run flag.
     RunStatusDisplay& status;

@@ -176,7 +176,7 @@ public:
 // given; the serial-device panel reports Err; the network reports its initial presets.
 class StandInDevices : public AnalogChannelsPort,
                        public QuadratureCounterPort,
-                       public TspPanelPort,
+                       public TspStatusPort,
                        public NetworkStatusPort {
 public:
     AnalogAnswer ReadAnalogInput(int) override { return {UserError, QStringLiteral("No analog channels")}; }
@@ -339,7 +339,7 @@ struct PortOverrides {
     DisplayPort* display = nullptr;
     AnalogChannelsPort* analog = nullptr;
     QuadratureCounterPort* quadrature = nullptr;
-    TspPanelPort* tsp = nullptr;
+    TspStatusPort* tsp = nullptr;
     NetworkStatusPort* network = nullptr;
     RunStatusDisplay* status = nullptr;
     PauseCountdown* pause = nullptr;

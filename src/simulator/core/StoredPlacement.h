@@ -25,7 +25,7 @@ public:
     double width = 2400;
     double height = 4800;
     bool visible = false;
-    int state = vbNormal;
+    int state = WindowNormal;
 };
 
 } // namespace morva

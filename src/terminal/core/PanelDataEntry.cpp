@@ -2,7 +2,7 @@
 
 #include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 #include "terminal/core/PanelCodeReplies.h"
 
 #include <optional>
@@ -149,7 +149,7 @@ int PanelDataEntry::CompareNumberTexts(const QString& a, const QString& b)
 void PanelDataEntry::refuse(const QString& text, const QString& limit)
 {
     Beep();
-    MsgBox(text + limit + NewLine + QStringLiteral("Please try again"), vbOKOnly);
+    MsgBox(text + limit + NewLine + QStringLiteral("Please try again"), BoxOkOnly);
     if (view_)
         view_->ClearEntry();
 }

@@ -3,7 +3,7 @@
 #include "shell/core/NewLine.h"
 #include "shell/core/PanelTalk.h"
 #include "shell/core/Services.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,7 +104,7 @@ bool PanelLogFiles::refuseName(const QString& baseName) const
                + QString::number(LogBaseNameMost)
                + QStringLiteral(" characters, with a name before its extension, and without folders, \"..\", a "
                                 "drive or control characters. Please report to your equipment supplier."),
-           vbOKOnly, RefusedNameTitle);
+           BoxOkOnly, RefusedNameTitle);
     return true;
 }
 
@@ -127,7 +127,7 @@ void PanelLogFiles::doHMIFileOpen(const QString& baseName, const QString& modeTe
     if (inhibited_)
         return;
     if (!CreateLogDir(false)) {
-        MsgBox(NoFolderOnOpen, vbOKOnly);
+        MsgBox(NoFolderOnOpen, BoxOkOnly);
         inhibited_ = true;
         return;
     }
@@ -152,7 +152,7 @@ void PanelLogFiles::doHMIFileOpen(const QString& baseName, const QString& modeTe
         MsgBox(QStringLiteral("Attempt to open log file ") + baseName
                    + QStringLiteral(" for the first time without specifying the mode. That file cannot be logged "
                                     "to. Please report to your equipment supplier"),
-               vbOKOnly, MissingModeTitle);
+               BoxOkOnly, MissingModeTitle);
         logFileOpen_ = false;
         return;
     }
@@ -168,7 +168,7 @@ void PanelLogFiles::doHMINewFile(const QString& baseName)
     if (inhibited_)
         return;
     if (!CreateLogDir(false)) {
-        MsgBox(NoFolderOnNewFile, vbOKOnly);
+        MsgBox(NoFolderOnNewFile, BoxOkOnly);
         inhibited_ = true;
         logFileOpen_ = false;
         return;
@@ -179,7 +179,7 @@ void PanelLogFiles::doHMINewFile(const QString& baseName)
     if (found < 0) {
         MsgBox(QStringLiteral("Attempt to create a new file for ") + baseName
                    + QStringLiteral(" when it has not been opened. Please report to your equipment supplier."),
-               vbOKOnly, NotOpenTitle);
+               BoxOkOnly, NotOpenTitle);
         return;
     }
     fcbs_[found].NewFile = true;
@@ -230,7 +230,7 @@ int PanelLogFiles::CreateFCB(const QString& baseName, int mode)
     if (index < 0) {
         MsgBox(QStringLiteral("Failed to allocate an FCB for log file ") + baseName
                    + QStringLiteral(". No free FCBs. Please report this to you equipment supplier."),
-               vbOKOnly, NoFcbTitle);
+               BoxOkOnly, NoFcbTitle);
         return -1;
     }
     InitialiseFCB(index, baseName, mode);

@@ -2,7 +2,7 @@
 
 #include "shell/core/HexText.h"
 #include "shell/core/Services.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 #include "terminal/core/PanelControlsView.h"
 #include "terminal/core/PanelGeometry.h"
 #include "terminal/core/PanelReplies.h"
@@ -322,7 +322,7 @@ void PanelScreen::SetPanelWidth(int columns)
 {
     int width = columns > 0 ? columns : panelWidth_;
     if (width > table_.TopIndex()) {
-        MsgBox(LimitText, vbExclamation, LimitTitle);
+        MsgBox(LimitText, BoxExclamation, LimitTitle);
         width = table_.TopIndex();
         if (controls_)
             controls_->ShowWidthText(width);

@@ -61,7 +61,7 @@ bool knownFormat(const QString& value)
 {
     if (value == AsciiValue || value == HexValue)
         return true;
-    MsgBox(QStringLiteral("Bad format specifier in ini file ") + value, vbOKOnly);
+    MsgBox(QStringLiteral("Bad format specifier in ini file ") + value, BoxOkOnly);
     return false;
 }
 

@@ -90,7 +90,7 @@ void TerminalSession::Action(int what, const QString& port)
         reopenAllowed_ = true;
         if (!reminderShown_) {
             reminderShown_ = true;
-            MsgBox(ReminderText(), vbOKOnly, ReminderTitle);
+            MsgBox(ReminderText(), BoxOkOnly, ReminderTitle);
         }
     } else if (what == TerminalClose) {
         port_.Close();

@@ -2,7 +2,7 @@
 // The "PanelTalk (tm)" tab of the terminal window: the panel's title and screen, the tool
 // buttons beside it ("Connect", "Reset", "CLS", "Ruler", "Set RTC", the "A/R" buttons, the
 // width box with "Width", "Show trace") and the room below the screen for the trace pane.
-// Controls sit where the panel has always had them (twips at design, 15 to the pixel).
+// Controls sit at their design places (twips at design, 15 to the pixel).
 #include <QWidget>
 #include <array>
 

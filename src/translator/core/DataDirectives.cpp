@@ -204,7 +204,7 @@ void ShowQuickLaneAlert()
         return;
     t.QuickLaneAlertShown = true;
     ShellState& s = State().shell;
-    s.MsgStyle = vbExclamation;
+    s.MsgStyle = BoxExclamation;
     s.MsgTitle = QStringLiteral("Quick-lane Alert");
     s.MsgText = QStringLiteral("Your program uses Quick-lane instructions. In the board you are using these will be automatically "
                                "translated into a sequence of non-Quick-lane instruc")

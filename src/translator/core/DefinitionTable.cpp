@@ -6,7 +6,7 @@
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorBox.h"
 #include "shell/core/NewLine.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 #include "translator/core/SymbolListings.h"
 
 #include <QScopeGuard>

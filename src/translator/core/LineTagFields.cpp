@@ -10,7 +10,7 @@ namespace {
 
 void internalErrorBox(const QString& text)
 {
-    MsgBox(text, vbCritical, QStringLiteral("This is probably fatal"));
+    MsgBox(text, BoxCritical, QStringLiteral("This is probably fatal"));
 }
 
 } // namespace

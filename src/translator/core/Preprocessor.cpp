@@ -188,7 +188,7 @@ int Preprocessor::lineFailed(int line, const QString& fileTrace)
         MsgBox(QStringLiteral("The proprocessor encountered an error in an include file.") + NewLine + NewLine
                    + QStringLiteral("The error occurred at line ") + QString::number(qint64(line) + 1)
                    + QStringLiteral(" of the file trace") + NewLine + NewLine + fileTrace,
-               vbCritical, QStringLiteral("Error in include file"));
+               BoxCritical, QStringLiteral("Error in include file"));
     --includeDepth_;
     return -1;
 }

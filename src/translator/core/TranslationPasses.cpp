@@ -163,7 +163,7 @@ bool TranslationPasses::CheckProgramSize()
     MsgBox(QStringLiteral("Sorry, your program is too large to fit in the available program memory space of ")
                + QString::number(usable) + QStringLiteral(" bytes.") + NewLine + NewLine
                + QStringLiteral("You will have to make it smaller.") + NewLine,
-           vbCritical, QStringLiteral("The end of the road!"));
+           BoxCritical, QStringLiteral("The end of the road!"));
     return false;
 }
 
@@ -213,7 +213,7 @@ bool TranslationPasses::passOneLabel(LineRecord& record)
         MsgBox(QStringLiteral("Symbol table overflow.") + NewLine + NewLine
                    + QStringLiteral("Sorry, this is a fatal error. You will need to reduce the number of address labels in your program.")
                    + NewLine + NewLine + QStringLiteral("Please report this to Morva Dazudovo") + NewLine,
-               vbCritical, QStringLiteral("Fatal error"));
+               BoxCritical, QStringLiteral("Fatal error"));
         return false;
     }
     return true;

@@ -100,7 +100,7 @@ int TranslationRun::TranslateDocument(const QString& listingPath, QByteArray* im
     };
 
     if (program.isEmpty()) {
-        MsgBox(QStringLiteral("Nothing to translate"), vbCritical, QStringLiteral("Error"));
+        MsgBox(QStringLiteral("Nothing to translate"), BoxCritical, QStringLiteral("Error"));
         session.ReportError(FailureAt(program, 0));
         return finish(-2);
     }
@@ -121,8 +121,8 @@ int TranslationRun::TranslateDocument(const QString& listingPath, QByteArray* im
         pass.AnswerCode = MsgBox(QStringLiteral("Your program ends in an instruction which can cause problems. If the instruction is "
                                                 "executed the program will \"run off the end\".")
                                      + NewLine + NewLine + QStringLiteral("Do you want to continue with this program?") + NewLine,
-                                 vbCritical | vbYesNo, QStringLiteral("WARNING"));
-        if (pass.AnswerCode != vbYes)
+                                 BoxCritical | BoxYesNo, QStringLiteral("WARNING"));
+        if (pass.AnswerCode != AnswerYes)
             return endedEarly(-2);
     }
     if (CommandLineHas(QStringLiteral("/C")))

@@ -79,7 +79,7 @@ int TranslationSession::ReportError(const TranslationFailure& failure)
     if (!trace.isEmpty()) {
         MsgBox(QStringLiteral("The error occurred in an #Include file. The file trace is") + NewLine + NewLine + trace + NewLine + NewLine
                    + QStringLiteral("The line number within the file is ") + QString::number(qint64(t.ErrorSourceLine) + 1),
-               vbCritical, QStringLiteral("Error in #Include file"));
+               BoxCritical, QStringLiteral("Error in #Include file"));
         const QString wanted = u'/' + withForwardSlashes(trace).toUpper();
         for (int i = 0; i < windows_.WindowCount(); ++i) {
             if (withForwardSlashes(windows_.WindowCaption(i)).toUpper().contains(wanted)

@@ -139,7 +139,7 @@ TranslatedDocument* frmCompiler::documentToTranslate()
     const int slot = State().editor.CurrentDocument;
     TranslatedDocument* document = slot >= 1 ? editor().Document(slot) : nullptr;
     if (!document)
-        MsgBox(QStringLiteral("Nothing to translate"), vbCritical, QStringLiteral("Error"));
+        MsgBox(QStringLiteral("Nothing to translate"), BoxCritical, QStringLiteral("Error"));
     return document;
 }
 
@@ -238,9 +238,9 @@ void frmCompiler::closeEvent(QCloseEvent* event)
     }
     // The close is always cancelled; Yes abandons the translation at its next line.
     event->ignore();
-    const int answer = MsgBox(QStringLiteral("Do you want to abandon this translation process?"), vbQuestion | vbYesNo,
+    const int answer = MsgBox(QStringLiteral("Do you want to abandon this translation process?"), BoxQuestion | BoxYesNo,
                               QStringLiteral("Changed your mind then?"));
-    if (answer == vbYes && t.TranslationActive) {
+    if (answer == AnswerYes && t.TranslationActive) {
         t.AbortRequested = true;
         t.TranslationActive = false;
         hide();

@@ -142,7 +142,7 @@ TEST_F(DownloadOnPty, EightByteBlocksLeaveTheStampedImageInTheBoard)
     ASSERT_NE(Download(ProgramImage(16, 1), 1), -1);
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
     EXPECT_EQ(Doubles().messages.boxes[0].title, "It Worked!");
-    EXPECT_EQ(Doubles().messages.boxes[0].style, vbInformation);
+    EXPECT_EQ(Doubles().messages.boxes[0].style, BoxInformation);
     EXPECT_EQ(Doubles().messages.boxes[0].text,
               "The download is complete.\r\n\r\nYou can now hit RUN in the Module window to try your program.\r\n");
     EXPECT_TRUE(BoardHolds(StampImageLength(ProgramImage(16, 1))));

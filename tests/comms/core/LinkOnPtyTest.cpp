@@ -301,7 +301,7 @@ TEST_F(LinkOnPty, PortThatCannotBeOpenedIsReportedAndTheLinkDropsLater)
     Event("C");
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
     EXPECT_EQ(Doubles().messages.boxes[0].title, "Comms problem");
-    EXPECT_EQ(Doubles().messages.boxes[0].style, vbCritical);
+    EXPECT_EQ(Doubles().messages.boxes[0].style, BoxCritical);
     EXPECT_TRUE(Doubles().messages.boxes[0].text.startsWith(
         "Morva/PC is unable to access the COM port. This means either that:\r\n\r\na) "));
     EXPECT_EQ(link->LinkState(), LinkConnecting);

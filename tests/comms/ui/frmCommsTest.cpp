@@ -333,7 +333,7 @@ TEST_F(frmCommsTest, PermViewListsTheDumpInTheChosenRadixAndCloses)
 
 TEST_F(frmCommsTest, CloseAsksAndNoKeepsTheWindow)
 {
-    Doubles().messages.answers = {vbNo};
+    Doubles().messages.answers = {AnswerNo};
     window->close();
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
     EXPECT_EQ(Doubles().messages.boxes[0].title, "QUIT?");
@@ -361,7 +361,7 @@ TEST_F(frmCommsTest, TheProgramEndsWithTheWindowOpen)
         main.show();
         window->show();
         const qsizetype asked = Doubles().messages.boxes.size();
-        Doubles().messages.answers = {vbYes};
+        Doubles().messages.answers = {AnswerYes};
         QTimer::singleShot(0, &main, [&] {
             if (c.closeThisWindow)
                 window->close();

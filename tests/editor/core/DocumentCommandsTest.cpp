@@ -282,13 +282,13 @@ TEST_F(DocumentCommandsTest, DownloadChecks)
     const QString dialectTitle = QStringLiteral("We have a problem here, Housten");
     const Row rows[] = {
         {"a fresh image", false, false, 0, {}, imageOf(Code), true, {}, {}, 0},
-        {"stale, answered No", true, false, 0, {vbNo}, imageOf(Code), false, {staleTitle}, {}, 1},
-        {"stale, answered Yes", true, false, 0, {vbYes}, imageOf(Code), true, {staleTitle}, {}, 1},
+        {"stale, answered No", true, false, 0, {AnswerNo}, imageOf(Code), false, {staleTitle}, {}, 1},
+        {"stale, answered Yes", true, false, 0, {AnswerYes}, imageOf(Code), true, {staleTitle}, {}, 1},
         {"stale, but the current document is read-only", true, true, 0, {}, imageOf(Code), true, {}, {}, 0},
         {"an incompatible dialect", false, false, -2, {}, imageOf(Code), false, {}, IncompatibleDialectText(13, 16), 1},
-        {"another dialect, answered No", false, false, -1, {vbNo}, imageOf(Code), false, {dialectTitle}, {}, 1},
-        {"another dialect, answered Yes", false, false, -1, {vbYes}, imageOf(Code), true, {dialectTitle}, {}, 1},
-        {"stale and another dialect, No to the second", true, false, -1, {vbYes, vbNo}, imageOf(Code), false,
+        {"another dialect, answered No", false, false, -1, {AnswerNo}, imageOf(Code), false, {dialectTitle}, {}, 1},
+        {"another dialect, answered Yes", false, false, -1, {AnswerYes}, imageOf(Code), true, {dialectTitle}, {}, 1},
+        {"stale and another dialect, No to the second", true, false, -1, {AnswerYes, AnswerNo}, imageOf(Code), false,
          {staleTitle, dialectTitle}, {}, 2},
         {"the header only", false, false, 0, {}, imageOf({}), false, {"Translating"}, {}, 0},
         {"nothing translated", false, false, 0, {}, {}, false, {}, {}, 0},
@@ -327,7 +327,7 @@ TEST_F(DocumentCommandsTest, TranslateAndGoStartsTheBoardOnlyAfterTheDownload)
         CallArgs none;
         Windows().CallForm(TranslatorWindowName, TranslatorHideProgressBox, none);
     };
-    Doubles().messages.answers = {vbNo};
+    Doubles().messages.answers = {AnswerNo};
     commands->TranslateAndGo();
     EXPECT_EQ(comms.flags, QStringList{" 0"});
     EXPECT_EQ(comms.runs, 1);

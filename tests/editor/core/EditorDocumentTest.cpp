@@ -70,14 +70,14 @@ TEST_F(EditorDocumentTest, CloseQuestionAnswers)
         QStringList calls;      // what reached the window
     } rows[] = {
         {"unchanged", false, false, "F", {}, "", true, false, true, {}},
-        {"typed, No", true, true, "T", vbNo, "", true, false, true, {}},
-        {"control flag only, Cancel", false, true, "", vbCancel, "", true, false, false, {}},
-        {"saved mark only, Yes", false, false, "T", vbYes, "", true, false, true, {"write " + TestHome() + "/PROG.MVT"}},
-        {"untitled, Yes, name cancelled", true, false, "T", vbYes, "", true, false, false, {"save as"}},
-        {"untitled, Yes, named", true, false, "T", vbYes, chosen, true, false, true,
+        {"typed, No", true, true, "T", AnswerNo, "", true, false, true, {}},
+        {"control flag only, Cancel", false, true, "", AnswerCancel, "", true, false, false, {}},
+        {"saved mark only, Yes", false, false, "T", AnswerYes, "", true, false, true, {"write " + TestHome() + "/PROG.MVT"}},
+        {"untitled, Yes, name cancelled", true, false, "T", AnswerYes, "", true, false, false, {"save as"}},
+        {"untitled, Yes, named", true, false, "T", AnswerYes, chosen, true, false, true,
          {"save as", "write " + chosen + ".MVT"}},
-        {"Yes, the write fails", false, false, "T", vbYes, "", false, false, false, {"write " + TestHome() + "/PROG.MVT"}},
-        {"Yes, another window holds the file", false, false, "T", vbYes, "", true, true, false, {}},
+        {"Yes, the write fails", false, false, "T", AnswerYes, "", false, false, false, {"write " + TestHome() + "/PROG.MVT"}},
+        {"Yes, another window holds the file", false, false, "T", AnswerYes, "", true, true, false, {}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -103,7 +103,7 @@ TEST_F(EditorDocumentTest, CloseQuestionAnswers)
             EXPECT_EQ(box.text, "The text in [" + window.caption
                                     + "] has changed or has been translated since it was last saved.\r\n"
                                       "Do you want to save the changes?");
-            EXPECT_EQ(box.style, vbYesNoCancel | vbExclamation);
+            EXPECT_EQ(box.style, BoxYesNoCancel | BoxExclamation);
             EXPECT_EQ(box.title, "Read Only") << "the main window's mode word";
             EXPECT_EQ(startupLogTail(3), (QStringList{"T0", "T1", "T3"}));
         } else {
@@ -111,7 +111,7 @@ TEST_F(EditorDocumentTest, CloseQuestionAnswers)
             EXPECT_EQ(startupLogTail(2), (QStringList{"T0", "T3"}));
         }
         EXPECT_EQ(Doubles().errorBox.shown.size(), row.elsewhere ? 1 : 0);
-        const bool saved = row.answer == vbYes && row.closes;
+        const bool saved = row.answer == AnswerYes && row.closes;
         if (saved) {
             EXPECT_EQ(document.Fields().ChangedSinceSave, "F");
             EXPECT_FALSE(text.modified);
@@ -134,7 +134,7 @@ TEST_F(EditorDocumentTest, CloseIsRefusedWhileRunningAndForATutorialsFile)
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
     EXPECT_EQ(Doubles().messages.boxes[0].text, "You cannot close a file that was opened by a Mini Tutorial");
     EXPECT_EQ(Doubles().messages.boxes[0].title, "No can do!");
-    EXPECT_EQ(Doubles().messages.boxes[0].style, vbExclamation);
+    EXPECT_EQ(Doubles().messages.boxes[0].style, BoxExclamation);
     EXPECT_TRUE(window.calls.isEmpty());
 }
 

@@ -114,7 +114,7 @@ protected:
     // A build answered "No" to the trace question.
     void BuildWithoutTrace(const QString& script)
     {
-        Doubles().messages.answers << vbNo;
+        Doubles().messages.answers << AnswerNo;
         builder.Build(script);
     }
     QStringList WorkFilesLeft() const { return QDir(TempFolder()).entryList({QStringLiteral("*.seg"), QStringLiteral("merge.tmp")}, QDir::Files); }
@@ -263,7 +263,7 @@ TEST_F(ProjectBuilderTest, TraceLinesMarkSwitchesAndConditionalLines)
 {
     const QString source = Write("t.mvt", {"U", ";<MAIN>", "M", ";<=IF MAIN> C"});
     const QString script = Write("t.b1d", {"MAIN", "#---", "t.mvt"});
-    Doubles().messages.answers << vbYes;
+    Doubles().messages.answers << AnswerYes;
     builder.Build(script);
 
     EXPECT_EQ(State().editor.IncludeSourceTrace, -1);

@@ -57,7 +57,7 @@ protected:
     // A build with the trace question answered No; the merged window.
     frmNotePad* BuildOnce()
     {
-        Doubles().messages.answers << vbNo;
+        Doubles().messages.answers << AnswerNo;
         StartBuild(script);
         return Documents().Current();
     }
@@ -109,13 +109,13 @@ TEST_F(BuilderWindowTest, FirstSaveOverAnExistingFileAsks)
     ASSERT_NE(window, nullptr);
     Doubles().messages.boxes.clear();
 
-    Doubles().messages.answers << vbNo;
+    Doubles().messages.answers << AnswerNo;
     window->mnuFSave_Click();
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
     EXPECT_TRUE(Doubles().messages.boxes.at(0).text.startsWith("The file " + program + " already exists."));
     EXPECT_EQ(ReadFile(program), "OLD\r\n");
 
-    Doubles().messages.answers << vbYes;
+    Doubles().messages.answers << AnswerYes;
     window->mnuFSave_Click();
     EXPECT_TRUE(ReadFile(program).contains("Builder: Built at"));
 
@@ -179,7 +179,7 @@ TEST_F(BuilderWindowTest, MainWindowsBuildDialogAndTheEditorsExplanation)
     EXPECT_TRUE(State().editor.LastBuildScript.isEmpty());
 
     builderDialogs.answers = {script};
-    Doubles().messages.answers << vbNo;
+    Doubles().messages.answers << AnswerNo;
     BuildWithDialog();
     EXPECT_EQ(builderDialogs.scriptCalls, 2);
     ASSERT_EQ(Documents().OpenSlots().size(), 1);

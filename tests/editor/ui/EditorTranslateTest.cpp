@@ -89,7 +89,7 @@ TEST_F(EditorTranslate, ClosingTheBoxInPassTwoAndAnsweringYesAbandonsAndKeepsThe
             return;
         asked = true;
         modalWhileRunning = compiler->isVisible() && compiler->windowModality() == Qt::ApplicationModal;
-        Doubles().messages.answers = {vbYes};
+        Doubles().messages.answers = {AnswerYes};
         compiler->close();
     };
     EXPECT_EQ(window->Translate(1), -1);

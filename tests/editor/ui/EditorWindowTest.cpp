@@ -96,13 +96,13 @@ TEST_F(EditorTest, ClosePromptNoClosesWithoutWriting)
 {
     frmNotePad* window = Window(NewUntitledDocument());
     Type(window, "abc");
-    Doubles().messages.answers = {vbNo};
+    Doubles().messages.answers = {AnswerNo};
     EXPECT_TRUE(window->Kill());
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
     const ShownBox& box = Doubles().messages.boxes.constFirst();
     EXPECT_EQ(box.text, "The text in [*Untitled:1] has changed or has been translated since it was last saved.\r\n"
                         "Do you want to save the changes?");
-    EXPECT_EQ(box.style, vbYesNoCancel | vbExclamation);
+    EXPECT_EQ(box.style, BoxYesNoCancel | BoxExclamation);
     EXPECT_EQ(box.title, "EDIT");
     EXPECT_EQ(dialogs.saveCalls, 0);
     EXPECT_FALSE(Documents().AnyDocumentOpen());
@@ -113,7 +113,7 @@ TEST_F(EditorTest, ClosePromptCancelAndCancelledNameKeepTheWindow)
 {
     frmNotePad* window = Window(NewUntitledDocument());
     Type(window, "abc");
-    Doubles().messages.answers = {vbCancel, vbYes};
+    Doubles().messages.answers = {AnswerCancel, AnswerYes};
     EXPECT_FALSE(window->Kill());
     EXPECT_EQ(dialogs.saveCalls, 0);
     dialogs.saveAnswers = {""};
@@ -127,7 +127,7 @@ TEST_F(EditorTest, ClosePromptYesSavesUnderTheChosenName)
 {
     frmNotePad* window = Window(NewUntitledDocument());
     Type(window, "abc");
-    Doubles().messages.answers = {vbYes};
+    Doubles().messages.answers = {AnswerYes};
     dialogs.saveAnswers = {FolderPath() + "/PROG"};
     EXPECT_TRUE(window->Kill());
     EXPECT_EQ(ReadFile(FolderPath() + "/PROG.MVT"), "abc");
@@ -138,11 +138,11 @@ TEST_F(EditorTest, ClosePromptYesWithAFailedSaveKeepsTheWindow)
 {
     frmNotePad* window = Window(NewUntitledDocument());
     Type(window, "abc");
-    Doubles().messages.answers = {vbYes};
+    Doubles().messages.answers = {AnswerYes};
     dialogs.saveAnswers = {FolderPath() + "/no such folder/PROG.MVT"};
     EXPECT_FALSE(window->Kill());
     ASSERT_EQ(Doubles().messages.boxes.size(), 2);
-    EXPECT_EQ(Doubles().messages.boxes[1].style, vbExclamation);
+    EXPECT_EQ(Doubles().messages.boxes[1].style, BoxExclamation);
     EXPECT_EQ(Doubles().messages.boxes[1].title, "Morva32");
     EXPECT_EQ(window->windowTitle(), "*Untitled:1");
     EXPECT_EQ(window->Document().Fields().ChangedSinceSave, "T");
@@ -161,7 +161,7 @@ TEST_F(EditorTest, ClosingIsRefusedWhileRunningAndForATutorialFile)
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
     EXPECT_EQ(Doubles().messages.boxes[0].text, "You cannot close a file that was opened by a Mini Tutorial");
     EXPECT_EQ(Doubles().messages.boxes[0].title, "No can do!");
-    EXPECT_EQ(Doubles().messages.boxes[0].style, vbExclamation);
+    EXPECT_EQ(Doubles().messages.boxes[0].style, BoxExclamation);
     window->Document().Fields().NoClose = "F";
     EXPECT_TRUE(window->Kill()) << "an unchanged window closes without a question";
     EXPECT_EQ(Doubles().messages.boxes.size(), 1);

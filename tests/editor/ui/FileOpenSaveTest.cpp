@@ -148,7 +148,7 @@ TEST_F(EditorTest, ReplacingAFileAsksAboutThePathThatIsWritten)
         {"Save of an untitled window", [](frmNotePad* w) { w->mnuFSave->trigger(); return false; }},
         {"Yes in the close prompt",
          [](frmNotePad* w) {
-             Doubles().messages.answers.prepend(vbYes);
+             Doubles().messages.answers.prepend(AnswerYes);
              return w->Kill();
          }},
     };
@@ -160,7 +160,7 @@ TEST_F(EditorTest, ReplacingAFileAsksAboutThePathThatIsWritten)
         Doubles().messages.boxes.clear();
 
         // No: the dialog comes again; its Cancel writes nothing.
-        Doubles().messages.answers = {vbNo};
+        Doubles().messages.answers = {AnswerNo};
         dialogs.saveAnswers = {FolderPath() + "/PROG", ""};
         EXPECT_FALSE(way.save(window));
         EXPECT_EQ(ReadFile(existing), "old");
@@ -168,10 +168,10 @@ TEST_F(EditorTest, ReplacingAFileAsksAboutThePathThatIsWritten)
         const QString question = existing + " already exists.\r\nDo you want to replace it?";
         ASSERT_FALSE(Doubles().messages.boxes.isEmpty());
         EXPECT_EQ(Doubles().messages.boxes.constLast().text, question);
-        EXPECT_EQ(Doubles().messages.boxes.constLast().style, vbYesNo | vbExclamation);
+        EXPECT_EQ(Doubles().messages.boxes.constLast().style, BoxYesNo | BoxExclamation);
 
         // Yes replaces it.
-        Doubles().messages.answers = {vbYes};
+        Doubles().messages.answers = {AnswerYes};
         dialogs.saveAnswers = {FolderPath() + "/PROG"};
         const bool closed = way.save(window);
         EXPECT_EQ(ReadFile(existing), "new");
@@ -282,7 +282,7 @@ TEST_F(EditorTest, AFailedSaveKeepsTheOldFileAndTheDocumentsState)
         GTEST_SKIP() << "the folder cannot be made read-only here";
     window->mnuFSave->trigger();
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
-    EXPECT_EQ(Doubles().messages.boxes[0].style, vbExclamation);
+    EXPECT_EQ(Doubles().messages.boxes[0].style, BoxExclamation);
     EXPECT_EQ(Doubles().messages.boxes[0].title, "Morva32");
     EXPECT_FALSE(Doubles().messages.boxes[0].text.isEmpty());
     EXPECT_EQ(SaveFailed(), -1);

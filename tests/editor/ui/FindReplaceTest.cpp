@@ -99,7 +99,7 @@ TEST_F(FindReplace, TheFindDialogFromTheSearchMenu)
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
     EXPECT_EQ(Doubles().messages.boxes[0].text, "Cannot find \"loadz\"");
     EXPECT_EQ(Doubles().messages.boxes[0].title, "Morva32");
-    EXPECT_EQ(Doubles().messages.boxes[0].style, vbOKOnly);
+    EXPECT_EQ(Doubles().messages.boxes[0].style, BoxOkOnly);
 
     // A second search files its text on top; an earlier text comes back to the top.
     find->show();

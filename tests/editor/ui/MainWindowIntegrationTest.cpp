@@ -61,7 +61,7 @@ TEST(EditorInMainWindow, StatusFieldsAndModeCaption)
         EXPECT_EQ(MainCaption(), "Read Only");
 
         // The save question carries the mode word as its title.
-        Doubles().messages.answers = {vbCancel};
+        Doubles().messages.answers = {AnswerCancel};
         EXPECT_FALSE(window->Kill());
         ASSERT_EQ(Doubles().messages.boxes.size(), 1);
         EXPECT_EQ(Doubles().messages.boxes[0].title, "Read Only");
@@ -265,7 +265,7 @@ TEST_F(ProgramWindow, QuittingAsksEveryChangedDocumentBeforeAnyWindowCloses)
 
     // Yes (saved) for the first, Cancel for the second: both stay, nothing else happens.
     Doubles().messages.boxes.clear();
-    Doubles().messages.answers = {vbYes, vbCancel};
+    Doubles().messages.answers = {AnswerYes, AnswerCancel};
     main->close();
     EXPECT_EQ(Doubles().messages.boxes.size(), 2);
     EXPECT_EQ(Documents().OpenSlots(), openSlots);
@@ -279,7 +279,7 @@ TEST_F(ProgramWindow, QuittingAsksEveryChangedDocumentBeforeAnyWindowCloses)
 
     // The next quit asks again, only the document still changed; No lets it close unsaved.
     Doubles().messages.boxes.clear();
-    Doubles().messages.answers = {vbNo};
+    Doubles().messages.answers = {AnswerNo};
     main->close();
     EXPECT_EQ(Doubles().messages.boxes.size(), 1);
     EXPECT_TRUE(Documents().OpenSlots().isEmpty());

@@ -161,7 +161,7 @@ TEST_F(TranslateCommands, TranslateKeepsTheImageAndWritesTheFilesBesideTheSource
 
     ASSERT_EQ(Titles(), QStringList{"Wow, It worked!"});
     const ShownBox& box = Doubles().messages.boxes.first();
-    EXPECT_EQ(box.style, vbInformation);
+    EXPECT_EQ(box.style, BoxInformation);
     EXPECT_TRUE(box.text.startsWith("Your program translated to 5 bytes of Morva code. " + NewLine + NewLine
                                     + "You have 32714 bytes left in user Flash" + NewLine + NewLine + "There are 100 bytes of unused RAM left."))
         << box.text.toStdString();
@@ -271,7 +271,7 @@ TEST_F(TranslateCommands, AStaleImageIsSentOnlyWhenTheUserSaysSo)
     State().comms.Connected = true;
     window->Document().Fields().BoardImage = translator.image;
     window->Document().Fields().ImageStale = true;
-    Doubles().messages.answers = {vbNo, vbYes};
+    Doubles().messages.answers = {AnswerNo, AnswerYes};
     window->mnuFDownLoad->trigger();
     EXPECT_TRUE(Sent().isEmpty());
     window->mnuFDownLoad->trigger();
@@ -303,7 +303,7 @@ TEST_F(TranslateCommands, TheDialectCheckRefusesOrAsks)
 
     dialects.answer = -1;
     window->Document().Fields().ImageDialect = -1;
-    Doubles().messages.answers = {vbNo, vbYes};
+    Doubles().messages.answers = {AnswerNo, AnswerYes};
     window->mnuFDownLoad->trigger();
     EXPECT_TRUE(Sent().isEmpty());
     ASSERT_EQ(Titles(), QStringList{"We have a problem here, Housten"});
@@ -327,7 +327,7 @@ TEST_F(TranslateCommands, TranslateAndGoWaitsForTheDownloadAndStartsTheBoardOnly
     Windows().Register("frmComms", &board);
     State().comms.Connected = true;
     Doubles().messages.boxes.clear();
-    Doubles().messages.answers = {vbNo};
+    Doubles().messages.answers = {AnswerNo};
     window->RunMenuCommand("mnuFtxltDownload");
     EXPECT_EQ(board.images, QStringList{QString::fromLatin1(translator.image)});
     EXPECT_EQ(board.flags, QStringList{" 0"});
@@ -335,7 +335,7 @@ TEST_F(TranslateCommands, TranslateAndGoWaitsForTheDownloadAndStartsTheBoardOnly
     EXPECT_EQ(board.runs, 1);
     ASSERT_EQ(Titles(), QStringList{"Wow, It worked!"});
     EXPECT_EQ(Doubles().messages.boxes.at(0).text, TranslateAndGoText(5, 0, State().translator.ProgramMemoryTop));
-    EXPECT_EQ(Doubles().messages.boxes.at(0).style, vbInformation | vbYesNo);
+    EXPECT_EQ(Doubles().messages.boxes.at(0).style, BoxInformation | BoxYesNo);
 
     // Answered No: the box is not shown again for this window.
     window->RunMenuCommand("mnuFtxltDownload");

@@ -1,5 +1,5 @@
 #include "HashOutputFixture.h"
-#include "hash/core/PanelPrintItems.h"
+#include "hash/core/HmiPrintItems.h"
 #include "hash/core/RegisterPreservation.h"
 
 #include <random>

@@ -2,7 +2,7 @@
 #include "hash/core/HashArgFactory.h"
 #include "hash/core/HashArgTokens.h"
 #include "hash/core/HashArgValueTokens.h"
-#include "hash/core/PanelPrintItems.h"
+#include "hash/core/HmiPrintItems.h"
 
 #include <typeinfo>
 
@@ -55,7 +55,7 @@ class HashArgTokens : public HashOutputFixture {
 protected:
     // Emits every token of the text for the panel, as a panel function would, up to the first
     // message; then ends the line.
-    QString emitAll(QString text, qint32 context = PanelOutputContext)
+    QString emitAll(QString text, qint32 context = HmiOutputContext)
     {
         while (!text.isEmpty()) {
             const HashArgTokenPtr token = New_MakeHashArgTranslator(text, context, 17);

@@ -15,7 +15,7 @@ const QString RecallW = "        NoJ:fRecallW    __HashSaveW";
 class ValueTokens : public HashOutputFixture {
 protected:
     // The lines of the token on a fresh line, then the message ("" on success) as a last line.
-    QStringList emitToken(const QString& text, qint32 context = PanelOutputContext)
+    QStringList emitToken(const QString& text, qint32 context = HmiOutputContext)
     {
         out.Clear();
         state = HashGenerationState();

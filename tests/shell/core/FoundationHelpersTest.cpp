@@ -9,7 +9,7 @@
 #include "shell/core/TextBasics.h"
 #include "shell/core/TextFileWriter.h"
 #include "shell/core/TextFiles.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 #include "shell/core/WindowRegistry.h"
 #include "support/Doubles.h"
 #include "support/TestEnvironment.h"
@@ -84,7 +84,7 @@ TEST(WindowRegistry, RoutesToRegisteredWindowsAndRecordsTheRest)
     EXPECT_EQ(Windows().CallForm("frmVP", 3, args), 0);
 }
 
-TEST(VbNumbers, ValReadsTheLeadingNumber)
+TEST(NumberConversions, ValReadsTheLeadingNumber)
 {
     struct Case { QString text; double value; };
     const Case cases[] = {
@@ -95,7 +95,7 @@ TEST(VbNumbers, ValReadsTheLeadingNumber)
         EXPECT_DOUBLE_EQ(Val(c.text), c.value) << c.text.toStdString();
 }
 
-TEST(VbNumbers, RoundsHalvesToEvenAndReportsOverflow)
+TEST(NumberConversions, RoundsHalvesToEvenAndReportsOverflow)
 {
     EXPECT_EQ(RoundToLong(12.5), 12);
     EXPECT_EQ(RoundToLong(13.5), 14);

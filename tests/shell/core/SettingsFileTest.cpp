@@ -125,7 +125,7 @@ TEST(SettingsFile, EveryOwnerGetsExactlyItsLinesAndTheFileIsWrittenBackTheSame)
         EXPECT_EQ(w->Codes().value(0), 1);
         EXPECT_EQ(w->Top(), 15 * (10 + i));
         EXPECT_EQ(w->Visible(), i % 2 == 1);
-        EXPECT_EQ(w->WindowState(), i % 3 ? vbNormal : vbMaximized);
+        EXPECT_EQ(w->WindowState(), i % 3 ? WindowNormal : WindowMaximised);
     }
     // The I/O window rebuilds its panel after its section.
     EXPECT_EQ(standIns.Find("frmIOsim")->Codes(), (QList<int>{1, 10}));
@@ -215,7 +215,7 @@ TEST(SettingsFile, ReaderFailures)
             EXPECT_EQ(boxes.size(), 1);
             EXPECT_EQ(boxes.value(0).text, c.text);
             EXPECT_EQ(boxes.value(0).title, c.title);
-            EXPECT_EQ(boxes.value(0).style, vbCritical);
+            EXPECT_EQ(boxes.value(0).style, BoxCritical);
         }
         QStringList read;
         for (const QString& name : StandInWindows::Names()) {

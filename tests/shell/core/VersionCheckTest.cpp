@@ -84,7 +84,7 @@ TEST(VersionCheck, OffersOnlyANewerRevision)
 TEST(VersionCheck, TheOfferNamesBothVersionsAndYesOpensThePage)
 {
     const QUrl page(QStringLiteral("https://maker.example/morva32_dl.htm"));
-    Doubles().messages.answers = {vbNo, vbYes};
+    Doubles().messages.answers = {AnswerNo, AnswerYes};
     const QString text = QStringLiteral("Download Morva/PC 32-bit V7.16.21<");
 
     ASSERT_TRUE(OfferUpdateFromPage(text, page));
@@ -95,7 +95,7 @@ TEST(VersionCheck, TheOfferNamesBothVersionsAndYesOpensThePage)
 
     const auto& box = Doubles().messages.boxes.first();
     EXPECT_EQ(box.title, QStringLiteral("Update available"));
-    EXPECT_EQ(box.style, vbYesNo + vbInformation);
+    EXPECT_EQ(box.style, BoxYesNo + BoxInformation);
     EXPECT_EQ(box.text, QStringLiteral("There is a new version of this program available\r\n"
                                        "You have version V7.016. The latest one is V7.21\r\n"
                                        "\r\n\r\n\r\n"
@@ -195,7 +195,7 @@ TEST(VersionCheck, FetchesThePageWithTheVersionQueryAndOffersTheUpdate)
     const QByteArray body = "<html><body>" + QByteArray(3000, 'x') + "<h2>Download Morva/PC 32-bit V7.16.30</h2></body></html>";
     PageServer server(httpAnswer(body));
     State().shell.MakerSiteAddress = QStringLiteral("http://127.0.0.1:%1").arg(server.Port());
-    Doubles().messages.answers = {vbYes};
+    Doubles().messages.answers = {AnswerYes};
 
     QObject owner;
     VersionCheck* check = StartVersionCheck(&owner);

@@ -47,7 +47,7 @@ TEST(WindowPlacement, SavedLinesAreTheSixPositionLinesInTheirOrder)
     w.SetHeight(3000);
     w.SetWidth(-15);
     w.SetVisible(true);
-    w.SetWindowState(vbMaximized);
+    w.SetWindowState(WindowMaximised);
     ClearSettingsLines();
     SaveWindowPosition(w);
     EXPECT_EQ(SettingsLines().list(),
@@ -97,7 +97,7 @@ TEST_F(SingleMonitor, StateVisibilityAndLineHandling)
         StandInWindow w("frmVP");
         setLines(placementLines("1500", "3000", "4000", "6000", "True", "2"));
         RestoreWindowPosition(w);
-        EXPECT_EQ(w.WindowState(), vbMaximized);
+        EXPECT_EQ(w.WindowState(), WindowMaximised);
         EXPECT_TRUE(w.Visible());
         EXPECT_EQ(w.Left(), 3000);
     }
@@ -107,7 +107,7 @@ TEST_F(SingleMonitor, StateVisibilityAndLineHandling)
         w.SetVisible(true);
         setLines(placementLines("1500", "3000", "4000", "6000", "true", "1"));
         RestoreWindowPosition(w);
-        EXPECT_EQ(w.WindowState(), vbNormal);
+        EXPECT_EQ(w.WindowState(), WindowNormal);
         EXPECT_FALSE(w.Visible());
     }
     {
@@ -139,7 +139,7 @@ TEST_F(SingleMonitor, StateVisibilityAndLineHandling)
         const auto box = Doubles().messages.boxes.at(0);
         EXPECT_EQ(box.text, "The INI file contains an invalid line:\r\n=7\r\nAbandoning ini file");
         EXPECT_EQ(box.title, "Dubious INI file");
-        EXPECT_EQ(box.style, vbCritical);
+        EXPECT_EQ(box.style, BoxCritical);
         EXPECT_EQ(SettingsLines().at(2), "=7");
         EXPECT_EQ(w.Height(), 4000);
         EXPECT_TRUE(w.Visible());
@@ -210,7 +210,7 @@ TEST(ShowAll, SimulatorWindowsGoBackToTheirDefaultArrangement)
     StandInWindows standIns;
     for (const QString& name : StandInWindows::Names()) {
         standIns.Find(name)->SetVisible(true);
-        standIns.Find(name)->SetWindowState(vbMinimized);
+        standIns.Find(name)->SetWindowState(WindowMinimised);
     }
     standIns.Find("frmVP")->SetLeft(4500);
     State().shell.CommandLine = "x.mvt " + HiddenSwitchName(HiddenSwitch::CommsMonitor);
@@ -232,11 +232,11 @@ TEST(ShowAll, SimulatorWindowsGoBackToTheirDefaultArrangement)
         int state;
     };
     const Expect expected[] = {
-        {"frmDataMem", {7}, false, vbNormal},   {"frmIOsim", {9}, true, vbNormal},
-        {"frmCommandPad", {4}, false, vbNormal}, {"frmVP", {6}, false, vbNormal},
-        {"frmComms", {6}, false, vbMinimized},   {"frmAnalog", {9}, false, vbNormal},
-        {"frmFPoint", {7}, false, vbNormal},     {"frmTimers", {11}, false, vbNormal},
-        {"frmCommMon", {}, true, vbMinimized},   {"frmLCD", {}, true, vbMinimized},
+        {"frmDataMem", {7}, false, WindowNormal},   {"frmIOsim", {9}, true, WindowNormal},
+        {"frmCommandPad", {4}, false, WindowNormal}, {"frmVP", {6}, false, WindowNormal},
+        {"frmComms", {6}, false, WindowMinimised},   {"frmAnalog", {9}, false, WindowNormal},
+        {"frmFPoint", {7}, false, WindowNormal},     {"frmTimers", {11}, false, WindowNormal},
+        {"frmCommMon", {}, true, WindowMinimised},   {"frmLCD", {}, true, WindowMinimised},
     };
     for (const Expect& e : expected) {
         SCOPED_TRACE(e.window);

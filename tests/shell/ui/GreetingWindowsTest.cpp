@@ -242,7 +242,7 @@ TEST_F(WelcomeTest, TheTextFollowsTheFlagTheReadmeFilesAndTheTutorials)
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
     EXPECT_EQ(Doubles().messages.boxes.first().title, QStringLiteral("Missing readme"));
     EXPECT_EQ(Doubles().messages.boxes.first().text, QStringLiteral("The ReadMe.txt and/or ReadMe1.txt file is missing."));
-    EXPECT_EQ(Doubles().messages.boxes.first().style, vbExclamation);
+    EXPECT_EQ(Doubles().messages.boxes.first().style, BoxExclamation);
 }
 
 // The read-me texts that the build puts beside the program fill the welcome window.

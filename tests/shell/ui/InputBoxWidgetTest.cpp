@@ -81,7 +81,7 @@ TEST(MessageBoxWindow, ShowsTheMessageAsPlainTextAndAnswersWithTheButtonPressed)
         QMessageBox::StandardButton press;
         int expected;
     };
-    for (const Case& c : {Case{QMessageBox::Yes, vbYes}, Case{QMessageBox::No, vbNo}}) {
+    for (const Case& c : {Case{QMessageBox::Yes, AnswerYes}, Case{QMessageBox::No, AnswerNo}}) {
         QString shown;
         Qt::TextFormat format = Qt::AutoText;
         test::WhenModal<QMessageBox>([&](QMessageBox* box) {
@@ -89,7 +89,7 @@ TEST(MessageBoxWindow, ShowsTheMessageAsPlainTextAndAnswersWithTheButtonPressed)
             format = box->textFormat();
             box->button(c.press)->click();
         });
-        EXPECT_EQ(messages->MsgBox(text, vbQuestion | vbYesNo, "Question"), c.expected);
+        EXPECT_EQ(messages->MsgBox(text, BoxQuestion | BoxYesNo, "Question"), c.expected);
         EXPECT_EQ(shown, text);
         EXPECT_EQ(format, Qt::PlainText);
     }

@@ -244,7 +244,7 @@ TEST_F(MainWindowTest, CommandLines)
         if (c.tooLongBox) {
             EXPECT_EQ(boxes.size(), 1);
             EXPECT_EQ(boxes.value(0).title, "D'oh!");
-            EXPECT_EQ(boxes.value(0).style, vbCritical);
+            EXPECT_EQ(boxes.value(0).style, BoxCritical);
             EXPECT_EQ(boxes.value(0).text, "The command line parameter\r\n" + tooLong
                                             + "\r\nis  too long to handle and has been truncated. That probably means you "
                                               "have tried to launch Morva/PC with a path+filename that is over 240 "
@@ -261,19 +261,19 @@ TEST_F(MainWindowTest, ASecondCopyWarnsAndCancelEndsBeforeAnything)
     auto first = std::make_unique<SingleInstanceLock>();
     ASSERT_TRUE(first->TryAcquire());
 
-    Doubles().messages.answers = {vbCancel};
+    Doubles().messages.answers = {AnswerCancel};
     EXPECT_FALSE(makeMain().Load());
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
     EXPECT_EQ(Doubles().messages.boxes.at(0).text, "Warning there is already a copy of MorvaPC running");
     EXPECT_EQ(Doubles().messages.boxes.at(0).title, "Error");
-    EXPECT_EQ(Doubles().messages.boxes.at(0).style, vbOKCancel | vbInformation);
+    EXPECT_EQ(Doubles().messages.boxes.at(0).style, BoxOkCancel | BoxInformation);
     main.reset();
     EXPECT_FALSE(QFile::exists(StartupLogFolder() + "Log.Log"));
     EXPECT_FALSE(QFile::exists(IniFilePath()));
     EXPECT_TRUE(greetings.isEmpty());
 
     // OK goes on.
-    Doubles().messages.answers = {vbOK};
+    Doubles().messages.answers = {AnswerOk};
     EXPECT_TRUE(makeMain().Load());
     EXPECT_TRUE(QFile::exists(StartupLogFolder() + "Log.Log"));
 

@@ -5,14 +5,14 @@
 #include "peripherals/devices/core/AnalogChannels.h"
 #include "peripherals/devices/core/NetworkStatus.h"
 #include "peripherals/devices/core/QuadratureCounter.h"
-#include "peripherals/devices/core/TspPanel.h"
+#include "peripherals/devices/core/SerialDeviceStatus.h"
 #include "simulator/SimulatorTestSupport.h"
 
 namespace morva::test {
 namespace {
 
 SimulatorPorts WithDevices(const SimulatorPorts& p, AnalogChannelsPort& analog, QuadratureCounterPort& qc,
-                           TspPanelPort& tsp, NetworkStatusPort& network)
+                           TspStatusPort& tsp, NetworkStatusPort& network)
 {
     return WithPorts(p, {.analog = &analog, .quadrature = &qc, .tsp = &tsp, .network = &network});
 }
@@ -30,7 +30,7 @@ protected:
 
     AnalogChannels analog;
     QuadratureCounter qc;
-    TspPanel tsp;
+    SerialDeviceStatus tsp;
     NetworkStatus network;
     BannerRecorder mdi;
     SimulatorCore devices{WithDevices(ports.Ports(memory, uv, nv), analog, qc, tsp, network)};

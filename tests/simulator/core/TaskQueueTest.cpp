@@ -223,7 +223,7 @@ TEST_F(TaskQueueTest, EditingWhileTheQueueRunsResetsItWithAWarning)
     run.Step();
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
     EXPECT_EQ(Doubles().messages.boxes.at(0).title, QStringLiteral("Task queue reset!"));
-    EXPECT_EQ(Doubles().messages.boxes.at(0).style, vbExclamation);
+    EXPECT_EQ(Doubles().messages.boxes.at(0).style, BoxExclamation);
     EXPECT_FALSE(document.stale);
     EXPECT_FALSE(core.Tasks().Slot(0).InUse);
 

@@ -17,8 +17,8 @@ class WindowMenuPanelsTest : public EditorTest {};
 // user's choice is the status the program reads; hidden again without a warning.
 TEST_F(WindowMenuPanelsTest, TheTspItemShowsThePanelWhoseChoiceTheProgramReads)
 {
-    TspPanel panel;
-    TspPanelWindows* windows = RegisterTspPanel(panel);
+    SerialDeviceStatus panel;
+    SerialDeviceStatusWindows* windows = RegisterSerialDeviceStatus(panel);
     frmNotePad* editor = Window(NewUntitledDocument());
     auto* item = editor->findChild<QAction*>(QStringLiteral("mnuWTSP"));
     ASSERT_NE(item, nullptr);

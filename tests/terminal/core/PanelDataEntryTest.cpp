@@ -123,7 +123,7 @@ TEST_F(PanelDataEntryTest, EntriesAreComparedWhole)
             EXPECT_EQ(Doubles().sounds.beeps, 1) << qPrintable(what);
             ASSERT_EQ(Doubles().messages.boxes.size(), 1) << qPrintable(what);
             EXPECT_EQ(Doubles().messages.boxes[0].text, QString::fromLatin1(row.refusal) + limit + "\r\nPlease try again");
-            EXPECT_EQ(Doubles().messages.boxes[0].style, vbOKOnly);
+            EXPECT_EQ(Doubles().messages.boxes[0].style, BoxOkOnly);
             EXPECT_EQ(view.calls, QStringList({"clear"})) << qPrintable(what) << ": the frame stays, its box emptied";
         }
     }

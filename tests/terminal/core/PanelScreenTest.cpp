@@ -362,7 +362,7 @@ TEST_F(PanelScreenTest, WidthMessagesApplyTheWidthAndEchoTheirCode)
             const ShownBox& box = Doubles().messages.boxes.first();
             EXPECT_EQ(box.text, QStringLiteral("That's more characters than I can handle!"));
             EXPECT_EQ(box.title, QStringLiteral("Limit exceeded"));
-            EXPECT_EQ(box.style, int(vbExclamation));
+            EXPECT_EQ(box.style, int(BoxExclamation));
             EXPECT_EQ(controls.widthText, 107);
         } else {
             EXPECT_TRUE(Doubles().messages.boxes.isEmpty());

@@ -48,7 +48,7 @@ TEST_F(AssemblerRobustnessTest, ArbitraryProgramsNeverBreakTheTranslator)
         const int n = 1 + int(random.bounded(6));
         for (int i = 0; i < n; ++i)
             program << randomLine(random);
-        Doubles().messages.answers = {random.bounded(2) == 0 ? vbYes : vbNo};
+        Doubles().messages.answers = {random.bounded(2) == 0 ? AnswerYes : AnswerNo};
         const int r = Translate(program);
         ASSERT_TRUE(r == 0 || r == -2) << program.join(" | ").toStdString();
         if (r == 0) {

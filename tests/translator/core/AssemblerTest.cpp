@@ -167,7 +167,7 @@ TEST_F(AssemblerTest, AProgramThatCanRunOffItsEndAsksFirst)
     ASSERT_EQ(Translate({" LoadX 1", " NVEM0", "T: NV0Byte 1"}), 0);
     ASSERT_EQ(questions(), 1);
     const ShownBox& box = Doubles().messages.boxes.last();
-    EXPECT_EQ(box.style, vbCritical | vbYesNo);
+    EXPECT_EQ(box.style, BoxCritical | BoxYesNo);
     EXPECT_EQ(box.text, "Your program ends in an instruction which can cause problems. If the instruction is executed the "
                         "program will \"run off the end\".\r\n\r\nDo you want to continue with this program?\r\n");
     // A program without an executable instruction asks too.
@@ -177,7 +177,7 @@ TEST_F(AssemblerTest, AProgramThatCanRunOffItsEndAsksFirst)
     // No: nothing is returned and nothing written, and nothing is selected.
     const QString path = QDir::tempPath() + "/declined.LST";
     QFile::remove(path);
-    Doubles().messages.answers = {vbNo};
+    Doubles().messages.answers = {AnswerNo};
     EXPECT_EQ(Translate({" LoadX 1"}, path), -2);
     EXPECT_TRUE(image.isEmpty());
     EXPECT_FALSE(QFile::exists(path));
@@ -206,7 +206,7 @@ TEST_F(AssemblerTest, TheLabelTableHoldsTheSystemSymbolsAnd2994Labels)
     ASSERT_EQ(Translate(program), -2);
     const ShownBox& box = Doubles().messages.boxes.last();
     EXPECT_EQ(box.title, "Fatal error");
-    EXPECT_EQ(box.style, vbCritical);
+    EXPECT_EQ(box.style, BoxCritical);
     EXPECT_TRUE(box.text.startsWith("Symbol table overflow.\r\n\r\nSorry, this is a fatal error."));
     EXPECT_EQ(doc->selected.last(), 2994); // the 2,995th label
 }

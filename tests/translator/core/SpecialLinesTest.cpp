@@ -55,7 +55,7 @@ TEST_F(AssemblerTest, TheQuickLaneAlertComesOncePerDialect)
     EXPECT_EQ(HexBytes(Code()), "40 03 81 00 30 80 00 35");
     ASSERT_EQ(alerts(), 1);
     const ShownBox& box = Doubles().messages.boxes.first();
-    EXPECT_EQ(box.style, vbExclamation);
+    EXPECT_EQ(box.style, BoxExclamation);
     EXPECT_EQ(box.text, "Your program uses Quick-lane instructions. In the board you are using these will be automatically translated "
                         "into a sequence of non-Quick-lane instructions. They will also use up register-stack space and use "
                         "Timer 7. See help file for more details.");

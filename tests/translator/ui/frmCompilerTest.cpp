@@ -202,18 +202,18 @@ TEST_F(frmCompilerTest, ClosingTheBoxDuringATranslationAsksWhetherToAbandonIt)
         }
     };
     // No: the translation goes on and the box stays.
-    Doubles().messages.answers = {vbNo};
+    Doubles().messages.answers = {AnswerNo};
     EXPECT_EQ(translate(program), 0);
     EXPECT_TRUE(asked);
     EXPECT_TRUE(stillShown);
     const ShownBox question = Doubles().messages.boxes.first();
     EXPECT_EQ(question.text, "Do you want to abandon this translation process?");
     EXPECT_EQ(question.title, "Changed your mind then?");
-    EXPECT_EQ(question.style, vbQuestion | vbYesNo);
+    EXPECT_EQ(question.style, BoxQuestion | BoxYesNo);
 
     // Yes: abandoned at the next line, the box hidden, no image.
     asked = false;
-    Doubles().messages.answers = {vbYes};
+    Doubles().messages.answers = {AnswerYes};
     EXPECT_EQ(translate(program), 1);
     EXPECT_TRUE(asked);
     EXPECT_FALSE(stillShown);

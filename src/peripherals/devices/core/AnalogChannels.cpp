@@ -4,7 +4,7 @@
 #include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
 #include "shell/core/SettingsLines.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 
 #include <algorithm>
 

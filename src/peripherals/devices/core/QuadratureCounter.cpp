@@ -2,7 +2,7 @@
 #include "shell/core/RememberedVisibility.h"
 #include "shell/core/Services.h"
 #include "shell/core/SettingsLines.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 
 #include <cmath>
 

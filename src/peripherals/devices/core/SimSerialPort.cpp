@@ -395,7 +395,7 @@ void SimSerialPort::Activated()
         QStringLiteral("the same port as you program the board through."),
         QStringLiteral("You access the Terminal with the SIO button in the Module window."),
     }.join(NewLine);
-    MsgBox(text, vbOKOnly, QStringLiteral("This is a simulation"));
+    MsgBox(text, BoxOkOnly, QStringLiteral("This is a simulation"));
 }
 
 } // namespace morva

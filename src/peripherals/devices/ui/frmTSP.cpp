@@ -10,7 +10,7 @@
 
 namespace morva {
 
-frmTSP::frmTSP(TspPanel& model, QWidget* parent)
+frmTSP::frmTSP(SerialDeviceStatus& model, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , model_(model)
@@ -73,26 +73,26 @@ void frmTSP::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-TspPanelWindows::TspPanelWindows(TspPanel& model) : model_(model)
+SerialDeviceStatusWindows::SerialDeviceStatusWindows(SerialDeviceStatus& model) : model_(model)
 {
     model_.SetWindowMaker(this);
 }
 
-TspPanelWindows::~TspPanelWindows()
+SerialDeviceStatusWindows::~SerialDeviceStatusWindows()
 {
     model_.SetWindowMaker(nullptr);
     delete window_.data();
 }
 
-void TspPanelWindows::MakeTspWindow()
+void SerialDeviceStatusWindows::MakeTspWindow()
 {
     if (!window_)
         window_ = new frmTSP(model_);
 }
 
-TspPanelWindows* RegisterTspPanel(TspPanel& model)
+SerialDeviceStatusWindows* RegisterSerialDeviceStatus(SerialDeviceStatus& model)
 {
-    auto* windows = new TspPanelWindows(model);
+    auto* windows = new SerialDeviceStatusWindows(model);
     RegisterWhileWindowLives(TspWindowName, model, *windows);
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, windows, &QObject::deleteLater);
     return windows;

@@ -2,7 +2,7 @@
 // The serial-device status panel ("TSP"): four options in the frame "Status". A fixed window
 // that can be minimised and closed; closing destroys it, and the panel model makes a new one the
 // next time it is addressed.
-#include "peripherals/devices/core/TspPanel.h"
+#include "peripherals/devices/core/SerialDeviceStatus.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,7 +19,7 @@ class WidgetPlacement;
 class frmTSP : public QWidget, public TspView {
     Q_OBJECT
 public:
-    explicit frmTSP(TspPanel& model, QWidget* parent = nullptr);
+    explicit frmTSP(SerialDeviceStatus& model, QWidget* parent = nullptr);
     ~frmTSP() override;
 
     PlaceableWindow& Placement() override;
@@ -32,25 +32,25 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    TspPanel& model_;
+    SerialDeviceStatus& model_;
     std::array<QRadioButton*, 4> optStatus_{};
     std::unique_ptr<WidgetPlacement> placement_;
 };
 
 // Makes the panel's window when the panel is first addressed, and keeps the panel registered
 // under "frmTSP" until the program quits.
-class TspPanelWindows : public QObject, public TspWindowMaker {
+class SerialDeviceStatusWindows : public QObject, public TspWindowMaker {
 public:
-    explicit TspPanelWindows(TspPanel& model);
-    ~TspPanelWindows() override;
+    explicit SerialDeviceStatusWindows(SerialDeviceStatus& model);
+    ~SerialDeviceStatusWindows() override;
     void MakeTspWindow() override;
     frmTSP* Window() const { return window_; }
 
 private:
-    TspPanel& model_;
+    SerialDeviceStatus& model_;
     QPointer<frmTSP> window_;
 };
 
-TspPanelWindows* RegisterTspPanel(TspPanel& model);
+SerialDeviceStatusWindows* RegisterSerialDeviceStatus(SerialDeviceStatus& model);
 
 } // namespace morva

@@ -13,12 +13,12 @@ struct BoardRow {
     int bidirectionalLast;
 };
 
-constexpr PanelRow Outputs = PanelRow::Outputs;
-constexpr PanelRow Inputs = PanelRow::Inputs;
+constexpr IoPanelRow Outputs = IoPanelRow::Outputs;
+constexpr IoPanelRow Inputs = IoPanelRow::Inputs;
 
 struct GroupRowData {
     const char* key;
-    PanelRow row;
+    IoPanelRow row;
     int first;
     int last;
     const char* caption;
@@ -54,7 +54,7 @@ QList<BoardLayout> buildTable()
             if (base.key != QLatin1String(group.key))
                 continue;
             const GroupCaption caption{group.last, group.first, QString::fromLatin1(group.caption), group.helpId};
-            (group.row == PanelRow::Outputs ? base.outputs : base.inputs).append(caption);
+            (group.row == IoPanelRow::Outputs ? base.outputs : base.inputs).append(caption);
         }
         table.append(base);
         for (int added = ExpansionStep; added <= board.largestExpansion; added += ExpansionStep) {

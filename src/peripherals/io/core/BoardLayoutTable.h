@@ -7,7 +7,7 @@
 
 namespace morva {
 
-enum class PanelRow { Outputs, Inputs };
+enum class IoPanelRow { Outputs, Inputs };
 
 // One group of points under one caption; first == last for a single point.
 struct GroupCaption {

@@ -5,7 +5,7 @@
 #include "instructions/core/OperandParsing.h"
 #include "shell/core/AppState.h"
 #include "shell/core/SettingsLines.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 
 #include <algorithm>
 

@@ -284,7 +284,7 @@ void DigitalIO::drawLed(int i)
     const size_t p = size_t(i);
     PointPicture& picture = pictures_[p];
     drawPicture(i, io_.PulseCount[p] > 0 || io_.OutputState[p], io_.InputState[p], picture.ledOn, picture.ledTop,
-                PanelLayout::LedTop, PanelLayout::LedTopShifted);
+                IoPanelLayout::LedTop, IoPanelLayout::LedTopShifted);
 }
 
 void DigitalIO::drawSwitch(int i)
@@ -292,7 +292,7 @@ void DigitalIO::drawSwitch(int i)
     const size_t p = size_t(i);
     PointPicture& picture = pictures_[p];
     drawPicture(i, io_.InputState[p], io_.OutputState[p], picture.switchOn, picture.switchTop,
-                PanelLayout::SwitchTop, PanelLayout::SwitchTopRaised);
+                IoPanelLayout::SwitchTop, IoPanelLayout::SwitchTopRaised);
 }
 
 void DigitalIO::setLatch(int i, KeyLatch latch)
@@ -373,7 +373,7 @@ void DigitalIO::ResetPeripheral()
         io_.OutputState[size_t(i)] = false;
         io_.PulseCount[size_t(i)] = 0;
         pictures_[size_t(i)].ledOn = false;
-        pictures_[size_t(i)].ledTop = PanelLayout::LedTop;
+        pictures_[size_t(i)].ledTop = IoPanelLayout::LedTop;
     }
     ResetKeyLatches();
     PushOutputs();
@@ -385,7 +385,7 @@ void DigitalIO::ResetKeyLatches()
         if (!IsKeyInput(i))
             continue;
         setLatch(i, KeyLatch::Idle);
-        pictures_[size_t(i)].switchTop = PanelLayout::SwitchTop;
+        pictures_[size_t(i)].switchTop = IoPanelLayout::SwitchTop;
     }
     panelChanged();
 }
@@ -618,9 +618,9 @@ void DigitalIO::LoadSettings()
         else if (key == u"OUTPUTS")
             io_.OutputCount = IniNumber(line);
         else if (key == u"KEYCOUNT")
-            io_.KeyCount = std::clamp(IniNumber(line), 0, PanelLayout::MostPoints);
+            io_.KeyCount = std::clamp(IniNumber(line), 0, IoPanelLayout::MostPoints);
         else if (key == u"FIRSTKEY")
-            io_.FirstKey = std::clamp(IniNumber(line), 0, PanelLayout::MostPoints);
+            io_.FirstKey = std::clamp(IniNumber(line), 0, IoPanelLayout::MostPoints);
         else
             return false;
         return true;

@@ -6,7 +6,7 @@
 // board, its mouse rules, its captions and its settings section [IOSIM]. The window
 // (frmIOsim) is a view of it.
 #include "peripherals/io/core/DigitalIOLinks.h"
-#include "peripherals/io/core/PanelLayout.h"
+#include "peripherals/io/core/IoPanelLayout.h"
 #include "shell/core/WindowRegistry.h"
 #include "simulator/core/DigitalIOPort.h"
 #include "simulator/core/SimulatorPorts.h"
@@ -49,9 +49,9 @@ struct DigitalIOState {
 // What point i shows: the LED's and the switch's picture and top (twips), the number label.
 struct PointPicture {
     bool ledOn = false;
-    int ledTop = PanelLayout::LedTop;
+    int ledTop = IoPanelLayout::LedTop;
     bool switchOn = false;
-    int switchTop = PanelLayout::SwitchTop;
+    int switchTop = IoPanelLayout::SwitchTop;
     bool labelShown = true;
     LabelColour labelColour = LabelColour::Black;
 };
@@ -188,7 +188,7 @@ public:
     // A double-click on a key input's number posts or withdraws a press.
     void PointLabelDoubleClick(int i);
     // A double-click on a group caption opens its help page.
-    void CaptionDoubleClick(PanelRow row, int label);
+    void CaptionDoubleClick(IoPanelRow row, int label);
     // The pointer rests on a point: the caption says which and the tooltip (returned) names it;
     // nullopt when nothing changes.
     std::optional<QString> HoverLed(int i);
@@ -198,7 +198,7 @@ public:
 
     const DigitalIOState& IoState() const { return io_; }
     const PointPicture& Picture(int i) const { return pictures_[size_t(i)]; }
-    const PanelLayout& Panel() const { return panel_; }
+    const IoPanelLayout& PanelLayout() const { return panel_; }
     const QString& Caption() const { return caption_; }
     bool RememberedVisible() const { return rememberedVisible_; }
     // True while the settings section is read: the window does not fit itself meanwhile.
@@ -235,7 +235,7 @@ private:
     DigitalIOLinks links_;
     DigitalIOState io_;
     std::array<PointPicture, DigitalIOState::PointCount> pictures_;
-    PanelLayout panel_;
+    IoPanelLayout panel_;
     QString caption_ = QStringLiteral("Inputs and Outputs");
     bool rememberedVisible_ = true;
     bool resyncOutputs_ = false;

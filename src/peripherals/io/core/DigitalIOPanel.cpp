@@ -23,7 +23,7 @@ QString unknownBoardMessage(const QString& name)
         + address;
 }
 
-void placeGroups(PanelLayout& panel, PanelRow row, const QList<GroupCaption>& groups)
+void placeGroups(IoPanelLayout& panel, IoPanelRow row, const QList<GroupCaption>& groups)
 {
     for (const GroupCaption& group : groups)
         panel.PlaceGroupCaption(row, group.last, group.first, group.caption, group.helpId);
@@ -33,20 +33,20 @@ void placeGroups(PanelLayout& panel, PanelRow row, const QList<GroupCaption>& gr
 
 void DigitalIO::RebuildPointControls()
 {
-    io_.InputCount = std::clamp(io_.InputCount, 0, PanelLayout::MostPoints);
-    io_.OutputCount = std::clamp(io_.OutputCount, 0, PanelLayout::MostPoints);
+    io_.InputCount = std::clamp(io_.InputCount, 0, IoPanelLayout::MostPoints);
+    io_.OutputCount = std::clamp(io_.OutputCount, 0, IoPanelLayout::MostPoints);
     io_.KeyLatches.fill(KeyLatch::Idle);
     panel_.Rebuild(io_.InputCount, io_.OutputCount);
     for (int i = 0; i < io_.InputCount; ++i) {
         io_.InputState[size_t(i)] = false;
         pictures_[size_t(i)].switchOn = false;
-        pictures_[size_t(i)].switchTop = PanelLayout::SwitchTop;
+        pictures_[size_t(i)].switchTop = IoPanelLayout::SwitchTop;
     }
     for (int i = 0; i < io_.OutputCount; ++i) {
         io_.OutputState[size_t(i)] = false;
         io_.PulseCount[size_t(i)] = 0;
         pictures_[size_t(i)].ledOn = false;
-        pictures_[size_t(i)].ledTop = PanelLayout::LedTop;
+        pictures_[size_t(i)].ledTop = IoPanelLayout::LedTop;
     }
     for (int i = 0; i < panel_.ColumnCount(); ++i) {
         pictures_[size_t(i)].labelShown = true;
@@ -63,11 +63,11 @@ void DigitalIO::ApplyBoardLayout()
     setCaption(name);
     const QString key = name.toUpper();
     const QString clear = QStringLiteral("DELETE ALL");
-    panel_.PlaceGroupCaption(PanelRow::Outputs, 0, 0, clear, 0);
-    panel_.PlaceGroupCaption(PanelRow::Inputs, 0, 0, clear, 0);
+    panel_.PlaceGroupCaption(IoPanelRow::Outputs, 0, 0, clear, 0);
+    panel_.PlaceGroupCaption(IoPanelRow::Inputs, 0, 0, clear, 0);
     if (const BoardLayout* layout = FindBoardLayout(key)) {
-        placeGroups(panel_, PanelRow::Outputs, layout->outputs);
-        placeGroups(panel_, PanelRow::Inputs, layout->inputs);
+        placeGroups(panel_, IoPanelRow::Outputs, layout->outputs);
+        placeGroups(panel_, IoPanelRow::Inputs, layout->inputs);
         for (int i = std::max(0, layout->bidirectionalFirst); i <= layout->bidirectionalLast; ++i)
             io_.Bidirectional[size_t(i)] = true;
     } else if (IsSilentBoardName(key)) {
@@ -139,9 +139,9 @@ void DigitalIO::PointLabelDoubleClick(int i)
     setLatch(i, clicked[int(io_.KeyLatches[size_t(i)])]);
 }
 
-void DigitalIO::CaptionDoubleClick(PanelRow row, int label)
+void DigitalIO::CaptionDoubleClick(IoPanelRow row, int label)
 {
-    if (label < 0 || label >= PanelLayout::CaptionLabelCount)
+    if (label < 0 || label >= IoPanelLayout::CaptionLabelCount)
         return;
     const CaptionLabel& caption = panel_.Captions(row)[size_t(label)];
     if (caption.visible)

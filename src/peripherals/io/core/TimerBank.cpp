@@ -5,7 +5,7 @@
 #include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
 #include "shell/core/SettingsLines.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 
 #include <algorithm>
 
@@ -312,7 +312,7 @@ void TimerBank::CommitStep()
         } else {
             MsgBox(QStringLiteral("The step value for timers must lie between 1 and 32000 instruction steps. "
                                   "Please try again."),
-                   vbCritical, QStringLiteral("Illegal Step Value"));
+                   BoxCritical, QStringLiteral("Illegal Step Value"));
             stepText_ = QStringLiteral("1");
         }
     }

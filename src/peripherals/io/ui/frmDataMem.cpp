@@ -226,7 +226,7 @@ void frmDataMem::commitEdit()
     if (commit.undefinedSymbol)
         ErrorBox(QStringLiteral("You cannot use a symbol name which has not been defined"));
     if (commit.illegalValue)
-        MsgBox(IllegalDataValueText(), vbCritical, QStringLiteral("Illegal Data Value"));
+        MsgBox(IllegalDataValueText(), BoxCritical, QStringLiteral("Illegal Data Value"));
     Flush();
     Grid1_->setFocus();
 }

@@ -2,7 +2,7 @@
 #include "shell/ui/RegisteredModel.h"
 #include "shell/core/RequestCodes.h"
 #include "shell/core/Twips.h"
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowHelpers.h"
 
@@ -76,14 +76,14 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void paintCaptions(QPainter& painter, PanelRow row);
+    void paintCaptions(QPainter& painter, IoPanelRow row);
     void paintLed(QPainter& painter, int i);
     void paintSwitch(QPainter& painter, int i);
     void paintPointLabel(QPainter& painter, int i);
 
     DigitalIO& model_;
     frmIOsim& window_;
-    PanelHit pressed_; // the part a button went down on receives its release
+    IoPanelHit pressed_; // the part a button went down on receives its release
 };
 
 void IoPanel::paintEvent(QPaintEvent*)
@@ -91,9 +91,9 @@ void IoPanel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), FormGrey);
     painter.setRenderHint(QPainter::Antialiasing);
-    const PanelLayout& panel = model_.Panel();
-    paintCaptions(painter, PanelRow::Outputs);
-    paintCaptions(painter, PanelRow::Inputs);
+    const IoPanelLayout& panel = model_.PanelLayout();
+    paintCaptions(painter, IoPanelRow::Outputs);
+    paintCaptions(painter, IoPanelRow::Inputs);
     for (int i = 0; i < panel.ShownOutputCount(); ++i)
         paintLed(painter, i);
     for (int i = 0; i < panel.ShownInputCount(); ++i)
@@ -102,13 +102,13 @@ void IoPanel::paintEvent(QPaintEvent*)
         paintPointLabel(painter, i);
 }
 
-void IoPanel::paintCaptions(QPainter& painter, PanelRow row)
+void IoPanel::paintCaptions(QPainter& painter, IoPanelRow row)
 {
     QFont font = painter.font();
     font.setPixelSize(11);
     painter.setFont(font);
-    const auto& labels = model_.Panel().Captions(row);
-    for (int k = 0; k < PanelLayout::CaptionLabelCount; ++k) {
+    const auto& labels = model_.PanelLayout().Captions(row);
+    for (int k = 0; k < IoPanelLayout::CaptionLabelCount; ++k) {
         if (!labels[size_t(k)].visible)
             continue;
         const QRect box = window_.CaptionRect(row, k).adjusted(0, 0, -1, -1);
@@ -165,38 +165,38 @@ void IoPanel::mousePressEvent(QMouseEvent* event)
 {
     pressed_ = window_.HitAt(event->position().toPoint());
     const MouseKeys keys = mouseKeys(event->modifiers());
-    if (pressed_.part == PanelPart::Led)
+    if (pressed_.part == IoPanelPart::Led)
         model_.LedMouseDown(pressed_.index, keys);
-    else if (pressed_.part == PanelPart::Switch)
+    else if (pressed_.part == IoPanelPart::Switch)
         model_.SwitchMouseDown(pressed_.index, event->button() == Qt::RightButton, keys);
     window_.Flush();
 }
 
 void IoPanel::mouseReleaseEvent(QMouseEvent* event)
 {
-    const PanelHit hit = pressed_;
-    pressed_ = PanelHit();
+    const IoPanelHit hit = pressed_;
+    pressed_ = IoPanelHit();
     const MouseKeys keys = mouseKeys(event->modifiers());
-    if (hit.part == PanelPart::Led)
+    if (hit.part == IoPanelPart::Led)
         model_.LedMouseUp(hit.index, keys);
-    else if (hit.part == PanelPart::Switch)
+    else if (hit.part == IoPanelPart::Switch)
         model_.SwitchMouseUp(hit.index, event->button() == Qt::RightButton, keys);
     window_.Flush();
 }
 
 void IoPanel::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    const PanelHit hit = window_.HitAt(event->position().toPoint());
+    const IoPanelHit hit = window_.HitAt(event->position().toPoint());
     switch (hit.part) {
-    case PanelPart::PointLabel:
+    case IoPanelPart::PointLabel:
         model_.PointLabelDoubleClick(hit.index);
         window_.Flush();
         break;
-    case PanelPart::OutputCaption:
-        model_.CaptionDoubleClick(PanelRow::Outputs, hit.index);
+    case IoPanelPart::OutputCaption:
+        model_.CaptionDoubleClick(IoPanelRow::Outputs, hit.index);
         break;
-    case PanelPart::InputCaption:
-        model_.CaptionDoubleClick(PanelRow::Inputs, hit.index);
+    case IoPanelPart::InputCaption:
+        model_.CaptionDoubleClick(IoPanelRow::Inputs, hit.index);
         break;
     default:
         // A second press on a switch or an LED is a press like the first.
@@ -207,8 +207,8 @@ void IoPanel::mouseDoubleClickEvent(QMouseEvent* event)
 
 void IoPanel::mouseMoveEvent(QMouseEvent* event)
 {
-    const PanelHit hit = window_.HitAt(event->position().toPoint());
-    const bool refused = hit.part == PanelPart::Switch && !model_.IoState().Clickable[size_t(hit.index)];
+    const IoPanelHit hit = window_.HitAt(event->position().toPoint());
+    const bool refused = hit.part == IoPanelPart::Switch && !model_.IoState().Clickable[size_t(hit.index)];
     setCursor(refused ? Qt::ForbiddenCursor : Qt::ArrowCursor);
     window_.hover(hit);
 }
@@ -255,8 +255,8 @@ frmIOsim::frmIOsim(DigitalIO& model, QWidget* parent)
     model_.AttachView(this);
 
     // At load: at the top-left corner of the screen, as wide as the panel.
-    const int panelHeight = px(PanelLayout::PanelHeight);
-    panel_->setGeometry(0, 0, px(model_.Panel().PanelWidth()), panelHeight);
+    const int panelHeight = px(IoPanelLayout::PanelHeight);
+    panel_->setGeometry(0, 0, px(model_.PanelLayout().PanelWidth()), panelHeight);
     HScroll1_->setGeometry(0, panelHeight, width(), HScroll1_->sizeHint().height());
     resize(panel_->width(), panelHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -292,7 +292,7 @@ void frmIOsim::CaptionChanged()
 void frmIOsim::Flush()
 {
     frame_.stop();
-    const QSize size(px(model_.Panel().PanelWidth()), px(PanelLayout::PanelHeight));
+    const QSize size(px(model_.PanelLayout().PanelWidth()), px(IoPanelLayout::PanelHeight));
     if (panel_->size() != size)
         panel_->resize(size);
     panel_->update();
@@ -315,9 +315,9 @@ void frmIOsim::FitWindowToPanel()
     if (inResize_ || model_.LoadingSettings())
         return;
     inResize_ = true;
-    const PanelLayout& layout = model_.Panel();
+    const IoPanelLayout& layout = model_.PanelLayout();
     const int panelWidth = px(layout.PanelWidth());
-    const int panelHeight = px(PanelLayout::PanelHeight);
+    const int panelHeight = px(IoPanelLayout::PanelHeight);
     panel_->resize(panelWidth, panelHeight);
     const int scrollHeight = HScroll1_->sizeHint().height();
     HScroll1_->setGeometry(0, panelHeight, width(), scrollHeight);
@@ -338,86 +338,86 @@ void frmIOsim::FitWindowToPanel()
 
 void frmIOsim::scrolled(int value)
 {
-    const int columns = std::max(model_.Panel().ColumnCount(), 1);
+    const int columns = std::max(model_.PanelLayout().ColumnCount(), 1);
     panel_->move(-value * panel_->width() / columns, 0);
 }
 
 QRect frmIOsim::columnRect(int i, int top, int height) const
 {
-    return QRect(px(model_.Panel().ColumnLeft(i)), px(top), px(PanelLayout::ColumnPitch), px(height));
+    return QRect(px(model_.PanelLayout().ColumnLeft(i)), px(top), px(IoPanelLayout::ColumnPitch), px(height));
 }
 
 QRect frmIOsim::LedRect(int i) const
 {
-    return columnRect(i, model_.Picture(i).ledTop, PanelLayout::LedHeight);
+    return columnRect(i, model_.Picture(i).ledTop, IoPanelLayout::LedHeight);
 }
 
 QRect frmIOsim::PointLabelRect(int i) const
 {
-    return columnRect(i, PanelLayout::LabelTop, PanelLayout::LabelHeight);
+    return columnRect(i, IoPanelLayout::LabelTop, IoPanelLayout::LabelHeight);
 }
 
 QRect frmIOsim::SwitchRect(int i) const
 {
-    return columnRect(i, model_.Picture(i).switchTop, PanelLayout::SwitchHeight);
+    return columnRect(i, model_.Picture(i).switchTop, IoPanelLayout::SwitchHeight);
 }
 
-QRect frmIOsim::CaptionRect(PanelRow row, int label) const
+QRect frmIOsim::CaptionRect(IoPanelRow row, int label) const
 {
-    const CaptionLabel& caption = model_.Panel().Captions(row)[size_t(label)];
-    const int top = row == PanelRow::Outputs ? PanelLayout::OutputCaptionTop : PanelLayout::InputCaptionTop;
-    return QRect(px(caption.left), px(top), px(caption.width), px(PanelLayout::CaptionHeight));
+    const CaptionLabel& caption = model_.PanelLayout().Captions(row)[size_t(label)];
+    const int top = row == IoPanelRow::Outputs ? IoPanelLayout::OutputCaptionTop : IoPanelLayout::InputCaptionTop;
+    return QRect(px(caption.left), px(top), px(caption.width), px(IoPanelLayout::CaptionHeight));
 }
 
-PanelHit frmIOsim::HitAt(const QPoint& point) const
+IoPanelHit frmIOsim::HitAt(const QPoint& point) const
 {
-    const PanelLayout& layout = model_.Panel();
-    for (PanelRow row : {PanelRow::Outputs, PanelRow::Inputs}) {
+    const IoPanelLayout& layout = model_.PanelLayout();
+    for (IoPanelRow row : {IoPanelRow::Outputs, IoPanelRow::Inputs}) {
         const auto& labels = layout.Captions(row);
-        for (int k = 0; k < PanelLayout::CaptionLabelCount; ++k) {
+        for (int k = 0; k < IoPanelLayout::CaptionLabelCount; ++k) {
             if (labels[size_t(k)].visible && CaptionRect(row, k).contains(point))
-                return {row == PanelRow::Outputs ? PanelPart::OutputCaption : PanelPart::InputCaption, k};
+                return {row == IoPanelRow::Outputs ? IoPanelPart::OutputCaption : IoPanelPart::InputCaption, k};
         }
     }
     for (int i = 0; i < layout.ShownColumnCount(); ++i) {
         if (i < layout.ShownOutputCount() && LedRect(i).contains(point))
-            return {PanelPart::Led, i};
+            return {IoPanelPart::Led, i};
         if (model_.Picture(i).labelShown && PointLabelRect(i).contains(point))
-            return {PanelPart::PointLabel, i};
+            return {IoPanelPart::PointLabel, i};
         if (i < layout.ShownInputCount() && SwitchRect(i).contains(point))
-            return {PanelPart::Switch, i};
+            return {IoPanelPart::Switch, i};
     }
     return {};
 }
 
-QString frmIOsim::ToolTipOf(const PanelHit& hit) const
+QString frmIOsim::ToolTipOf(const IoPanelHit& hit) const
 {
-    if (hit.part == PanelPart::Led)
+    if (hit.part == IoPanelPart::Led)
         return ledTips_[size_t(hit.index)].value_or(LedToolTip);
-    if (hit.part == PanelPart::Switch)
+    if (hit.part == IoPanelPart::Switch)
         return switchTips_[size_t(hit.index)].value_or(SwitchToolTip);
     return QString();
 }
 
-void frmIOsim::hover(const PanelHit& hit)
+void frmIOsim::hover(const IoPanelHit& hit)
 {
     switch (hit.part) {
-    case PanelPart::Led:
+    case IoPanelPart::Led:
         if (const std::optional<QString> tip = model_.HoverLed(hit.index))
             ledTips_[size_t(hit.index)] = *tip;
         break;
-    case PanelPart::Switch:
+    case IoPanelPart::Switch:
         if (const std::optional<QString> tip = model_.HoverSwitch(hit.index))
             switchTips_[size_t(hit.index)] = *tip;
         break;
-    case PanelPart::PointLabel:
+    case IoPanelPart::PointLabel:
         model_.HoverPointLabel();
         break;
-    case PanelPart::OutputCaption:
-    case PanelPart::InputCaption:
+    case IoPanelPart::OutputCaption:
+    case IoPanelPart::InputCaption:
         model_.HoverCaptionLabel();
         break;
-    case PanelPart::None:
+    case IoPanelPart::None:
         break;
     }
 }

@@ -19,10 +19,10 @@ class IoPanel;
 class WidgetPlacement;
 
 // What a point of the panel is.
-enum class PanelPart { None, Led, PointLabel, Switch, OutputCaption, InputCaption };
+enum class IoPanelPart { None, Led, PointLabel, Switch, OutputCaption, InputCaption };
 
-struct PanelHit {
-    PanelPart part = PanelPart::None;
+struct IoPanelHit {
+    IoPanelPart part = IoPanelPart::None;
     int index = -1; // the point, or the caption label
 };
 
@@ -46,11 +46,11 @@ public:
     QRect LedRect(int i) const;
     QRect PointLabelRect(int i) const;
     QRect SwitchRect(int i) const;
-    QRect CaptionRect(PanelRow row, int label) const;
+    QRect CaptionRect(IoPanelRow row, int label) const;
     // The part of the panel under a point of it (only what is shown counts).
-    PanelHit HitAt(const QPoint& point) const;
+    IoPanelHit HitAt(const QPoint& point) const;
     // The tooltip of a part: the design text until the pointer first rests on the LED or switch.
-    QString ToolTipOf(const PanelHit& hit) const;
+    QString ToolTipOf(const IoPanelHit& hit) const;
 
     QWidget* picIOContainer() const;
     QScrollBar* HScroll1() const { return HScroll1_; }
@@ -62,7 +62,7 @@ private:
     friend class IoPanel;
     QRect columnRect(int i, int top, int height) const;
     void scrolled(int value);
-    void hover(const PanelHit& hit);
+    void hover(const IoPanelHit& hit);
 
     DigitalIO& model_;
     IoPanel* panel_;

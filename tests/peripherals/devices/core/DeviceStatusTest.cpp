@@ -2,7 +2,7 @@
 // accepts and reports, and their settings sections of placement lines only.
 #include "peripherals/devices/core/NetworkStatus.h"
 #include "peripherals/devices/core/QuadratureCounter.h"
-#include "peripherals/devices/core/TspPanel.h"
+#include "peripherals/devices/core/SerialDeviceStatus.h"
 #include "shell/core/SettingsLines.h"
 #include "support/Doubles.h"
 
@@ -88,7 +88,7 @@ public:
     TspWindowState state;
 };
 
-TEST(TspPanelTest, StatusByWindowState)
+TEST(SerialDeviceStatusTest, StatusByWindowState)
 {
     struct Case {
         bool shown;
@@ -104,7 +104,7 @@ TEST(TspPanelTest, StatusByWindowState)
         {false, true, TspData, TspData, TspIdle}, // hidden but minimised: the query switches it
     };
     for (const Case& c : cases) {
-        TspPanel panel;
+        SerialDeviceStatus panel;
         FakeTspView view;
         panel.AttachView(&view);
         view.state = {c.shown, c.minimised};
@@ -118,7 +118,7 @@ TEST(TspPanelTest, StatusByWindowState)
         panel.AttachView(nullptr);
     }
     // Closing destroys the panel; the next one starts at Err; reset selects Idle.
-    TspPanel panel;
+    SerialDeviceStatus panel;
     panel.Select(TspData);
     FakeTspView view;
     panel.AttachView(&view);
@@ -128,12 +128,12 @@ TEST(TspPanelTest, StatusByWindowState)
     EXPECT_EQ(panel.GetTspStatus(), TspIdle);
 }
 
-TEST(TspPanelTest, WindowMenuWarnsWhenShown)
+TEST(SerialDeviceStatusTest, WindowMenuWarnsWhenShown)
 {
-    TspPanel panel;
+    SerialDeviceStatus panel;
     panel.ToggleShown();
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
-    EXPECT_EQ(Doubles().messages.boxes.at(0).text, TspPanel::DiscontinuedWarning());
+    EXPECT_EQ(Doubles().messages.boxes.at(0).text, SerialDeviceStatus::DiscontinuedWarning());
     EXPECT_EQ(Doubles().messages.boxes.at(0).title, QStringLiteral("Warning"));
     panel.ToggleShown();
     EXPECT_EQ(Doubles().messages.boxes.size(), 1) << "hiding it says nothing";
@@ -162,7 +162,7 @@ TEST(NetworkStatusTest, IdleFlagInAutomaticAndManualMode)
 TEST(DeviceSettingsTest, ExtraLinesAreInvalidItems)
 {
     QuadratureCounter qc;
-    TspPanel tsp;
+    SerialDeviceStatus tsp;
     NetworkStatus network;
     for (CallFormTarget* window : {static_cast<CallFormTarget*>(&qc), static_cast<CallFormTarget*>(&tsp),
                                    static_cast<CallFormTarget*>(&network)}) {

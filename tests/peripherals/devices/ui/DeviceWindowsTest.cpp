@@ -178,8 +178,8 @@ TEST(QuadratureWindowTest, BoxesFollowTheRules)
 
 TEST(TspWindowTest, MadeWhenAddressedAndDestroyedWhenClosed)
 {
-    TspPanel panel;
-    TspPanelWindows* windows = RegisterTspPanel(panel);
+    SerialDeviceStatus panel;
+    SerialDeviceStatusWindows* windows = RegisterSerialDeviceStatus(panel);
     EXPECT_EQ(windows->Window(), nullptr);
     CallArgs args;
     EXPECT_EQ(Windows().CallForm(TspWindowName, TspGetStatus, args), TspErr);

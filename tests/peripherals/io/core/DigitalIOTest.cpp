@@ -22,11 +22,11 @@ TEST_F(DigitalIOTest, EffectiveInputsOnSharedTerminals)
         int switchTop;
     };
     const Case cases[] = {
-        {12, false, true, 1, true, PanelLayout::SwitchTopRaised}, // the output reads as its input
-        {12, true, false, 1, true, PanelLayout::SwitchTop},
-        {12, false, false, 0, false, PanelLayout::SwitchTop},
-        {5, false, true, 0, false, PanelLayout::SwitchTop},       // not shared
-        {5, true, false, 1, true, PanelLayout::SwitchTop},
+        {12, false, true, 1, true, IoPanelLayout::SwitchTopRaised}, // the output reads as its input
+        {12, true, false, 1, true, IoPanelLayout::SwitchTop},
+        {12, false, false, 0, false, IoPanelLayout::SwitchTop},
+        {5, false, true, 0, false, IoPanelLayout::SwitchTop},       // not shared
+        {5, true, false, 1, true, IoPanelLayout::SwitchTop},
     };
     for (const Case& c : cases) {
         io.WriteOutput(c.point, c.output);
@@ -41,7 +41,7 @@ TEST_F(DigitalIOTest, EffectiveInputsOnSharedTerminals)
     io.WriteOutput(9, false);
     io.SetInput(9, true);
     EXPECT_TRUE(io.Picture(9).ledOn);
-    EXPECT_EQ(io.Picture(9).ledTop, PanelLayout::LedTopShifted);
+    EXPECT_EQ(io.Picture(9).ledTop, IoPanelLayout::LedTopShifted);
 
     // A stopped board linked while the simulator runs: its own report holds the output, so the
     // switch does not mirror it.
@@ -293,15 +293,15 @@ TEST_F(DigitalIOTest, SettingsSection)
                                "BOARDNAME=vix72", "COLOUR=3"};
     Request(IoLoadSettings, {});
     EXPECT_EQ(InvalidIniItem(), QStringLiteral("COLOUR=3"));
-    EXPECT_EQ(io.Panel().ColumnCount(), 12);
+    EXPECT_EQ(io.PanelLayout().ColumnCount(), 12);
     EXPECT_EQ(io.IoState().KeyCount, 100);
     EXPECT_EQ(io.IoState().FirstKey, 0);
     EXPECT_TRUE(io.RememberedVisible());
     EXPECT_EQ(State().comms.BoardName, QStringLiteral("vix72"));
     io.RebuildPanel();
-    EXPECT_EQ(io.Panel().ShownInputCount(), 8);
-    EXPECT_EQ(io.Panel().ShownOutputCount(), 12);
-    EXPECT_EQ(io.Panel().ShownColumnCount(), 12);
+    EXPECT_EQ(io.PanelLayout().ShownInputCount(), 8);
+    EXPECT_EQ(io.PanelLayout().ShownOutputCount(), 12);
+    EXPECT_EQ(io.PanelLayout().ShownColumnCount(), 12);
 
     // Round trip.
     ClearSettingsLines();

@@ -125,7 +125,7 @@ TEST_F(DataMemoryWindowTest, EditingACell)
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
     const ShownBox box = Doubles().messages.boxes.first();
     EXPECT_EQ(box.title, QStringLiteral("Illegal Data Value"));
-    EXPECT_EQ(box.style & vbCritical, vbCritical);
+    EXPECT_EQ(box.style & BoxCritical, BoxCritical);
     EXPECT_EQ(box.text, IllegalDataValueText());
     EXPECT_TRUE(box.text.contains(QStringLiteral("0 - 255           decimal\r\n'00 to 'FF hex\r\nT or F            Boolean")));
     EXPECT_EQ(memory.Cell(14), 0);

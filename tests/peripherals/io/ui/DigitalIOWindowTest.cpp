@@ -136,8 +136,8 @@ TEST_F(DigitalIOWindowTest, HoverCaptionsAndTooltips)
     State().editor.CurrentDocument = 1;
     State().peripherals.OutputSymbolNames[3] = QStringLiteral("Pump");
     State().peripherals.InputSymbolNames[2] = QStringLiteral("Door");
-    const PanelHit led3{PanelPart::Led, 3};
-    const PanelHit led4{PanelPart::Led, 4};
+    const IoPanelHit led3{IoPanelPart::Led, 3};
+    const IoPanelHit led4{IoPanelPart::Led, 4};
     EXPECT_EQ(window->ToolTipOf(led3), QStringLiteral("The LEDs represent outputs, which may be driving relays, valves, motors etc"));
 
     struct Case {
@@ -150,7 +150,7 @@ TEST_F(DigitalIOWindowTest, HoverCaptionsAndTooltips)
         {window->SwitchRect(2), QStringLiteral("Input: Door")},
         {window->SwitchRect(12), QStringLiteral("Input 12")},
         {window->PointLabelRect(7), QStringLiteral("KEX732")},
-        {window->CaptionRect(PanelRow::Inputs, 1), QStringLiteral("Dbl-Clk for help")},
+        {window->CaptionRect(IoPanelRow::Inputs, 1), QStringLiteral("Dbl-Clk for help")},
     };
     for (const Case& c : cases) {
         Hover(c.part);
@@ -158,7 +158,7 @@ TEST_F(DigitalIOWindowTest, HoverCaptionsAndTooltips)
     }
     EXPECT_EQ(window->ToolTipOf(led3), QStringLiteral("Pump"));
     EXPECT_EQ(window->ToolTipOf(led4), QString());
-    EXPECT_EQ(window->ToolTipOf({PanelPart::Switch, 5}),
+    EXPECT_EQ(window->ToolTipOf({IoPanelPart::Switch, 5}),
               QStringLiteral("The switches represent inputs to the controller from on/off sensors, limit switches, etc."));
     EXPECT_EQ(links.symbolRefreshes, 4) << "the program's symbols are refreshed on every LED and switch";
 
@@ -191,7 +191,7 @@ TEST_F(DigitalIOWindowTest, DoubleClicks)
     QFile page(program.path() + QStringLiteral("/help/2500.html"));
     ASSERT_TRUE(page.open(QIODevice::WriteOnly));
     page.close();
-    QTest::mouseDClick(Panel(), Qt::LeftButton, {}, window->CaptionRect(PanelRow::Inputs, 1).center());
+    QTest::mouseDClick(Panel(), Qt::LeftButton, {}, window->CaptionRect(IoPanelRow::Inputs, 1).center());
     ASSERT_EQ(Doubles().shell.opened.size(), 1);
     EXPECT_TRUE(Doubles().shell.opened.first().toLocalFile().endsWith(QStringLiteral("/help/2500.html")));
 }
@@ -199,7 +199,7 @@ TEST_F(DigitalIOWindowTest, DoubleClicks)
 TEST_F(DigitalIOWindowTest, ScrollingByWholeColumns)
 {
     // A larger board: the window keeps its width and scrolls.
-    const int column = TwipsToPixels(PanelLayout::ColumnPitch);
+    const int column = TwipsToPixels(IoPanelLayout::ColumnPitch);
     EXPECT_EQ(window->width(), 22 * column);
     SetBoard(40, 40, 0, 0, QStringLiteral("^Forty"));
     QApplication::processEvents();
@@ -230,7 +230,7 @@ TEST_F(DigitalIOWindowTest, SettingsThroughTheRegistry)
     Windows().CallForm(IOWindowName, IoLoadSettings, SettingsLines());
     Windows().CallForm(IOWindowName, IoRefreshPanel);
     QApplication::processEvents();
-    EXPECT_EQ(window->width(), 12 * TwipsToPixels(PanelLayout::ColumnPitch));
+    EXPECT_EQ(window->width(), 12 * TwipsToPixels(IoPanelLayout::ColumnPitch));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("TB573"));
 
     ClearSettingsLines();

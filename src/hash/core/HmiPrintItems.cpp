@@ -1,4 +1,4 @@
-#include "hash/core/PanelPrintItems.h"
+#include "hash/core/HmiPrintItems.h"
 #include "hash/core/HashCodeWriter.h"
 #include "shell/core/ErrorBox.h"
 #include "shell/core/NewLine.h"

@@ -1,10 +1,10 @@
-#include "hash/core/PanelMessages.h"
+#include "hash/core/HmiMessages.h"
 #include "hash/core/HashArgFactory.h"
 #include "hash/core/HashArgSplitter.h"
 #include "hash/core/HashCodeWriter.h"
 #include "hash/core/HashScanners.h"
-#include "hash/core/PanelEvents.h"
-#include "hash/core/PanelPrintItems.h"
+#include "hash/core/HmiEvents.h"
+#include "hash/core/HmiPrintItems.h"
 #include "hash/core/PanelTalk.h"
 #include "shell/core/ErrorBox.h"
 #include "shell/core/NewLine.h"
@@ -64,7 +64,7 @@ QString namesForClue(const QString& names)
 
 } // namespace
 
-QString PanelStartItem(const QString& letter)
+QString HmiStartItem(const QString& letter)
 {
     return HexByteItem(1) + QStringLiteral(",\"") + letter + u'"';
 }
@@ -73,7 +73,7 @@ int EmitFixedPanelMessage(HashCodeWriter& out, const QString& letter, const QStr
                           const QString& functionName, qint32 sourceLine, const QString& fileTrace)
 {
     HashGenerationState& state = out.State();
-    doiiHMIPrintText(out, state.HMIPort, PanelStartItem(letter), sourceLine, fileTrace);
+    doiiHMIPrintText(out, state.HMIPort, HmiStartItem(letter), sourceLine, fileTrace);
     state.PanelByteCount += 2;
     QString text = arguments;
     HashArgArray& args = HashArgs();
@@ -197,7 +197,7 @@ int EmitNameValuePanelMessage(HashCodeWriter& out, const QString& letter, const 
         bool started = false;
         auto write = [&](const QString& item) {
             if (!started) {
-                doiiHMIPrintText(out, state.HMIPort, PanelStartItem(letter), sourceLine, fileTrace);
+                doiiHMIPrintText(out, state.HMIPort, HmiStartItem(letter), sourceLine, fileTrace);
                 state.PanelByteCount += 2;
                 started = true;
             }

@@ -48,11 +48,11 @@ public:
     virtual void MakeTspWindow() = 0;
 };
 
-class TspPanel : public TspPanelPort, public CallFormTarget, public HasPlacement, public WindowMenuToggle {
+class SerialDeviceStatus : public TspStatusPort, public CallFormTarget, public HasPlacement, public WindowMenuToggle {
 public:
-    TspPanel() = default;
-    TspPanel(const TspPanel&) = delete;
-    TspPanel& operator=(const TspPanel&) = delete;
+    SerialDeviceStatus() = default;
+    SerialDeviceStatus(const SerialDeviceStatus&) = delete;
+    SerialDeviceStatus& operator=(const SerialDeviceStatus&) = delete;
 
     void SetWindowMaker(TspWindowMaker* maker) { maker_ = maker; }
     // The window shows the panel; null when it is destroyed (the next panel starts at Err).
@@ -64,7 +64,7 @@ public:
     void ResetPeripheral() { select(TspIdle, false); }
     void LoadSettings();
     void SaveSettings();
-    // TspPanelPort (requests 3 and 4).
+    // TspStatusPort (requests 3 and 4).
     void BeginTransfer() override;
     int GetTspStatus() override;
 

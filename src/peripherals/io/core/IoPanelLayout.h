@@ -18,7 +18,7 @@ struct CaptionLabel {
     int helpId = 0;
 };
 
-class PanelLayout {
+class IoPanelLayout {
 public:
     static constexpr int CaptionLabelCount = 21; // per row
     static constexpr int MostPoints = 100;
@@ -57,11 +57,11 @@ public:
     // Places a group caption on a row, in the next free label; the caption "DELETE ALL" (any
     // case) empties the row instead. It starts at the column of its last point and spans the
     // group, 2 twips short so that neighbours do not touch.
-    void PlaceGroupCaption(PanelRow row, int last, int first, const QString& caption, int helpId);
-    const std::array<CaptionLabel, CaptionLabelCount>& Captions(PanelRow row) const;
+    void PlaceGroupCaption(IoPanelRow row, int last, int first, const QString& caption, int helpId);
+    const std::array<CaptionLabel, CaptionLabelCount>& Captions(IoPanelRow row) const;
 
 private:
-    std::array<CaptionLabel, CaptionLabelCount>& labels(PanelRow row);
+    std::array<CaptionLabel, CaptionLabelCount>& labels(IoPanelRow row);
 
     int columnCount_ = 1;
     int shownInputs_ = 1;

@@ -1,11 +1,11 @@
-#include "peripherals/devices/core/TspPanel.h"
+#include "peripherals/devices/core/SerialDeviceStatus.h"
 #include "shell/core/RememberedVisibility.h"
 #include "shell/core/Services.h"
 #include "shell/core/SettingsLines.h"
 
 namespace morva {
 
-void TspPanel::AttachView(TspView* view)
+void SerialDeviceStatus::AttachView(TspView* view)
 {
     view_ = view;
     if (!view_)
@@ -14,24 +14,24 @@ void TspPanel::AttachView(TspView* view)
         view_->StatusChanged(false);
 }
 
-void TspPanel::ensureWindow()
+void SerialDeviceStatus::ensureWindow()
 {
     if (!view_ && maker_)
         maker_->MakeTspWindow();
 }
 
-PlaceableWindow* TspPanel::Placement()
+PlaceableWindow* SerialDeviceStatus::Placement()
 {
     ensureWindow();
     return view_ ? &view_->Placement() : &kept_;
 }
 
-TspWindowState TspPanel::windowState() const
+TspWindowState SerialDeviceStatus::windowState() const
 {
-    return view_ ? view_->WindowState() : TspWindowState{kept_.visible, kept_.state == vbMinimized};
+    return view_ ? view_->WindowState() : TspWindowState{kept_.visible, kept_.state == WindowMinimised};
 }
 
-void TspPanel::select(int status, bool focus)
+void SerialDeviceStatus::select(int status, bool focus)
 {
     if (status < TspIdle || status > TspErr)
         return;
@@ -40,7 +40,7 @@ void TspPanel::select(int status, bool focus)
         view_->StatusChanged(focus);
 }
 
-int TspPanel::CallForm(int code, CallArgs&)
+int SerialDeviceStatus::CallForm(int code, CallArgs&)
 {
     ensureWindow();
     switch (code) {
@@ -64,21 +64,21 @@ int TspPanel::CallForm(int code, CallArgs&)
     }
 }
 
-void TspPanel::LoadSettings()
+void SerialDeviceStatus::LoadSettings()
 {
     ensureWindow();
     RestoreWindowPositionKeepingSize(*Placement());
     ReadSettingsSection([](const QString&, const QString&) { return false; });
 }
 
-void TspPanel::SaveSettings()
+void SerialDeviceStatus::SaveSettings()
 {
     ensureWindow();
     SaveWindowPosition(*Placement());
     EndSettingsSection();
 }
 
-void TspPanel::BeginTransfer()
+void SerialDeviceStatus::BeginTransfer()
 {
     ensureWindow();
     const TspWindowState state = windowState();
@@ -87,7 +87,7 @@ void TspPanel::BeginTransfer()
     select(state.minimised ? TspIdle : TspBusy, true);
 }
 
-int TspPanel::GetTspStatus()
+int SerialDeviceStatus::GetTspStatus()
 {
     ensureWindow();
     if (!windowState().minimised)
@@ -96,17 +96,17 @@ int TspPanel::GetTspStatus()
     return TspIdle;
 }
 
-void TspPanel::ToggleShown()
+void SerialDeviceStatus::ToggleShown()
 {
     PlaceableWindow& window = *Placement();
     window.SetVisible(!window.Visible());
     CallArgs args;
     CallForm(TspRememberVisibility, args);
     if (window.Visible())
-        MsgBox(DiscontinuedWarning(), vbExclamation, QStringLiteral("Warning"));
+        MsgBox(DiscontinuedWarning(), BoxExclamation, QStringLiteral("Warning"));
 }
 
-QString TspPanel::DiscontinuedWarning()
+QString SerialDeviceStatus::DiscontinuedWarning()
 {
     return QStringLiteral("TSP is a discontinued feature. Do not use for new projects");
 }

@@ -1,10 +1,10 @@
-#include "peripherals/io/core/PanelLayout.h"
+#include "peripherals/io/core/IoPanelLayout.h"
 
 #include <algorithm>
 
 namespace morva {
 
-void PanelLayout::Rebuild(int inputCount, int outputCount)
+void IoPanelLayout::Rebuild(int inputCount, int outputCount)
 {
     shownInputs_ = std::clamp(inputCount, 0, MostPoints);
     shownOutputs_ = std::clamp(outputCount, 0, MostPoints);
@@ -12,19 +12,19 @@ void PanelLayout::Rebuild(int inputCount, int outputCount)
     shownColumns_ = columnCount_;
 }
 
-std::array<CaptionLabel, PanelLayout::CaptionLabelCount>& PanelLayout::labels(PanelRow row)
+std::array<CaptionLabel, IoPanelLayout::CaptionLabelCount>& IoPanelLayout::labels(IoPanelRow row)
 {
-    return row == PanelRow::Outputs ? outputLabels_ : inputLabels_;
+    return row == IoPanelRow::Outputs ? outputLabels_ : inputLabels_;
 }
 
-const std::array<CaptionLabel, PanelLayout::CaptionLabelCount>& PanelLayout::Captions(PanelRow row) const
+const std::array<CaptionLabel, IoPanelLayout::CaptionLabelCount>& IoPanelLayout::Captions(IoPanelRow row) const
 {
-    return row == PanelRow::Outputs ? outputLabels_ : inputLabels_;
+    return row == IoPanelRow::Outputs ? outputLabels_ : inputLabels_;
 }
 
-void PanelLayout::PlaceGroupCaption(PanelRow row, int last, int first, const QString& caption, int helpId)
+void IoPanelLayout::PlaceGroupCaption(IoPanelRow row, int last, int first, const QString& caption, int helpId)
 {
-    int& used = row == PanelRow::Outputs ? outputCaptionCount_ : inputCaptionCount_;
+    int& used = row == IoPanelRow::Outputs ? outputCaptionCount_ : inputCaptionCount_;
     std::array<CaptionLabel, CaptionLabelCount>& rowLabels = labels(row);
     if (caption.toUpper() == u"DELETE ALL") {
         for (CaptionLabel& label : rowLabels)

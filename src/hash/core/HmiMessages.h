@@ -12,7 +12,7 @@ namespace morva {
 class HashCodeWriter;
 
 // The start item of a message: 01 and the letter.
-QString PanelStartItem(const QString& letter);
+QString HmiStartItem(const QString& letter);
 
 // One field per argument (quotes removed); expectedCount -1 takes any number. 0 or -1 after
 // the message.

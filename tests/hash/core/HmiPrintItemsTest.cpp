@@ -1,5 +1,5 @@
 #include "HashOutputFixture.h"
-#include "hash/core/PanelPrintItems.h"
+#include "hash/core/HmiPrintItems.h"
 #include "hash/core/RegisterPreservation.h"
 
 using namespace morva;
@@ -7,7 +7,7 @@ using namespace morva::test;
 
 namespace {
 
-class PanelPrintItems : public HashOutputFixture {
+class HmiPrintItems : public HashOutputFixture {
 protected:
     void items(std::initializer_list<QString> texts)
     {
@@ -18,7 +18,7 @@ protected:
 
 } // namespace
 
-TEST_F(PanelPrintItems, ItemsForOnePortShareALineAcrossMessages)
+TEST_F(HmiPrintItems, ItemsForOnePortShareALineAcrossMessages)
 {
     // CLS() then Print("Hi"), then the start of HexVar(Temp).
     items({"'1", "\"R\"", "'3", "'1", "\"@\"", "\"Hi\"", "'3", "'1", "\"@\""});
@@ -41,7 +41,7 @@ TEST_F(PanelPrintItems, ItemsForOnePortShareALineAcrossMessages)
     EXPECT_EQ(out.Lines().value(4), tagged(expected[4]));
 }
 
-TEST_F(PanelPrintItems, AnotherPortOrAnyOtherOutputStartsANewPrintLine)
+TEST_F(HmiPrintItems, AnotherPortOrAnyOtherOutputStartsANewPrintLine)
 {
     items({"'1"});
     doiiHMIPrintText(writer, "9", "'2", HashLine, HashTrace);
@@ -54,7 +54,7 @@ TEST_F(PanelPrintItems, AnotherPortOrAnyOtherOutputStartsANewPrintLine)
     EXPECT_EQ(state.PrintMergeAddress, ""); // emptied by the last output
 }
 
-TEST_F(PanelPrintItems, OpeningALineOnDemand)
+TEST_F(HmiPrintItems, OpeningALineOnDemand)
 {
     state.PanelByteCount = 40;
     doiiHMIPrintTextIfRequired(writer, HashLine, HashTrace);
@@ -68,7 +68,7 @@ TEST_F(PanelPrintItems, OpeningALineOnDemand)
     EXPECT_EQ(lines(), QStringList{"        iiPrintText 251,'1,'3"});
 }
 
-TEST(PanelPrintItemText, HexBytesAndByteEstimates)
+TEST(HmiPrintItemText, HexBytesAndByteEstimates)
 {
     EXPECT_EQ(HexByteItem(1), "'1");
     EXPECT_EQ(HexByteItem(13), "'D");
@@ -81,7 +81,7 @@ TEST(PanelPrintItemText, HexBytesAndByteEstimates)
     EXPECT_EQ(PrintItemBytes(""), 0);
 }
 
-TEST_F(PanelPrintItems, TheByteBudgetAllows255AndRefuses256)
+TEST_F(HmiPrintItems, TheByteBudgetAllows255AndRefuses256)
 {
     state.PanelByteCount = 255;
     EXPECT_EQ(CheckPanelByteCount(state), 0);

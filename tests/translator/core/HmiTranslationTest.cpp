@@ -7,11 +7,11 @@ using namespace morva::test;
 
 namespace {
 
-class PanelTranslationTest : public AssemblerTest {};
+class HmiTranslationTest : public AssemblerTest {};
 
 } // namespace
 
-TEST_F(PanelTranslationTest, TheWorkedExamplesPrintLinesCarryItsWireBytes)
+TEST_F(HmiTranslationTest, TheWorkedExamplesPrintLinesCarryItsWireBytes)
 {
     UseDialect(23);
     const int r = Translate({"Temp DEFBYTE 1", "#HMI Cls() Print(\"Hi\") HexVar(Temp)", " LOADX 1"});

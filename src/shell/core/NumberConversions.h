@@ -1,7 +1,7 @@
 #pragma once
-// Number conversions with the rules the boards' tools have always used: Val reads the leading
-// number of a text, whole numbers round halves to even, and narrowing reports overflow
-// instead of wrapping.
+// Number conversions for program text, settings and entry boxes: Val reads the leading number
+// of a text, whole numbers round halves to even, and narrowing reports overflow instead of
+// wrapping.
 #include <QString>
 #include <optional>
 

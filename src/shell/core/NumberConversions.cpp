@@ -1,4 +1,4 @@
-#include "shell/core/VbNumbers.h"
+#include "shell/core/NumberConversions.h"
 
 #include <cmath>
 #include <limits>
@@ -14,7 +14,7 @@ bool isIgnored(QChar c)
 
 double radixValue(const QString& s, int start, int radix)
 {
-    // "&H" and "&O" numbers are 16 or 32 bit two's complement, as the boards' tools have always read them.
+    // "&H" and "&O" numbers are 16 or 32 bit two's complement: "&HFFFF" is -1.
     quint64 v = 0;
     int digits = 0;
     for (int i = start; i < s.size(); ++i) {

@@ -1,7 +1,7 @@
 #include "HashOutputFixture.h"
 #include "hash/core/AddressComInstruction.h"
 #include "hash/core/HashCommands.h"
-#include "hash/core/PanelEvents.h"
+#include "hash/core/HmiEvents.h"
 #include "hash/core/PanelTalk.h"
 
 using namespace morva;
@@ -9,7 +9,7 @@ using namespace morva::test;
 
 namespace {
 
-class PanelEventsTest : public HashOutputFixture {
+class HmiEventsTest : public HashOutputFixture {
 protected:
     void SetUp() override
     {
@@ -35,7 +35,7 @@ protected:
 
 } // namespace
 
-TEST_F(PanelEventsTest, ButtonEventWritesItsMessageAndRecord)
+TEST_F(HmiEventsTest, ButtonEventWritesItsMessageAndRecord)
 {
     ASSERT_EQ(run("ButtonEvent(1,2,3,1,10,\"Go\",MyBtn)"), 0);
     EXPECT_EQ(lines(), QStringList{"        iiPrintText 251,'1,\"O\",\"1\",'2,\"2\",'2,\"3\",'2,\"1\",'2,\"10\",'2,\"Go\",'2,\"1\",'2,'E,'3"});
@@ -62,7 +62,7 @@ TEST_F(PanelEventsTest, ButtonEventWritesItsMessageAndRecord)
     }
 }
 
-TEST_F(PanelEventsTest, CodesAreGivenByFirstUseUntilTheyRunOut)
+TEST_F(HmiEventsTest, CodesAreGivenByFirstUseUntilTheyRunOut)
 {
     EXPECT_EQ(AllocateEventCode(state, "Pump", 0), QString(QChar(14)));
     EXPECT_EQ(AllocateEventCode(state, "XPUMP", 0), QString(QChar(15)));
@@ -80,7 +80,7 @@ TEST_F(PanelEventsTest, CodesAreGivenByFirstUseUntilTheyRunOut)
     EXPECT_EQ(run("ButtonEvent(1,2,3,1,10,\"Go\",Late)"), -1);
 }
 
-TEST_F(PanelEventsTest, ConnectAndClockHandlers)
+TEST_F(HmiEventsTest, ConnectAndClockHandlers)
 {
     ASSERT_EQ(run("OldConnectEvent(Conn) OldConnectEvent(Conn) SetRTCEvent() OldIntInputEvent(\"N?\",0,9,GotN)"), 0);
     ASSERT_EQ(state.EventRecordCount, 3);
@@ -111,7 +111,7 @@ TEST_F(PanelEventsTest, ConnectAndClockHandlers)
     EXPECT_EQ(state.EventRecordCount, 3);
 }
 
-TEST_F(PanelEventsTest, TheSupportCodeOfTheEvents)
+TEST_F(HmiEventsTest, TheSupportCodeOfTheEvents)
 {
     ASSERT_EQ(run("Port(252) ButtonEvent(1,2,3,1,10,\"Go\",Pump) SetRTCEvent() IntInputEvent(t:\"a\",ev:GotT)"), 0);
     const int before = out.Lines().size();
@@ -179,7 +179,7 @@ TEST_F(PanelEventsTest, TheSupportCodeOfTheEvents)
     EXPECT_EQ(out.Lines().size(), after);
 }
 
-TEST_F(PanelEventsTest, NoEventsNoEventCode)
+TEST_F(HmiEventsTest, NoEventsNoEventCode)
 {
     state.SaveXWanted = true;
     EmitHashSupportCode(state, out);

@@ -1,10 +1,10 @@
-#include "hash/core/PanelDisplayEmitters.h"
+#include "hash/core/HmiDisplayEmitters.h"
 #include "hash/core/HashArgFactory.h"
 #include "hash/core/HashArgSplitter.h"
 #include "hash/core/HashCodeWriter.h"
 #include "hash/core/HashScanners.h"
-#include "hash/core/PanelMessages.h"
-#include "hash/core/PanelPrintItems.h"
+#include "hash/core/HmiMessages.h"
+#include "hash/core/HmiPrintItems.h"
 #include "hash/core/RegisterPreservation.h"
 #include "shell/core/ErrorBox.h"
 
@@ -27,7 +27,7 @@ struct ValueMessage {
 
 void writeStart(HashCodeWriter& out, const QString& letter, qint32 sourceLine, const QString& fileTrace)
 {
-    doiiHMIPrintText(out, out.State().HMIPort, PanelStartItem(letter), sourceLine, fileTrace);
+    doiiHMIPrintText(out, out.State().HMIPort, HmiStartItem(letter), sourceLine, fileTrace);
 }
 
 // The start item, then the argument check: the split arguments, or -1 after the message.
@@ -248,7 +248,7 @@ int EmitRawPanelMessage(HashCodeWriter& out, const QString& dataList, qint32 sou
                         qint32 cmdContext)
 {
     HashGenerationState& state = out.State();
-    doiiHMIPrintText(out, state.HMIPort, PanelStartItem(ValueLetter(cmdContext)) + u',' + dataList + u',' + HexByteItem(3),
+    doiiHMIPrintText(out, state.HMIPort, HmiStartItem(ValueLetter(cmdContext)) + u',' + dataList + u',' + HexByteItem(3),
                      sourceLine, fileTrace);
     state.PanelByteCount += 3;
     QString text = dataList;

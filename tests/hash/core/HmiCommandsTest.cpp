@@ -1,6 +1,6 @@
 #include "HashOutputFixture.h"
 #include "hash/core/HashCommands.h"
-#include "hash/core/PanelEvents.h"
+#include "hash/core/HmiEvents.h"
 
 using namespace morva;
 using namespace morva::test;
@@ -10,7 +10,7 @@ namespace {
 const QString SaveX = "        NoJ:Store   \t__HashSaveX";
 const QString RecallX = "        NoJ:Recall     \t__HashSaveX";
 
-class PanelCommandsTest : public HashOutputFixture {
+class HmiCommandsTest : public HashOutputFixture {
 protected:
     void SetUp() override
     {
@@ -38,7 +38,7 @@ protected:
 
 } // namespace
 
-TEST_F(PanelCommandsTest, TheWorkedExampleWritesItsMessagesAroundTheHexValue)
+TEST_F(HmiCommandsTest, TheWorkedExampleWritesItsMessagesAroundTheHexValue)
 {
     ASSERT_EQ(run("HMI", "Cls() Print(\"Hi\") HexVar(Temp)"), 0);
     EXPECT_EQ(lines(), (QStringList{"        iiPrintText 251,'1,\"R\",'3,'1,\"@\",\"Hi\",'3,'1,\"@\"", SaveX, "        Recall Temp",
@@ -48,7 +48,7 @@ TEST_F(PanelCommandsTest, TheWorkedExampleWritesItsMessagesAroundTheHexValue)
     EXPECT_TRUE(state.SaveXWanted);
 }
 
-TEST_F(PanelCommandsTest, FunctionsOfTheThreeCommands)
+TEST_F(HmiCommandsTest, FunctionsOfTheThreeCommands)
 {
     struct Case {
         QString word;
@@ -86,7 +86,7 @@ TEST_F(PanelCommandsTest, FunctionsOfTheThreeCommands)
         EXPECT_EQ(linesOf(c.word, c.text), c.lines) << c.word.toStdString() << " " << c.text.toStdString();
 }
 
-TEST_F(PanelCommandsTest, MessagesOfThePanelFunctions)
+TEST_F(HmiCommandsTest, MessagesOfThePanelFunctions)
 {
     struct Case {
         QString word;
@@ -126,7 +126,7 @@ TEST_F(PanelCommandsTest, MessagesOfThePanelFunctions)
     EXPECT_TRUE(state.PanelPortChangeable);
 }
 
-TEST_F(PanelCommandsTest, NameValueEventsRegisterTheirHandlers)
+TEST_F(HmiCommandsTest, NameValueEventsRegisterTheirHandlers)
 {
     EXPECT_EQ(linesOf("HMI", "IntInputEvent(p:\"Temp?\")"),
               QStringList{"failed: The arguments in the IntInputEvent hash function do not match any of the allowed variations."});
@@ -143,7 +143,7 @@ TEST_F(PanelCommandsTest, NameValueEventsRegisterTheirHandlers)
               QStringList{"failed: The arguments in the ButtonEvent2 hash function do not match any of the allowed variations."});
 }
 
-TEST_F(PanelCommandsTest, ALineAfterTheSupportCodeMayNotNeedMoreOfIt)
+TEST_F(HmiCommandsTest, ALineAfterTheSupportCodeMayNotNeedMoreOfIt)
 {
     // X is saved before the NVEM0 line, so later lines may use it; a new event or W may not.
     ASSERT_EQ(run("HMI", "HexVar(A)"), 0);

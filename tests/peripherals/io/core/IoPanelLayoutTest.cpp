@@ -6,7 +6,7 @@
 namespace morva::test {
 namespace {
 
-using Row = PanelRow;
+using Row = IoPanelRow;
 
 struct Caption {
     QString text;
@@ -18,9 +18,9 @@ struct Caption {
 QList<Caption> captions(const DigitalIO& io, Row row)
 {
     QList<Caption> shown;
-    for (const CaptionLabel& label : io.Panel().Captions(row)) {
+    for (const CaptionLabel& label : io.PanelLayout().Captions(row)) {
         if (label.visible)
-            shown.append({label.caption, label.left / PanelLayout::ColumnPitch, label.width, label.helpId});
+            shown.append({label.caption, label.left / IoPanelLayout::ColumnPitch, label.width, label.helpId});
     }
     return shown;
 }
@@ -35,13 +35,13 @@ void PrintTo(const Caption& c, std::ostream* os)
     *os << c.text.toStdString() << " at column " << c.left << " width " << c.width << " help " << c.helpId;
 }
 
-constexpr int Pitch = PanelLayout::ColumnPitch;
+constexpr int Pitch = IoPanelLayout::ColumnPitch;
 
 TEST_F(DigitalIOTest, GeometryOfTwoBoards)
 {
     // The default board: 19 inputs, 22 outputs, 22 columns; point 0 on the right.
     io.RebuildPanel();
-    const PanelLayout& panel = io.Panel();
+    const IoPanelLayout& panel = io.PanelLayout();
     EXPECT_EQ(panel.ColumnCount(), 22);
     EXPECT_EQ(panel.PanelWidth(), 22 * Pitch);
     EXPECT_EQ(panel.ColumnLeft(0), 21 * Pitch);

@@ -1,10 +1,10 @@
-#include "hash/core/PanelCommands.h"
+#include "hash/core/HmiCommands.h"
 #include "hash/core/HashArgToken.h"
 #include "hash/core/HashCodeWriter.h"
 #include "hash/core/HashScanners.h"
-#include "hash/core/PanelDisplayEmitters.h"
-#include "hash/core/PanelEvents.h"
-#include "hash/core/PanelMessages.h"
+#include "hash/core/HmiDisplayEmitters.h"
+#include "hash/core/HmiEvents.h"
+#include "hash/core/HmiMessages.h"
 #include "hash/core/RegisterPreservation.h"
 #include "shell/core/ErrorBox.h"
 
@@ -40,8 +40,8 @@ enum class Generator {
 };
 
 // One function (or group of synonyms) of a command's table.
-struct PanelFunction {
-    PanelFunction(QStringList names_, Generator generator_, QString letter_ = {}, int count_ = -1, QString signatures_ = {},
+struct HmiFunction {
+    HmiFunction(QStringList names_, Generator generator_, QString letter_ = {}, int count_ = -1, QString signatures_ = {},
                   qint32 funcContext_ = 0, bool clearsPort_ = true)
         : names(std::move(names_)), generator(generator_), letter(std::move(letter_)), count(count_),
           signatures(std::move(signatures_)), funcContext(funcContext_), clearsPort(clearsPort_)
@@ -56,7 +56,7 @@ struct PanelFunction {
     bool clearsPort = true;  // the function fixes the panel port
 };
 
-using FunctionTable = QList<PanelFunction>;
+using FunctionTable = QList<HmiFunction>;
 
 const FunctionTable& panelTable()
 {
@@ -151,12 +151,12 @@ const FunctionTable& logTable()
 }
 
 // The entries of a table by upper-cased name.
-using FunctionIndex = QHash<QString, const PanelFunction*>;
+using FunctionIndex = QHash<QString, const HmiFunction*>;
 
 FunctionIndex indexOf(const FunctionTable& table)
 {
     FunctionIndex index;
-    for (const PanelFunction& function : table) {
+    for (const HmiFunction& function : table) {
         for (const QString& name : function.names)
             index.insert(name.toUpper(), &function);
     }
@@ -199,7 +199,7 @@ int doPort(HashCodeWriter& out, const QString& arguments)
     return 0;
 }
 
-int runFunction(HashCodeWriter& out, const PanelFunction& f, const QString& name, const QString& arguments, qint32 context,
+int runFunction(HashCodeWriter& out, const HmiFunction& f, const QString& name, const QString& arguments, qint32 context,
                 qint32 sourceLine, const QString& fileTrace)
 {
     switch (f.generator) {
@@ -268,17 +268,17 @@ struct SupportNeeds {
     bool operator==(const SupportNeeds&) const = default;
 };
 
-enum class Command { Panel, Trace, Log };
+enum class Command { Hmi, Trace, Log };
 
 int runHandler(HashCodeWriter& out, QString& theText, qint32 sourceLine, const QString& fileTrace, Command command)
 {
     static const FunctionIndex panel = indexOf(panelTable());
     static const FunctionIndex trace = indexOf(traceTable());
     static const FunctionIndex log = indexOf(logTable());
-    const FunctionIndex& index = command == Command::Panel ? panel : command == Command::Trace ? trace : log;
-    const qint32 context = command == Command::Panel ? PanelOutputContext
-        : command == Command::Trace                  ? PanelTraceContext
-                                                     : PanelLogContext;
+    const FunctionIndex& index = command == Command::Hmi ? panel : command == Command::Trace ? trace : log;
+    const qint32 context = command == Command::Hmi ? HmiOutputContext
+        : command == Command::Trace                ? HmiTraceContext
+                                                   : HmiLogContext;
 
     HashGenerationState& state = out.State();
     state.OpenPrintPrefix.clear();
@@ -295,11 +295,11 @@ int runHandler(HashCodeWriter& out, QString& theText, qint32 sourceLine, const Q
         const QString upper = name.toUpper();
         if (command == Command::Trace && upper != u"TRACEON" && upper != u"TRACEOFF" && !state.PanelTraceOn)
             continue;
-        const PanelFunction* function = index.value(upper);
+        const HmiFunction* function = index.value(upper);
         if (!function) {
             if (IsErrorMarked(name))
                 ErrorBox(name.mid(1));
-            else if (command == Command::Panel)
+            else if (command == Command::Hmi)
                 ErrorBox(QStringLiteral("This Hash function is either unknown or not permitted with this Hash command: ") + name);
             else
                 ErrorBox(QStringLiteral("This Hash function is either unkown or not permitted with this Hash command: ") + name);
@@ -329,7 +329,7 @@ int runHandler(HashCodeWriter& out, QString& theText, qint32 sourceLine, const Q
 
 int doHashHMI(HashCodeWriter& out, QString& theText, qint32 sourceLine, const QString& fileTrace)
 {
-    return runHandler(out, theText, sourceLine, fileTrace, Command::Panel);
+    return runHandler(out, theText, sourceLine, fileTrace, Command::Hmi);
 }
 
 int doHashHMITrace(HashCodeWriter& out, QString& theText, qint32 sourceLine, const QString& fileTrace)
