@@ -36,23 +36,33 @@ QByteArray readFile(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The translator window: request 3 answers from the script (after `during`, which may close
-// the document's window), 6 and 8 show and hide its box.
-class ScriptedTranslator : public StandInWindow {
+// The translator: a translation answers from the script (after `during`, which may close the
+// document's window) and names the document it was handed; its window's requests 6 and 8 show
+// and hide its box.
+class ScriptedTranslator : public StandInWindow, public DocumentTranslator {
 public:
     ScriptedTranslator() : StandInWindow(TranslatorWindowName) {}
+    Translation Translate(TranslatedDocument& document, const QString& listingPath) override
+    {
+        translated.append(&document);
+        listingPaths.append(listingPath);
+        if (during)
+            during();
+        Translation done;
+        done.Result = result;
+        if (result == 0)
+            done.Image = image;
+        done.Outputs.DebugTail = QStringLiteral("LIVE DEBUG\r\n");
+        return done;
+    }
+    int Preprocess(TranslatedDocument& document) override
+    {
+        preprocessed.append(&document);
+        return 0;
+    }
     int CallForm(int code, CallArgs& args) override
     {
         Record(code, args);
-        if (code == TranslatorTranslateDocument) {
-            if (during)
-                during();
-            if (result == 0)
-                args[1] = QString::fromLatin1(image);
-            LastTranslation() = TranslatorOutputs();
-            LastTranslation().DebugTail = QStringLiteral("LIVE DEBUG\r\n");
-            return result;
-        }
         if (code == TranslatorShowProgressBox)
             SetVisible(true);
         if (code == TranslatorHideProgressBox)
@@ -62,11 +72,15 @@ public:
     int result = 0;
     QByteArray image = imageOf(Code);
     std::function<void()> during;
+    QList<TranslatedDocument*> translated;
+    QList<TranslatedDocument*> preprocessed;
+    QStringList listingPaths;
 };
 
-class ScriptedDialects : public CallFormTarget {
+class ScriptedDialects : public DialectChoice {
 public:
-    int CallForm(int code, CallArgs&) override { return code == DialectsCompare ? answer : 0; }
+    int CompareWithBoard(const QString&, const QString&) override { return answer; }
+    bool PutInForce(const QString&) override { return true; }
     int answer = 0;
 };
 
@@ -103,13 +117,13 @@ protected:
     void SetUp() override
     {
         Windows().Register(TranslatorWindowName, &translator);
-        Windows().Register(DialectsWindowName, &dialects);
         Windows().Register(CommsWindowName, &comms);
         window.onRebuild = [this] {
             if (commands)
                 commands->RebuildSimulationContext();
         };
         commands = std::make_unique<DocumentCommands>(document, window);
+        commands->SetParts({.translator = &translator, .dialects = &dialects});
     }
     void TearDown() override { Windows().Reset(); }
 
@@ -230,10 +244,10 @@ TEST_F(DocumentCommandsTest, TranslateOutcomes)
         document.Fields().ImageDialect = 3;
         translator.result = row.result;
         translator.image = row.image;
-        if (row.translatorThere)
-            Windows().Register(TranslatorWindowName, &translator);
-        else
-            Windows().Unregister(TranslatorWindowName);
+        commands->SetParts({.translator = row.translatorThere ? &translator : nullptr, .dialects = &dialects});
+        translator.translated.clear();
+        // The document translated is the commands' own, whichever document is current.
+        State().editor.CurrentDocument = 0;
         const int rebuilds = commands->ContextRebuilds();
 
         EXPECT_EQ(commands->Translate(1), row.size);
@@ -250,7 +264,21 @@ TEST_F(DocumentCommandsTest, TranslateOutcomes)
         EXPECT_EQ(window.calls.contains("menus"), kept);
         EXPECT_EQ(window.calls.contains("focus"), kept);
         EXPECT_EQ(readFile(untitled + ".debug"), kept ? QByteArray("LIVE DEBUG\r\n") : QByteArray());
+        if (row.translatorThere) {
+            EXPECT_EQ(translator.translated, QList<TranslatedDocument*>{&document});
+            EXPECT_EQ(translator.listingPaths.last(), untitled + ".LST");
+        }
     }
+}
+
+TEST_F(DocumentCommandsTest, PreprocessHandsOverItsOwnDocument)
+{
+    State().editor.CurrentDocument = 0;
+    commands->Preprocess();
+    EXPECT_EQ(translator.preprocessed, QList<TranslatedDocument*>{&document});
+    commands->SetParts({.dialects = &dialects});
+    commands->Preprocess();
+    EXPECT_EQ(translator.preprocessed.size(), 1) << "without a translator nothing runs";
 }
 
 TEST_F(DocumentCommandsTest, AWindowClosedWhileTheTranslatorRunsEndsTheCommand)

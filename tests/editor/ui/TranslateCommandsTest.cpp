@@ -25,21 +25,30 @@ namespace morva::test {
 
 namespace {
 
-// The translator window: request 3 answers from the script, 6 and 8 show and hide its box.
-class ScriptedTranslator : public StandInWindow {
+// The translator: a translation answers from the script and names the document it was handed;
+// its window's requests 6 and 8 show and hide its box.
+class ScriptedTranslator : public StandInWindow, public DocumentTranslator {
 public:
     ScriptedTranslator() : StandInWindow(QStringLiteral("frmCompiler")) {}
+    Translation Translate(TranslatedDocument& document, const QString& listingPath) override
+    {
+        translated.append(&document);
+        listingPaths.append(listingPath);
+        Translation done;
+        done.Result = result;
+        if (result == 0)
+            done.Image = image;
+        done.Outputs.DebugTail = QStringLiteral("LIVE DEBUG TEXT\r\n");
+        return done;
+    }
+    int Preprocess(TranslatedDocument& document) override
+    {
+        preprocessed.append(&document);
+        return 0;
+    }
     int CallForm(int code, CallArgs& args) override
     {
         Record(code, args);
-        if (code == 3) {
-            listingPaths.append(args.at(2));
-            if (result == 0)
-                args[1] = QString::fromLatin1(image);
-            LastTranslation() = TranslatorOutputs();
-            LastTranslation().DebugTail = QStringLiteral("LIVE DEBUG TEXT\r\n");
-            return result;
-        }
         if (code == 6)
             SetVisible(true);
         if (code == 8)
@@ -49,17 +58,19 @@ public:
     int result = 0;
     QByteArray image = imageOf(QByteArray("\x4A\x05\x80\x00\x30", 5));
     QStringList listingPaths;
+    QList<TranslatedDocument*> translated;
+    QList<TranslatedDocument*> preprocessed;
 };
 
-// The dialects window's comparison (request 5) from a script.
-class ScriptedDialects : public CallFormTarget {
+// The dialects' comparison from a script.
+class ScriptedDialects : public DialectChoice {
 public:
-    int CallForm(int code, CallArgs& args) override
+    int CompareWithBoard(const QString& boardDialect, const QString& programDialect) override
     {
-        if (code == 5)
-            compared.append(args.at(1) + u'|' + args.at(2));
-        return code == 5 ? answer : 0;
+        compared.append(boardDialect + u'|' + programDialect);
+        return answer;
     }
+    bool PutInForce(const QString&) override { return true; }
     int answer = 0;
     QStringList compared;
 };
@@ -99,16 +110,15 @@ protected:
     {
         EditorTest::SetUp();
         Windows().Register("frmCompiler", &translator);
-        Windows().Register("frmDialects", &dialects);
         Windows().Register("frmComms", &comms);
         State().peripherals.DataMemoryEnd = 99;
+        Documents().SetCommandParts({.translator = &translator, .dialects = &dialects});
         window = Window(NewUntitledDocument());
         window->Text1->LoadBytes("Top: LoadX 5\r\n GoTo Top\r\n");
     }
     void TearDown() override
     {
         Windows().Unregister("frmCompiler", &translator);
-        Windows().Unregister("frmDialects", &dialects);
         Windows().Unregister("frmComms");
         EditorTest::TearDown();
     }
@@ -208,7 +218,7 @@ TEST_F(TranslateCommands, AFailedOrAbandonedTranslationKeepsThePreviousImage)
     EXPECT_FALSE(QFile::exists(TempFolder() + "/Untitled.debug"));
 
     // No translator at all: nothing happens.
-    Windows().Unregister("frmCompiler", &translator);
+    window->Commands().SetParts({.dialects = &dialects});
     EXPECT_FALSE(window->Translate(1).has_value());
     EXPECT_EQ(window->Document().Fields().BoardImage, before);
 }
@@ -410,7 +420,19 @@ TEST_F(TranslateCommands, TheMenusFollowTheLinkTheBuildScriptAndTheFile)
 TEST_F(TranslateCommands, PreprocessAsksTheTranslator)
 {
     window->findChild<QAction*>("mnuFPreprocess")->trigger();
-    EXPECT_EQ(translator.Codes(), QList<int>{10});
+    EXPECT_EQ(translator.preprocessed, QList<TranslatedDocument*>{&window->Document()});
+}
+
+// Each window translates its own document, whichever window is current.
+TEST_F(TranslateCommands, EachWindowTranslatesItsOwnDocument)
+{
+    frmNotePad* other = Window(NewUntitledDocument());
+    ASSERT_NE(other, window);
+    State().editor.CurrentDocument = other->Slot();
+    EXPECT_EQ(window->Translate(0), 5);
+    EXPECT_EQ(translator.translated, QList<TranslatedDocument*>{&window->Document()});
+    EXPECT_EQ(window->Document().Fields().BoardImage, translator.image);
+    EXPECT_TRUE(other->Document().Fields().BoardImage.isEmpty());
 }
 
 TEST(StandInComms, RecordsTheImageAndFailsTheDownload)
