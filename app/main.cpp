@@ -244,7 +244,9 @@ int main(int argc, char** argv)
     morva::DialectChoice& dialects = morva::RegisterDialectsWindow();
     morva::DocumentTranslator& translator
         = morva::RegisterCompilerWindow(&translatorEditor, {.hashCommands = &hashCommands});
-    morva::Documents().SetCommandParts({.translator = &translator, .dialects = &dialects});
+    // The editor's commands translate, check the dialect and download through these.
+    morva::LinkDownloadEntry downloadEntry(boardLink);
+    morva::Documents().SetCommandParts({.translator = &translator, .dialects = &dialects, .board = &downloadEntry});
     morva::RegisterMiniTuteWindow();
     const QList<QPointer<QWidget>> simulatorWindows{
         morva::RegisterDataMemoryWindow(dataMemory),

@@ -10,7 +10,6 @@
 #include "shell/core/TextFileWriter.h"
 #include "shell/core/TextFiles.h"
 #include "shell/core/WindowPlacement.h"
-#include "shell/core/WindowRegistry.h"
 
 #include <QEventLoop>
 #include <QPointer>
@@ -174,8 +173,8 @@ bool DocumentCommands::requireBoard(const QString& what)
 // meanwhile (their window closed).
 bool DocumentCommands::waitForDownload()
 {
-    auto downloading = [] {
-        if (!Windows().IsRegistered(CommsWindowName))
+    auto downloading = [this] {
+        if (!parts_.board)
             return false; // nobody to finish it
         return translatorBoxVisible() || State().comms.DownloadStatus == 0;
     };
@@ -198,8 +197,8 @@ bool DocumentCommands::waitForDownload()
 void DocumentCommands::startBoard(int size)
 {
     QPointer<DocumentCommands> self(this);
-    CallArgs args(2);
-    Windows().CallForm(CommsWindowName, CommsRunBoard, args);
+    if (parts_.board)
+        parts_.board->RunBoard();
     if (!self || startedBoxSuppressed_)
         return;
     const TranslatorState& translator = State().translator;
@@ -274,10 +273,8 @@ bool DocumentCommands::imageHoldsCode()
 
 void DocumentCommands::sendImage(int showFlag)
 {
-    CallArgs download(2);
-    download[1] = QString::fromLatin1(document_.Fields().BoardImage);
-    download[2] = DialectArgument(showFlag);
-    Windows().CallForm(CommsWindowName, CommsDownloadProgram, download);
+    if (parts_.board)
+        parts_.board->DownloadProgram(document_.Fields().BoardImage, showFlag);
 }
 
 // ---- the other file commands ----

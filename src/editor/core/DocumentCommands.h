@@ -6,14 +6,15 @@
 // simulation of the document: the rebuild of its context, the Run commands, the line service
 // and the single step, which go to the simulator's run when one is handed over.
 //
-// The translator and the dialects are handed over (DocumentCommandParts); the communications
-// window is reached through its request codes in the window registry; message boxes, beeps and the event pump through the
+// The translator, the dialects and the board link's download entry are handed over
+// (DocumentCommandParts); message boxes, beeps and the event pump through the
 // shell's services. Every box and every wait lets events through, and the window (which owns
 // the commands) may close meanwhile: each step checks that the commands still live.
 #include "editor/core/DocumentRun.h"
 #include "editor/core/EditorDocument.h"
 #include "editor/core/TranslateCommandTexts.h"
 #include "instructions/core/DialectChoice.h"
+#include "shell/core/BoardDownloader.h"
 #include "translator/core/DocumentTranslator.h"
 
 #include <QObject>
@@ -23,10 +24,12 @@ namespace morva {
 
 // What the commands call of the subsystems beside the editor; app/ hands them over through the
 // document list. Without a translator Translate answers that nothing ran and Pre-process does
-// nothing; without the dialects every dialect fits and an image's dialect is not put in force.
+// nothing; without the dialects every dialect fits and an image's dialect is not put in force;
+// without the board link nothing is sent and no download is waited for.
 struct DocumentCommandParts {
     DocumentTranslator* translator = nullptr;
     DialectChoice* dialects = nullptr;
+    BoardDownloader* board = nullptr;
 };
 
 class DocumentCommands : public QObject {
@@ -49,7 +52,7 @@ public:
     // File > DownLoad to module.
     void Download();
     // The download checks (the image's age, the board's dialect, code in the image), then the
-    // image handed to the communications window. True when it was handed over.
+    // image handed to the board link. True when it passed the checks.
     bool CheckAndDownload(int showFlag);
     // File > Pre-process.
     void Preprocess();

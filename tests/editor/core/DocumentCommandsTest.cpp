@@ -84,29 +84,25 @@ public:
     int answer = 0;
 };
 
-// A communications window with a board: a download shows the translator's box and stays busy
-// until `finish` runs; request 8 starts the board.
-class BoardComms : public CallFormTarget {
+// A board link with a board: a download shows the translator's box and stays busy until
+// `finish` runs.
+class BoardComms : public BoardDownloader {
 public:
-    int CallForm(int code, CallArgs& args) override
+    void DownloadProgram(const QByteArray& image, int showResult) override
     {
-        if (code == CommsDownloadProgram) {
-            images.append(args.at(1));
-            flags.append(args.at(2));
-            State().comms.DownloadStatus = 0;
-            CallArgs show(1);
-            Windows().CallForm(TranslatorWindowName, TranslatorShowProgressBox, show);
-            QTimer::singleShot(10, &context, [this] {
-                if (finish)
-                    finish();
-            });
-        } else if (code == CommsRunBoard) {
-            ++runs;
-        }
-        return 0;
+        images.append(image);
+        flags.append(showResult);
+        State().comms.DownloadStatus = 0;
+        CallArgs show(1);
+        Windows().CallForm(TranslatorWindowName, TranslatorShowProgressBox, show);
+        QTimer::singleShot(10, &context, [this] {
+            if (finish)
+                finish();
+        });
     }
-    QStringList images;
-    QStringList flags;
+    void RunBoard() override { ++runs; }
+    QList<QByteArray> images;
+    QList<int> flags;
     int runs = 0;
     std::function<void()> finish;
     QObject context; // a send still pending when the test ends is dropped with it
@@ -117,13 +113,12 @@ protected:
     void SetUp() override
     {
         Windows().Register(TranslatorWindowName, &translator);
-        Windows().Register(CommsWindowName, &comms);
         window.onRebuild = [this] {
             if (commands)
                 commands->RebuildSimulationContext();
         };
         commands = std::make_unique<DocumentCommands>(document, window);
-        commands->SetParts({.translator = &translator, .dialects = &dialects});
+        commands->SetParts({.translator = &translator, .dialects = &dialects, .board = &comms});
     }
     void TearDown() override { Windows().Reset(); }
 
@@ -244,7 +239,8 @@ TEST_F(DocumentCommandsTest, TranslateOutcomes)
         document.Fields().ImageDialect = 3;
         translator.result = row.result;
         translator.image = row.image;
-        commands->SetParts({.translator = row.translatorThere ? &translator : nullptr, .dialects = &dialects});
+        commands->SetParts(
+            {.translator = row.translatorThere ? &translator : nullptr, .dialects = &dialects, .board = &comms});
         translator.translated.clear();
         // The document translated is the commands' own, whichever document is current.
         State().editor.CurrentDocument = 0;
@@ -276,7 +272,7 @@ TEST_F(DocumentCommandsTest, PreprocessHandsOverItsOwnDocument)
     State().editor.CurrentDocument = 0;
     commands->Preprocess();
     EXPECT_EQ(translator.preprocessed, QList<TranslatedDocument*>{&document});
-    commands->SetParts({.dialects = &dialects});
+    commands->SetParts({.dialects = &dialects, .board = &comms});
     commands->Preprocess();
     EXPECT_EQ(translator.preprocessed.size(), 1) << "without a translator nothing runs";
 }
@@ -338,8 +334,8 @@ TEST_F(DocumentCommandsTest, DownloadChecks)
 
         EXPECT_EQ(commands->CheckAndDownload(1), row.sent);
         EXPECT_EQ(comms.images.size(), row.sent ? 1 : 0);
-        EXPECT_EQ(comms.images.value(0).toLatin1(), row.sent ? row.image : QByteArray()) << "the bytes as they are";
-        EXPECT_EQ(comms.flags, row.sent ? QStringList{" 1"} : QStringList{});
+        EXPECT_EQ(comms.images.value(0), row.sent ? row.image : QByteArray()) << "the bytes as they are";
+        EXPECT_EQ(comms.flags.value(0, -1), row.sent ? 1 : -1) << "the download shows its result";
         EXPECT_EQ(Titles(), row.titles);
         EXPECT_EQ(Doubles().sounds.beeps, row.beeps);
         EXPECT_EQ(Doubles().errorBox.shown.size(), row.error.isEmpty() ? 0 : 1);
@@ -357,7 +353,7 @@ TEST_F(DocumentCommandsTest, TranslateAndGoStartsTheBoardOnlyAfterTheDownload)
     };
     Doubles().messages.answers = {vbNo};
     commands->TranslateAndGo();
-    EXPECT_EQ(comms.flags, QStringList{" 0"});
+    EXPECT_EQ(comms.flags, QList<int>{0});
     EXPECT_EQ(comms.runs, 1);
     EXPECT_EQ(Titles(), QStringList{"Wow, It worked!"});
     // Answered No: not shown again.
