@@ -275,8 +275,12 @@ int main(int argc, char** argv)
     // Windows answering requests by name: the dialects and translator windows are made at their
     // first request, the tutorial player with the program. The simulator's windows are registered
     // before the main window loads, so that the settings reach them.
-    morva::RegisterDialectsWindow();
-    morva::RegisterCompilerWindow(&translatorEditor, {.hashCommands = &hashCommands});
+    morva::DialectChoice& dialects = morva::RegisterDialectsWindow();
+    morva::DocumentTranslator& translator
+        = morva::RegisterCompilerWindow(&translatorEditor, {.hashCommands = &hashCommands});
+    // The editor's commands translate, check the dialect and download through these.
+    morva::LinkDownloadEntry downloadEntry(boardLink);
+    morva::Documents().SetCommandParts({.translator = &translator, .dialects = &dialects, .board = &downloadEntry});
     morva::RegisterMiniTuteWindow();
     const QList<QPointer<QWidget>> simulatorWindows{
         morva::RegisterDataMemoryWindow(dataMemory),
@@ -317,6 +321,7 @@ int main(int argc, char** argv)
         delete window.data();
     delete tspWindows.data();
     morva::Documents().SetRunFactory(nullptr);
+    morva::Documents().SetCommandParts({});
     morva::UnloadMiniTuteWindow();
     morva::UnloadBuilderWindow();
     morva::RemoveTempFolder();

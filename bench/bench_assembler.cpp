@@ -37,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
+#include <optional>
 
 // The heap in use, counted at every allocation of the process (glibc's allocator underneath).
 extern "C" {
@@ -243,19 +244,20 @@ void translate(benchmark::State& state, Document& doc, FileSource& files, bool l
     const QString listingPath = listed ? ListingFolder + QStringLiteral("/prog.lst") : QString();
     TranslationMonitor quiet;
     QByteArray image;
+    std::optional<TranslationRun> run;
     long long peak = 0;
     for (auto _ : state) {
         // What the last run kept (its image and texts) goes first, so that every run is measured
         // from the same start.
         state.PauseTiming();
-        LastTranslation() = TranslatorOutputs();
+        run.reset();
         image.clear();
         const long long before = heapInUse.load();
         heapPeak.store(before);
         state.ResumeTiming();
 
-        TranslationRun run(doc, doc, files, quiet);
-        if (run.TranslateDocument(listingPath, &image) != 0)
+        run.emplace(doc, doc, files, quiet);
+        if (run->TranslateDocument(listingPath, &image) != 0)
             state.SkipWithError("the program did not translate");
         benchmark::DoNotOptimize(image.data());
         peak = std::max(peak, heapPeak.load() - before);
@@ -265,6 +267,7 @@ void translate(benchmark::State& state, Document& doc, FileSource& files, bool l
     state.counters["image_bytes"] = double(image.size());
     state.counters["peak_heap_bytes"] = double(peak);
     state.counters["bytes_per_line"] = double(peak) / double(doc.lines.size());
+    run.reset();
     Windows().UnregisterDocument(1, &doc);
     State().translator.ProgramMemoryTop = memoryTop;
 }

@@ -103,7 +103,9 @@ protected:
         run.YieldIntervalMs = yieldInterval;
         run.Parts.specialEncodings = encodings;
         image.clear();
-        return run.TranslateDocument(listingPath, &image);
+        const int result = run.TranslateDocument(listingPath, &image);
+        outputs = run.TakeOutputs();
+        return result;
     }
 
     // The code and data behind the header.
@@ -124,6 +126,8 @@ protected:
     MemoryFileSource files;
     RecordingMonitor monitor;
     QByteArray image;
+    // What the last translation made.
+    TranslatorOutputs outputs;
     int yieldInterval = 20;
 };
 

@@ -10,8 +10,6 @@
 #include "shell/core/TextFileWriter.h"
 #include "shell/core/TextFiles.h"
 #include "shell/core/WindowPlacement.h"
-#include "shell/core/WindowRegistry.h"
-#include "translator/core/TranslationRun.h"
 
 #include <QEventLoop>
 #include <QPointer>
@@ -70,10 +68,11 @@ std::optional<int> DocumentCommands::Translate(int showResult)
     text.GoToLine(0);
 
     QPointer<DocumentCommands> self(this);
-    QByteArray image;
-    const std::optional<int> result = runTranslator(files.Listing, &image);
+    Translation done;
+    const std::optional<int> result = runTranslator(files.Listing, &done);
     if (!self || !result || *result < 0)
         return result;
+    const QByteArray& image = done.Image;
 
     text.GoToLine(caretLine);
     document_.KeepImage(image, State().instructions.CurrentDialect);
@@ -83,7 +82,7 @@ std::optional<int> DocumentCommands::Translate(int showResult)
             return std::nullopt;
     }
     window_.UpdateTranslateMenus();
-    writeResultFiles(files);
+    writeResultFiles(files, done.Outputs);
     window_.FocusEditor();
     return int(image.size()) - HeaderSize;
 }
@@ -93,23 +92,24 @@ void DocumentCommands::prepareTranslation()
     RebuildSimulationContext();
 }
 
-// -1 for a failed or abandoned translation, 0 with the image, empty when no translator answered
+// -1 for a failed or abandoned translation, 0 with the image, empty when there is no translator
 // or the commands are gone.
-std::optional<int> DocumentCommands::runTranslator(const QString& listingPath, QByteArray* image)
+std::optional<int> DocumentCommands::runTranslator(const QString& listingPath, Translation* done)
 {
-    CallArgs args(9);
-    args[2] = listingPath;
+    if (!parts_.translator) {
+        window_.TakeBackInput();
+        return std::nullopt;
+    }
     // The translator's progress box is modal while the translation runs: no other command of
     // the program can start meanwhile, though events (a board's answers) still get through.
     QPointer<DocumentCommands> self(this);
-    const int result = Windows().CallForm(TranslatorWindowName, TranslatorTranslateDocument, args);
+    *done = parts_.translator->Translate(document_, listingPath);
     if (!self)
         return std::nullopt;
     window_.TakeBackInput();
-    if (result == 1 || result == -2)
+    if (done->Result == 1 || done->Result == -2)
         return -1;
-    *image = args.at(1).toLatin1();
-    if (result != 0 || image->size() < HeaderSize)
+    if (done->Result != 0 || done->Image.size() < HeaderSize)
         return std::nullopt;
     return 0;
 }
@@ -124,7 +124,7 @@ void DocumentCommands::showTranslateResult(const QByteArray& image)
            BoxInformation, WorkedTitle);
 }
 
-void DocumentCommands::writeResultFiles(const TranslationFilePaths& files)
+void DocumentCommands::writeResultFiles(const TranslationFilePaths& files, const TranslatorOutputs& outputs)
 {
     DocumentSymbols& symbols = document_.Symbols();
     QString request = QStringLiteral("$");
@@ -136,7 +136,7 @@ void DocumentCommands::writeResultFiles(const TranslationFilePaths& files)
         return file.Commit(reason);
     });
     writeResultFile(QStringLiteral("debugging file"), files.Debug,
-                    [&](QString* reason) { return LastTranslation().WriteLiveDebug(files.Debug, reason); });
+                    [&](QString* reason) { return outputs.WriteLiveDebug(files.Debug, reason); });
 }
 
 // ---- Translate and Go ----
@@ -173,8 +173,8 @@ bool DocumentCommands::requireBoard(const QString& what)
 // meanwhile (their window closed).
 bool DocumentCommands::waitForDownload()
 {
-    auto downloading = [] {
-        if (!Windows().IsRegistered(CommsWindowName))
+    auto downloading = [this] {
+        if (!parts_.board)
             return false; // nobody to finish it
         return translatorBoxVisible() || State().comms.DownloadStatus == 0;
     };
@@ -197,8 +197,8 @@ bool DocumentCommands::waitForDownload()
 void DocumentCommands::startBoard(int size)
 {
     QPointer<DocumentCommands> self(this);
-    CallArgs args(2);
-    Windows().CallForm(CommsWindowName, CommsRunBoard, args);
+    if (parts_.board)
+        parts_.board->RunBoard();
     if (!self || startedBoxSuppressed_)
         return;
     const TranslatorState& translator = State().translator;
@@ -247,10 +247,9 @@ bool DocumentCommands::dialectAccepted()
 {
     const int boardDialect = State().instructions.BoardDialect;
     const int imageDialect = document_.Fields().ImageDialect;
-    CallArgs args(2);
-    args[1] = DialectArgument(boardDialect);
-    args[2] = DialectArgument(imageDialect);
-    const int comparison = Windows().CallForm(DialectsWindowName, DialectsCompare, args);
+    const int comparison = parts_.dialects ? parts_.dialects->CompareWithBoard(DialectArgument(boardDialect),
+                                                                               DialectArgument(imageDialect))
+                                           : 0;
     if (comparison == -2) {
         ErrorBox(IncompatibleDialectText(boardDialect, imageDialect));
         return false;
@@ -274,18 +273,16 @@ bool DocumentCommands::imageHoldsCode()
 
 void DocumentCommands::sendImage(int showFlag)
 {
-    CallArgs download(2);
-    download[1] = QString::fromLatin1(document_.Fields().BoardImage);
-    download[2] = DialectArgument(showFlag);
-    Windows().CallForm(CommsWindowName, CommsDownloadProgram, download);
+    if (parts_.board)
+        parts_.board->DownloadProgram(document_.Fields().BoardImage, showFlag);
 }
 
 // ---- the other file commands ----
 
 void DocumentCommands::Preprocess()
 {
-    CallArgs args(2);
-    Windows().CallForm(TranslatorWindowName, TranslatorPreprocessOnly, args);
+    if (parts_.translator)
+        parts_.translator->Preprocess(document_);
 }
 
 void DocumentCommands::SaveObjectFile()
@@ -309,9 +306,7 @@ void DocumentCommands::LoadProgramImage(const QByteArray& content)
     if (!document_.LoadStoredImage(content))
         ErrorBox(ImageFormatNotRecognisedMessage);
 
-    CallArgs args;
-    args[1] = QString::number(document_.Fields().ImageDialect);
-    if (Windows().CallForm(DialectsWindowName, DialectsSetDialect, args) < 0)
+    if (parts_.dialects && !parts_.dialects->PutInForce(QString::number(document_.Fields().ImageDialect)))
         ErrorBox(QStringLiteral("CAUTION: The file you just loaded was translated with a dialect unknown to this version "
                                 "of Morva/PC. Make sure you are using the latest version."));
     window_.UpdateTranslateMenus();

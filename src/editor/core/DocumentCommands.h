@@ -6,18 +6,31 @@
 // simulation of the document: the rebuild of its context, the Run commands, the line service
 // and the single step, which go to the simulator's run when one is handed over.
 //
-// The translator, the dialect check and the communications window are reached through their
-// request codes in the window registry; message boxes, beeps and the event pump through the
+// The translator, the dialects and the board link's download entry are handed over
+// (DocumentCommandParts); message boxes, beeps and the event pump through the
 // shell's services. Every box and every wait lets events through, and the window (which owns
 // the commands) may close meanwhile: each step checks that the commands still live.
 #include "editor/core/DocumentRun.h"
 #include "editor/core/EditorDocument.h"
 #include "editor/core/TranslateCommandTexts.h"
+#include "instructions/core/DialectChoice.h"
+#include "shell/core/BoardDownloader.h"
+#include "translator/core/DocumentTranslator.h"
 
 #include <QObject>
 #include <optional>
 
 namespace morva {
+
+// What the commands call of the subsystems beside the editor; app/ hands them over through the
+// document list. Without a translator Translate answers that nothing ran and Pre-process does
+// nothing; without the dialects every dialect fits and an image's dialect is not put in force;
+// without the board link nothing is sent and no download is waited for.
+struct DocumentCommandParts {
+    DocumentTranslator* translator = nullptr;
+    DialectChoice* dialects = nullptr;
+    BoardDownloader* board = nullptr;
+};
 
 class DocumentCommands : public QObject {
 public:
@@ -25,8 +38,9 @@ public:
 
     // The simulator's run of the document; null: none (the commands report that nothing ran).
     void SetRun(DocumentRun* run) { run_ = run; }
+    void SetParts(const DocumentCommandParts& parts) { parts_ = parts; }
 
-    // File > Translate for Module: the document translated by the translator window; on success
+    // File > Translate for Module: the document translated by the translator; on success
     // the document keeps the image (no longer stale, with the dialect in force), the result box
     // shows when showResult is not 0, and the symbol list and the debugging file are written
     // beside the source (the translator writes the listing). The image length less the header;
@@ -38,7 +52,7 @@ public:
     // File > DownLoad to module.
     void Download();
     // The download checks (the image's age, the board's dialect, code in the image), then the
-    // image handed to the communications window. True when it was handed over.
+    // image handed to the board link. True when it passed the checks.
     bool CheckAndDownload(int showFlag);
     // File > Pre-process.
     void Preprocess();
@@ -62,9 +76,9 @@ public:
 private:
     // Steps of Translate.
     void prepareTranslation();
-    std::optional<int> runTranslator(const QString& listingPath, QByteArray* image);
+    std::optional<int> runTranslator(const QString& listingPath, Translation* done);
     void showTranslateResult(const QByteArray& image);
-    void writeResultFiles(const TranslationFilePaths& files);
+    void writeResultFiles(const TranslationFilePaths& files, const TranslatorOutputs& outputs);
     // Steps of Translate and Go.
     bool requireBoard(const QString& what);
     bool waitForDownload();
@@ -78,6 +92,7 @@ private:
     EditorDocument& document_;
     DocumentWindow& window_;
     DocumentRun* run_ = nullptr;
+    DocumentCommandParts parts_;
     int contextRebuilds_ = 0;
     bool startedBoxSuppressed_ = false; // the user asked not to see the Translate and Go box again
     int lastDownloadAnswer_ = 0;

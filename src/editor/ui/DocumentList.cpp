@@ -84,6 +84,7 @@ int DocumentList::AllocateDocumentSlot()
     auto* window = new frmNotePad();
     if (runFactory_)
         window->SetRun(runFactory_->MakeRun(window->Document(), *window));
+    window->Commands().SetParts(commandParts_);
     if (workspace_)
         workspace_->addSubWindow(window);
     window->SetTag(QString::number(slot));
@@ -159,6 +160,7 @@ void DocumentList::Reset()
     windows_.clear();
     workspace_ = nullptr;
     runFactory_ = nullptr;
+    commandParts_ = {};
 }
 
 QString MainCaption()

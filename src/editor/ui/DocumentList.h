@@ -9,6 +9,7 @@
 // word is the main window's caption.
 #include "editor/core/DocumentRunFactory.h"
 #include "editor/core/DocumentSlots.h"
+#include "editor/core/DocumentCommands.h"
 
 #include <QList>
 #include <QMdiArea>
@@ -33,6 +34,8 @@ public:
 
     // What makes the simulator's run of every window opened from now on; null: none.
     void SetRunFactory(DocumentRunFactory* factory) { runFactory_ = factory; }
+    // What the commands of every window opened from now on call beside the editor.
+    void SetCommandParts(const DocumentCommandParts& parts) { commandParts_ = parts; }
 
     // A slot for a new editor window, with its window created and loaded, its run made and its
     // Tag set. The first slot ever made becomes the current document.
@@ -54,7 +57,7 @@ public:
     QList<int> OpenSlots() const { return slots_.SlotsInUse(); }
     int SlotCount() const { return slots_.Count(); }
 
-    // Forgets every slot, the workspace and the run factory (tests).
+    // Forgets every slot, the workspace, the run factory and the commands' parts (tests).
     void Reset();
 
 private:
@@ -62,6 +65,7 @@ private:
 
     QPointer<QMdiArea> workspace_;
     DocumentRunFactory* runFactory_ = nullptr;
+    DocumentCommandParts commandParts_;
     DocumentSlots slots_;
     QList<QPointer<frmNotePad>> windows_; // index 0 is slot 1
 };

@@ -233,18 +233,27 @@ int frmDialects::CallForm(int code, CallArgs& args)
         CentreForm(this);
         exec();
         return 0;
-    case SetDialect: {
-        const qint64 d = NormaliseDialect(IniNumber(args.at(1)));
-        if (!IsValidDialect(d))
-            return -1;
-        ApplyDialect(int(d));
-        return 0;
-    }
+    case SetDialect:
+        return PutInForce(args.at(1)) ? 0 : -1;
     case CompareDialects:
-        return morva::CompareDialects(args.at(1), args.at(2));
+        return CompareWithBoard(args.at(1), args.at(2));
     default:
         return 0;
     }
+}
+
+int frmDialects::CompareWithBoard(const QString& boardDialect, const QString& programDialect)
+{
+    return morva::CompareDialects(boardDialect, programDialect);
+}
+
+bool frmDialects::PutInForce(const QString& dialect)
+{
+    const qint64 d = NormaliseDialect(IniNumber(dialect));
+    if (!IsValidDialect(d))
+        return false;
+    ApplyDialect(int(d));
+    return true;
 }
 
 void WriteDialectField(const QString& text)
@@ -259,14 +268,22 @@ void WriteDialectField(const QString& text)
 
 namespace {
 
-using DialectsOnFirstUse = WindowOnFirstUse<frmDialects>;
+class DialectsOnFirstUse : public WindowOnFirstUse<frmDialects>, public DialectChoice {
+public:
+    int CompareWithBoard(const QString& boardDialect, const QString& programDialect) override
+    {
+        return window()->CompareWithBoard(boardDialect, programDialect);
+    }
+    bool PutInForce(const QString& dialect) override { return window()->PutInForce(dialect); }
+};
 
 } // namespace
 
-void RegisterDialectsWindow()
+DialectChoice& RegisterDialectsWindow()
 {
     static DialectsOnFirstUse onFirstUse;
     RegisterOnFirstUse(WindowName, onFirstUse);
+    return onFirstUse;
 }
 
 } // namespace morva

@@ -2,6 +2,7 @@
 // The Dialects window: the user puts a dialect in force by number or as "Anything goes". Its
 // request entry also applies a dialect for the other windows (SetDialect), compares a program's
 // dialect with the board's (CompareDialects) and owns the settings section [DIALECTS].
+#include "instructions/core/DialectChoice.h"
 #include "shell/core/RequestCodes.h"
 #include "shell/core/WindowPlacement.h"
 #include "shell/core/WindowRegistry.h"
@@ -17,7 +18,7 @@ namespace morva {
 
 class WidgetPlacement;
 
-class frmDialects : public QDialog, public CallFormTarget, public HasPlacement {
+class frmDialects : public QDialog, public CallFormTarget, public HasPlacement, public DialectChoice {
     Q_OBJECT
 public:
     // The request codes (RequestCodes.h).
@@ -35,6 +36,10 @@ public:
 
     int CallForm(int code, CallArgs& args) override;
     PlaceableWindow* Placement() override;
+
+    // DialectChoice: CompareDialects; ApplyDialect of a known dialect.
+    int CompareWithBoard(const QString& boardDialect, const QString& programDialect) override;
+    bool PutInForce(const QString& dialect) override;
 
     // SelectDialect, then the I/O panel, the register rows, the entry box and the main window's
     // dialect field follow; a note shows meanwhile.
@@ -70,8 +75,9 @@ private:
 };
 
 // Registers "frmDialects" so that the window is made at its first request (start-up registers
-// it before the settings file is read).
-void RegisterDialectsWindow();
+// it before the settings file is read). The choice it returns is the window, made at its first
+// use as well.
+DialectChoice& RegisterDialectsWindow();
 
 // Writes the main window's dialect field (the label "lblDialect"), wherever it is.
 void WriteDialectField(const QString& text);

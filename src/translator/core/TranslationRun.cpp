@@ -39,12 +39,6 @@ bool TranslatorOutputs::WriteLiveDebug(const QString& path, QString* error) cons
     return file.Commit(error);
 }
 
-TranslatorOutputs& LastTranslation()
-{
-    static TranslatorOutputs outputs;
-    return outputs;
-}
-
 TranslationRun::TranslationRun(TranslatedDocument& document, EditorWindowList& windows, FileSource& files,
                                TranslationMonitor& monitor)
     : document_(document)
@@ -64,7 +58,7 @@ int TranslationRun::finish(int result)
 int TranslationRun::TranslateDocument(const QString& listingPath, QByteArray* image)
 {
     TranslatorState& t = State().translator;
-    TranslatorOutputs& out = LastTranslation();
+    TranslatorOutputs& out = outputs_;
     // The memory sizes of the run: a board that identifies itself while the translation runs
     // does not change them under it.
     const qint32 memoryTop = t.ProgramMemoryTop;
@@ -164,7 +158,8 @@ int TranslationRun::PreprocessOnly(const std::function<void(const QString& name,
     TranslationSession session(document_, windows_, files_, Parts.hashCommands);
     if (session.RunPreprocessor() != 0)
         return -2;
-    LastTranslation().Program = session.Program();
+    outputs_ = TranslatorOutputs();
+    outputs_.Program = session.Program();
     const QString name = StripExtension(document_.Caption()) + QStringLiteral("_preprocessed.mvt");
     if (show)
         show(name, session.Program().TaggedLines());

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
 
 namespace morva {
 
@@ -19,9 +20,9 @@ class FileSource;
 class TranslatedDocument;
 class TranslationMonitor;
 
-// What the last run left until the next one: the preprocessed program and what pass 2 made. The
-// listing and the debugger data are made from them when they are asked for, and written to their
-// files as they are made, never held whole.
+// What a run made: the preprocessed program and what pass 2 made. The listing and the debugger
+// data are made from them when they are asked for, and written to their files as they are made,
+// never held whole.
 struct TranslatorOutputs {
     PreprocessedProgram Program;
     ProgramImage Image;
@@ -40,7 +41,15 @@ struct TranslatorOutputs {
     // none was made); false, with the reason, when it could not be.
     bool WriteLiveDebug(const QString& path, QString* error = nullptr) const;
 };
-TranslatorOutputs& LastTranslation();
+
+// One translation of a document, as a value: its result (0 done, 1 abandoned by the user, -2
+// failed, declined or refused), the board image when done, and what the run made (which a
+// failed run holds as far as it got).
+struct Translation {
+    int Result = -2;
+    QByteArray Image;
+    TranslatorOutputs Outputs;
+};
 
 class TranslationRun {
 public:
@@ -55,6 +64,10 @@ public:
     // caption without extension and "_preprocessed.mvt": 0, or -2 when it failed.
     int PreprocessOnly(const std::function<void(const QString& name, const QStringList& lines)>& show);
 
+    // What the last TranslateDocument or PreprocessOnly of this run made.
+    const TranslatorOutputs& Outputs() const { return outputs_; }
+    TranslatorOutputs TakeOutputs() { return std::move(outputs_); }
+
     // The event loop runs at most this often during the passes (0: every line).
     int YieldIntervalMs = 20;
     // The hash commands and special expansions of the run.
@@ -67,6 +80,7 @@ private:
     EditorWindowList& windows_;
     FileSource& files_;
     TranslationMonitor& monitor_;
+    TranslatorOutputs outputs_;
 };
 
 } // namespace morva

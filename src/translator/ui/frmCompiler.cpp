@@ -162,15 +162,26 @@ int frmCompiler::translateDocument(CallArgs& args)
     TranslatedDocument* document = documentToTranslate();
     if (!document)
         return -2;
+    const Translation done = Translate(*document, args.at(2));
+    if (done.Result == 0)
+        args[1] = BytesToText(done.Image);
+    return done.Result;
+}
+
+Translation frmCompiler::Translate(TranslatedDocument& document, const QString& listingPath)
+{
+    Translation done;
+    // A translation lets events through while it runs: a second one meanwhile would work on the
+    // same label table and texts.
+    if (running_)
+        return done;
     const auto clear = markRunning();
-    TranslationRun run(*document, editor().OpenWindows(), editor().Files(), *this);
+    TranslationRun run(document, editor().OpenWindows(), editor().Files(), *this);
     run.Parts = parts_;
     run.YieldIntervalMs = yieldIntervalMs_;
-    QByteArray image;
-    const int result = run.TranslateDocument(args.at(2), &image);
-    if (result == 0)
-        args[1] = BytesToText(image);
-    return result;
+    done.Result = run.TranslateDocument(listingPath, &done.Image);
+    done.Outputs = run.TakeOutputs();
+    return done;
 }
 
 int frmCompiler::preprocessOnly()
@@ -180,8 +191,15 @@ int frmCompiler::preprocessOnly()
     TranslatedDocument* document = documentToTranslate();
     if (!document)
         return -2;
+    return Preprocess(*document);
+}
+
+int frmCompiler::Preprocess(TranslatedDocument& document)
+{
+    if (running_)
+        return -2;
     const auto clear = markRunning();
-    TranslationRun run(*document, editor().OpenWindows(), editor().Files(), *this);
+    TranslationRun run(document, editor().OpenWindows(), editor().Files(), *this);
     run.Parts = parts_;
     TranslatorEditor& target = editor();
     return run.PreprocessOnly(
@@ -298,14 +316,20 @@ namespace {
 
 // The settings file finds the window's placement before its first request as well. The window
 // made at the first request works with the editor handed over.
-class CompilerOnFirstUse : public WindowOnFirstUse<frmCompiler>, public HasPlacement {
+class CompilerOnFirstUse : public WindowOnFirstUse<frmCompiler>, public HasPlacement, public DocumentTranslator {
 public:
     PlaceableWindow* Placement() override { return window()->Placement(); }
-    int CallForm(int code, CallArgs& args) override
+    int CallForm(int code, CallArgs& args) override { return Made().CallForm(code, args); }
+    Translation Translate(TranslatedDocument& document, const QString& listingPath) override
+    {
+        return Made().Translate(document, listingPath);
+    }
+    int Preprocess(TranslatedDocument& document) override { return Made().Preprocess(document); }
+    frmCompiler& Made()
     {
         window()->SetEditor(editor);
         window()->SetParts(parts);
-        return WindowOnFirstUse<frmCompiler>::CallForm(code, args);
+        return *window();
     }
     TranslatorEditor* editor = nullptr;
     TranslatorParts parts;
@@ -313,12 +337,13 @@ public:
 
 } // namespace
 
-void RegisterCompilerWindow(TranslatorEditor* editor, const TranslatorParts& parts)
+DocumentTranslator& RegisterCompilerWindow(TranslatorEditor* editor, const TranslatorParts& parts)
 {
-    static CompilerOnFirstUse onFirstUse;
-    onFirstUse.editor = editor;
-    onFirstUse.parts = parts;
-    RegisterOnFirstUse(WindowName, onFirstUse);
+    static CompilerOnFirstUse holder;
+    holder.editor = editor;
+    holder.parts = parts;
+    RegisterOnFirstUse(WindowName, holder);
+    return holder;
 }
 
 } // namespace morva

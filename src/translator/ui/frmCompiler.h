@@ -1,13 +1,15 @@
 #pragma once
 // The translator window: never a working window, only the small progress box shown while a
-// program is translated (and while the communications window downloads an image). Its request
-// entry runs a translation of the current document, runs the preprocessor alone, takes the
+// program is translated (and while the communications window downloads an image). It translates
+// the document an editor window hands over (Translate, Preprocess); its request entry runs a
+// translation of the current document, runs the preprocessor alone, takes the
 // memory sizes a board reports, drives the box during a download, and owns the settings section
 // [COMPILER]. Closing the box during a translation asks whether to abandon it.
 #include "shell/core/RequestCodes.h"
 #include "shell/core/WindowPlacement.h"
 #include "shell/core/WindowRegistry.h"
 #include "translator/core/TranslationMonitor.h"
+#include "translator/core/DocumentTranslator.h"
 #include "translator/core/TranslatorParts.h"
 
 #include <QElapsedTimer>
@@ -23,7 +25,11 @@ class TranslatedDocument;
 class TranslatorEditor;
 class WidgetPlacement;
 
-class frmCompiler : public QWidget, public CallFormTarget, public HasPlacement, public TranslationMonitor {
+class frmCompiler : public QWidget,
+                    public CallFormTarget,
+                    public HasPlacement,
+                    public TranslationMonitor,
+                    public DocumentTranslator {
     Q_OBJECT
 public:
     // The request codes (RequestCodes.h).
@@ -49,6 +55,12 @@ public:
 
     // The editor that translations work with; without one there is no document to translate.
     void SetEditor(TranslatorEditor* editor);
+    // Translates the document with the box showing: the result as a value; a second translation
+    // while one runs is refused (-2).
+    Translation Translate(TranslatedDocument& document, const QString& listingPath) override;
+    // Runs the preprocessor alone over the document and shows its text in a new editor window
+    // (TranslatorEditor::ShowPreprocessedText): 0, or -2.
+    int Preprocess(TranslatedDocument& document) override;
     // What the translations take from the subsystems beside the translator.
     void SetParts(const TranslatorParts& parts) { parts_ = parts; }
     // The event loop runs at most this often during the passes (0: every line).
@@ -98,6 +110,7 @@ private:
 
 // Registers "frmCompiler" so that the window is made at its first request (start-up registers
 // it before the settings file is read), working with the editor and the parts.
-void RegisterCompilerWindow(TranslatorEditor* editor, const TranslatorParts& parts = {});
+// The translator it returns is the window, made at its first translation as well.
+DocumentTranslator& RegisterCompilerWindow(TranslatorEditor* editor, const TranslatorParts& parts = {});
 
 } // namespace morva

@@ -36,23 +36,33 @@ QByteArray readFile(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The translator window: request 3 answers from the script (after `during`, which may close
-// the document's window), 6 and 8 show and hide its box.
-class ScriptedTranslator : public StandInWindow {
+// The translator: a translation answers from the script (after `during`, which may close the
+// document's window) and names the document it was handed; its window's requests 6 and 8 show
+// and hide its box.
+class ScriptedTranslator : public StandInWindow, public DocumentTranslator {
 public:
     ScriptedTranslator() : StandInWindow(TranslatorWindowName) {}
+    Translation Translate(TranslatedDocument& document, const QString& listingPath) override
+    {
+        translated.append(&document);
+        listingPaths.append(listingPath);
+        if (during)
+            during();
+        Translation done;
+        done.Result = result;
+        if (result == 0)
+            done.Image = image;
+        done.Outputs.DebugTail = QStringLiteral("LIVE DEBUG\r\n");
+        return done;
+    }
+    int Preprocess(TranslatedDocument& document) override
+    {
+        preprocessed.append(&document);
+        return 0;
+    }
     int CallForm(int code, CallArgs& args) override
     {
         Record(code, args);
-        if (code == TranslatorTranslateDocument) {
-            if (during)
-                during();
-            if (result == 0)
-                args[1] = QString::fromLatin1(image);
-            LastTranslation() = TranslatorOutputs();
-            LastTranslation().DebugTail = QStringLiteral("LIVE DEBUG\r\n");
-            return result;
-        }
         if (code == TranslatorShowProgressBox)
             SetVisible(true);
         if (code == TranslatorHideProgressBox)
@@ -62,37 +72,37 @@ public:
     int result = 0;
     QByteArray image = imageOf(Code);
     std::function<void()> during;
+    QList<TranslatedDocument*> translated;
+    QList<TranslatedDocument*> preprocessed;
+    QStringList listingPaths;
 };
 
-class ScriptedDialects : public CallFormTarget {
+class ScriptedDialects : public DialectChoice {
 public:
-    int CallForm(int code, CallArgs&) override { return code == DialectsCompare ? answer : 0; }
+    int CompareWithBoard(const QString&, const QString&) override { return answer; }
+    bool PutInForce(const QString&) override { return true; }
     int answer = 0;
 };
 
-// A communications window with a board: a download shows the translator's box and stays busy
-// until `finish` runs; request 8 starts the board.
-class BoardComms : public CallFormTarget {
+// A board link with a board: a download shows the translator's box and stays busy until
+// `finish` runs.
+class BoardComms : public BoardDownloader {
 public:
-    int CallForm(int code, CallArgs& args) override
+    void DownloadProgram(const QByteArray& image, int showResult) override
     {
-        if (code == CommsDownloadProgram) {
-            images.append(args.at(1));
-            flags.append(args.at(2));
-            State().comms.DownloadStatus = 0;
-            CallArgs show(1);
-            Windows().CallForm(TranslatorWindowName, TranslatorShowProgressBox, show);
-            QTimer::singleShot(10, &context, [this] {
-                if (finish)
-                    finish();
-            });
-        } else if (code == CommsRunBoard) {
-            ++runs;
-        }
-        return 0;
+        images.append(image);
+        flags.append(showResult);
+        State().comms.DownloadStatus = 0;
+        CallArgs show(1);
+        Windows().CallForm(TranslatorWindowName, TranslatorShowProgressBox, show);
+        QTimer::singleShot(10, &context, [this] {
+            if (finish)
+                finish();
+        });
     }
-    QStringList images;
-    QStringList flags;
+    void RunBoard() override { ++runs; }
+    QList<QByteArray> images;
+    QList<int> flags;
     int runs = 0;
     std::function<void()> finish;
     QObject context; // a send still pending when the test ends is dropped with it
@@ -103,13 +113,12 @@ protected:
     void SetUp() override
     {
         Windows().Register(TranslatorWindowName, &translator);
-        Windows().Register(DialectsWindowName, &dialects);
-        Windows().Register(CommsWindowName, &comms);
         window.onRebuild = [this] {
             if (commands)
                 commands->RebuildSimulationContext();
         };
         commands = std::make_unique<DocumentCommands>(document, window);
+        commands->SetParts({.translator = &translator, .dialects = &dialects, .board = &comms});
     }
     void TearDown() override { Windows().Reset(); }
 
@@ -230,10 +239,11 @@ TEST_F(DocumentCommandsTest, TranslateOutcomes)
         document.Fields().ImageDialect = 3;
         translator.result = row.result;
         translator.image = row.image;
-        if (row.translatorThere)
-            Windows().Register(TranslatorWindowName, &translator);
-        else
-            Windows().Unregister(TranslatorWindowName);
+        commands->SetParts(
+            {.translator = row.translatorThere ? &translator : nullptr, .dialects = &dialects, .board = &comms});
+        translator.translated.clear();
+        // The document translated is the commands' own, whichever document is current.
+        State().editor.CurrentDocument = 0;
         const int rebuilds = commands->ContextRebuilds();
 
         EXPECT_EQ(commands->Translate(1), row.size);
@@ -250,7 +260,21 @@ TEST_F(DocumentCommandsTest, TranslateOutcomes)
         EXPECT_EQ(window.calls.contains("menus"), kept);
         EXPECT_EQ(window.calls.contains("focus"), kept);
         EXPECT_EQ(readFile(untitled + ".debug"), kept ? QByteArray("LIVE DEBUG\r\n") : QByteArray());
+        if (row.translatorThere) {
+            EXPECT_EQ(translator.translated, QList<TranslatedDocument*>{&document});
+            EXPECT_EQ(translator.listingPaths.last(), untitled + ".LST");
+        }
     }
+}
+
+TEST_F(DocumentCommandsTest, PreprocessHandsOverItsOwnDocument)
+{
+    State().editor.CurrentDocument = 0;
+    commands->Preprocess();
+    EXPECT_EQ(translator.preprocessed, QList<TranslatedDocument*>{&document});
+    commands->SetParts({.dialects = &dialects, .board = &comms});
+    commands->Preprocess();
+    EXPECT_EQ(translator.preprocessed.size(), 1) << "without a translator nothing runs";
 }
 
 TEST_F(DocumentCommandsTest, AWindowClosedWhileTheTranslatorRunsEndsTheCommand)
@@ -310,8 +334,8 @@ TEST_F(DocumentCommandsTest, DownloadChecks)
 
         EXPECT_EQ(commands->CheckAndDownload(1), row.sent);
         EXPECT_EQ(comms.images.size(), row.sent ? 1 : 0);
-        EXPECT_EQ(comms.images.value(0).toLatin1(), row.sent ? row.image : QByteArray()) << "the bytes as they are";
-        EXPECT_EQ(comms.flags, row.sent ? QStringList{" 1"} : QStringList{});
+        EXPECT_EQ(comms.images.value(0), row.sent ? row.image : QByteArray()) << "the bytes as they are";
+        EXPECT_EQ(comms.flags.value(0, -1), row.sent ? 1 : -1) << "the download shows its result";
         EXPECT_EQ(Titles(), row.titles);
         EXPECT_EQ(Doubles().sounds.beeps, row.beeps);
         EXPECT_EQ(Doubles().errorBox.shown.size(), row.error.isEmpty() ? 0 : 1);
@@ -329,7 +353,7 @@ TEST_F(DocumentCommandsTest, TranslateAndGoStartsTheBoardOnlyAfterTheDownload)
     };
     Doubles().messages.answers = {AnswerNo};
     commands->TranslateAndGo();
-    EXPECT_EQ(comms.flags, QStringList{" 0"});
+    EXPECT_EQ(comms.flags, QList<int>{0});
     EXPECT_EQ(comms.runs, 1);
     EXPECT_EQ(Titles(), QStringList{"Wow, It worked!"});
     // Answered No: not shown again.

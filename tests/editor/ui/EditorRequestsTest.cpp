@@ -18,13 +18,19 @@ namespace morva::test {
 
 namespace {
 
-// The Dialects window as the editor sees it: code 4 answers from a script and is recorded.
-class FakeDialects : public CallFormTarget {
+// The dialects as the editor sees them: putting one in force ("4:" and the dialect) answers
+// from a script, and both that and the comparison ("5:" and the board's dialect) are recorded.
+class FakeDialects : public DialectChoice {
 public:
-    int CallForm(int code, CallArgs& args) override
+    int CompareWithBoard(const QString& boardDialect, const QString&) override
     {
-        calls.append(QString::number(code) + ':' + args.at(1));
+        calls.append("5:" + boardDialect);
         return answer;
+    }
+    bool PutInForce(const QString& dialect) override
+    {
+        calls.append("4:" + dialect);
+        return answer >= 0;
     }
     QStringList calls;
     int answer = 0;
@@ -35,7 +41,7 @@ protected:
     void SetUp() override
     {
         EditorTest::SetUp();
-        Windows().Register("frmDialects", &dialects);
+        Documents().SetCommandParts({.translator = &recordingTranslator, .dialects = &dialects});
         window = Window(NewUntitledDocument());
         dialects.calls.clear();
         Windows().ClearUnansweredCalls();
@@ -43,7 +49,6 @@ protected:
     }
     void TearDown() override
     {
-        Windows().Unregister("frmDialects", &dialects);
         StandInRoutineCalls().clear();
         EditorTest::TearDown();
     }
@@ -129,9 +134,7 @@ TEST_F(EditorRequests, ForwardedKeys)
     key(120, 2);      // Ctrl+F9: the menus' key, not the table's
     EXPECT_EQ(StandInMenuClicks(), (QStringList{"mnuRunGo", "mnuRunSub", "mnuRunReset"}));
     // Shift+F12 asked the translator; Ctrl+F12 without a board showed the connection steps.
-    ASSERT_FALSE(Windows().UnansweredCalls().isEmpty());
-    EXPECT_EQ(Windows().UnansweredCalls().first().window, "frmCompiler");
-    EXPECT_EQ(Windows().UnansweredCalls().first().code, 3);
+    EXPECT_EQ(recordingTranslator.translated.size(), 1);
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
     EXPECT_EQ(Doubles().messages.boxes[0].title, "Connecting");
     key(123, 0);      // F12: the download checks, which compare the dialects first

@@ -91,6 +91,7 @@ void EditorTest::SetUp()
     main->show();
     main->activateWindow();
     Documents().Attach(main->area);
+    Documents().SetCommandParts({.translator = &recordingTranslator});
     InitDocumentModule();
     folder_ = TestHome() + QStringLiteral("/files-") + QUuid::createUuid().toString(QUuid::Id128);
     QDir().mkpath(folder_);

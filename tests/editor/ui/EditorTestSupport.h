@@ -2,6 +2,7 @@
 // A main window of the tests' own for the editor windows: a workspace and the two status
 // fields, with scripted common dialogs.
 #include "editor/ui/EditorDialogs.h"
+#include "translator/core/DocumentTranslator.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -45,6 +46,25 @@ public:
     int aboutCalls = 0;
 };
 
+// A translator that records the documents it was handed and translates nothing (no image).
+class RecordingTranslator : public DocumentTranslator {
+public:
+    Translation Translate(TranslatedDocument& document, const QString&) override
+    {
+        translated.append(&document);
+        Translation none;
+        none.Result = 0;
+        return none;
+    }
+    int Preprocess(TranslatedDocument& document) override
+    {
+        preprocessed.append(&document);
+        return 0;
+    }
+    QList<TranslatedDocument*> translated;
+    QList<TranslatedDocument*> preprocessed;
+};
+
 class TestMainWindow : public QMainWindow {
 public:
     TestMainWindow();
@@ -53,7 +73,8 @@ public:
     QLabel* labelPosition = nullptr;
 };
 
-// Each test gets a fresh main window attached to the document list, and scripted dialogs.
+// Each test gets a fresh main window attached to the document list, scripted dialogs and a
+// recording translator.
 class EditorTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -70,6 +91,7 @@ protected:
     static void Type(frmNotePad* window, const QString& text);
 
     ScriptedDialogs dialogs;
+    RecordingTranslator recordingTranslator;
     std::unique_ptr<TestMainWindow> main;
     QString folder_;
 };

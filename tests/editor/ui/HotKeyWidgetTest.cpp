@@ -74,8 +74,9 @@ TEST_F(HotKeyTest, KeysOfOtherMenusReachTheirItems)
     QStringList told;
     for (const RecordedCall& call : Windows().UnansweredCalls())
         told.append(call.window + ' ' + QString::number(call.code));
-    EXPECT_EQ(told, (QStringList{"frmAnalog 9", "frmCompiler 3", "frmTimers 11"}))
-        << "the toggled windows remember their state; Shift+F12 asks the translator";
+    EXPECT_EQ(told, (QStringList{"frmAnalog 9", "frmTimers 11"})) << "the toggled windows remember their state";
+    EXPECT_EQ(recordingTranslator.translated, QList<TranslatedDocument*>{&window->Document()})
+        << "Shift+F12 asks the translator";
     EXPECT_EQ(window->Text1->Bytes(), "first line\r\nsecond line\r\n");
 
     StandInMenuClicks().clear();
@@ -109,8 +110,8 @@ TEST_F(HotKeyTest, CtrlShiftF12RebuildsOrReloadsAndGoes)
     ASSERT_NE(Documents().Current(), nullptr);
     window = Documents().Current();
     EXPECT_EQ(window->Text1->Bytes(), "; reloaded\r\n");
-    ASSERT_FALSE(Windows().UnansweredCalls().isEmpty());
-    EXPECT_EQ(Windows().UnansweredCalls().last().window, "frmCompiler");
+    ASSERT_FALSE(recordingTranslator.translated.isEmpty());
+    EXPECT_EQ(recordingTranslator.translated.last(), &window->Document()) << "the reopened window translated";
     window->Text1->setFocus();
 
     StandInMenuClicks().clear();

@@ -25,21 +25,30 @@ namespace morva::test {
 
 namespace {
 
-// The translator window: request 3 answers from the script, 6 and 8 show and hide its box.
-class ScriptedTranslator : public StandInWindow {
+// The translator: a translation answers from the script and names the document it was handed;
+// its window's requests 6 and 8 show and hide its box.
+class ScriptedTranslator : public StandInWindow, public DocumentTranslator {
 public:
     ScriptedTranslator() : StandInWindow(QStringLiteral("frmCompiler")) {}
+    Translation Translate(TranslatedDocument& document, const QString& listingPath) override
+    {
+        translated.append(&document);
+        listingPaths.append(listingPath);
+        Translation done;
+        done.Result = result;
+        if (result == 0)
+            done.Image = image;
+        done.Outputs.DebugTail = QStringLiteral("LIVE DEBUG TEXT\r\n");
+        return done;
+    }
+    int Preprocess(TranslatedDocument& document) override
+    {
+        preprocessed.append(&document);
+        return 0;
+    }
     int CallForm(int code, CallArgs& args) override
     {
         Record(code, args);
-        if (code == 3) {
-            listingPaths.append(args.at(2));
-            if (result == 0)
-                args[1] = QString::fromLatin1(image);
-            LastTranslation() = TranslatorOutputs();
-            LastTranslation().DebugTail = QStringLiteral("LIVE DEBUG TEXT\r\n");
-            return result;
-        }
         if (code == 6)
             SetVisible(true);
         if (code == 8)
@@ -49,48 +58,63 @@ public:
     int result = 0;
     QByteArray image = imageOf(QByteArray("\x4A\x05\x80\x00\x30", 5));
     QStringList listingPaths;
+    QList<TranslatedDocument*> translated;
+    QList<TranslatedDocument*> preprocessed;
 };
 
-// The dialects window's comparison (request 5) from a script.
-class ScriptedDialects : public CallFormTarget {
+// The dialects' comparison from a script.
+class ScriptedDialects : public DialectChoice {
 public:
-    int CallForm(int code, CallArgs& args) override
+    int CompareWithBoard(const QString& boardDialect, const QString& programDialect) override
     {
-        if (code == 5)
-            compared.append(args.at(1) + u'|' + args.at(2));
-        return code == 5 ? answer : 0;
+        compared.append(boardDialect + u'|' + programDialect);
+        return answer;
     }
+    bool PutInForce(const QString&) override { return true; }
     int answer = 0;
     QStringList compared;
 };
 
-// A communications window with a board: the download shows the translator's box, and a moment
-// later succeeds (or fails) and hides it; request 8 starts the board.
-class BoardComms : public CallFormTarget {
+// The board link with no board behind it: it records what it is handed, and a download fails at
+// once.
+class NoBoard : public BoardDownloader {
 public:
-    int CallForm(int code, CallArgs& args) override
+    void DownloadProgram(const QByteArray& image, int showResult) override
     {
-        if (code == 5) {
-            images.append(args.at(1));
-            flags.append(args.at(2));
-            State().comms.DownloadStatus = 0;
-            CallArgs show(1);
-            show[1] = QStringLiteral("Sending to Module");
-            Windows().CallForm(QStringLiteral("frmCompiler"), 6, show);
-            QTimer::singleShot(120, [this] {
-                State().comms.DownloadStatus = succeeds ? 1 : 2;
-                CallArgs none;
-                Windows().CallForm(QStringLiteral("frmCompiler"), 8, none);
-            });
-        } else if (code == 8) {
-            ++runs;
-        }
-        return 0;
+        images.append(image);
+        flags.append(showResult);
+        State().comms.DownloadStatus = 2;
     }
-    bool succeeds = true;
-    QStringList images;
-    QStringList flags;
+    void RunBoard() override { ++runs; }
+    QList<QByteArray> images;
+    QList<int> flags;
     int runs = 0;
+};
+
+// The board link with a board: the download shows the translator's box, and a moment later
+// succeeds (or fails) and hides it.
+class BoardComms : public BoardDownloader {
+public:
+    void DownloadProgram(const QByteArray& image, int showResult) override
+    {
+        images.append(image);
+        flags.append(showResult);
+        State().comms.DownloadStatus = 0;
+        CallArgs show(1);
+        show[1] = QStringLiteral("Sending to Module");
+        Windows().CallForm(QStringLiteral("frmCompiler"), 6, show);
+        QTimer::singleShot(120, &context, [this] {
+            State().comms.DownloadStatus = succeeds ? 1 : 2;
+            CallArgs none;
+            Windows().CallForm(QStringLiteral("frmCompiler"), 8, none);
+        });
+    }
+    void RunBoard() override { ++runs; }
+    bool succeeds = true;
+    QList<QByteArray> images;
+    QList<int> flags;
+    int runs = 0;
+    QObject context; // a send still pending when the test ends is dropped with it
 };
 
 class TranslateCommands : public EditorTest {
@@ -99,17 +123,14 @@ protected:
     {
         EditorTest::SetUp();
         Windows().Register("frmCompiler", &translator);
-        Windows().Register("frmDialects", &dialects);
-        Windows().Register("frmComms", &comms);
         State().peripherals.DataMemoryEnd = 99;
+        Documents().SetCommandParts({.translator = &translator, .dialects = &dialects, .board = &comms});
         window = Window(NewUntitledDocument());
         window->Text1->LoadBytes("Top: LoadX 5\r\n GoTo Top\r\n");
     }
     void TearDown() override
     {
         Windows().Unregister("frmCompiler", &translator);
-        Windows().Unregister("frmDialects", &dialects);
-        Windows().Unregister("frmComms");
         EditorTest::TearDown();
     }
     // The window's document saved under the name in the test folder.
@@ -132,11 +153,16 @@ protected:
             titles.append(b.title);
         return titles;
     }
-    const QList<RecordedCall>& Sent() const { return comms.Calls(); }
+    const QList<QByteArray>& Sent() const { return comms.images; }
+    // The window's commands download through the board link.
+    void UseBoard(BoardDownloader& board)
+    {
+        window->Commands().SetParts({.translator = &translator, .dialects = &dialects, .board = &board});
+    }
 
     ScriptedTranslator translator;
     ScriptedDialects dialects;
-    StandInComms comms;
+    NoBoard comms;
     frmNotePad* window = nullptr;
 };
 
@@ -208,7 +234,7 @@ TEST_F(TranslateCommands, AFailedOrAbandonedTranslationKeepsThePreviousImage)
     EXPECT_FALSE(QFile::exists(TempFolder() + "/Untitled.debug"));
 
     // No translator at all: nothing happens.
-    Windows().Unregister("frmCompiler", &translator);
+    window->Commands().SetParts({.dialects = &dialects});
     EXPECT_FALSE(window->Translate(1).has_value());
     EXPECT_EQ(window->Document().Fields().BoardImage, before);
 }
@@ -258,10 +284,8 @@ TEST_F(TranslateCommands, DownloadBranches)
     Doubles().messages.boxes.clear();
     window->mnuFDownLoad->trigger();
     EXPECT_EQ(dialects.compared, QStringList{" 16| 16"});
-    ASSERT_EQ(Sent().size(), 1);
-    EXPECT_EQ(Sent().at(0).code, 5);
-    EXPECT_EQ(Sent().at(0).args.at(1), QString::fromLatin1(translator.image));
-    EXPECT_EQ(Sent().at(0).args.at(2), " 1");
+    EXPECT_EQ(Sent(), QList<QByteArray>{translator.image});
+    EXPECT_EQ(comms.flags, QList<int>{1}) << "the download shows its result";
     EXPECT_EQ(State().comms.DownloadStatus, 2);
     EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
 }
@@ -323,14 +347,13 @@ TEST_F(TranslateCommands, TranslateAndGoWaitsForTheDownloadAndStartsTheBoardOnly
 
     // A board that answers: the box shows while it sends, then the board starts.
     BoardComms board;
-    Windows().Unregister("frmComms");
-    Windows().Register("frmComms", &board);
+    UseBoard(board);
     State().comms.Connected = true;
     Doubles().messages.boxes.clear();
     Doubles().messages.answers = {AnswerNo};
     window->RunMenuCommand("mnuFtxltDownload");
-    EXPECT_EQ(board.images, QStringList{QString::fromLatin1(translator.image)});
-    EXPECT_EQ(board.flags, QStringList{" 0"});
+    EXPECT_EQ(board.images, QList<QByteArray>{translator.image});
+    EXPECT_EQ(board.flags, QList<int>{0});
     EXPECT_FALSE(translator.Visible()) << "the wait lasted until the box was hidden";
     EXPECT_EQ(board.runs, 1);
     ASSERT_EQ(Titles(), QStringList{"Wow, It worked!"});
@@ -348,13 +371,12 @@ TEST_F(TranslateCommands, TranslateAndGoWaitsForTheDownloadAndStartsTheBoardOnly
     EXPECT_EQ(board.images.size(), 3);
     EXPECT_EQ(board.runs, 2);
 
-    // The stand-in without a board fails at once.
-    Windows().Unregister("frmComms", &board);
-    Windows().Register("frmComms", &comms);
+    // A link without a board fails at once.
+    UseBoard(comms);
     window->RunMenuCommand("mnuFtxltDownload");
     EXPECT_EQ(Sent().size(), 1);
     EXPECT_EQ(board.runs, 2);
-    EXPECT_EQ(comms.Codes(), QList<int>{5});
+    EXPECT_EQ(comms.runs, 0);
 
     // A failed translation sends nothing.
     translator.result = -2;
@@ -410,7 +432,19 @@ TEST_F(TranslateCommands, TheMenusFollowTheLinkTheBuildScriptAndTheFile)
 TEST_F(TranslateCommands, PreprocessAsksTheTranslator)
 {
     window->findChild<QAction*>("mnuFPreprocess")->trigger();
-    EXPECT_EQ(translator.Codes(), QList<int>{10});
+    EXPECT_EQ(translator.preprocessed, QList<TranslatedDocument*>{&window->Document()});
+}
+
+// Each window translates its own document, whichever window is current.
+TEST_F(TranslateCommands, EachWindowTranslatesItsOwnDocument)
+{
+    frmNotePad* other = Window(NewUntitledDocument());
+    ASSERT_NE(other, window);
+    State().editor.CurrentDocument = other->Slot();
+    EXPECT_EQ(window->Translate(0), 5);
+    EXPECT_EQ(translator.translated, QList<TranslatedDocument*>{&window->Document()});
+    EXPECT_EQ(window->Document().Fields().BoardImage, translator.image);
+    EXPECT_TRUE(other->Document().Fields().BoardImage.isEmpty());
 }
 
 TEST(StandInComms, RecordsTheImageAndFailsTheDownload)

@@ -46,6 +46,7 @@ protected:
         compiler = std::make_unique<frmCompiler>();
         compiler->SetEditor(&editorDocuments);
         compiler->SetYieldInterval(0);
+        Documents().SetCommandParts({.translator = compiler.get()});
         folder = TestHome() + '/' + folderPrefix + '-' + QUuid::createUuid().toString(QUuid::Id128);
         QDir().mkpath(folder);
     }

@@ -66,11 +66,11 @@ int WhitePixels(const QImage& image, const QRect& area)
 class PanelEndToEndTest : public AssemblerTest {
 protected:
     // What the board sends: the items of every print line, in program order.
-    static QByteArray PrintedBytes()
+    QByteArray PrintedBytes() const
     {
         QByteArray wire;
         static const QRegularExpression print(QStringLiteral("^\\s+\\w*PrintText\\s+\\d+,(.*)$"));
-        for (const QString& line : LastTranslation().Program.TaggedLines()) {
+        for (const QString& line : outputs.Program.TaggedLines()) {
             const auto m = print.match(StripLineTag(line));
             if (m.hasMatch())
                 wire += ItemBytes(m.captured(1));
@@ -78,9 +78,9 @@ protected:
         return wire;
     }
     // The code string under a label of the program's NVEM0 data, without its closing 0.
-    static QByteArray CodeString(const QString& label)
+    QByteArray CodeString(const QString& label) const
     {
-        for (const QString& line : LastTranslation().Program.TaggedLines()) {
+        for (const QString& line : outputs.Program.TaggedLines()) {
             const QString text = StripLineTag(line).trimmed();
             if (text.startsWith(label + QStringLiteral(": NV0Byte "))) {
                 QByteArray bytes = ItemBytes(text.mid(label.size() + 10).section(QStringLiteral("   "), 0, 0));

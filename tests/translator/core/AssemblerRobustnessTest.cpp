@@ -53,7 +53,7 @@ TEST_F(AssemblerRobustnessTest, ArbitraryProgramsNeverBreakTheTranslator)
         ASSERT_TRUE(r == 0 || r == -2) << program.join(" | ").toStdString();
         if (r == 0) {
             ++done;
-            EXPECT_EQ(image.size(), 48 + LastTranslation().Image.Bytes().size());
+            EXPECT_EQ(image.size(), 48 + outputs.Image.Bytes().size());
         } else {
             EXPECT_TRUE(image.isEmpty());
         }

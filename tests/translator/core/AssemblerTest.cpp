@@ -40,7 +40,7 @@ TEST_F(AssemblerTest, Nvem0DataLieBehindTheCodeAndTheHeaderNamesTheLastCodeByte)
 {
     ASSERT_EQ(Translate({"Start: LoadX 1", " GoTo Start", " NVEM0", "Tbl: NV0Byte 1,2,3"}), 0);
     EXPECT_EQ(HexBytes(image.mid(46)), "00 34 4A 01 80 00 30 01 02 03");
-    const QString listing = LastTranslation().Listing();
+    const QString listing = outputs.Listing();
     EXPECT_TRUE(listing.contains("0000                 NVEM0\r\n")) << listing.toStdString();
     EXPECT_TRUE(listing.contains("0000  01 02 03      Tbl: NV0Byte 1,2,3\r\n")) << listing.toStdString();
 }
@@ -72,7 +72,7 @@ TEST_F(AssemblerTest, TheListingAndTheDebuggerDataAreExact)
                                             "                    Gap: NV0Space 300\r\n"
                                             "0000  FF FF FF FF FF...   300 bytes of FF\r\n"
                                             "012C  FF FF FF FF   Few: NV0Space 4\r\n");
-    EXPECT_EQ(LastTranslation().Listing(), expected);
+    EXPECT_EQ(outputs.Listing(), expected);
 
     // The debugger data: each listed line as read, with its tag (retyped after NVEM0), and the
     // line's address.
@@ -80,13 +80,13 @@ TEST_F(AssemblerTest, TheListingAndTheDebuggerDataAreExact)
         + tagged(" GoIfMEQ 3,4,Start", 5) + " V['0032]\r\n" + tagged(" SetTimer 1,2", 6) + " V['0037]\r\n"
         + tagged(" GoTo Alone", 7) + " V['003A]\r\n" + tagged(" NVEM0", 8, 11) + " V['0000]\r\n"
         + tagged("Gap: NV0Space 300", 9, 11) + " V['0000]\r\n" + tagged("Few: NV0Space 4", 10, 11) + " V['012C]\r\n";
-    EXPECT_EQ(FormatLiveDebug(LastTranslation().Image, LastTranslation().Program), debug);
+    EXPECT_EQ(FormatLiveDebug(outputs.Image, outputs.Program), debug);
 
     // The image knows the line of every byte.
-    const ProgramImage& img = LastTranslation().Image;
+    const ProgramImage& img = outputs.Image;
     EXPECT_EQ(img.Bytes().size(), 2 + 5 + 3 + 3 + 300 + 4);
     EXPECT_EQ(img.Lines().at(img.LineOfByte(0)).sourceIndex, 0);
-    const PreprocessedProgram& made = LastTranslation().Program;
+    const PreprocessedProgram& made = outputs.Program;
     EXPECT_EQ(made.SourceLine(img.Lines().at(img.LineOfByte(2)).sourceIndex), 5);
     EXPECT_EQ(made.SourceLine(img.Lines().at(img.LineOfByte(2 + 5 + 3 + 3 + 299)).sourceIndex), 9);
     EXPECT_EQ(img.LineOfByte(img.Bytes().size()), -1);
@@ -101,14 +101,14 @@ TEST_F(AssemblerTest, AListingPathWritesTheListingAndTheDebuggerData)
     bool ok = false;
     const QStringList listing = ReadTextLines(path, &ok);
     ASSERT_TRUE(ok);
-    EXPECT_EQ(listing, SplitTextLines(LastTranslation().Listing()));
+    EXPECT_EQ(listing, SplitTextLines(outputs.Listing()));
     EXPECT_EQ(listing.value(2), "0030  4A 07         Top: LoadX K");
 
     // listfile.dat: the lines, the definitions, the instruction and directive names.
     const QStringList debug = ReadTextLines(LiveDebugFolder() + "listfile.dat", &ok);
     ASSERT_TRUE(ok);
-    EXPECT_EQ(debug, SplitTextLines(FormatLiveDebug(LastTranslation().Image, LastTranslation().Program)
-                                    + LastTranslation().DebugTail));
+    EXPECT_EQ(debug, SplitTextLines(FormatLiveDebug(outputs.Image, outputs.Program)
+                                    + outputs.DebugTail));
     EXPECT_TRUE(debug.value(3).startsWith("K                        7")) << debug.value(3).toStdString();
     EXPECT_TRUE(debug.contains(QString("LoadX").leftJustified(25) + " ;" + QChar(255) + "    T[28]"));
     EXPECT_TRUE(debug.contains(QString("EQU").leftJustified(25) + " ;" + QChar(255) + "    T[29]"));
@@ -145,9 +145,9 @@ TEST_F(AssemblerTest, TheFilesWrittenAsTheyAreMadeEqualTheWholeTexts)
     };
     const QByteArray listing = read(path);
     EXPECT_GT(listing.size(), 1 << 17);
-    EXPECT_EQ(listing, LastTranslation().Listing().toLatin1());
+    EXPECT_EQ(listing, outputs.Listing().toLatin1());
     const QByteArray debug = read(LiveDebugFolder() + "listfile.dat");
-    EXPECT_EQ(debug, (FormatLiveDebug(LastTranslation().Image, LastTranslation().Program) + LastTranslation().DebugTail).toLatin1());
+    EXPECT_EQ(debug, (FormatLiveDebug(outputs.Image, outputs.Program) + outputs.DebugTail).toLatin1());
     EXPECT_TRUE(debug.contains("T[11]"));
     QDir(folder).removeRecursively();
 }
@@ -312,7 +312,7 @@ TEST_F(AssemblerTest, TheEventPumpRunsAtMostEvery20Milliseconds)
         Doubles().clock.Advance(25);
     };
     ASSERT_EQ(Translate(program), 0);
-    EXPECT_EQ(pumps, 1 + 2 * LastTranslation().Program.size());
+    EXPECT_EQ(pumps, 1 + 2 * outputs.Program.size());
     // Progress: pass 1 from 0 to 50, pass 2 from 50 to 100.
     EXPECT_EQ(monitor.progress.first(), 0);
     EXPECT_TRUE(monitor.progress.contains(49));

@@ -38,12 +38,12 @@ TEST_F(GoldenTest, EveryCaseTranslatesToItsBytesOrFailsWithItsMessage)
         }
         // The bytes of each source line, by the line number in its tag.
         QMap<int, QByteArray> made;
-        for (const ImageLine& line : LastTranslation().Image.Lines())
-            made[LastTranslation().Program.SourceLine(line.sourceIndex)].append(LastTranslation().Image.LineBytes(line));
+        for (const ImageLine& line : outputs.Image.Lines())
+            made[outputs.Program.SourceLine(line.sourceIndex)].append(outputs.Image.LineBytes(line));
         for (int k = 0; k < c.lines.size(); ++k) {
             const QString expected = c.bytes.value(k);
             EXPECT_EQ(HexBytes(made.value(k)), expected) << "line " << k + 1 << ": " << c.lines.at(k).toStdString();
         }
-        EXPECT_EQ(Code(), LastTranslation().Image.Bytes());
+        EXPECT_EQ(Code(), outputs.Image.Bytes());
     }
 }

@@ -22,12 +22,12 @@ protected:
         QString operand;
         QByteArray bytes;
     };
-    static QList<AddressedLine> AddressedLines()
+    QList<AddressedLine> AddressedLines() const
     {
         static const QRegularExpression addressed(QStringLiteral("^\\s*(aCOM\\w+)\\s+([^\\s;]+)"),
                                                   QRegularExpression::CaseInsensitiveOption);
         QList<AddressedLine> out;
-        const ProgramImage& image = LastTranslation().Image;
+        const ProgramImage& image = outputs.Image;
         for (const ImageLine& line : image.Lines()) {
             const QRegularExpressionMatch m = addressed.match(StripLineTag(line.text));
             if (m.hasMatch())

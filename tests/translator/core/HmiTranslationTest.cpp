@@ -17,9 +17,9 @@ TEST_F(HmiTranslationTest, TheWorkedExamplesPrintLinesCarryItsWireBytes)
     const int r = Translate({"Temp DEFBYTE 1", "#HMI Cls() Print(\"Hi\") HexVar(Temp)", " LOADX 1"});
     ASSERT_EQ(r, 0) << Errors().join(" | ").toStdString();
     QByteArray hashLine;
-    for (const ImageLine& line : LastTranslation().Image.Lines()) {
-        if (LastTranslation().Program.SourceLine(line.sourceIndex) == 1)
-            hashLine.append(LastTranslation().Image.LineBytes(line));
+    for (const ImageLine& line : outputs.Image.Lines()) {
+        if (outputs.Program.SourceLine(line.sourceIndex) == 1)
+            hashLine.append(outputs.Image.LineBytes(line));
     }
     const QString bytes = HexBytes(hashLine);
     EXPECT_TRUE(bytes.contains("01 52 03 01 40 48 69 03 01 40")) << bytes.toStdString();

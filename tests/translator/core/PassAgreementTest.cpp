@@ -73,10 +73,10 @@ TEST_F(PassAgreementTest, EveryLineIsListedAtTheAddressPassOneGaveItsLabel)
         if (translated != 0)
             continue;
 
-        const QList<ImageLine>& lines = LastTranslation().Image.Lines();
+        const QList<ImageLine>& lines = outputs.Image.Lines();
         QHash<int, qint32> addressOfLine;
         for (int i = 0; i < lines.size(); ++i) {
-            addressOfLine.insert(LastTranslation().Program.SourceLine(lines[i].sourceIndex), lines[i].address);
+            addressOfLine.insert(outputs.Program.SourceLine(lines[i].sourceIndex), lines[i].address);
             if (i + 1 < lines.size() && lines[i + 1].address != 0)
                 EXPECT_EQ(lines[i + 1].address, lines[i].address + lines[i].length) << lines[i].text.left(40).toStdString();
         }

@@ -185,7 +185,17 @@ TEST_F(frmCompilerTest, TranslateReturnsTheImageAsText)
     EXPECT_EQ(img.at(49).unicode(), 200);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), "Translating Pass 2");
-    EXPECT_EQ(window->Gauge1->value(), 50 + 50 * (int(LastTranslation().Program.size()) - 1) / int(LastTranslation().Program.size()));
+
+    // Handed a document, the window translates that one whichever is current, and returns the
+    // image with what the run made.
+    State().editor.CurrentDocument = 0;
+    const Translation done = window->Translate(*doc, QString());
+    ASSERT_EQ(done.Result, 0);
+    EXPECT_EQ(done.Image, img.toLatin1());
+    const int lines = int(done.Outputs.Program.size());
+    ASSERT_GT(lines, 0);
+    EXPECT_EQ(window->Gauge1->value(), 50 + 50 * (lines - 1) / lines);
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(frmCompilerTest, ClosingTheBoxDuringATranslationAsksWhetherToAbandonIt)
@@ -235,7 +245,9 @@ TEST_F(frmCompilerTest, PreprocessOnlyShowsTheTaggedText)
     EXPECT_EQ(call(frmCompiler::PreprocessOnly), 0);
     EXPECT_EQ(editor->shownName, "/SRC/PROG_preprocessed.mvt");
     ASSERT_FALSE(editor->shownLines.isEmpty());
-    EXPECT_EQ(editor->shownLines, LastTranslation().Program.TaggedLines());
+    TranslationRun run(*doc, windows, files, monitor);
+    ASSERT_EQ(run.PreprocessOnly({}), 0);
+    EXPECT_EQ(editor->shownLines, run.Outputs().Program.TaggedLines());
     EXPECT_EQ(StripLineTag(editor->shownLines.value(1)), " LoadX K");
     EXPECT_EQ(doc->lines, (QStringList{"K #EQU 5", " LoadX K"}));
     EXPECT_FALSE(window->isVisible());
