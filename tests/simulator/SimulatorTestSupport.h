@@ -12,7 +12,7 @@
 #include "shell/core/MainWindowRequests.h"
 #include "simulator/core/RunControl.h"
 #include "simulator/core/SimulatorCore.h"
-#include "simulator/core/StandInPorts.h"
+#include "support/simulator/StandInPorts.h"
 #include "support/Doubles.h"
 #include "translator/core/LineLabels.h"
 #include "translator/core/LineTagFields.h"

@@ -2,7 +2,6 @@
 
 #include "comms/core/CommsLink.h"
 #include "peripherals/io/core/DigitalIO.h"
-#include "shell/core/StandInWindow.h"
 
 namespace morva {
 
@@ -39,12 +38,6 @@ void StandInLinkWindow::MarkMissedReply(bool on)
     if (on && !lblProgMemSizeRed)
         ++missedReplyFlashes;
     lblProgMemSizeRed = on;
-}
-
-void StandInTerminalPort::Action(int what, const QString& port)
-{
-    if (auto* terminal = dynamic_cast<StandInTerminal*>(Windows().Find(QStringLiteral("frmTerminal"))))
-        terminal->Action(what, port);
 }
 
 } // namespace morva

@@ -92,11 +92,16 @@ public:
     bool visible = false;
 };
 
-// The terminal as the shell's stand-in window "frmTerminal" (or nothing when another window
-// took that name): its Action is recorded there.
+// The terminal: its Action calls are recorded, oldest first.
 class StandInTerminalPort : public TerminalPortUser {
 public:
-    void Action(int what, const QString& port) override;
+    struct ActionCall {
+        int what = 0;
+        QString port;
+    };
+    void Action(int what, const QString& port) override { actions.append({what, port}); }
+
+    QList<ActionCall> actions;
 };
 
 } // namespace morva
