@@ -54,7 +54,9 @@
 #include "shell/core/Folders.h"
 #include "shell/core/MakerSite.h"
 #include "shell/core/RequestCodes.h"
-#include "shell/core/StandInWindow.h"
+#include "shell/core/SettingsFile.h"
+#include "shell/core/WindowArrangement.h"
+#include "WindowLayout.h"
 #include "shell/core/WindowRegistry.h"
 #include "shell/ui/QtServices.h"
 #include "shell/ui/ScreenMonitors.h"
@@ -62,7 +64,7 @@
 #include "simulator/core/EditorDocumentRun.h"
 #include "simulator/core/SimulatorCore.h"
 #include "simulator/core/SimulatorStartup.h"
-#include "simulator/core/StandInPorts.h"
+#include "simulator/core/RtcClock.h"
 #include "simulator/ui/frmVP.h"
 #include "terminal/core/PanelEmulator.h"
 #include "terminal/ui/TerminalWindowOnFirstUse.h"
@@ -114,6 +116,34 @@ private:
     std::unique_ptr<morva::frmThermistorHash> window_;
 };
 
+// The Board Type window builds its list of board types at start-up, before the settings are read.
+class BoardTypeListOfWindow : public morva::BoardTypeList {
+public:
+    explicit BoardTypeListOfWindow(morva::BoardTypeWindow& window) : window_(window) {}
+    void BuildBoardTypeList() override
+    {
+        morva::CallArgs two(2);
+        window_.CallForm(morva::BoardTypeBuildList, two);
+    }
+
+private:
+    morva::BoardTypeWindow& window_;
+};
+
+// The Module window opens the board's port at the end of start-up.
+class ModuleWindowPort : public morva::BoardPortOpener {
+public:
+    explicit ModuleWindowPort(morva::CommsWindowModel& window) : window_(window) {}
+    void OpenBoardPort() override
+    {
+        morva::CallArgs one(1);
+        window_.CallForm(morva::CommsOpenPort, one);
+    }
+
+private:
+    morva::CommsWindowModel& window_;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -156,7 +186,9 @@ int main(int argc, char** argv)
     morva::FloatVariableRelay floatVariables;
     morva::RegistryDocumentSymbolReset documentSymbols;
     morva::DataMemory dataMemory(floatVariables, documentSymbols, operandSymbols);
-    morva::StandInPorts standInPorts;
+    // The real-time clock: the register window shows it, the clock instructions read it and put
+    // its texts into U and on the display.
+    morva::RtcClock realTimeClock;
     morva::TimerBank timerBank(documentSymbols, operandSymbols);
     morva::PauseWindow pauseWindow;
     ActiveEditorStatusBar statusBar;
@@ -181,14 +213,13 @@ int main(int argc, char** argv)
     morva::SimulatorCore simulator(morva::SimulatorPorts{.timers = timerBank,
                                                          .pulse = digitalIO,
                                                          .quadratureAdvance = quadrature,
-                                                         .clock = standInPorts.rtc,
+                                                         .clock = realTimeClock,
                                                          .serial = serialPort,
                                                          .memory = dataMemory,
                                                          .ioNames = digitalIO,
                                                          .io = digitalIO,
                                                          .uv = uvRegisters,
                                                          .nv = nvMemory,
-                                                         .clockTexts = standInPorts,
                                                          .documentSymbols = documentSymbols,
                                                          .symbols = operandSymbols,
                                                          .floats = floatUnit,
@@ -289,7 +320,7 @@ int main(int argc, char** argv)
         morva::RegisterUVWindow(uvRegisters),
         morva::RegisterFPointWindow(floatUnit),
         morva::RegisterNvemWindow(nvMemory),
-        morva::RegisterRegisterWindow(simulator, standInPorts.rtc),
+        morva::RegisterRegisterWindow(simulator, realTimeClock),
         morva::RegisterAnalogWindow(analog),
         morva::RegisterQuadratureWindow(quadrature),
         morva::RegisterNetworkWindow(network),
@@ -305,13 +336,27 @@ int main(int argc, char** argv)
     morva::LinkBoardIdentifier boardIdentifier(boardLink);
     morva::BoardTypeWindow boardTypes(boardIdentifier);
 
+    // The default arrangement of the simulator windows (Window menu > show all) and the settings
+    // file's sections in the order written (WindowLayout.cpp).
+    morva::WindowArrangement arrangement(morva::Windows());
+    morva::AddShowAllSteps(arrangement);
+    morva::SettingsFile settingsFile(morva::Windows(), arrangement);
+    morva::AddSettingsSections(settingsFile);
+
+    // Start-up builds the Board Type window's list and has the Module window open the port.
+    BoardTypeListOfWindow boardTypeList(boardTypes);
+    ModuleWindowPort modulePort(commsWindow);
+
     int rc = 0;
     {
-        morva::frmMDI main;
-        main.Connect({.documents = &documents,
-                      .instructions = &instructionSet,
-                      .builder = &builder,
-                      .simulator = &simulatorStartup});
+        morva::frmMDI main({.documents = &documents,
+                            .instructions = &instructionSet,
+                            .builder = &builder,
+                            .simulator = &simulatorStartup,
+                            .boardTypes = &boardTypeList,
+                            .boardPort = &modulePort,
+                            .settings = &settingsFile,
+                            .arrangement = &arrangement});
         morva::Documents().Attach(main.Workspace());
         if (main.Load())
             rc = QApplication::exec();

@@ -16,7 +16,7 @@
 #include "shell/core/AppState.h"
 #include "shell/core/Services.h"
 #include "simulator/core/EditorDocumentRun.h"
-#include "simulator/core/StandInPorts.h"
+#include "support/simulator/StandInPorts.h"
 #include "simulator/ui/frmVP.h"
 
 #include <QApplication>

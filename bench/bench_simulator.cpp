@@ -3,7 +3,7 @@
 #include "instructions/core/Dialects.h"
 #include "peripherals/io/core/DataMemory.h"
 #include "simulator/core/SimulatorCore.h"
-#include "simulator/core/StandInPorts.h"
+#include "support/simulator/StandInPorts.h"
 
 #include <benchmark/benchmark.h>
 #include <vector>

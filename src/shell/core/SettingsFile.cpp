@@ -1,13 +1,13 @@
 #include "shell/core/SettingsFile.h"
 #include "shell/core/AppState.h"
 #include "shell/core/CommandLineSwitches.h"
-#include "shell/core/RequestCodes.h"
 #include "shell/core/ErrorBox.h"
 #include "shell/core/Folders.h"
 #include "shell/core/NewLine.h"
+#include "shell/core/RequestCodes.h"
 #include "shell/core/Services.h"
 #include "shell/core/SettingsLines.h"
-#include "shell/core/ShowAll.h"
+#include "shell/core/WindowArrangement.h"
 #include "shell/core/TextFiles.h"
 #include "shell/core/WindowRegistry.h"
 
@@ -20,8 +20,6 @@
 namespace morva {
 
 namespace {
-
-const QString TerminalHeader = QStringLiteral("[TERMINAL]");
 
 // All entries empty again and the index on entry 1.
 void emptySettingsLines()
@@ -39,33 +37,6 @@ void showCritical(const QString& text, const QString& title)
     ShowMessage();
 }
 
-// Hands the section now in SettingsLines to its owner; false when the header names none.
-bool handOver(const QString& header)
-{
-    SettingsLineIndex() = 1;
-    if (header == TerminalHeader) {
-        if (TerminalSettingsOwner* terminal = FindTerminalSettingsOwner())
-            terminal->SetINI(SettingsLines());
-        return true;
-    }
-    for (const SettingsSection& section : SettingsSections()) {
-        if (section.header != header)
-            continue;
-        Windows().CallForm(section.window, RequestLoadSettings, SettingsLines());
-        if (header == QLatin1String("[IOSIM]")) {
-            DoEvents();
-            CallArgs one(1);
-            Windows().CallForm(IOWindowName, IoRefreshPanel, one);
-        }
-        return true;
-    }
-    if (header == QLatin1String("[CommandPad]") || header == QLatin1String("[KeyPad]")) {
-        Windows().CallForm(QStringLiteral("frmCommandPad"), RequestLoadSettings, SettingsLines());
-        return true;
-    }
-    return header == QLatin1String("[MDI]");
-}
-
 // Keeps the file that a read gave up on as the backup: a copy when it can be read, otherwise
 // the file itself under the backup's name. False when neither worked.
 bool keepOldFile(const QString& path)
@@ -81,34 +52,62 @@ bool keepOldFile(const QString& path)
 
 } // namespace
 
-const QList<SettingsSection>& SettingsSections()
+SettingsFile::SettingsFile(WindowRegistry& windows, WindowArrangement& arrangement)
+    : windows_(windows), arrangement_(arrangement)
 {
-    static const QList<SettingsSection> sections = {
-        {QStringLiteral("[UV]"), QStringLiteral("frmUV")},
-        {QStringLiteral("[OBQC]"), QStringLiteral("frmOBQC")},
-        {QStringLiteral("[MODULE_COMMS]"), QStringLiteral("frmComms")},
-        {QStringLiteral("[COMPILER]"), QStringLiteral("frmCompiler")},
-        {QStringLiteral("[DATAMEM]"), QStringLiteral("frmDataMem")},
-        {QStringLiteral("[IOSIM]"), QStringLiteral("frmIOsim")},
-        {QStringLiteral("[VP]"), QStringLiteral("frmVP")},
-        {QStringLiteral("[EDITOR]"), QStringLiteral("frmMDI")},
-        {QStringLiteral("[TIMERS]"), QStringLiteral("frmTimers")},
-        {QStringLiteral("[DIALECTS]"), QStringLiteral("frmDialects")},
-        {QStringLiteral("[ANALOG]"), QStringLiteral("frmAnalog")},
-        {QStringLiteral("[FPOINT]"), QStringLiteral("frmFPoint")},
-        {QStringLiteral("[NVEM]"), QStringLiteral("frmNVEM")},
-        {QStringLiteral("[TSP]"), QStringLiteral("frmTSP")},
-        {QStringLiteral("[LCD]"), QStringLiteral("frmLCD")},
-        {QStringLiteral("[SIO]"), QStringLiteral("frmSIO")},
-        {QStringLiteral("[NEXLO]"), QStringLiteral("frmNexlo")},
-        {TerminalHeader, QStringLiteral("frmTerminal")},
-    };
-    return sections;
 }
 
-TerminalSettingsOwner* FindTerminalSettingsOwner()
+void SettingsFile::AddSection(const QString& header, const QString& window, int refreshCode)
 {
-    return dynamic_cast<TerminalSettingsOwner*>(Windows().Find(QStringLiteral("frmTerminal")));
+    sections_.append({header, window, Kind::Requests, refreshCode});
+}
+
+void SettingsFile::AddTerminalSection(const QString& header, const QString& window)
+{
+    sections_.append({header, window, Kind::Terminal, 0});
+}
+
+void SettingsFile::AcceptSection(const QString& header, const QString& window)
+{
+    sections_.append({header, window, Kind::ReadOnly, 0});
+}
+
+QStringList SettingsFile::Headers() const
+{
+    QStringList headers;
+    for (const Section& section : sections_) {
+        if (section.kind != Kind::ReadOnly)
+            headers.append(section.header);
+    }
+    return headers;
+}
+
+TerminalSettingsOwner* SettingsFile::terminal(const Section& section) const
+{
+    return dynamic_cast<TerminalSettingsOwner*>(windows_.Find(section.window));
+}
+
+// Hands the section now in SettingsLines to its owner; false when the header names none.
+bool SettingsFile::handOver(const QString& header)
+{
+    SettingsLineIndex() = 1;
+    for (const Section& section : sections_) {
+        if (section.header != header)
+            continue;
+        if (section.kind == Kind::Terminal) {
+            if (TerminalSettingsOwner* owner = terminal(section))
+                owner->SetINI(SettingsLines());
+        } else if (!section.window.isEmpty()) {
+            windows_.CallForm(section.window, RequestLoadSettings, SettingsLines());
+        }
+        if (section.refreshCode != 0) {
+            DoEvents();
+            CallArgs one(1);
+            windows_.CallForm(section.window, section.refreshCode, one);
+        }
+        return true;
+    }
+    return false;
 }
 
 QString IniBackupPath()
@@ -116,7 +115,7 @@ QString IniBackupPath()
     return IniFilePath() + QStringLiteral(".bak");
 }
 
-void ReadIni()
+void SettingsFile::ReadIni()
 {
     ShellState& s = State().shell;
     WriteStartupLog(QStringLiteral("Entered ReadIni"));
@@ -154,9 +153,13 @@ void ReadIni()
                                     "You will most likely have to delete MORVA.INI (old) or config.me (new)"),
                      QStringLiteral("Oops!"));
         s.SettingsReadAbandoned = true;
-        ShowAll();
-        CallArgs one(1);
-        Windows().CallForm(IOWindowName, IoRefreshPanel, one);
+        arrangement_.ShowAll();
+        for (const Section& section : sections_) {
+            if (section.refreshCode != 0) {
+                CallArgs one(1);
+                windows_.CallForm(section.window, section.refreshCode, one);
+            }
+        }
         return;
     }
 
@@ -209,7 +212,7 @@ void ReadIni()
     }
 }
 
-void WriteIni()
+void SettingsFile::WriteIni()
 {
     if (!EnsureFolder(IniFileFolder(), QStringLiteral("INI file"), QStringLiteral("100201-2")))
         return;
@@ -236,12 +239,14 @@ void WriteIni()
 
     emptySettingsLines();
     writeLine(State().shell.VersionText);
-    for (const SettingsSection& section : SettingsSections()) {
-        if (section.header == TerminalHeader) {
-            if (TerminalSettingsOwner* terminal = FindTerminalSettingsOwner())
-                terminal->PutIni();
+    for (const Section& section : sections_) {
+        if (section.kind == Kind::ReadOnly)
+            continue;
+        if (section.kind == Kind::Terminal) {
+            if (TerminalSettingsOwner* owner = terminal(section))
+                owner->PutIni();
         } else {
-            Windows().CallForm(section.window, RequestSaveSettings, SettingsLines());
+            windows_.CallForm(section.window, RequestSaveSettings, SettingsLines());
         }
         writeLine(section.header);
         const CallArgs& lines = SettingsLines();

@@ -1,8 +1,7 @@
 #pragma once
 // What the main window, its start-up and its shutdown need of the subsystems above the shell.
 // Each interface is implemented by the subsystem that serves it and handed to the main window
-// once, when the program starts (app/main.cpp); a part left out is a subsystem not built yet,
-// and its stand-in (StandIns.h) does the least the main window relies on.
+// once, when the program starts (app/main.cpp).
 #include <QString>
 
 namespace morva {
@@ -77,12 +76,34 @@ public:
     virtual void UnloadWindow(const QString& window) = 0;
 };
 
-// The parts handed to the main window; null: the stand-in.
+// The Board Type window's list of board types, built at start-up before the settings are read.
+class BoardTypeList {
+public:
+    virtual ~BoardTypeList() = default;
+    virtual void BuildBoardTypeList() = 0;
+};
+
+// The Module (communications) window opens the board's port at the end of start-up.
+class BoardPortOpener {
+public:
+    virtual ~BoardPortOpener() = default;
+    virtual void OpenBoardPort() = 0;
+};
+
+class SettingsFile;
+class WindowArrangement;
+
+// The parts handed to the main window when it is made; every one must be given.
 struct ShellParts {
     DocumentHost* documents = nullptr;
     InstructionSetHost* instructions = nullptr;
     BuildRequests* builder = nullptr;
     SimulatorHost* simulator = nullptr;
+    BoardTypeList* boardTypes = nullptr;
+    BoardPortOpener* boardPort = nullptr;
+    // The shell's own services: the settings file and the simulator windows' arrangement.
+    SettingsFile* settings = nullptr;
+    WindowArrangement* arrangement = nullptr;
 };
 
 } // namespace morva

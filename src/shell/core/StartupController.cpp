@@ -9,8 +9,7 @@
 #include "shell/core/Services.h"
 #include "shell/core/SettingsFile.h"
 #include "shell/core/SingleInstance.h"
-#include "shell/core/StandInWindow.h"
-#include "shell/core/WindowPlacement.h"
+#include "shell/core/WindowArrangement.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,7 +40,6 @@ bool StartupController::Start()
 {
     if (!mayRunBesideAnotherCopy())
         return false;
-    standInForMissingWindows();
     setProgramDefaults();
     startLog();
     window_.Centre();
@@ -69,12 +67,6 @@ bool StartupController::mayRunBesideAnotherCopy()
     const int answer = MsgBox(QStringLiteral("Warning there is already a copy of MorvaPC running"),
                               BoxOkCancel | BoxInformation, QStringLiteral("Error"));
     return answer != AnswerCancel;
-}
-
-// Windows of subsystems not built yet stand in under their names.
-void StartupController::standInForMissingWindows()
-{
-    standIns_ = std::make_unique<StandInWindows>();
 }
 
 // The version text and the board's defaults; the start-up log of the last run goes.
@@ -118,10 +110,9 @@ void StartupController::enterProgramFolder()
 // not choose one.
 void StartupController::readSettings()
 {
-    CallArgs two(2);
-    Windows().CallForm(BoardTypeWindowName, BoardTypeBuildList, two);
+    parts_.boardTypes->BuildBoardTypeList();
     State().shell.ShowConnectPrompt = -1;
-    ReadIni();
+    parts_.settings->ReadIni();
     // A read that stopped before the dialects' section leaves no vocabulary built either.
     if (State().shell.SettingsFileRead == 0 || State().instructions.TableDialect == -2) {
         State().instructions.CurrentDialect = -1;
@@ -132,8 +123,7 @@ void StartupController::readSettings()
 // The communications monitor as the command line asks, the document module and the printer.
 void StartupController::prepareEditing()
 {
-    if (PlaceableWindow* monitor = FindPlacement(QStringLiteral("frmCommMon")))
-        monitor->SetVisible(CommandLineHas(HiddenSwitch::CommsMonitor));
+    parts_.arrangement->ApplyCommsMonitorSwitch();
     parts_.documents->InitDocumentModule();
     parts_.documents->InitPrintSettings();
 }
@@ -200,8 +190,7 @@ bool StartupController::offerWelcome()
 void StartupController::startConnections()
 {
     window_.StartVersionCheck();
-    CallArgs one(1);
-    Windows().CallForm(CommsWindowName, CommsOpenPort, one);
+    parts_.boardPort->OpenBoardPort();
     State().simulator.MaxTaskIndex = 31;
     parts_.simulator->CreateTaskQueue();
     parts_.simulator->CreateQuadratureCells();
@@ -243,7 +232,7 @@ void StartupController::Unload()
     log(QStringLiteral("u1"));
     State().shell.ProgramEnding = true;
     window_.LeaveMinimisedState();
-    WriteIni();
+    parts_.settings->WriteIni();
     log(QStringLiteral("u2"));
     parts_.simulator->UnloadWindow(IOWindowName);
     log(QStringLiteral("u3"));

@@ -10,7 +10,6 @@
 namespace morva {
 
 class SingleInstanceLock;
-class StandInWindows;
 
 // What the start-up and shutdown need of the main window.
 class MainWindowFace {
@@ -36,7 +35,7 @@ public:
 
 class StartupController {
 public:
-    // The parts must all be set (the main window puts stand-ins where none was handed over).
+    // The parts must all be set.
     StartupController(MainWindowFace& window, const ShellParts& parts);
     ~StartupController();
     StartupController(const StartupController&) = delete;
@@ -61,7 +60,6 @@ public:
 private:
     // Start-up steps, in their order.
     bool mayRunBesideAnotherCopy();
-    void standInForMissingWindows();
     void setProgramDefaults();
     void startLog();
     void setEditorDefaults();
@@ -77,7 +75,6 @@ private:
     MainWindowFace& window_;
     const ShellParts& parts_;
     std::unique_ptr<SingleInstanceLock> instanceLock_;
-    std::unique_ptr<StandInWindows> standIns_;
     QString openDialogFolder_;
 };
 

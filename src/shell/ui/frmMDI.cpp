@@ -3,11 +3,10 @@
 #include "shell/core/EditorSettings.h"
 #include "shell/core/HelpService.h"
 #include "shell/core/SettingsFile.h"
-#include "shell/core/ShowAll.h"
+#include "shell/core/WindowArrangement.h"
 #include "shell/core/Twips.h"
 #include "shell/core/NumberConversions.h"
 #include "shell/core/VersionCheck.h"
-#include "shell/ui/StandInDocuments.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowHelpers.h"
 #include "shell/ui/frmConnectPrompt.h"
@@ -67,11 +66,11 @@ QFrame* sunkenBox(QWidget* parent, const char* name)
 
 } // namespace
 
-frmMDI::frmMDI(QWidget* parent)
+frmMDI::frmMDI(const ShellParts& parts, QWidget* parent)
     : QMainWindow(parent)
     , workspace_(new QMdiArea)
     , placement_(std::make_unique<WidgetPlacement>(this))
-    , standInDocuments_(std::make_unique<StandInDocuments>(workspace_))
+    , parts_(parts)
 {
     setObjectName(MainWindowName);
     setWindowTitle(QStringLiteral("Program Editor"));
@@ -85,7 +84,8 @@ frmMDI::frmMDI(QWidget* parent)
     // The event loop ends whatever the other windows would say to a close: they have had their
     // say before the main window unloaded, and they go with the process.
     EndProcess = [] { QCoreApplication::exit(0); };
-    Connect(ShellParts());
+    MainWindowFace& face = *this;
+    startup_ = std::make_unique<StartupController>(face, parts_);
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -221,7 +221,7 @@ void frmMDI::buildMenus()
     mnuOptions = menuBar()->addMenu(QStringLiteral("&Options"));
     mnuOptions->setObjectName(QStringLiteral("mnuOptions"));
     mnuOVP = mnuOptions->addAction(QStringLiteral("Virtual Processor"), this, [this] {
-        ShowAll();
+        parts_.arrangement->ShowAll();
         activateWindow();
         setFocus();
     });
@@ -291,18 +291,6 @@ PlaceableWindow* frmMDI::Placement()
     return placement_.get();
 }
 
-void frmMDI::Connect(const ShellParts& parts)
-{
-    parts_.documents = parts.documents ? parts.documents : standInDocuments_.get();
-    parts_.instructions = parts.instructions ? parts.instructions : &standInInstructions_;
-    parts_.builder = parts.builder ? parts.builder : &standInBuilder_;
-    parts_.simulator = parts.simulator ? parts.simulator : &standInSimulator_;
-    if (!startup_) {
-        MainWindowFace& face = *this;
-        startup_ = std::make_unique<StartupController>(face, parts_);
-    }
-}
-
 bool frmMDI::Load()
 {
     return startup_->Start();
@@ -357,7 +345,7 @@ void frmMDI::closeEvent(QCloseEvent* event)
 
 void frmMDI::Exit()
 {
-    WriteIni();
+    parts_.settings->WriteIni();
     close();
 }
 

@@ -5,7 +5,6 @@
 // "frmMDI".
 #include "shell/core/MainWindowRequests.h"
 #include "shell/core/ShellParts.h"
-#include "shell/core/StandIns.h"
 #include "shell/core/StartupController.h"
 #include "shell/core/WindowPlacement.h"
 #include "shell/core/WindowRegistry.h"
@@ -26,7 +25,6 @@ class QTimer;
 
 namespace morva {
 
-class StandInDocuments;
 class WidgetPlacement;
 
 class frmMDI : public QMainWindow, public CallFormTarget, public HasPlacement, private MainWindowFace {
@@ -40,14 +38,9 @@ public:
         std::function<void(QWidget*)> About;           // modal
     };
 
-    explicit frmMDI(QWidget* parent = nullptr);
+    // The subsystems and services the window works with: every part must be given.
+    explicit frmMDI(const ShellParts& parts, QWidget* parent = nullptr);
     ~frmMDI() override;
-
-    // The subsystems the window works with, handed over once before Load; a part left out keeps
-    // its stand-in.
-    void Connect(const ShellParts& parts);
-    // The stand-in builder's requests (no builder was handed over).
-    const QStringList& StandInBuildRequests() const { return standInBuilder_.Requests(); }
 
     // The start-up. False when the user chose to end the program because another copy is
     // running: nothing was logged or changed.
@@ -131,10 +124,6 @@ private:
 
     QMdiArea* workspace_;
     std::unique_ptr<WidgetPlacement> placement_;
-    std::unique_ptr<StandInDocuments> standInDocuments_;
-    StandInInstructionSet standInInstructions_;
-    StandInBuilder standInBuilder_;
-    StandInSimulator standInSimulator_;
     ShellParts parts_;
     std::unique_ptr<StartupController> startup_;
     Greetings greetings_;

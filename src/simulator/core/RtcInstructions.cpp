@@ -102,7 +102,7 @@ int goIfRtcEvent(InstructionCall& call, RealTimeClock& clock)
 
 void writeUV(const SimulatorPorts& ports, const QString& text, bool toDisplay)
 {
-    ports.clockTexts.WriteUSetV(text.toLatin1());
+    ports.uv.WriteUSetV(0, text.toLatin1());
     if (toDisplay)
         ports.display.Write(text.toLatin1());
 }
@@ -135,7 +135,7 @@ void ClockDayMaskToUV(const SimulatorPorts& ports, bool toDisplay)
     QByteArray bytes;
     bytes.append(char(s.dm & 0xFF));
     bytes.append(char(s.dn & 0xFF));
-    ports.clockTexts.WriteUSetV(bytes);
+    ports.uv.WriteUSetV(0, bytes);
     if (toDisplay)
         ports.display.WriteDayMask(s.dm, s.dn);
 }

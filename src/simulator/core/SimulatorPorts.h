@@ -59,14 +59,6 @@ public:
     virtual RtcRegisters& Registers() = 0;
 };
 
-// Where the clock texts go in U (the display side goes to the display port).
-class ClockTextOutput {
-public:
-    virtual ~ClockTextOutput() = default;
-    // The bytes into U from index 0; V becomes their count.
-    virtual void WriteUSetV(const QByteArray& bytes) = 0;
-};
-
 // The symbol names of the digital inputs and outputs, which the I/O window shows on hover: the
 // IEQU and OEQU lines name them as the program runs over them.
 class IoPointNames {
@@ -87,9 +79,9 @@ struct SimulatorPorts {
     DataMemoryPort& memory;
     IoPointNames& ioNames;
     DigitalIOPort& io;
+    // U and V; the clock texts go into U from index 0, V becoming their count.
     UVRegistersPort& uv;
     NvMemoryPort& nv;
-    ClockTextOutput& clockTexts;
     DocumentSymbolReset& documentSymbols;
     // Where names in operands are looked up as lines run: the translator's source ("#EQU"
     // symbols of the last translation, the active document's definitions).

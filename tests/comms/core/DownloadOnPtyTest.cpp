@@ -8,7 +8,7 @@
 #include "instructions/core/ProgramRules.h"
 #include "shell/core/AppState.h"
 #include "shell/core/RequestCodes.h"
-#include "shell/core/StandInWindow.h"
+#include "support/StandInWindow.h"
 #include "support/Doubles.h"
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include "shell/core/AppState.h"
 #include "shell/core/Folders.h"
 #include "shell/core/HexText.h"
-#include "simulator/core/StandInPorts.h"
+#include "support/simulator/StandInPorts.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,8 @@
 #include "shell/core/Twips.h"
 #include "shell/core/WindowRegistry.h"
 #include "shell/ui/frmMDI.h"
-#include "simulator/core/StandInPorts.h"
+#include "support/ui/StandInShell.h"
+#include "support/simulator/StandInPorts.h"
 #include "support/Doubles.h"
 
 #include <gtest/gtest.h>
@@ -354,7 +355,8 @@ TEST_F(frmCommsTest, TheProgramEndsWithTheWindowOpen)
         SCOPED_TRACE(c.how);
         State().shell.ProgramEnding = false;
         QFile::remove(IniFilePath());
-        frmMDI main;
+        test::StandInShell shell;
+        frmMDI main(shell.Parts());
         frmMDI::Greetings& greetings = main.GreetingCalls();
         greetings.ConnectionHints = greetings.TitleScreen = greetings.Welcome = [](QWidget*) {};
         ASSERT_TRUE(main.Load());

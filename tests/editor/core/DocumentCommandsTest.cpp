@@ -11,7 +11,7 @@
 #include "shell/core/AppState.h"
 #include "shell/core/Folders.h"
 #include "shell/core/RequestCodes.h"
-#include "shell/core/StandInWindow.h"
+#include "support/StandInWindow.h"
 #include "shell/core/WindowRegistry.h"
 #include "support/Doubles.h"
 #include "support/TestEnvironment.h"

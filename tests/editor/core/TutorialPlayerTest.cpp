@@ -6,7 +6,7 @@
 #include "editor/core/TutorialScript.h"
 #include "shell/core/AppState.h"
 #include "shell/core/Folders.h"
-#include "shell/core/StandInWindow.h"
+#include "support/StandInWindow.h"
 #include "shell/core/TextFiles.h"
 #include "shell/core/WindowRegistry.h"
 #include "support/Doubles.h"

@@ -11,7 +11,7 @@
 #include "shell/core/MainWindowRequests.h"
 #include "shell/core/MakerSite.h"
 #include "shell/core/ModalWindow.h"
-#include "shell/core/StandInWindow.h"
+#include "support/StandInWindow.h"
 #include "shell/core/WindowRegistry.h"
 #include "support/Doubles.h"
 #include "support/ui/ModalBoxes.h"

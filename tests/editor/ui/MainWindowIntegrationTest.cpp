@@ -10,6 +10,7 @@
 #include "shell/core/AppState.h"
 #include "shell/core/Folders.h"
 #include "shell/ui/frmMDI.h"
+#include "support/ui/StandInShell.h"
 #include "support/Doubles.h"
 
 #include "instructions/core/InstructionTable.h"
@@ -33,7 +34,8 @@ TEST(EditorInMainWindow, StatusFieldsAndModeCaption)
 {
     Documents().Reset();
     {
-        frmMDI mdi;
+        StandInShell shell;
+        frmMDI mdi(shell.Parts());
         mdi.show();
         Documents().Attach(mdi.Workspace());
         InitDocumentModule();
@@ -83,7 +85,8 @@ TEST(EditorInMainWindow, EditorMenusTakeTheMainWindowsMenuBar)
     page.close();
     State().shell.ProgramFolderPath = programFolder;
     {
-        frmMDI mdi;
+        StandInShell shell;
+        frmMDI mdi(shell.Parts());
         mdi.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&mdi));
         Documents().Attach(mdi.Workspace());
@@ -143,7 +146,8 @@ TEST(EditorInMainWindow, MenusOpenFromTheKeyboard)
     ScriptedDialogs dialogs;
     SetEditorDialogs(&dialogs);
     {
-        frmMDI mdi;
+        StandInShell shell;
+        frmMDI mdi(shell.Parts());
         mdi.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&mdi));
         Documents().Attach(mdi.Workspace());
@@ -196,11 +200,12 @@ protected:
         folder = TestHome() + "/documents";
         QDir().mkpath(folder);
         State().shell.LaunchFolder = folder;
-        main = std::make_unique<frmMDI>();
+        ShellParts parts = shell.Parts();
+        parts.documents = &documents;
+        main = std::make_unique<frmMDI>(parts);
         frmMDI::Greetings& g = main->GreetingCalls();
         g.ConnectionHints = g.TitleScreen = g.Welcome = g.About = [](QWidget*) {};
         main->EndProcess = [this] { ++ended; };
-        main->Connect({.documents = &documents});
         Documents().Attach(main->Workspace());
     }
     void TearDown() override
@@ -225,6 +230,7 @@ protected:
     }
 
     EditorDocumentHost documents;
+    StandInShell shell;
     std::unique_ptr<frmMDI> main;
     QString folder;
     int ended = 0;

@@ -12,7 +12,7 @@
 #include "shell/core/Folders.h"
 #include "shell/core/NewLine.h"
 #include "support/TestEnvironment.h"
-#include "shell/core/StandInWindow.h"
+#include "support/StandInWindow.h"
 #include "shell/core/WindowRegistry.h"
 #include "support/Doubles.h"
 #include "translator/core/TranslationRun.h"

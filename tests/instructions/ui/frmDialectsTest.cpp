@@ -3,7 +3,8 @@
 #include "shell/core/AppState.h"
 #include "shell/core/SettingsFile.h"
 #include "shell/core/SettingsLines.h"
-#include "shell/core/StandInWindow.h"
+#include "support/ProgramSettings.h"
+#include "support/StandInWindow.h"
 #include "shell/core/WindowRegistry.h"
 #include "support/Doubles.h"
 #include "support/ui/ModalBoxes.h"
@@ -218,12 +219,13 @@ TEST_F(DialectsWindow, SectionRoundTripsThroughTheSettingsFile)
     StandInWindows others; // every other section's owner
     StandInWindow editorSection("frmMDI");
     Windows().Register("frmMDI", &editorSection);
+    test::ProgramSettings program;
     request(4, "13");
-    WriteIni();
+    program.settings.WriteIni();
 
     State().instructions.CurrentDialect = 0;
     State().instructions.TableDialect = -2;
-    ReadIni();
+    program.settings.ReadIni();
     EXPECT_EQ(State().instructions.CurrentDialect, 13);
     EXPECT_EQ(State().instructions.TableDialect, 13);
     for (const test::ShownBox& box : test::Doubles().messages.boxes)

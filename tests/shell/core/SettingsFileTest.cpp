@@ -5,9 +5,10 @@
 #include "shell/core/Folders.h"
 #include "shell/core/SettingsFile.h"
 #include "shell/core/SettingsLines.h"
-#include "shell/core/StandInWindow.h"
+#include "support/StandInWindow.h"
 #include "shell/core/TextFiles.h"
 #include "support/Doubles.h"
+#include "support/ProgramSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,42 @@ using namespace morva;
 using test::Doubles;
 
 namespace {
+
+// The program's settings file, with the window layout the program itself uses.
+SettingsFile& programSettings()
+{
+    static test::ProgramSettings program;
+    return program.settings;
+}
+
+void ReadIni()
+{
+    programSettings().ReadIni();
+}
+
+void WriteIni()
+{
+    programSettings().WriteIni();
+}
+
+struct FileSection {
+    QString header;
+    QString window;
+};
+
+// The sections of a settings file and their owners, in the order the file has always had: a
+// user's file is written back byte for byte only while this order holds.
+const QList<FileSection>& fileSections()
+{
+    static const QList<FileSection> sections = {
+        {"[UV]", "frmUV"},         {"[OBQC]", "frmOBQC"},     {"[MODULE_COMMS]", "frmComms"}, {"[COMPILER]", "frmCompiler"},
+        {"[DATAMEM]", "frmDataMem"}, {"[IOSIM]", "frmIOsim"}, {"[VP]", "frmVP"},             {"[EDITOR]", "frmMDI"},
+        {"[TIMERS]", "frmTimers"}, {"[DIALECTS]", "frmDialects"}, {"[ANALOG]", "frmAnalog"}, {"[FPOINT]", "frmFPoint"},
+        {"[NVEM]", "frmNVEM"},     {"[TSP]", "frmTSP"},       {"[LCD]", "frmLCD"},           {"[SIO]", "frmSIO"},
+        {"[NEXLO]", "frmNexlo"},   {"[TERMINAL]", "frmTerminal"},
+    };
+    return sections;
+}
 
 // The main window's [EDITOR] section, over a stand-in placement.
 class MainWindowOwner : public CallFormTarget {
@@ -82,7 +119,7 @@ QStringList everySection(QHash<QString, QStringList>* ownLines = nullptr)
 {
     QStringList file{"V7.016"};
     int i = 0;
-    for (const SettingsSection& section : SettingsSections()) {
+    for (const FileSection& section : fileSections()) {
         ++i;
         QStringList own = section.window == "frmMDI"
             ? editorKeys()
@@ -104,12 +141,17 @@ TEST(SettingsFile, EveryOwnerGetsExactlyItsLinesAndTheFileIsWrittenBackTheSame)
     const QStringList file = everySection(&own);
     writeSettingsFile(crlf(file));
 
+    QStringList headers;
+    for (const FileSection& section : fileSections())
+        headers << section.header;
+    EXPECT_EQ(programSettings().Headers(), headers);
+
     ReadIni();
     EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
     EXPECT_EQ(State().shell.SettingsFileRead, -1);
 
     int i = 0;
-    for (const SettingsSection& section : SettingsSections()) {
+    for (const FileSection& section : fileSections()) {
         ++i;
         SCOPED_TRACE(section.window.toStdString());
         if (section.window == "frmMDI") {

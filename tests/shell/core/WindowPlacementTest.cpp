@@ -3,10 +3,11 @@
 #include "shell/core/CommandLineSwitches.h"
 #include "shell/core/Monitors.h"
 #include "shell/core/SettingsLines.h"
-#include "shell/core/ShowAll.h"
-#include "shell/core/StandInWindow.h"
+#include "shell/core/WindowArrangement.h"
+#include "support/StandInWindow.h"
 #include "shell/core/WindowPlacement.h"
 #include "support/Doubles.h"
+#include "support/ProgramSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -214,8 +215,9 @@ TEST(ShowAll, SimulatorWindowsGoBackToTheirDefaultArrangement)
     }
     standIns.Find("frmVP")->SetLeft(4500);
     State().shell.CommandLine = "x.mvt " + HiddenSwitchName(HiddenSwitch::CommsMonitor);
+    test::ProgramSettings program;
 
-    ShowAll();
+    program.arrangement.ShowAll();
 
     EXPECT_EQ(test::StartupLogLines(),
               (QStringList{"About to set DataMem windowstates in showall", "About to set IO windowstates in showall",
@@ -250,6 +252,6 @@ TEST(ShowAll, SimulatorWindowsGoBackToTheirDefaultArrangement)
     EXPECT_EQ(standIns.Find("frmVP")->Left(), 4500); // nothing is moved
 
     State().shell.CommandLine = "x.mvt";
-    ShowAll();
+    program.arrangement.ShowAll();
     EXPECT_FALSE(standIns.Find("frmCommMon")->Visible());
 }

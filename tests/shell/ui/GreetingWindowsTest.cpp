@@ -5,7 +5,8 @@
 #include "shell/core/GreetingTexts.h"
 #include "shell/core/RequestCodes.h"
 #include "shell/core/SettingsFile.h"
-#include "shell/core/StandInWindow.h"
+#include "support/ProgramSettings.h"
+#include "support/StandInWindow.h"
 #include "shell/core/TextFiles.h"
 #include "shell/core/WindowRegistry.h"
 #include "shell/ui/frmBackground.h"
@@ -155,15 +156,16 @@ TEST(ConnectionHints, DontShowAgainIsKeptInTheSettingsFile)
 {
     EditorSectionOwner mainWindow;
     StandInWindows otherWindows;
+    test::ProgramSettings program;
     State().shell.ShowConnectPrompt = -1;
     WhenModal<frmConnectPrompt>([](frmConnectPrompt* w) { QTest::mouseClick(w->CancelButton(), Qt::LeftButton); });
     ShowConnectionHints();
     ASSERT_EQ(State().shell.ShowConnectPrompt, 0);
-    WriteIni();
+    program.settings.WriteIni();
 
     // The next start: the default is to show the hints, the file says otherwise.
     State().shell.ShowConnectPrompt = -1;
-    ReadIni();
+    program.settings.ReadIni();
     EXPECT_EQ(State().shell.ShowConnectPrompt, 0);
     EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
     EXPECT_TRUE(Doubles().errorBox.shown.isEmpty());

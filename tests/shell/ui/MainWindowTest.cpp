@@ -8,10 +8,11 @@
 #include "shell/core/MainWindowRequests.h"
 #include "shell/core/SettingsFile.h"
 #include "shell/core/SingleInstance.h"
-#include "shell/core/StandInWindow.h"
+#include "support/StandInWindow.h"
 #include "shell/core/TextFiles.h"
 #include "shell/ui/frmMDI.h"
-#include "shell/ui/StandInDocuments.h"
+#include "support/ui/StandInDocuments.h"
+#include "support/ui/StandInShell.h"
 #include "shell/ui/frmSecrets.h"
 #include "shell/ui/frmWelcome.h"
 #include "support/Doubles.h"
@@ -66,7 +67,6 @@ StandInWindow* standIn(const QString& name)
 // The stand-in editor windows, with the calls the main window makes of the editor recorded.
 class RecordingDocuments : public StandInDocuments {
 public:
-    using StandInDocuments::StandInDocuments;
     int OpenSourceFile(const QString& path, bool readOnly) override
     {
         if (!QFile::exists(path))
@@ -116,6 +116,7 @@ protected:
     ~MainWindowTest() override
     {
         main.reset();
+        shell.reset();
         QDir::setCurrent(originalFolder_);
         QDir(work).removeRecursively();
     }
@@ -126,10 +127,18 @@ protected:
         State().shell.CommandLine = arguments.join(' ');
     }
 
-    // A main window whose greeting windows and process end are recorded.
-    frmMDI& makeMain()
+    // A main window whose greeting windows and process end are recorded, with the parts given
+    // and stand-ins for the others.
+    frmMDI& makeMain(const ShellParts& given = {})
     {
-        main = std::make_unique<frmMDI>();
+        main.reset();
+        shell = std::make_unique<test::StandInShell>();
+        ShellParts parts = shell->Parts();
+        if (given.documents)
+            parts.documents = given.documents;
+        if (given.instructions)
+            parts.instructions = given.instructions;
+        main = std::make_unique<frmMDI>(parts);
         frmMDI::Greetings& g = main->GreetingCalls();
         g.ConnectionHints = [this](QWidget*) { greetings << "hints"; };
         g.TitleScreen = [this](QWidget*) { greetings << "title"; };
@@ -139,6 +148,7 @@ protected:
         return *main;
     }
 
+    std::unique_ptr<test::StandInShell> shell;
     std::unique_ptr<frmMDI> main;
     QStringList greetings;
     int ended = 0;
@@ -237,7 +247,7 @@ TEST_F(MainWindowTest, CommandLines)
         frmMDI& m = makeMain();
         EXPECT_TRUE(m.Load());
         EXPECT_EQ(captions(m), c.opened);
-        EXPECT_EQ(m.StandInBuildRequests(), c.builds);
+        EXPECT_EQ(shell->builder.Requests(), c.builds);
         EXPECT_EQ(greetings.contains("title"), c.title);
         EXPECT_EQ(m.OpenDialogFolder(), c.folder);
         const auto& boxes = Doubles().messages.boxes;
@@ -318,8 +328,7 @@ TEST_F(MainWindowTest, ADialectIsPutInForceWhenNoSettingsOrNoDialectSectionWereR
     QDir().mkpath(IniFileFolder());
     QStringList lines{"V7.016", "[Nonsense]", "A=1", "B=1", "C=1", "D=1", "E=1", "", "[DIALECTS]", "DIALECT=5"};
     WriteTextLines(IniFilePath(), lines);
-    frmMDI& m = makeMain();
-    m.Connect({.instructions = &instructions});
+    frmMDI& m = makeMain({.instructions = &instructions});
     ASSERT_TRUE(m.Load());
     EXPECT_EQ(State().shell.SettingsFileRead, -1);
     EXPECT_EQ(instructions.selected, QList<int>{-1});
@@ -371,19 +380,17 @@ TEST_F(MainWindowTest, AnEditorWindowThatStaysOpenKeepsTheProgramRunning)
 
 TEST_F(MainWindowTest, Requests)
 {
-    frmMDI& m = makeMain();
-    m.show();
-    const QString pump = makeFile(work + "/Pump.mvt");
     // The stand-in windows, with the slot calls recorded.
     class SlotRecorder : public StandInDocuments {
     public:
-        using StandInDocuments::StandInDocuments;
         void ForbidClose(int slot) override { forbidden << slot; }
         void DisableMiniTutorials(int slot) override { noTutorials << slot; }
         QList<int> forbidden;
         QList<int> noTutorials;
-    } documents(m.Workspace());
-    m.Connect({.documents = &documents});
+    } documents;
+    frmMDI& m = makeMain({.documents = &documents});
+    m.show();
+    const QString pump = makeFile(work + "/Pump.mvt");
     QList<int>& forbidden = documents.forbidden;
     QList<int>& noTutorials = documents.noTutorials;
     State().editor.CurrentDocument = 4;
@@ -491,10 +498,9 @@ TEST_F(MainWindowTest, TheNotSimulatedBannerStaysFifteenTicks)
 
 TEST_F(MainWindowTest, DroppedFilesOpenOneByOne)
 {
-    frmMDI& m = makeMain();
-    RecordingDocuments documents(m.Workspace());
+    RecordingDocuments documents;
     RecordingInstructionSet instructions;
-    m.Connect({.documents = &documents, .instructions = &instructions});
+    frmMDI& m = makeMain({.documents = &documents, .instructions = &instructions});
     m.show();
     const QString a = makeFile(work + "/A.mvt");
     const QString c = makeFile(work + "/C.mvt");
@@ -543,7 +549,7 @@ TEST_F(MainWindowTest, StatusBarAndMenus)
     EXPECT_EQ(greetings, (QStringList{"about", "welcome"}));
 
     // Options > Virtual Processor arranges the simulator windows.
-    StandInWindows standIns;
+    StandInWindows& standIns = shell->windows;
     standIns.Find("frmVP")->SetVisible(true);
     m.mnuOVP->trigger();
     EXPECT_FALSE(standIns.Find("frmVP")->Visible());

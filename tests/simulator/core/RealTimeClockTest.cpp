@@ -48,12 +48,14 @@ protected:
         const RtcTime& c = ports.rtc.Clock();
         return TwoDigits(c.hour) + u':' + TwoDigits(c.minute) + u':' + TwoDigits(c.second);
     }
-    // The requests that reached the U and V window and the display (their stand-ins record them).
-    QList<RecordedCall> ClockTextCalls() const
+    // U from index 0 as far as V counts.
+    QByteArray UToV() const { return uv.ReadU(0, uv.GetV()); }
+    // The requests that reached the display (its stand-in sends them by name).
+    QList<RecordedCall> DisplayCalls() const
     {
         QList<RecordedCall> calls;
         for (const RecordedCall& call : Windows().UnansweredCalls()) {
-            if (call.window == SimulatorWindows::UV || call.window == SimulatorWindows::Display)
+            if (call.window == SimulatorWindows::Display)
                 calls.append(call);
         }
         return calls;
@@ -277,34 +279,26 @@ TEST_F(RealTimeClockTest, ClockTextsIntoUAndOnTheDisplay)
     Run(QStringLiteral("RTCREADTIME"));
     Windows().ClearUnansweredCalls();
     Run(QStringLiteral("RTCDMTOUV"));
+    EXPECT_EQ(UToV(), QByteArray("\x01\x00", 2)) << "Monday: mask 1, day 0";
     Run(QStringLiteral("RTCHHMMTOUV"));
+    EXPECT_EQ(UToV(), QByteArray("07:08"));
     Run(QStringLiteral("RTCHHMMSSTOUV"));
-    QList<RecordedCall> calls = ClockTextCalls();
-    ASSERT_EQ(calls.size(), 3) << "no display writes without the display flag";
-    const auto uv = [](const RecordedCall& call) {
-        EXPECT_EQ(call.window, SimulatorWindows::UV);
-        EXPECT_EQ(call.code, UvWriteUSetV);
-        EXPECT_EQ(call.args.charCode(1), 0) << "from U[0]";
-        return call.args.at(2);
-    };
-    EXPECT_EQ(uv(calls[0]), QString(QChar(1)) + QChar(0)) << "Monday: mask 1, day 0";
-    EXPECT_EQ(uv(calls[1]), QStringLiteral("07:08"));
-    EXPECT_EQ(uv(calls[2]), QStringLiteral("07:08:09"));
+    EXPECT_EQ(UToV(), QByteArray("07:08:09"));
+    EXPECT_TRUE(DisplayCalls().isEmpty()) << "no display writes without the display flag";
 
     // The display instructions add the display flag.
-    Windows().ClearUnansweredCalls();
     Staging() = RtcStaging{25, 12, 31, 2, 0x55, false};
     ClockDateToUV(core.Ports(), true);
+    EXPECT_EQ(UToV(), QByteArray("25/12/31"));
     ClockDayMaskToUV(core.Ports(), true);
-    calls = ClockTextCalls();
-    ASSERT_EQ(calls.size(), 4);
-    EXPECT_EQ(uv(calls[0]), QStringLiteral("25/12/31"));
-    EXPECT_EQ(calls[1].window, SimulatorWindows::Display);
-    EXPECT_EQ(calls[1].code, LcdWriteText);
-    EXPECT_EQ(calls[1].args.at(1), QStringLiteral("25/12/31"));
-    EXPECT_EQ(calls[3].code, LcdWriteDayMask);
-    EXPECT_EQ(calls[3].args.charCode(1), 0x55);
-    EXPECT_EQ(calls[3].args.charCode(2), 2);
+    EXPECT_EQ(UToV(), QByteArray("\x55\x02", 2));
+    const QList<RecordedCall> calls = DisplayCalls();
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_EQ(calls[0].code, LcdWriteText);
+    EXPECT_EQ(calls[0].args.at(1), QStringLiteral("25/12/31"));
+    EXPECT_EQ(calls[1].code, LcdWriteDayMask);
+    EXPECT_EQ(calls[1].args.charCode(1), 0x55);
+    EXPECT_EQ(calls[1].args.charCode(2), 2);
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 #include "shell/core/AppState.h"
 #include "shell/core/Services.h"
 #include "simulator/core/EditorDocumentRun.h"
-#include "simulator/core/StandInPorts.h"
+#include "support/simulator/StandInPorts.h"
 #include "support/Doubles.h"
 
 #include <QAction>

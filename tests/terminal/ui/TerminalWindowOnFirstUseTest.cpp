@@ -6,6 +6,7 @@
 #include "shell/core/Folders.h"
 #include "shell/core/SettingsFile.h"
 #include "shell/core/TextFiles.h"
+#include "shell/core/WindowArrangement.h"
 #include "shell/core/WindowRegistry.h"
 #include "support/Doubles.h"
 #include "terminal/core/PanelEmulator.h"
@@ -57,6 +58,28 @@ const QStringList TerminalSection = {
     "HEXLOGFILE=hex.log",
 };
 
+// The settings file with the terminal's section, as the program adds it.
+SettingsFile& terminalSettings()
+{
+    static WindowArrangement arrangement(Windows());
+    static SettingsFile file = [] {
+        SettingsFile f(Windows(), arrangement);
+        f.AddTerminalSection(QStringLiteral("[TERMINAL]"), QStringLiteral("frmTerminal"));
+        return f;
+    }();
+    return file;
+}
+
+void ReadIni()
+{
+    terminalSettings().ReadIni();
+}
+
+void WriteIni()
+{
+    terminalSettings().WriteIni();
+}
+
 void writeSettings(const QStringList& section)
 {
     QDir().mkpath(IniFileFolder());
@@ -90,7 +113,7 @@ protected:
 
 TEST_F(TerminalWindowOnFirstUseTest, ARunThatNeverShowsItWritesItsSectionBackAsItWasRead)
 {
-    ASSERT_EQ(FindTerminalSettingsOwner(), &terminal);
+    ASSERT_EQ(dynamic_cast<TerminalSettingsOwner*>(Windows().Find("frmTerminal")), &terminal);
     writeSettings(TerminalSection);
     ReadIni();
     EXPECT_EQ(terminal.MadeWindow(), nullptr);

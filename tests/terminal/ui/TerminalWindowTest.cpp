@@ -48,7 +48,7 @@ protected:
 
 TEST_F(TerminalWindowTest, ItOwnsTheTerminalSectionAndRoundTripsIt)
 {
-    ASSERT_EQ(dynamic_cast<frmTerminal*>(FindTerminalSettingsOwner()), window);
+    ASSERT_EQ(dynamic_cast<frmTerminal*>(dynamic_cast<TerminalSettingsOwner*>(Windows().Find("frmTerminal"))), window);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("SIO"));
     EXPECT_EQ(window->StatusPanel()->text(), QStringLiteral("38400,N,8,1"));
     EXPECT_TRUE(window->optBaud(7)->isChecked());

@@ -5,7 +5,7 @@
 #include "peripherals/io/core/DataMemory.h"
 #include "instructions/core/ControllerFloat.h"
 #include "shell/core/AppState.h"
-#include "simulator/core/StandInPorts.h"
+#include "support/simulator/StandInPorts.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "peripherals/devices/ui/frmFPoint.h"
 #include "peripherals/io/core/DataMemory.h"
 #include "shell/core/WindowRegistry.h"
-#include "simulator/core/StandInPorts.h"
+#include "support/simulator/StandInPorts.h"
 
 #include <QLabel>
 #include <QLineEdit>

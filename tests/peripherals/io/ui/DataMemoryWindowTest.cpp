@@ -5,7 +5,7 @@
 #include "shell/core/AppState.h"
 #include "shell/core/SettingsLines.h"
 #include "simulator/core/SimulatorCore.h"
-#include "simulator/core/StandInPorts.h"
+#include "support/simulator/StandInPorts.h"
 #include "support/Doubles.h"
 
 #include <QLineEdit>

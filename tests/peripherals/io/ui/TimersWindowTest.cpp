@@ -5,7 +5,7 @@
 #include "peripherals/io/ui/frmTimers.h"
 #include "shell/core/AppState.h"
 #include "simulator/core/SimulatorCodes.h"
-#include "simulator/core/StandInPorts.h"
+#include "support/simulator/StandInPorts.h"
 #include "support/Doubles.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
-// The parts of subsystems not built yet, as the main window uses them until the real ones are
-// handed to it (ShellParts.h). Each does the least the main window relies on. The editor's
-// stand-in makes windows, so it lives with the main window (shell/ui/StandInDocuments.h).
+// Stand-ins for the main window's parts (ShellParts.h) in tests that run without those
+// subsystems. Each does the least the main window relies on. The editor's stand-in makes
+// windows, so it lives with the window tests' support (support/ui/StandInDocuments.h).
 #include "shell/core/ShellParts.h"
 
 #include <QStringList>

@@ -1,8 +1,9 @@
-#include "shell/ui/StandInDocuments.h"
+#include "support/ui/StandInDocuments.h"
 #include "shell/core/AppState.h"
 #include "shell/core/Folders.h"
 #include "shell/core/TextFiles.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -11,9 +12,15 @@
 
 namespace morva {
 
-StandInDocuments::StandInDocuments(QMdiArea* workspace)
-    : workspace_(workspace)
+QMdiArea* StandInDocuments::workspace()
 {
+    if (!workspace_) {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == QLatin1String("frmMDI"))
+                workspace_ = window->findChild<QMdiArea*>(QStringLiteral("MDIClient"));
+        }
+    }
+    return workspace_;
 }
 
 void StandInDocuments::InitDocumentModule()
@@ -46,7 +53,7 @@ int StandInDocuments::OpenSourceFile(const QString& path, bool)
 
 QMdiSubWindow* StandInDocuments::addWindow(const QString& caption, const QString& text)
 {
-    if (!workspace_)
+    if (!workspace())
         return nullptr;
     auto* editor = new QPlainTextEdit;
     editor->setPlainText(text);

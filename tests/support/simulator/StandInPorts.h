@@ -1,5 +1,5 @@
 #pragma once
-// Stand-ins for the models the simulator reaches that are not built yet: each counts what it is
+// Stand-ins for the models the simulator reaches, for tests and benchmarks: each counts what it is
 // asked, so that tests and the stand-in windows can show it. The timers stand-in counts its
 // ticks and answers every timer request with 0. The quadrature stand-in adds up the seconds it
 // is advanced by. The comms monitor's simulated-receive box keeps its last text; the pause
@@ -9,8 +9,9 @@
 // once, matched. The data memory is a model of its own and is handed in; so are the U and V
 // registers and the non-volatile memory where a test runs their instructions, and otherwise inert
 // stand-ins answer (writes accepted and dropped, reads empty, registers 0), counting the calls.
-// The clock texts go to the U and V window and the display by their requests, which the
-// registered stand-in windows record (the display stand-in sends every display request so); the real-time clock is the real one.
+// The U and V stand-in keeps what is written into U with V set (the clock texts); the display
+// stand-in sends every display request to the window registered as frmLCD, which a stand-in
+// window records. The real-time clock is the real one.
 #include "simulator/core/RtcClock.h"
 // Operand names go to the active document alone (no "#EQU" symbols, no labels).
 #include "simulator/core/SimulatorPorts.h"
@@ -51,13 +52,18 @@ private:
 class StandInUVRegisters : public UVRegistersPort {
 public:
     QString WriteU(int, const QByteArray&) override { return count(QString()); }
-    QString WriteUSetV(int, const QByteArray&) override { return count(QString()); }
+    QString WriteUSetV(int index, const QByteArray& bytes) override
+    {
+        writesSettingV.append({index, bytes});
+        return count(QString());
+    }
     QByteArray ReadU(int, int) const override { return count(QByteArray()); }
     void ClearU() override { count(0); }
     void SetV(int) override { count(0); }
     int GetV() const override { return count(0); }
 
     mutable int calls = 0;
+    QList<QPair<int, QByteArray>> writesSettingV; // index and bytes, oldest first
 
 private:
     template <typename T> T count(T answer) const
@@ -244,7 +250,6 @@ class StandInPorts : public TimersPort,
                      public QuadratureCounterAdvance,
                      public StandInSerialPort,
                      public IoPointNames,
-                     public ClockTextOutput,
                      public RunStatusDisplay {
 public:
     void TickTimers() override { ++timerTicks; }
@@ -261,7 +266,6 @@ public:
     }
     void NameInput(int point, const QString& name) override;
     void NameOutput(int point, const QString& name) override;
-    void WriteUSetV(const QByteArray& bytes) override;
 
     // The ports, every one of them this object or its stand-ins but those handed in.
     SimulatorPorts Ports(DataMemoryPort& memory) { return Ports(memory, uv, nv); }
@@ -284,7 +288,7 @@ public:
     {
         return SimulatorPorts{.timers = *this, .pulse = *this, .quadratureAdvance = *this, .clock = rtc, .serial = serial,
                               .memory = memory, .ioNames = *this, .io = io, .uv = uvRegisters, .nv = nvMemory,
-                              .clockTexts = *this, .documentSymbols = documentSymbols, .symbols = operandSymbols,
+                              .documentSymbols = documentSymbols, .symbols = operandSymbols,
                               .floats = floatUnit, .display = display, .analog = devices, .quadrature = devices,
                               .tsp = devices, .network = devices, .status = *this, .pause = pause, .rxSim = rxSim,
                               .timerValues = timerValues};
@@ -332,7 +336,6 @@ struct PortOverrides {
     DigitalIOPort* io = nullptr;
     UVRegistersPort* uv = nullptr;
     NvMemoryPort* nv = nullptr;
-    ClockTextOutput* clockTexts = nullptr;
     DocumentSymbolReset* documentSymbols = nullptr;
     OperandSymbolSource* symbols = nullptr;
     FloatUnitPort* floats = nullptr;
@@ -360,7 +363,6 @@ inline SimulatorPorts WithPorts(const SimulatorPorts& p, const PortOverrides& o)
             .io = o.io ? *o.io : p.io,
             .uv = o.uv ? *o.uv : p.uv,
             .nv = o.nv ? *o.nv : p.nv,
-            .clockTexts = o.clockTexts ? *o.clockTexts : p.clockTexts,
             .documentSymbols = o.documentSymbols ? *o.documentSymbols : p.documentSymbols,
             .symbols = o.symbols ? *o.symbols : p.symbols,
             .floats = o.floats ? *o.floats : p.floats,

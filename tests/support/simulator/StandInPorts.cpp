@@ -1,4 +1,4 @@
-#include "simulator/core/StandInPorts.h"
+#include "support/simulator/StandInPorts.h"
 #include "shell/core/AppState.h"
 #include "shell/core/WindowRegistry.h"
 #include "simulator/core/SimulatorCodes.h"
@@ -36,14 +36,6 @@ void StandInPorts::NameOutput(int point, const QString& name)
 {
     namedOutputs.append({point, name});
     State().peripherals.OutputSymbolNames[point] = name;
-}
-
-void StandInPorts::WriteUSetV(const QByteArray& bytes)
-{
-    CallArgs args(2);
-    args.setCharCode(1, 0);
-    args[2] = QString::fromLatin1(bytes);
-    Windows().CallForm(SimulatorWindows::UV, UvWriteUSetV, args);
 }
 
 namespace {

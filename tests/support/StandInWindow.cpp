@@ -1,4 +1,4 @@
-#include "shell/core/StandInWindow.h"
+#include "support/StandInWindow.h"
 #include "shell/core/AppState.h"
 #include "shell/core/RequestCodes.h"
 #include "shell/core/SettingsLines.h"

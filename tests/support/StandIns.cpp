@@ -1,4 +1,4 @@
-#include "shell/core/StandIns.h"
+#include "support/StandIns.h"
 #include "shell/core/AppState.h"
 
 namespace morva {

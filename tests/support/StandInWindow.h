@@ -1,10 +1,10 @@
 #pragma once
-// Stand-in windows for windows of subsystems that are not built yet. Each is registered under
-// the window's name, so requests reach it instead of vanishing: it records every request, and
-// when the window owns a settings section it restores and saves its six placement lines and
-// keeps every other line of its section as written, so that a user's settings file loses
-// nothing while the real window is missing. A subsystem that builds the real window registers
-// it under the same name; StandInWindows never replaces a registered window.
+// Stand-in windows for tests that run without the real windows. Each is registered under the
+// window's name, so requests reach it instead of vanishing: it records every request, and when
+// the window owns a settings section it restores and saves its six placement lines and keeps
+// every other line of its section as written, so that a settings file loses nothing. A test
+// that registers a real window first keeps it: StandInWindows never replaces a registered
+// window.
 #include "shell/core/BoardDownloader.h"
 #include "shell/core/SettingsFile.h"
 #include "shell/core/WindowPlacement.h"
@@ -98,8 +98,8 @@ private:
     BoardDownloader* downloader_ = nullptr;
 };
 
-// The stand-ins of the windows not built yet: made and registered for every listed name that no
-// window is registered under; unregistered again when the set is destroyed.
+// The stand-ins of the windows a test did not make: made and registered for every listed name
+// that no window is registered under; unregistered again when the set is destroyed.
 class StandInWindows {
 public:
     StandInWindows();

@@ -1,6 +1,7 @@
 #pragma once
-// The editor's stand-in for the main window until the editor is handed over: a file's text in a
-// plain read-only window of the workspace, captioned with its path, and "Untitled:" windows.
+// The editor's stand-in for the main window's tests: a file's text in a plain read-only window of
+// the workspace, captioned with its path, and "Untitled:" windows. The workspace is the main
+// window's ("frmMDI"), found when the first window is added.
 #include "shell/core/ShellParts.h"
 
 #include <QPointer>
@@ -12,7 +13,7 @@ namespace morva {
 
 class StandInDocuments : public DocumentHost {
 public:
-    explicit StandInDocuments(QMdiArea* workspace);
+    StandInDocuments() = default;
 
     void InitDocumentModule() override;
     void InitPrintSettings() override {}
@@ -32,6 +33,7 @@ public:
 
 private:
     QMdiSubWindow* addWindow(const QString& caption, const QString& text);
+    QMdiArea* workspace();
 
     QPointer<QMdiArea> workspace_;
     int count_ = 0;

@@ -1,0 +1,31 @@
+#include "support/ui/StandInShell.h"
+#include "shell/core/RequestCodes.h"
+#include "shell/core/WindowRegistry.h"
+
+namespace morva::test {
+
+void StandInBoardStartup::BuildBoardTypeList()
+{
+    CallArgs two(2);
+    Windows().CallForm(BoardTypeWindowName, BoardTypeBuildList, two);
+}
+
+void StandInBoardStartup::OpenBoardPort()
+{
+    CallArgs one(1);
+    Windows().CallForm(CommsWindowName, CommsOpenPort, one);
+}
+
+ShellParts StandInShell::Parts()
+{
+    return ShellParts{.documents = &documents,
+                      .instructions = &instructions,
+                      .builder = &builder,
+                      .simulator = &simulator,
+                      .boardTypes = &board,
+                      .boardPort = &board,
+                      .settings = &program.settings,
+                      .arrangement = &program.arrangement};
+}
+
+} // namespace morva::test
