@@ -57,7 +57,7 @@ protected:
         ASSERT_TRUE(link->Port().IsOpen());
     }
 
-    // Lets bytes cross both ways until the line has been quiet for a few passes (2 s at most).
+    // Lets bytes cross both ways until the line has settled (2 s at most).
     void Settle() { test::SettleLine(board, *link); }
 
     void Event(const char* text)
