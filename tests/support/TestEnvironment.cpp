@@ -36,8 +36,12 @@ void setFolder(const char* variable, const std::string& path)
 
 void PrepareProcessEnvironment()
 {
+    // The private home lies in memory where the machine has such a folder: the program syncs each
+    // file it saves to the disk, which on a real disk costs the tests more than their own work.
     const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/morva32-test-XXXXXX";
+    if (!base || !*base)
+        base = ::access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::string pattern = std::string(base) + "/morva32-test-XXXXXX";
     std::string buffer = pattern;
     if (!::mkdtemp(buffer.data()))
         std::abort();

@@ -54,7 +54,6 @@ public: // the table rows act on the fixture
     StandInTerminalPort terminal;
     RecordingProgressBox box;
     std::unique_ptr<CommsLink> link;
-    int quietPasses = 5;
 
     void SetUp() override
     {
@@ -65,10 +64,10 @@ public: // the table rows act on the fixture
         ASSERT_TRUE(link->Port().IsOpen());
     }
 
-    void Settle() { test::SettleLine(board, *link, quietPasses); }
+    void Settle() { test::SettleLine(board, *link); }
     int TicksUntil(const std::function<bool()>& done, int mostTicks)
     {
-        return test::TicksUntil(board, *link, done, mostTicks, quietPasses);
+        return test::TicksUntil(board, *link, done, mostTicks);
     }
 
     void Connect()
@@ -468,7 +467,6 @@ TEST_F(DownloadOnPty, DownloadsThatCannotStartLeaveStatusTwo)
 // image in the board.
 TEST_F(DownloadOnPty, RandomFaultsNeverPassAsSuccess)
 {
-    quietPasses = 2;
     link->Timer1().setInterval(1000); // CRC acknowledgements wait 5 ticks
     Connect();
     board.faultChance = 0.15;

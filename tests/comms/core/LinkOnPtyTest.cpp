@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,7 +56,7 @@ protected:
         ASSERT_TRUE(link->Port().IsOpen());
     }
 
-    // Lets bytes cross both ways until the line has been quiet for a few passes (2 s at most).
+    // Lets bytes cross both ways until the line has settled (2 s at most).
     void Settle() { test::SettleLine(board, *link); }
 
     void Event(const char* text)
@@ -389,10 +388,9 @@ TEST_F(LinkOnPty, BusyReceiveLeavesTheBytesForTheNextTick)
     Connect();
     link->Record().ReceiveBusy = -1; // as while a box of the state machine is open
     board.Send(QByteArray("\x40\x01", 2));
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (elapsed.elapsed() < 50)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // Once the port holds the bytes it has told the link of them, which left them there.
+    const qsizetype wire = SimulatedBoard::Encode(QByteArray("\x40\x01", 2)).size();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link->Port().BytesWaiting() == wire; }));
     EXPECT_TRUE(points.inputs.isEmpty());
     link->Record().ReceiveBusy = 0;
     link->Tick();

@@ -1,6 +1,7 @@
 // The port list, the choice read back from the box, and OK moving the link to the chosen port.
 #include "comms/core/ComPortList.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -71,7 +72,9 @@ TEST(PortList, ChoiceTextToPortAndCaption)
 // device it leads to, so that the button and the speed caption keep to a short name.
 TEST(PortList, DeviceNameOfALinkIsTheDeviceItLeadsTo)
 {
-    QTemporaryDir dir;
+    // Beside the test program rather than in the private home, which may lie in /dev/shm: the
+    // file the second link leads to must be no device.
+    QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/links-XXXXXX"));
     ASSERT_TRUE(dir.isValid());
     const QString toDevice = dir.filePath("usb-Maker_Serial_Adapter_A1B2C3-if00-port0");
     const QString toFile = dir.filePath("ttyBOARD");

@@ -6,41 +6,47 @@
 #include "comms/core/ProgramDownload.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
+#include <QDeadlineTimer>
+#include <QIODevice>
+#include <QTimer>
 #include <functional>
 
 namespace morva::test {
 
-// Lets bytes cross both ways until the line has been quiet for quietPasses passes (2 s at most).
-inline void SettleLine(SimulatedBoard& board, CommsLink& link, int quietPasses = 5)
+// Runs events until every byte either side wrote has been taken in and answered by the other, and
+// no reply of the board is still to come (2 s at most). The wait ends on that state, not on a
+// quiet time: each round blocks until the next event of the line or of a timer.
+inline void SettleLine(SimulatedBoard& board, CommsLink& link)
 {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    qint64 last = -1;
-    int quiet = 0;
-    while (elapsed.elapsed() < 2000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        const qint64 now = board.activity;
-        if (now == last && board.pending == 0 && link.Port().BytesWaiting() == 0) {
-            if (++quiet >= quietPasses)
+    const QIODevice* port = link.Port().findChild<QIODevice*>();
+    const auto idle = [&] {
+        return board.LineIdle() && (!port || (port->bytesToWrite() == 0 && port->bytesAvailable() == 0));
+    };
+    const QDeadlineTimer deadline(2000);
+    QTimer wake; // ends the last blocking round at the deadline
+    wake.setSingleShot(true);
+    wake.start(2000);
+    for (;;) {
+        QCoreApplication::processEvents();
+        if (idle()) {
+            // What the last round posted runs too, so that anything it would send is seen.
+            QCoreApplication::processEvents();
+            if (idle())
                 return;
-        } else {
-            quiet = 0;
         }
-        last = now;
-        QThread::usleep(quietPasses > 2 ? 1000 : 200);
+        if (deadline.hasExpired())
+            return;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
 
 // Ticks, letting the line settle after each, until the condition holds; the number of ticks
 // given, or -1 after mostTicks.
-inline int TicksUntil(SimulatedBoard& board, CommsLink& link, const std::function<bool()>& done, int mostTicks,
-                      int quietPasses = 5)
+inline int TicksUntil(SimulatedBoard& board, CommsLink& link, const std::function<bool()>& done, int mostTicks)
 {
     for (int ticks = 1; ticks <= mostTicks; ++ticks) {
         link.Tick();
-        SettleLine(board, link, quietPasses);
+        SettleLine(board, link);
         if (done())
             return ticks;
     }

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
@@ -101,6 +102,26 @@ void SimulatedBoard::Vanish()
     if (slave_ >= 0)
         heldSlave_ = slave_;
     master_ = slave_ = -1;
+}
+
+namespace {
+
+// Whether a byte waits to be read. poll() on a terminal first delivers what is still on its way
+// inside the kernel, which the byte count of FIONREAD does not see. A hung-up line reads as
+// readable for ever but carries nothing.
+bool Readable(int fd)
+{
+    if (fd < 0)
+        return false;
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
+}
+
+} // namespace
+
+bool SimulatedBoard::LineIdle() const
+{
+    return pending == 0 && !Readable(master_) && !Readable(slave_ >= 0 ? slave_ : heldSlave_);
 }
 
 int SimulatedBoard::LineSpeed() const

@@ -71,6 +71,9 @@ public:
     // Bytes that passed either way; pending: replies still waiting to be written.
     qint64 activity = 0;
     int pending = 0;
+    // Nothing on the way: no byte waits to be read at either end of the line and no reply is
+    // still to be written. Asking the line also hands on what the terminal layer still holds.
+    bool LineIdle() const;
 
     // An unsolicited frame: the class byte and payload.
     void Send(const QByteArray& message);

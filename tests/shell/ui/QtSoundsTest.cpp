@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QSoundEffect>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -67,7 +68,15 @@ TEST_F(SoundsTest, ThePlayerOfTheRunningProgramToleratesNoDeviceAndNoFile)
     PlaySnapSound(); // the second cuts the first
     PlayErrorSound(); // no such file
     player->PlaySound(folder.filePath(QStringLiteral("none.wav")));
-    QTest::qWait(100); // the player loads and fails in the background
+    // The player loads in the background (when there is an audio device to load for): once it is
+    // ready or has failed, nothing further is to come from it.
+    EXPECT_TRUE(QTest::qWaitFor([] {
+        for (const QSoundEffect* effect : qApp->findChildren<QSoundEffect*>()) {
+            if (effect->status() == QSoundEffect::Loading)
+                return false;
+        }
+        return true;
+    }));
 
     EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
     EXPECT_TRUE(Doubles().errorBox.shown.isEmpty());

@@ -2,6 +2,7 @@
 #include "shell/core/SettingsLines.h"
 #include "translator/ui/frmCompiler.h"
 
+#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QTest>
 
@@ -130,10 +131,13 @@ TEST_F(frmCompilerTest, TheBarRepaintsAtMostOnceAFrameAndEndsOnTheLastValue)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     PaintCounter counter;
     window->Gauge1->installEventFilter(&counter);
-    // A pass of a long program sets every step in far less than a frame.
+    // A pass of a long program sets every step in far less than a frame (16 ms); on a machine
+    // busy enough to take longer, still no more than one paint a frame.
+    QElapsedTimer steps;
+    steps.start();
     for (int value = 1; value <= 99; ++value)
         window->Progress(value);
-    EXPECT_LE(counter.paints, 2);
+    EXPECT_LE(counter.paints, 2 + int(steps.elapsed() / 16));
     QTRY_COMPARE(window->Gauge1->value(), 99);
     // The last value waiting is on the bar when the box goes.
     window->Progress(40);

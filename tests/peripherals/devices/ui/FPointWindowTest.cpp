@@ -80,7 +80,7 @@ TEST_F(FPointWindowTest, TheListAndItsSpinners)
     EXPECT_EQ(unit.FirstRowAddress(), 244);
     EXPECT_FALSE(window->txtValue(0)->isHidden());
     EXPECT_TRUE(window->txtValue(1)->isHidden());
-    QTest::qWait(1);
+    QCoreApplication::processEvents(); // the layout of the rows just hidden
     window->grab().save(QStringLiteral("/tmp/frmFPoint.png"));
 }
 
