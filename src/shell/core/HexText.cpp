@@ -63,14 +63,17 @@ QString HexToAsciiString(const QByteArray& bytes)
 QString Hex2(qint64 value)
 {
     const auto v = static_cast<unsigned char>(value & 0xFF);
-    QString out;
-    appendHexByte(out, v);
-    return out;
+    const QChar digits[2] = {QChar(HexDigits[v >> 4]), QChar(HexDigits[v & 15])};
+    return QString(digits, 2);
 }
 
 QString Hex4(qint64 value)
 {
-    return Hex2((value >> 8) & 0xFF) + Hex2(value & 0xFF);
+    const auto hi = static_cast<unsigned char>((value >> 8) & 0xFF);
+    const auto lo = static_cast<unsigned char>(value & 0xFF);
+    const QChar digits[4] = {QChar(HexDigits[hi >> 4]), QChar(HexDigits[hi & 15]), QChar(HexDigits[lo >> 4]),
+                             QChar(HexDigits[lo & 15])};
+    return QString(digits, 4);
 }
 
 QByteArray HexTextToBytes(const QString& text)

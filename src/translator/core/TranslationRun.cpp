@@ -15,6 +15,10 @@
 #include "translator/core/TranslationPasses.h"
 #include "translator/core/TranslationSession.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <optional>
+
 namespace morva {
 
 QString TranslatorOutputs::Listing() const
@@ -30,13 +34,41 @@ bool TranslatorOutputs::WriteListing(const QString& path, QString* error) const
     return file.Commit(error);
 }
 
+namespace {
+
+// The file copied to the path, replacing it whole; empty when the file could not be read to its
+// end, so that the caller makes the text afresh.
+std::optional<bool> copyTextFile(const QString& from, const QString& path, QString* error)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    TextFileWriter file(path);
+    while (!source.atEnd()) {
+        const QByteArray block = source.read(1 << 16);
+        if (block.isEmpty())
+            return std::nullopt;
+        file.Append(QLatin1StringView(block));
+    }
+    return file.Commit(error);
+}
+
+} // namespace
+
 bool TranslatorOutputs::WriteLiveDebug(const QString& path, QString* error) const
 {
+    if (!LiveDebugWrittenTo.isEmpty() && QFileInfo(LiveDebugWrittenTo) != QFileInfo(path)) {
+        if (const std::optional<bool> copied = copyTextFile(LiveDebugWrittenTo, path, error))
+            return *copied;
+    }
     TextFileWriter file(path);
     if (LiveDebugMade)
         morva::WriteLiveDebug(file, Image, Program);
     file.Append(DebugTail);
-    return file.Commit(error);
+    if (!file.Commit(error))
+        return false;
+    LiveDebugWrittenTo = path;
+    return true;
 }
 
 TranslationRun::TranslationRun(TranslatedDocument& document, EditorWindowList& windows, FileSource& files,

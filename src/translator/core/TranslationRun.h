@@ -40,6 +40,10 @@ struct TranslatorOutputs {
     // The debugger data, written to the file as it is made (only DebugTail, empty unless set, when
     // none was made); false, with the reason, when it could not be.
     bool WriteLiveDebug(const QString& path, QString* error = nullptr) const;
+
+    // The file the debugger data was last written to whole: a second file of the same data is
+    // copied from it rather than made again.
+    mutable QString LiveDebugWrittenTo;
 };
 
 // One translation of a document, as a value: its result (0 done, 1 abandoned by the user, -2

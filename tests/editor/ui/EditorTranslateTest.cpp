@@ -12,6 +12,7 @@
 #include "hash/core/HashSymbols.h"
 #include "instructions/core/VocabularyRows.h"
 #include "shell/core/AppState.h"
+#include "shell/core/Folders.h"
 #include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
 #include "shell/core/WindowRegistry.h"
@@ -42,6 +43,26 @@ protected:
 };
 
 } // namespace
+
+// The debugging file beside the source is the debugger's own data of the same translation, byte
+// for byte, and follows the text at every Translate.
+TEST_F(EditorTranslate, TheDebuggingFileIsTheDebuggersDataOfThatTranslation)
+{
+    frmNotePad* window = Open("Twice.mvt", "Lamp EQU 5\r\nStart: LoadX Lamp\r\n RAZED_Cls\r\n GoTo Start\r\n");
+    ASSERT_NE(window, nullptr);
+    const QString base = folder + "/Twice";
+    ASSERT_GT(window->Translate(1), 0);
+    const QByteArray first = Read(base + ".debug");
+    EXPECT_TRUE(first.contains(" V['0030]\r\n"));
+    EXPECT_EQ(first, Read(LiveDebugFolder() + "listfile.dat"));
+
+    window->Text1->setText("Lamp EQU 5\r\n LoadX 7\r\nStart: LoadX Lamp\r\n RAZED_Cls\r\n GoTo Start\r\n");
+    ASSERT_GT(window->Translate(1), 0);
+    const QByteArray second = Read(base + ".debug");
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(second.contains(" V['0032]\r\n")) << second.constData();
+    EXPECT_EQ(second, Read(LiveDebugFolder() + "listfile.dat"));
+}
 
 TEST_F(EditorTranslate, TranslateWritesTheListingSymbolListAndDebuggingFileBesideTheSource)
 {
