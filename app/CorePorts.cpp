@@ -147,8 +147,6 @@ void ModelBoardSetup::SetPage0Size(int units)
 
 namespace {
 
-const QString MainWindowName = QStringLiteral("frmMDI");
-
 void mainWindowRequest(int code, const QString& path = QString())
 {
     CallArgs args(6);
