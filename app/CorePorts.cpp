@@ -145,4 +145,61 @@ void ModelBoardSetup::SetPage0Size(int units)
     models_.nvem.SetPage0Size(units);
 }
 
+namespace {
+
+void mainWindowRequest(int code, const QString& path = QString())
+{
+    CallArgs args(6);
+    args[1] = path;
+    Windows().CallForm(MainWindowName, code, args);
+}
+
+} // namespace
+
+void TutorialWindowParts::NewDocument()
+{
+    mainWindowRequest(MdiNewDocument);
+}
+
+void TutorialWindowParts::OpenTutorialFile(const QString& path)
+{
+    mainWindowRequest(MdiOpenTutorialFile, path);
+}
+
+void TutorialWindowParts::OpenFileReadWrite(const QString& path)
+{
+    mainWindowRequest(MdiOpenFileReadWrite, path);
+}
+
+PlaceableWindow* TutorialWindowParts::MainPlacement()
+{
+    return FindPlacement(MainWindowName);
+}
+
+PlaceableWindow* TutorialWindowParts::IOPlacement()
+{
+    return io_.Placement();
+}
+
+void TutorialWindowParts::RememberIOVisibility()
+{
+    io_.RememberVisibility();
+}
+
+void TutorialWindowParts::FullScreenIOPanel()
+{
+    CallArgs args(1);
+    io_.CallForm(IoFullScreenPanel, args);
+}
+
+void TutorialWindowParts::SetBoardIO(int inputs, int outputs, int keys, const QString& boardName)
+{
+    io_.SetBoardIO(inputs, outputs, keys, 0, boardName);
+}
+
+int TutorialWindowParts::RegisterX()
+{
+    return registers_.GetX();
+}
+
 } // namespace morva

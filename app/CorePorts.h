@@ -6,6 +6,7 @@
 #include "comms/core/BoardSetup.h"
 #include "comms/core/LinkStateListener.h"
 #include "comms/core/ProgramDownload.h"
+#include "editor/core/TutorialPlayer.h"
 #include "peripherals/io/core/DigitalIOLinks.h"
 #include "peripherals/io/core/Nvem0Source.h"
 
@@ -107,6 +108,26 @@ public:
 
 private:
     BoardSetupModels models_;
+};
+
+// What a tutorial script reaches beyond the editor: the main window by its requests, the digital
+// I/O and the register window's model.
+class TutorialWindowParts : public TutorialWindows {
+public:
+    TutorialWindowParts(DigitalIO& io, RegisterWindowModel& registers) : io_(io), registers_(registers) {}
+    void NewDocument() override;
+    void OpenTutorialFile(const QString& path) override;
+    void OpenFileReadWrite(const QString& path) override;
+    PlaceableWindow* MainPlacement() override;
+    PlaceableWindow* IOPlacement() override;
+    void RememberIOVisibility() override;
+    void FullScreenIOPanel() override;
+    void SetBoardIO(int inputs, int outputs, int keys, const QString& boardName) override;
+    int RegisterX() override;
+
+private:
+    DigitalIO& io_;
+    RegisterWindowModel& registers_;
 };
 
 } // namespace morva

@@ -312,7 +312,8 @@ int main(int argc, char** argv)
     // The editor's commands translate, check the dialect and download through these.
     morva::LinkDownloadEntry downloadEntry(boardLink);
     morva::Documents().SetCommandParts({.translator = &translator, .dialects = &dialects, .board = &downloadEntry});
-    morva::RegisterMiniTuteWindow();
+    morva::TutorialWindowParts tutorialWindows(digitalIO, simulator.Registers());
+    morva::RegisterMiniTuteWindow(tutorialWindows);
     const QList<QPointer<QWidget>> simulatorWindows{
         morva::RegisterDataMemoryWindow(dataMemory),
         morva::RegisterDigitalIOWindow(digitalIO),

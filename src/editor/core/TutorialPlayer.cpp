@@ -5,14 +5,12 @@
 #include "shell/core/Folders.h"
 #include "shell/core/MainWindowRequests.h"
 #include "shell/core/Monitors.h"
-#include "shell/core/RequestCodes.h"
 #include "shell/core/Services.h"
 #include "shell/core/Sounds.h"
 #include "shell/core/TextFiles.h"
 #include "shell/core/Twips.h"
 #include "shell/core/NumberConversions.h"
 #include "shell/core/WindowPlacement.h"
-#include "shell/core/WindowRegistry.h"
 
 #include <QRandomGenerator>
 #include <QRect>
@@ -23,8 +21,6 @@
 namespace morva {
 
 namespace {
-
-const QString MainWindow = QStringLiteral("frmMDI");
 
 bool startsWithNumber(const QString& token)
 {
@@ -77,9 +73,10 @@ bool GlideState::Tick(PlaceableWindow& window)
     return true;
 }
 
-TutorialPlayer::TutorialPlayer(TutorialHost& host)
+TutorialPlayer::TutorialPlayer(TutorialHost& host, TutorialWindows& windows)
     : RandomSlot([] { return int(QRandomGenerator::global()->bounded(5)); })
     , host_(host)
+    , windows_(windows)
 {
 }
 
@@ -114,7 +111,6 @@ void TutorialPlayer::runScript(const QString& path)
 
     lineNumber_ = 0;
     skipping_ = false;
-    args_ = CallArgs(6);
     for (const QString& raw : lines) {
         ++lineNumber_;
         WriteStartupLog(u' ' + QString::number(lineNumber_) + raw);
@@ -133,20 +129,9 @@ void TutorialPlayer::runScript(const QString& path)
     endTutorial();
 }
 
-int TutorialPlayer::mainRequest(int code)
+int TutorialPlayer::currentDocument() const
 {
-    return Windows().CallForm(MainWindow, code, args_);
-}
-
-int TutorialPlayer::documentRequest(int code)
-{
-    const int slot = State().editor.CurrentDocument;
-    return slot == 0 ? 0 : Windows().CallDocument(slot, code, args_);
-}
-
-int TutorialPlayer::ioRequest(int code)
-{
-    return Windows().CallForm(IOWindowName, code, args_);
+    return State().editor.CurrentDocument;
 }
 
 void TutorialPlayer::scriptError(const QString& text)
@@ -164,8 +149,8 @@ bool TutorialPlayer::execute(const ScriptLine& line)
     const QString& argument = line.Argument;
     const QSize screen = PrimaryScreenTwips();
     PlaceableWindow& tutor = host_.Placement();
-    PlaceableWindow* main = FindPlacement(MainWindow);
-    PlaceableWindow* io = FindPlacement(IOWindowName);
+    PlaceableWindow* main = windows_.MainPlacement();
+    PlaceableWindow* io = windows_.IOPlacement();
     EditorState& editor = State().editor;
     const QString where = QStringLiteral(" in line number ") + QString::number(lineNumber_);
 
@@ -183,18 +168,16 @@ bool TutorialPlayer::execute(const ScriptLine& line)
     } else if (command == QLatin1String("HIDENEXT")) {
         host_.HideNextButton();
     } else if (command == QLatin1String("NEWFILE")) {
-        mainRequest(MdiNewDocument);
+        windows_.NewDocument();
     } else if (command == QLatin1String("LOAD")) {
         editor.HoldIOPanelRebuild = true;
-        args_[1] = LocalPath(scriptFolder_ + argument);
-        mainRequest(MdiOpenTutorialFile);
+        windows_.OpenTutorialFile(LocalPath(scriptFolder_ + argument));
         DoEvents();
         editor.HoldIOPanelRebuild = false;
-        documentRequest(RequestDisableEditorMenus);
+        host_.SetEditorMenusEnabled(currentDocument(), false);
     } else if (command == QLatin1String("LOADRW")) {
         editor.HoldIOPanelRebuild = false;
-        args_[1] = LocalPath(scriptFolder_ + argument);
-        mainRequest(MdiOpenFileReadWrite);
+        windows_.OpenFileReadWrite(LocalPath(scriptFolder_ + argument));
         DoEvents();
     } else if (command == QLatin1String("CLOSEFILE")) {
         editor.HoldIOPanelRebuild = true;
@@ -203,26 +186,25 @@ bool TutorialPlayer::execute(const ScriptLine& line)
         DoEvents();
         editor.HoldIOPanelRebuild = false;
     } else if (command == QLatin1String("ORPHAN")) {
-        documentRequest(RequestEndTutorialDocument);
+        host_.EndTutorialDocument(currentDocument());
     } else if (command == QLatin1String("HILITE") || command == QLatin1String("HIGHLIGHT")
                || command == QLatin1String("HIGHLITE")) {
         const std::optional<qint32> n = RoundToLong(Val(argument));
         if (!startsWithNumber(argument) || !n) {
             scriptError(line.Command + QStringLiteral(" needs a line number") + where);
         } else {
-            args_[1] = QString::number(qint64(*n) - 1);
-            documentRequest(RequestGotoLabel);
+            host_.HighlightLine(currentDocument(), qint64(*n) - 1);
         }
     } else if (command == QLatin1String("STEP")) {
-        documentRequest(RequestStepLine);
+        host_.StepLine(currentDocument());
     } else if (command == QLatin1String("RUN")) {
         showNextButton();
         exerciseHint_ = true;
-        documentRequest(RequestRunProgram);
+        host_.RunProgram(currentDocument());
     } else if (command == QLatin1String("RESETCPU")) {
-        documentRequest(RequestResetSimulation);
+        host_.ResetSimulation(currentDocument());
     } else if (command == QLatin1String("IFXTRUE") || command == QLatin1String("IFXFALSE")) {
-        const int x = Windows().CallForm(RegisterWindowName, RegisterGetX, args_);
+        const int x = windows_.RegisterX();
         skipping_ = command == QLatin1String("IFXTRUE") ? x == 0 : x != 0;
     } else if (command == QLatin1String("ENDIF")) {
         // Outside a skipped block: nothing.
@@ -231,7 +213,7 @@ bool TutorialPlayer::execute(const ScriptLine& line)
             main->SetVisible(true);
             main->SetWindowState(WindowNormal);
         }
-        documentRequest(RequestDisableEditorMenus);
+        host_.SetEditorMenusEnabled(currentDocument(), false);
     } else if (command == QLatin1String("HIDEEDITOR")) {
         if (main)
             main->SetVisible(false);
@@ -268,14 +250,14 @@ bool TutorialPlayer::execute(const ScriptLine& line)
         } else {
             if (io)
                 io->SetVisible(true);
-            ioRequest(IoRememberVisibility);
+            windows_.RememberIOVisibility();
         }
     } else if (command == QLatin1String("HIDEIO")) {
         if (io)
             io->SetVisible(false);
-        ioRequest(IoRememberVisibility);
+        windows_.RememberIOVisibility();
     } else if (command == QLatin1String("MAXSIZEIO")) {
-        ioRequest(IoFullScreenPanel);
+        windows_.FullScreenIOPanel();
     } else if (command == QLatin1String("DOCKIOLEFT")) {
         if (io) {
             io->SetTop(tutor.Top());
@@ -301,11 +283,7 @@ bool TutorialPlayer::execute(const ScriptLine& line)
             }
             counts[i] = *n;
         }
-        for (int i = 0; i < 3; ++i)
-            args_.setCharCode(i + 1, counts[i]);
-        args_.setCharCode(4, 0);
-        args_[5] = t.at(0);
-        ioRequest(IoSetBoardIO);
+        windows_.SetBoardIO(counts[0], counts[1], counts[2], t.at(0));
     } else if (command == QLatin1String("PLAYSOUND")) {
         PlaySoundFile(LocalPath(scriptFolder_ + argument));
     } else if (command == QLatin1String("SOUNDERROR")) {
@@ -353,21 +331,20 @@ void TutorialPlayer::endTutorial()
         if (host_.DocumentNoClose(slot)) {
             host_.CloseDocument(slot);
         } else {
-            CallArgs args;
-            Windows().CallDocument(slot, RequestEnableEditorMenus, args);
+            host_.SetEditorMenusEnabled(slot, true);
             remains = true;
         }
     }
     if (!remains) {
         // No window was left: every window open after the request is the new one (it need not
         // be current yet, which takes its activation).
-        mainRequest(MdiNewDocument);
+        windows_.NewDocument();
         for (int slot : host_.OpenDocuments())
             host_.SetMiniTutorialsEnabled(slot, true);
     }
     // The main window shows also when a script hid it and left no editor window: the new
     // document would otherwise open in a hidden window once the tutorial window hides.
-    if (PlaceableWindow* main = FindPlacement(MainWindow))
+    if (PlaceableWindow* main = windows_.MainPlacement())
         main->SetVisible(true);
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 // The mini-tutorial player: runs a lesson script line by line. It writes narrative into the
-// tutorial window, opens example programs through the main window's requests, steps and runs
-// them through the current editor window's requests, reads register X from the register window,
-// configures, shows and moves the I/O window, moves the main window, plays sounds, and waits for
-// the user's Next click. The wait and the glide yield to the event loop through the host; the
+// tutorial window, opens example programs through the main window, steps and runs them in the
+// current editor window, reads register X of the simulated processor, configures, shows and
+// moves the I/O window, moves the main window, plays sounds, and waits for the user's Next
+// click. The wait and the glide yield to the event loop through the host; the
 // Next click and the window's close reach the script as flags it looks at after each yield.
 #include "editor/core/TutorialScript.h"
-#include "shell/core/CallArgs.h"
 
 #include <QList>
 #include <QSize>
@@ -47,6 +46,43 @@ public:
     virtual void SetMiniTutorialsEnabled(int slot, bool enabled) = 0;
     // The backdrop window is hidden.
     virtual void HideBackdrop() = 0;
+
+    // What an editor window does for the tutorial. A slot with no window does nothing.
+    virtual void SetEditorMenusEnabled(int slot, bool enabled) = 0;
+    // The document becomes the user's: it stays open when the tutorial ends.
+    virtual void EndTutorialDocument(int slot) = 0;
+    // Line numbers count from 0.
+    virtual void HighlightLine(int slot, qint64 line) = 0;
+    virtual void StepLine(int slot) = 0;
+    // Returns when the run ends.
+    virtual void RunProgram(int slot) = 0;
+    virtual void ResetSimulation(int slot) = 0;
+};
+
+// What the player reaches beyond the editor: the main window, the I/O window and the simulated
+// processor.
+class TutorialWindows {
+public:
+    virtual ~TutorialWindows() = default;
+
+    // The main window opens an editor window, which becomes the current document: an empty one,
+    // a file the user cannot close or edit while the tutorial runs, or a file opened for editing.
+    virtual void NewDocument() = 0;
+    virtual void OpenTutorialFile(const QString& path) = 0;
+    virtual void OpenFileReadWrite(const QString& path) = 0;
+    // The main window's place; null when there is none.
+    virtual PlaceableWindow* MainPlacement() = 0;
+
+    // The I/O window's place; null when there is none.
+    virtual PlaceableWindow* IOPlacement() = 0;
+    // The I/O window notes whether it is visible (for the settings file).
+    virtual void RememberIOVisibility() = 0;
+    virtual void FullScreenIOPanel() = 0;
+    // Counts from 0 to 255.
+    virtual void SetBoardIO(int inputs, int outputs, int keys, const QString& boardName) = 0;
+
+    // Register X of the simulated processor.
+    virtual int RegisterX() = 0;
 };
 
 // The glide of a window to a target, one step per 10 ms tick; the last tick lands exactly on
@@ -72,7 +108,7 @@ QSize PrimaryScreenTwips();
 
 class TutorialPlayer {
 public:
-    explicit TutorialPlayer(TutorialHost& host);
+    TutorialPlayer(TutorialHost& host, TutorialWindows& windows);
 
     // The script path was set: the whole script runs before this returns. Nothing for an empty
     // path or while a script runs.
@@ -108,11 +144,11 @@ private:
     void showNextButton();
     void endTutorial();
     void scriptError(const QString& text);
-    int mainRequest(int code);
-    int documentRequest(int code);
-    int ioRequest(int code);
+    // The current editor window's slot; 0 when there is none.
+    int currentDocument() const;
 
     TutorialHost& host_;
+    TutorialWindows& windows_;
     QString narrative_;
     QString scriptFolder_;
     bool running_ = false;
@@ -128,7 +164,6 @@ private:
     // One run's state.
     int lineNumber_ = 0;
     bool skipping_ = false;
-    CallArgs args_;
 };
 
 } // namespace morva

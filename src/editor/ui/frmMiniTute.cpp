@@ -51,6 +51,37 @@ void colour(QWidget* widget, const QColor& text, const QColor& back)
     widget->setPalette(p);
 }
 
+// No windows handed over: a script reaches nothing beyond the editor.
+class NoTutorialWindows : public TutorialWindows {
+public:
+    void NewDocument() override {}
+    void OpenTutorialFile(const QString&) override {}
+    void OpenFileReadWrite(const QString&) override {}
+    PlaceableWindow* MainPlacement() override { return nullptr; }
+    PlaceableWindow* IOPlacement() override { return nullptr; }
+    void RememberIOVisibility() override {}
+    void FullScreenIOPanel() override {}
+    void SetBoardIO(int, int, int, const QString&) override {}
+    int RegisterX() override { return 0; }
+};
+
+// The windows handed over; null for none.
+TutorialWindows*& tutorialWindows()
+{
+    static TutorialWindows* windows = nullptr;
+    return windows;
+}
+
+// An editor window's request; nothing when the slot holds no window.
+void documentRequest(int slot, int code, const QString& argument = QString())
+{
+    if (frmNotePad* window = Documents().Document(slot)) {
+        CallArgs args(6);
+        args[1] = argument;
+        window->CallForm(code, args);
+    }
+}
+
 // Stands under the window's name until the first request makes the window.
 class MiniTuteOnFirstUse : public CallFormTarget {
 public:
@@ -59,7 +90,7 @@ public:
 
 } // namespace
 
-frmMiniTute::frmMiniTute(QWidget* parent)
+frmMiniTute::frmMiniTute(TutorialWindows& windows, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , txtNarrative(new QPlainTextEdit(this))
@@ -67,7 +98,7 @@ frmMiniTute::frmMiniTute(QWidget* parent)
     , txtStepMessage(new QPlainTextEdit(this))
     , txtScriptFile(new QLineEdit(this))
     , Timer1(new QTimer(this))
-    , player_(*this)
+    , player_(*this, windows)
     , placement_(std::make_unique<WidgetPlacement>(this))
 {
     setObjectName(WindowName);
@@ -270,6 +301,36 @@ void frmMiniTute::HideBackdrop()
     }
 }
 
+void frmMiniTute::SetEditorMenusEnabled(int slot, bool enabled)
+{
+    documentRequest(slot, enabled ? RequestEnableEditorMenus : RequestDisableEditorMenus);
+}
+
+void frmMiniTute::EndTutorialDocument(int slot)
+{
+    documentRequest(slot, RequestEndTutorialDocument);
+}
+
+void frmMiniTute::HighlightLine(int slot, qint64 line)
+{
+    documentRequest(slot, RequestGotoLabel, QString::number(line));
+}
+
+void frmMiniTute::StepLine(int slot)
+{
+    documentRequest(slot, RequestStepLine);
+}
+
+void frmMiniTute::RunProgram(int slot)
+{
+    documentRequest(slot, RequestRunProgram);
+}
+
+void frmMiniTute::ResetSimulation(int slot)
+{
+    documentRequest(slot, RequestResetSimulation);
+}
+
 void frmMiniTute::closeEvent(QCloseEvent* event)
 {
     if (State().shell.ProgramEnding) {
@@ -291,8 +352,9 @@ bool frmMiniTute::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void RegisterMiniTuteWindow()
+void RegisterMiniTuteWindow(TutorialWindows& windows)
 {
+    tutorialWindows() = &windows;
     static MiniTuteOnFirstUse onFirstUse;
     if (!Windows().IsRegistered(WindowName))
         Windows().Register(WindowName, &onFirstUse);
@@ -302,7 +364,8 @@ frmMiniTute& MiniTuteWindow()
 {
     QPointer<frmMiniTute>& window = tutorWindow();
     if (!window) {
-        window = new frmMiniTute;
+        static NoTutorialWindows none;
+        window = new frmMiniTute(tutorialWindows() ? *tutorialWindows() : none);
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, [] { UnloadMiniTuteWindow(); });
     }
     return *window;
@@ -318,6 +381,7 @@ void UnloadMiniTuteWindow()
 {
     delete tutorWindow().data();
     tutorWindow() = nullptr;
+    tutorialWindows() = nullptr;
 }
 
 void FillMiniTutorialsMenu(QMenu* menu)

@@ -26,7 +26,8 @@ class frmMiniTute : public QWidget, public TutorialHost, public CallFormTarget {
 public:
     enum Request : int { RequestStartScript = MiniTuteStartScript };
 
-    explicit frmMiniTute(QWidget* parent = nullptr);
+    // The main window, the I/O window and the processor the scripts reach.
+    explicit frmMiniTute(TutorialWindows& windows, QWidget* parent = nullptr);
     ~frmMiniTute() override;
 
     int CallForm(int code, CallArgs& args) override;
@@ -54,6 +55,12 @@ public:
     void CloseDocument(int slot) override;
     void SetMiniTutorialsEnabled(int slot, bool enabled) override;
     void HideBackdrop() override;
+    void SetEditorMenusEnabled(int slot, bool enabled) override;
+    void EndTutorialDocument(int slot) override;
+    void HighlightLine(int slot, qint64 line) override;
+    void StepLine(int slot) override;
+    void RunProgram(int slot) override;
+    void ResetSimulation(int slot) override;
 
     QPlainTextEdit* txtNarrative;
     QPushButton* cmdNext;
@@ -73,13 +80,14 @@ private:
     int stepStart_ = 0;
 };
 
-// Registers the tutorial window's request entry; the window itself is made on the first request.
-void RegisterMiniTuteWindow();
+// Registers the tutorial window's request entry; the window itself is made on the first request
+// and reaches the other windows through `windows`, which outlives it.
+void RegisterMiniTuteWindow(TutorialWindows& windows);
 // The tutorial window, made hidden on first use.
 frmMiniTute& MiniTuteWindow();
 // The tutorial window when it has been made and is visible; null otherwise.
 frmMiniTute* VisibleMiniTuteWindow();
-// Destroys the tutorial window (the program's end, tests).
+// Destroys the tutorial window and forgets the windows it reached (the program's end, tests).
 void UnloadMiniTuteWindow();
 
 // Fills an editor window's Mini tutorials submenu from the tutorial index in the program folder,

@@ -8,7 +8,8 @@
 #include "shell/core/Folders.h"
 #include "support/StandInWindow.h"
 #include "shell/core/TextFiles.h"
-#include "shell/core/WindowRegistry.h"
+#include "shell/core/MainWindowRequests.h"
+#include "shell/core/RequestCodes.h"
 #include "support/Doubles.h"
 #include "support/TestEnvironment.h"
 
@@ -37,18 +38,19 @@ public:
     std::function<int(int, CallArgs&)> answer;
 };
 
-// An editor window's request entry.
-class RecordingDocument : public CallFormTarget {
+// An editor window: the requests it received, by their codes, with their arguments.
+class RecordingDocument {
 public:
-    int CallForm(int code, CallArgs& args) override
+    void Receive(int code, const QString& argument = QString())
     {
         codes.append(code);
-        firstArgs.append(args.at(1));
-        return answer ? answer(code) : 0;
+        firstArgs.append(argument);
+        if (answer)
+            answer(code);
     }
     QList<int> codes;
     QStringList firstArgs;
-    std::function<int(int)> answer;
+    std::function<void(int)> answer;
 };
 
 class RecordingTutorialHost : public TutorialHost {
@@ -92,10 +94,19 @@ public:
         closed << slot;
         noClose.remove(slot);
         docs.removeAll(slot);
-        Windows().UnregisterDocument(slot);
+        documents.remove(slot);
     }
     void SetMiniTutorialsEnabled(int slot, bool enabled) override { tutorialMenus[slot] = enabled; }
     void HideBackdrop() override { events << QStringLiteral("backdrop hidden"); }
+    void SetEditorMenusEnabled(int slot, bool enabled) override
+    {
+        send(slot, enabled ? RequestEnableEditorMenus : RequestDisableEditorMenus);
+    }
+    void EndTutorialDocument(int slot) override { send(slot, RequestEndTutorialDocument); }
+    void HighlightLine(int slot, qint64 line) override { send(slot, RequestGotoLabel, QString::number(line)); }
+    void StepLine(int slot) override { send(slot, RequestStepLine); }
+    void RunProgram(int slot) override { send(slot, RequestRunProgram); }
+    void ResetSimulation(int slot) override { send(slot, RequestResetSimulation); }
 
     StandInWindow place;
     TutorialPlayer* player = nullptr;
@@ -113,6 +124,63 @@ public:
     QSet<int> noClose;
     QList<int> closed;
     QMap<int, bool> tutorialMenus;
+    // The open editor windows by slot.
+    QMap<int, RecordingDocument*> documents;
+
+private:
+    void send(int slot, int code, const QString& argument = QString())
+    {
+        if (RecordingDocument* document = documents.value(slot))
+            document->Receive(code, argument);
+    }
+};
+
+// The main window, the I/O window and register X, recorded as the requests of stand-in windows
+// (the main window's and the I/O window's codes, request 10 of the register window).
+class RecordingTutorialWindows : public TutorialWindows {
+public:
+    void NewDocument() override { main(MdiNewDocument); }
+    void OpenTutorialFile(const QString& path) override { main(MdiOpenTutorialFile, path); }
+    void OpenFileReadWrite(const QString& path) override { main(MdiOpenFileReadWrite, path); }
+    PlaceableWindow* MainPlacement() override { return &mainWindow; }
+    PlaceableWindow* IOPlacement() override { return &ioWindow; }
+    void RememberIOVisibility() override
+    {
+        CallArgs args(1);
+        ioWindow.CallForm(IoRememberVisibility, args);
+    }
+    void FullScreenIOPanel() override
+    {
+        CallArgs args(1);
+        ioWindow.CallForm(IoFullScreenPanel, args);
+    }
+    void SetBoardIO(int inputs, int outputs, int keys, const QString& boardName) override
+    {
+        CallArgs args(6);
+        args.setCharCode(1, inputs);
+        args.setCharCode(2, outputs);
+        args.setCharCode(3, keys);
+        args.setCharCode(4, 0);
+        args[5] = boardName;
+        ioWindow.CallForm(IoSetBoardIO, args);
+    }
+    int RegisterX() override
+    {
+        CallArgs args(1);
+        return registers.CallForm(RegisterGetX, args);
+    }
+
+    RecordingWindow mainWindow{QStringLiteral("frmMDI")};
+    RecordingWindow ioWindow{QStringLiteral("frmIOsim")};
+    RecordingWindow registers{QStringLiteral("frmVP")};
+
+private:
+    void main(int code, const QString& path = QString())
+    {
+        CallArgs args(2);
+        args[1] = path;
+        mainWindow.CallForm(code, args);
+    }
 };
 
 class TutorialPlayerTest : public ::testing::Test {
@@ -122,9 +190,6 @@ protected:
         folder = TestHome() + QStringLiteral("/tutes-") + QUuid::createUuid().toString(QUuid::Id128);
         QDir().mkpath(folder);
         host.player = &player;
-        Windows().Register(QStringLiteral("frmMDI"), &mainWindow);
-        Windows().Register(QStringLiteral("frmIOsim"), &ioWindow);
-        Windows().Register(QStringLiteral("frmVP"), &registers);
         mainWindow.SetVisible(true);
         // The main window's requests 8, 9 and 10 open an editor window that becomes current.
         mainWindow.answer = [this](int code, CallArgs&) {
@@ -136,10 +201,9 @@ protected:
             document->answer = [this, slot](int request) {
                 if (request == 17)
                     host.noClose.remove(slot);
-                return 0;
             };
-            Windows().RegisterDocument(slot, document.get());
             documents[slot] = document.get();
+            host.documents[slot] = document.get();
             owned.push_back(std::move(document));
             host.docs << slot;
             if (code == 9)
@@ -168,8 +232,8 @@ protected:
     RecordingDocument& OpenBefore(int slot)
     {
         auto document = std::make_unique<RecordingDocument>();
-        Windows().RegisterDocument(slot, document.get());
         documents[slot] = document.get();
+        host.documents[slot] = document.get();
         owned.push_back(std::move(document));
         host.docs << slot;
         State().editor.CurrentDocument = slot;
@@ -180,10 +244,11 @@ protected:
 
     QString folder;
     RecordingTutorialHost host;
-    TutorialPlayer player{host};
-    RecordingWindow mainWindow{QStringLiteral("frmMDI")};
-    RecordingWindow ioWindow{QStringLiteral("frmIOsim")};
-    RecordingWindow registers{QStringLiteral("frmVP")};
+    RecordingTutorialWindows windows;
+    TutorialPlayer player{host, windows};
+    RecordingWindow& mainWindow = windows.mainWindow;
+    RecordingWindow& ioWindow = windows.ioWindow;
+    RecordingWindow& registers = windows.registers;
     QMap<int, RecordingDocument*> documents;
     std::vector<std::unique_ptr<RecordingDocument>> owned;
     std::deque<int> slotAnswers;

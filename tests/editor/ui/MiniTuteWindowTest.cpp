@@ -29,25 +29,35 @@ namespace morva::test {
 
 namespace {
 
-// The main window's requests the tutorial sends: 8 a new document, 9 a tutorial file; and the
-// main window's placement, which the tutorial moves.
-class TutorialMainWindow : public CallFormTarget, public HasPlacement {
+// The main window as the tutorial reaches it: the documents it opens, recorded by their request
+// codes (8 a new document, 9 a tutorial file, 10 a file opened for editing), and its placement,
+// which the tutorial moves. No I/O window; register X is 0.
+class TutorialMainWindow : public TutorialWindows {
 public:
-    PlaceableWindow* Placement() override { return placement.get(); }
-    std::unique_ptr<WidgetPlacement> placement;
-    int CallForm(int code, CallArgs& args) override
+    void NewDocument() override
     {
-        codes << code;
-        if (code == 8) {
-            NewUntitledDocument();
-            return 0;
-        }
-        if (code == 9 && OpenSourceFile(args.at(1), true) == -1) {
-            Documents().Current()->Document().Fields().NoClose = QStringLiteral("T");
-            return -1;
-        }
-        return 0;
+        codes << 8;
+        NewUntitledDocument();
     }
+    void OpenTutorialFile(const QString& path) override
+    {
+        codes << 9;
+        if (OpenSourceFile(path, true) == -1)
+            Documents().Current()->Document().Fields().NoClose = QStringLiteral("T");
+    }
+    void OpenFileReadWrite(const QString& path) override
+    {
+        codes << 10;
+        OpenSourceFile(path, false);
+    }
+    PlaceableWindow* MainPlacement() override { return placement.get(); }
+    PlaceableWindow* IOPlacement() override { return nullptr; }
+    void RememberIOVisibility() override {}
+    void FullScreenIOPanel() override {}
+    void SetBoardIO(int, int, int, const QString&) override {}
+    int RegisterX() override { return 0; }
+
+    std::unique_ptr<WidgetPlacement> placement;
     QList<int> codes;
 };
 
@@ -58,8 +68,7 @@ protected:
         EditorTest::SetUp();
         State().shell.ProgramFolderPath = FolderPath();
         mainWindow.placement = std::make_unique<WidgetPlacement>(main.get());
-        Windows().Register(QStringLiteral("frmMDI"), &mainWindow);
-        RegisterMiniTuteWindow();
+        RegisterMiniTuteWindow(mainWindow);
     }
     void TearDown() override
     {
