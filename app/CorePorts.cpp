@@ -43,6 +43,22 @@ void CurrentDocumentSymbols::RefreshSymbols()
     }
 }
 
+bool CurrentDocumentSymbolReset::ForgetDefinitions()
+{
+    const int slot = State().editor.CurrentDocument;
+    if (slot <= 0 || Windows().Document(slot) == nullptr)
+        return false;
+    CallArgs args(1);
+    Windows().CallDocument(slot, RequestSymbolValue, args);
+    return true;
+}
+
+void WindowPeripheralResets::Reset(Peripheral peripheral)
+{
+    CallArgs none;
+    Windows().CallForm(PeripheralWindowName(peripheral), ResetPeripheral, none);
+}
+
 Nvem0Data CurrentDocumentNvem0::GetNvem0Data()
 {
     const int slot = State().editor.CurrentDocument;

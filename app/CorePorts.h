@@ -9,6 +9,8 @@
 #include "editor/core/TutorialPlayer.h"
 #include "peripherals/io/core/DigitalIOLinks.h"
 #include "peripherals/io/core/Nvem0Source.h"
+#include "simulator/core/DocumentSymbolReset.h"
+#include "simulator/core/PeripheralResets.h"
 
 #include <QString>
 
@@ -35,6 +37,19 @@ private:
 class CurrentDocumentSymbols : public IoSymbolRefresh {
 public:
     void RefreshSymbols() override;
+};
+
+// The current editor document's definitions forgotten (its SymbolValue request with an empty
+// name); false without one.
+class CurrentDocumentSymbolReset : public DocumentSymbolReset {
+public:
+    bool ForgetDefinitions() override;
+};
+
+// Run > Reset in each peripheral's window, by its ResetPeripheral request.
+class WindowPeripheralResets : public PeripheralResets {
+public:
+    void Reset(Peripheral peripheral) override;
 };
 
 // The current editor document's NVEM0 table (its GetNvem0Data request). The editor window has no

@@ -168,7 +168,8 @@ int main(int argc, char** argv)
     morva::InstallScreenMonitors();
 
     // The subsystems, each handed what it calls of the others.
-    morva::InstructionSet instructionSet;
+    morva::DialectWindows dialectWindows;
+    morva::InstructionSet instructionSet(dialectWindows);
     morva::EditorDocumentHost documents;
     morva::EditorBuilder builder;
     morva::EditorDocuments translatorEditor;
@@ -184,7 +185,7 @@ int main(int argc, char** argv)
     // monitor's simulated-receive box.
     morva::TranslatorSymbolSource operandSymbols;
     morva::FloatVariableRelay floatVariables;
-    morva::RegistryDocumentSymbolReset documentSymbols;
+    morva::CurrentDocumentSymbolReset documentSymbols;
     morva::DataMemory dataMemory(floatVariables, documentSymbols, operandSymbols);
     // The real-time clock: the register window shows it, the clock instructions read it and put
     // its texts into U and on the display.
@@ -210,6 +211,7 @@ int main(int argc, char** argv)
     morva::LcdModel display;
     morva::SimSerialPort serialPort;
     morva::CommsMonitorOnFirstUse commsMonitor; // made when its switch shows it
+    morva::WindowPeripheralResets peripheralResets;
     morva::SimulatorCore simulator(morva::SimulatorPorts{.timers = timerBank,
                                                          .pulse = digitalIO,
                                                          .quadratureAdvance = quadrature,
@@ -231,7 +233,8 @@ int main(int argc, char** argv)
                                                          .status = statusBar,
                                                          .pause = pauseWindow,
                                                          .rxSim = commsMonitor,
-                                                         .timerValues = timerValues});
+                                                         .timerValues = timerValues,
+                                                         .resets = peripheralResets});
     morva::SimulatorStartup simulatorStartup(simulator, &quadrature);
     // The instruction keypad executes single instructions through the simulator's executor.
     morva::CommandPad commandPad(simulator.Executor(), operandSymbols, documentSymbols);

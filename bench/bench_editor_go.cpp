@@ -62,7 +62,7 @@ public:
 void BM_EditorGo(benchmark::State& state)
 {
     const int runMs = int(state.range(0));
-    SelectDialect(AnythingGoes);
+    SelectDialectWithWindows(AnythingGoes);
     QuietErrorBox quiet;
     ErrorBoxDisplay* previousBox = services().errorBox;
     services().errorBox = &quiet;

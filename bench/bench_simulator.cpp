@@ -28,7 +28,7 @@ morva::LineRecord line(int number, const char* mnemonic, const char* operand = "
 void runProgram(benchmark::State& state, const std::vector<morva::LineRecord>& program)
 {
     using namespace morva;
-    SelectDialect(AnythingGoes);
+    SelectDialectWithWindows(AnythingGoes);
     StandInFloatVariableRefresh floats;
     RegistryDocumentSymbolReset symbols;
     StandInPorts ports;

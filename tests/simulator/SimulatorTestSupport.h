@@ -163,7 +163,7 @@ class SimulatorTest : public testing::Test {
 protected:
     explicit SimulatorTest(int dialect = AnythingGoes)
     {
-        SelectDialect(dialect);
+        SelectDialectWithWindows(dialect);
     }
 
     // Executes one instruction outside any document.

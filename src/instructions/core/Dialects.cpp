@@ -6,7 +6,6 @@
 #include "shell/core/NewLine.h"
 #include "shell/core/SettingsLines.h"
 #include "shell/core/NumberConversions.h"
-#include "shell/core/WindowRegistry.h"
 
 namespace morva {
 
@@ -30,7 +29,7 @@ QString TspDialectCodes()
     return codes;
 }
 
-void SelectDialect(int d)
+void SelectDialect(int d, DialectFollowers& followers)
 {
     InstructionState& state = State().instructions;
     if (d == state.TableDialect)
@@ -40,12 +39,8 @@ void SelectDialect(int d)
     state.CurrentDialect = d;
 
     // The board identities of the board-type list depend on the dialect.
-    CallArgs boards(2);
-    Windows().CallForm(BoardTypeWindowName, BoardTypeBuildList, boards);
-
-    CallArgs stack(2);
-    stack.setCharCode(1, SubStackSize(d));
-    Windows().CallForm(RegisterWindowName, RegisterSetSubStackSize, stack);
+    followers.RebuildBoardTypes();
+    followers.SetSubStackSize(SubStackSize(d));
 
     State().translator.QuickLaneAlertShown = false;
     BuildInstructionTable(d);

@@ -19,10 +19,19 @@ int SubStackSize(int d);
 // serial-device instructions.
 QString TspDialectCodes();
 
+// What follows the dialect in force outside the instruction set: the board types offered and the
+// depth of the simulated processor's subroutine stack.
+class DialectFollowers {
+public:
+    virtual ~DialectFollowers() = default;
+    virtual void RebuildBoardTypes() = 0;
+    virtual void SetSubStackSize(int levels) = 0;
+};
+
 // Puts the dialect in force and rebuilds what depends on it: the board-type list, the
 // subroutine stack size and the instruction vocabulary. Nothing happens when the vocabulary was
 // last built for d. The caller makes sure d is valid.
-void SelectDialect(int d);
+void SelectDialect(int d, DialectFollowers& followers);
 
 // Whether a program translated for one dialect fits a board of another (both as decimal text,
 // 65535 meaning -1): 0 the same, -2 different generations, -1 otherwise (the user is asked).

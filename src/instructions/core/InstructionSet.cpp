@@ -6,7 +6,7 @@ namespace morva {
 
 void InstructionSet::SelectDialect(int dialect)
 {
-    ::morva::SelectDialect(dialect);
+    ::morva::SelectDialect(dialect, followers_);
 }
 
 void InstructionSet::ClearSymbolLabels()

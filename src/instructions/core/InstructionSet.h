@@ -3,13 +3,19 @@
 // force and the symbol names of a program.
 #include "shell/core/ShellParts.h"
 
+#include "instructions/core/Dialects.h"
+
 namespace morva {
 
 class InstructionSet : public InstructionSetHost {
 public:
+    explicit InstructionSet(DialectFollowers& followers) : followers_(followers) {}
     void SelectDialect(int dialect) override;
     void ClearSymbolLabels() override;
     void ClearSpareArrays() override;
+
+private:
+    DialectFollowers& followers_;
 };
 
 } // namespace morva

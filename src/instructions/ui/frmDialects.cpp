@@ -154,7 +154,8 @@ void frmDialects::ApplyDialect(int d)
     txtToastMsg_->show();
     DoEvents();
 
-    SelectDialect(d);
+    DialectWindows followers;
+    SelectDialect(d, followers);
     CallArgs panel(2);
     Windows().CallForm(IOWindowName, IoRefreshPanel, panel);
     CallArgs rows(2);
@@ -278,6 +279,19 @@ public:
 };
 
 } // namespace
+
+void DialectWindows::RebuildBoardTypes()
+{
+    CallArgs boards(2);
+    Windows().CallForm(BoardTypeWindowName, BoardTypeBuildList, boards);
+}
+
+void DialectWindows::SetSubStackSize(int levels)
+{
+    CallArgs stack(2);
+    stack.setCharCode(1, levels);
+    Windows().CallForm(RegisterWindowName, RegisterSetSubStackSize, stack);
+}
 
 DialectChoice& RegisterDialectsWindow()
 {

@@ -3,6 +3,7 @@
 // request entry also applies a dialect for the other windows (SetDialect), compares a program's
 // dialect with the board's (CompareDialects) and owns the settings section [DIALECTS].
 #include "instructions/core/DialectChoice.h"
+#include "instructions/core/Dialects.h"
 #include "shell/core/RequestCodes.h"
 #include "shell/core/WindowPlacement.h"
 #include "shell/core/WindowRegistry.h"
@@ -78,6 +79,13 @@ private:
 // it before the settings file is read). The choice it returns is the window, made at its first
 // use as well.
 DialectChoice& RegisterDialectsWindow();
+
+// The Board Type and register windows follow the dialect in force through their requests.
+class DialectWindows : public DialectFollowers {
+public:
+    void RebuildBoardTypes() override;
+    void SetSubStackSize(int levels) override;
+};
 
 // Writes the main window's dialect field (the label "lblDialect"), wherever it is.
 void WriteDialectField(const QString& text);

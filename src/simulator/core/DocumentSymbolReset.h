@@ -1,8 +1,7 @@
 #pragma once
 // What the data-memory and register windows need of the editor: a value typed into a cell or a
 // register box may be a symbol name, and the current document's definitions are read afresh
-// first. The editor's document
-// list implements this; the stand-in asks the current editor window's symbol request.
+// first. The program hands over the current editor document's symbol request.
 namespace morva {
 
 class DocumentSymbolReset {
@@ -11,12 +10,6 @@ public:
     // Empties the current document's definition table (the next look-up builds it again);
     // false when there is no current document.
     virtual bool ForgetDefinitions() = 0;
-};
-
-// Through the registry: the current editor window's request 5 with an empty name.
-class RegistryDocumentSymbolReset : public DocumentSymbolReset {
-public:
-    bool ForgetDefinitions() override;
 };
 
 } // namespace morva

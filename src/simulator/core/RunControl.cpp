@@ -2,7 +2,6 @@
 #include "instructions/core/MemoryLabels.h"
 #include "shell/core/AppState.h"
 #include "shell/core/Services.h"
-#include "shell/core/WindowRegistry.h"
 
 namespace morva {
 
@@ -11,12 +10,6 @@ namespace {
 int& isRunning()
 {
     return State().editor.IsRunning;
-}
-
-void resetWindow(const QString& name)
-{
-    CallArgs none;
-    Windows().CallForm(name, ResetPeripheral, none);
 }
 
 } // namespace
@@ -138,14 +131,15 @@ void RunControl::Reset()
     core_.Processor().RunForeverMode = false;
     RebuildSimulationContext();
     core_.Ports().serial.Reset();
-    resetWindow(SimulatorWindows::UV);
-    resetWindow(SimulatorWindows::Quadrature);
+    PeripheralResets& resets = core_.Ports().resets;
+    resets.Reset(Peripheral::UV);
+    resets.Reset(Peripheral::Quadrature);
     core_.Registers().ResetProcessor();
-    for (const QString& name : {SimulatorWindows::DataMemory, SimulatorWindows::Timers, SimulatorWindows::IO,
-                                SimulatorWindows::FloatingPoint, SimulatorWindows::Display})
-        resetWindow(name);
+    for (Peripheral peripheral : {Peripheral::DataMemory, Peripheral::Timers, Peripheral::IO, Peripheral::FloatingPoint,
+                                  Peripheral::Display})
+        resets.Reset(peripheral);
     document_.MarkNvem0NotBuilt();
-    resetWindow(SimulatorWindows::Nvem);
+    resets.Reset(Peripheral::Nvem);
     document_.GoToLine(0);
     document_.SetHighlightedLine(0);
     highlightMovedFromOutside();

@@ -12,6 +12,7 @@
 #include "simulator/core/DisplayPort.h"
 #include "simulator/core/FloatUnitPort.h"
 #include "simulator/core/NvMemoryPort.h"
+#include "simulator/core/PeripheralResets.h"
 #include "simulator/core/SerialPortPort.h"
 #include "simulator/core/UVRegistersPort.h"
 #include "simulator/core/DocumentSymbolReset.h"
@@ -103,6 +104,8 @@ struct SimulatorPorts {
     SimulatedReceiveBox& rxSim;
     // The timers' values by number (FSETTIMER, FGETTIMER).
     TimerValuesPort& timerValues;
+    // The peripherals that Run > Reset puts back into their power-on state.
+    PeripheralResets& resets;
 };
 
 } // namespace morva

@@ -6,6 +6,7 @@
 #include "shell/core/ModalWindow.h"
 #include "shell/core/WindowRegistry.h"
 #include "support/Doubles.h"
+#include "support/RegistryPorts.h"
 #include "support/ui/ModalBoxes.h"
 
 #include <QComboBox>
@@ -116,10 +117,10 @@ TEST_F(BoardTypeDialog, OkWithoutAModelOrWhileLinkedBeepsAndStaysOpen)
 
 TEST_F(BoardTypeDialog, DialectChangeRebuildsTheListWithTheNewStackDepth)
 {
-    SelectDialect(3);
+    SelectDialectWithWindows(3);
     frmBoardType* dialog = entry.Window();
     dialog->lstBoards()->setCurrentIndex(5);
-    SelectDialect(12);
+    SelectDialectWithWindows(12);
     EXPECT_EQ(dialog->lstBoards()->currentIndex(), -1);
 
     State().comms.BoardName = "Type 253";

@@ -11,7 +11,7 @@ namespace {
 
 class DisplayInstructionsTest : public testing::Test {
 protected:
-    DisplayInstructionsTest() { SelectDialect(AnythingGoes); }
+    DisplayInstructionsTest() { SelectDialectWithWindows(AnythingGoes); }
 
     int Execute(const QString& mnemonic, const QString& operand = QString(), int stepState = StepOutsideQueue)
     {

@@ -10,14 +10,14 @@ using namespace morva;
 
 namespace {
 
-// The requests that went to windows not built yet, as "window code charcode" texts.
-QStringList recordedRequests()
-{
+// What followed each change of dialect, in order.
+class RecordingFollowers : public DialectFollowers {
+public:
+    void RebuildBoardTypes() override { calls.append(QStringLiteral("board types")); }
+    void SetSubStackSize(int levels) override { calls.append(QStringLiteral("stack %1").arg(levels)); }
+
     QStringList calls;
-    for (const RecordedCall& call : Windows().UnansweredCalls())
-        calls.append(QStringLiteral("%1 %2 %3").arg(call.window).arg(call.code).arg(call.args.charCode(1)));
-    return calls;
-}
+};
 
 } // namespace
 
@@ -44,30 +44,31 @@ TEST(Dialects, ValidNumbersOnly)
 TEST(SelectDialect, BuildsOnceForEachDialect)
 {
     // The first selection builds also for dialect 0.
-    SelectDialect(0);
+    RecordingFollowers followers;
+    SelectDialect(0, followers);
     const InstructionState& state = State().instructions;
     EXPECT_EQ(state.TableDialect, 0);
     EXPECT_EQ(state.CurrentDialect, 0);
     EXPECT_EQ(state.TspDialectSet, TspDialectCodes());
     EXPECT_GT(TableCount(), 0);
-    EXPECT_EQ(recordedRequests(), QStringList({"frmBoardType 1 0", "frmVP 5 4"}));
+    EXPECT_EQ(followers.calls, QStringList({"board types", "stack 4"}));
 
     // The same dialect again: nothing at all happens.
-    Windows().ClearUnansweredCalls();
+    followers.calls.clear();
     State().translator.QuickLaneAlertShown = true;
     const int entries = TableCount();
-    SelectDialect(0);
-    EXPECT_TRUE(recordedRequests().isEmpty());
+    SelectDialect(0, followers);
+    EXPECT_TRUE(followers.calls.isEmpty());
     EXPECT_TRUE(State().translator.QuickLaneAlertShown);
     EXPECT_EQ(TableCount(), entries);
 
     // Another dialect rebuilds everything.
-    SelectDialect(-1);
+    SelectDialect(-1, followers);
     EXPECT_EQ(state.CurrentDialect, -1);
     EXPECT_EQ(state.TableDialect, -1);
     EXPECT_FALSE(State().translator.QuickLaneAlertShown);
     EXPECT_GT(TableCount(), entries);
-    EXPECT_EQ(recordedRequests(), QStringList({"frmBoardType 1 0", "frmVP 5 6"}));
+    EXPECT_EQ(followers.calls, QStringList({"board types", "stack 6"}));
 }
 
 TEST(CompareDialects, GenerationsAndAnythingGoes)

@@ -200,7 +200,7 @@ TEST_F(DigitalIoInstructionsTest, TimedWaitOperands)
         {AnythingGoes, "2,0", TimedWaitTimeoutMessage()},
     };
     for (const Case& c : cases) {
-        SelectDialect(c.dialect);
+        SelectDialectWithWindows(c.dialect);
         State().editor.IsRunning = 0;
         EXPECT_EQ(Run("WAITONT", QString::fromLatin1(c.operand)), OutcomeError) << c.dialect << " " << c.operand;
         EXPECT_EQ(Message(), c.message) << c.dialect << " " << c.operand;

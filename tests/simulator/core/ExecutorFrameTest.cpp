@@ -92,7 +92,7 @@ TEST_F(ExecutorFrameTest, ARecordRunAgainIsLookedUpAfreshWhenItsLookUpNoLongerHo
 
     // TSPRESET belongs to dialects 14 to 19.
     ASSERT_EQ(run(core.Executor(), "TSPRESET"), OutcomeNext);
-    SelectDialect(20);
+    SelectDialectWithWindows(20);
     EXPECT_EQ(run(core.Executor(), "TSPRESET"), OutcomeError) << "another vocabulary";
     EXPECT_TRUE(line.at(FieldLine).startsWith(QStringLiteral("The instruction TSPRESET is unknown.")));
 }
@@ -119,7 +119,7 @@ TEST_F(ExecutorFrameTest, AnIndexedFormRunsAsItsPlainFormAndAPrefixIsNoted)
 
 TEST_F(ExecutorFrameTest, InsideTheTaskQueueTheInstructionAfterThe255thIsRefused)
 {
-    SelectDialect(AnythingGoes);
+    SelectDialectWithWindows(AnythingGoes);
     core.Processor().SetInTaskQueue(true);
     for (int n = 1; n <= 255; ++n)
         ASSERT_EQ(Execute("INCX"), OutcomeNext) << n;
@@ -240,7 +240,7 @@ TEST(InstructionFamilies, FirstMatchInTheOrderOfTheRules)
 
 TEST_F(ExecutorFrameTest, AcceptedSilentlyOrUnknownByPrefix)
 {
-    SelectDialect(AnythingGoes);
+    SelectDialectWithWindows(AnythingGoes);
     EXPECT_EQ(Execute("VADA_Start"), OutcomeNext);
     EXPECT_EQ(record.at(FieldLine), QString());
 }

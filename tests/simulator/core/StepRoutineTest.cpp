@@ -177,7 +177,7 @@ TEST_F(StepRoutineTest, AReturnGoesOnAfterTheLineItNames)
 TEST_F(StepRoutineTest, TaskInstructionsNeedDialect16)
 {
     for (int dialect : {15, 16, AnythingGoes}) {
-        SelectDialect(dialect);
+        SelectDialectWithWindows(dialect);
         Load({QStringLiteral(" RUNTASKS"), QStringLiteral(" INCX")});
         Doubles().errorBox.shown.clear();
         run.Step();

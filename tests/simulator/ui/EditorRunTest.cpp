@@ -49,7 +49,7 @@ protected:
     void SetUp() override
     {
         EditorTest::SetUp();
-        SelectDialect(AnythingGoes);
+        SelectDialectWithWindows(AnythingGoes);
         Documents().SetRunFactory(&runs);
     }
 
@@ -324,14 +324,14 @@ TEST_F(EditorRunTest, StepRefusesTaskInstructionsBeforeDialect16AndHashLines)
     };
     for (const Case& c : cases) {
         frmNotePad* window = Open({c.line, QStringLiteral(" INCX")});
-        SelectDialect(c.dialect);
+        SelectDialectWithWindows(c.dialect);
         Doubles().errorBox.shown.clear();
         window->RunMenuCommand(QStringLiteral("mnuRunStep"));
         ASSERT_EQ(Doubles().errorBox.shown.size(), 1) << c.line.toStdString();
         EXPECT_TRUE(Doubles().errorBox.shown.first().text.contains(c.message)) << c.line.toStdString();
         EXPECT_EQ(Highlight(window), 0) << "the refused line stays highlighted";
     }
-    SelectDialect(16);
+    SelectDialectWithWindows(16);
     frmNotePad* window = Open({QStringLiteral(" RUNTASKS"), QStringLiteral(" INCX")});
     Doubles().errorBox.shown.clear();
     window->RunMenuCommand(QStringLiteral("mnuRunStep"));

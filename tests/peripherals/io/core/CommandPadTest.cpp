@@ -4,6 +4,7 @@
 #include "instructions/core/Dialects.h"
 #include "peripherals/io/core/CommandPad.h"
 #include "support/Doubles.h"
+#include "support/RegistryPorts.h"
 
 #include <QList>
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ public:
 
 class CommandPadTest : public testing::Test {
 protected:
-    CommandPadTest() { SelectDialect(AnythingGoes); }
+    CommandPadTest() { SelectDialectWithWindows(AnythingGoes); }
 
     QStringList ErrorBoxes() const
     {

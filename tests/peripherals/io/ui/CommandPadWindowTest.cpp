@@ -3,6 +3,7 @@
 #include "instructions/core/Dialects.h"
 #include "peripherals/io/ui/frmCommandPad.h"
 #include "support/Doubles.h"
+#include "support/RegistryPorts.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -38,7 +39,7 @@ public:
 
 TEST(CommandPadWindow, KeysRunTheirInstructions)
 {
-    SelectDialect(AnythingGoes);
+    SelectDialectWithWindows(AnythingGoes);
     NoSymbols symbols;
     NoDocument document;
     RecordingRunner runner;

@@ -142,7 +142,7 @@ TEST_F(DataMemoryWindowTest, EditingACell)
 
 TEST_F(DataMemoryWindowTest, LabelsFromMequAndHoverCaptions)
 {
-    SelectDialect(AnythingGoes);
+    SelectDialectWithWindows(AnythingGoes);
     StandInPorts ports;
     SimulatorCore core(ports.Ports(memory));
     LineRecord line;

@@ -1,0 +1,61 @@
+#pragma once
+// The current editor document's symbol requests as the tests serve them: whatever document is
+// registered under the current slot answers, and with none open a name is undefined. The
+// peripherals' windows, registered by name, take Run > Reset, and the Board Type and register
+// windows follow a change of dialect.
+#include "shell/core/AppState.h"
+#include "shell/core/RequestCodes.h"
+#include "shell/core/WindowRegistry.h"
+#include "instructions/core/Dialects.h"
+#include "simulator/core/DocumentSymbolReset.h"
+#include "simulator/core/PeripheralResets.h"
+
+namespace morva {
+
+// The current document's SymbolValue request with an empty name empties its definition table.
+class RegistryDocumentSymbolReset : public DocumentSymbolReset {
+public:
+    bool ForgetDefinitions() override
+    {
+        const int slot = State().editor.CurrentDocument;
+        if (slot <= 0 || Windows().Document(slot) == nullptr)
+            return false;
+        CallArgs args(1);
+        Windows().CallDocument(slot, RequestSymbolValue, args);
+        return true;
+    }
+};
+
+// Each peripheral's window takes its ResetPeripheral request.
+class RegistryPeripheralResets : public PeripheralResets {
+public:
+    void Reset(Peripheral peripheral) override
+    {
+        CallArgs none;
+        Windows().CallForm(PeripheralWindowName(peripheral), ResetPeripheral, none);
+    }
+};
+
+class RegistryDialectFollowers : public DialectFollowers {
+public:
+    void RebuildBoardTypes() override
+    {
+        CallArgs boards(2);
+        Windows().CallForm(BoardTypeWindowName, BoardTypeBuildList, boards);
+    }
+    void SetSubStackSize(int levels) override
+    {
+        CallArgs stack(2);
+        stack.setCharCode(1, levels);
+        Windows().CallForm(RegisterWindowName, RegisterSetSubStackSize, stack);
+    }
+};
+
+// The dialect put in force with whatever windows are registered following it.
+inline void SelectDialectWithWindows(int d)
+{
+    RegistryDialectFollowers followers;
+    SelectDialect(d, followers);
+}
+
+} // namespace morva
