@@ -5,6 +5,7 @@
 // app/ hands them over once, in one SimulatorPorts, when it makes the simulator. Families of
 // instructions add the interfaces they call as they come.
 #include "instructions/core/OperandSymbols.h"
+#include "shell/core/MainWindowRequests.h"
 #include "simulator/core/AnalogChannelsPort.h"
 #include "simulator/core/DataMemoryPort.h"
 #include "simulator/core/DevicePorts.h"
@@ -103,6 +104,8 @@ struct SimulatorPorts {
     SimulatedReceiveBox& rxSim;
     // The timers' values by number (FSETTIMER, FGETTIMER).
     TimerValuesPort& timerValues;
+    // The main window's banners: an instruction not simulated, a run while a board waits.
+    MainWindowNotices& notices;
 };
 
 } // namespace morva

@@ -15,6 +15,7 @@
 #include "simulator/core/RtcClock.h"
 // Operand names go to the active document alone (no "#EQU" symbols, no labels).
 #include "simulator/core/SimulatorPorts.h"
+#include "support/RecordingMainWindowNotices.h"
 
 #include <QList>
 #include <QPair>
@@ -291,7 +292,7 @@ public:
                               .documentSymbols = documentSymbols, .symbols = operandSymbols,
                               .floats = floatUnit, .display = display, .analog = devices, .quadrature = devices,
                               .tsp = devices, .network = devices, .status = *this, .pause = pause, .rxSim = rxSim,
-                              .timerValues = timerValues};
+                              .timerValues = timerValues, .notices = notices};
     }
 
     StandInUVRegisters uv;
@@ -313,6 +314,7 @@ public:
     StandInTimerValues timerValues;
     StandInPauseCountdown pause;
     StandInReceiveBox rxSim;
+    RecordingMainWindowNotices notices;
     int statusUpdates = 0;
     QList<QPair<QString, int>> timerRequests;
 
@@ -348,6 +350,7 @@ struct PortOverrides {
     PauseCountdown* pause = nullptr;
     SimulatedReceiveBox* rxSim = nullptr;
     TimerValuesPort* timerValues = nullptr;
+    MainWindowNotices* notices = nullptr;
 };
 
 inline SimulatorPorts WithPorts(const SimulatorPorts& p, const PortOverrides& o)
@@ -374,7 +377,8 @@ inline SimulatorPorts WithPorts(const SimulatorPorts& p, const PortOverrides& o)
             .status = o.status ? *o.status : p.status,
             .pause = o.pause ? *o.pause : p.pause,
             .rxSim = o.rxSim ? *o.rxSim : p.rxSim,
-            .timerValues = o.timerValues ? *o.timerValues : p.timerValues};
+            .timerValues = o.timerValues ? *o.timerValues : p.timerValues,
+            .notices = o.notices ? *o.notices : p.notices};
 }
 
 } // namespace morva
