@@ -11,6 +11,7 @@
 #include "peripherals/io/core/Nvem0Source.h"
 #include "simulator/core/DocumentSymbolReset.h"
 #include "simulator/core/PeripheralResets.h"
+#include "shell/core/MainWindowRequests.h"
 
 #include <QString>
 
@@ -22,6 +23,26 @@ class DigitalIO;
 class NvMemory;
 class RegisterWindowModel;
 class TimerBank;
+
+// The main window's notices, for the models made before the main window: they reach it once it
+// is set and are dropped before and after.
+class MainWindowNoticeRelay : public MainWindowNotices {
+public:
+    void SetTarget(MainWindowNotices* target) { target_ = target; }
+    void ReportNotSimulated(const QString& mnemonic) override
+    {
+        if (target_)
+            target_->ReportNotSimulated(mnemonic);
+    }
+    void ShowNotInBoard(bool show) override
+    {
+        if (target_)
+            target_->ShowNotInBoard(show);
+    }
+
+private:
+    MainWindowNotices* target_ = nullptr;
+};
 
 // The register window's counter C, counted down by each rising edge of input 7.
 class RegisterInput7Counter : public Input7Counter {

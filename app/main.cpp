@@ -199,11 +199,14 @@ int main(int argc, char** argv)
     morva::SerialDeviceStatus serialDeviceStatus;
     morva::NetworkStatus network;
     morva::TimerValuesOfBank timerValues(timerBank);
+    // The main window's banners, reached once the main window is made.
+    morva::MainWindowNoticeRelay mainWindowNotices;
     morva::FloatAnalogChannels floatAnalog(analog);
     morva::FloatUnit floatUnit(morva::FloatExecutorPorts{.memory = dataMemory,
                                                          .analog = floatAnalog,
                                                          .timers = timerValues,
-                                                         .symbols = operandSymbols});
+                                                         .symbols = operandSymbols,
+                                                         .notices = mainWindowNotices});
     floatVariables.SetTarget(&floatUnit);
     morva::UVRegisters uvRegisters;
     morva::CurrentDocumentNvem0 nvem0;
@@ -234,7 +237,8 @@ int main(int argc, char** argv)
                                                          .pause = pauseWindow,
                                                          .rxSim = commsMonitor,
                                                          .timerValues = timerValues,
-                                                         .resets = peripheralResets});
+                                                         .resets = peripheralResets,
+                                                         .notices = mainWindowNotices});
     morva::SimulatorStartup simulatorStartup(simulator, &quadrature);
     // The instruction keypad executes single instructions through the simulator's executor.
     morva::CommandPad commandPad(simulator.Executor(), operandSymbols, documentSymbols);
@@ -362,8 +366,10 @@ int main(int argc, char** argv)
                             .settings = &settingsFile,
                             .arrangement = &arrangement});
         morva::Documents().Attach(main.Workspace());
+        mainWindowNotices.SetTarget(&main);
         if (main.Load())
             rc = QApplication::exec();
+        mainWindowNotices.SetTarget(nullptr);
     }
     // The windows go before the models they show.
     for (const QPointer<QWidget>& window : simulatorWindows)

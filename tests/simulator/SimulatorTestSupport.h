@@ -9,7 +9,6 @@
 #include "peripherals/io/core/DataMemory.h"
 #include "peripherals/io/core/NvMemory.h"
 #include "shell/core/AppState.h"
-#include "shell/core/MainWindowRequests.h"
 #include "simulator/core/RunControl.h"
 #include "simulator/core/SimulatorCore.h"
 #include "support/RegistryNvem0Source.h"
@@ -206,7 +205,7 @@ protected:
     NvMemory nv{nvem0};
     SimSerialPort serial;
     StandInFloatAnalog analog;
-    FloatUnit fpu{FloatExecutorPorts{memory, analog, ports.timerValues, ports.operandSymbols}};
+    FloatUnit fpu{FloatExecutorPorts{memory, analog, ports.timerValues, ports.operandSymbols, ports.notices}};
     SimulatorCore core{ports.Ports(memory, uv, nv, serial, fpu)};
     LineRecord record;
 };
@@ -235,18 +234,6 @@ protected:
     RecordingRunWindow window;
     ScriptedRunner runner{&core.Executor()};
     RunControl run{core, document, window, &runner};
-};
-
-// The main window as the executor reaches it: keeps the texts of the not-simulated banners.
-class BannerRecorder : public CallFormTarget {
-public:
-    int CallForm(int code, CallArgs& args) override
-    {
-        if (code == MdiShowNotSimulatedBanner)
-            banners.append(args.at(1));
-        return 0;
-    }
-    QStringList banners;
 };
 
 } // namespace morva::test

@@ -43,8 +43,6 @@ public:
     // The main window's own caption, its mode word ("EDIT", "AUTOBACK", ...).
     virtual QString MainWindowCaption() const = 0;
     virtual void SetMainWindowCaption(const QString& caption) = 0;
-    // The main window's banner telling that the program runs in the simulator, not in the board.
-    virtual void ShowNotInBoard(bool show) = 0;
     // The Breakpoint item of the Run menu reads "&Break (Stop)" while Go runs.
     virtual void ShowBreakCaption(bool running) = 0;
     // The ticked item of Run > Permanent memory: 0 OK, 1 Old, 2 No data.

@@ -14,7 +14,6 @@
 #include "shell/core/AppState.h"
 #include "shell/core/CommandLineSwitches.h"
 #include "shell/core/Folders.h"
-#include "shell/core/MainWindowRequests.h"
 #include "shell/core/Services.h"
 #include "shell/core/NumberConversions.h"
 
@@ -182,11 +181,6 @@ void frmNotePad::SetRun(std::unique_ptr<DocumentRun> run)
 {
     run_ = std::move(run);
     commands_->SetRun(run_.get());
-}
-
-void frmNotePad::ShowNotInBoard(bool show)
-{
-    morva::ShowNotInBoard(show ? 1 : 0);
 }
 
 bool frmNotePad::PauseWindowVisible() const

@@ -157,7 +157,6 @@ public:
     QString MainWindowCaption() const override;
     void SetMainWindowCaption(const QString& caption) override;
     bool OpenElsewhere(const QString& path) const override;
-    void ShowNotInBoard(bool show) override;
     void ShowBreakCaption(bool running) override;
     void ShowPermRecallMode(int mode) override;
     bool PauseWindowVisible() const override;

@@ -1,22 +1,7 @@
 #include "shell/core/MainWindowRequests.h"
-#include "shell/core/CallArgs.h"
 #include "shell/core/Services.h"
-#include "shell/core/WindowRegistry.h"
 
 namespace morva {
-
-void ReportNotSimulated(const QString& mnemonic)
-{
-    CallArgs args(2);
-    args[1] = mnemonic;
-    Windows().CallForm(QStringLiteral("frmMDI"), MdiShowNotSimulatedBanner, args);
-}
-
-void ShowNotInBoard(int flag)
-{
-    CallArgs args(2);
-    Windows().CallForm(QStringLiteral("frmMDI"), flag != 0 ? MdiShowNotInBoardBanner : MdiHideNotInBoardBanner, args);
-}
 
 void ShowNoIONotice()
 {

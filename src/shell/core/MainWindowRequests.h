@@ -1,6 +1,6 @@
 #pragma once
-// The main window's requests as other windows send them, the routines that send them for
-// the simulator, and the not-simulated banner's counting.
+// The main window's requests as other windows send them, the notices the simulator sends it,
+// and the not-simulated banner's counting.
 #include <QString>
 
 namespace morva {
@@ -24,10 +24,17 @@ inline const QString NotInBoardCaption =
 inline const QString NoIONoticeText =
     QStringLiteral("The IO window is being supressed to prevent a crash in debug mode. See Command$ switch /NoIO");
 
-// The executor met an instruction that it accepts but does not simulate: the banner names it.
-void ReportNotSimulated(const QString& mnemonic);
-// Non-zero: the not-in-board banner shows while a board is connected and stopped; 0 hides it.
-void ShowNotInBoard(int flag);
+// What the simulator's instructions and runs tell the main window; the main window answers them
+// and app/ hands it over with the simulator's ports.
+class MainWindowNotices {
+public:
+    virtual ~MainWindowNotices() = default;
+    // The executor met an instruction that it accepts but does not simulate: the banner names it.
+    virtual void ReportNotSimulated(const QString& mnemonic) = 0;
+    // True: the not-in-board banner shows while a board is connected and stopped; false hides it.
+    virtual void ShowNotInBoard(bool show) = 0;
+};
+
 // The box shown instead of the I/O window when the command line holds "/NoIO".
 void ShowNoIONotice();
 // -1 for -1 and for 65535 (a dialect that arrived as an unsigned 16-bit number), else d.

@@ -385,13 +385,13 @@ int frmMDI::CallForm(int code, CallArgs& args)
         parts_.documents->DisableMiniTutorials(State().editor.CurrentDocument);
         return -1;
     case MdiShowNotSimulatedBanner:
-        fsmNotSimulated(u'F' + args.at(1));
+        ReportNotSimulated(args.at(1));
         return 0;
     case MdiShowNotInBoardBanner:
-        showNotInBoard(State().comms.LinkStateCopy == 2);
+        ShowNotInBoard(true);
         return 0;
     case MdiHideNotInBoardBanner:
-        showNotInBoard(false);
+        ShowNotInBoard(false);
         return 0;
     default:
         return 0;
@@ -427,6 +427,16 @@ void fitBanner(QLabel* banner, int designedWidth)
 }
 
 } // namespace
+
+void frmMDI::ReportNotSimulated(const QString& mnemonic)
+{
+    fsmNotSimulated(u'F' + mnemonic);
+}
+
+void frmMDI::ShowNotInBoard(bool show)
+{
+    showNotInBoard(show && State().comms.LinkStateCopy == 2);
+}
 
 void frmMDI::showNotInBoard(bool visible)
 {

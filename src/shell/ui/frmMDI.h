@@ -27,7 +27,11 @@ namespace morva {
 
 class WidgetPlacement;
 
-class frmMDI : public QMainWindow, public CallFormTarget, public HasPlacement, private MainWindowFace {
+class frmMDI : public QMainWindow,
+               public CallFormTarget,
+               public HasPlacement,
+               public MainWindowNotices,
+               private MainWindowFace {
     Q_OBJECT
 public:
     // The greeting windows start-up and the Help menu show; tests replace them.
@@ -48,6 +52,11 @@ public:
 
     int CallForm(int code, CallArgs& args) override;
     PlaceableWindow* Placement() override;
+
+    // The simulator's notices: the not-simulated banner names the mnemonic; the not-in-board
+    // banner shows only while a board is connected and stopped.
+    void ReportNotSimulated(const QString& mnemonic) override;
+    void ShowNotInBoard(bool show) override;
 
     // The not-simulated banner's events: "F" + mnemonic shows it, "T" is a timer tick.
     void fsmNotSimulated(const QString& event);

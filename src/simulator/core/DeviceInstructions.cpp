@@ -2,7 +2,6 @@
 #include "instructions/core/OperandParsing.h"
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorBox.h"
-#include "shell/core/MainWindowRequests.h"
 #include "shell/core/Services.h"
 #include "shell/core/NumberConversions.h"
 #include "simulator/core/InstructionRoutines.h"
@@ -98,7 +97,7 @@ int DeviceStep::run(Op op)
 {
     switch (op) {
     case Op::NotSimulated:
-        ReportNotSimulated(call_.mnemonic);
+        ports_.notices.ReportNotSimulated(call_.mnemonic);
         return OutcomeNext;
     case Op::QcClear: // OBQC_CLR: the count becomes 0
     case Op::QcSet:   // OBQC_FSET: the count becomes W rounded

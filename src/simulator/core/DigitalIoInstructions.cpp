@@ -2,7 +2,6 @@
 #include "instructions/core/Dialects.h"
 #include "instructions/core/OperandParsing.h"
 #include "shell/core/AppState.h"
-#include "shell/core/MainWindowRequests.h"
 #include "shell/core/NewLine.h"
 #include "simulator/core/InstructionRoutines.h"
 #include "simulator/core/RealTimeWaits.h"
@@ -155,9 +154,9 @@ int setTimer(InstructionCall& call, TimersPort& timers)
     return answer.ok() ? OutcomeNext : call.fail(answer.refusal);
 }
 
-int blinkMask(InstructionCall& call)
+int blinkMask(InstructionCall& call, MainWindowNotices& notices)
 {
-    ReportNotSimulated(call.mnemonic);
+    notices.ReportNotSimulated(call.mnemonic);
     if (OperandValue(call.symbols, call.operand(), MaskByteNoTruth) >= 0)
         return OutcomeNext;
     return call.fail(call.operand().isEmpty() ? QStringLiteral("You have forgotten to provide a blink mask")
@@ -311,7 +310,7 @@ int ExecuteDigitalIoInstruction(InstructionCall& call, ProcessorState& p, const 
     case Op::GetCount7:
         push(p, p.C());
         return OutcomeNext;
-    case Op::BlinkMask: return blinkMask(call);
+    case Op::BlinkMask: return blinkMask(call, ports.notices);
     case Op::GoIfInOn:
     case Op::GoIfInOff:
     case Op::GoIfInK:

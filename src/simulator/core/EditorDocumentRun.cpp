@@ -4,7 +4,7 @@ namespace morva {
 
 EditorDocumentRun::EditorDocumentRun(SimulatorCore& core, EditorDocument& document, DocumentWindow& window)
     : document_(document)
-    , window_(window)
+    , window_(window, core.Ports().notices)
     , control_(core, document_, window_)
 {
 }

@@ -34,14 +34,14 @@ private:
     DocumentText& text_;
 };
 
-// The editor window as run control drives it.
+// The editor window as run control drives it; the not-in-board banner is the main window's.
 class EditorRunWindow : public RunWindow {
 public:
-    explicit EditorRunWindow(DocumentWindow& window) : window_(window) {}
+    EditorRunWindow(DocumentWindow& window, MainWindowNotices& notices) : window_(window), notices_(notices) {}
 
     void SetEditingEnabled(bool enabled) override { window_.SetEditingEnabled(enabled); }
     void UpdateStatusBar() override { window_.UpdateStatusBar(); }
-    void ShowNotInBoard(bool show) override { window_.ShowNotInBoard(show); }
+    void ShowNotInBoard(bool show) override { notices_.ShowNotInBoard(show); }
     void ShowBreakCaption(bool running) override { window_.ShowBreakCaption(running); }
     void ShowPermRecallMode(int mode) override { window_.ShowPermRecallMode(mode); }
     void FocusEditor() override { window_.FocusEditor(); }
@@ -50,6 +50,7 @@ public:
 
 private:
     DocumentWindow& window_;
+    MainWindowNotices& notices_;
 };
 
 class EditorDocumentRun : public DocumentRun {

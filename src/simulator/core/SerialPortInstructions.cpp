@@ -1,6 +1,5 @@
 #include "simulator/core/SerialPortInstructions.h"
 #include "shell/core/ErrorBox.h"
-#include "shell/core/MainWindowRequests.h"
 #include "shell/core/NewLine.h"
 #include "simulator/core/InstructionRoutines.h"
 #include "simulator/core/PanelOutputInstructions.h"
@@ -261,7 +260,7 @@ int ExecuteSerialPortInstruction(InstructionCall& call, ProcessorState& processo
             return call.fail(QString());
         }
         if (port != SimulatedSerialPort) {
-            ReportNotSimulated(call.mnemonic);
+            ports.notices.ReportNotSimulated(call.mnemonic);
             return OutcomeNext;
         }
         return SerialStep(call, processor, ports, comma < 0 ? QString() : operand.mid(comma + 1)).run(*member);

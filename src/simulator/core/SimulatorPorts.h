@@ -5,6 +5,7 @@
 // app/ hands them over once, in one SimulatorPorts, when it makes the simulator. Families of
 // instructions add the interfaces they call as they come.
 #include "instructions/core/OperandSymbols.h"
+#include "shell/core/MainWindowRequests.h"
 #include "simulator/core/AnalogChannelsPort.h"
 #include "simulator/core/DataMemoryPort.h"
 #include "simulator/core/DevicePorts.h"
@@ -106,6 +107,8 @@ struct SimulatorPorts {
     TimerValuesPort& timerValues;
     // The peripherals that Run > Reset puts back into their power-on state.
     PeripheralResets& resets;
+    // The main window's banners: an instruction not simulated, a run while a board waits.
+    MainWindowNotices& notices;
 };
 
 } // namespace morva

@@ -106,7 +106,6 @@ public:
         mainCaptions.append(text);
     }
     bool OpenElsewhere(const QString& path) const override { return openElsewhere.contains(path); }
-    void ShowNotInBoard(bool show) override { calls.append(show ? "banner on" : "banner off"); }
     void ShowBreakCaption(bool running) override { calls.append(running ? "break caption" : "breakpoint caption"); }
     void ShowPermRecallMode(int mode) override { calls.append(QStringLiteral("perm ") + QString::number(mode)); }
     bool PauseWindowVisible() const override { return false; }

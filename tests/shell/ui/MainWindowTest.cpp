@@ -432,18 +432,27 @@ TEST_F(MainWindowTest, Requests)
     EXPECT_EQ(noTutorials, QList<int>{4});
     EXPECT_EQ(captions(m), (QStringList{"Untitled:1", pump.toUpper(), pump.toUpper()}));
 
-    // The not-in-board banner shows only while a board is connected and stopped.
+    // The not-in-board banner, as the simulator's runs reach it, shows only while a board is
+    // connected and stopped; the requests by name do the same.
+    MainWindowNotices& notices = m;
     for (int copy : {0, 1, 3}) {
         State().comms.LinkStateCopy = copy;
-        ShowNotInBoard(1);
+        notices.ShowNotInBoard(true);
+        EXPECT_FALSE(m.lblNotInBoard->isVisible()) << copy;
+        call(MdiShowNotInBoardBanner);
         EXPECT_FALSE(m.lblNotInBoard->isVisible()) << copy;
     }
     State().comms.LinkStateCopy = 2;
-    ShowNotInBoard(1);
+    notices.ShowNotInBoard(true);
     EXPECT_TRUE(m.lblNotInBoard->isVisible());
     State().comms.LinkStateCopy = 0; // a change of link state alone does not hide it
     EXPECT_TRUE(m.lblNotInBoard->isVisible());
-    ShowNotInBoard(0);
+    notices.ShowNotInBoard(false);
+    EXPECT_FALSE(m.lblNotInBoard->isVisible());
+    State().comms.LinkStateCopy = 2;
+    call(MdiShowNotInBoardBanner);
+    EXPECT_TRUE(m.lblNotInBoard->isVisible());
+    call(MdiHideNotInBoardBanner);
     EXPECT_FALSE(m.lblNotInBoard->isVisible());
     EXPECT_EQ(m.lblNotInBoard->text(), "Simulating in Morva/PC. NOT running in board. CTRL+F12 to transfer to board");
 
@@ -467,8 +476,9 @@ TEST_F(MainWindowTest, TheNotSimulatedBannerStaysFifteenTicks)
     EXPECT_TRUE(m.Timer1->isActive());
     m.Timer1->stop(); // the test gives the ticks
     const auto tick = [&m] { m.fsmNotSimulated("T"); };
+    MainWindowNotices& notices = m;
 
-    ReportNotSimulated("PWMOUT");
+    notices.ReportNotSimulated("PWMOUT");
     EXPECT_TRUE(m.lblNotSimulated->isVisible());
     EXPECT_EQ(m.lblNotSimulated->text(), "PWMOUT Instruction not simulated");
     for (int i = 1; i <= 15; ++i) {
@@ -482,10 +492,10 @@ TEST_F(MainWindowTest, TheNotSimulatedBannerStaysFifteenTicks)
     EXPECT_EQ(m.NotSimulated().Ticks(), 0);
 
     // A new request restarts the count with its own mnemonic.
-    ReportNotSimulated("A");
+    notices.ReportNotSimulated("A");
     for (int i = 0; i < 10; ++i)
         tick();
-    ReportNotSimulated("B");
+    notices.ReportNotSimulated("B");
     EXPECT_EQ(m.lblNotSimulated->text(), "B Instruction not simulated");
     for (int i = 0; i < 15; ++i)
         tick();

@@ -23,16 +23,13 @@ protected:
     {
         analog.Load();
         qc.CreateQuadratureCells();
-        Windows().Register(QStringLiteral("frmMDI"), &mdi);
     }
-    ~DeviceInstructionsTest() override { Windows().Unregister(QStringLiteral("frmMDI"), &mdi); }
     QString Message() const { return record.at(FieldLine); }
 
     AnalogChannels analog;
     QuadratureCounter qc;
     SerialDeviceStatus tsp;
     NetworkStatus network;
-    BannerRecorder mdi;
     SimulatorCore devices{WithDevices(ports.Ports(memory, uv, nv), analog, qc, tsp, network)};
 
     int Run(const QString& mnemonic, const QString& operand = QString())
@@ -207,12 +204,12 @@ TEST_F(DeviceInstructionsTest, NotSimulatedAndSilentInstructions)
         EXPECT_EQ(DeviceStack(), (QList<int>{1, 2, 3, 4})) << mnemonic;
         expected << QLatin1String(mnemonic);
     }
-    EXPECT_EQ(mdi.banners, expected);
-    mdi.banners.clear();
+    EXPECT_EQ(ports.notices.notSimulated, expected);
+    ports.notices.notSimulated.clear();
     Run("PlqPoll1");
-    EXPECT_EQ(mdi.banners, QStringList{QStringLiteral("PlqPoll1")}) << "the mnemonic as written";
+    EXPECT_EQ(ports.notices.notSimulated, QStringList{QStringLiteral("PlqPoll1")}) << "the mnemonic as written";
 
-    mdi.banners.clear();
+    ports.notices.notSimulated.clear();
     EXPECT_EQ(Run("VADA_START"), OutcomeNext);
     State().peripherals.KeyBeep = 0;
     Run("KBEEP");
@@ -220,7 +217,7 @@ TEST_F(DeviceInstructionsTest, NotSimulatedAndSilentInstructions)
     State().peripherals.KeyBeep = -1;
     Run("KBEEP");
     EXPECT_EQ(Doubles().sounds.beeps, 1);
-    EXPECT_TRUE(mdi.banners.isEmpty());
+    EXPECT_TRUE(ports.notices.notSimulated.isEmpty());
 }
 
 } // namespace

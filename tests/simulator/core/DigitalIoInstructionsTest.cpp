@@ -154,6 +154,8 @@ TEST_F(DigitalIoInstructionsTest, CountRegisterAndBlinkMask)
     EXPECT_EQ(Message(), QStringLiteral("You have forgotten to provide a blink mask"));
     EXPECT_EQ(Run("BLINKMASK", "T"), OutcomeError) << "no T or F";
     EXPECT_EQ(Run("BLINKMASK", "5"), OutcomeNext);
+    EXPECT_EQ(ports.notices.notSimulated, QStringList(3, QStringLiteral("BLINKMASK")))
+        << "the banner, before the operand is looked at";
 }
 
 TEST_F(DigitalIoInstructionsTest, WaitsInsideTheTaskQueue)

@@ -152,6 +152,7 @@ TEST_F(FloatInstructionsTest, TheRouteActsOnTheUnitsStatus)
     EXPECT_EQ(Execute("FWTOIEEE"), OutcomeNext);
     EXPECT_EQ(fpu.WText(), "NaN");
     EXPECT_EQ(p().R(), 0);
+    EXPECT_EQ(ports.notices.notSimulated, QStringList{QStringLiteral("FWTOIEEE")});
 }
 
 TEST_F(FloatInstructionsTest, FixToMem16ScaleFollowsTheDialect)

@@ -199,8 +199,6 @@ TEST_F(SerialPortInstructionsTest, AStringTableEntryInABuffer)
 
 TEST_F(SerialPortInstructionsTest, AddressedFormsRunOnTheBoardsPortOnly)
 {
-    BannerRecorder mdi;
-    Windows().Register(QStringLiteral("frmMDI"), &mdi);
     StringTable();
     // On port 251 an addressed form is its plain member, with the member's own operand after
     // the port.
@@ -229,7 +227,7 @@ TEST_F(SerialPortInstructionsTest, AddressedFormsRunOnTheBoardsPortOnly)
     EXPECT_EQ(Execute("aCOMRx_fGetNum", "251,10"), OutcomeNext);
     EXPECT_EQ(fpu.WText(), QStringLiteral("-12.5"));
     EXPECT_EQ(serial.GetRxBuffer(), QByteArray("V"));
-    EXPECT_TRUE(mdi.banners.isEmpty());
+    EXPECT_TRUE(ports.notices.notSimulated.isEmpty());
 
     // Another port is accepted and not simulated: the banner, nothing else changes.
     Receive("AB");
@@ -238,14 +236,13 @@ TEST_F(SerialPortInstructionsTest, AddressedFormsRunOnTheBoardsPortOnly)
     EXPECT_EQ(Execute("aCOMRx_fGetNum", "252,2"), OutcomeNext);
     EXPECT_EQ(Stack(), (QList<int>{1, 2, 3, 4}));
     EXPECT_EQ(serial.GetRxBuffer(), QByteArray("AB"));
-    EXPECT_EQ(mdi.banners, (QStringList{"aCOMRx_ReadOne", "aCOMRx_fGetNum"}));
+    EXPECT_EQ(ports.notices.notSimulated, (QStringList{"aCOMRx_ReadOne", "aCOMRx_fGetNum"}));
 
     // A port that is no byte is refused in the error box.
     EXPECT_EQ(Execute("aCOMRx_ReadOne", "300"), OutcomeError);
     EXPECT_EQ(ErrorBoxes(), QStringList{"300 is not a valid argument"});
     EXPECT_EQ(Execute("aCOMRx_fGetNum", "251,300"), OutcomeError);
     EXPECT_EQ(ErrorBoxes().value(1), QStringLiteral("300 is not a valid argument"));
-    Windows().Unregister(QStringLiteral("frmMDI"), &mdi);
 }
 
 } // namespace

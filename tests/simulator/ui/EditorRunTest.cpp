@@ -90,6 +90,7 @@ TEST_F(EditorRunTest, GoStopsBeforeABookmarkedLineButRunsTheOneItStartsOn)
     EXPECT_TRUE(window->Text1->isEnabled());
     EXPECT_EQ(window->mnuRunBreak->text(), QStringLiteral("&Breakpoint"));
     EXPECT_TRUE(Doubles().errorBox.shown.isEmpty());
+    EXPECT_EQ(ports.notices.notInBoard, (QList<bool>{true, false})) << "the main window's banner, for the run";
 
     window->RunMenuCommand(QStringLiteral("mnuRunGo"));
     EXPECT_EQ(X(), 6) << "Go from the bookmarked line runs it and the rest";

@@ -16,6 +16,7 @@
 // Operand names go to the active document alone (no "#EQU" symbols, no labels).
 #include "simulator/core/SimulatorPorts.h"
 #include "support/RegistryPorts.h"
+#include "support/RecordingMainWindowNotices.h"
 
 #include <QList>
 #include <QPair>
@@ -292,7 +293,7 @@ public:
                               .documentSymbols = documentSymbols, .symbols = operandSymbols,
                               .floats = floatUnit, .display = display, .analog = devices, .quadrature = devices,
                               .tsp = devices, .network = devices, .status = *this, .pause = pause, .rxSim = rxSim,
-                              .timerValues = timerValues, .resets = resets};
+                              .timerValues = timerValues, .resets = resets, .notices = notices};
     }
 
     StandInUVRegisters uv;
@@ -315,6 +316,7 @@ public:
     StandInTimerValues timerValues;
     StandInPauseCountdown pause;
     StandInReceiveBox rxSim;
+    RecordingMainWindowNotices notices;
     int statusUpdates = 0;
     QList<QPair<QString, int>> timerRequests;
 
@@ -351,6 +353,7 @@ struct PortOverrides {
     SimulatedReceiveBox* rxSim = nullptr;
     TimerValuesPort* timerValues = nullptr;
     PeripheralResets* resets = nullptr;
+    MainWindowNotices* notices = nullptr;
 };
 
 inline SimulatorPorts WithPorts(const SimulatorPorts& p, const PortOverrides& o)
@@ -378,7 +381,7 @@ inline SimulatorPorts WithPorts(const SimulatorPorts& p, const PortOverrides& o)
             .pause = o.pause ? *o.pause : p.pause,
             .rxSim = o.rxSim ? *o.rxSim : p.rxSim,
             .timerValues = o.timerValues ? *o.timerValues : p.timerValues,
-            .resets = o.resets ? *o.resets : p.resets};
+            .resets = o.resets ? *o.resets : p.resets, .notices = o.notices ? *o.notices : p.notices};
 }
 
 } // namespace morva

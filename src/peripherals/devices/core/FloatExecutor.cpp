@@ -1,7 +1,6 @@
 #include "peripherals/devices/core/FloatExecutor.h"
 #include "instructions/core/ControllerFloat.h"
 #include "peripherals/devices/core/FloatRules.h"
-#include "shell/core/MainWindowRequests.h"
 
 #include <QHash>
 #include <cmath>
@@ -166,12 +165,12 @@ int FloatStep::run(Op op)
     case Op::Pulse0: // FPULSE0: the pulse length and code from W
         return pulse0();
     case Op::WToIeee: // the IEEE conversions are not simulated: W becomes NaN
-        ReportNotSimulated(in_.text);
+        ports_.notices.ReportNotSimulated(in_.text);
         in_.text.clear();
         w_ = QStringLiteral("NaN");
         return 0;
     case Op::IeeeToW:
-        ReportNotSimulated(in_.text);
+        ports_.notices.ReportNotSimulated(in_.text);
         in_.text.clear();
         return 0;
     case Op::FloatMem16U: // W = the 16-bit number at a, a+1

@@ -5,6 +5,7 @@
 // texts and no byte of data memory has changed.
 #include "instructions/core/OperandSymbols.h"
 #include "peripherals/devices/core/FloatAnalogPort.h"
+#include "shell/core/MainWindowRequests.h"
 #include "simulator/core/DataMemoryPort.h"
 #include "simulator/core/FloatUnitPort.h"
 #include "simulator/core/TimerValuesPort.h"
@@ -16,6 +17,7 @@ struct FloatExecutorPorts {
     FloatAnalogPort& analog;
     TimerValuesPort& timers;
     OperandSymbolSource& symbols; // fEQU constants and symbols of FLOADW and FLOADQ
+    MainWindowNotices& notices;   // the IEEE conversions, which are not simulated
 };
 
 // W and Q are changed in place only when the status is not FloatFailed.

@@ -61,7 +61,8 @@ protected:
     DataMemory memory{relay, symbols, operands};
     StandInFloatAnalog analog;
     StandInTimerValues timers;
-    FloatUnit unit{FloatExecutorPorts{memory, analog, timers, operands}};
+    RecordingMainWindowNotices notices;
+    FloatUnit unit{FloatExecutorPorts{memory, analog, timers, operands, notices}};
     FloatInstruction instruction;
 };
 
@@ -94,6 +95,7 @@ TEST_F(FloatUnitTest, TestsIncrementsAndSign)
         EXPECT_EQ(Run(c.mnemonic, c.w), c.status) << c.mnemonic << ' ' << c.w.toStdString();
         EXPECT_EQ(unit.WText(), c.after) << c.mnemonic << ' ' << c.w.toStdString();
     }
+    EXPECT_EQ(notices.notSimulated, QStringList{QStringLiteral("FWTOIEEE")}) << "the one conversion not simulated";
 }
 
 TEST_F(FloatUnitTest, FixAnalogTimerAndPulseConversions)

@@ -52,7 +52,8 @@ protected:
     DataMemory memory{relay, symbols, operands};
     StandInFloatAnalog analog;
     StandInTimerValues timers;
-    FloatUnit unit{FloatExecutorPorts{memory, analog, timers, operands}};
+    RecordingMainWindowNotices notices;
+    FloatUnit unit{FloatExecutorPorts{memory, analog, timers, operands, notices}};
     frmFPoint* window = nullptr;
 };
 
