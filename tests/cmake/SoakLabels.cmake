@@ -3,3 +3,9 @@
 set(MORVA_SOAK_TESTS
   DownloadOnPty.RandomFaultsNeverPassAsSuccess
 )
+
+# Suites that take seconds on their own: each runs in a process of its own, still in the quick
+# run, so that the tests packed with it do not wait behind it.
+set(MORVA_ALONE_SUITES
+  AssemblerRobustnessTest
+)

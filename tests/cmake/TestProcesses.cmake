@@ -6,7 +6,8 @@
 # Each ctest test is named after its program and the suites it runs, so that `ctest -R Suite`
 # still finds a suite and a failure names where it lies; --output-on-failure shows the failed
 # cases by name. The long runs named in SoakLabels.cmake are left out of the packed processes and
-# registered one by one with the label "soak".
+# registered one by one with the label "soak"; the long suites named there run in processes of
+# their own.
 #
 # Variables: TEST_EXECUTABLE, TEST_PROGRAM, CTEST_FILE, WORKING_DIR, TESTS_PER_PROCESS, TIMEOUT.
 
@@ -82,6 +83,15 @@ endmacro()
 
 foreach(suite IN LISTS suites)
   if(count_${suite} EQUAL 0)
+    continue()
+  endif()
+  if(suite IN_LIST MORVA_ALONE_SUITES)
+    set(packed "${batch}")
+    set(packed_tests ${batch_tests})
+    set(batch "${suite}")
+    flush()
+    set(batch "${packed}")
+    set(batch_tests ${packed_tests})
     continue()
   endif()
   list(APPEND batch "${suite}")
