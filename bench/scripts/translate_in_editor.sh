@@ -4,7 +4,8 @@
 # Run on a display with a window manager (Xvfb and openbox), from the build folder:
 #   DISPLAY=:NN bench/scripts/translate_in_editor.sh APP BENCH_ASSEMBLER [LINES] [RUNS]
 # APP is the program (app/morva32), BENCH_ASSEMBLER writes the program. Prints every run and the
-# medians in milliseconds.
+# medians in milliseconds, and the resident memory of the program idle before the first Translate
+# and after the fifth.
 set -u
 app=$(readlink -f "$1"); writer=$(readlink -f "$2"); lines=${3:-10000}; runs=${4:-7}
 work=$(mktemp -d)
@@ -48,6 +49,8 @@ sleep 1
 
 now() { date +%s%N; }
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
+rss() { awk '/^VmRSS/ {print $2}' "/proc/$pid/status"; }
+idle=$(rss); fifth=""
 ours=(); theirs=()
 for r in $(seq "$runs"); do
     xdotool windowactivate --sync "$win" 2>/dev/null
@@ -60,6 +63,7 @@ for r in $(seq "$runs"); do
     xdotool key Return
     while xdotool search --onlyvisible --name "^Wow, It worked!$" >/dev/null 2>&1; do sleep 0.05; done
     sleep 0.5
+    [ "$r" = 5 ] && fifth=$(rss)
     t0=$(now); as -o "$work/prog.o" "$work/prog.s"; t1=$(now)
     theirs+=($(( (t1 - t0) / 1000000 )))
 done
@@ -67,4 +71,4 @@ echo "Translate in the editor (ms): ${ours[*]}"
 echo "GNU as (ms):                  ${theirs[*]}"
 m1=$(printf '%s\n' "${ours[@]}" | median); m2=$(printf '%s\n' "${theirs[@]}" | median)
 echo "median: Translate $m1 ms, as $m2 ms, ratio $(awk -v a="$m1" -v b="$m2" 'BEGIN {printf "%.1f", a / b}')"
-grep VmRSS /proc/$pid/status
+echo "resident memory: idle $idle kB, after 5 Translates ${fifth:-?} kB, ratio $(awk -v a="${fifth:-0}" -v b="$idle" 'BEGIN {printf "%.2f", a / b}')"
