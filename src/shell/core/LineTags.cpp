@@ -32,20 +32,38 @@ qint64 readNumber(QStringView text, qsizetype i, bool* found)
 
 void AppendTagFields(QString& out, qint32 lineNumber, const QString& file, LineType type)
 {
-    // At least six digits; a negative number keeps its sign in front of them.
-    const QString digits = QString::number(qAbs(qint64(lineNumber)));
-    out += u';';
-    out += QChar(LineTagMark);
-    out += QLatin1String("L[");
+    // ";", the mark and "L[" with at least six digits (a negative number keeps its sign in front
+    // of them), "] T[", the type and "]  F[", made in place: the tag is written for every line.
+    char16_t head[40];
+    qsizetype n = 0;
+    for (const char16_t c : {char16_t(u';'), LineTagMark, char16_t(u'L'), char16_t(u'[')})
+        head[n++] = c;
     if (lineNumber < 0)
-        out += u'-';
-    for (qsizetype k = digits.size(); k < 6; ++k)
-        out += u'0';
-    out += digits;
-    out += QLatin1String("] T[");
-    out += QString::number(qint32(type));
-    out += QLatin1String("]  F[");
-    out += file.isEmpty() ? QStringLiteral("BaseFile") : file;
+        head[n++] = u'-';
+    char16_t digits[12];
+    qsizetype count = 0;
+    for (quint64 v = quint64(qAbs(qint64(lineNumber))); v != 0 || count == 0; v /= 10)
+        digits[count++] = char16_t(u'0' + v % 10);
+    for (qsizetype k = count; k < 6; ++k)
+        head[n++] = u'0';
+    while (count > 0)
+        head[n++] = digits[--count];
+    for (const char c : {']', ' ', 'T', '['})
+        head[n++] = char16_t(c);
+    const qint32 t = qint32(type);
+    for (quint32 v = quint32(t < 0 ? -qint64(t) : t); v != 0 || count == 0; v /= 10)
+        digits[count++] = char16_t(u'0' + v % 10);
+    if (t < 0)
+        head[n++] = u'-';
+    while (count > 0)
+        head[n++] = digits[--count];
+    for (const char c : {']', ' ', ' ', 'F', '['})
+        head[n++] = char16_t(c);
+    out.append(reinterpret_cast<const QChar*>(head), n);
+    if (file.isEmpty())
+        out += QLatin1String("BaseFile");
+    else
+        out += file;
     out += u']';
 }
 

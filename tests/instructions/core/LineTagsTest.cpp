@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace morva;
 
 namespace {
@@ -33,6 +35,11 @@ TEST(AddLineTag, PadsToColumn250AndAppendsTheTag)
         {l250, 7, "f", LineType::Program, l250 + "   " + tag("L[000007] T[1]  F[f]")},
         {l300 + "  \r\n", 7, "f", LineType::Program, l300 + "     " + tag("L[000007] T[1]  F[f]") + "\r\n"},
         {"B", -5, "f", LineType::AfterNvem0, QString("B").leftJustified(250) + tag("L[-000005] T[11]  F[f]")},
+        // The widest numbers a tag holds.
+        {"C", std::numeric_limits<qint32>::min(), "g", LineType::MequComment,
+         QString("C").leftJustified(250) + tag("L[-2147483648] T[30]  F[g]")},
+        {"D", std::numeric_limits<qint32>::max(), "h", LineType::Nv0Relocated,
+         QString("D").leftJustified(250) + tag("L[2147483647] T[33]  F[h]")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AddLineTag(c.line, c.number, c.file, c.type), c.expected) << c.line.left(20).toStdString();
