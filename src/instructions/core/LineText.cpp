@@ -27,12 +27,21 @@ QString StripComment(const QString& line)
         out.append(c);
         st = c == u'"' ? St::Quoted : St::Normal;
     }
-    return RightTrimBlanks(out);
+    // Trimmed in place: the text is new and held nowhere else.
+    qsizetype end = out.size();
+    while (end > 0 && out.at(end - 1) == u' ')
+        --end;
+    out.truncate(end);
+    return out;
 }
 
 QString SplitFirstToken(QString& line)
 {
-    line = RightTrimBlanks(line);
+    // The line is cut in place: taking the front off a text of its own moves no characters.
+    qsizetype end = line.size();
+    while (end > 0 && line.at(end - 1) == u' ')
+        --end;
+    line.truncate(end);
     bool quoted = false;
     for (qsizetype i = 0; i < line.size(); ++i) {
         const QChar c = line.at(i);
@@ -40,7 +49,7 @@ QString SplitFirstToken(QString& line)
             quoted = !quoted;
         } else if (c == u' ' && !quoted) {
             const QString token = line.left(i);
-            line = line.mid(i + 1);
+            line.remove(0, i + 1);
             return token;
         }
     }

@@ -39,6 +39,17 @@ bool isDefinitionWord(const QString& upper)
     return words.contains(upper);
 }
 
+// The mnemonic upper-cased is the word (in capitals): compared without making the upper-cased
+// copy unless the mnemonic holds a letter outside ASCII.
+bool isWord(QStringView mnemonic, QLatin1StringView word)
+{
+    for (const QChar c : mnemonic) {
+        if (c.unicode() >= 128)
+            return mnemonic.toString().toUpper() == word;
+    }
+    return mnemonic.compare(word, Qt::CaseInsensitive) == 0;
+}
+
 // The line holds nothing but blanks or a comment.
 bool blankOrComment(const QString& text)
 {
@@ -226,7 +237,6 @@ bool TranslationPasses::passOneInstruction(LineRecord& record)
         return true;
     InstructionLookup entry;
     LookupInstruction(mnemonic, entry);
-    const QString upper = mnemonic.toUpper();
     const QString operandText = record.at(5);
     const qint32 length = entry.length;
 
@@ -237,6 +247,7 @@ bool TranslationPasses::passOneInstruction(LineRecord& record)
     if (entry.operandType == OperandType::HashFunction)
         return fail(mnemonic + QStringLiteral(" is is a Hash function. Please follow the Hash command syntax"));
     if (entry.opcode == -2) {
+        const QString upper = mnemonic.toUpper();
         if (upper == u"IASJ:ISETS" || upper == u"IASJ:ICLRS" || upper == u"IASJ:IRECALLS" || upper == u"IASJ:ISTORES")
             return fail(QStringLiteral("You can't combine indexed semaphore instructions with IasJ"));
         if (mnemonic.startsWith(u'#'))
@@ -266,13 +277,13 @@ bool TranslationPasses::passOneInstruction(LineRecord& record)
         if (n <= 0 || index + n > MaxUIndex)
             return fail(QStringLiteral("StringToUV instruction error: Either U is indexed past the end of U or the string argument is empty"));
         pass_.Address += length + n;
-    } else if (upper == u"RAZED_TEXT") {
+    } else if (isWord(mnemonic, QLatin1StringView("RAZED_TEXT"))) {
         QString data;
         const int n = ParseDataList(pass_.Symbols, data, operandText);
         if (n < 1 || n > 20)
             return fail(QStringLiteral("RAZED_Text instruction error: String is either empty or too long."));
         pass_.Address += length + n;
-    } else if (upper == u"IIPRINTTEXT") {
+    } else if (isWord(mnemonic, QLatin1StringView("IIPRINTTEXT"))) {
         const qsizetype comma = operandText.indexOf(u',');
         if (comma < 0)
             return fail(QStringLiteral("PrintText requires a destination address - comma - text string"));
@@ -281,7 +292,7 @@ bool TranslationPasses::passOneInstruction(LineRecord& record)
         if (n < 1 || n > 128)
             return fail(QStringLiteral("PrintText instruction error: String is either empty or too long."));
         pass_.Address += length + n;
-    } else if (upper == u"NVPOPBYTE") {
+    } else if (isWord(mnemonic, QLatin1StringView("NVPOPBYTE"))) {
         State().translator.UsesNvPopByte = true;
         pass_.Address += length;
     } else {
