@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <utility>
 
 namespace morva {
 
@@ -92,6 +93,26 @@ void fillFromEntry(const InstructionRecord& e, InstructionLookup& r)
     r.length = e.Length;
     r.flowChar = QString(e.FlowChar());
     r.isIndexed = e.IsIndexed;
+}
+
+// The mnemonic trimmed and upper-cased, as toUpper makes it: plain ASCII, what programs are
+// written in, is upper-cased in place and a text with no small letter is not copied at all.
+QString upperMnemonic(const QString& mnemonic)
+{
+    QString copy = TrimBlanks(mnemonic);
+    bool small = false;
+    for (const QChar c : std::as_const(copy)) {
+        if (c.unicode() >= 128)
+            return std::move(copy).toUpper();
+        small = small || (c >= u'a' && c <= u'z');
+    }
+    if (small) {
+        for (QChar& c : copy) {
+            if (c >= u'a' && c <= u'z')
+                c = QChar(c.unicode() - (u'a' - u'A'));
+        }
+    }
+    return copy;
 }
 
 } // namespace
@@ -210,7 +231,7 @@ void AddEntry(bool isInstruction, int dialect, QString& name, int opcode, int se
 void LookupInstruction(QString& mnemonic, InstructionLookup& result)
 {
     const Vocabulary& v = vocabulary();
-    QString copy = TrimBlanks(mnemonic).toUpper();
+    QString copy = upperMnemonic(mnemonic);
 
     if (copy.contains(QLatin1String("NOJ:"))) {
         result.nojFlag = true;

@@ -6,32 +6,33 @@ QString StripComment(const QString& line)
 {
     enum class St { Normal, Blanks, Quoted };
     St st = St::Normal;
-    QString out;
-    out.reserve(line.size());
+    // Written straight into a text of the line's length, which the result never passes.
+    QString out(line.size(), Qt::Uninitialized);
+    QChar* const begin = out.data();
+    QChar* d = begin;
     for (const QChar c : line) {
         if (st == St::Quoted) {
-            out.append(c);
+            *d++ = c;
             if (c == u'"')
                 st = St::Normal;
             continue;
         }
         if (c == u' ' || c == u'\t') {
             if (st == St::Normal) {
-                out.append(u' ');
+                *d++ = u' ';
                 st = St::Blanks;
             }
             continue;
         }
         if (c == u';' || c == u'*')
             break;
-        out.append(c);
+        *d++ = c;
         st = c == u'"' ? St::Quoted : St::Normal;
     }
-    // Trimmed in place: the text is new and held nowhere else.
-    qsizetype end = out.size();
-    while (end > 0 && out.at(end - 1) == u' ')
-        --end;
-    out.truncate(end);
+    // Right-trimmed in place.
+    while (d > begin && d[-1] == u' ')
+        --d;
+    out.truncate(d - begin);
     return out;
 }
 
