@@ -6,6 +6,8 @@
 #include "translator/core/LineTagFields.h"
 #include "translator/core/PreprocessedProgram.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 namespace morva {
@@ -65,32 +67,37 @@ void appendListingLine(QString& out, const QByteArray& image, const ImageLine& l
     static const char digits[] = "0123456789ABCDEF";
     // Only the first 20 characters are ever shown of a long NV0SPACE run.
     const qsizetype shown = line.operandType == OperandType::Nv0Space ? std::min<qsizetype>(bytes.size(), 5) : bytes.size();
-    QString listLine = Hex4(line.address) + QStringLiteral("  ");
-    listLine.reserve(6 + 3 * shown);
+    // The address (as Hex4 writes it), two blanks and the bytes shown, made in place.
+    QVarLengthArray<QChar, 64> listLine;
+    const quint8 hi = quint8((line.address >> 8) & 0xFF);
+    const quint8 lo = quint8(line.address & 0xFF);
+    for (const char c : {digits[hi >> 4], digits[hi & 15], digits[lo >> 4], digits[lo & 15], ' ', ' '})
+        listLine.append(QLatin1Char(c));
     for (qsizetype i = 0; i < shown; ++i) {
         const quint8 b = quint8(bytes.at(i));
-        listLine += QLatin1Char(digits[b >> 4]);
-        listLine += QLatin1Char(digits[b & 15]);
-        listLine += u' ';
+        listLine.append(QLatin1Char(digits[b >> 4]));
+        listLine.append(QLatin1Char(digits[b & 15]));
+        listLine.append(QLatin1Char(' '));
     }
+    const QStringView listText(listLine.constData(), listLine.size());
     const QStringView source = StripLineTagView(line.text);
     if (bytes.size() < 5) {
-        out += listLine;
-        out += QString(ListingField - listLine.size(), u' ');
+        out += listText;
+        out.resize(out.size() + ListingField - listText.size(), u' ');
         out += source;
         out += NewLine;
         return;
     }
-    out += QString(ListingField, u' ');
+    out.resize(out.size() + ListingField, u' ');
     out += source;
     out += NewLine;
     if (line.operandType == OperandType::Nv0Space) {
-        out += QStringView(listLine).left(ListingField);
-        out += QStringLiteral("...   ");
+        out += listText.left(ListingField);
+        out += QLatin1StringView("...   ");
         out += QString::number(line.spaceCount);
-        out += QStringLiteral(" bytes of FF");
+        out += QLatin1StringView(" bytes of FF");
     } else {
-        out += listLine;
+        out += listText;
     }
     out += NewLine;
 }
