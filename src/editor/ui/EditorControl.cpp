@@ -110,24 +110,24 @@ QString EditorControl::GetLine(int line) const
 
 QStringList EditorControl::GetLines() const
 {
-    // One copy of the whole text, cut at the control's line ends (CR LF, LF or CR): a read of
-    // each line through the control costs a message and a copy apiece.
-    const QString all = text();
+    // The control's own text (a byte a character: the control is in Latin-1 mode), cut at its
+    // line ends (CR LF, LF or CR) straight into the lines: a read of each line through the
+    // control costs a message and a copy apiece, and a copy of the whole text is not needed.
+    const qsizetype size = SendScintilla(SCI_GETLENGTH);
+    const char* data = size > 0 ? reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER)) : nullptr;
     QStringList out;
     out.reserve(lines());
-    const QChar* data = all.constData();
-    const qsizetype size = all.size();
     qsizetype start = 0;
     for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = data[i];
-        if (c != u'\n' && c != u'\r')
+        const char c = data[i];
+        if (c != '\n' && c != '\r')
             continue;
-        out.append(all.mid(start, i - start));
-        if (c == u'\r' && i + 1 < size && data[i + 1] == u'\n')
+        out.append(QString::fromLatin1(data + start, i - start));
+        if (c == '\r' && i + 1 < size && data[i + 1] == '\n')
             ++i;
         start = i + 1;
     }
-    out.append(all.mid(start));
+    out.append(size > 0 ? QString::fromLatin1(data + start, size - start) : QString());
     return out;
 }
 
