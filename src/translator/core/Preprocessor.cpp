@@ -39,7 +39,16 @@ bool mnemonicIs(QStringView mnemonic, QLatin1StringView word)
         if (c.unicode() >= 128)
             return mnemonic.toString().toUpper() == word;
     }
-    return mnemonic.compare(word, Qt::CaseInsensitive) == 0;
+    if (mnemonic.size() != word.size())
+        return false;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        char16_t c = mnemonic.at(i).unicode();
+        if (c >= u'a' && c <= u'z')
+            c -= u'a' - u'A';
+        if (c != char16_t(uchar(word.at(i).toLatin1())))
+            return false;
+    }
+    return true;
 }
 
 bool isNv0Data(QStringView mnemonic)

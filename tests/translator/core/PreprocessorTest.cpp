@@ -84,6 +84,23 @@ TEST_F(PreprocessorTest, MovesMequAndEarlyNv0LinesAndAddsTheNvem0Line)
     EXPECT_EQ(ReadTextLines(AppDataFolder() + "PreProcessed.txt"), pre.Lines());
 }
 
+TEST_F(PreprocessorTest, MnemonicsAreKnownInAnyCaseUpToTheComment)
+{
+    ASSERT_EQ(run({"A mequ 1", "B  nV0sPaCe 2", "C NV0BYTEX 1", "D Nv0Text;\"x\"", "E *NV0Byte 1", " nvem0", "F NV0Byte 1"}), 0);
+    const QStringList texts = Texts(pre.Lines());
+    for (const QString moved : {"A mequ 1", "B  nV0sPaCe 2", "D Nv0Text;\"x\""}) {
+        EXPECT_TRUE(texts.contains(u';' + moved)) << moved.toStdString();
+        EXPECT_TRUE(texts.contains(moved + " ;Relocated line.")) << moved.toStdString();
+    }
+    // Another word, a word inside the comment, and page-0 data after the directive stay.
+    for (const QString kept : {"C NV0BYTEX 1", "E *NV0Byte 1", "F NV0Byte 1"}) {
+        EXPECT_TRUE(texts.contains(kept)) << kept.toStdString();
+        EXPECT_FALSE(texts.contains(u';' + kept)) << kept.toStdString();
+    }
+    // The program's own directive, in small letters, stands for the automatic one.
+    EXPECT_FALSE(texts.contains(" NVEM0 ;Automatically generated"));
+}
+
 TEST_F(PreprocessorTest, Nv0LinesAfterTheDirectiveStayInPlace)
 {
     ASSERT_EQ(run({" LOADX 1", " NVEM0", "T: NV0Byte 1", " NV0Text \"ab\""}), 0);
