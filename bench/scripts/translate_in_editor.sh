@@ -1,12 +1,17 @@
 #!/bin/bash
 # Translate (Shift+F12) in the editor on an X display, timed from the key to the result box
 # ("Wow, It worked!"), against GNU as on an assembler file of the same number of lines, in turn.
+# The key goes out and the box is watched for from one X client that is ready before the key
+# (key_to_window.py beside this script), so that starting xdotool for the key and for every
+# look at the windows does not count; GNU as is timed from its start to its end.
 # Run on a display with a window manager (Xvfb and openbox), from the build folder:
 #   DISPLAY=:NN bench/scripts/translate_in_editor.sh APP BENCH_ASSEMBLER [LINES] [RUNS]
 # APP is the program (app/morva32), BENCH_ASSEMBLER writes the program. Prints every run and the
 # medians in milliseconds, and the resident memory of the program idle before the first Translate
-# and after the fifth.
+# and after the fifth. The processor time that the program used for each Translate (from the key
+# to the closed box and the result files written) is less at the mercy of a busy machine.
 set -u
+here=$(dirname "$(readlink -f "$0")")
 app=$(readlink -f "$1"); writer=$(readlink -f "$2"); lines=${3:-10000}; runs=${4:-7}
 work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
@@ -47,28 +52,28 @@ done
 [ -n "$win" ] || { echo "no editor window"; exit 1; }
 sleep 1
 
-now() { date +%s%N; }
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
 rss() { awk '/^VmRSS/ {print $2}' "/proc/$pid/status"; }
+cpu() { awk '{print $1}' "/proc/$pid/schedstat"; } # nanoseconds on a processor, all threads
 idle=$(rss); fifth=""
-ours=(); theirs=()
+ours=(); theirs=(); used=()
 for r in $(seq "$runs"); do
     xdotool windowactivate --sync "$win" 2>/dev/null
-    t0=$(now)
-    xdotool key shift+F12
-    box=""
-    while [ -z "$box" ]; do box=$(xdotool search --onlyvisible --name "^Wow, It worked!$" 2>/dev/null | head -1); done
-    t1=$(now)
-    ours+=($(( (t1 - t0) / 1000000 )))
+    c0=$(cpu)
+    ms=$(python3 "$here/key_to_window.py" "Wow, It worked!" 60) || { echo "no result box"; exit 1; }
+    ours+=("$ms")
     xdotool key Return
     while xdotool search --onlyvisible --name "^Wow, It worked!$" >/dev/null 2>&1; do sleep 0.05; done
     sleep 0.5
+    used+=($(( ($(cpu) - c0) / 1000000 )))
     [ "$r" = 5 ] && fifth=$(rss)
-    t0=$(now); as -o "$work/prog.o" "$work/prog.s"; t1=$(now)
-    theirs+=($(( (t1 - t0) / 1000000 )))
+    theirs+=($(python3 -c 'import subprocess, sys, time
+t = time.perf_counter(); subprocess.run(sys.argv[1:], check=True); print("%.1f" % ((time.perf_counter() - t) * 1000))' \
+        as -o "$work/prog.o" "$work/prog.s"))
 done
 echo "Translate in the editor (ms): ${ours[*]}"
 echo "GNU as (ms):                  ${theirs[*]}"
+echo "processor time of the program for each Translate, its box and its files (ms): ${used[*]}"
 m1=$(printf '%s\n' "${ours[@]}" | median); m2=$(printf '%s\n' "${theirs[@]}" | median)
-echo "median: Translate $m1 ms, as $m2 ms, ratio $(awk -v a="$m1" -v b="$m2" 'BEGIN {printf "%.1f", a / b}')"
+echo "median: Translate $m1 ms, as $m2 ms, ratio $(awk -v a="$m1" -v b="$m2" 'BEGIN {printf "%.1f", a / b}'), processor time $(printf '%s\n' "${used[@]}" | median) ms"
 echo "resident memory: idle $idle kB, after 5 Translates ${fifth:-?} kB, ratio $(awk -v a="${fifth:-0}" -v b="$idle" 'BEGIN {printf "%.2f", a / b}')"

@@ -1,0 +1,117 @@
+# Sends Shift+F12 through the XTest extension and waits, on the X events, until a viewable window
+# has the title given (as `xdotool search --onlyvisible --name` would find it); prints the
+# milliseconds between the two. One X client, ready before the key: the time is the program's,
+# not that of starting a tool for the key and for every look at the windows.
+#   python3 key_to_window.py TITLE [TIMEOUT_SECONDS]
+import ctypes, select, sys, time
+
+title = sys.argv[1].encode()
+limit = float(sys.argv[2]) if len(sys.argv) > 2 else 30.0
+x = ctypes.CDLL("libX11.so.6")
+xt = ctypes.CDLL("libXtst.so.6")
+vp, ul = ctypes.c_void_p, ctypes.c_ulong
+x.XOpenDisplay.restype = vp
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XDefaultRootWindow.restype = ul
+x.XDefaultRootWindow.argtypes = [vp]
+x.XSelectInput.argtypes = [vp, ul, ctypes.c_long]
+x.XKeysymToKeycode.restype = ctypes.c_ubyte
+x.XKeysymToKeycode.argtypes = [vp, ul]
+x.XInternAtom.restype = ul
+x.XInternAtom.argtypes = [vp, ctypes.c_char_p, ctypes.c_int]
+x.XQueryTree.argtypes = [vp, ul, ctypes.POINTER(ul), ctypes.POINTER(ul), ctypes.POINTER(ctypes.POINTER(ul)), ctypes.POINTER(ctypes.c_uint)]
+x.XGetWindowProperty.argtypes = [vp, ul, ul, ctypes.c_long, ctypes.c_long, ctypes.c_int, ul, ctypes.POINTER(ul),
+                                 ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ul), ctypes.POINTER(ul),
+                                 ctypes.POINTER(ctypes.POINTER(ctypes.c_ubyte))]
+x.XFree.argtypes = [vp]
+x.XPending.argtypes = [vp]
+x.XNextEvent.argtypes = [vp, vp]
+x.XFlush.argtypes = [vp]
+x.XSync.argtypes = [vp, ctypes.c_int]
+x.XConnectionNumber.argtypes = [vp]
+xt.XTestFakeKeyEvent.argtypes = [vp, ctypes.c_uint, ctypes.c_int, ul]
+
+class Attributes(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("border_width", ctypes.c_int), ("depth", ctypes.c_int), ("visual", vp), ("root", ul),
+                ("c_class", ctypes.c_int), ("bit_gravity", ctypes.c_int), ("win_gravity", ctypes.c_int),
+                ("backing_store", ctypes.c_int), ("backing_planes", ul), ("backing_pixel", ul),
+                ("save_under", ctypes.c_int), ("colormap", ul), ("map_installed", ctypes.c_int),
+                ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long), ("your_event_mask", ctypes.c_long),
+                ("do_not_propagate_mask", ctypes.c_long), ("override_redirect", ctypes.c_int), ("screen", vp)]
+x.XGetWindowAttributes.argtypes = [vp, ul, ctypes.POINTER(Attributes)]
+
+# Windows come and go while the tree is read: their errors are ignored.
+ErrorHandler = ctypes.CFUNCTYPE(ctypes.c_int, vp, vp)
+ignore = ErrorHandler(lambda display, error: 0)
+x.XSetErrorHandler.argtypes = [ErrorHandler]
+x.XSetErrorHandler(ignore)
+d = x.XOpenDisplay(None)
+if not d:
+    sys.exit("no display")
+root = x.XDefaultRootWindow(d)
+names = [x.XInternAtom(d, b"_NET_WM_NAME", 0), x.XInternAtom(d, b"WM_NAME", 0)]
+
+def name(w):
+    for atom in names:
+        kind, fmt, n, after = ul(), ctypes.c_int(), ul(), ul()
+        data = ctypes.POINTER(ctypes.c_ubyte)()
+        if x.XGetWindowProperty(d, w, atom, 0, 256, 0, 0, ctypes.byref(kind), ctypes.byref(fmt), ctypes.byref(n),
+                                ctypes.byref(after), ctypes.byref(data)) == 0 and data:
+            text = bytes(data[: n.value])
+            x.XFree(data)
+            if kind.value:
+                return text
+    return b""
+
+def viewable(w):
+    a = Attributes()
+    return x.XGetWindowAttributes(d, w, ctypes.byref(a)) != 0 and a.map_state == 2
+
+def search(w):
+    # 2 when the window or one inside it has the title and is viewable (as xdotool --onlyvisible
+    # finds it), 1 when one has the title but is not viewable yet, else 0.
+    if name(w) == title:
+        return 2 if viewable(w) else 1
+    r, p, kids, n = ul(), ul(), ctypes.POINTER(ul)(), ctypes.c_uint()
+    if not x.XQueryTree(d, w, ctypes.byref(r), ctypes.byref(p), ctypes.byref(kids), ctypes.byref(n)):
+        return 0
+    children = [kids[i] for i in range(n.value)]
+    if kids:
+        x.XFree(kids)
+    best = 0
+    for c in children:
+        best = max(best, search(c))
+        if best == 2:
+            break
+    return best
+
+x.XSelectInput(d, root, 1 << 19)  # SubstructureNotifyMask: the frames that are mapped
+shift, f12 = x.XKeysymToKeycode(d, 0xFFE1), x.XKeysymToKeycode(d, 0xFFC9)
+x.XSync(d, 0)
+fd = x.XConnectionNumber(d)
+event = (ctypes.c_long * 24)()
+t0 = time.perf_counter()
+for code, down in ((shift, 1), (f12, 1), (f12, 0), (shift, 0)):
+    xt.XTestFakeKeyEvent(d, code, down, 0)
+x.XFlush(d)
+# The windows mapped on the root (the frames of new windows) since the key, still to look into.
+mapped = []
+while time.perf_counter() - t0 < limit:
+    while x.XPending(d):
+        x.XNextEvent(d, event)
+        if ctypes.cast(event, ctypes.POINTER(ctypes.c_int))[0] == 19:  # MapNotify: its window
+            mapped.append(event[5])
+    for w in list(mapped):
+        state = search(w)
+        if state == 2:
+            print("%.1f" % ((time.perf_counter() - t0) * 1000))
+            sys.exit(0)
+        if state == 0:
+            mapped.remove(w)
+    # Events read while the windows were looked at wait in the queue, not on the socket.
+    if x.XPending(d):
+        continue
+    # A frame may be shown before its window is viewable: then look again shortly.
+    select.select([fd], [], [], 0.001 if mapped else 0.05)
+sys.exit("no window " + title.decode())
