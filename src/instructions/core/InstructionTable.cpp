@@ -8,7 +8,6 @@
 #include <QHash>
 
 #include <algorithm>
-#include <utility>
 
 namespace morva {
 
@@ -95,24 +94,28 @@ void fillFromEntry(const InstructionRecord& e, InstructionLookup& r)
     r.isIndexed = e.IsIndexed;
 }
 
-// The mnemonic trimmed and upper-cased, as toUpper makes it: plain ASCII, what programs are
-// written in, is upper-cased in place and a text with no small letter is not copied at all.
-QString upperMnemonic(const QString& mnemonic)
+// Into `upper`, the mnemonic trimmed of blanks and upper-cased as toUpper makes it. Plain ASCII,
+// what programs are written in, is upper-cased straight into `upper`, whose room is used again
+// from one look-up to the next.
+void upperMnemonic(const QString& mnemonic, QString& upper)
 {
-    QString copy = TrimBlanks(mnemonic);
-    bool small = false;
-    for (const QChar c : std::as_const(copy)) {
-        if (c.unicode() >= 128)
-            return std::move(copy).toUpper();
-        small = small || (c >= u'a' && c <= u'z');
-    }
-    if (small) {
-        for (QChar& c : copy) {
-            if (c >= u'a' && c <= u'z')
-                c = QChar(c.unicode() - (u'a' - u'A'));
+    qsizetype start = 0;
+    qsizetype end = mnemonic.size();
+    while (start < end && mnemonic.at(start) == u' ')
+        ++start;
+    while (end > start && mnemonic.at(end - 1) == u' ')
+        --end;
+    const QStringView trimmed = QStringView(mnemonic).sliced(start, end - start);
+    for (const QChar c : trimmed) {
+        if (c.unicode() >= 128) {
+            upper = trimmed.toString().toUpper();
+            return;
         }
     }
-    return copy;
+    upper.resize(trimmed.size());
+    QChar* d = upper.data();
+    for (const QChar c : trimmed)
+        *d++ = c >= u'a' && c <= u'z' ? QChar(c.unicode() - (u'a' - u'A')) : c;
 }
 
 } // namespace
@@ -231,7 +234,10 @@ void AddEntry(bool isInstruction, int dialect, QString& name, int opcode, int se
 void LookupInstruction(QString& mnemonic, InstructionLookup& result)
 {
     const Vocabulary& v = vocabulary();
-    QString copy = upperMnemonic(mnemonic);
+    // The key of the look-up, made in a text kept for the next one: a look-up is made for
+    // every line of every pass.
+    thread_local QString copy;
+    upperMnemonic(mnemonic, copy);
 
     if (copy.contains(QLatin1String("NOJ:"))) {
         result.nojFlag = true;
