@@ -4,6 +4,9 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstdio>
 #include <cstring>
 
@@ -65,8 +68,20 @@ char* TextFileWriter::room(qsizetype n)
 void TextFileWriter::Append(QStringView text)
 {
     char* d = room(text.size());
-    for (const QChar c : text)
-        *d++ = c.unicode() < 256 ? char(c.unicode()) : '?';
+    const char16_t* s = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Eight characters at a time while none is above 255: then their low bytes are the text.
+    for (; i + 8 <= n; i += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_srli_epi16(chunk, 8), _mm_setzero_si128())) != 0xFFFF)
+            break;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(chunk, chunk));
+    }
+#endif
+    for (; i < n; ++i)
+        d[i] = s[i] < 256 ? char(s[i]) : '?';
 }
 
 void TextFileWriter::Append(QLatin1StringView text)

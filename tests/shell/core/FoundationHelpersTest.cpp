@@ -168,6 +168,12 @@ TEST(TextFiles, AFileWrittenInPiecesEqualsTheWholeText)
             file.Append('.');
             whole += line + QString(i % 40, u' ') + "\r\n.";
         }
+        // A character above 255 at every place of a run of Latin-1 characters.
+        for (int at = 0; at < 40; ++at) {
+            const QString line = QString(at, QChar(0xE9)) + QChar(0x20AC) + QString(40 - at, u'y') + "\r\n";
+            file.Append(line);
+            whole += line;
+        }
         ASSERT_TRUE(file.Commit());
     }
     QFile file(path);
