@@ -1,6 +1,8 @@
 #include "CorePorts.h"
 
 #include "comms/core/LinkRequests.h"
+#include "editor/ui/DocumentList.h"
+#include "editor/ui/frmNotePad.h"
 #include "peripherals/devices/core/AnalogChannels.h"
 #include "peripherals/io/core/DataMemory.h"
 #include "peripherals/io/core/DigitalIO.h"
@@ -29,6 +31,31 @@ int translatorRequest(int code, int charCode)
 }
 
 } // namespace
+
+qint32 CurrentDocumentSymbolRequests::SymbolValue(const QString& name)
+{
+    frmNotePad* document = documents_.Current();
+    if (!document)
+        return -1;
+    CallArgs args(2);
+    args[1] = name;
+    return document->Symbols().SymbolValueRequest(args);
+}
+
+qint32 CurrentDocumentSymbolRequests::Nvem0LabelAddress(const QString& name)
+{
+    frmNotePad* document = documents_.Current();
+    if (!document)
+        return -1;
+    CallArgs args(2);
+    args[1] = name;
+    return document->Symbols().Nvem0LabelAddressRequest(args);
+}
+
+bool NvMemoryPageZero::LoadPageZero(const QString& bytes)
+{
+    return memory_.LoadPageImage(0, bytes.toLatin1());
+}
 
 void RegisterInput7Counter::CountInput7Edge()
 {
@@ -111,7 +138,7 @@ void TranslatorWindowProgressBox::HideProgressBox()
 
 bool TranslatorWindowProgressBox::ProgressBoxVisible() const
 {
-    const PlaceableWindow* box = FindPlacement(TranslatorWindowName);
+    const PlaceableWindow* box = FindPlacement(Windows(), TranslatorWindowName);
     return box && box->Visible();
 }
 
@@ -189,7 +216,7 @@ void TutorialWindowParts::OpenFileReadWrite(const QString& path)
 
 PlaceableWindow* TutorialWindowParts::MainPlacement()
 {
-    return FindPlacement(MainWindowName);
+    return FindPlacement(Windows(), MainWindowName);
 }
 
 PlaceableWindow* TutorialWindowParts::IOPlacement()

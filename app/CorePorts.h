@@ -4,14 +4,18 @@
 // translator's window, the dialects window, the current editor document), their requests by
 // name.
 #include "comms/core/BoardSetup.h"
+#include "comms/core/CommsWindowModel.h"
 #include "comms/core/LinkStateListener.h"
 #include "comms/core/ProgramDownload.h"
 #include "editor/core/TutorialPlayer.h"
+#include "instructions/core/OperandSymbols.h"
 #include "peripherals/io/core/DigitalIOLinks.h"
 #include "peripherals/io/core/Nvem0Source.h"
 #include "simulator/core/DocumentSymbolReset.h"
 #include "simulator/core/PeripheralResets.h"
+#include "translator/core/Nvem0Table.h"
 #include "shell/core/MainWindowRequests.h"
+#include "shell/core/ModalWindow.h"
 
 #include <QString>
 
@@ -19,6 +23,7 @@ namespace morva {
 
 class AnalogChannels;
 class DataMemory;
+class DocumentList;
 class DigitalIO;
 class NvMemory;
 class RegisterWindowModel;
@@ -44,6 +49,21 @@ private:
     MainWindowNotices* target_ = nullptr;
 };
 
+// The communications window's port chooser: the port dialog, shown modally once it is set (the
+// dialog is made after the window's model).
+class PortDialogPanels : public CommsPanels {
+public:
+    void SetPortDialog(ShowsModally* dialog) { dialog_ = dialog; }
+    void ShowPortChooser() override
+    {
+        if (dialog_)
+            dialog_->ShowModal();
+    }
+
+private:
+    ShowsModally* dialog_ = nullptr;
+};
+
 // The register window's counter C, counted down by each rising edge of input 7.
 class RegisterInput7Counter : public Input7Counter {
 public:
@@ -52,6 +72,28 @@ public:
 
 private:
     RegisterWindowModel& registers_;
+};
+
+// The current editor document's symbol requests, for operand reading outside the document; a
+// name is undefined without one.
+class CurrentDocumentSymbolRequests : public ActiveDocumentSymbols {
+public:
+    explicit CurrentDocumentSymbolRequests(DocumentList& documents) : documents_(documents) {}
+    qint32 SymbolValue(const QString& name) override;
+    qint32 Nvem0LabelAddress(const QString& name) override;
+
+private:
+    DocumentList& documents_;
+};
+
+// Page 0 of the non-volatile memory, loaded by the editor documents' NVEM0 tables.
+class NvMemoryPageZero : public Nvem0PageZero {
+public:
+    explicit NvMemoryPageZero(NvMemory& memory) : memory_(memory) {}
+    bool LoadPageZero(const QString& bytes) override;
+
+private:
+    NvMemory& memory_;
 };
 
 // The current editor document's symbols (its RefreshSymbols request); nothing without one.

@@ -183,7 +183,8 @@ int main(int argc, char** argv)
     // window, the character display, analog channels, quadrature counter, serial-device panel,
     // network, the simulated serial port, floating point); a wait reports its length in the comms
     // monitor's simulated-receive box.
-    morva::TranslatorSymbolSource operandSymbols;
+    morva::CurrentDocumentSymbolRequests currentDocumentRequests(morva::Documents());
+    morva::TranslatorSymbolSource operandSymbols(currentDocumentRequests);
     morva::FloatVariableRelay floatVariables;
     morva::CurrentDocumentSymbolReset documentSymbols;
     morva::DataMemory dataMemory(floatVariables, documentSymbols, operandSymbols);
@@ -250,7 +251,7 @@ int main(int argc, char** argv)
     // chosen.
     morva::DigitalIOBoardPoints boardPoints(digitalIO);
     morva::AnalogBoardLink boardAnalog(analog);
-    morva::ModulePanels commsPanels;
+    morva::PortDialogPanels commsPanels;
     morva::CommsWindowModel commsWindow(commsPanels);
     // What the models tell each other across the subsystems. The digital I/O counts register C
     // and reaches the board link through the communications window, as the analog channels do,
@@ -298,11 +299,12 @@ int main(int argc, char** argv)
     commsWindow.AttachLink(boardLink);
     boardLink.Download().SetProgressBox(&downloadProgress);
     commsMonitor.WatchPort(&boardLink.Port());
-    morva::LiveMemory liveMemory(boardLink, dataMemory);
+    morva::LiveMemory liveMemory(boardLink, dataMemory, floatUnit);
     boardLink.AttachLiveData(&liveMemory);
     // The port dialog, opened by the communications window's port button.
     morva::SystemPortLister portLister;
     morva::SetPortWindow setPort(portLister, boardLink, commsWindow);
+    commsPanels.SetPortDialog(&setPort);
     // The terminal window, made when first shown and closed through the communications window's
     // SIO button.
     morva::CommsSioButton sioButton(commsWindow);
@@ -316,9 +318,12 @@ int main(int argc, char** argv)
     morva::DialectChoice& dialects = morva::RegisterDialectsWindow();
     morva::DocumentTranslator& translator
         = morva::RegisterCompilerWindow(&translatorEditor, {.hashCommands = &hashCommands});
-    // The editor's commands translate, check the dialect and download through these.
+    // The editor's commands translate, check the dialect and download through these; the
+    // documents' NVEM0 tables load page 0 of the non-volatile memory.
     morva::LinkDownloadEntry downloadEntry(boardLink);
-    morva::Documents().SetCommandParts({.translator = &translator, .dialects = &dialects, .board = &downloadEntry});
+    morva::NvMemoryPageZero nvemPageZero(nvMemory);
+    morva::Documents().SetCommandParts(
+        {.translator = &translator, .dialects = &dialects, .board = &downloadEntry, .nvem0Page = &nvemPageZero});
     morva::TutorialWindowParts tutorialWindows(digitalIO, simulator.Registers());
     morva::RegisterMiniTuteWindow(tutorialWindows);
     const QList<QPointer<QWidget>> simulatorWindows{
