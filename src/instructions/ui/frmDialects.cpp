@@ -23,8 +23,6 @@ namespace morva {
 
 namespace {
 
-const QString WindowName = QStringLiteral("frmDialects");
-
 QRect twipsRect(int left, int top, int width, int height)
 {
     return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
@@ -66,7 +64,7 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
 frmDialects::frmDialects(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
-    SetUpFixedDialog(this, WindowName, QStringLiteral("Dialects"), 6750, 5340);
+    SetUpFixedDialog(this, DialectsWindowName, QStringLiteral("Dialects"), 6750, 5340);
     const QFont font = this->font();
 
     txtHelp_ = new KeepsKeys<QPlainTextEdit>(this);
@@ -110,12 +108,12 @@ frmDialects::frmDialects(QWidget* parent)
     txtDialectEntry_->installEventFilter(this);
 
     placement_ = std::make_unique<WidgetPlacement>(this);
-    Windows().Register(WindowName, this);
+    Windows().Register(DialectsWindowName, this);
 }
 
 frmDialects::~frmDialects()
 {
-    Windows().Unregister(WindowName, this);
+    Windows().Unregister(DialectsWindowName, this);
 }
 
 PlaceableWindow* frmDialects::Placement()
@@ -296,7 +294,7 @@ void DialectWindows::SetSubStackSize(int levels)
 DialectChoice& RegisterDialectsWindow()
 {
     static DialectsOnFirstUse onFirstUse;
-    RegisterOnFirstUse(WindowName, onFirstUse);
+    RegisterOnFirstUse(DialectsWindowName, onFirstUse);
     return onFirstUse;
 }
 
