@@ -8,6 +8,7 @@
 #include "comms/core/LinkStateListener.h"
 #include "comms/core/ProgramDownload.h"
 #include "editor/core/TutorialPlayer.h"
+#include "instructions/core/DialectChoice.h"
 #include "instructions/core/OperandSymbols.h"
 #include "peripherals/io/core/DigitalIOLinks.h"
 #include "peripherals/io/core/Nvem0Source.h"
@@ -16,6 +17,7 @@
 #include "translator/core/Nvem0Table.h"
 #include "shell/core/MainWindowRequests.h"
 #include "shell/core/ModalWindow.h"
+#include "shell/core/WindowRegistry.h"
 
 #include <QString>
 
@@ -96,31 +98,59 @@ private:
     NvMemory& memory_;
 };
 
-// The current editor document's symbols (its RefreshSymbols request); nothing without one.
+// The current editor document's symbols refreshed (its RefreshSymbols request); nothing without
+// one.
 class CurrentDocumentSymbols : public IoSymbolRefresh {
 public:
+    explicit CurrentDocumentSymbols(DocumentList& documents) : documents_(documents) {}
     void RefreshSymbols() override;
+
+private:
+    DocumentList& documents_;
 };
 
 // The current editor document's definitions forgotten (its SymbolValue request with an empty
 // name); false without one.
 class CurrentDocumentSymbolReset : public DocumentSymbolReset {
 public:
+    explicit CurrentDocumentSymbolReset(DocumentList& documents) : documents_(documents) {}
     bool ForgetDefinitions() override;
+
+private:
+    DocumentList& documents_;
 };
 
-// Run > Reset in each peripheral's window, by its ResetPeripheral request.
-class WindowPeripheralResets : public PeripheralResets {
+// The peripherals' models that Run > Reset puts back, each through its ResetPeripheral request.
+struct PeripheralModels {
+    CallFormTarget& uv;
+    CallFormTarget& quadrature;
+    CallFormTarget& dataMemory;
+    CallFormTarget& timers;
+    CallFormTarget& io;
+    CallFormTarget& floatingPoint;
+    CallFormTarget& display;
+    CallFormTarget& nvem;
+};
+
+class ModelPeripheralResets : public PeripheralResets {
 public:
+    explicit ModelPeripheralResets(const PeripheralModels& models) : models_(models) {}
     void Reset(Peripheral peripheral) override;
+
+private:
+    PeripheralModels models_;
 };
 
 // The current editor document's NVEM0 table (its GetNvem0Data request). The editor window has no
 // request that marks the table not built: the mark changes nothing.
 class CurrentDocumentNvem0 : public Nvem0Source {
 public:
+    explicit CurrentDocumentNvem0(DocumentList& documents) : documents_(documents) {}
     Nvem0Data GetNvem0Data() override;
     void MarkNvem0NotBuilt() override {}
+
+private:
+    DocumentList& documents_;
 };
 
 // A window that takes the link state through its request, by name.
@@ -148,7 +178,11 @@ public:
 // The current editor document's LinkStateChanged request; nothing without one.
 class CurrentDocumentLinkState : public LinkStateListener {
 public:
+    explicit CurrentDocumentLinkState(DocumentList& documents) : documents_(documents) {}
     void LinkStateChanged(int linkState) override;
+
+private:
+    DocumentList& documents_;
 };
 
 // The translator's window as the download's progress box, through its requests.
@@ -160,9 +194,10 @@ public:
     bool ProgressBoxVisible() const override;
 };
 
-// A board's identification set up in the models; the translator's sizes and the dialect go to
-// their windows.
+// A board's identification set up in the models and the dialect choice; the translator's sizes
+// go to its window.
 struct BoardSetupModels {
+    DialectChoice& dialects;
     DataMemory& dataMemory;
     RegisterWindowModel& registers;
     TimerBank& timers;

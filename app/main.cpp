@@ -186,7 +186,7 @@ int main(int argc, char** argv)
     morva::CurrentDocumentSymbolRequests currentDocumentRequests(morva::Documents());
     morva::TranslatorSymbolSource operandSymbols(currentDocumentRequests);
     morva::FloatVariableRelay floatVariables;
-    morva::CurrentDocumentSymbolReset documentSymbols;
+    morva::CurrentDocumentSymbolReset documentSymbols(morva::Documents());
     morva::DataMemory dataMemory(floatVariables, documentSymbols, operandSymbols);
     // The real-time clock: the register window shows it, the clock instructions read it and put
     // its texts into U and on the display.
@@ -210,12 +210,19 @@ int main(int argc, char** argv)
                                                          .notices = mainWindowNotices});
     floatVariables.SetTarget(&floatUnit);
     morva::UVRegisters uvRegisters;
-    morva::CurrentDocumentNvem0 nvem0;
+    morva::CurrentDocumentNvem0 nvem0(morva::Documents());
     morva::NvMemory nvMemory(nvem0);
     morva::LcdModel display;
     morva::SimSerialPort serialPort;
     morva::CommsMonitorOnFirstUse commsMonitor; // made when its switch shows it
-    morva::WindowPeripheralResets peripheralResets;
+    morva::ModelPeripheralResets peripheralResets({.uv = uvRegisters,
+                                                   .quadrature = quadrature,
+                                                   .dataMemory = dataMemory,
+                                                   .timers = timerBank,
+                                                   .io = digitalIO,
+                                                   .floatingPoint = floatUnit,
+                                                   .display = display,
+                                                   .nvem = nvMemory});
     morva::SimulatorCore simulator(morva::SimulatorPorts{.timers = timerBank,
                                                          .pulse = digitalIO,
                                                          .quadratureAdvance = quadrature,
@@ -259,7 +266,7 @@ int main(int argc, char** argv)
     // A board's identification sets up the models; a download shows its progress in the
     // translator's window.
     morva::RegisterInput7Counter input7Counter(simulator.Registers());
-    morva::CurrentDocumentSymbols currentDocumentSymbols;
+    morva::CurrentDocumentSymbols currentDocumentSymbols(morva::Documents());
     digitalIO.Connect({.counter = &input7Counter, .board = &commsWindow, .symbols = &currentDocumentSymbols});
     analog.Connect({.inputs = &digitalIO, .board = &commsWindow});
     morva::LinkStateOf<morva::DigitalIO> ioLinkState(digitalIO);
@@ -272,11 +279,15 @@ int main(int argc, char** argv)
     morva::LinkStateOf<morva::FloatUnit> floatLinkState(floatUnit);
     morva::LinkStateOf<morva::UVRegisters> uvLinkState(uvRegisters);
     morva::LinkStateOf<morva::NvMemory> nvemLinkState(nvMemory);
-    morva::CurrentDocumentLinkState documentLinkState;
+    morva::CurrentDocumentLinkState documentLinkState(morva::Documents());
     commsWindow.SetLinkStateListeners({&ioLinkState, &analogLinkState, &registerLinkState, &mainWindowLinkState,
                                        &timersLinkState, &translatorLinkState, &dataMemoryLinkState,
                                        &floatLinkState, &uvLinkState, &nvemLinkState, &documentLinkState});
-    morva::ModelBoardSetup boardSetup({.dataMemory = dataMemory,
+    // The dialects window: made at its first request; a board's identification puts the board's
+    // dialect in force through it.
+    morva::DialectChoice& dialects = morva::RegisterDialectsWindow();
+    morva::ModelBoardSetup boardSetup({.dialects = dialects,
+                                       .dataMemory = dataMemory,
                                        .registers = simulator.Registers(),
                                        .timers = timerBank,
                                        .io = digitalIO,
@@ -312,10 +323,9 @@ int main(int argc, char** argv)
     morva::SimulatorRunFactory runs(simulator);
     morva::Documents().SetRunFactory(&runs);
 
-    // Windows answering requests by name: the dialects and translator windows are made at their
-    // first request, the tutorial player with the program. The simulator's windows are registered
-    // before the main window loads, so that the settings reach them.
-    morva::DialectChoice& dialects = morva::RegisterDialectsWindow();
+    // Windows answering requests by name: the translator window is made at its first request,
+    // the tutorial player with the program. The simulator's windows are registered before the
+    // main window loads, so that the settings reach them.
     morva::DocumentTranslator& translator
         = morva::RegisterCompilerWindow(&translatorEditor, {.hashCommands = &hashCommands});
     // The editor's commands translate, check the dialect and download through these; the
