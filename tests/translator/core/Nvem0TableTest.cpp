@@ -147,3 +147,14 @@ TEST_F(Nvem0TableTest, TooMuchDataForPageZero)
               "The amount of table data you have assigned to NVEM0 is too much to fit the available memory space");
     EXPECT_FALSE(doc.symbols.Nvem0().IsBuilt());
 }
+
+TEST_F(Nvem0TableTest, OperandsReadTheDocumentsOwnDefinitions)
+{
+    // No editor window is current: the section still reads the names its own program defines.
+    State().editor.CurrentDocument = 0;
+    FakeDocument doc({"Size EQU 3", " NVEM0", "Gap: NV0SPACE Size", "Tbl: NV0BYTE Size,1"});
+    ASSERT_EQ(doc.symbols.BuildNvem0Table(), 1);
+    EXPECT_EQ(doc.symbols.Nvem0().Bytes(), bytes({255, 255, 255, 3, 1}));
+    EXPECT_EQ(doc.symbols.FindNvem0Label("Tbl"), 3);
+    EXPECT_TRUE(test::Doubles().errorBox.shown.isEmpty());
+}
