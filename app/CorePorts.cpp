@@ -57,6 +57,22 @@ bool NvMemoryPageZero::LoadPageZero(const QString& bytes)
     return memory_.LoadPageImage(0, bytes.toLatin1());
 }
 
+void ModelDialectFollowers::SetSubStackSize(int levels)
+{
+    registers_.SetSubStackSize(levels);
+}
+
+void ModelDialectFollowers::RefreshIOPanel()
+{
+    CallArgs panel(2);
+    io_.CallForm(IoRefreshPanel, panel);
+}
+
+void ModelDialectFollowers::ShowDialectRows(int dialectByte)
+{
+    registers_.FitRegisterRows(dialectByte);
+}
+
 void RegisterInput7Counter::CountInput7Edge()
 {
     registers_.CountInput7Edge();

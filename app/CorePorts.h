@@ -9,6 +9,7 @@
 #include "comms/core/ProgramDownload.h"
 #include "editor/core/TutorialPlayer.h"
 #include "instructions/core/DialectChoice.h"
+#include "instructions/core/Dialects.h"
 #include "instructions/core/OperandSymbols.h"
 #include "peripherals/io/core/DigitalIOLinks.h"
 #include "peripherals/io/core/Nvem0Source.h"
@@ -17,6 +18,7 @@
 #include "translator/core/Nvem0Table.h"
 #include "shell/core/MainWindowRequests.h"
 #include "shell/core/ModalWindow.h"
+#include "shell/core/ShellParts.h"
 #include "shell/core/WindowRegistry.h"
 
 #include <QString>
@@ -64,6 +66,27 @@ public:
 
 private:
     ShowsModally* dialog_ = nullptr;
+};
+
+// What follows the dialect in force: the register window's model, the digital I/O's panel and,
+// once it is set (the Board Type window is made after the dialect choice), the board-type list.
+class ModelDialectFollowers : public DialectFollowers {
+public:
+    ModelDialectFollowers(RegisterWindowModel& registers, DigitalIO& io) : registers_(registers), io_(io) {}
+    void SetBoardTypes(BoardTypeList* boards) { boards_ = boards; }
+    void RebuildBoardTypes() override
+    {
+        if (boards_)
+            boards_->BuildBoardTypeList();
+    }
+    void SetSubStackSize(int levels) override;
+    void RefreshIOPanel() override;
+    void ShowDialectRows(int dialectByte) override;
+
+private:
+    RegisterWindowModel& registers_;
+    DigitalIO& io_;
+    BoardTypeList* boards_ = nullptr;
 };
 
 // The register window's counter C, counted down by each rising edge of input 7.

@@ -168,8 +168,6 @@ int main(int argc, char** argv)
     morva::InstallScreenMonitors();
 
     // The subsystems, each handed what it calls of the others.
-    morva::DialectWindows dialectWindows;
-    morva::InstructionSet instructionSet(dialectWindows);
     morva::EditorDocumentHost documents;
     morva::EditorBuilder builder;
     morva::EditorDocuments translatorEditor;
@@ -284,8 +282,11 @@ int main(int argc, char** argv)
                                        &timersLinkState, &translatorLinkState, &dataMemoryLinkState,
                                        &floatLinkState, &uvLinkState, &nvemLinkState, &documentLinkState});
     // The dialects window: made at its first request; a board's identification puts the board's
-    // dialect in force through it.
-    morva::DialectChoice& dialects = morva::RegisterDialectsWindow();
+    // dialect in force through it. The board types, the register window and the I/O panel follow
+    // the dialect in force.
+    morva::ModelDialectFollowers dialectFollowers(simulator.Registers(), digitalIO);
+    morva::InstructionSet instructionSet(dialectFollowers);
+    morva::DialectChoice& dialects = morva::RegisterDialectsWindow(dialectFollowers);
     morva::ModelBoardSetup boardSetup({.dialects = dialects,
                                        .dataMemory = dataMemory,
                                        .registers = simulator.Registers(),
@@ -368,6 +369,7 @@ int main(int argc, char** argv)
 
     // Start-up builds the Board Type window's list and has the Module window open the port.
     BoardTypeListOfWindow boardTypeList(boardTypes);
+    dialectFollowers.SetBoardTypes(&boardTypeList);
     ModuleWindowPort modulePort(commsWindow);
 
     int rc = 0;

@@ -68,6 +68,17 @@ public:
         stack.setCharCode(1, levels);
         Windows().CallForm(RegisterWindowName, RegisterSetSubStackSize, stack);
     }
+    void RefreshIOPanel() override
+    {
+        CallArgs panel(2);
+        Windows().CallForm(IOWindowName, IoRefreshPanel, panel);
+    }
+    void ShowDialectRows(int dialectByte) override
+    {
+        CallArgs rows(2);
+        rows.setCharCode(1, dialectByte);
+        Windows().CallForm(RegisterWindowName, RegisterShowDialectRows, rows);
+    }
 };
 
 // The dialect put in force with whatever windows are registered following it.

@@ -61,8 +61,9 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
 
 } // namespace
 
-frmDialects::frmDialects(QWidget* parent)
+frmDialects::frmDialects(DialectFollowers& followers, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , followers_(followers)
 {
     SetUpFixedDialog(this, DialectsWindowName, QStringLiteral("Dialects"), 6750, 5340);
     const QFont font = this->font();
@@ -152,13 +153,9 @@ void frmDialects::ApplyDialect(int d)
     txtToastMsg_->show();
     DoEvents();
 
-    DialectWindows followers;
-    SelectDialect(d, followers);
-    CallArgs panel(2);
-    Windows().CallForm(IOWindowName, IoRefreshPanel, panel);
-    CallArgs rows(2);
-    rows.setCharCode(1, d & 0xFF);
-    Windows().CallForm(RegisterWindowName, RegisterShowDialectRows, rows);
+    SelectDialect(d, followers_);
+    followers_.RefreshIOPanel();
+    followers_.ShowDialectRows(d & 0xFF);
 
     rememberedDialect_ = d;
     WriteDialectField(DialectFieldCaption(d));
@@ -274,26 +271,21 @@ public:
         return window()->CompareWithBoard(boardDialect, programDialect);
     }
     bool PutInForce(const QString& dialect) override { return window()->PutInForce(dialect); }
+    void SetFollowers(DialectFollowers& followers) { followers_ = &followers; }
+
+protected:
+    frmDialects* make() override { return new frmDialects(*followers_); }
+
+private:
+    DialectFollowers* followers_ = nullptr;
 };
 
 } // namespace
 
-void DialectWindows::RebuildBoardTypes()
-{
-    CallArgs boards(2);
-    Windows().CallForm(BoardTypeWindowName, BoardTypeBuildList, boards);
-}
-
-void DialectWindows::SetSubStackSize(int levels)
-{
-    CallArgs stack(2);
-    stack.setCharCode(1, levels);
-    Windows().CallForm(RegisterWindowName, RegisterSetSubStackSize, stack);
-}
-
-DialectChoice& RegisterDialectsWindow()
+DialectChoice& RegisterDialectsWindow(DialectFollowers& followers)
 {
     static DialectsOnFirstUse onFirstUse;
+    onFirstUse.SetFollowers(followers);
     RegisterOnFirstUse(DialectsWindowName, onFirstUse);
     return onFirstUse;
 }
