@@ -1,6 +1,8 @@
 #include "CorePorts.h"
 
 #include "comms/core/LinkRequests.h"
+#include "editor/ui/DocumentList.h"
+#include "editor/ui/frmNotePad.h"
 #include "peripherals/devices/core/AnalogChannels.h"
 #include "peripherals/io/core/DataMemory.h"
 #include "peripherals/io/core/DigitalIO.h"
@@ -30,6 +32,47 @@ int translatorRequest(int code, int charCode)
 
 } // namespace
 
+qint32 CurrentDocumentSymbolRequests::SymbolValue(const QString& name)
+{
+    frmNotePad* document = documents_.Current();
+    if (!document)
+        return -1;
+    CallArgs args(2);
+    args[1] = name;
+    return document->Symbols().SymbolValueRequest(args);
+}
+
+qint32 CurrentDocumentSymbolRequests::Nvem0LabelAddress(const QString& name)
+{
+    frmNotePad* document = documents_.Current();
+    if (!document)
+        return -1;
+    CallArgs args(2);
+    args[1] = name;
+    return document->Symbols().Nvem0LabelAddressRequest(args);
+}
+
+bool NvMemoryPageZero::LoadPageZero(const QString& bytes)
+{
+    return memory_.LoadPageImage(0, bytes.toLatin1());
+}
+
+void ModelDialectFollowers::SetSubStackSize(int levels)
+{
+    registers_.SetSubStackSize(levels);
+}
+
+void ModelDialectFollowers::RefreshIOPanel()
+{
+    CallArgs panel(2);
+    io_.CallForm(IoRefreshPanel, panel);
+}
+
+void ModelDialectFollowers::ShowDialectRows(int dialectByte)
+{
+    registers_.FitRegisterRows(dialectByte);
+}
+
 void RegisterInput7Counter::CountInput7Edge()
 {
     registers_.CountInput7Edge();
@@ -37,35 +80,62 @@ void RegisterInput7Counter::CountInput7Edge()
 
 void CurrentDocumentSymbols::RefreshSymbols()
 {
-    if (const int document = State().editor.CurrentDocument; document > 0) {
-        CallArgs args(1);
-        Windows().CallDocument(document, RequestRefreshSymbols, args);
-    }
+    if (frmNotePad* document = documents_.Current())
+        document->Commands().RefreshSymbols();
 }
 
 bool CurrentDocumentSymbolReset::ForgetDefinitions()
 {
-    const int slot = State().editor.CurrentDocument;
-    if (slot <= 0 || Windows().Document(slot) == nullptr)
+    frmNotePad* document = documents_.Current();
+    if (!document)
         return false;
     CallArgs args(1);
-    Windows().CallDocument(slot, RequestSymbolValue, args);
+    document->Symbols().SymbolValueRequest(args);
     return true;
 }
 
-void WindowPeripheralResets::Reset(Peripheral peripheral)
+void ModelPeripheralResets::Reset(Peripheral peripheral)
 {
-    CallArgs none;
-    Windows().CallForm(PeripheralWindowName(peripheral), ResetPeripheral, none);
+    CallFormTarget* model = nullptr;
+    switch (peripheral) {
+    case Peripheral::UV:
+        model = &models_.uv;
+        break;
+    case Peripheral::Quadrature:
+        model = &models_.quadrature;
+        break;
+    case Peripheral::DataMemory:
+        model = &models_.dataMemory;
+        break;
+    case Peripheral::Timers:
+        model = &models_.timers;
+        break;
+    case Peripheral::IO:
+        model = &models_.io;
+        break;
+    case Peripheral::FloatingPoint:
+        model = &models_.floatingPoint;
+        break;
+    case Peripheral::Display:
+        model = &models_.display;
+        break;
+    case Peripheral::Nvem:
+        model = &models_.nvem;
+        break;
+    }
+    if (model) {
+        CallArgs none;
+        model->CallForm(ResetPeripheral, none);
+    }
 }
 
 Nvem0Data CurrentDocumentNvem0::GetNvem0Data()
 {
-    const int slot = State().editor.CurrentDocument;
-    if (slot <= 0 || Windows().Document(slot) == nullptr)
+    frmNotePad* document = documents_.Current();
+    if (!document)
         return Nvem0Data::NoDocument;
     CallArgs args(3);
-    switch (Windows().CallDocument(slot, RequestGetNvem0Data, args)) {
+    switch (document->Symbols().GetNvem0DataRequest(args)) {
     case -2:
         return Nvem0Data::BuildFailed;
     case -1:
@@ -87,10 +157,8 @@ TranslatorLinkState::TranslatorLinkState() : WindowLinkState(TranslatorWindowNam
 
 void CurrentDocumentLinkState::LinkStateChanged(int linkState)
 {
-    if (const int document = State().editor.CurrentDocument; document > 0) {
-        CallArgs args{numberText(linkState)};
-        Windows().CallDocument(document, RequestLinkStateChanged, args);
-    }
+    if (frmNotePad* document = documents_.Current())
+        document->LinkStateChanged(numberText(linkState));
 }
 
 void TranslatorWindowProgressBox::ShowProgressBox(const QString& caption)
@@ -111,7 +179,7 @@ void TranslatorWindowProgressBox::HideProgressBox()
 
 bool TranslatorWindowProgressBox::ProgressBoxVisible() const
 {
-    const PlaceableWindow* box = FindPlacement(TranslatorWindowName);
+    const PlaceableWindow* box = FindPlacement(Windows(), TranslatorWindowName);
     return box && box->Visible();
 }
 
@@ -142,8 +210,7 @@ void ModelBoardSetup::SetBoardIO(int inputs, int outputs, int keys, int firstKey
 
 bool ModelBoardSetup::SetDialect(int dialect)
 {
-    CallArgs args{numberText(dialect)};
-    return Windows().CallForm(DialectsWindowName, DialectsSetDialect, args) >= 0;
+    return models_.dialects.PutInForce(numberText(dialect));
 }
 
 void ModelBoardSetup::SetAnalogConfiguration(int code)
@@ -189,7 +256,7 @@ void TutorialWindowParts::OpenFileReadWrite(const QString& path)
 
 PlaceableWindow* TutorialWindowParts::MainPlacement()
 {
-    return FindPlacement(MainWindowName);
+    return FindPlacement(Windows(), MainWindowName);
 }
 
 PlaceableWindow* TutorialWindowParts::IOPlacement()

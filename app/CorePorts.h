@@ -4,14 +4,22 @@
 // translator's window, the dialects window, the current editor document), their requests by
 // name.
 #include "comms/core/BoardSetup.h"
+#include "comms/core/CommsWindowModel.h"
 #include "comms/core/LinkStateListener.h"
 #include "comms/core/ProgramDownload.h"
 #include "editor/core/TutorialPlayer.h"
+#include "instructions/core/DialectChoice.h"
+#include "instructions/core/Dialects.h"
+#include "instructions/core/OperandSymbols.h"
 #include "peripherals/io/core/DigitalIOLinks.h"
 #include "peripherals/io/core/Nvem0Source.h"
 #include "simulator/core/DocumentSymbolReset.h"
 #include "simulator/core/PeripheralResets.h"
+#include "translator/core/Nvem0Table.h"
 #include "shell/core/MainWindowRequests.h"
+#include "shell/core/ModalWindow.h"
+#include "shell/core/ShellParts.h"
+#include "shell/core/WindowRegistry.h"
 
 #include <QString>
 
@@ -19,6 +27,7 @@ namespace morva {
 
 class AnalogChannels;
 class DataMemory;
+class DocumentList;
 class DigitalIO;
 class NvMemory;
 class RegisterWindowModel;
@@ -44,6 +53,42 @@ private:
     MainWindowNotices* target_ = nullptr;
 };
 
+// The communications window's port chooser: the port dialog, shown modally once it is set (the
+// dialog is made after the window's model).
+class PortDialogPanels : public CommsPanels {
+public:
+    void SetPortDialog(ShowsModally* dialog) { dialog_ = dialog; }
+    void ShowPortChooser() override
+    {
+        if (dialog_)
+            dialog_->ShowModal();
+    }
+
+private:
+    ShowsModally* dialog_ = nullptr;
+};
+
+// What follows the dialect in force: the register window's model, the digital I/O's panel and,
+// once it is set (the Board Type window is made after the dialect choice), the board-type list.
+class ModelDialectFollowers : public DialectFollowers {
+public:
+    ModelDialectFollowers(RegisterWindowModel& registers, DigitalIO& io) : registers_(registers), io_(io) {}
+    void SetBoardTypes(BoardTypeList* boards) { boards_ = boards; }
+    void RebuildBoardTypes() override
+    {
+        if (boards_)
+            boards_->BuildBoardTypeList();
+    }
+    void SetSubStackSize(int levels) override;
+    void RefreshIOPanel() override;
+    void ShowDialectRows(int dialectByte) override;
+
+private:
+    RegisterWindowModel& registers_;
+    DigitalIO& io_;
+    BoardTypeList* boards_ = nullptr;
+};
+
 // The register window's counter C, counted down by each rising edge of input 7.
 class RegisterInput7Counter : public Input7Counter {
 public:
@@ -54,31 +99,81 @@ private:
     RegisterWindowModel& registers_;
 };
 
-// The current editor document's symbols (its RefreshSymbols request); nothing without one.
+// The current editor document's symbol requests, for operand reading outside the document; a
+// name is undefined without one.
+class CurrentDocumentSymbolRequests : public ActiveDocumentSymbols {
+public:
+    explicit CurrentDocumentSymbolRequests(DocumentList& documents) : documents_(documents) {}
+    qint32 SymbolValue(const QString& name) override;
+    qint32 Nvem0LabelAddress(const QString& name) override;
+
+private:
+    DocumentList& documents_;
+};
+
+// Page 0 of the non-volatile memory, loaded by the editor documents' NVEM0 tables.
+class NvMemoryPageZero : public Nvem0PageZero {
+public:
+    explicit NvMemoryPageZero(NvMemory& memory) : memory_(memory) {}
+    bool LoadPageZero(const QString& bytes) override;
+
+private:
+    NvMemory& memory_;
+};
+
+// The current editor document's symbols refreshed (its RefreshSymbols request); nothing without
+// one.
 class CurrentDocumentSymbols : public IoSymbolRefresh {
 public:
+    explicit CurrentDocumentSymbols(DocumentList& documents) : documents_(documents) {}
     void RefreshSymbols() override;
+
+private:
+    DocumentList& documents_;
 };
 
 // The current editor document's definitions forgotten (its SymbolValue request with an empty
 // name); false without one.
 class CurrentDocumentSymbolReset : public DocumentSymbolReset {
 public:
+    explicit CurrentDocumentSymbolReset(DocumentList& documents) : documents_(documents) {}
     bool ForgetDefinitions() override;
+
+private:
+    DocumentList& documents_;
 };
 
-// Run > Reset in each peripheral's window, by its ResetPeripheral request.
-class WindowPeripheralResets : public PeripheralResets {
+// The peripherals' models that Run > Reset puts back, each through its ResetPeripheral request.
+struct PeripheralModels {
+    CallFormTarget& uv;
+    CallFormTarget& quadrature;
+    CallFormTarget& dataMemory;
+    CallFormTarget& timers;
+    CallFormTarget& io;
+    CallFormTarget& floatingPoint;
+    CallFormTarget& display;
+    CallFormTarget& nvem;
+};
+
+class ModelPeripheralResets : public PeripheralResets {
 public:
+    explicit ModelPeripheralResets(const PeripheralModels& models) : models_(models) {}
     void Reset(Peripheral peripheral) override;
+
+private:
+    PeripheralModels models_;
 };
 
 // The current editor document's NVEM0 table (its GetNvem0Data request). The editor window has no
 // request that marks the table not built: the mark changes nothing.
 class CurrentDocumentNvem0 : public Nvem0Source {
 public:
+    explicit CurrentDocumentNvem0(DocumentList& documents) : documents_(documents) {}
     Nvem0Data GetNvem0Data() override;
     void MarkNvem0NotBuilt() override {}
+
+private:
+    DocumentList& documents_;
 };
 
 // A window that takes the link state through its request, by name.
@@ -106,7 +201,11 @@ public:
 // The current editor document's LinkStateChanged request; nothing without one.
 class CurrentDocumentLinkState : public LinkStateListener {
 public:
+    explicit CurrentDocumentLinkState(DocumentList& documents) : documents_(documents) {}
     void LinkStateChanged(int linkState) override;
+
+private:
+    DocumentList& documents_;
 };
 
 // The translator's window as the download's progress box, through its requests.
@@ -118,9 +217,10 @@ public:
     bool ProgressBoxVisible() const override;
 };
 
-// A board's identification set up in the models; the translator's sizes and the dialect go to
-// their windows.
+// A board's identification set up in the models and the dialect choice; the translator's sizes
+// go to its window.
 struct BoardSetupModels {
+    DialectChoice& dialects;
     DataMemory& dataMemory;
     RegisterWindowModel& registers;
     TimerBank& timers;

@@ -2,6 +2,18 @@
 #include "shell/core/RequestCodes.h"
 #include "shell/core/SettingsFile.h"
 #include "shell/core/WindowArrangement.h"
+#include "comms/core/LinkRequests.h"
+#include "comms/core/LinkServices.h"
+#include "peripherals/devices/core/AnalogRequests.h"
+#include "peripherals/devices/core/NetworkStatus.h"
+#include "peripherals/devices/core/QuadratureCounter.h"
+#include "peripherals/devices/core/SerialDeviceStatus.h"
+#include "peripherals/devices/core/SimSerialRequests.h"
+#include "peripherals/io/core/CommandPad.h"
+#include "peripherals/io/core/DataMemoryRequests.h"
+#include "shell/core/MainWindowRequests.h"
+#include "simulator/core/SimulatorCodes.h"
+#include "terminal/core/TerminalSession.h"
 
 namespace morva {
 
@@ -12,31 +24,31 @@ void AddShowAllSteps(WindowArrangement& arrangement)
     const auto normalFirst = [&arrangement](const QString& window, const QString& log) {
         arrangement.AddStep(Step{.window = window, .log = {log}, .normal = Arranged::NormalState::AfterLog});
     };
-    normalFirst(QStringLiteral("frmDataMem"), QStringLiteral("About to set DataMem windowstates in showall"));
-    normalFirst(QStringLiteral("frmIOsim"), QStringLiteral("About to set IO windowstates in showall"));
-    normalFirst(QStringLiteral("frmCommandPad"), QStringLiteral("About to set CmdPad windowstates in showall"));
-    normalFirst(QStringLiteral("frmVP"), QStringLiteral("About to set VP windowstates in showall"));
-    normalFirst(QStringLiteral("frmAnalog"), QStringLiteral("About to set Analog windowstates in showall"));
-    normalFirst(QStringLiteral("frmFPoint"), QStringLiteral("About to set FP windowstates in showall"));
+    normalFirst(DataMemoryWindowName, QStringLiteral("About to set DataMem windowstates in showall"));
+    normalFirst(IOWindowName, QStringLiteral("About to set IO windowstates in showall"));
+    normalFirst(CommandPadWindowName, QStringLiteral("About to set CmdPad windowstates in showall"));
+    normalFirst(RegisterWindowName, QStringLiteral("About to set VP windowstates in showall"));
+    normalFirst(AnalogWindowName, QStringLiteral("About to set Analog windowstates in showall"));
+    normalFirst(FPointWindowName, QStringLiteral("About to set FP windowstates in showall"));
     const auto hidden = Arranged::Visibility::Hidden;
-    arrangement.AddStep({.window = QStringLiteral("frmDataMem"), .log = {QStringLiteral("About to CallForm frmDataMem")},
+    arrangement.AddStep({.window = DataMemoryWindowName, .log = {QStringLiteral("About to CallForm frmDataMem")},
                          .visibility = hidden, .rememberCode = DataMemRememberVisibility});
     // The I/O window keeps its visibility.
-    arrangement.AddStep({.window = QStringLiteral("frmIOsim"),
+    arrangement.AddStep({.window = IOWindowName,
                          .log = {QStringLiteral("About to make frmIOSim visible"), QStringLiteral("About to CallForm frmIOSim")},
                          .rememberCode = IoRememberVisibility});
-    arrangement.AddStep({.window = QStringLiteral("frmCommandPad"), .log = {QStringLiteral("About to CallForm frmCommandPad")},
+    arrangement.AddStep({.window = CommandPadWindowName, .log = {QStringLiteral("About to CallForm frmCommandPad")},
                          .visibility = hidden, .rememberCode = CommandPadRememberVisibility});
-    arrangement.AddStep({.window = QStringLiteral("frmVP"), .log = {QStringLiteral("About to CallForm frmVP")},
+    arrangement.AddStep({.window = RegisterWindowName, .log = {QStringLiteral("About to CallForm frmVP")},
                          .visibility = hidden, .rememberCode = RegisterRememberVisibility});
-    arrangement.AddStep({.window = QStringLiteral("frmComms"), .log = {QStringLiteral("About to CallForm frmComms")},
+    arrangement.AddStep({.window = CommsWindowName, .log = {QStringLiteral("About to CallForm frmComms")},
                          .visibility = hidden, .rememberCode = CommsRememberVisibility});
-    arrangement.AddStep({.window = QStringLiteral("frmCommMon"), .visibility = Arranged::Visibility::CommsMonitorSwitch});
-    arrangement.AddStep({.window = QStringLiteral("frmAnalog"), .visibility = hidden,
+    arrangement.AddStep({.window = CommsMonitorWindowName, .visibility = Arranged::Visibility::CommsMonitorSwitch});
+    arrangement.AddStep({.window = AnalogWindowName, .visibility = hidden,
                          .rememberCode = AnalogRememberVisibility});
-    arrangement.AddStep({.window = QStringLiteral("frmFPoint"), .visibility = hidden,
+    arrangement.AddStep({.window = FPointWindowName, .visibility = hidden,
                          .rememberCode = FPointRememberVisibility});
-    arrangement.AddStep({.window = QStringLiteral("frmTimers"), .log = {QStringLiteral("About to CallForm frmTimers")},
+    arrangement.AddStep({.window = TimersWindowName, .log = {QStringLiteral("About to CallForm frmTimers")},
                          .normal = Arranged::NormalState::BeforeLog, .visibility = hidden,
                          .rememberCode = TimersRememberVisibility});
 }
@@ -44,27 +56,27 @@ void AddShowAllSteps(WindowArrangement& arrangement)
 void AddSettingsSections(SettingsFile& settings)
 {
     // The I/O window rebuilds its panel after its section.
-    settings.AddSection(QStringLiteral("[UV]"), QStringLiteral("frmUV"));
-    settings.AddSection(QStringLiteral("[OBQC]"), QStringLiteral("frmOBQC"));
-    settings.AddSection(QStringLiteral("[MODULE_COMMS]"), QStringLiteral("frmComms"));
-    settings.AddSection(QStringLiteral("[COMPILER]"), QStringLiteral("frmCompiler"));
-    settings.AddSection(QStringLiteral("[DATAMEM]"), QStringLiteral("frmDataMem"));
-    settings.AddSection(QStringLiteral("[IOSIM]"), QStringLiteral("frmIOsim"), IoRefreshPanel);
-    settings.AddSection(QStringLiteral("[VP]"), QStringLiteral("frmVP"));
-    settings.AddSection(QStringLiteral("[EDITOR]"), QStringLiteral("frmMDI"));
-    settings.AddSection(QStringLiteral("[TIMERS]"), QStringLiteral("frmTimers"));
-    settings.AddSection(QStringLiteral("[DIALECTS]"), QStringLiteral("frmDialects"));
-    settings.AddSection(QStringLiteral("[ANALOG]"), QStringLiteral("frmAnalog"));
-    settings.AddSection(QStringLiteral("[FPOINT]"), QStringLiteral("frmFPoint"));
-    settings.AddSection(QStringLiteral("[NVEM]"), QStringLiteral("frmNVEM"));
-    settings.AddSection(QStringLiteral("[TSP]"), QStringLiteral("frmTSP"));
-    settings.AddSection(QStringLiteral("[LCD]"), QStringLiteral("frmLCD"));
-    settings.AddSection(QStringLiteral("[SIO]"), QStringLiteral("frmSIO"));
-    settings.AddSection(QStringLiteral("[NEXLO]"), QStringLiteral("frmNexlo"));
-    settings.AddTerminalSection(QStringLiteral("[TERMINAL]"), QStringLiteral("frmTerminal"));
+    settings.AddSection(QStringLiteral("[UV]"), SimulatorWindows::UV);
+    settings.AddSection(QStringLiteral("[OBQC]"), QuadratureWindowName);
+    settings.AddSection(QStringLiteral("[MODULE_COMMS]"), CommsWindowName);
+    settings.AddSection(QStringLiteral("[COMPILER]"), TranslatorWindowName);
+    settings.AddSection(QStringLiteral("[DATAMEM]"), DataMemoryWindowName);
+    settings.AddSection(QStringLiteral("[IOSIM]"), IOWindowName, IoRefreshPanel);
+    settings.AddSection(QStringLiteral("[VP]"), RegisterWindowName);
+    settings.AddSection(QStringLiteral("[EDITOR]"), MainWindowName);
+    settings.AddSection(QStringLiteral("[TIMERS]"), TimersWindowName);
+    settings.AddSection(QStringLiteral("[DIALECTS]"), DialectsWindowName);
+    settings.AddSection(QStringLiteral("[ANALOG]"), AnalogWindowName);
+    settings.AddSection(QStringLiteral("[FPOINT]"), FPointWindowName);
+    settings.AddSection(QStringLiteral("[NVEM]"), NvemWindowName);
+    settings.AddSection(QStringLiteral("[TSP]"), TspWindowName);
+    settings.AddSection(QStringLiteral("[LCD]"), SimulatorWindows::Display);
+    settings.AddSection(QStringLiteral("[SIO]"), SimSerialWindowName);
+    settings.AddSection(QStringLiteral("[NEXLO]"), NetworkWindowName);
+    settings.AddTerminalSection(QStringLiteral("[TERMINAL]"), TerminalWindowName);
     // Sections that older files hold.
-    settings.AcceptSection(QStringLiteral("[CommandPad]"), QStringLiteral("frmCommandPad"));
-    settings.AcceptSection(QStringLiteral("[KeyPad]"), QStringLiteral("frmCommandPad"));
+    settings.AcceptSection(QStringLiteral("[CommandPad]"), CommandPadWindowName);
+    settings.AcceptSection(QStringLiteral("[KeyPad]"), CommandPadWindowName);
     settings.AcceptSection(QStringLiteral("[MDI]"));
 }
 

@@ -168,8 +168,6 @@ int main(int argc, char** argv)
     morva::InstallScreenMonitors();
 
     // The subsystems, each handed what it calls of the others.
-    morva::DialectWindows dialectWindows;
-    morva::InstructionSet instructionSet(dialectWindows);
     morva::EditorDocumentHost documents;
     morva::EditorBuilder builder;
     morva::EditorDocuments translatorEditor;
@@ -183,9 +181,10 @@ int main(int argc, char** argv)
     // window, the character display, analog channels, quadrature counter, serial-device panel,
     // network, the simulated serial port, floating point); a wait reports its length in the comms
     // monitor's simulated-receive box.
-    morva::TranslatorSymbolSource operandSymbols;
+    morva::CurrentDocumentSymbolRequests currentDocumentRequests(morva::Documents());
+    morva::TranslatorSymbolSource operandSymbols(currentDocumentRequests);
     morva::FloatVariableRelay floatVariables;
-    morva::CurrentDocumentSymbolReset documentSymbols;
+    morva::CurrentDocumentSymbolReset documentSymbols(morva::Documents());
     morva::DataMemory dataMemory(floatVariables, documentSymbols, operandSymbols);
     // The real-time clock: the register window shows it, the clock instructions read it and put
     // its texts into U and on the display.
@@ -209,12 +208,19 @@ int main(int argc, char** argv)
                                                          .notices = mainWindowNotices});
     floatVariables.SetTarget(&floatUnit);
     morva::UVRegisters uvRegisters;
-    morva::CurrentDocumentNvem0 nvem0;
+    morva::CurrentDocumentNvem0 nvem0(morva::Documents());
     morva::NvMemory nvMemory(nvem0);
     morva::LcdModel display;
     morva::SimSerialPort serialPort;
     morva::CommsMonitorOnFirstUse commsMonitor; // made when its switch shows it
-    morva::WindowPeripheralResets peripheralResets;
+    morva::ModelPeripheralResets peripheralResets({.uv = uvRegisters,
+                                                   .quadrature = quadrature,
+                                                   .dataMemory = dataMemory,
+                                                   .timers = timerBank,
+                                                   .io = digitalIO,
+                                                   .floatingPoint = floatUnit,
+                                                   .display = display,
+                                                   .nvem = nvMemory});
     morva::SimulatorCore simulator(morva::SimulatorPorts{.timers = timerBank,
                                                          .pulse = digitalIO,
                                                          .quadratureAdvance = quadrature,
@@ -250,7 +256,7 @@ int main(int argc, char** argv)
     // chosen.
     morva::DigitalIOBoardPoints boardPoints(digitalIO);
     morva::AnalogBoardLink boardAnalog(analog);
-    morva::ModulePanels commsPanels;
+    morva::PortDialogPanels commsPanels;
     morva::CommsWindowModel commsWindow(commsPanels);
     // What the models tell each other across the subsystems. The digital I/O counts register C
     // and reaches the board link through the communications window, as the analog channels do,
@@ -258,7 +264,7 @@ int main(int argc, char** argv)
     // A board's identification sets up the models; a download shows its progress in the
     // translator's window.
     morva::RegisterInput7Counter input7Counter(simulator.Registers());
-    morva::CurrentDocumentSymbols currentDocumentSymbols;
+    morva::CurrentDocumentSymbols currentDocumentSymbols(morva::Documents());
     digitalIO.Connect({.counter = &input7Counter, .board = &commsWindow, .symbols = &currentDocumentSymbols});
     analog.Connect({.inputs = &digitalIO, .board = &commsWindow});
     morva::LinkStateOf<morva::DigitalIO> ioLinkState(digitalIO);
@@ -271,11 +277,18 @@ int main(int argc, char** argv)
     morva::LinkStateOf<morva::FloatUnit> floatLinkState(floatUnit);
     morva::LinkStateOf<morva::UVRegisters> uvLinkState(uvRegisters);
     morva::LinkStateOf<morva::NvMemory> nvemLinkState(nvMemory);
-    morva::CurrentDocumentLinkState documentLinkState;
+    morva::CurrentDocumentLinkState documentLinkState(morva::Documents());
     commsWindow.SetLinkStateListeners({&ioLinkState, &analogLinkState, &registerLinkState, &mainWindowLinkState,
                                        &timersLinkState, &translatorLinkState, &dataMemoryLinkState,
                                        &floatLinkState, &uvLinkState, &nvemLinkState, &documentLinkState});
-    morva::ModelBoardSetup boardSetup({.dataMemory = dataMemory,
+    // The dialects window: made at its first request; a board's identification puts the board's
+    // dialect in force through it. The board types, the register window and the I/O panel follow
+    // the dialect in force.
+    morva::ModelDialectFollowers dialectFollowers(simulator.Registers(), digitalIO);
+    morva::InstructionSet instructionSet(dialectFollowers);
+    morva::DialectChoice& dialects = morva::RegisterDialectsWindow(dialectFollowers);
+    morva::ModelBoardSetup boardSetup({.dialects = dialects,
+                                       .dataMemory = dataMemory,
                                        .registers = simulator.Registers(),
                                        .timers = timerBank,
                                        .io = digitalIO,
@@ -298,11 +311,12 @@ int main(int argc, char** argv)
     commsWindow.AttachLink(boardLink);
     boardLink.Download().SetProgressBox(&downloadProgress);
     commsMonitor.WatchPort(&boardLink.Port());
-    morva::LiveMemory liveMemory(boardLink, dataMemory);
+    morva::LiveMemory liveMemory(boardLink, dataMemory, floatUnit);
     boardLink.AttachLiveData(&liveMemory);
     // The port dialog, opened by the communications window's port button.
     morva::SystemPortLister portLister;
     morva::SetPortWindow setPort(portLister, boardLink, commsWindow);
+    commsPanels.SetPortDialog(&setPort);
     // The terminal window, made when first shown and closed through the communications window's
     // SIO button.
     morva::CommsSioButton sioButton(commsWindow);
@@ -310,15 +324,17 @@ int main(int argc, char** argv)
     morva::SimulatorRunFactory runs(simulator);
     morva::Documents().SetRunFactory(&runs);
 
-    // Windows answering requests by name: the dialects and translator windows are made at their
-    // first request, the tutorial player with the program. The simulator's windows are registered
-    // before the main window loads, so that the settings reach them.
-    morva::DialectChoice& dialects = morva::RegisterDialectsWindow();
+    // Windows answering requests by name: the translator window is made at its first request,
+    // the tutorial player with the program. The simulator's windows are registered before the
+    // main window loads, so that the settings reach them.
     morva::DocumentTranslator& translator
         = morva::RegisterCompilerWindow(&translatorEditor, {.hashCommands = &hashCommands});
-    // The editor's commands translate, check the dialect and download through these.
+    // The editor's commands translate, check the dialect and download through these; the
+    // documents' NVEM0 tables load page 0 of the non-volatile memory.
     morva::LinkDownloadEntry downloadEntry(boardLink);
-    morva::Documents().SetCommandParts({.translator = &translator, .dialects = &dialects, .board = &downloadEntry});
+    morva::NvMemoryPageZero nvemPageZero(nvMemory);
+    morva::Documents().SetCommandParts(
+        {.translator = &translator, .dialects = &dialects, .board = &downloadEntry, .nvem0Page = &nvemPageZero});
     morva::TutorialWindowParts tutorialWindows(digitalIO, simulator.Registers());
     morva::RegisterMiniTuteWindow(tutorialWindows);
     const QList<QPointer<QWidget>> simulatorWindows{
@@ -353,6 +369,7 @@ int main(int argc, char** argv)
 
     // Start-up builds the Board Type window's list and has the Module window open the port.
     BoardTypeListOfWindow boardTypeList(boardTypes);
+    dialectFollowers.SetBoardTypes(&boardTypeList);
     ModuleWindowPort modulePort(commsWindow);
 
     int rc = 0;

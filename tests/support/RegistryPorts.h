@@ -7,10 +7,29 @@
 #include "shell/core/RequestCodes.h"
 #include "shell/core/WindowRegistry.h"
 #include "instructions/core/Dialects.h"
+#include "instructions/core/OperandSymbols.h"
 #include "simulator/core/DocumentSymbolReset.h"
 #include "simulator/core/PeripheralResets.h"
 
 namespace morva {
+
+// The current document's symbol requests 5 and 7; with no document open a name is undefined.
+class RegistryActiveDocument : public ActiveDocumentSymbols {
+public:
+    qint32 SymbolValue(const QString& name) override { return ask(RequestSymbolValue, name); }
+    qint32 Nvem0LabelAddress(const QString& name) override { return ask(RequestNvem0LabelAddress, name); }
+
+private:
+    static qint32 ask(int code, const QString& name)
+    {
+        const int slot = State().editor.CurrentDocument;
+        if (slot <= 0 || Windows().Document(slot) == nullptr)
+            return -1;
+        CallArgs args(2);
+        args[1] = name;
+        return Windows().CallDocument(slot, code, args);
+    }
+};
 
 // The current document's SymbolValue request with an empty name empties its definition table.
 class RegistryDocumentSymbolReset : public DocumentSymbolReset {
@@ -48,6 +67,17 @@ public:
         CallArgs stack(2);
         stack.setCharCode(1, levels);
         Windows().CallForm(RegisterWindowName, RegisterSetSubStackSize, stack);
+    }
+    void RefreshIOPanel() override
+    {
+        CallArgs panel(2);
+        Windows().CallForm(IOWindowName, IoRefreshPanel, panel);
+    }
+    void ShowDialectRows(int dialectByte) override
+    {
+        CallArgs rows(2);
+        rows.setCharCode(1, dialectByte);
+        Windows().CallForm(RegisterWindowName, RegisterShowDialectRows, rows);
     }
 };
 

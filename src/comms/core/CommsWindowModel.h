@@ -12,7 +12,6 @@
 #include "instructions/core/NumberDisplay.h"
 #include "peripherals/devices/core/AnalogLinks.h"
 #include "peripherals/io/core/DigitalIOLinks.h"
-#include "shell/core/ModalWindow.h"
 #include "shell/core/RequestCodes.h"
 #include "shell/core/WindowPlacement.h"
 #include "shell/core/WindowRegistry.h"
@@ -41,12 +40,6 @@ class CommsPanels {
 public:
     virtual ~CommsPanels() = default;
     virtual void ShowPortChooser() = 0; // frmSetPort, modal
-};
-
-// The port chooser opened as the registered modal dialog.
-class ModulePanels : public CommsPanels {
-public:
-    void ShowPortChooser() override { ShowModalWindow(SetPortWindowName); }
 };
 
 // For tests: the port chooser's openings are counted.

@@ -1,13 +1,15 @@
 #pragma once
 // The requests that the board link makes of windows whose codes no lower subsystem names yet.
+#include "shell/core/MainWindowRequests.h"
+#include "simulator/core/SimulatorCodes.h"
+
 #include <QString>
 
 namespace morva {
 
-inline const QString TimersWindowName = QStringLiteral("frmTimers");
-inline const QString FPointWindowName = QStringLiteral("frmFPoint");
-inline const QString UVWindowNameForLink = QStringLiteral("frmUV");
-inline const QString MainWindowName = QStringLiteral("frmMDI");
+inline const QString& TimersWindowName = SimulatorWindows::Timers;
+inline const QString& FPointWindowName = SimulatorWindows::FloatingPoint;
+inline const QString& UVWindowNameForLink = SimulatorWindows::UV;
 
 enum LinkedWindowRequest : int {
     TimersLinkStateChanged = 9,

@@ -7,6 +7,9 @@
 
 namespace morva {
 
+// The comms monitor window's name: its registration and its object name.
+inline const QString CommsMonitorWindowName = QStringLiteral("frmCommMon");
+
 class CommsLink;
 
 // The simulated digital I/O: the board's output and input bitmaps (8 points a byte, the first

@@ -10,7 +10,6 @@
 #include "shell/core/Services.h"
 #include "shell/core/NumberConversions.h"
 #include "shell/core/WindowPlacement.h"
-#include "simulator/core/SimulatorCodes.h"
 
 #include <QFile>
 #include <algorithm>
@@ -24,9 +23,10 @@ const QList<int>& LiveMemory::Intervals()
     return intervals;
 }
 
-LiveMemory::LiveMemory(CommsLink& link, DataMemory& memory)
+LiveMemory::LiveMemory(CommsLink& link, DataMemory& memory, HasPlacement& floatingPoint)
     : link_(link)
     , memory_(memory)
+    , floatingPoint_(floatingPoint)
 {
 }
 
@@ -182,7 +182,7 @@ void LiveMemory::LiveDataFromBoard(const QByteArray& startAndData)
     memory_.StoreBytes(start, data); // what does not fit is left out
     if (PlaceableWindow* window = memory_.Placement())
         window->SetVisible(true);
-    if (PlaceableWindow* window = FindPlacement(SimulatorWindows::FloatingPoint))
+    if (PlaceableWindow* window = floatingPoint_.Placement())
         window->SetVisible(true);
 }
 

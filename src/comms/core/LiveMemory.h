@@ -3,6 +3,7 @@
 // bytes of the running board's data memory, read on demand or every 50 ms to 5 s into the
 // simulated data memory, written back from it, logged to "MorvaLinkData.txt"; and the
 // permanent-memory view's rows. The panel's widgets show this and forward their input here.
+// Bytes fetched from the board show the data-memory and floating-point windows.
 #include "comms/core/LiveDataSink.h"
 
 #include <QList>
@@ -13,6 +14,7 @@ namespace morva {
 
 class CommsLink;
 class DataMemory;
+class HasPlacement;
 
 class LiveMemory : public LiveDataSink {
 public:
@@ -20,7 +22,8 @@ public:
     static inline const QString LogFileName = QStringLiteral("MorvaLinkData.txt");
     static const QList<int>& Intervals(); // 50 ms to 5 s
 
-    LiveMemory(CommsLink& link, DataMemory& memory);
+    // floatingPoint: the floating-point window's placement, shown with the data memory's.
+    LiveMemory(CommsLink& link, DataMemory& memory, HasPlacement& floatingPoint);
 
     int LiveStart() const { return liveStart_; }
     int LiveEnd() const { return liveEnd_; }
@@ -64,6 +67,7 @@ private:
 
     CommsLink& link_;
     DataMemory& memory_;
+    HasPlacement& floatingPoint_;
     int liveStart_ = 0;
     int liveEnd_ = 15;
     int liveInterval_ = 1000;

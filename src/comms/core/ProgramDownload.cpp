@@ -329,4 +329,9 @@ void LinkDownloadEntry::RunBoard()
     link_.RunBoard();
 }
 
+bool LinkDownloadEntry::ProgressBoxVisible() const
+{
+    return link_.Download().ProgressBoxVisible();
+}
+
 } // namespace morva

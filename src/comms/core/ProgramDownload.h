@@ -80,6 +80,7 @@ public:
 
     // The progress box (the translator's window in the program); none when null.
     void SetProgressBox(DownloadProgressBox* box);
+    bool ProgressBoxVisible() const { return box_->ProgressBoxVisible(); }
 
     // Event "P": taken only while connected, stopped and polling; false when not taken.
     bool Start(const QByteArray& image);
@@ -124,6 +125,7 @@ public:
     }
     void DownloadProgram(const QByteArray& image, int showResult) override;
     void RunBoard() override;
+    bool ProgressBoxVisible() const override;
 
 private:
     CommsLink& link_;

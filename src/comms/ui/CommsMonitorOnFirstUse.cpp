@@ -5,23 +5,17 @@
 
 namespace morva {
 
-namespace {
-
-const QString MonitorName = QStringLiteral("frmCommMon");
-
-} // namespace
-
 CommsMonitorOnFirstUse::CommsMonitorOnFirstUse()
 {
     // The size of the window made and never shown.
     unmade_.width = frmCommMon::DesignSize.width() * TwipsPerPixel;
     unmade_.height = frmCommMon::DesignSize.height() * TwipsPerPixel;
-    Windows().Register(MonitorName, this);
+    Windows().Register(CommsMonitorWindowName, this);
 }
 
 CommsMonitorOnFirstUse::~CommsMonitorOnFirstUse()
 {
-    Windows().Unregister(MonitorName, this);
+    Windows().Unregister(CommsMonitorWindowName, this);
     delete window_.data();
 }
 

@@ -24,7 +24,6 @@ namespace morva {
 
 namespace {
 
-const QString MonitorName = QStringLiteral("frmCommMon");
 
 // The bytes as a request argument: one character per byte.
 QString ByteText(const QByteArray& bytes)
@@ -37,7 +36,7 @@ QString ByteText(const QByteArray& bytes)
 frmCommMon::frmCommMon(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
-    setObjectName(MonitorName);
+    setObjectName(CommsMonitorWindowName);
     setWindowTitle(QStringLiteral("Comms Monitor"));
     setAutoFillBackground(true);
     QPalette white = palette();
@@ -111,12 +110,12 @@ frmCommMon::frmCommMon(QWidget* parent)
     connect(&Timer1, &QTimer::timeout, this, &frmCommMon::RefreshPortLine);
 
     placement_ = std::make_unique<WidgetPlacement>(this);
-    Windows().Register(MonitorName, this);
+    Windows().Register(CommsMonitorWindowName, this);
 }
 
 frmCommMon::~frmCommMon()
 {
-    Windows().Unregister(MonitorName, this);
+    Windows().Unregister(CommsMonitorWindowName, this);
 }
 
 void frmCommMon::ShowTx(const QString& line)

@@ -7,6 +7,7 @@
 
 #include "shell/core/AppState.h"
 #include "shell/core/KeyForwarding.h"
+#include "shell/core/MainWindowRequests.h"
 #include "shell/core/RequestCodes.h"
 #include "shell/core/Twips.h"
 #include "shell/ui/RegisteredModel.h"
@@ -83,7 +84,7 @@ frmComms::frmComms(CommsWindowModel& model, LiveMemory& live, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       model_(model), live_(live), placement_(std::make_unique<WidgetPlacement>(this))
 {
-    setObjectName(QStringLiteral("frmComms"));
+    setObjectName(CommsWindowName);
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSizeF(8.25);
     font.setBold(true);
@@ -371,7 +372,7 @@ void frmComms::closeEvent(QCloseEvent* event)
         return;
     // The main window's close ends the program.
     for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top->objectName() == QLatin1String("frmMDI")) {
+        if (top->objectName() == MainWindowName) {
             top->close();
             break;
         }

@@ -61,7 +61,7 @@ frmSetPort::frmSetPort(const PortLister& lister, CommsLink& link, PortButtonView
     , link_(link)
     , button_(button)
 {
-    setObjectName(QStringLiteral("frmSetPort"));
+    setObjectName(SetPortWindowName);
     setWindowTitle(QStringLiteral("Comms Port"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);

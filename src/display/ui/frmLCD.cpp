@@ -43,7 +43,7 @@ frmLCD::frmLCD(LcdModel& model, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , model_(model)
 {
-    setObjectName(QStringLiteral("frmLCD"));
+    setObjectName(SimulatorWindows::Display);
     // The cell pitch: 1.21 times the width of "M", the height of "M^j", in the display font.
     displayFont_ = displayFont(24);
     const QFontMetrics metrics(displayFont_);

@@ -9,7 +9,6 @@
 #include "shell/core/Services.h"
 #include "shell/core/TextFileWriter.h"
 #include "shell/core/TextFiles.h"
-#include "shell/core/WindowPlacement.h"
 
 #include <QEventLoop>
 #include <QPointer>
@@ -26,12 +25,6 @@ const QString TranslatingTitle = QStringLiteral("Translating");
 constexpr int HeaderSize = MinimumImageLength;
 // How often the wait for a download looks at the progress box and the download's status.
 constexpr int DownloadPollMs = 50;
-
-bool translatorBoxVisible()
-{
-    PlaceableWindow* box = FindPlacement(TranslatorWindowName);
-    return box && box->Visible();
-}
 
 // A result file; a failure is reported as a warning, the translation stands. An untitled
 // program has no path for it when the work folder could not be made (already reported).
@@ -176,7 +169,7 @@ bool DocumentCommands::waitForDownload()
     auto downloading = [this] {
         if (!parts_.board)
             return false; // nobody to finish it
-        return translatorBoxVisible() || State().comms.DownloadStatus == 0;
+        return parts_.board->ProgressBoxVisible() || State().comms.DownloadStatus == 0;
     };
     if (!downloading())
         return true;

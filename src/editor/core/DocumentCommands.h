@@ -25,11 +25,13 @@ namespace morva {
 // What the commands call of the subsystems beside the editor; app/ hands them over through the
 // document list. Without a translator Translate answers that nothing ran and Pre-process does
 // nothing; without the dialects every dialect fits and an image's dialect is not put in force;
-// without the board link nothing is sent and no download is waited for.
+// without the board link nothing is sent and no download is waited for. The document's NVEM0
+// table loads page 0 of the simulated non-volatile memory; without it nothing is loaded.
 struct DocumentCommandParts {
     DocumentTranslator* translator = nullptr;
     DialectChoice* dialects = nullptr;
     BoardDownloader* board = nullptr;
+    Nvem0PageZero* nvem0Page = nullptr;
 };
 
 class DocumentCommands : public QObject {
@@ -38,7 +40,11 @@ public:
 
     // The simulator's run of the document; null: none (the commands report that nothing ran).
     void SetRun(DocumentRun* run) { run_ = run; }
-    void SetParts(const DocumentCommandParts& parts) { parts_ = parts; }
+    void SetParts(const DocumentCommandParts& parts)
+    {
+        parts_ = parts;
+        document_.Symbols().Nvem0().SetPageZero(parts.nvem0Page);
+    }
 
     // File > Translate for Module: the document translated by the translator; on success
     // the document keeps the image (no longer stale, with the dialect in force), the result box

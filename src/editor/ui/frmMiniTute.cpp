@@ -28,7 +28,7 @@ namespace morva {
 
 namespace {
 
-const QString WindowName = QStringLiteral("frmMiniTute");
+const QString& WindowName = MiniTuteWindowName;
 // How a wait of the script ended.
 constexpr int LookAgain = 101;
 constexpr int Woken = 102;

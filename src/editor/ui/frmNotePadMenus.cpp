@@ -141,7 +141,7 @@ const std::vector<frmNotePad::MenuRow>& frmNotePad::MenuTable()
     // A modal dialog of another window; while none is registered, the click is recorded.
     const auto modal = [](const QString& window) -> MenuCommand {
         return [window](W&, QAction& item) {
-            if (!ShowModalWindow(window))
+            if (!ShowModalWindow(Windows(), window))
                 StandInMenuClicks().append(item.objectName());
         };
     };
@@ -303,7 +303,7 @@ const std::vector<frmNotePad::MenuRow>& frmNotePad::MenuTable()
         {"mnuConnect", "mnuPort", "COM &Port", 0, modal(SetPortWindowName)},
         // Shows the communications window, never hides it.
         {"mnuConnect", "mnuModule", "&Module window", 0, call([] {
-             if (PlaceableWindow* comms = FindPlacement(QStringLiteral("frmComms")))
+             if (PlaceableWindow* comms = FindPlacement(Windows(), QStringLiteral("frmComms")))
                  comms->SetVisible(true);
          })},
 
@@ -570,7 +570,7 @@ void frmNotePad::mnuOptions_Open()
 
 void frmNotePad::ToggleWindow(const QString& window, int rememberCode)
 {
-    PlaceableWindow* placed = FindPlacement(window);
+    PlaceableWindow* placed = FindPlacement(Windows(), window);
     if (window == QLatin1String("frmIOsim")) {
         // The I/O window can be kept from showing by the command line.
         if (placed && placed->Visible())

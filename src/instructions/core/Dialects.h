@@ -20,12 +20,16 @@ int SubStackSize(int d);
 QString TspDialectCodes();
 
 // What follows the dialect in force outside the instruction set: the board types offered and the
-// depth of the simulated processor's subroutine stack.
+// depth of the simulated processor's subroutine stack; once the Dialects window has put a dialect
+// in force, the I/O panel laid out afresh and the register rows that the dialect shows.
 class DialectFollowers {
 public:
     virtual ~DialectFollowers() = default;
     virtual void RebuildBoardTypes() = 0;
     virtual void SetSubStackSize(int levels) = 0;
+    virtual void RefreshIOPanel() = 0;
+    // The dialect's low byte.
+    virtual void ShowDialectRows(int dialectByte) = 0;
 };
 
 // Puts the dialect in force and rebuilds what depends on it: the board-type list, the

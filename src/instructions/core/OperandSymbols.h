@@ -3,7 +3,7 @@
 // table, the active document's definition table (its symbol service), the NVEM0 labels of the
 // active document and the translator's label table. The callers of operand reading hand the
 // source in; the translator implements the full one, the stand-in below answers through the
-// active document's request entry alone.
+// active document's symbol requests alone.
 #include <QString>
 
 namespace morva {
@@ -23,15 +23,28 @@ public:
     virtual qint32 LabelValue(const QString& name) = 0;
 };
 
+// The active editor document's symbol requests 5 (SymbolValue) and 7 (Nvem0LabelAddress). The
+// editor sits above operand reading: it answers these, and app/ hands them over. With no document open a name is undefined (-1).
+class ActiveDocumentSymbols {
+public:
+    virtual ~ActiveDocumentSymbols() = default;
+    virtual qint32 SymbolValue(const QString& name) = 0;
+    virtual qint32 Nvem0LabelAddress(const QString& name) = 0;
+};
+
 // The stand-in for callers that have no translator: no "#EQU" symbols and no labels; names go
-// to the active document's requests 5 (SymbolValue) and 7 (Nvem0LabelAddress), and with no
-// document open a name is undefined.
+// to the active document's requests.
 class DocumentSymbolSource : public OperandSymbolSource {
 public:
+    explicit DocumentSymbolSource(ActiveDocumentSymbols& document) : document_(document) {}
+
     QString ResolveSymbol(const QString& text) override;
     qint32 SymbolValue(const QString& name) override;
     qint32 Nvem0LabelAddress(const QString& name) override;
     qint32 LabelValue(const QString& name) override;
+
+private:
+    ActiveDocumentSymbols& document_;
 };
 
 } // namespace morva

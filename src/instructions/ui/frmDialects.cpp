@@ -23,8 +23,6 @@ namespace morva {
 
 namespace {
 
-const QString WindowName = QStringLiteral("frmDialects");
-
 QRect twipsRect(int left, int top, int width, int height)
 {
     return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
@@ -63,10 +61,11 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
 
 } // namespace
 
-frmDialects::frmDialects(QWidget* parent)
+frmDialects::frmDialects(DialectFollowers& followers, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , followers_(followers)
 {
-    SetUpFixedDialog(this, WindowName, QStringLiteral("Dialects"), 6750, 5340);
+    SetUpFixedDialog(this, DialectsWindowName, QStringLiteral("Dialects"), 6750, 5340);
     const QFont font = this->font();
 
     txtHelp_ = new KeepsKeys<QPlainTextEdit>(this);
@@ -110,12 +109,12 @@ frmDialects::frmDialects(QWidget* parent)
     txtDialectEntry_->installEventFilter(this);
 
     placement_ = std::make_unique<WidgetPlacement>(this);
-    Windows().Register(WindowName, this);
+    Windows().Register(DialectsWindowName, this);
 }
 
 frmDialects::~frmDialects()
 {
-    Windows().Unregister(WindowName, this);
+    Windows().Unregister(DialectsWindowName, this);
 }
 
 PlaceableWindow* frmDialects::Placement()
@@ -154,13 +153,9 @@ void frmDialects::ApplyDialect(int d)
     txtToastMsg_->show();
     DoEvents();
 
-    DialectWindows followers;
-    SelectDialect(d, followers);
-    CallArgs panel(2);
-    Windows().CallForm(IOWindowName, IoRefreshPanel, panel);
-    CallArgs rows(2);
-    rows.setCharCode(1, d & 0xFF);
-    Windows().CallForm(RegisterWindowName, RegisterShowDialectRows, rows);
+    SelectDialect(d, followers_);
+    followers_.RefreshIOPanel();
+    followers_.ShowDialectRows(d & 0xFF);
 
     rememberedDialect_ = d;
     WriteDialectField(DialectFieldCaption(d));
@@ -276,27 +271,22 @@ public:
         return window()->CompareWithBoard(boardDialect, programDialect);
     }
     bool PutInForce(const QString& dialect) override { return window()->PutInForce(dialect); }
+    void SetFollowers(DialectFollowers& followers) { followers_ = &followers; }
+
+protected:
+    frmDialects* make() override { return new frmDialects(*followers_); }
+
+private:
+    DialectFollowers* followers_ = nullptr;
 };
 
 } // namespace
 
-void DialectWindows::RebuildBoardTypes()
-{
-    CallArgs boards(2);
-    Windows().CallForm(BoardTypeWindowName, BoardTypeBuildList, boards);
-}
-
-void DialectWindows::SetSubStackSize(int levels)
-{
-    CallArgs stack(2);
-    stack.setCharCode(1, levels);
-    Windows().CallForm(RegisterWindowName, RegisterSetSubStackSize, stack);
-}
-
-DialectChoice& RegisterDialectsWindow()
+DialectChoice& RegisterDialectsWindow(DialectFollowers& followers)
 {
     static DialectsOnFirstUse onFirstUse;
-    RegisterOnFirstUse(WindowName, onFirstUse);
+    onFirstUse.SetFollowers(followers);
+    RegisterOnFirstUse(DialectsWindowName, onFirstUse);
     return onFirstUse;
 }
 

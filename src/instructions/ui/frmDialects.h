@@ -31,8 +31,9 @@ public:
         CompareDialects = DialectsCompare,
     };
 
-    // Registers itself under "frmDialects" for as long as it exists.
-    explicit frmDialects(QWidget* parent = nullptr);
+    // Registers itself under "frmDialects" for as long as it exists; the dialect it puts in force
+    // reaches the followers.
+    explicit frmDialects(DialectFollowers& followers, QWidget* parent = nullptr);
     ~frmDialects() override;
 
     int CallForm(int code, CallArgs& args) override;
@@ -71,21 +72,15 @@ private:
     QPushButton* Command1_;
     QPushButton* cmdCancel_;
     QLineEdit* txtToastMsg_;
+    DialectFollowers& followers_;
     std::unique_ptr<WidgetPlacement> placement_;
     int rememberedDialect_ = 0;
 };
 
-// Registers "frmDialects" so that the window is made at its first request (start-up registers
-// it before the settings file is read). The choice it returns is the window, made at its first
-// use as well.
-DialectChoice& RegisterDialectsWindow();
-
-// The Board Type and register windows follow the dialect in force through their requests.
-class DialectWindows : public DialectFollowers {
-public:
-    void RebuildBoardTypes() override;
-    void SetSubStackSize(int levels) override;
-};
+// Registers "frmDialects" so that the window is made, with the followers, at its first request
+// (start-up registers it before the settings file is read). The choice it returns is the window,
+// made at its first use as well.
+DialectChoice& RegisterDialectsWindow(DialectFollowers& followers);
 
 // Writes the main window's dialect field (the label "lblDialect"), wherever it is.
 void WriteDialectField(const QString& text);

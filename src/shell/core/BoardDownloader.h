@@ -13,6 +13,8 @@ public:
     // DownloadStatus to 2.
     virtual void DownloadProgram(const QByteArray& image, int showResult) = 0;
     virtual void RunBoard() = 0;
+    // The download's progress box shows: a download is still going on.
+    virtual bool ProgressBoxVisible() const = 0;
 };
 
 } // namespace morva

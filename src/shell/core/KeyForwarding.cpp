@@ -5,13 +5,13 @@
 
 namespace morva {
 
-void ForwardKeyToEditor(int keyCode, int shiftState)
+void ForwardKeyToEditor(WindowRegistry& windows, int keyCode, int shiftState)
 {
     const int slot = State().editor.CurrentDocument;
     if (slot == 0)
         return;
     CallArgs args{QString::number(keyCode), QString::number(shiftState)};
-    Windows().CallDocument(slot, RequestHandleShortcutKey, args);
+    windows.CallDocument(slot, RequestHandleShortcutKey, args);
 }
 
 } // namespace morva

@@ -3,7 +3,10 @@
 // run, step, translate and the window keys work wherever the focus is.
 namespace morva {
 
-// Key code and shift state (1 shift, 2 ctrl, 4 alt) as the editor's shortcut table reads them.
-void ForwardKeyToEditor(int keyCode, int shiftState);
+class WindowRegistry;
+
+// Key code and shift state (1 shift, 2 ctrl, 4 alt) as the editor's shortcut table reads them,
+// to the current editor window among the registry's.
+void ForwardKeyToEditor(WindowRegistry& windows, int keyCode, int shiftState);
 
 } // namespace morva

@@ -5,6 +5,9 @@
 
 namespace morva {
 
+// The main window's name: its registration, its object name and its settings section's owner.
+inline const QString MainWindowName = QStringLiteral("frmMDI");
+
 // Request codes of frmMDI.CallForm. Any other code does nothing and answers 0.
 enum MainWindowRequest : int {
     MdiLoadSettings = 1,          // SettingsLines holds [EDITOR]

@@ -4,9 +4,9 @@
 
 namespace morva {
 
-bool ShowModalWindow(const QString& name)
+bool ShowModalWindow(const WindowRegistry& windows, const QString& name)
 {
-    auto* window = dynamic_cast<ShowsModally*>(Windows().Find(name));
+    auto* window = dynamic_cast<ShowsModally*>(windows.Find(name));
     if (!window)
         return false;
     window->ShowModal();

@@ -1,9 +1,11 @@
 #pragma once
-// Dialogs that other windows show modally by name, through the window registry, without
-// including their headers.
+// Dialogs that other windows show modally by name, through the window registry they are handed,
+// without including their headers.
 #include <QString>
 
 namespace morva {
+
+class WindowRegistry;
 
 // A registered window that can be shown modally: ShowModal returns when it has hidden itself.
 class ShowsModally {
@@ -14,6 +16,6 @@ public:
 
 // Shows the window registered under the name modally; false, and nothing shown, when no window
 // that can be shown so is registered there.
-bool ShowModalWindow(const QString& name);
+bool ShowModalWindow(const WindowRegistry& windows, const QString& name);
 
 } // namespace morva

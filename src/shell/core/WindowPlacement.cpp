@@ -12,9 +12,9 @@
 
 namespace morva {
 
-PlaceableWindow* FindPlacement(const QString& name)
+PlaceableWindow* FindPlacement(const WindowRegistry& windows, const QString& name)
 {
-    auto* placed = dynamic_cast<HasPlacement*>(Windows().Find(name));
+    auto* placed = dynamic_cast<HasPlacement*>(windows.Find(name));
     return placed ? placed->Placement() : nullptr;
 }
 

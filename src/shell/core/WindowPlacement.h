@@ -8,6 +8,8 @@
 
 namespace morva {
 
+class WindowRegistry;
+
 // A window whose place can be read and set. Top, left, width and height are twips of the
 // window's normal state, whatever its state is.
 class PlaceableWindow {
@@ -41,9 +43,9 @@ public:
     virtual PlaceableWindow* Placement() = 0;
 };
 
-// The placement of the window registered under the name; null when none is registered or it
-// has no placement.
-PlaceableWindow* FindPlacement(const QString& name);
+// The placement of the window registered under the name in the registry; null when none is
+// registered or it has no placement.
+PlaceableWindow* FindPlacement(const WindowRegistry& windows, const QString& name);
 
 // The shortest decimal text of the value as a single-precision number ("1215", "7432.5").
 QString SingleText(double value);

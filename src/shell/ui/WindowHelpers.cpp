@@ -1,6 +1,7 @@
 #include "shell/ui/WindowHelpers.h"
 #include "shell/core/KeyForwarding.h"
 #include "shell/core/Twips.h"
+#include "shell/core/WindowRegistry.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -177,7 +178,7 @@ protected:
             auto* key = static_cast<QKeyEvent*>(event);
             const int code = KeyCodeOf(key);
             if (code != 0)
-                ForwardKeyToEditor(code, ShiftStateOf(key));
+                ForwardKeyToEditor(Windows(), code, ShiftStateOf(key));
         }
         return false;
     }

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <type_traits>
 
 namespace morva {
 
@@ -14,10 +15,19 @@ public:
     int CallForm(int code, CallArgs& args) override { return window()->CallForm(code, args); }
 
 protected:
+    // Makes the window; a window that needs parts is made by an override.
+    virtual Window* make()
+    {
+        if constexpr (std::is_default_constructible_v<Window>)
+            return new Window;
+        else
+            return nullptr;
+    }
+
     Window* window()
     {
         if (!window_) {
-            window_ = new Window;
+            window_ = make();
             QObject::connect(qApp, &QCoreApplication::aboutToQuit, window_.data(), &QObject::deleteLater);
         }
         return window_.data();

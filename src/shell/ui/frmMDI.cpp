@@ -1,4 +1,5 @@
 #include "shell/ui/frmMDI.h"
+#include "shell/core/MainWindowRequests.h"
 #include "shell/core/AppState.h"
 #include "shell/core/EditorSettings.h"
 #include "shell/core/HelpService.h"
@@ -30,8 +31,6 @@
 namespace morva {
 
 namespace {
-
-const QString MainWindowName = QStringLiteral("frmMDI");
 
 int px(int twips)
 {

@@ -2,6 +2,8 @@
 // The codes the simulator's callers use: the result of executing one line, the step states of
 // the task queue, the register window's requests and the reset request of the peripheral
 // windows, with the names of the windows that receive it.
+#include "shell/core/RequestCodes.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -78,18 +80,18 @@ enum PeripheralRequest : int { ResetPeripheral = 0 };
 enum RegisterIndex : int { RegX = 0, RegY = 1, RegZ = 2, RegT = 3, RegC = 4, RegI = 5, RegR = 6 };
 inline constexpr int RegisterCount = 7;
 
-// The window names that Run > Reset sends ResetPeripheral to, in their order before and after
-// the processor's own reset.
+// The names of the simulated peripherals' windows, registered and stored in the settings under
+// them; the register, I/O and NVEM windows keep the names the shell's request codes give them.
 namespace SimulatorWindows {
-inline const QString Register = QStringLiteral("frmVP");
+inline const QString& Register = RegisterWindowName;
 inline const QString UV = QStringLiteral("frmUV");
 inline const QString Quadrature = QStringLiteral("frmOBQC");
 inline const QString DataMemory = QStringLiteral("frmDataMem");
 inline const QString Timers = QStringLiteral("frmTimers");
-inline const QString IO = QStringLiteral("frmIOsim");
+inline const QString& IO = IOWindowName;
 inline const QString FloatingPoint = QStringLiteral("frmFPoint");
 inline const QString Display = QStringLiteral("frmLCD");
-inline const QString Nvem = QStringLiteral("frmNVEM");
+inline const QString& Nvem = NvemWindowName;
 } // namespace SimulatorWindows
 
 } // namespace morva

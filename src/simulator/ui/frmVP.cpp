@@ -55,7 +55,7 @@ frmVP::frmVP(SimulatorCore& core, RtcClock& clock, QWidget* parent)
     , model_(core.Registers())
     , clock_(clock)
 {
-    setObjectName(QStringLiteral("frmVP"));
+    setObjectName(RegisterWindowName);
     setWindowTitle(QStringLiteral("Regs"));
 
     cmdFormat_ = new QPushButton(QStringLiteral("Format"), this);

@@ -17,6 +17,9 @@
 
 namespace morva {
 
+// The terminal window's name: its registration, its object name and its settings section's owner.
+inline const QString TerminalWindowName = QStringLiteral("frmTerminal");
+
 // What the window does for the model.
 class TerminalView {
 public:

@@ -6,12 +6,6 @@
 
 namespace morva {
 
-namespace {
-
-const QString TerminalWindowName = QStringLiteral("frmTerminal");
-
-} // namespace
-
 TerminalWindowOnFirstUse::TerminalWindowOnFirstUse(TerminalSession& session, PanelEmulator& panel, SioPath& sio,
                                                    const PortLister& ports)
     : session_(session)

@@ -98,7 +98,7 @@ frmTerminal::frmTerminal(TerminalSession& session, PanelEmulator& panel, SioPath
     , sio_(sio)
     , ports_(ports)
 {
-    setObjectName(QStringLiteral("frmTerminal"));
+    setObjectName(TerminalWindowName);
     setWindowTitle(QStringLiteral("SIO"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     placement_ = std::make_unique<WidgetPlacement>(this);
@@ -536,7 +536,7 @@ frmTerminal* RegisterTerminalWindow(TerminalSession& session, PanelEmulator& pan
 {
     session.Load(State().comms.ComPortNumber);
     auto* window = new frmTerminal(session, panel, sio, ports);
-    RegisterWhileWindowLives(QStringLiteral("frmTerminal"), *window, *window);
+    RegisterWhileWindowLives(TerminalWindowName, *window, *window);
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, &QObject::deleteLater);
     return window;
 }

@@ -51,6 +51,20 @@ int DocumentSymbols::SymbolValueRequest(CallArgs& args)
     return r;
 }
 
+qint32 DocumentSymbols::OwnRequests::SymbolValue(const QString& name)
+{
+    CallArgs args(2);
+    args[1] = name;
+    return symbols_.SymbolValueRequest(args);
+}
+
+qint32 DocumentSymbols::OwnRequests::Nvem0LabelAddress(const QString& name)
+{
+    CallArgs args(2);
+    args[1] = name;
+    return symbols_.Nvem0LabelAddressRequest(args);
+}
+
 QString DocumentSymbols::FetchLine(int index)
 {
     const QString text = view_.LineText(index);

@@ -50,7 +50,7 @@ public:
     LineLabels& Labels() { return labels_; }
     Nvem0Table& Nvem0() { return nvem0_; }
     // The symbol source through which the document's tables, and a translation of the
-    // document, read operands.
+    // document, read operands: the names of the program are this document's own.
     OperandSymbolSource& Operands() { return operands_; }
 
     qint32 EqualsTable(QString& request) { return definitions_.EqualsTable(request); }
@@ -74,6 +74,17 @@ public:
     void ResetContext();
 
 private:
+    // The document's own requests 5 and 7, for its operands.
+    class OwnRequests : public ActiveDocumentSymbols {
+    public:
+        explicit OwnRequests(DocumentSymbols& symbols) : symbols_(symbols) {}
+        qint32 SymbolValue(const QString& name) override;
+        qint32 Nvem0LabelAddress(const QString& name) override;
+
+    private:
+        DocumentSymbols& symbols_;
+    };
+
     class View : public SymbolLines {
     public:
         explicit View(DocumentServiceHost& host) : host_(host) {}
@@ -93,7 +104,8 @@ private:
 
     DocumentServiceHost& host_;
     View view_;
-    TranslatorSymbolSource operands_;
+    OwnRequests own_{*this};
+    TranslatorSymbolSource operands_{own_};
     DefinitionTable definitions_;
     LineLabels labels_;
     Nvem0Table nvem0_;

@@ -6,7 +6,6 @@
 #include "shell/core/ErrorBox.h"
 #include "shell/core/RequestCodes.h"
 #include "shell/core/NewLine.h"
-#include "shell/core/WindowRegistry.h"
 #include "translator/core/DefinitionTable.h"
 
 namespace morva {
@@ -98,10 +97,7 @@ int Nvem0Table::fail(const QString& message, int line)
 
 bool Nvem0Table::loadPageZero() const
 {
-    CallArgs args(2);
-    args[1] = QStringLiteral("0");
-    args[2] = bytes_;
-    return Windows().CallForm(NvemWindowName, NvemLoadPage, args) != -2;
+    return !pageZero_ || pageZero_->LoadPageZero(bytes_);
 }
 
 qint16 Nvem0Table::BuildNvem0Table()

@@ -14,10 +14,21 @@ namespace morva {
 class DefinitionTable;
 class OperandSymbolSource;
 
+// Page 0 of the simulated non-volatile memory, which a built table loads with its bytes (one
+// character per byte). False when they do not fit the page.
+class Nvem0PageZero {
+public:
+    virtual ~Nvem0PageZero() = default;
+    virtual bool LoadPageZero(const QString& bytes) = 0;
+};
+
 class Nvem0Table {
 public:
     // The operands of the section's lines are read through `symbols`.
     Nvem0Table(const SymbolLines& lines, DefinitionTable& definitions, OperandSymbolSource& symbols);
+
+    // Where a build loads the bytes; with none, nothing is loaded and the bytes fit.
+    void SetPageZero(Nvem0PageZero* page) { pageZero_ = page; }
 
     // 1 the table is built (now or before), 0 the program has no NVEM0 directive, -2 an error
     // was shown. A built table, and a program found without the directive, are kept until
@@ -49,6 +60,7 @@ private:
     const SymbolLines& lines_;
     DefinitionTable& definitions_;
     OperandSymbolSource& symbols_;
+    Nvem0PageZero* pageZero_ = nullptr;
     bool built_ = false;
     int failedLine_ = -1;
     bool noDirective_ = false;

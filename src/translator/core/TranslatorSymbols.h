@@ -9,6 +9,7 @@ namespace morva {
 
 class TranslatorSymbolSource : public DocumentSymbolSource {
 public:
+    using DocumentSymbolSource::DocumentSymbolSource;
     QString ResolveSymbol(const QString& text) override;
     qint32 LabelValue(const QString& name) override;
 };

@@ -22,7 +22,7 @@ namespace morva {
 
 namespace {
 
-const QString WindowName = QStringLiteral("frmCompiler");
+const QString& WindowName = TranslatorWindowName;
 // The shortest time between two repaints of the progress bar.
 constexpr int ProgressFrameMs = 16;
 

@@ -33,7 +33,7 @@ protected:
     void showModal(const std::function<void(frmBoardType*)>& action)
     {
         test::WhenModal<frmBoardType>([action](frmBoardType* dialog) { action(dialog); });
-        EXPECT_TRUE(ShowModalWindow("frmBoardType"));
+        EXPECT_TRUE(ShowModalWindow(Windows(), "frmBoardType"));
     }
 
     StandInBoardIdentifier link;

@@ -37,6 +37,11 @@ protected:
     StandInFloatVariableRefresh floats;
     RegistryDocumentSymbolReset symbols;
     DataMemory memory{floats, symbols, standIns.operandSymbols};
+    // The floating-point window, shown with the data memory when bytes arrive.
+    struct FloatWindow : HasPlacement {
+        StoredPlacement placement;
+        PlaceableWindow* Placement() override { return &placement; }
+    } floatWindow;
     std::unique_ptr<CommsLink> link;
     std::unique_ptr<LiveMemory> live;
 
@@ -44,7 +49,7 @@ protected:
     {
         State().comms.ComPortNumber = board.DevicePath();
         link = std::make_unique<CommsLink>(parts.Parts());
-        live = std::make_unique<LiveMemory>(*link, memory);
+        live = std::make_unique<LiveMemory>(*link, memory, floatWindow);
         link->AttachLiveData(live.get());
         link->Load();
         ASSERT_TRUE(link->Port().IsOpen());
@@ -80,6 +85,7 @@ TEST_F(LiveMemoryOnPty, GetStoresTheReplyAndLogsItsLine)
     EXPECT_EQ(LastHeard(), QByteArray("\xE0\x04\x04\x02", 4));
     EXPECT_EQ(memory.Cell(4), 0);
     EXPECT_TRUE(memory.Placement()->Visible());
+    EXPECT_TRUE(floatWindow.placement.Visible());
     QFile log(live->LogPath());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(log.readAll(), QByteArray(" 0, 255,\r\n"));

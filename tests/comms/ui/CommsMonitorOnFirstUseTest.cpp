@@ -33,9 +33,9 @@ TEST(CommsMonitorOnFirstUseTest, WritingToTheHiddenMonitorMakesNoWindow)
 {
     CommsMonitorOnFirstUse monitor;
     writeAsTheLinkDoes(monitor);
-    FindPlacement("frmCommMon")->SetVisible(false);
+    FindPlacement(Windows(), "frmCommMon")->SetVisible(false);
     EXPECT_FALSE(monitor.LogTicked());
-    EXPECT_FALSE(FindPlacement("frmCommMon")->Visible());
+    EXPECT_FALSE(FindPlacement(Windows(), "frmCommMon")->Visible());
     EXPECT_EQ(monitor.MadeWindow(), nullptr);
 }
 
@@ -53,8 +53,8 @@ TEST(CommsMonitorOnFirstUseTest, EachWayToTheWindowMakesItWithWhatWasWritten)
         bool shown;
     } ways[] = {
         {"the link showing it", [](CommsMonitorOnFirstUse& m) { m.SetMonitorVisible(true); }, true},
-        {"its placement", [](auto&) { FindPlacement("frmCommMon")->SetVisible(true); }, true},
-        {"moving it", [](auto&) { FindPlacement("frmCommMon")->SetTop(300); }, false},
+        {"its placement", [](auto&) { FindPlacement(Windows(), "frmCommMon")->SetVisible(true); }, true},
+        {"moving it", [](auto&) { FindPlacement(Windows(), "frmCommMon")->SetTop(300); }, false},
         {"a request", [](auto&) { Windows().CallForm("frmCommMon", 1); }, false},
     };
     for (const auto& way : ways) {

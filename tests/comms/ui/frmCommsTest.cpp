@@ -68,7 +68,11 @@ protected:
     StandInFloatVariableRefresh floats;
     RegistryDocumentSymbolReset symbols;
     DataMemory memory{floats, symbols, standIns.operandSymbols};
-    LiveMemory live{link, memory};
+    struct FloatWindow : HasPlacement {
+        StoredPlacement placement;
+        PlaceableWindow* Placement() override { return &placement; }
+    } floatWindow;
+    LiveMemory live{link, memory, floatWindow};
     frmComms* window = nullptr;
 
     void SetUp() override

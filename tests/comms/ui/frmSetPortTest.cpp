@@ -39,7 +39,7 @@ protected:
     void showModal(const std::function<void(frmSetPort*)>& action)
     {
         test::WhenModal<frmSetPort>([action](frmSetPort* dialog) { action(dialog); });
-        EXPECT_TRUE(ShowModalWindow(SetPortWindowName));
+        EXPECT_TRUE(ShowModalWindow(Windows(), SetPortWindowName));
     }
 };
 

@@ -84,6 +84,13 @@ public:
     int answer = 0;
 };
 
+// The translator's window shows the download's progress box.
+bool TranslatorBoxVisible()
+{
+    auto* box = dynamic_cast<HasPlacement*>(Windows().Find(TranslatorWindowName));
+    return box && box->Placement() && box->Placement()->Visible();
+}
+
 // A board link with a board: a download shows the translator's box and stays busy until
 // `finish` runs.
 class BoardComms : public BoardDownloader {
@@ -101,6 +108,7 @@ public:
         });
     }
     void RunBoard() override { ++runs; }
+    bool ProgressBoxVisible() const override { return TranslatorBoxVisible(); }
     QList<QByteArray> images;
     QList<int> flags;
     int runs = 0;

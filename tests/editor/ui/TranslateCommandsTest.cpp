@@ -75,6 +75,13 @@ public:
     QStringList compared;
 };
 
+// The translator's window shows the download's progress box.
+bool TranslatorBoxVisible()
+{
+    auto* box = dynamic_cast<HasPlacement*>(Windows().Find(QStringLiteral("frmCompiler")));
+    return box && box->Placement() && box->Placement()->Visible();
+}
+
 // The board link with no board behind it: it records what it is handed, and a download fails at
 // once.
 class NoBoard : public BoardDownloader {
@@ -86,6 +93,7 @@ public:
         State().comms.DownloadStatus = 2;
     }
     void RunBoard() override { ++runs; }
+    bool ProgressBoxVisible() const override { return TranslatorBoxVisible(); }
     QList<QByteArray> images;
     QList<int> flags;
     int runs = 0;
@@ -110,6 +118,7 @@ public:
         });
     }
     void RunBoard() override { ++runs; }
+    bool ProgressBoxVisible() const override { return TranslatorBoxVisible(); }
     bool succeeds = true;
     QList<QByteArray> images;
     QList<int> flags;

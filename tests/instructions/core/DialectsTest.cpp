@@ -15,6 +15,8 @@ class RecordingFollowers : public DialectFollowers {
 public:
     void RebuildBoardTypes() override { calls.append(QStringLiteral("board types")); }
     void SetSubStackSize(int levels) override { calls.append(QStringLiteral("stack %1").arg(levels)); }
+    void RefreshIOPanel() override { calls.append(QStringLiteral("I/O panel")); }
+    void ShowDialectRows(int dialectByte) override { calls.append(QStringLiteral("rows %1").arg(dialectByte)); }
 
     QStringList calls;
 };

@@ -3,6 +3,7 @@
 #include "shell/core/AppState.h"
 #include "shell/core/WindowRegistry.h"
 #include "support/Doubles.h"
+#include "support/RegistryPorts.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,8 @@ TEST_F(Operands, NegativeLiteralsAreNeverReadAsStatusCodes)
 
 TEST(OperandSymbolsStandIn, AsksTheActiveDocumentAndKnowsNoLabels)
 {
-    DocumentSymbolSource symbols;
+    RegistryActiveDocument activeDocument;
+    DocumentSymbolSource symbols{activeDocument};
     // No document open: every name is undefined.
     EXPECT_EQ(OperandValue(symbols, "ANY", 31), -1);
     EXPECT_EQ(OperandValue(symbols, "!ANY", 1024), -2);

@@ -4,6 +4,7 @@
 #include "shell/core/SettingsFile.h"
 #include "shell/core/SettingsLines.h"
 #include "support/ProgramSettings.h"
+#include "support/RegistryPorts.h"
 #include "support/StandInWindow.h"
 #include "shell/core/WindowRegistry.h"
 #include "support/Doubles.h"
@@ -56,7 +57,8 @@ protected:
 
     QWidget mainWindow;
     QLabel* field;
-    frmDialects window;
+    RegistryDialectFollowers followers;
+    frmDialects window{followers};
 };
 
 } // namespace
@@ -235,7 +237,8 @@ TEST_F(DialectsWindow, SectionRoundTripsThroughTheSettingsFile)
 
 TEST(DialectsRegistration, TheWindowIsMadeAtItsFirstRequest)
 {
-    RegisterDialectsWindow();
+    static RegistryDialectFollowers followers;
+    RegisterDialectsWindow(followers);
     CallFormTarget* standIn = Windows().Find("frmDialects");
     ASSERT_NE(standIn, nullptr);
     CallArgs args(2);

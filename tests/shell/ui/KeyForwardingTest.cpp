@@ -52,12 +52,12 @@ TEST(ForwardKeyToEditor, DoesNothingWithoutACurrentEditor)
     StandInEditor editor;
     Windows().RegisterDocument(1, &editor);
     State().editor.CurrentDocument = 0;
-    ForwardKeyToEditor(116, 0);
+    ForwardKeyToEditor(Windows(), 116, 0);
     EXPECT_TRUE(editor.calls.isEmpty());
     EXPECT_TRUE(Windows().UnansweredCalls().isEmpty());
 
     State().editor.CurrentDocument = 1;
-    ForwardKeyToEditor(116, 2);
+    ForwardKeyToEditor(Windows(), 116, 2);
     ASSERT_EQ(editor.calls.size(), 1);
     EXPECT_EQ(editor.calls.at(0).code, 1);
     EXPECT_EQ(editor.calls.at(0).key, 116);

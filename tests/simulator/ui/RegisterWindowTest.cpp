@@ -166,7 +166,7 @@ TEST_F(RegisterWindowTest, RequestsAndPlacementThroughTheRegistry)
 {
     Processor().X() = 42;
     EXPECT_EQ(Windows().CallForm(SimulatorWindows::Register, VpGetX), 42);
-    EXPECT_EQ(FindPlacement(SimulatorWindows::Register), &window->Placement());
+    EXPECT_EQ(FindPlacement(Windows(), SimulatorWindows::Register), &window->Placement());
 
     CallArgs running{QStringLiteral("1")};
     Windows().CallForm(SimulatorWindows::Register, VpLinkStateChanged, running);

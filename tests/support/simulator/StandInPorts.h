@@ -300,7 +300,8 @@ public:
     StandInNvMemory nv;
     RtcClock rtc;
     RegistryDocumentSymbolReset documentSymbols;
-    DocumentSymbolSource operandSymbols;
+    RegistryActiveDocument activeDocument;
+    DocumentSymbolSource operandSymbols{activeDocument};
     RegistryPeripheralResets resets;
 
     long long timerTicks = 0;

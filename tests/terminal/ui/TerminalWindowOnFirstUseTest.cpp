@@ -148,7 +148,7 @@ TEST(TerminalWindowMadeOnFirstUseTest, EachWayToTheWindowMakesItWithTheSettingsR
         bool shown;
     } ways[] = {
         {"the SIO button", [](TerminalSession& s, const QString& port) { s.Action(TerminalOpen, port); }, true},
-        {"its placement", [](auto&, auto&) { FindPlacement("frmTerminal")->SetVisible(true); }, true},
+        {"its placement", [](auto&, auto&) { FindPlacement(Windows(), "frmTerminal")->SetVisible(true); }, true},
         {"a request", [](auto&, auto&) { Windows().CallForm("frmTerminal", 1); }, false},
     };
     writeSettings(TerminalSection);

@@ -3,6 +3,7 @@
 #include "shell/core/LineTags.h"
 #include "shell/core/Folders.h"
 #include "shell/core/TextFiles.h"
+#include "support/RegistryPorts.h"
 #include "translator/core/PassTwoLine.h"
 #include "translator/core/TranslationPasses.h"
 #include "translator/core/TranslatorSymbols.h"
@@ -199,7 +200,8 @@ TEST_F(AssemblerTest, TheLabelTableHoldsTheSystemSymbolsAnd2994Labels)
     EXPECT_EQ(LabelValue("Nowhere"), -2);
     EXPECT_EQ(HexBytes(Code().right(3)), "80 0B E1"); // 48 + 2993
     // "!" names in operands are the translator's labels.
-    TranslatorSymbolSource symbols;
+    RegistryActiveDocument activeDocument;
+    TranslatorSymbolSource symbols{activeDocument};
     EXPECT_EQ(OperandValue(symbols, "!CPU", 1119), 0xC085);
 
     program.insert(0, "Extra: Push");

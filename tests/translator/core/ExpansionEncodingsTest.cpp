@@ -10,6 +10,7 @@
 #include "shell/core/AppState.h"
 #include "shell/core/NewLine.h"
 #include "support/Doubles.h"
+#include "support/RegistryPorts.h"
 #include "translator/core/CounterEncodings.h"
 #include "translator/core/DisplayEncodings.h"
 #include "translator/core/ExpansionSteps.h"
@@ -61,7 +62,8 @@ protected:
 
     static PassState Pass(qint32 address)
     {
-        static TranslatorSymbolSource symbols;
+        static RegistryActiveDocument activeDocument;
+        static TranslatorSymbolSource symbols{activeDocument};
         PassState pass(symbols);
         pass.Address = address;
         pass.DisplayDeviceBytes = QByteArray("\xC0\x00", 2);

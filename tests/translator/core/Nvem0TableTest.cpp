@@ -18,15 +18,16 @@ QString bytes(std::initializer_list<int> codes)
     return s;
 }
 
-class NvemWindow : public CallFormTarget {
+// Page 0 of the non-volatile memory: the bytes of each load, and whether they fit.
+class PageZero : public Nvem0PageZero {
 public:
-    int CallForm(int code, CallArgs& args) override
+    bool LoadPageZero(const QString& bytes) override
     {
-        calls.append({code, args});
-        return answer;
+        loads.append(bytes);
+        return fits;
     }
-    QList<QPair<int, CallArgs>> calls;
-    int answer = 0;
+    QStringList loads;
+    bool fits = true;
 };
 
 class Nvem0TableTest : public ::testing::Test {
@@ -51,10 +52,10 @@ protected:
 
 TEST_F(Nvem0TableTest, BuildsThePageZeroBytesAndLabelAddresses)
 {
-    NvemWindow window;
-    Windows().Register("frmNVEM", &window);
+    PageZero page;
     FakeDocument doc({" LOADX 1", "Prog: NOP", " NVEM0 ; data", "Tbl: NV0BYTE 1,2,3", "Ptr: NV0PTR Tbl", "",
                       " NV0TEXT \"AB\" ; text", "Gap:", QString(QChar(182)) + "Sp NV0SPACE 4", "Fl NV0FNUM 1.5"});
+    doc.symbols.Nvem0().SetPageZero(&page);
     ASSERT_EQ(doc.symbols.BuildNvem0Table(), 1);
     QString one5 = "1.5";
     const QString expected = bytes({1, 2, 3, 0, 0, 65, 66, 255, 255, 255, 255}) + FloatToBytes(one5);
@@ -69,10 +70,7 @@ TEST_F(Nvem0TableTest, BuildsThePageZeroBytesAndLabelAddresses)
     EXPECT_TRUE(State().translator.EditorSymbolNames.contains("TBL"));
 
     // Page 0 of the non-volatile memory is loaded with the bytes.
-    ASSERT_EQ(window.calls.size(), 1);
-    EXPECT_EQ(window.calls[0].first, 17);
-    EXPECT_EQ(window.calls[0].second[1], "0");
-    EXPECT_EQ(window.calls[0].second[2], expected);
+    EXPECT_EQ(page.loads, QStringList({expected}));
 
     // Built once: asking again reads nothing until the table is marked stale.
     doc.lines[3] = "Tbl: NV0BYTE 9";
@@ -90,8 +88,7 @@ TEST_F(Nvem0TableTest, BuildsThePageZeroBytesAndLabelAddresses)
     EXPECT_EQ(State().translator.Nvem0Data, doc.symbols.Nvem0().Bytes());
     // Page 0 was loaded by the two builds only: a table already built loads nothing, so bytes
     // the program wrote into page 0 stay.
-    EXPECT_EQ(window.calls.size(), 2);
-    Windows().Unregister("frmNVEM", &window);
+    EXPECT_EQ(page.loads.size(), 2);
 }
 
 TEST_F(Nvem0TableTest, AProgramWithoutTheDirective)
@@ -118,7 +115,7 @@ TEST_F(Nvem0TableTest, EveryBadSectionIsReported)
                              "Hint: Empty text arguments are not allowed and you must have opening and closing double-quotes";
     const Case cases[] = {
         {{" NVEM0", " NVEM0"}, "You have more than one occurrence of the 'NVEM0' directive in your program. That is not allowed", -1},
-        {{" NVEM0", " NV0SPACE x"}, "Missing or invalid NV0SPACE argument", 1},
+        {{" NVEM0", " NV0SPACE 'XYZ"}, "Missing or invalid NV0SPACE argument", 1},
         {{" NVEM0", " NV0SPACE"}, "Missing or invalid NV0SPACE argument", 1},
         {{" NVEM0", " NV0TEXT \"\""}, textHint, 1},
         {{" NVEM0", " NV0TEXT AB"}, textHint, 1},
@@ -141,13 +138,23 @@ TEST_F(Nvem0TableTest, EveryBadSectionIsReported)
 
 TEST_F(Nvem0TableTest, TooMuchDataForPageZero)
 {
-    NvemWindow window;
-    window.answer = -2;
-    Windows().Register("frmNVEM", &window);
+    PageZero page;
+    page.fits = false;
     FakeDocument doc({" NVEM0", " NV0SPACE 10"});
+    doc.symbols.Nvem0().SetPageZero(&page);
     EXPECT_EQ(doc.symbols.BuildNvem0Table(), -2);
     EXPECT_EQ(test::Doubles().errorBox.shown.value(0).text,
               "The amount of table data you have assigned to NVEM0 is too much to fit the available memory space");
     EXPECT_FALSE(doc.symbols.Nvem0().IsBuilt());
-    Windows().Unregister("frmNVEM", &window);
+}
+
+TEST_F(Nvem0TableTest, OperandsReadTheDocumentsOwnDefinitions)
+{
+    // No editor window is current: the section still reads the names its own program defines.
+    State().editor.CurrentDocument = 0;
+    FakeDocument doc({"Size EQU 3", " NVEM0", "Gap: NV0SPACE Size", "Tbl: NV0BYTE Size,1"});
+    ASSERT_EQ(doc.symbols.BuildNvem0Table(), 1);
+    EXPECT_EQ(doc.symbols.Nvem0().Bytes(), bytes({255, 255, 255, 3, 1}));
+    EXPECT_EQ(doc.symbols.FindNvem0Label("Tbl"), 3);
+    EXPECT_TRUE(test::Doubles().errorBox.shown.isEmpty());
 }

@@ -7,12 +7,13 @@
 #include "shell/core/RequestCodes.h"
 #include "shell/core/WindowRegistry.h"
 #include "simulator/core/DevicePorts.h"
+#include "simulator/core/SimulatorCodes.h"
 #include "simulator/core/SimulatorPorts.h"
 #include "simulator/core/StoredPlacement.h"
 
 namespace morva {
 
-inline const QString QuadratureWindowName = QStringLiteral("frmOBQC");
+inline const QString& QuadratureWindowName = SimulatorWindows::Quadrature;
 
 enum QuadratureRequest : int {
     QuadratureResetPeripheral = 0,

@@ -72,7 +72,7 @@ UpDown::UpDown(QWidget* parent) : QWidget(parent)
 frmAnalog::frmAnalog(AnalogChannels& model, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), model_(model)
 {
-    setObjectName(QStringLiteral("frmAnalog"));
+    setObjectName(AnalogWindowName);
     setWindowTitle(QStringLiteral("Analog"));
     QPalette grey = palette();
     grey.setColor(QPalette::Window, Grey);

@@ -49,7 +49,7 @@ TwoButtonSpinner::TwoButtonSpinner(QWidget* parent) : QWidget(parent)
 frmFPoint::frmFPoint(FloatUnit& model, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), model_(model)
 {
-    setObjectName(QStringLiteral("frmFPoint"));
+    setObjectName(SimulatorWindows::FloatingPoint);
     setWindowTitle(FloatUnit::RegisterCaption());
     setMouseTracking(true);
 

@@ -33,7 +33,7 @@ frmNexlo::frmNexlo(NetworkStatus& model, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
     , model_(model)
 {
-    setObjectName(QStringLiteral("frmNexlo"));
+    setObjectName(NetworkWindowName);
     setWindowTitle(QStringLiteral("Nexlo"));
     auto* grid = new QGridLayout(this);
     txtPollCount_ = presetBox(this, grid, 0, QStringLiteral("NexloGetPollCntr"), QStringLiteral("txtPollCount"));

@@ -20,7 +20,7 @@ frmOBQC::frmOBQC(QuadratureCounter& model, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
     , model_(model)
 {
-    setObjectName(QStringLiteral("frmOBQC"));
+    setObjectName(QuadratureWindowName);
     setWindowTitle(QStringLiteral("Quadrature counter"));
 
     txtOBQCCount_ = new QLineEdit(this);

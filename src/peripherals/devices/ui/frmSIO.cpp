@@ -58,7 +58,7 @@ frmSIO::frmSIO(SimSerialPort& model, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
     , model_(model)
 {
-    setObjectName(QStringLiteral("frmSIO"));
+    setObjectName(SimSerialWindowName);
     setWindowTitle(QStringLiteral("Serial I/O"));
     const QFont font = fixedFont();
     const QFontMetrics metrics(font);

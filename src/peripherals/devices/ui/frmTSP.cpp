@@ -15,7 +15,7 @@ frmTSP::frmTSP(SerialDeviceStatus& model, QWidget* parent)
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , model_(model)
 {
-    setObjectName(QStringLiteral("frmTSP"));
+    setObjectName(TspWindowName);
     setWindowTitle(QStringLiteral("TSP"));
     setAttribute(Qt::WA_DeleteOnClose);
     setStyleSheet(QStringLiteral("frmTSP { background: #c0c0c0; }"));

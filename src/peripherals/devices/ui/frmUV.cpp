@@ -39,7 +39,7 @@ frmUV::frmUV(UVRegisters& model, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
     , model_(model)
 {
-    setObjectName(QStringLiteral("frmUV"));
+    setObjectName(SimulatorWindows::UV);
     setWindowTitle(QStringLiteral("U and V in Hex"));
     const QFont font = fixedFont();
     const QFontMetrics metrics(font);

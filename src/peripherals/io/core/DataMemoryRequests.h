@@ -3,6 +3,7 @@
 // Run > Reset, the settings reader and writer, the board link, the Window menu and the
 // floating-point window.
 #include "shell/core/RequestCodes.h"
+#include "simulator/core/SimulatorCodes.h"
 
 #include <QString>
 
@@ -23,6 +24,6 @@ enum DataMemoryRequest : int {
     DataMemSetSemaphore = 11,   // 1 base, 2 number, 3 "T" or "F"
 };
 
-inline const QString DataMemoryWindowName = QStringLiteral("frmDataMem");
+inline const QString& DataMemoryWindowName = SimulatorWindows::DataMemory;
 
 } // namespace morva

@@ -20,7 +20,7 @@ frmCommandPad::frmCommandPad(CommandPad& model, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
     , model_(model)
 {
-    setObjectName(QStringLiteral("frmCommandPad"));
+    setObjectName(CommandPadWindowName);
     setWindowTitle(QStringLiteral("CommandPad"));
     for (int k = 0; k < CommandPad::KeyCount; ++k) {
         auto* key = new QPushButton(this);

@@ -102,7 +102,7 @@ frmDataMem::frmDataMem(DataMemory& model, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , model_(model)
 {
-    setObjectName(QStringLiteral("frmDataMem"));
+    setObjectName(DataMemoryWindowName);
     setWindowTitle(QStringLiteral("Data"));
 
     cmdMemFormat_ = new QPushButton(model_.FormatButtonCaption(), this);

@@ -231,7 +231,7 @@ frmIOsim::frmIOsim(DigitalIO& model, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , model_(model)
 {
-    setObjectName(QStringLiteral("frmIOsim"));
+    setObjectName(IOWindowName);
     QPalette grey = palette();
     grey.setColor(QPalette::Window, FormGrey);
     setPalette(grey);

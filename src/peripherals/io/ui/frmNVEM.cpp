@@ -31,7 +31,7 @@ frmNVEM::frmNVEM(NvMemory& model, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
     , model_(model)
 {
-    setObjectName(QStringLiteral("frmNVEM"));
+    setObjectName(NvemWindowName);
     setWindowTitle(QStringLiteral("NVEM"));
     const QFont font = fixedFont();
     const QFontMetrics metrics(font);

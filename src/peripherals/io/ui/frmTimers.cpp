@@ -38,7 +38,7 @@ frmTimers::frmTimers(TimerBank& model, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , model_(model)
 {
-    setObjectName(QStringLiteral("frmTimers"));
+    setObjectName(SimulatorWindows::Timers);
     setWindowTitle(QStringLiteral("TIMERS"));
     setAutoFillBackground(true);
     QPalette background = palette();

@@ -57,7 +57,8 @@ protected:
 
     FloatVariableRelay relay;
     NoSymbols symbols;
-    DocumentSymbolSource operands;
+    RegistryActiveDocument activeDocument;
+    DocumentSymbolSource operands{activeDocument};
     DataMemory memory{relay, symbols, operands};
     StandInFloatAnalog analog;
     StandInTimerValues timers;

@@ -5,6 +5,7 @@
 #include "shell/core/SettingsLines.h"
 #include "simulator/core/StoredPlacement.h"
 #include "support/Doubles.h"
+#include "support/RegistryPorts.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,8 @@ protected:
 
     StandInFloatVariableRefresh floats;
     ScriptedSymbols symbols;
-    DocumentSymbolSource operands;
+    RegistryActiveDocument activeDocument;
+    DocumentSymbolSource operands{activeDocument};
     DataMemory memory{floats, symbols, operands};
     CallArgs args;
 };

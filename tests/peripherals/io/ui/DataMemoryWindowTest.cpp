@@ -54,7 +54,8 @@ protected:
 
     StandInFloatVariableRefresh floats;
     NoDocument symbols;
-    DocumentSymbolSource operands;
+    RegistryActiveDocument activeDocument;
+    DocumentSymbolSource operands{activeDocument};
     DataMemory memory{floats, symbols, operands};
     frmDataMem* window = nullptr;
 };
@@ -234,7 +235,7 @@ TEST_F(DataMemoryWindowTest, RequestsAndSettingsThroughTheRegistry)
     EXPECT_EQ(other.DisplayRadix(), 1);
     EXPECT_EQ(window->Grid1()->model()->rowCount(), 100);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(FindPlacement(DataMemoryWindowName), &window->Placement());
+    EXPECT_EQ(FindPlacement(Windows(), DataMemoryWindowName), &window->Placement());
     delete window;
     window = nullptr;
 }

@@ -30,7 +30,8 @@ protected:
     ~TimersWindowTest() override { delete window; }
 
     KnownDocument document;
-    DocumentSymbolSource operands;
+    RegistryActiveDocument activeDocument;
+    DocumentSymbolSource operands{activeDocument};
     TimerBank bank{document, operands};
     frmTimers* window = nullptr;
 };
