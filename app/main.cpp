@@ -71,6 +71,7 @@
 #include "terminal/ui/frmTerminal.h"
 #include "translator/core/TranslatorSymbols.h"
 #include "translator/ui/frmCompiler.h"
+#include "editor/core/EditorPreferences.h"
 
 #include <QApplication>
 #include <QDir>
@@ -215,6 +216,9 @@ int main(int argc, char** argv)
     morva::SimSerialPort serialPort;
     morva::CommsMonitorOnFirstUse commsMonitor; // made when its switch shows it
     morva::WindowPeripheralResets peripheralResets;
+    // The communications window's model: the simulator asks it whether a board answers.
+    morva::ModulePanels commsPanels;
+    morva::CommsWindowModel commsWindow(commsPanels);
     morva::SimulatorCore simulator(morva::SimulatorPorts{.timers = timerBank,
                                                          .pulse = digitalIO,
                                                          .quadratureAdvance = quadrature,
@@ -238,7 +242,8 @@ int main(int argc, char** argv)
                                                          .rxSim = commsMonitor,
                                                          .timerValues = timerValues,
                                                          .resets = peripheralResets,
-                                                         .notices = mainWindowNotices});
+                                                         .notices = mainWindowNotices,
+                                                         .board = commsWindow});
     morva::SimulatorStartup simulatorStartup(simulator, &quadrature);
     // The instruction keypad executes single instructions through the simulator's executor.
     morva::CommandPad commandPad(simulator.Executor(), operandSymbols, documentSymbols);
@@ -250,8 +255,6 @@ int main(int argc, char** argv)
     // chosen.
     morva::DigitalIOBoardPoints boardPoints(digitalIO);
     morva::AnalogBoardLink boardAnalog(analog);
-    morva::ModulePanels commsPanels;
-    morva::CommsWindowModel commsWindow(commsPanels);
     // What the models tell each other across the subsystems. The digital I/O counts register C
     // and reaches the board link through the communications window, as the analog channels do,
     // which drive digital inputs. Every change of the link state goes to these, in this order.
@@ -355,6 +358,9 @@ int main(int argc, char** argv)
     BoardTypeListOfWindow boardTypeList(boardTypes);
     ModuleWindowPort modulePort(commsWindow);
 
+    // The editor's font and auto-backup interval, read and written with the main window's section.
+    morva::EditorPreferencesOfEditor editorPreferences;
+
     int rc = 0;
     {
         morva::frmMDI main({.documents = &documents,
@@ -364,7 +370,8 @@ int main(int argc, char** argv)
                             .boardTypes = &boardTypeList,
                             .boardPort = &modulePort,
                             .settings = &settingsFile,
-                            .arrangement = &arrangement});
+                            .arrangement = &arrangement,
+                            .editorPreferences = &editorPreferences});
         morva::Documents().Attach(main.Workspace());
         mainWindowNotices.SetTarget(&main);
         if (main.Load())

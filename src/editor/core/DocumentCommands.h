@@ -39,6 +39,8 @@ public:
     // The simulator's run of the document; null: none (the commands report that nothing ran).
     void SetRun(DocumentRun* run) { run_ = run; }
     void SetParts(const DocumentCommandParts& parts) { parts_ = parts; }
+    // A board answers on the link; false without one.
+    bool BoardConnected() const { return parts_.board && parts_.board->BoardConnected(); }
 
     // File > Translate for Module: the document translated by the translator; on success
     // the document keeps the image (no longer stale, with the dialect in force), the result box
