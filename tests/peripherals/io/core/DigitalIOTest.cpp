@@ -89,6 +89,7 @@ TEST_F(DigitalIOTest, RefusalsAndTheirMessages)
 
 TEST_F(DigitalIOTest, KeyLatchTransitions)
 {
+    EXPECT_TRUE(io.KeyBeep()) << "key reads beep as the program starts";
     io.SetKeyBeep(true);
     enum Action { Press, Release, Read, Click, Reset };
     const auto reach = [&](KeyLatch from) {

@@ -167,6 +167,7 @@ TEST_F(TimerBankTest, RequestsCheckTheTimerNumberAndTheValue)
 TEST_F(TimerBankTest, GroupsLayOutThePanels)
 {
     Request(TimerRememberVisibility, {});
+    EXPECT_EQ(TimerLimit(), 8) << "the board's eight as the program starts";
     EXPECT_EQ(Request(TimerSetGroups, {QString(QChar(3)), QString(QChar(2))}), 0);
     EXPECT_EQ(bank.TimerCount(), 5);
     EXPECT_EQ(TimerLimit(), 5) << "the translator accepts the bank's timers";
