@@ -71,6 +71,7 @@
 #include "terminal/ui/frmTerminal.h"
 #include "translator/core/TranslatorSymbols.h"
 #include "translator/ui/frmCompiler.h"
+#include "editor/core/EditorPreferences.h"
 
 #include <QApplication>
 #include <QDir>
@@ -221,6 +222,9 @@ int main(int argc, char** argv)
                                                    .floatingPoint = floatUnit,
                                                    .display = display,
                                                    .nvem = nvMemory});
+    // The communications window's model: the simulator asks it whether a board answers.
+    morva::PortDialogPanels commsPanels;
+    morva::CommsWindowModel commsWindow(commsPanels);
     morva::SimulatorCore simulator(morva::SimulatorPorts{.timers = timerBank,
                                                          .pulse = digitalIO,
                                                          .quadratureAdvance = quadrature,
@@ -244,7 +248,8 @@ int main(int argc, char** argv)
                                                          .rxSim = commsMonitor,
                                                          .timerValues = timerValues,
                                                          .resets = peripheralResets,
-                                                         .notices = mainWindowNotices});
+                                                         .notices = mainWindowNotices,
+                                                         .board = commsWindow});
     morva::SimulatorStartup simulatorStartup(simulator, &quadrature);
     // The instruction keypad executes single instructions through the simulator's executor.
     morva::CommandPad commandPad(simulator.Executor(), operandSymbols, documentSymbols);
@@ -256,8 +261,6 @@ int main(int argc, char** argv)
     // chosen.
     morva::DigitalIOBoardPoints boardPoints(digitalIO);
     morva::AnalogBoardLink boardAnalog(analog);
-    morva::PortDialogPanels commsPanels;
-    morva::CommsWindowModel commsWindow(commsPanels);
     // What the models tell each other across the subsystems. The digital I/O counts register C
     // and reaches the board link through the communications window, as the analog channels do,
     // which drive digital inputs. Every change of the link state goes to these, in this order.
@@ -372,6 +375,9 @@ int main(int argc, char** argv)
     dialectFollowers.SetBoardTypes(&boardTypeList);
     ModuleWindowPort modulePort(commsWindow);
 
+    // The editor's font and auto-backup interval, read and written with the main window's section.
+    morva::EditorPreferencesOfEditor editorPreferences;
+
     int rc = 0;
     {
         morva::frmMDI main({.documents = &documents,
@@ -381,7 +387,8 @@ int main(int argc, char** argv)
                             .boardTypes = &boardTypeList,
                             .boardPort = &modulePort,
                             .settings = &settingsFile,
-                            .arrangement = &arrangement});
+                            .arrangement = &arrangement,
+                            .editorPreferences = &editorPreferences});
         morva::Documents().Attach(main.Workspace());
         mainWindowNotices.SetTarget(&main);
         if (main.Load())

@@ -19,6 +19,8 @@
 // source line with the listing and debugging data, and the cost per line the same at all sizes.
 // Run by hand, from a Release build: bench_assembler [--program=FILE] [--benchmark_...].
 #include "instructions/core/VocabularyRows.h"
+#include "translator/core/TimerLimit.h"
+#include "instructions/core/MemoryLabels.h"
 #include "shell/core/AppState.h"
 #include "shell/core/WindowRegistry.h"
 #include "translator/core/DocumentSymbols.h"
@@ -234,8 +236,8 @@ void translate(benchmark::State& state, Document& doc, FileSource& files, bool l
 {
     BuildInstructionTable(16);
     State().instructions.CurrentDialect = 16;
-    State().peripherals.DataMemoryEnd = 32767;
-    State().peripherals.TimerCount = 8;
+    SetDataMemoryEnd(32767);
+    SetTimerLimit(8);
     const qint32 memoryTop = State().translator.ProgramMemoryTop;
     if (doc.lines.size() > 10000)
         State().translator.ProgramMemoryTop = 16 * 1024 * 1024;

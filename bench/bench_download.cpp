@@ -8,6 +8,7 @@
 #include "comms/core/LinkStandIns.h"
 #include "comms/core/ProgramDownload.h"
 #include "shell/core/AppState.h"
+#include "comms/core/LinkStatus.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,7 +46,7 @@ void BM_CrcDownload32KAt38400(benchmark::State& state)
     StandInCommsMonitor monitor;
     StandInTerminalPort terminal;
     test::RecordingProgressBox box;
-    State().comms.ComPortNumber = board.DevicePath();
+    BoardLinkStatus().ComPortNumber = board.DevicePath();
     CommsLink link(LinkParts{&points, &analog, &identity, &window, &monitor, &terminal});
     link.Download().SetProgressBox(&box);
     link.Load();
@@ -65,7 +66,7 @@ void BM_CrcDownload32KAt38400(benchmark::State& state)
         QElapsedTimer elapsed;
         elapsed.start();
         link.DownloadProgram(image, 0);
-        if (!WaitFor([&] { return State().comms.DownloadStatus != 0; }, 60000) || State().comms.DownloadStatus != 1) {
+        if (!WaitFor([&] { return BoardLinkStatus().DownloadStatus != 0; }, 60000) || BoardLinkStatus().DownloadStatus != 1) {
             state.SkipWithError("the download failed");
             return;
         }

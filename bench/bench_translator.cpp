@@ -1,7 +1,7 @@
 // The translator's front end over a generated program of 10,000 lines: the preprocessor, the
 // definition table and the line-label search. Run by hand (Release build recommended).
 #include "hash/core/HashSymbols.h"
-#include "shell/core/AppState.h"
+#include "instructions/core/MemoryLabels.h"
 #include "translator/core/DocumentSymbols.h"
 #include "translator/core/FileSource.h"
 #include "translator/core/Preprocessor.h"
@@ -60,7 +60,7 @@ BENCHMARK(BM_Preprocess)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 static void BM_DefinitionTableAndLookups(benchmark::State& state)
 {
-    State().peripherals.DataMemoryEnd = 32767;
+    SetDataMemoryEnd(32767);
     Host host(generatedProgram(int(state.range(0))));
     DocumentSymbols symbols(host);
     for (auto _ : state) {

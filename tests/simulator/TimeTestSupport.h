@@ -16,7 +16,7 @@ protected:
     TimeTest()
     {
         State().editor.IsRunning = 0;
-        State().comms.Connected = false;
+        ports.board.connected = false;
     }
 
     // Hands one line to the simulated-time family itself, past the executor's frame (for the

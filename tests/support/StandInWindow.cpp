@@ -1,5 +1,4 @@
 #include "support/StandInWindow.h"
-#include "shell/core/AppState.h"
 #include "shell/core/RequestCodes.h"
 #include "shell/core/SettingsLines.h"
 #include "shell/core/NumberConversions.h"
@@ -92,7 +91,7 @@ int StandInComms::CallForm(int code, CallArgs& args)
     if (code == CommsDownloadProgram && downloader_)
         downloader_->DownloadProgram(args.at(1).toLatin1(), RoundToInteger(Val(args.at(2))).value_or(0));
     else if (code == CommsDownloadProgram)
-        State().comms.DownloadStatus = 2;
+        downloadStatus_ = 2;
     else if (code == CommsRunBoard && downloader_)
         downloader_->RunBoard();
     return result;

@@ -93,9 +93,12 @@ public:
     StandInComms();
     int CallForm(int code, CallArgs& args) override;
     void SetDownloader(BoardDownloader* downloader) { downloader_ = downloader; }
+    // Without a downloader a download fails at once: 2.
+    int DownloadStatus() const { return downloadStatus_; }
 
 private:
     BoardDownloader* downloader_ = nullptr;
+    int downloadStatus_ = 0;
 };
 
 // The stand-ins of the windows a test did not make: made and registered for every listed name

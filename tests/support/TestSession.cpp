@@ -3,6 +3,7 @@
 #include "shell/core/Services.h"
 #include "shell/core/WindowRegistry.h"
 #include "support/Doubles.h"
+#include "support/StateResets.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ class CleanSlate : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override
     {
         ResetState();
+        ResetSubsystemState();
         Windows().Reset();
         ResetDoubles();
         ClearUserFolders();

@@ -17,6 +17,8 @@
 
 #include <QByteArray>
 #include <memory>
+#include "instructions/core/MemoryLabels.h"
+#include "translator/core/TimerLimit.h"
 
 namespace morva::test {
 
@@ -60,8 +62,8 @@ protected:
     void SetUp() override
     {
         UseDialect(16);
-        State().peripherals.DataMemoryEnd = 249;
-        State().peripherals.TimerCount = 8;
+        SetDataMemoryEnd(249);
+        SetTimerLimit(8);
         ClearSymbols();
         Labels().Clear();
     }

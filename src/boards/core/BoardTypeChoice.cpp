@@ -1,8 +1,8 @@
 #include "boards/core/BoardTypeChoice.h"
 
 #include "boards/core/BoardIdentifier.h"
-#include "shell/core/AppState.h"
 #include "shell/core/Services.h"
+#include "instructions/core/CurrentBoard.h"
 
 namespace morva {
 
@@ -26,7 +26,7 @@ QStringList BoardTypeChoice::Names() const
 
 int BoardTypeChoice::Preselection(int current) const
 {
-    const QString board = State().comms.BoardName.toUpper();
+    const QString board = CurrentBoardName().toUpper();
     for (int i = 0; i < rows_.size(); ++i) {
         if (rows_.at(i).name.toUpper() == board)
             return i;

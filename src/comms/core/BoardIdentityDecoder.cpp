@@ -13,6 +13,8 @@
 #include "shell/core/ErrorBox.h"
 #include "shell/core/RequestCodes.h"
 #include "shell/core/Services.h"
+#include "comms/core/LinkStatus.h"
+#include "instructions/core/CurrentBoard.h"
 
 namespace morva {
 
@@ -61,7 +63,7 @@ void BoardIdentityDecoder::DecodeIdentity(CommsLink& link, const QByteArray& rec
 {
     if (record.size() < MinimumLength || RefuseWithoutDataMemory(link, record))
         return;
-    CommsState& comms = State().comms;
+    LinkStatus& comms = BoardLinkStatus();
     LinkRecord& r = link.Record();
 
     comms.FirmwareMajor = Byte(record, 1);
@@ -81,22 +83,23 @@ void BoardIdentityDecoder::DecodeIdentity(CommsLink& link, const QByteArray& rec
     setup_.SetTimerGroups(Byte(record, 8), Byte(record, 9));
 
     comms.BoardTypeCode = Byte(record, 10);
-    comms.BoardName = UnknownBoardName;
+    QString boardName = UnknownBoardName;
     if (comms.BoardTypeCode != 0) {
         const BoardNameEntry entry = BoardIdName(comms.BoardTypeCode, {.programPages = r.ProgramPages,
                                                                        .firmwareMajor = comms.FirmwareMajor,
                                                                        .firmwareMinor = comms.FirmwareMinor,
                                                                        .rarOR = CommandLineHas(SwitchGoRarOR)});
-        comms.BoardName = entry.name;
+        boardName = entry.name;
         newBoardFlag_ = entry.newBoardFlag;
     } else if (const std::optional<BoardNameEntry> old = OldBoardName(Byte(record, 6) + Byte(record, 7))) {
-        comms.BoardName = old->name;
+        boardName = old->name;
         newBoardFlag_ = old->newBoardFlag;
     }
     if (newBoardFlag_ != 0)
         view_.MarkNewBoard();
 
-    setup_.SetBoardIO(Byte(record, 6), Byte(record, 7), Byte(record, 11), Byte(record, 12), comms.BoardName);
+    SetCurrentBoardName(boardName);
+    setup_.SetBoardIO(Byte(record, 6), Byte(record, 7), Byte(record, 11), Byte(record, 12), boardName);
 
     link.SwitchSpeedOrIdentify(Byte(record, HighSpeedByte));
 

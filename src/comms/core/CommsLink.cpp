@@ -2,10 +2,10 @@
 
 #include "comms/core/LinkFrame.h"
 #include "comms/core/ProgramDownload.h"
-#include "shell/core/AppState.h"
 #include "shell/core/HexText.h"
 #include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
+#include "comms/core/LinkStatus.h"
 
 #include <QFile>
 #include <QTime>
@@ -35,7 +35,7 @@ void CommsLink::DownloadProgram(const QByteArray& image, int showResult)
 {
     // Failed unless the download starts: a status left from an earlier download must not let
     // Translate and Go start a program that was never sent.
-    State().comms.DownloadStatus = 2;
+    BoardLinkStatus().DownloadStatus = 2;
     download_->Record().ShowDownloadResult = showResult;
     fsmComms('P' + image);
 }

@@ -15,6 +15,7 @@
 #include "shell/core/Services.h"
 #include "shell/core/SettingsLines.h"
 #include "simulator/core/SimulatorCodes.h"
+#include "comms/core/LinkStatus.h"
 
 #include <cmath>
 
@@ -41,7 +42,7 @@ PlaceableWindow& CommsWindowModel::placement()
 
 void CommsWindowModel::changed()
 {
-    face_.comCaption = PortButtonCaption(State().comms.ComPortNumber);
+    face_.comCaption = PortButtonCaption(BoardLinkStatus().ComPortNumber);
     if (view_)
         view_->Changed();
 }
@@ -86,7 +87,7 @@ int CommsWindowModel::CallForm(int code, CallArgs& args)
     case CommsRequestDownloadProgram:
         showDownloadResult_ = int(std::nearbyint(double(args.number(2))));
         // Failed unless the download itself reports otherwise.
-        State().comms.DownloadStatus = 2;
+        BoardLinkStatus().DownloadStatus = 2;
         if (link_)
             link_->DownloadProgram(data, showDownloadResult_);
         break;
@@ -137,10 +138,10 @@ void CommsWindowModel::ShowLinkCaption()
 {
     switch (link_ ? link_->LinkState() : LinkDisconnected) {
     case LinkRunning:
-        face_.caption = QStringLiteral("Module V") + ModuleVersionText() + QStringLiteral(" Run");
+        face_.caption = QStringLiteral("Module V") + ModuleVersionText(BoardLinkStatus().FirmwareMajor, BoardLinkStatus().FirmwareMinor) + QStringLiteral(" Run");
         break;
     case LinkStopped:
-        face_.caption = QStringLiteral("Module V") + ModuleVersionText() + QStringLiteral(" Stop");
+        face_.caption = QStringLiteral("Module V") + ModuleVersionText(BoardLinkStatus().FirmwareMajor, BoardLinkStatus().FirmwareMinor) + QStringLiteral(" Stop");
         break;
     case LinkConnecting:
         face_.caption = QStringLiteral("Module: Connecting");
@@ -157,6 +158,11 @@ void CommsWindowModel::BroadcastLinkState(int linkState)
     if (linkState == lastBroadcastState_)
         return;
     lastBroadcastState_ = linkState;
+    // A board answers while the link runs or stops; connecting keeps what was known.
+    if (linkState == LinkDisconnected)
+        BoardLinkStatus().Connected = false;
+    else if (linkState == LinkRunning || linkState == LinkStopped)
+        BoardLinkStatus().Connected = true;
     for (LinkStateListener* listener : listeners_)
         listener->LinkStateChanged(linkState);
 }
@@ -240,7 +246,7 @@ void CommsWindowModel::StopClicked()
 
 void CommsWindowModel::ConnectClicked()
 {
-    if (State().comms.ComPortNumber.isEmpty()) {
+    if (BoardLinkStatus().ComPortNumber.isEmpty()) {
         MsgBox(NoPortText, BoxOkOnly);
         return;
     }
@@ -301,7 +307,7 @@ void CommsWindowModel::LoadSettings()
         if (key == QLatin1String("COMMPORT")) {
             // The port is kept as its device path; "0" (or nothing) means none was chosen.
             const QString port = IniValue(line).trimmed();
-            State().comms.ComPortNumber = port == QLatin1String("0") ? QString() : port;
+            BoardLinkStatus().ComPortNumber = port == QLatin1String("0") ? QString() : port;
             return true;
         }
         if (key == QLatin1String("ALLOW38K")) {
@@ -320,10 +326,15 @@ void CommsWindowModel::LoadSettings()
 void CommsWindowModel::SaveSettings()
 {
     SaveWindowPosition(placement());
-    const QString port = State().comms.ComPortNumber;
+    const QString port = BoardLinkStatus().ComPortNumber;
     AddIniLine(QStringLiteral("COMMPORT"), port.isEmpty() ? QStringLiteral("0") : port);
     AddIniLine(QStringLiteral("ALLOW38K"), link_ && link_->Allow38K() ? -1 : 0);
     EndSettingsSection();
+}
+
+bool CommsWindowModel::BoardConnected() const
+{
+    return BoardLinkStatus().Connected;
 }
 
 } // namespace morva

@@ -15,6 +15,7 @@
 #include "shell/core/RequestCodes.h"
 #include "shell/core/WindowPlacement.h"
 #include "shell/core/WindowRegistry.h"
+#include "simulator/core/SimulatorPorts.h"
 #include "simulator/core/StoredPlacement.h"
 
 #include <QList>
@@ -75,6 +76,7 @@ class CommsWindowModel : public LinkWindow,
                          public IdentityView,
                          public PortButtonView,
                          public BoardOutputLink,
+                         public LinkedBoard,
                          public AnalogBoardOutputs,
                          public CallFormTarget,
                          public HasPlacement {
@@ -116,6 +118,7 @@ public:
     // The simulated board's outputs and analog channels, sent to a linked board (requests 4, 10
     // and 9).
     void SetBoardOutputs(const QByteArray& bits) override { event('O' + bits); }
+    bool BoardConnected() const override;
     void SetAnalogOutputs(const QString& records) override { event("Ao" + records.toLatin1()); }
     void SetAnalogModes(const QString& records) override { event("Am" + records.toLatin1()); }
 

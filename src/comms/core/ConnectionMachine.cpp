@@ -10,6 +10,7 @@
 #include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
 #include "shell/core/Sounds.h"
+#include "comms/core/LinkStatus.h"
 
 namespace morva {
 
@@ -108,7 +109,7 @@ void CommsLink::fsmComms(const QByteArray& event)
 
 void CommsLink::ConnectEvent()
 {
-    parts_.window->ShowBaudRate(PortDeviceName(State().comms.ComPortNumber) + QStringLiteral(" 9600 baud"));
+    parts_.window->ShowBaudRate(PortDeviceName(BoardLinkStatus().ComPortNumber) + QStringLiteral(" 9600 baud"));
     if (linkState_ == LinkRunning) {
         ConnectStopped();
         return;
@@ -117,7 +118,7 @@ void CommsLink::ConnectEvent()
         return;
     ConfigurePort();
     if (!port_.IsOpen()) {
-        if (!port_.SetPortName(State().comms.ComPortNumber))
+        if (!port_.SetPortName(BoardLinkStatus().ComPortNumber))
             return;
         if (!port_.Open()) {
             ShellState& shell = State().shell;
@@ -179,8 +180,8 @@ void CommsLink::DropLink()
 {
     StepBaud('D');
     record_.Identified = 0;
-    State().comms.FirmwareMajor = 0;
-    State().comms.FirmwareMinor = 0;
+    BoardLinkStatus().FirmwareMajor = 0;
+    BoardLinkStatus().FirmwareMinor = 0;
     linkState_ = LinkDisconnected;
     parts_.window->ShowLinkButtons();
     parts_.window->BroadcastLinkState(linkState_);

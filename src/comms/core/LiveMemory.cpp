@@ -4,12 +4,12 @@
 #include "comms/core/LinkFrame.h"
 #include "instructions/core/NumberDisplay.h"
 #include "peripherals/io/core/DataMemory.h"
-#include "shell/core/AppState.h"
 #include "shell/core/Folders.h"
 #include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
 #include "shell/core/NumberConversions.h"
 #include "shell/core/WindowPlacement.h"
+#include "comms/core/LinkStatus.h"
 
 #include <QFile>
 #include <algorithm>
@@ -127,7 +127,7 @@ QString LiveMemory::IntervalText(int ms)
 
 void LiveMemory::RequestLiveFetch(bool panelShown)
 {
-    if (State().comms.ComPortNumber.isEmpty() || !panelShown)
+    if (BoardLinkStatus().ComPortNumber.isEmpty() || !panelShown)
         return;
     link_.ConfigurePort();
     link_.fsmComms(QByteArray(1, 'G') + char(liveStart_) + char(Count()));
@@ -136,7 +136,7 @@ void LiveMemory::RequestLiveFetch(bool panelShown)
 void LiveMemory::Put(bool panelShown)
 {
     link_.ConfigurePort();
-    if (State().comms.ComPortNumber.isEmpty() || !panelShown)
+    if (BoardLinkStatus().ComPortNumber.isEmpty() || !panelShown)
         return;
     QByteArray bytes;
     memory_.RecallBytes(liveStart_, liveEnd_, bytes);

@@ -2,13 +2,13 @@
 
 #include "comms/core/ComPortList.h"
 #include "comms/core/CommsLink.h"
-#include "shell/core/AppState.h"
+#include "comms/core/LinkStatus.h"
 
 namespace morva {
 
 void ApplyPortChoice(CommsLink& link, PortButtonView& button, const QString& path, bool allow38K)
 {
-    State().comms.ComPortNumber = path;
+    BoardLinkStatus().ComPortNumber = path;
     button.ShowPortCaption(PortButtonCaption(path));
     SerialPortControl& port = link.Port();
     if (port.IsOpen()) {

@@ -4,9 +4,9 @@
 
 #include "comms/core/ComPortList.h"
 #include "comms/core/LinkFrame.h"
-#include "shell/core/AppState.h"
 #include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
+#include "comms/core/LinkStatus.h"
 
 namespace morva {
 
@@ -14,7 +14,7 @@ namespace {
 
 QString PortChoice()
 {
-    return State().comms.ComPortNumber;
+    return BoardLinkStatus().ComPortNumber;
 }
 
 } // namespace

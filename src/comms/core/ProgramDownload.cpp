@@ -10,6 +10,7 @@
 #include "shell/core/RequestCodes.h"
 #include "shell/core/Services.h"
 #include "shell/core/NumberConversions.h"
+#include "comms/core/LinkStatus.h"
 
 namespace morva {
 
@@ -109,7 +110,7 @@ bool ProgramDownload::Start(const QByteArray& image)
     link_.Record().WorkValue = LoadModeTicks;
     link_.Record().Phase = LinkPhase::LoadModeWait;
     box_->ShowProgressBox(ProgressCaption);
-    State().comms.DownloadStatus = 0;
+    BoardLinkStatus().DownloadStatus = 0;
     return true;
 }
 
@@ -298,7 +299,7 @@ void ProgramDownload::ReportDownloadDone()
                BoxInformation, QStringLiteral("It Worked!"));
         record_.ResultBoxOpen = 0;
     }
-    State().comms.DownloadStatus = 1;
+    BoardLinkStatus().DownloadStatus = 1;
     box_->HideProgressBox();
 }
 
@@ -313,7 +314,7 @@ void ProgramDownload::ReportDownloadFailed()
     record_.ResultBoxOpen = -1;
     ErrorBox(text);
     record_.ResultBoxOpen = 0;
-    State().comms.DownloadStatus = 2;
+    BoardLinkStatus().DownloadStatus = 2;
     box_->HideProgressBox();
 }
 
@@ -332,6 +333,16 @@ void LinkDownloadEntry::RunBoard()
 bool LinkDownloadEntry::ProgressBoxVisible() const
 {
     return link_.Download().ProgressBoxVisible();
+}
+
+bool LinkDownloadEntry::BoardConnected() const
+{
+    return BoardLinkStatus().Connected;
+}
+
+int LinkDownloadEntry::DownloadStatus() const
+{
+    return BoardLinkStatus().DownloadStatus;
 }
 
 } // namespace morva

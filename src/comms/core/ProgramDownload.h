@@ -126,6 +126,8 @@ public:
     void DownloadProgram(const QByteArray& image, int showResult) override;
     void RunBoard() override;
     bool ProgressBoxVisible() const override;
+    bool BoardConnected() const override;
+    int DownloadStatus() const override;
 
 private:
     CommsLink& link_;

@@ -13,6 +13,7 @@
 #include "shell/ui/RegisteredModel.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowHelpers.h"
+#include "comms/core/LinkStatus.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -309,7 +310,7 @@ void frmComms::Changed()
     cmdMorvaLink_->setEnabled(face.portButtonsEnabled);
     showPortCaption(face.comCaption);
     // The caption and the button name the device; the whole path is in their tool tips.
-    const QString port = State().comms.ComPortNumber;
+    const QString port = BoardLinkStatus().ComPortNumber;
     cmdCom_->setToolTip(ComButtonTip + (port.isEmpty() ? QString() : QStringLiteral("\n") + port));
     lblBaudRate_->setToolTip(port);
     setWindowTitle(face.caption);

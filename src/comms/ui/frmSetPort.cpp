@@ -2,10 +2,10 @@
 
 #include "comms/core/CommsLink.h"
 #include "comms/core/PortChoice.h"
-#include "shell/core/AppState.h"
 #include "shell/core/NewLine.h"
 #include "shell/core/RequestCodes.h"
 #include "shell/core/Services.h"
+#include "comms/core/LinkStatus.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,7 +20,7 @@ namespace morva {
 
 void FillComPortList(QComboBox* box, const PortLister& lister, bool hideBluetooth)
 {
-    const PortListFill fill = ComPortListFill(lister.PresentPorts(), State().comms.ComPortNumber, hideBluetooth);
+    const PortListFill fill = ComPortListFill(lister.PresentPorts(), BoardLinkStatus().ComPortNumber, hideBluetooth);
     box->clear();
     for (qsizetype i = 0; i < fill.names.size(); ++i)
         box->addItem(fill.names[i], fill.paths[i]);

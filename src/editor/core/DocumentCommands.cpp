@@ -148,14 +148,14 @@ void DocumentCommands::TranslateAndGo()
     }
     if (!CheckAndDownload(0) || !self)
         return;
-    if (!waitForDownload() || State().comms.DownloadStatus != 1)
+    if (!waitForDownload() || !parts_.board || parts_.board->DownloadStatus() != 1)
         return;
     startBoard(*size);
 }
 
 bool DocumentCommands::requireBoard(const QString& what)
 {
-    if (State().comms.Connected)
+    if (BoardConnected())
         return true;
     MsgBox(ConnectionInstructionsText(what), BoxExclamation, QStringLiteral("Connecting"));
     return false;
@@ -169,7 +169,7 @@ bool DocumentCommands::waitForDownload()
     auto downloading = [this] {
         if (!parts_.board)
             return false; // nobody to finish it
-        return parts_.board->ProgressBoxVisible() || State().comms.DownloadStatus == 0;
+        return parts_.board->ProgressBoxVisible() || parts_.board->DownloadStatus() == 0;
     };
     if (!downloading())
         return true;
@@ -207,7 +207,7 @@ void DocumentCommands::startBoard(int size)
 void DocumentCommands::Download()
 {
     const qsizetype length = document_.Fields().BoardImage.size();
-    const bool connected = State().comms.Connected;
+    const bool connected = BoardConnected();
     if (length == HeaderSize && connected)
         showEmptyProgram();
     else if (length > HeaderSize && connected)

@@ -45,6 +45,8 @@ public:
         parts_ = parts;
         document_.Symbols().Nvem0().SetPageZero(parts.nvem0Page);
     }
+    // A board answers on the link; false without one.
+    bool BoardConnected() const { return parts_.board && parts_.board->BoardConnected(); }
 
     // File > Translate for Module: the document translated by the translator; on success
     // the document keeps the image (no longer stale, with the dialect in force), the result box

@@ -8,6 +8,7 @@
 #include "shell/core/Services.h"
 #include "shell/core/NumberConversions.h"
 #include "shell/core/WindowRegistry.h"
+#include "editor/core/EditorPreferences.h"
 
 #include <QAction>
 #include <QFontDatabase>
@@ -245,7 +246,7 @@ void ApplyEditorFont(int slot)
         window = Documents().Active();
     if (!window)
         return;
-    const ShellState& s = State().shell;
+    const EditorPreferenceValues& s = EditorPreferences();
     QFont font = window->Text1->Font();
     font.setFamily(s.EditorFontName);
     if (s.EditorFontSize > 0)
@@ -287,7 +288,7 @@ static QFont ShownFont(const QFont& requested)
 
 void ChooseEditorFont()
 {
-    ShellState& s = State().shell;
+    EditorPreferenceValues& s = EditorPreferences();
     QFont font(s.EditorFontName, s.EditorFontSize > 0 ? s.EditorFontSize : 10);
     QColor textColour(0, 0, 0);
     frmNotePad* active = Documents().Active();

@@ -2,7 +2,6 @@
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/FileOpenSave.h"
 #include "editor/ui/frmNotePad.h"
-#include "shell/core/AppState.h"
 #include "shell/core/Services.h"
 
 namespace morva {
@@ -21,7 +20,7 @@ void ReloadAndGo(const QString& path)
     frmNotePad* opened = Documents().Current();
     if (!opened)
         return;
-    if (State().comms.Connected)
+    if (opened->Commands().BoardConnected())
         opened->Commands().TranslateAndGo();
     else
         opened->Commands().Translate(1);

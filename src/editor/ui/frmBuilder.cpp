@@ -198,7 +198,7 @@ void Rebuild()
     StartBuild(editor.LastBuildScript);
     editor.SilentRebuild = 0;
     if (frmNotePad* window = Documents().Current())
-        window->RunMenuCommand(State().comms.Connected ? QStringLiteral("mnuFtxltDownload")
+        window->RunMenuCommand(window->Commands().BoardConnected() ? QStringLiteral("mnuFtxltDownload")
                                                        : QStringLiteral("mnuFTranslate"));
 }
 

@@ -1,4 +1,5 @@
 #include "editor/ui/frmNotePad.h"
+#include "instructions/core/MemoryLabels.h"
 #include "editor/core/EditorHelp.h"
 #include "editor/core/HotKeys.h"
 #include "editor/core/KeywordLists.h"
@@ -16,6 +17,7 @@
 #include "shell/core/Folders.h"
 #include "shell/core/Services.h"
 #include "shell/core/NumberConversions.h"
+#include "editor/core/EditorPreferences.h"
 
 #include <QAction>
 #include <QApplication>
@@ -103,8 +105,8 @@ frmNotePad::~frmNotePad()
 void frmNotePad::Form_Load()
 {
     mnuHSecrets->setVisible(CommandLineHas(HiddenSwitch::SecretFeatures));
-    if (State().peripherals.DataMemoryEnd == 0)
-        State().peripherals.DataMemoryEnd = 249;
+    if (DataMemoryEnd() == 0)
+        SetDataMemoryEnd(249);
     document_->Fields().DocumentDialect = State().instructions.CurrentDialect;
     document_->Fields().ImageStale = false;
     mnuFSaveObject->setVisible(CommandLineHas(HiddenSwitch::ObjectOutput));
@@ -301,7 +303,7 @@ void frmNotePad::Text1_SelChange()
 
 void frmNotePad::Text1_SettingsChange()
 {
-    ShellState& s = State().shell;
+    EditorPreferenceValues& s = EditorPreferences();
     const QFont font = Text1->Font();
     s.EditorFontName = font.family();
     s.EditorFontBold = truthFlag(font.bold());
@@ -336,7 +338,7 @@ void frmNotePad::RegisterLanguage(EditorControl* control)
 
 void frmNotePad::ApplyFontAndLanguage()
 {
-    const ShellState& s = State().shell;
+    const EditorPreferenceValues& s = EditorPreferences();
     QFont font = Text1->Font();
     font.setFamily(s.EditorFontName);
     if (s.EditorFontSize > 0)
@@ -457,14 +459,14 @@ void frmNotePad::mnuFont_Click()
 
 void frmNotePad::tmrAutoBack_Timer()
 {
-    document_->AutoBackupTick(State().shell.AutoBackupInterval, State().editor.IsRunning != 0);
+    document_->AutoBackupTick(EditorPreferences().AutoBackupInterval, State().editor.IsRunning != 0);
 }
 
 void frmNotePad::mnuAutoback_Click()
 {
     const QString answer = InputBox(AutoBackupPrompt(AutoBackupFolder()), AutoBackupTitle,
-                                    AutoBackupIntervalText(State().shell.AutoBackupInterval));
-    State().shell.AutoBackupInterval = AutoBackupIntervalFromAnswer(answer);
+                                    AutoBackupIntervalText(EditorPreferences().AutoBackupInterval));
+    EditorPreferences().AutoBackupInterval = AutoBackupIntervalFromAnswer(answer);
 }
 
 } // namespace morva

@@ -74,6 +74,7 @@ public:
     EditorDocument& Document() { return *document_; }
     const EditorDocument& Document() const { return *document_; }
     DocumentCommands& Commands() { return *commands_; }
+    const DocumentCommands& Commands() const { return *commands_; }
     // The simulator's run of the document, which the window keeps; null: none.
     void SetRun(std::unique_ptr<DocumentRun> run);
     // The document's symbol services (definitions, line labels, NVEM0 table).

@@ -186,7 +186,7 @@ const std::vector<frmNotePad::MenuRow>& frmNotePad::MenuTable()
         {"mnuFile", "mnuFDownLoad", "&DownLoad to module", Qt::Key_F12, click(&W::mnuFDownLoad_Click), 0,
          &W::mnuFDownLoad, nullptr, [](const W&) { return true; }},
         {"mnuFile", "mnuFtxltDownload", "Translate && &GO!", Ctrl | Qt::Key_F12, click(&W::TranslateAndGo), 0,
-         &W::mnuFtxltDownload, nullptr, [](const W&) { return State().comms.Connected; }},
+         &W::mnuFtxltDownload, nullptr, [](const W& w) { return w.Commands().BoardConnected(); }},
         {"mnuFile", "mnuFRebuild", "Rebuild", Ctrl | Shift | Qt::Key_F12, call([] { Rebuild(); }), 0, &W::mnuFRebuild,
          nullptr, [](const W&) { return !State().editor.LastBuildScript.isEmpty(); }},
         {"mnuFile", "mnuFReloadAndGo", "Reload and Go", Ctrl | Shift | Qt::Key_F11,

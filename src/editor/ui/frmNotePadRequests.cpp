@@ -129,13 +129,9 @@ void frmNotePad::focusAfterWindowCommand()
     Text1->setFocus();
 }
 
-void frmNotePad::LinkStateChanged(const QString& state)
+void frmNotePad::LinkStateChanged(const QString&)
 {
-    const double value = Val(state);
-    if (value == 0)
-        State().comms.Connected = false;
-    else if (value == 1 || value == 2)
-        State().comms.Connected = true;
+    // The menus ask the link whether a board answers.
     UpdateTranslateMenus();
 }
 

@@ -1,8 +1,23 @@
 #include "instructions/core/LineSearch.h"
 #include "instructions/core/LineText.h"
-#include "shell/core/AppState.h"
 
 namespace morva {
+
+namespace {
+
+// The running line search: its upper-case text and the next 0-based line.
+struct LineSearchState {
+    QString text;
+    int next = 0;
+};
+
+LineSearchState& lineSearch()
+{
+    static LineSearchState search;
+    return search;
+}
+
+} // namespace
 
 int CaretLine(const LineSource& source)
 {
@@ -11,23 +26,23 @@ int CaretLine(const LineSource& source)
 
 long FindNextLineWith(LineSource* source, const QString& text)
 {
-    ShellState& s = State().shell;
+    LineSearchState& s = lineSearch();
     if (!text.isEmpty()) {
-        s.LineSearchText = text.toUpper();
-        s.LineSearchNext = 0;
+        s.text = text.toUpper();
+        s.next = 0;
     }
     if (!source)
         return 0;
     const int count = source->LineCount();
-    if (s.LineSearchNext >= count)
+    if (s.next >= count)
         return 0;
-    for (int i = s.LineSearchNext; i < count; ++i) {
-        if (source->LineText(i).toUpper().contains(s.LineSearchText)) {
-            s.LineSearchNext = i + 1;
+    for (int i = s.next; i < count; ++i) {
+        if (source->LineText(i).toUpper().contains(s.text)) {
+            s.next = i + 1;
             return i + 1;
         }
     }
-    s.LineSearchNext = count;
+    s.next = count;
     return 0;
 }
 
@@ -66,6 +81,11 @@ long FindInstructionLine(LineSource* source, const QString& word)
         result = -1;
     source->GoToLine(caret);
     return result;
+}
+
+void ResetLineSearch()
+{
+    lineSearch() = LineSearchState();
 }
 
 } // namespace morva

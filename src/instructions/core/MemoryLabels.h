@@ -1,9 +1,36 @@
 #pragma once
 // The symbol names that definitions attach to data-memory addresses and to the simulated inputs
-// and outputs.
+// and outputs: the translator writes them, the data-memory, floating-point and I/O windows show
+// them. The table also keeps the data memory's last address, which the translator lays out its
+// definitions against and the data memory sets when its size changes.
+#include <QList>
 #include <QString>
 
 namespace morva {
+
+// One data-memory address: the label of the definition that starts there.
+struct DataMemoryLabel {
+    QString label;
+    QString defType;      // "DEFBYTE", "DEFWORD" ...
+    qint16 highestIndex = 0;
+};
+
+// The last data-memory address; 0 until a size is set.
+int DataMemoryEnd();
+void SetDataMemoryEnd(int lastAddress);
+// A new size: the data memory ends at lastAddress and every address loses its label.
+void ResizeDataMemoryLabels(int lastAddress);
+// Addresses 0 to DataMemoryEnd, once a size is set or a label is given.
+const QList<DataMemoryLabel>& DataMemoryLabels();
+// Counts the times the labels were emptied: the data-memory window relabels its rows when it
+// changes.
+int DataMemoryLabelsCleared();
+
+// The name of input or output 0 to 100; empty for no name or another number.
+QString InputSymbolName(int point);
+QString OutputSymbolName(int point);
+void SetInputSymbolName(int point, const QString& name);
+void SetOutputSymbolName(int point, const QString& name);
 
 // Labels the data-memory addresses of a definition: one label per element ("POS(0)", "POS(1)"
 // for arrays), on the first byte of each element. "DEFSEM" and addresses outside the data
@@ -17,5 +44,8 @@ void ClearSymbolLabels();
 // Called together with ClearSymbolLabels wherever the program's symbols are reset; nothing reads
 // what it clears.
 void ClearSpareArrays();
+
+// The table as the program starts: no size, no labels, no names (tests).
+void ResetMemoryLabels();
 
 } // namespace morva

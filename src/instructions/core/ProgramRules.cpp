@@ -1,5 +1,6 @@
 #include "instructions/core/ProgramRules.h"
 #include "shell/core/AppState.h"
+#include "instructions/core/CurrentBoard.h"
 
 namespace morva {
 
@@ -50,7 +51,7 @@ QByteArray StampImageLength(const QByteArray& image)
 QString CheckBoardRules()
 {
     const AppState& state = State();
-    if (state.comms.BoardName.toUpper().contains(QStringLiteral("KEX730")) && state.translator.UsesAnOut
+    if (CurrentBoardName().toUpper().contains(QStringLiteral("KEX730")) && state.translator.UsesAnOut
         && state.translator.UsesOBCA)
         return QStringLiteral("With an Kex730 you may not have AnOutA/AnoutB in a program and use the OBCA instructions in the same program. Please see the Morva Knowledge Base for more information.");
     return QString();

@@ -32,16 +32,8 @@ struct ShellState {
     // file first, since the sections never read would otherwise be replaced by defaults.
     bool SettingsReadAbandoned = false;
 
-    // Editor font and the [EDITOR] values.
-    QString EditorFontName = QStringLiteral("Courier New");
-    int EditorFontSize = 10;
-    int EditorFontBold = 0;
-    int EditorFontItalic = 0;
-    int EditorFontUnderline = 0;
-    int EditorFontStrikethru = 0;
-    qint32 EditorForeColor = 0;
+    // The main window's [EDITOR] values (the editor keeps its font and auto-backup interval).
     QString ShowWhatsNew = QStringLiteral("NO");
-    double AutoBackupInterval = 1; // minutes; a fraction typed in holds until the program ends
     int ShowConnectPrompt = -1;
     int ShowWelcomeMiniTute = 0;
     int WelcomeFormFlag = 0;
@@ -58,10 +50,6 @@ struct ShellState {
 
     // Folder purposes already reported as impossible to make, each as "|" purpose "|".
     QString ReportedPurposes;
-
-    // The line search over the active editor window: upper-case text and next 0-based line.
-    QString LineSearchText;
-    int LineSearchNext = 0;
 };
 
 struct InstructionState {
@@ -99,25 +87,6 @@ struct SimulatorState {
     int MaxTaskIndex = -1;    // the highest task record; start-up sets 31
 };
 
-// One data-memory address: the label of the definition that starts there.
-struct DataMemoryLabel {
-    QString label;
-    QString defType;      // "DEFBYTE", "DEFWORD" ...
-    qint16 highestIndex = 0;
-};
-
-struct PeripheralState {
-    qint16 DataMemoryEnd = 0;              // the last data-memory address; 0 until a size is set
-    QList<DataMemoryLabel> DataMemoryLabels; // addresses 0 to DataMemoryEnd
-    // Counts the times the labels were emptied: the data-memory window relabels its rows when
-    // it changes.
-    int DataMemoryLabelsCleared = 0;
-    QString InputSymbolNames[101];
-    QString OutputSymbolNames[101];
-    int TimerCount = 0; // simulated software timers; start-up sets 8
-    int KeyBeep = 0;    // beep when a simulated key input is read; start-up sets -1
-};
-
 struct TranslatorState {
     QString FEquList;         // "[" NAME "]" value, for every fEQU constant of the active program
     bool UsesAnOut = false;   // the program uses AnOutA/AnOutB
@@ -141,25 +110,12 @@ struct TranslatorState {
     bool TranslationActive = false; // from the end of preprocessing until the translation ends
 };
 
-struct CommsState {
-    bool Connected = false;
-    int LinkStateCopy = 0;
-    QString BoardName;
-    QString ComPortNumber; // the link's port: a device path; empty when none is chosen
-    int FirmwareMajor = 0;
-    int FirmwareMinor = 0;
-    int BoardTypeCode = 0; // byte 10 of the identification record; start-up sets 76
-    int DownloadStatus = 0; // the last download: 0 while sending, 1 succeeded, 2 failed
-};
-
 struct AppState {
     ShellState shell;
     InstructionState instructions;
     EditorState editor;
     SimulatorState simulator;
-    PeripheralState peripherals;
     TranslatorState translator;
-    CommsState comms;
 };
 
 AppState& State();

@@ -1,7 +1,7 @@
 #pragma once
 // The board link's download entry, as the communications window's requests reach it: hand it a
-// board image to write into the connected board, and start the board's program. The result of a
-// download is left in DownloadStatus.
+// board image to write into the connected board, and start the board's program; ask whether a
+// board is connected and how the last download ended.
 #include <QByteArray>
 
 namespace morva {
@@ -9,12 +9,16 @@ namespace morva {
 class BoardDownloader {
 public:
     virtual ~BoardDownloader() = default;
-    // showResult non-zero asks for the success box. A download that cannot start sets
-    // DownloadStatus to 2.
+    // showResult non-zero asks for the success box. A download that cannot start ends with
+    // DownloadStatus 2.
     virtual void DownloadProgram(const QByteArray& image, int showResult) = 0;
     virtual void RunBoard() = 0;
     // The download's progress box shows: a download is still going on.
     virtual bool ProgressBoxVisible() const = 0;
+    // A board answers on the link.
+    virtual bool BoardConnected() const = 0;
+    // The last download: 0 while sending, 1 succeeded, 2 failed.
+    virtual int DownloadStatus() const = 0;
 };
 
 } // namespace morva

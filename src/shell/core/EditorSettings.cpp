@@ -20,33 +20,34 @@ void readInt16(const QString& line, int& target)
 
 } // namespace
 
-void LoadEditorSettings(PlaceableWindow& mainWindow)
+void LoadEditorSettings(PlaceableWindow& mainWindow, EditorPreferenceStore& editor)
 {
     RestoreWindowPosition(mainWindow);
 
     ShellState& s = State().shell;
-    ReadSettingsSection([&s](const QString& key, const QString& line) {
+    EditorPreferenceValues e = editor.Preferences();
+    ReadSettingsSection([&s, &e](const QString& key, const QString& line) {
         const qsizetype eq = line.indexOf(u'=');
         if (key == QLatin1String("AUTOBACKUPINTERVAL")) {
-            s.AutoBackupInterval = IniNumber(line);
+            e.AutoBackupInterval = IniNumber(line);
         } else if (key == QLatin1String("SHOWWHATSNEW")) {
             if (eq >= 0)
                 s.ShowWhatsNew = line.mid(eq + 1);
         } else if (key == QLatin1String("FONTNAME")) {
             if (eq >= 0)
-                s.EditorFontName = line.mid(eq + 1);
+                e.EditorFontName = line.mid(eq + 1);
         } else if (key == QLatin1String("FONTSIZE")) {
-            readInt16(line, s.EditorFontSize);
+            readInt16(line, e.EditorFontSize);
         } else if (key == QLatin1String("FONTBOLD")) {
-            readInt16(line, s.EditorFontBold);
+            readInt16(line, e.EditorFontBold);
         } else if (key == QLatin1String("FONTITALIC")) {
-            readInt16(line, s.EditorFontItalic);
+            readInt16(line, e.EditorFontItalic);
         } else if (key == QLatin1String("FONTUNDERLINE")) {
-            readInt16(line, s.EditorFontUnderline);
+            readInt16(line, e.EditorFontUnderline);
         } else if (key == QLatin1String("FONTSTRIKETHRU")) {
-            readInt16(line, s.EditorFontStrikethru);
+            readInt16(line, e.EditorFontStrikethru);
         } else if (key == QLatin1String("FORECOLOR")) {
-            s.EditorForeColor = IniNumber(line);
+            e.EditorForeColor = IniNumber(line);
         } else if (key == QLatin1String("ShowWelcomeForm")) {
             s.WelcomeFormFlag = 1;
         } else if (key == QLatin1String("SHOWWELCOMEMINITUTE")) {
@@ -58,25 +59,27 @@ void LoadEditorSettings(PlaceableWindow& mainWindow)
         }
         return true;
     });
+    editor.SetPreferences(e);
 }
 
-void SaveEditorSettings(const PlaceableWindow& mainWindow)
+void SaveEditorSettings(const PlaceableWindow& mainWindow, const EditorPreferenceStore& editor)
 {
     SaveWindowPosition(mainWindow);
 
     ShellState& s = State().shell;
+    const EditorPreferenceValues e = editor.Preferences();
     if (s.ShowWhatsNew == QLatin1String("NO"))
         s.ShowWhatsNew = s.VersionText;
     AddIniLine(QStringLiteral("SHOWCONNECTPROMPT"), s.ShowConnectPrompt);
     AddIniLine(QStringLiteral("SHOWWELCOMEMINITUTE"), s.ShowWelcomeMiniTute);
-    AddIniLine(QStringLiteral("FONTNAME"), s.EditorFontName);
-    AddIniLine(QStringLiteral("FONTSIZE"), s.EditorFontSize);
-    AddIniLine(QStringLiteral("FONTBOLD"), s.EditorFontBold);
-    AddIniLine(QStringLiteral("FONTITALIC"), s.EditorFontItalic);
-    AddIniLine(QStringLiteral("FONTUNDERLINE"), s.EditorFontUnderline);
-    AddIniLine(QStringLiteral("FONTSTRIKETHRU"), s.EditorFontStrikethru);
+    AddIniLine(QStringLiteral("FONTNAME"), e.EditorFontName);
+    AddIniLine(QStringLiteral("FONTSIZE"), e.EditorFontSize);
+    AddIniLine(QStringLiteral("FONTBOLD"), e.EditorFontBold);
+    AddIniLine(QStringLiteral("FONTITALIC"), e.EditorFontItalic);
+    AddIniLine(QStringLiteral("FONTUNDERLINE"), e.EditorFontUnderline);
+    AddIniLine(QStringLiteral("FONTSTRIKETHRU"), e.EditorFontStrikethru);
     AddIniLine(QStringLiteral("SHOWWHATSNEW"), s.ShowWhatsNew);
-    AddIniLine(QStringLiteral("AUTOBACKUPINTERVAL"), QString::number(s.AutoBackupInterval));
+    AddIniLine(QStringLiteral("AUTOBACKUPINTERVAL"), QString::number(e.AutoBackupInterval));
 }
 
 } // namespace morva

@@ -1,12 +1,10 @@
 #include "shell/core/ModuleVersionText.h"
-#include "shell/core/AppState.h"
 
 namespace morva {
 
-QString ModuleVersionText()
+QString ModuleVersionText(int major, int minor)
 {
-    const CommsState& c = State().comms;
-    return QString::number(c.FirmwareMajor) + u'.' + QString::number(c.FirmwareMinor);
+    return QString::number(major) + u'.' + QString::number(minor);
 }
 
 } // namespace morva

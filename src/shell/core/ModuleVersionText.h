@@ -5,6 +5,6 @@
 namespace morva {
 
 // The firmware version as "major.minor".
-QString ModuleVersionText();
+QString ModuleVersionText(int major, int minor);
 
 } // namespace morva

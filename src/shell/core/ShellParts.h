@@ -6,6 +6,8 @@
 
 namespace morva {
 
+class EditorPreferenceStore;
+
 // The editor's documents and the editor-wide services the main window starts and calls.
 class DocumentHost {
 public:
@@ -104,6 +106,8 @@ struct ShellParts {
     // The shell's own services: the settings file and the simulator windows' arrangement.
     SettingsFile* settings = nullptr;
     WindowArrangement* arrangement = nullptr;
+    // The editor's font and auto-backup interval, read and written with the [EDITOR] section.
+    EditorPreferenceStore* editorPreferences = nullptr;
 };
 
 } // namespace morva

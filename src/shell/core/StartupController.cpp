@@ -2,6 +2,7 @@
 #include "shell/core/AppState.h"
 #include "shell/core/CommandLinePath.h"
 #include "shell/core/CommandLineSwitches.h"
+#include "shell/core/EditorSettings.h"
 #include "shell/core/Folders.h"
 #include "shell/core/ProgramFolder.h"
 #include "shell/core/ProgramVersion.h"
@@ -73,9 +74,6 @@ bool StartupController::mayRunBesideAnotherCopy()
 void StartupController::setProgramDefaults()
 {
     State().shell.VersionText = ProgramVersionText();
-    State().peripherals.TimerCount = 8;
-    State().comms.BoardTypeCode = 76;
-    State().peripherals.KeyBeep = -1;
     QFile::remove(AppDataFolder() + QStringLiteral("log.log"));
 }
 
@@ -88,15 +86,13 @@ void StartupController::startLog()
 // The editor's settings until the settings file says otherwise.
 void StartupController::setEditorDefaults()
 {
-    ShellState& s = State().shell;
-    s.AutoBackupInterval = 1;
-    s.ShowWhatsNew = QStringLiteral("NO");
-    s.EditorFontName = QStringLiteral("Courier New");
-    s.EditorFontSize = 10;
-    s.EditorFontBold = 0;
-    s.EditorFontItalic = 0;
-    s.EditorFontUnderline = 0;
-    s.EditorFontStrikethru = 0;
+    State().shell.ShowWhatsNew = QStringLiteral("NO");
+    if (parts_.editorPreferences) {
+        // The font and the interval as the program starts; the colour is kept.
+        EditorPreferenceValues values;
+        values.EditorForeColor = parts_.editorPreferences->Preferences().EditorForeColor;
+        parts_.editorPreferences->SetPreferences(values);
+    }
 }
 
 // The program's folder becomes the current folder (the command line's path was made absolute

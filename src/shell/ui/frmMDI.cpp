@@ -71,6 +71,8 @@ frmMDI::frmMDI(const ShellParts& parts, QWidget* parent)
     , placement_(std::make_unique<WidgetPlacement>(this))
     , parts_(parts)
 {
+    if (!parts_.editorPreferences)
+        parts_.editorPreferences = &keptPreferences_;
     setObjectName(MainWindowName);
     setWindowTitle(QStringLiteral("Program Editor"));
     setAcceptDrops(true);
@@ -362,10 +364,10 @@ int frmMDI::CallForm(int code, CallArgs& args)
 {
     switch (code) {
     case MdiLoadSettings:
-        LoadEditorSettings(*placement_);
+        LoadEditorSettings(*placement_, *parts_.editorPreferences);
         return 0;
     case MdiSaveSettings:
-        SaveEditorSettings(*placement_);
+        SaveEditorSettings(*placement_, *parts_.editorPreferences);
         return 0;
     case MdiLinkStateChanged:
         linkStateChanged(args.at(1));
@@ -399,18 +401,15 @@ int frmMDI::CallForm(int code, CallArgs& args)
 
 void frmMDI::linkStateChanged(const QString& state)
 {
-    switch (RoundToLong(Val(state)).value_or(-1)) {
+    const int linkState = int(RoundToLong(Val(state)).value_or(-1));
+    linkState_ = linkState;
+    switch (linkState) {
     case 0:
+    case 2:
         show();
-        State().comms.Connected = false;
         break;
     case 1:
         hide();
-        State().comms.Connected = true;
-        break;
-    case 2:
-        show();
-        State().comms.Connected = true;
         break;
     default:
         break;
@@ -434,7 +433,7 @@ void frmMDI::ReportNotSimulated(const QString& mnemonic)
 
 void frmMDI::ShowNotInBoard(bool show)
 {
-    showNotInBoard(show && State().comms.LinkStateCopy == 2);
+    showNotInBoard(show && linkState_ == 2);
 }
 
 void frmMDI::showNotInBoard(bool visible)

@@ -3,6 +3,7 @@
 // with its two banners, and the File, Options and Help menus. Load starts the program's start-up
 // and closing the window its shutdown (StartupController). Its request entry is registered as
 // "frmMDI".
+#include "shell/core/EditorSettings.h"
 #include "shell/core/MainWindowRequests.h"
 #include "shell/core/ShellParts.h"
 #include "shell/core/StartupController.h"
@@ -134,12 +135,15 @@ private:
     QMdiArea* workspace_;
     std::unique_ptr<WidgetPlacement> placement_;
     ShellParts parts_;
+    // The editor's values of the [EDITOR] section when no editor was handed over.
+    KeptEditorPreferences keptPreferences_;
     std::unique_ptr<StartupController> startup_;
     Greetings greetings_;
     NotSimulatedBanner notSimulated_;
     QList<QAction*> ownMenus_;
     QPointer<QMdiSubWindow> menuSource_;
     bool unloaded_ = false;
+    int linkState_ = 0; // the board link's state as last reported (2: a board is stopped)
 };
 
 } // namespace morva

@@ -1,7 +1,6 @@
 #include "simulator/core/DataMemoryInstructions.h"
 #include "instructions/core/MemoryLabels.h"
 #include "instructions/core/OperandParsing.h"
-#include "shell/core/AppState.h"
 #include "shell/core/NumberConversions.h"
 #include "simulator/core/InstructionRoutines.h"
 
@@ -73,7 +72,7 @@ int wholeNumber(const QString& text)
 class DataMemoryStep {
 public:
     DataMemoryStep(InstructionCall& call, ProcessorState& p, const SimulatorPorts& ports)
-        : call_(call), p_(p), memory_(ports.memory), names_(ports.ioNames)
+        : call_(call), p_(p), memory_(ports.memory), names_(ports.ioNames), io_(ports.io)
     {
     }
 
@@ -136,6 +135,7 @@ private:
     ProcessorState& p_;
     DataMemoryPort& memory_;
     IoPointNames& names_;
+    DigitalIOPort& io_;
 };
 
 int DataMemoryStep::run(const Member& member)
@@ -210,10 +210,10 @@ int DataMemoryStep::run(const Member& member)
     case Op::ShadowClear:
         return shadow(member.op);
     case Op::KeyBeepOn: // KBEEPON: key inputs beep when read
-        State().peripherals.KeyBeep = -1;
+        io_.SetKeyBeep(true);
         return OutcomeNext;
     case Op::KeyBeepOff: // KBEEPOFF
-        State().peripherals.KeyBeep = 0;
+        io_.SetKeyBeep(false);
         return OutcomeNext;
     }
     return OutcomeNext;

@@ -1,6 +1,5 @@
 #include "simulator/core/DeviceInstructions.h"
 #include "instructions/core/OperandParsing.h"
-#include "shell/core/AppState.h"
 #include "shell/core/ErrorBox.h"
 #include "shell/core/Services.h"
 #include "shell/core/NumberConversions.h"
@@ -119,7 +118,7 @@ int DeviceStep::run(Op op)
         }
         return OutcomeNext;
     case Op::KeyBeep: // KBEEP: a beep while key beeps are on
-        if (State().peripherals.KeyBeep != 0)
+        if (ports_.io.KeyBeep())
             Beep();
         return OutcomeNext;
     case Op::PollCount: // NEXLOGETPOLLCNTR

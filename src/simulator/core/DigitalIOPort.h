@@ -56,6 +56,9 @@ public:
     // Keeps the output on for length + 5 instruction steps (point 0 to 100).
     virtual void StartPulse(int output, qint32 length) = 0;
     virtual void ResetKeyLatches() = 0;
+    // Whether reading a key input beeps (KBEEPON, KBEEPOFF; on as the program starts).
+    virtual void SetKeyBeep(bool on) = 0;
+    virtual bool KeyBeep() const = 0;
 
     // Waits until the input passes the test (WaitMatched) or the run flag is cleared
     // (WaitEnded); periods receives the quarter seconds waited. The caller sets the run flag

@@ -92,7 +92,7 @@ int WaitInRealTime(InstructionCall& call, const SimulatorPorts& ports, Simulated
 int PauseInRealTime(const SimulatorPorts& ports, SimulatedClock& clock, ProcessorState& processor, qint32 n)
 {
     clock.TickAdvance(n);
-    const double seconds = State().comms.Connected ? n * 0.01 : double(LogScaleSeconds(n));
+    const double seconds = ports.board.BoardConnected() ? n * 0.01 : double(LogScaleSeconds(n));
     if (seconds <= 0)
         return OutcomeNext;
 

@@ -71,6 +71,13 @@ public:
     virtual void NameOutput(int point, const QString& name) = 0;
 };
 
+// The board link: whether a board answers (PAUSE then lasts its real time).
+class LinkedBoard {
+public:
+    virtual ~LinkedBoard() = default;
+    virtual bool BoardConnected() const = 0;
+};
+
 struct SimulatorPorts {
     TimersPort& timers;
     PulseTicks& pulse;
@@ -109,6 +116,7 @@ struct SimulatorPorts {
     PeripheralResets& resets;
     // The main window's banners: an instruction not simulated, a run while a board waits.
     MainWindowNotices& notices;
+    LinkedBoard& board;
 };
 
 } // namespace morva

@@ -1,8 +1,8 @@
 #include "terminal/ui/TerminalWindowOnFirstUse.h"
 
-#include "shell/core/AppState.h"
 #include "shell/core/SettingsLines.h"
 #include "terminal/ui/frmTerminal.h"
+#include "comms/core/LinkStatus.h"
 
 namespace morva {
 
@@ -16,7 +16,7 @@ TerminalWindowOnFirstUse::TerminalWindowOnFirstUse(TerminalSession& session, Pan
     kept_.width = 9600;
     kept_.height = 7200;
     session_.AttachView(this);
-    session_.Load(State().comms.ComPortNumber);
+    session_.Load(BoardLinkStatus().ComPortNumber);
     Windows().Register(TerminalWindowName, this);
 }
 

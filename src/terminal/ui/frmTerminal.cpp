@@ -13,6 +13,7 @@
 #include "terminal/ui/PanelButtonControls.h"
 #include "terminal/ui/PanelDataEntryFrame.h"
 #include "terminal/ui/PanelTraceControls.h"
+#include "comms/core/LinkStatus.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -534,7 +535,7 @@ void CommsSioButton::PressSio()
 frmTerminal* RegisterTerminalWindow(TerminalSession& session, PanelEmulator& panel, SioPath& sio,
                                     const PortLister& ports)
 {
-    session.Load(State().comms.ComPortNumber);
+    session.Load(BoardLinkStatus().ComPortNumber);
     auto* window = new frmTerminal(session, panel, sio, ports);
     RegisterWhileWindowLives(TerminalWindowName, *window, *window);
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, &QObject::deleteLater);

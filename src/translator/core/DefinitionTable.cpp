@@ -247,7 +247,7 @@ void DefinitionTable::reset()
     storeIndex_.clear();
     for (QList<DefinitionEntry>& list : lists_)
         list.clear();
-    ramMap_ = QByteArray(qMax(0, int(State().peripherals.DataMemoryEnd)) + 1, RamMark::Free);
+    ramMap_ = QByteArray(qMax(0, DataMemoryEnd()) + 1, RamMark::Free);
     firstFree_ = 0;
     reservedBytes_ = 0;
     defSeen_ = false;
@@ -269,7 +269,7 @@ qint32 DefinitionTable::EqualsTable(QString& request)
     if (request == u"#") {
         // A table that is not built has the whole data memory free, at its present size.
         if (!built_) {
-            ramMap_ = QByteArray(qMax(0, int(State().peripherals.DataMemoryEnd)) + 1, RamMark::Free);
+            ramMap_ = QByteArray(qMax(0, DataMemoryEnd()) + 1, RamMark::Free);
             firstFree_ = 0;
             reservedBytes_ = 0;
         }
@@ -451,7 +451,7 @@ int DefinitionTable::equLine(QString text, int line)
                                                       : DefinitionKind::AOEqu;
         lists_[int(kind)].append(entry);
         if (*number <= 100)
-            (input ? State().peripherals.InputSymbolNames : State().peripherals.OutputSymbolNames)[*number] = label;
+            (input ? SetInputSymbolName : SetOutputSymbolName)(*number, label);
         return 0;
     }
     if (word == u"MEQU") {

@@ -1,4 +1,5 @@
 #include "translator/core/OperandEncoders.h"
+#include "translator/core/TimerLimit.h"
 #include "instructions/core/ControllerFloat.h"
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorBox.h"
@@ -96,7 +97,7 @@ bool timer(PassTwoLine& line)
     if (c <= 0)
         return line.Fail(QStringLiteral("TIMER requires two operands separated by comma e.g. ") + NewLine
                          + QStringLiteral("TIMER 2,195"));
-    const int timers = State().peripherals.TimerCount;
+    const int timers = TimerLimit();
     const ValueRead t = ReadValue(line.Symbols(), operand.left(c), MaskByte);
     if (!t.ok() || t.value > timers - 1)
         return line.Fail(QStringLiteral("The timer number must lie between 0 and ") + QString::number(timers - 1));

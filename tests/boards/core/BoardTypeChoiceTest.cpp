@@ -2,6 +2,7 @@
 #include "boards/core/BoardTypeChoice.h"
 #include "shell/core/AppState.h"
 #include "support/Doubles.h"
+#include "instructions/core/CurrentBoard.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ TEST(BoardTypeChoice, PreselectsTheBoardsOwnModelIgnoringCase)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.boardName);
-        State().comms.BoardName = c.boardName;
+        SetCurrentBoardName(c.boardName);
         EXPECT_EQ(choice.Preselection(-1), c.selected ? indexOf(choice, c.selected) : -1);
         EXPECT_EQ(choice.Preselection(7), c.selected ? indexOf(choice, c.selected) : 7);
     }

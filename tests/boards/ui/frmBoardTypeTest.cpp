@@ -8,6 +8,7 @@
 #include "support/Doubles.h"
 #include "support/RegistryPorts.h"
 #include "support/ui/ModalBoxes.h"
+#include "instructions/core/CurrentBoard.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -67,7 +68,7 @@ TEST_F(BoardTypeDialog, FirstRequestMakesTheDialogWithTheListAndNothingSelected)
 
 TEST_F(BoardTypeDialog, OkHandsTheChosenRecordOverAndHides)
 {
-    State().comms.BoardName = "KEX732";
+    SetCurrentBoardName("KEX732");
     QString preselected;
     showModal([&](frmBoardType* dialog) {
         preselected = dialog->lstBoards()->currentText();
@@ -81,7 +82,7 @@ TEST_F(BoardTypeDialog, OkHandsTheChosenRecordOverAndHides)
     EXPECT_EQ(RecordByte(link.records.first(), RecordInputCount), 40);
 
     // The next showing preselects by the board's name, whatever was picked last.
-    State().comms.BoardName = "Ow5+16ZENDO";
+    SetCurrentBoardName("Ow5+16ZENDO");
     showModal([&](frmBoardType* dialog) {
         preselected = dialog->lstBoards()->currentText();
         QTest::mouseClick(dialog->cmdCancel(), Qt::LeftButton);
@@ -93,7 +94,7 @@ TEST_F(BoardTypeDialog, OkHandsTheChosenRecordOverAndHides)
 
 TEST_F(BoardTypeDialog, OkWithoutAModelOrWhileLinkedBeepsAndStaysOpen)
 {
-    State().comms.BoardName = "KEX41EDU";
+    SetCurrentBoardName("KEX41EDU");
     int selected = 0;
     bool openWithoutModel = false;
     bool openWhileLinked = false;
@@ -123,7 +124,7 @@ TEST_F(BoardTypeDialog, DialectChangeRebuildsTheListWithTheNewStackDepth)
     SelectDialectWithWindows(12);
     EXPECT_EQ(dialog->lstBoards()->currentIndex(), -1);
 
-    State().comms.BoardName = "Type 253";
+    SetCurrentBoardName("Type 253");
     showModal([&](frmBoardType* shown) { QTest::mouseClick(shown->cmdOK(), Qt::LeftButton); });
     ASSERT_EQ(link.records.size(), 1);
     EXPECT_EQ(RecordByte(link.records.first(), RecordGosubStackSize), 6);

@@ -10,6 +10,7 @@
 #include "shell/core/RequestCodes.h"
 #include "support/StandInWindow.h"
 #include "support/Doubles.h"
+#include "comms/core/LinkStatus.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ public: // the table rows act on the fixture
 
     void SetUp() override
     {
-        State().comms.ComPortNumber = board.DevicePath();
+        BoardLinkStatus().ComPortNumber = board.DevicePath();
         link = std::make_unique<CommsLink>(LinkParts{&points, &analog, &identity, &window, &monitor, &terminal});
         link->Download().SetProgressBox(&box);
         link->Load();
@@ -119,7 +120,7 @@ TEST_F(DownloadOnPty, EightByteBlocksLeaveTheStampedImageInTheBoard)
     EXPECT_EQ(board.heard.last(), QByteArray("\x80\x01", 2));
     EXPECT_TRUE(box.visible);
     EXPECT_EQ(box.captions, QStringList{"Sending to Module"});
-    EXPECT_EQ(State().comms.DownloadStatus, 0);
+    EXPECT_EQ(BoardLinkStatus().DownloadStatus, 0);
     // The first block goes four ticks after the load-mode command; the rest follow the replies.
     EXPECT_EQ(TicksUntil([this] { return Heard(IsBlock) > 0; }, 10), 4);
     ASSERT_FALSE(link->Download().Running());
@@ -131,7 +132,7 @@ TEST_F(DownloadOnPty, EightByteBlocksLeaveTheStampedImageInTheBoard)
     for (const QByteArray& command : board.heard)
         lastBlock = IsBlock(command) ? command : lastBlock;
     EXPECT_EQ(lastBlock, char(ClassProgramBlock) + QByteArray("\x00\x40", 2) + image.mid(64));
-    EXPECT_EQ(State().comms.DownloadStatus, 1);
+    EXPECT_EQ(BoardLinkStatus().DownloadStatus, 1);
     EXPECT_EQ(box.progress.last(), 100);
     EXPECT_TRUE(Doubles().messages.boxes.isEmpty()) << "no success box unless asked";
     EXPECT_FALSE(monitor.Label3.isEmpty());
@@ -177,7 +178,7 @@ TEST_F(DownloadOnPty, PassingFaultsAreResentAndTheDownloadSucceeds)
         row.knob(board);
         const int blocks = Heard(IsBlock);
         EXPECT_NE(TicksUntil([this] { return !link->Download().Running(); }, 100), -1) << row.what;
-        EXPECT_EQ(State().comms.DownloadStatus, 1) << row.what;
+        EXPECT_EQ(BoardLinkStatus().DownloadStatus, 1) << row.what;
         EXPECT_TRUE(BoardHolds(StampImageLength(image))) << row.what;
         EXPECT_EQ(Heard(IsBlock) - blocks, 11 + 1) << row.what << ": one block resent";
     }
@@ -202,7 +203,7 @@ TEST_F(DownloadOnPty, PermanentFaultsFailAfterTenResendsWithThePhase)
         EXPECT_NE(Download(ProgramImage(40)), -1) << row.what;
         ASSERT_EQ(Doubles().errorBox.shown.size(), 1) << row.what;
         EXPECT_EQ(Doubles().errorBox.shown[0].text, FailureText(row.phase)) << row.what;
-        EXPECT_EQ(State().comms.DownloadStatus, 2) << row.what;
+        EXPECT_EQ(BoardLinkStatus().DownloadStatus, 2) << row.what;
         EXPECT_EQ(Heard(IsBlock) - blocks, row.blocksSent) << row.what;
         ExpectBackToPolling();
         board.withholdBlockAcks = 0;
@@ -217,7 +218,7 @@ TEST_F(DownloadOnPty, StuckByteAboveTheFirstPageFails)
     Connect();
     board.stuckAddress = 300;
     EXPECT_NE(Download(ProgramImage(300)), -1);
-    EXPECT_EQ(State().comms.DownloadStatus, 2);
+    EXPECT_EQ(BoardLinkStatus().DownloadStatus, 2);
     ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
 }
 
@@ -239,7 +240,7 @@ TEST_F(DownloadOnPty, TheLastCodeAddressFieldMayReadBackOtherwise)
         board.keptLastAddressField = row.kept;
         link->Download().Record().VerifyExclusions = VerifyExclusionsFor(row.skipCode);
         EXPECT_NE(Download(ProgramImage(24)), -1) << row.what;
-        EXPECT_EQ(State().comms.DownloadStatus, row.status) << row.what;
+        EXPECT_EQ(BoardLinkStatus().DownloadStatus, row.status) << row.what;
     }
 }
 
@@ -252,7 +253,7 @@ TEST_F(DownloadOnPty, CrcBlocksAt38400ArePaddedAndCheckedByTheBoard)
     board.memory.replace(0, 512, QByteArray(512, char(0x55)));
     const QByteArray image = ProgramImage(170); // two blocks, the second padded
     EXPECT_NE(Download(image), -1);
-    EXPECT_EQ(State().comms.DownloadStatus, 1);
+    EXPECT_EQ(BoardLinkStatus().DownloadStatus, 1);
     EXPECT_TRUE(BoardHolds(StampImageLength(image) + QByteArray(256 - image.size(), char(0xFF))));
     EXPECT_EQ(Heard([](const QByteArray& c) { return c.startsWith("CRC"); }), 2);
     EXPECT_EQ(box.progress, (QList<int>{59, 100}));
@@ -297,7 +298,7 @@ TEST_F(DownloadOnPty, CrcDownloadIsDoneOnlyWhenTheBoardHoldsTheImage)
         const QByteArray image = ProgramImage(5 * 128 - 48 - 10, ++seed); // five blocks
         EXPECT_NE(Download(image, 1), -1) << row.what;
         EXPECT_EQ(board.blocksHeard, 5) << row.what;
-        EXPECT_EQ(State().comms.DownloadStatus, row.status) << row.what;
+        EXPECT_EQ(BoardLinkStatus().DownloadStatus, row.status) << row.what;
         EXPECT_EQ(BoardHolds(StampImageLength(image)), row.status == 1) << row.what;
         if (row.status == 2) {
             ASSERT_EQ(Doubles().errorBox.shown.size(), 1) << row.what;
@@ -320,7 +321,7 @@ TEST_F(DownloadOnPty, WithheldCrcAcknowledgementFailsAfterFiveSeconds)
     EXPECT_EQ(TicksUntil([this] { return !link->Download().Running(); }, 100), 4 + 50);
     ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
     EXPECT_EQ(Doubles().errorBox.shown[0].text, FailureText(7));
-    EXPECT_EQ(State().comms.DownloadStatus, 2);
+    EXPECT_EQ(BoardLinkStatus().DownloadStatus, 2);
     EXPECT_EQ(Heard([](const QByteArray& c) { return c.startsWith("CRC"); }), 1);
 }
 
@@ -333,7 +334,7 @@ TEST_F(DownloadOnPty, ClosingTheProgressBoxAbandonsWithoutABoxOrARun)
     ASSERT_NE(TicksUntil([this] { return Heard(IsBlock) > 0; }, 10), -1);
     box.visible = false;
     EXPECT_EQ(TicksUntil([this] { return !link->Download().Running(); }, 5), 1);
-    EXPECT_EQ(State().comms.DownloadStatus, 0);
+    EXPECT_EQ(BoardLinkStatus().DownloadStatus, 0);
     EXPECT_TRUE(Doubles().errorBox.shown.isEmpty());
     EXPECT_EQ(link->LinkState(), LinkStopped);
     EXPECT_FALSE(board.running);
@@ -361,7 +362,7 @@ TEST_F(DownloadOnPty, DiscOrAStartedBoardEndTheDownloadAsFailed)
         Settle();
         EXPECT_FALSE(link->Download().Running()) << row.what;
         EXPECT_EQ(link->LinkState(), row.linkState) << row.what;
-        EXPECT_EQ(State().comms.DownloadStatus, 2) << row.what;
+        EXPECT_EQ(BoardLinkStatus().DownloadStatus, 2) << row.what;
         EXPECT_FALSE(box.visible) << row.what;
         ASSERT_EQ(Doubles().errorBox.shown.size(), 1) << row.what;
         EXPECT_EQ(Doubles().errorBox.shown[0].text.toStdString(), FailureText(int(LinkPhase::BlockAckWait)).toStdString()) << row.what;
@@ -398,7 +399,7 @@ TEST_F(DownloadOnPty, TheResultBoxHoldsTheTick)
     EXPECT_NE(Download(ProgramImage(16)), -1);
     EXPECT_EQ(errorBox.shown, 1);
     EXPECT_EQ(blocksWhileOpen, 0);
-    EXPECT_EQ(State().comms.DownloadStatus, 2);
+    EXPECT_EQ(BoardLinkStatus().DownloadStatus, 2);
     services().errorBox = &Doubles().errorBox;
 }
 
@@ -417,7 +418,7 @@ TEST_F(DownloadOnPty, RequestsReachTheLinkThroughTheCommsStandIn)
     comms.CallForm(CommsDownloadProgram, download);
     Settle();
     ASSERT_NE(TicksUntil([this] { return !box.visible; }, 100), -1);
-    ASSERT_EQ(State().comms.DownloadStatus, 1);
+    ASSERT_EQ(BoardLinkStatus().DownloadStatus, 1);
     CallArgs none(2);
     comms.CallForm(CommsRunBoard, none);
     Settle();
@@ -437,7 +438,7 @@ TEST_F(DownloadOnPty, RequestsReachTheLinkThroughTheCommsStandIn)
     const int loadModes = Heard(IsLoadMode);
     comms.CallForm(CommsDownloadProgram, download);
     Settle();
-    EXPECT_EQ(State().comms.DownloadStatus, 2);
+    EXPECT_EQ(BoardLinkStatus().DownloadStatus, 2);
     EXPECT_EQ(Heard(IsLoadMode), loadModes);
     EXPECT_FALSE(box.visible);
 }
@@ -455,9 +456,9 @@ TEST_F(DownloadOnPty, DownloadsThatCannotStartLeaveStatusTwo)
     for (const Row& row : rows) {
         link->fsmComms("D");
         row.setUp(*this);
-        State().comms.DownloadStatus = 1;
+        BoardLinkStatus().DownloadStatus = 1;
         link->DownloadProgram(ProgramImage(8), 0);
-        EXPECT_EQ(State().comms.DownloadStatus, 2) << row.what;
+        EXPECT_EQ(BoardLinkStatus().DownloadStatus, 2) << row.what;
         EXPECT_FALSE(box.visible) << row.what;
         EXPECT_EQ(Heard(IsLoadMode), 0) << row.what;
     }
@@ -480,7 +481,7 @@ TEST_F(DownloadOnPty, RandomFaultsNeverPassAsSuccess)
         const QByteArray image = ProgramImage(8 + (run * 7) % 120, run);
         const int ticks = Download(image, 0, 500);
         ASSERT_NE(ticks, -1) << "run " << run << " did not end";
-        if (State().comms.DownloadStatus == 1) {
+        if (BoardLinkStatus().DownloadStatus == 1) {
             ++successes;
             QByteArray expected = StampImageLength(image);
             if (crc)
@@ -488,7 +489,7 @@ TEST_F(DownloadOnPty, RandomFaultsNeverPassAsSuccess)
             ASSERT_TRUE(BoardHolds(expected)) << "run " << run << " reported success";
         } else {
             ++failures;
-            ASSERT_EQ(State().comms.DownloadStatus, 2) << "run " << run;
+            ASSERT_EQ(BoardLinkStatus().DownloadStatus, 2) << "run " << run;
         }
         ASSERT_EQ(link->LinkState(), LinkStopped) << "run " << run;
     }

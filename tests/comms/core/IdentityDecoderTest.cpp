@@ -11,6 +11,8 @@
 #include "shell/core/CommandLineSwitches.h"
 #include "shell/core/WindowRegistry.h"
 #include "support/Doubles.h"
+#include "instructions/core/CurrentBoard.h"
+#include "comms/core/LinkStatus.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +67,7 @@ TEST_F(IdentityDecoderTest, ShortOldBoardRecordWithDefaultsAndRequestOrder)
 {
     // 16 bytes, ID 0, 8 inputs and 8 outputs.
     Identify(Record({{1, 2}, {2, 5}, {3, 16}, {5, 4}, {6, 8}, {7, 8}, {8, 3}, {9, 2}, {11, 1}, {12, 7}}, 16));
-    EXPECT_EQ(State().comms.BoardName, "Ru36");
+    EXPECT_EQ(CurrentBoardName(), "Ru36");
     EXPECT_EQ(decoder.NewBoardFlag(), 0);
     EXPECT_EQ(State().instructions.BoardDialect, 0);
     EXPECT_EQ(link.Record().Identified, -1);
@@ -84,8 +86,8 @@ TEST_F(IdentityDecoderTest, ShortOldBoardRecordWithDefaultsAndRequestOrder)
     EXPECT_EQ(ArgsOf("frmNVEM", 22).list(), QStringList{QString(QChar(0))});
     EXPECT_EQ(ArgsOf("frmMDI", 3).at(1), " 0");
     EXPECT_EQ(window.Shown().progMemSize, "Prog mem:4047 bytes");
-    EXPECT_EQ(State().comms.FirmwareMajor, 2);
-    EXPECT_EQ(State().comms.FirmwareMinor, 5);
+    EXPECT_EQ(BoardLinkStatus().FirmwareMajor, 2);
+    EXPECT_EQ(BoardLinkStatus().FirmwareMinor, 5);
 }
 
 TEST_F(IdentityDecoderTest, AnalogConfigurationByIdWithoutByte21)
@@ -103,10 +105,10 @@ TEST_F(IdentityDecoderTest, AnalogConfigurationByIdWithoutByte21)
 TEST_F(IdentityDecoderTest, ProgramPagesZeroIsTheLargestAndPicksTheSecondFamily)
 {
     Identify(Record({{3, 0}, {10, 78}}));
-    EXPECT_EQ(State().comms.BoardName, "Kex733+32Zendo");
+    EXPECT_EQ(CurrentBoardName(), "Kex733+32Zendo");
     EXPECT_EQ(window.Shown().progMemSize, "Prog mem:65487 bytes");
     Identify(Record({{3, 100}, {10, 78}}));
-    EXPECT_EQ(State().comms.BoardName, "Kex732+32Zendo");
+    EXPECT_EQ(CurrentBoardName(), "Kex732+32Zendo");
 }
 
 TEST_F(IdentityDecoderTest, VerifySkipCodes)
@@ -191,12 +193,12 @@ TEST_F(IdentityDecoderTest, RecordWithoutDataMemoryIsRefused)
     QByteArray record = Record({{10, 76}});
     record[3] = 0;
     // Chosen by hand: refused each time, nothing applied.
-    State().comms.BoardName = "Before";
+    SetCurrentBoardName("Before");
     Identify(record);
     Identify(record);
     EXPECT_EQ(Doubles().errorBox.shown.size(), 2);
     EXPECT_EQ(Doubles().errorBox.shown[0].text, NoDataMemoryMessage);
-    EXPECT_EQ(State().comms.BoardName, "Before");
+    EXPECT_EQ(CurrentBoardName(), "Before");
     EXPECT_TRUE(log.calls.isEmpty());
     EXPECT_EQ(link.Record().Identified, 0);
     // From a board: once a connection, which stays connecting.
@@ -214,13 +216,13 @@ TEST_F(IdentityDecoderTest, RecordWithoutDataMemoryIsRefused)
 TEST_F(IdentityDecoderTest, UnnamedIdsAndRarORSwitch)
 {
     Identify(Record({{10, 200}}));
-    EXPECT_EQ(State().comms.BoardName, "Morva");
+    EXPECT_EQ(CurrentBoardName(), "Morva");
     State().shell.CommandLine = "x.txt /GoRarOR";
     Identify(Record({{10, 200}}));
-    EXPECT_EQ(State().comms.BoardName, "RAROR");
+    EXPECT_EQ(CurrentBoardName(), "RAROR");
     // ID 0 with a sum the table lacks keeps the flag of the decode before.
     Identify(Record({{6, 1}, {7, 1}}));
-    EXPECT_EQ(State().comms.BoardName, UnknownBoardName);
+    EXPECT_EQ(CurrentBoardName(), UnknownBoardName);
     EXPECT_EQ(decoder.NewBoardFlag(), -1);
 }
 

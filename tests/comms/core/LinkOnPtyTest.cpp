@@ -7,6 +7,7 @@
 #include "shell/core/AppState.h"
 #include "shell/core/CommandLineSwitches.h"
 #include "support/Doubles.h"
+#include "comms/core/LinkStatus.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ protected:
 
     void SetUp() override
     {
-        State().comms.ComPortNumber = board.DevicePath();
+        BoardLinkStatus().ComPortNumber = board.DevicePath();
         link = std::make_unique<CommsLink>(LinkParts{&points, &analog, &identity, &window, &monitor, &terminal});
         link->Load();
         ASSERT_TRUE(link->Port().IsOpen());
@@ -296,7 +297,7 @@ TEST_F(LinkOnPty, VanishedBoardLeavesOneErrorLineAndNoFlood)
 TEST_F(LinkOnPty, PortThatCannotBeOpenedIsReportedAndTheLinkDropsLater)
 {
     link->CloseComm();
-    State().comms.ComPortNumber = QStringLiteral("/nonexistent/tty");
+    BoardLinkStatus().ComPortNumber = QStringLiteral("/nonexistent/tty");
     Event("C");
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
     EXPECT_EQ(Doubles().messages.boxes[0].title, "Comms problem");
@@ -377,7 +378,7 @@ TEST_F(LinkOnPty, PortSettingsAndSpeeds)
 
     // no port chosen: nothing opened, nothing said
     link->CloseComm();
-    State().comms.ComPortNumber.clear();
+    BoardLinkStatus().ComPortNumber.clear();
     link->SetBaud(0);
     EXPECT_FALSE(link->Port().IsOpen());
     EXPECT_EQ(Doubles().messages.boxes.size(), 1);

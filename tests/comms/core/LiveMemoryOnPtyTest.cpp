@@ -10,10 +10,10 @@
 #include "comms/core/PortChoice.h"
 #include "peripherals/io/core/DataMemory.h"
 #include "peripherals/io/core/FloatVariableRefresh.h"
-#include "shell/core/AppState.h"
 #include "shell/core/Folders.h"
 #include "shell/core/HexText.h"
 #include "support/simulator/StandInPorts.h"
+#include "comms/core/LinkStatus.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,7 @@ protected:
 
     void SetUp() override
     {
-        State().comms.ComPortNumber = board.DevicePath();
+        BoardLinkStatus().ComPortNumber = board.DevicePath();
         link = std::make_unique<CommsLink>(parts.Parts());
         live = std::make_unique<LiveMemory>(*link, memory, floatWindow);
         link->AttachLiveData(live.get());
@@ -256,7 +256,7 @@ TEST_F(LiveMemoryOnPty, PortChoiceOkReopensAnOpenPortOnTheNewPath)
     SimulatedBoard other;
     StandInPortButton button;
     ApplyPortChoice(*link, button, other.DevicePath(), false);
-    EXPECT_EQ(State().comms.ComPortNumber, other.DevicePath());
+    EXPECT_EQ(BoardLinkStatus().ComPortNumber, other.DevicePath());
     EXPECT_TRUE(link->Port().IsOpen());
     EXPECT_EQ(link->Port().PortName(), other.DevicePath());
     EXPECT_FALSE(link->Allow38K());

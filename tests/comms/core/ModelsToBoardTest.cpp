@@ -8,6 +8,7 @@
 #include "peripherals/devices/core/AnalogChannels.h"
 #include "peripherals/io/core/DigitalIO.h"
 #include "shell/core/AppState.h"
+#include "comms/core/LinkStatus.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ protected:
     void SetUp() override
     {
         State().instructions.CurrentDialect = 5;
-        State().comms.ComPortNumber = board.DevicePath();
+        BoardLinkStatus().ComPortNumber = board.DevicePath();
         window.AttachLink(link);
         io.Connect({.board = &window});
         analog.Connect({.inputs = &io, .board = &window});

@@ -19,6 +19,8 @@
 #include "support/ui/StandInShell.h"
 #include "support/simulator/StandInPorts.h"
 #include "support/Doubles.h"
+#include "instructions/core/CurrentBoard.h"
+#include "comms/core/LinkStatus.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +79,7 @@ protected:
 
     void SetUp() override
     {
-        State().comms.ComPortNumber = board.DevicePath();
+        BoardLinkStatus().ComPortNumber = board.DevicePath();
         board.identity[3] = char(128);  // data memory
         board.identity[16] = 0;         // dialect 3
         board.identity[17] = 3;
@@ -160,7 +162,7 @@ TEST_F(frmCommsTest, ConnectClickReachesConnectedAndTheBoardSetsUpTheProgram)
             order.append("dialect " + call.args.at(1));
     }
     EXPECT_EQ(order, QStringList({"io", "connected", "dialect  3"}));
-    EXPECT_EQ(State().comms.BoardName, "Kex733");
+    EXPECT_EQ(CurrentBoardName(), "Kex733");
     // Dialect 3 asks for the permanent memory.
     bool permanentAsked = false;
     for (const QByteArray& command : board.heard)
@@ -181,7 +183,7 @@ TEST_F(frmCommsTest, ALinkedPortIsShownByItsDeviceName)
     ASSERT_TRUE(dir.isValid());
     const QString linkPath = dir.filePath("usb-Maker_Serial_Adapter_A1B2C3D4-if00-port0");
     ASSERT_TRUE(QFile::link(board.DevicePath(), linkPath));
-    State().comms.ComPortNumber = linkPath;
+    BoardLinkStatus().ComPortNumber = linkPath;
     QTest::mouseClick(window->cmdConnect(), Qt::LeftButton);
     ASSERT_TRUE(TickUntilStopped());
     const QString device = board.DevicePath().mid(QStringLiteral("/dev/").size());
@@ -199,7 +201,7 @@ TEST_F(frmCommsTest, ALinkedPortIsShownByItsDeviceName)
 
 TEST_F(frmCommsTest, ConnectWithoutAPortOnlySaysSo)
 {
-    State().comms.ComPortNumber.clear();
+    BoardLinkStatus().ComPortNumber.clear();
     QTest::mouseClick(window->cmdConnect(), Qt::LeftButton);
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
     EXPECT_EQ(Doubles().messages.boxes[0].text, NoPortText);

@@ -4,11 +4,11 @@
 #include "comms/core/PortChoice.h"
 #include "comms/ui/frmCommMon.h"
 #include "comms/ui/frmSetPort.h"
-#include "shell/core/AppState.h"
 #include "shell/core/ModalWindow.h"
 #include "shell/core/RequestCodes.h"
 #include "support/Doubles.h"
 #include "support/ui/ModalBoxes.h"
+#include "comms/core/LinkStatus.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,7 +46,7 @@ protected:
 TEST_F(SetPortDialog, ListsPresetsAndOkChoosesTheTypedPath)
 {
     lister.ports = {{"USB Serial", "/dev/ttyUSB1"}, {"USB Serial", "/dev/ttyUSB10"}};
-    State().comms.ComPortNumber = "/dev/ttyUSB10";
+    BoardLinkStatus().ComPortNumber = "/dev/ttyUSB10";
     link.SetAllow38K(false);
     showModal([](frmSetPort* d) {
         EXPECT_EQ(d->windowTitle(), "Comms Port");
@@ -58,7 +58,7 @@ TEST_F(SetPortDialog, ListsPresetsAndOkChoosesTheTypedPath)
         d->cmbCOMports()->setEditText("/dev/pts/9");
         d->cmdPortOK()->click();
     });
-    EXPECT_EQ(State().comms.ComPortNumber, "/dev/pts/9");
+    EXPECT_EQ(BoardLinkStatus().ComPortNumber, "/dev/pts/9");
     EXPECT_EQ(button.captions, QList<QString>{"COM:9"});
     EXPECT_TRUE(link.Allow38K());
 
@@ -74,7 +74,7 @@ TEST_F(SetPortDialog, ListsPresetsAndOkChoosesTheTypedPath)
         QTest::keyClick(d->cmbCOMports(), Qt::Key_Return);
         EXPECT_FALSE(d->isVisible());
     });
-    EXPECT_EQ(State().comms.ComPortNumber, "/dev/pts/9");
+    EXPECT_EQ(BoardLinkStatus().ComPortNumber, "/dev/pts/9");
     EXPECT_FALSE(link.Allow38K());
 }
 
@@ -87,7 +87,7 @@ TEST_F(SetPortDialog, NoPortWarnsAndShowsTheSelectText)
     });
     ASSERT_FALSE(test::Doubles().messages.boxes.isEmpty());
     EXPECT_EQ(test::Doubles().messages.boxes.first().title, "No COM port");
-    EXPECT_EQ(State().comms.ComPortNumber, "");
+    EXPECT_EQ(BoardLinkStatus().ComPortNumber, "");
     EXPECT_EQ(button.captions, QList<QString>{"COM:?"});
 }
 

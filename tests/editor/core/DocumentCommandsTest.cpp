@@ -99,7 +99,7 @@ public:
     {
         images.append(image);
         flags.append(showResult);
-        State().comms.DownloadStatus = 0;
+        status = 0;
         CallArgs show(1);
         Windows().CallForm(TranslatorWindowName, TranslatorShowProgressBox, show);
         QTimer::singleShot(10, &context, [this] {
@@ -109,9 +109,13 @@ public:
     }
     void RunBoard() override { ++runs; }
     bool ProgressBoxVisible() const override { return TranslatorBoxVisible(); }
+    bool BoardConnected() const override { return connected; }
+    int DownloadStatus() const override { return status; }
     QList<QByteArray> images;
     QList<int> flags;
     int runs = 0;
+    bool connected = false;
+    int status = 0;
     std::function<void()> finish;
     QObject context; // a send still pending when the test ends is dropped with it
 };
@@ -353,9 +357,9 @@ TEST_F(DocumentCommandsTest, DownloadChecks)
 
 TEST_F(DocumentCommandsTest, TranslateAndGoStartsTheBoardOnlyAfterTheDownload)
 {
-    State().comms.Connected = true;
-    comms.finish = [] {
-        State().comms.DownloadStatus = 1;
+    comms.connected = true;
+    comms.finish = [this] {
+        comms.status = 1;
         CallArgs none;
         Windows().CallForm(TranslatorWindowName, TranslatorHideProgressBox, none);
     };

@@ -15,6 +15,7 @@
 #include "shell/core/WindowRegistry.h"
 #include "support/Doubles.h"
 #include "support/ui/ModalBoxes.h"
+#include "editor/core/EditorPreferences.h"
 
 #include <QAction>
 #include <QApplication>
@@ -614,8 +615,8 @@ TEST_F(EditorMenus, FontOkWithoutAChangeKeepsWhatTheEditorShows)
     EXPECT_FALSE(after.italic());
     EXPECT_EQ(after.family(), before.family());
     EXPECT_EQ(after.pointSize(), before.pointSize());
-    EXPECT_EQ(State().shell.EditorFontItalic, 0);
-    EXPECT_EQ(State().shell.EditorFontBold, 0);
+    EXPECT_EQ(EditorPreferences().EditorFontItalic, 0);
+    EXPECT_EQ(EditorPreferences().EditorFontBold, 0);
 }
 
 // Open and Save As start in the user's own folder, then in the folder a file was last chosen

@@ -175,22 +175,32 @@ TEST_F(EditorRequests, F9EndsARunOnlyWhileOneIsInProgress)
     EXPECT_NE(MainCaption(), "RUN");
 }
 
-TEST_F(EditorRequests, LinkStateSetsConnectedAndTheTranslateMenus)
+// The board link as the document's commands ask it: connected as the test says.
+class ConnectedLink : public BoardDownloader {
+public:
+    void DownloadProgram(const QByteArray&, int) override {}
+    void RunBoard() override {}
+    bool BoardConnected() const override { return connected; }
+    int DownloadStatus() const override { return 0; }
+    bool connected = false;
+};
+
+TEST_F(EditorRequests, LinkStateRefreshesTheTranslateMenusFromTheLink)
 {
+    ConnectedLink link;
+    window->Commands().SetParts({.board = &link});
     const struct {
         const char* state;
-        bool before;
-        bool after;
-    } rows[] = {{"1", false, true}, {"2", false, true}, {"0", true, false}, {"3", true, true}, {"3", false, false},
-                {"x reads as 0", true, false}, {"2.5", false, false}};
+        bool connected;
+    } rows[] = {{"1", true}, {"2", true}, {"0", false}, {"3", true}, {"3", false}, {"x reads as 0", false}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.state);
-        State().comms.Connected = row.before;
-        window->mnuFtxltDownload->setEnabled(!row.before);
+        link.connected = row.connected;
+        window->mnuFtxltDownload->setEnabled(!row.connected);
         Call(frmNotePad::RequestLinkStateChanged, QString(row.state).section(u' ', 0, 0));
-        EXPECT_EQ(State().comms.Connected, row.after);
-        EXPECT_EQ(window->mnuFtxltDownload->isEnabled(), row.after) << "the menus are refreshed in every case";
+        EXPECT_EQ(window->mnuFtxltDownload->isEnabled(), row.connected) << "the menus are refreshed in every case";
     }
+    window->Commands().SetParts({});
 }
 
 TEST_F(EditorRequests, SymbolServicesOfTheDocument)

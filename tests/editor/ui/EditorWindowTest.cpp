@@ -18,6 +18,8 @@
 #include <QRegularExpression>
 #include <QClipboard>
 #include <QTest>
+#include "instructions/core/MemoryLabels.h"
+#include "editor/core/EditorPreferences.h"
 
 namespace morva::test {
 
@@ -231,13 +233,13 @@ TEST_F(EditorTest, ActivationSendsTheDocumentsDialect)
     }
     EXPECT_EQ(sent, (QStringList{" 5", "-1"}));
     EXPECT_GE(second->ContextRebuilds(), 1);
-    EXPECT_EQ(State().peripherals.DataMemoryEnd, 249);
+    EXPECT_EQ(DataMemoryEnd(), 249);
 }
 
 TEST_F(EditorTest, FontDialogAndTheControlsOwnZoom)
 {
     frmNotePad* window = Window(NewUntitledDocument());
-    ShellState& s = State().shell;
+    EditorPreferenceValues& s = EditorPreferences();
     s.EditorFontName = "DejaVu Sans Mono";
     s.EditorFontSize = 10;
     window->ApplyFontAndLanguage();

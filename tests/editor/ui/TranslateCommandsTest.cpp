@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTimer>
+#include "instructions/core/MemoryLabels.h"
 
 namespace morva::test {
 
@@ -84,13 +85,23 @@ bool TranslatorBoxVisible()
 
 // The board link with no board behind it: it records what it is handed, and a download fails at
 // once.
-class NoBoard : public BoardDownloader {
+// What a board link double answers of its board: connected as the test says, and the status of
+// its last download.
+class LinkDouble : public BoardDownloader {
+public:
+    bool BoardConnected() const override { return connected; }
+    int DownloadStatus() const override { return status; }
+    bool connected = false;
+    int status = 0;
+};
+
+class NoBoard : public LinkDouble {
 public:
     void DownloadProgram(const QByteArray& image, int showResult) override
     {
         images.append(image);
         flags.append(showResult);
-        State().comms.DownloadStatus = 2;
+        status = 2;
     }
     void RunBoard() override { ++runs; }
     bool ProgressBoxVisible() const override { return TranslatorBoxVisible(); }
@@ -101,18 +112,18 @@ public:
 
 // The board link with a board: the download shows the translator's box, and a moment later
 // succeeds (or fails) and hides it.
-class BoardComms : public BoardDownloader {
+class BoardComms : public LinkDouble {
 public:
     void DownloadProgram(const QByteArray& image, int showResult) override
     {
         images.append(image);
         flags.append(showResult);
-        State().comms.DownloadStatus = 0;
+        status = 0;
         CallArgs show(1);
         show[1] = QStringLiteral("Sending to Module");
         Windows().CallForm(QStringLiteral("frmCompiler"), 6, show);
         QTimer::singleShot(120, &context, [this] {
-            State().comms.DownloadStatus = succeeds ? 1 : 2;
+            status = succeeds ? 1 : 2;
             CallArgs none;
             Windows().CallForm(QStringLiteral("frmCompiler"), 8, none);
         });
@@ -132,7 +143,7 @@ protected:
     {
         EditorTest::SetUp();
         Windows().Register("frmCompiler", &translator);
-        State().peripherals.DataMemoryEnd = 99;
+        SetDataMemoryEnd(99);
         Documents().SetCommandParts({.translator = &translator, .dialects = &dialects, .board = &comms});
         window = Window(NewUntitledDocument());
         window->Text1->LoadBytes("Top: LoadX 5\r\n GoTo Top\r\n");
@@ -279,7 +290,7 @@ TEST_F(TranslateCommands, DownloadBranches)
               ConnectionInstructionsText("download your translated program to the controller module"));
 
     // An empty program with a board: said so, nothing sent.
-    State().comms.Connected = true;
+    comms.connected = true;
     window->Document().Fields().BoardImage = imageOf(QByteArray());
     window->mnuFDownLoad->trigger();
     EXPECT_EQ(Doubles().messages.boxes.last().text, EmptyProgramText());
@@ -295,13 +306,13 @@ TEST_F(TranslateCommands, DownloadBranches)
     EXPECT_EQ(dialects.compared, QStringList{" 16| 16"});
     EXPECT_EQ(Sent(), QList<QByteArray>{translator.image});
     EXPECT_EQ(comms.flags, QList<int>{1}) << "the download shows its result";
-    EXPECT_EQ(State().comms.DownloadStatus, 2);
+    EXPECT_EQ(comms.status, 2);
     EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
 }
 
 TEST_F(TranslateCommands, AStaleImageIsSentOnlyWhenTheUserSaysSo)
 {
-    State().comms.Connected = true;
+    comms.connected = true;
     window->Document().Fields().BoardImage = translator.image;
     window->Document().Fields().ImageStale = true;
     Doubles().messages.answers = {AnswerNo, AnswerYes};
@@ -323,7 +334,7 @@ TEST_F(TranslateCommands, AStaleImageIsSentOnlyWhenTheUserSaysSo)
 
 TEST_F(TranslateCommands, TheDialectCheckRefusesOrAsks)
 {
-    State().comms.Connected = true;
+    comms.connected = true;
     window->Document().Fields().BoardImage = translator.image;
     State().instructions.BoardDialect = 13;
     window->Document().Fields().ImageDialect = 16;
@@ -357,7 +368,7 @@ TEST_F(TranslateCommands, TranslateAndGoWaitsForTheDownloadAndStartsTheBoardOnly
     // A board that answers: the box shows while it sends, then the board starts.
     BoardComms board;
     UseBoard(board);
-    State().comms.Connected = true;
+    board.connected = true;
     Doubles().messages.boxes.clear();
     Doubles().messages.answers = {AnswerNo};
     window->RunMenuCommand("mnuFtxltDownload");
@@ -382,6 +393,7 @@ TEST_F(TranslateCommands, TranslateAndGoWaitsForTheDownloadAndStartsTheBoardOnly
 
     // A link without a board fails at once.
     UseBoard(comms);
+    comms.connected = true;
     window->RunMenuCommand("mnuFtxltDownload");
     EXPECT_EQ(Sent().size(), 1);
     EXPECT_EQ(board.runs, 2);
@@ -395,7 +407,7 @@ TEST_F(TranslateCommands, TranslateAndGoWaitsForTheDownloadAndStartsTheBoardOnly
 
 TEST_F(TranslateCommands, AnEmptyProgramIsNotSentByTranslateAndGo)
 {
-    State().comms.Connected = true;
+    comms.connected = true;
     translator.image = imageOf(QByteArray());
     window->RunMenuCommand("mnuFtxltDownload");
     EXPECT_EQ(Doubles().messages.boxes.last().text, EmptyProgramText());
@@ -429,7 +441,7 @@ TEST_F(TranslateCommands, TheMenusFollowTheLinkTheBuildScriptAndTheFile)
     EXPECT_FALSE(window->mnuFtxltDownload->isEnabled());
     EXPECT_FALSE(window->mnuFRebuild->isEnabled());
     EXPECT_FALSE(window->mnuFReloadAndGo->isEnabled());
-    State().comms.Connected = true;
+    comms.connected = true;
     State().editor.LastBuildScript = FolderPath() + "/proj.b1d";
     SaveAs("Menus.mvt");
     window->UpdateTranslateMenus();
@@ -461,10 +473,9 @@ TEST(StandInComms, RecordsTheImageAndFailsTheDownload)
     StandInComms comms;
     CallArgs args(2);
     args[1] = QStringLiteral("IMAGE");
-    State().comms.DownloadStatus = 1;
     comms.CallForm(CommsDownloadProgram, args);
     EXPECT_EQ(comms.Calls().value(0).args.at(1), "IMAGE");
-    EXPECT_EQ(State().comms.DownloadStatus, 2);
+    EXPECT_EQ(comms.DownloadStatus(), 2);
 }
 
 } // namespace morva::test

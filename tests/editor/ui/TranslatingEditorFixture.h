@@ -22,6 +22,8 @@
 #include <QMdiArea>
 #include <QUuid>
 #include <memory>
+#include "instructions/core/MemoryLabels.h"
+#include "translator/core/TimerLimit.h"
 
 namespace morva::test {
 
@@ -32,8 +34,8 @@ protected:
     {
         BuildInstructionTable(dialect);
         State().instructions.CurrentDialect = dialect;
-        State().peripherals.DataMemoryEnd = 249;
-        State().peripherals.TimerCount = 8;
+        SetDataMemoryEnd(249);
+        SetTimerLimit(8);
         ClearSymbols();
         Labels().Clear();
         main = std::make_unique<QMainWindow>();

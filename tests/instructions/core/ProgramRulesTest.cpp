@@ -2,6 +2,7 @@
 #include "instructions/core/ProgramRules.h"
 #include "shell/core/AppState.h"
 #include "support/Doubles.h"
+#include "instructions/core/CurrentBoard.h"
 
 #include <gtest/gtest.h>
 
@@ -67,62 +68,61 @@ TEST(StampImageLength, WritesTheLastAddressOnce)
 
 TEST(SetMemLabel, LabelsTheFirstByteOfEveryElement)
 {
-    PeripheralState& memory = State().peripherals;
-    memory.DataMemoryEnd = 15;
+    SetDataMemoryEnd(15);
+    const QList<DataMemoryLabel>& labels = DataMemoryLabels();
     SetMemLabel(10, "POS", "DEFWORD", 3);
-    ASSERT_EQ(memory.DataMemoryLabels.size(), 16);
-    EXPECT_EQ(memory.DataMemoryLabels[10].label, "POS(0)");
-    EXPECT_EQ(memory.DataMemoryLabels[11].label, "");
-    EXPECT_EQ(memory.DataMemoryLabels[12].label, "POS(1)");
-    EXPECT_EQ(memory.DataMemoryLabels[14].label, "POS(2)");
-    EXPECT_EQ(memory.DataMemoryLabels[14].defType, "DEFWORD");
-    EXPECT_EQ(memory.DataMemoryLabels[14].highestIndex, 2);
+    ASSERT_EQ(labels.size(), 16);
+    EXPECT_EQ(labels[10].label, "POS(0)");
+    EXPECT_EQ(labels[11].label, "");
+    EXPECT_EQ(labels[12].label, "POS(1)");
+    EXPECT_EQ(labels[14].label, "POS(2)");
+    EXPECT_EQ(labels[14].defType, "DEFWORD");
+    EXPECT_EQ(labels[14].highestIndex, 2);
 
     SetMemLabel(15, "LAST", "DEFBYTE", 1); // the last address can be labelled
-    EXPECT_EQ(memory.DataMemoryLabels[15].label, "LAST");
-    EXPECT_EQ(memory.DataMemoryLabels[15].highestIndex, 0);
+    EXPECT_EQ(labels[15].label, "LAST");
+    EXPECT_EQ(labels[15].highestIndex, 0);
     SetMemLabel(12, "ARR", "DEFLONG", 5); // elements past the end are skipped
-    EXPECT_EQ(memory.DataMemoryLabels[12].label, "ARR(0)");
+    EXPECT_EQ(labels[12].label, "ARR(0)");
     SetMemLabel(16, "OUT", "DEFBYTE", 1);
     SetMemLabel(-1, "OUT", "DEFBYTE", 1);
     SetMemLabel(0, "SEM", "DEFSEM", 1);
-    EXPECT_EQ(memory.DataMemoryLabels[0].label, "");
+    EXPECT_EQ(labels[0].label, "");
     EXPECT_TRUE(test::Doubles().errorBox.shown.isEmpty());
 
     SetMemLabel(0, "X", "DEFTHING", 1);
     ASSERT_EQ(test::Doubles().errorBox.shown.size(), 1);
     EXPECT_EQ(test::Doubles().errorBox.shown[0].text,
               "Internal error 111123-1: Unknown Typ in SetMemLabel. Please report to Morva.");
-    EXPECT_EQ(memory.DataMemoryLabels[0].label, "");
+    EXPECT_EQ(labels[0].label, "");
 }
 
 TEST(ClearSymbolLabels, EmptiesNamesAndRedrawsTheRows)
 {
-    PeripheralState& state = State().peripherals;
-    state.InputSymbolNames[0] = "START";
-    state.OutputSymbolNames[100] = "LAMP";
+    SetInputSymbolName(0, "START");
+    SetOutputSymbolName(100, "LAMP");
     ClearSymbolLabels();
-    EXPECT_EQ(state.InputSymbolNames[0], "");
-    EXPECT_EQ(state.OutputSymbolNames[100], "");
-    EXPECT_EQ(state.DataMemoryLabelsCleared, 0); // no data memory yet
+    EXPECT_EQ(InputSymbolName(0), "");
+    EXPECT_EQ(OutputSymbolName(100), "");
+    EXPECT_EQ(DataMemoryLabelsCleared(), 0); // no data memory yet
 
-    state.DataMemoryEnd = 3;
+    SetDataMemoryEnd(3);
     SetMemLabel(1, "V", "DEFBYTE", 1);
     ClearSymbolLabels();
-    EXPECT_EQ(state.DataMemoryLabels[1].label, "");
-    EXPECT_EQ(state.DataMemoryLabels[1].defType, "DEFBYTE");
-    EXPECT_EQ(state.DataMemoryLabelsCleared, 1);
+    EXPECT_EQ(DataMemoryLabels()[1].label, "");
+    EXPECT_EQ(DataMemoryLabels()[1].defType, "DEFBYTE");
+    EXPECT_EQ(DataMemoryLabelsCleared(), 1);
 }
 
 TEST(CheckBoardRules, KexBoardsCannotMixAnalogOutputsWithCounters)
 {
     const QString message = "With an Kex730 you may not have AnOutA/AnoutB in a program and use the OBCA instructions "
                             "in the same program. Please see the Morva Knowledge Base for more information.";
-    State().comms.BoardName = "Kex730-B";
+    SetCurrentBoardName("Kex730-B");
     State().translator.UsesAnOut = true;
     EXPECT_EQ(CheckBoardRules(), "");
     State().translator.UsesOBCA = true;
     EXPECT_EQ(CheckBoardRules(), message);
-    State().comms.BoardName = "Kex26";
+    SetCurrentBoardName("Kex26");
     EXPECT_EQ(CheckBoardRules(), "");
 }

@@ -22,12 +22,14 @@ class RecordingIOLinks : public Input7Counter, public BoardOutputLink, public Io
 public:
     void CountInput7Edge() override { ++input7Edges; }
     void SetBoardOutputs(const QByteArray& bits) override { pushed.append(bits); }
+    bool BoardConnected() const override { return connected; }
     void RefreshSymbols() override { ++symbolRefreshes; }
     void Clear() { *this = RecordingIOLinks(); }
 
     int input7Edges = 0;
     QList<QByteArray> pushed; // oldest first
     int symbolRefreshes = 0;
+    bool connected = false;
 };
 
 class DigitalIOTest : public testing::Test {

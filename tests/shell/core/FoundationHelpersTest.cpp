@@ -1,4 +1,3 @@
-#include "shell/core/AppState.h"
 #include "shell/core/CallArgs.h"
 #include "shell/core/EscapedText.h"
 #include "shell/core/HexText.h"
@@ -244,9 +243,7 @@ TEST(Helpers, SmallConversions)
     EXPECT_EQ(Max(Tagged{1, 1}, Tagged{1, 2}).tag, 2);
     EXPECT_EQ(Min(Tagged{1, 1}, Tagged{1, 2}).tag, 2);
 
-    State().comms.FirmwareMajor = 3;
-    State().comms.FirmwareMinor = 14;
-    EXPECT_EQ(ModuleVersionText(), "3.14");
+    EXPECT_EQ(ModuleVersionText(3, 14), "3.14");
 }
 
 TEST(Helpers, EscapedTextToBytes)

@@ -71,12 +71,13 @@ public:
     {
         ++calls;
         if (code == 1)
-            LoadEditorSettings(placement);
+            LoadEditorSettings(placement, editor);
         else if (code == 2)
-            SaveEditorSettings(placement);
+            SaveEditorSettings(placement, editor);
         return 0;
     }
     StandInWindow placement{"frmMDI"};
+    KeptEditorPreferences editor;
     int calls = 0;
 };
 
@@ -171,12 +172,12 @@ TEST(SettingsFile, EveryOwnerGetsExactlyItsLinesAndTheFileIsWrittenBackTheSame)
     }
     // The I/O window rebuilds its panel after its section.
     EXPECT_EQ(standIns.Find("frmIOsim")->Codes(), (QList<int>{1, 10}));
-    const ShellState& s = State().shell;
-    EXPECT_EQ(s.ShowConnectPrompt, 0);
-    EXPECT_EQ(s.EditorFontName, "Lucida Console");
-    EXPECT_EQ(s.EditorFontSize, 12);
-    EXPECT_EQ(s.EditorFontStrikethru, -1);
-    EXPECT_EQ(s.AutoBackupInterval, 5);
+    EXPECT_EQ(State().shell.ShowConnectPrompt, 0);
+    const EditorPreferenceValues& e = main.editor.values;
+    EXPECT_EQ(e.EditorFontName, "Lucida Console");
+    EXPECT_EQ(e.EditorFontSize, 12);
+    EXPECT_EQ(e.EditorFontStrikethru, -1);
+    EXPECT_EQ(e.AutoBackupInterval, 5);
 
     WriteIni();
     EXPECT_EQ(readFile(IniFilePath()), crlf(file));
@@ -297,37 +298,38 @@ TEST(SettingsFile, EditorKeys)
     struct Case {
         const char* line;
         const char* invalid; // the invalid item afterwards, "" for none
-        std::function<bool(const ShellState&)> check;
+        std::function<bool(const ShellState&, const EditorPreferenceValues&)> check;
     };
     const Case cases[] = {
-        {"FONTSIZE=12.5", "", [](const ShellState& s) { return s.EditorFontSize == 12; }},
-        {"FONTSIZE=13.5", "", [](const ShellState& s) { return s.EditorFontSize == 14; }},
-        {"FONTSIZE= 9 pt", "", [](const ShellState& s) { return s.EditorFontSize == 9; }},
-        {"FONTSIZE=70000", "FONTSIZE=70000", [](const ShellState& s) { return s.EditorFontSize == 10; }},
-        {"FONTSIZE", "FONTSIZE", [](const ShellState& s) { return s.EditorFontSize == 10; }},
-        {"DONE", "DONE", [](const ShellState&) { return true; }},
-        {"DONE=", "", [](const ShellState&) { return true; }},
-        {"ShowWelcomeForm=0", "", [](const ShellState& s) { return s.WelcomeFormFlag == 1; }},
-        {"SHOWCONNECTPROMPT=0", "", [](const ShellState& s) { return s.ShowConnectPrompt == 0; }},
-        {"SHOWWELCOMEMINITUTE=-1", "", [](const ShellState& s) { return s.ShowWelcomeMiniTute == -1; }},
-        {"FONTNAME=Courier New=Bold", "", [](const ShellState& s) { return s.EditorFontName == "Courier New=Bold"; }},
-        {"SHOWWHATSNEW=", "", [](const ShellState& s) { return s.ShowWhatsNew.isEmpty(); }},
-        {"AUTOBACKUPINTERVAL=2.5", "", [](const ShellState& s) { return s.AutoBackupInterval == 2; }},
-        {"FORECOLOR=255", "", [](const ShellState& s) { return s.EditorForeColor == 255; }},
-        {"FONTBOLD=-1", "", [](const ShellState& s) { return s.EditorFontBold == -1; }},
-        {"fontsize=12", "fontsize=12", [](const ShellState& s) { return s.EditorFontSize == 10; }},
+        {"FONTSIZE=12.5", "", [](const ShellState&, const EditorPreferenceValues& e) { return e.EditorFontSize == 12; }},
+        {"FONTSIZE=13.5", "", [](const ShellState&, const EditorPreferenceValues& e) { return e.EditorFontSize == 14; }},
+        {"FONTSIZE= 9 pt", "", [](const ShellState&, const EditorPreferenceValues& e) { return e.EditorFontSize == 9; }},
+        {"FONTSIZE=70000", "FONTSIZE=70000", [](const ShellState&, const EditorPreferenceValues& e) { return e.EditorFontSize == 10; }},
+        {"FONTSIZE", "FONTSIZE", [](const ShellState&, const EditorPreferenceValues& e) { return e.EditorFontSize == 10; }},
+        {"DONE", "DONE", [](const ShellState&, const EditorPreferenceValues&) { return true; }},
+        {"DONE=", "", [](const ShellState&, const EditorPreferenceValues&) { return true; }},
+        {"ShowWelcomeForm=0", "", [](const ShellState& s, const EditorPreferenceValues&) { return s.WelcomeFormFlag == 1; }},
+        {"SHOWCONNECTPROMPT=0", "", [](const ShellState& s, const EditorPreferenceValues&) { return s.ShowConnectPrompt == 0; }},
+        {"SHOWWELCOMEMINITUTE=-1", "", [](const ShellState& s, const EditorPreferenceValues&) { return s.ShowWelcomeMiniTute == -1; }},
+        {"FONTNAME=Courier New=Bold", "", [](const ShellState&, const EditorPreferenceValues& e) { return e.EditorFontName == "Courier New=Bold"; }},
+        {"SHOWWHATSNEW=", "", [](const ShellState& s, const EditorPreferenceValues&) { return s.ShowWhatsNew.isEmpty(); }},
+        {"AUTOBACKUPINTERVAL=2.5", "", [](const ShellState&, const EditorPreferenceValues& e) { return e.AutoBackupInterval == 2; }},
+        {"FORECOLOR=255", "", [](const ShellState&, const EditorPreferenceValues& e) { return e.EditorForeColor == 255; }},
+        {"FONTBOLD=-1", "", [](const ShellState&, const EditorPreferenceValues& e) { return e.EditorFontBold == -1; }},
+        {"fontsize=12", "fontsize=12", [](const ShellState&, const EditorPreferenceValues& e) { return e.EditorFontSize == 10; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         State().shell = ShellState();
         StandInWindow mainWindow("frmMDI");
+        KeptEditorPreferences editor;
         ClearSettingsLines();
         const QStringList lines = placement(1) << c.line;
         for (int i = 0; i < lines.size(); ++i)
             SettingsLines()[i + 1] = lines.at(i);
-        LoadEditorSettings(mainWindow);
+        LoadEditorSettings(mainWindow, editor);
         EXPECT_EQ(InvalidIniItem(), c.invalid);
-        EXPECT_TRUE(c.check(State().shell));
+        EXPECT_TRUE(c.check(State().shell, editor.values));
     }
 }
 

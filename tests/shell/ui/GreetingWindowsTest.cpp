@@ -144,12 +144,13 @@ public:
     int CallForm(int code, CallArgs&) override
     {
         if (code == 1)
-            LoadEditorSettings(placement);
+            LoadEditorSettings(placement, editor);
         else if (code == 2)
-            SaveEditorSettings(placement);
+            SaveEditorSettings(placement, editor);
         return 0;
     }
     StandInWindow placement{QStringLiteral("frmMDI")};
+    KeptEditorPreferences editor;
 };
 
 TEST(ConnectionHints, DontShowAgainIsKeptInTheSettingsFile)

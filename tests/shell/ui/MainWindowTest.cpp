@@ -179,9 +179,6 @@ TEST_F(MainWindowTest, FirstStartLogsItsStepsAndTheSettingsWrittenAtQuitAreReadB
     EXPECT_EQ(m.windowTitle(), "Program Editor");
     EXPECT_EQ(State().shell.VersionText, "V7.016");
     EXPECT_EQ(State().instructions.CurrentDialect, -1);
-    EXPECT_EQ(State().peripherals.TimerCount, 8);
-    EXPECT_EQ(State().peripherals.KeyBeep, -1);
-    EXPECT_EQ(State().comms.BoardTypeCode, 76);
     EXPECT_EQ(State().simulator.MaxTaskIndex, 31);
     EXPECT_EQ(QDir::currentPath(), State().shell.ProgramFolderPath);
 
@@ -407,18 +404,15 @@ TEST_F(MainWindowTest, Requests)
     EXPECT_TRUE(captions(m).isEmpty());
     EXPECT_TRUE(m.isVisible());
 
-    // The link state.
+    // The link state: hidden while the board's program runs.
     struct Link {
         const char* state;
         bool visible;
-        bool connected;
     };
-    for (const Link& l : {Link{"1", false, true}, Link{"2", true, true}, Link{"3", true, true}, Link{"0", true, false},
-                          Link{"3", true, false}}) {
+    for (const Link& l : {Link{"1", false}, Link{"2", true}, Link{"3", true}, Link{"0", true}, Link{"3", true}}) {
         SCOPED_TRACE(l.state);
         EXPECT_EQ(call(MdiLinkStateChanged, l.state), 0);
         EXPECT_EQ(m.isVisible(), l.visible);
-        EXPECT_EQ(State().comms.Connected, l.connected);
     }
 
     // New, tutorial and read-write files.
@@ -435,21 +429,21 @@ TEST_F(MainWindowTest, Requests)
     // The not-in-board banner, as the simulator's runs reach it, shows only while a board is
     // connected and stopped; the requests by name do the same.
     MainWindowNotices& notices = m;
-    for (int copy : {0, 1, 3}) {
-        State().comms.LinkStateCopy = copy;
+    for (int linkState : {0, 1, 3}) {
+        call(MdiLinkStateChanged, QString::number(linkState));
         notices.ShowNotInBoard(true);
-        EXPECT_FALSE(m.lblNotInBoard->isVisible()) << copy;
+        EXPECT_FALSE(m.lblNotInBoard->isVisibleTo(&m)) << linkState;
         call(MdiShowNotInBoardBanner);
-        EXPECT_FALSE(m.lblNotInBoard->isVisible()) << copy;
+        EXPECT_FALSE(m.lblNotInBoard->isVisibleTo(&m)) << linkState;
     }
-    State().comms.LinkStateCopy = 2;
+    call(MdiLinkStateChanged, QStringLiteral("2"));
     notices.ShowNotInBoard(true);
     EXPECT_TRUE(m.lblNotInBoard->isVisible());
-    State().comms.LinkStateCopy = 0; // a change of link state alone does not hide it
+    call(MdiLinkStateChanged, QStringLiteral("0")); // a change of link state alone does not hide it
     EXPECT_TRUE(m.lblNotInBoard->isVisible());
     notices.ShowNotInBoard(false);
     EXPECT_FALSE(m.lblNotInBoard->isVisible());
-    State().comms.LinkStateCopy = 2;
+    call(MdiLinkStateChanged, QStringLiteral("2"));
     call(MdiShowNotInBoardBanner);
     EXPECT_TRUE(m.lblNotInBoard->isVisible());
     call(MdiHideNotInBoardBanner);

@@ -2,6 +2,7 @@
 // SETMEM, counting, the byte jumps and returns, the shadow copies, the key beep and the
 // definition lines.
 #include "simulator/SimulatorTestSupport.h"
+#include "instructions/core/MemoryLabels.h"
 
 namespace morva::test {
 namespace {
@@ -240,10 +241,10 @@ TEST_F(DataMemoryInstructionsTest, ShadowRefusals)
 
 TEST_F(DataMemoryInstructionsTest, KeyBeepSwitch)
 {
-    EXPECT_EQ(Execute("KBEEPON"), OutcomeNext);
-    EXPECT_EQ(State().peripherals.KeyBeep, -1);
     EXPECT_EQ(Execute("KBEEPOFF"), OutcomeNext);
-    EXPECT_EQ(State().peripherals.KeyBeep, 0);
+    EXPECT_FALSE(ports.io.keyBeep);
+    EXPECT_EQ(Execute("KBEEPON"), OutcomeNext);
+    EXPECT_TRUE(ports.io.keyBeep);
 }
 
 TEST_F(DataMemoryInstructionsTest, DefinitionLinesAtRunTime)
@@ -264,7 +265,7 @@ TEST_F(DataMemoryInstructionsTest, DefinitionLinesAtRunTime)
 
     EXPECT_EQ(define("Counter", "MEQU", "20"), OutcomeNext);
     EXPECT_EQ(define("Buf", "MEQU", "30,3"), OutcomeNext);
-    const QList<DataMemoryLabel>& labels = State().peripherals.DataMemoryLabels;
+    const QList<DataMemoryLabel>& labels = DataMemoryLabels();
     EXPECT_EQ(labels.at(20).label, QStringLiteral("Counter"));
     EXPECT_EQ(labels.at(30).label, QStringLiteral("Buf(0)"));
     EXPECT_EQ(labels.at(32).label, QStringLiteral("Buf(2)"));

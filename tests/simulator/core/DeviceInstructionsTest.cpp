@@ -7,6 +7,7 @@
 #include "peripherals/devices/core/QuadratureCounter.h"
 #include "peripherals/devices/core/SerialDeviceStatus.h"
 #include "simulator/SimulatorTestSupport.h"
+#include "instructions/core/CurrentBoard.h"
 
 namespace morva::test {
 namespace {
@@ -98,7 +99,7 @@ TEST_F(DeviceInstructionsTest, AnalogInputsAndOutputs)
 
 TEST_F(DeviceInstructionsTest, BoardRuleOfTheFirstOutputsAndTheCounters)
 {
-    State().comms.BoardName = QStringLiteral("Kex730-B");
+    SetCurrentBoardName(QStringLiteral("Kex730-B"));
     analog.SetAnalogConfiguration(3);
     EXPECT_EQ(Run("ANOUTA"), OutcomeNext);
     EXPECT_TRUE(State().translator.UsesAnOut);
@@ -211,10 +212,10 @@ TEST_F(DeviceInstructionsTest, NotSimulatedAndSilentInstructions)
 
     ports.notices.notSimulated.clear();
     EXPECT_EQ(Run("VADA_START"), OutcomeNext);
-    State().peripherals.KeyBeep = 0;
+    ports.io.keyBeep = false;
     Run("KBEEP");
     EXPECT_EQ(Doubles().sounds.beeps, 0);
-    State().peripherals.KeyBeep = -1;
+    ports.io.keyBeep = true;
     Run("KBEEP");
     EXPECT_EQ(Doubles().sounds.beeps, 1);
     EXPECT_TRUE(ports.notices.notSimulated.isEmpty());

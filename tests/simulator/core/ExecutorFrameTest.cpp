@@ -4,6 +4,7 @@
 #include "instructions/core/FakeSymbols.h"
 #include "shell/core/NewLine.h"
 #include "simulator/core/InstructionFamilies.h"
+#include "instructions/core/CurrentBoard.h"
 
 namespace morva::test {
 namespace {
@@ -145,7 +146,7 @@ TEST_F(ExecutorFrameTest, CounterInstructionsApplyTheBoardRule)
     EXPECT_EQ(Execute("OBCA_Clr"), OutcomeNext);
     EXPECT_TRUE(State().translator.UsesOBCA);
 
-    State().comms.BoardName = QStringLiteral("kex730-b");
+    SetCurrentBoardName(QStringLiteral("kex730-b"));
     EXPECT_EQ(Execute("OBCA_Clr"), OutcomeError);
     EXPECT_TRUE(record.at(FieldLine).startsWith(QStringLiteral("With an Kex730 you may not have AnOutA/AnoutB")));
 }

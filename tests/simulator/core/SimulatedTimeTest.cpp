@@ -207,7 +207,7 @@ TEST_F(SimulatedTimeTest, PauseOutsideTheQueueWaitsItsRealTime)
     };
     for (const auto& c : cases) {
         Doubles().clock.elapsed = 0;
-        State().comms.Connected = c.board;
+        ports.board.connected = c.board;
         ports.pause.counts.clear();
         OnEachPump(10);
         EXPECT_EQ(Run("PAUSE", QString::fromLatin1(c.operand)), OutcomeNext) << c.operand;
@@ -217,12 +217,12 @@ TEST_F(SimulatedTimeTest, PauseOutsideTheQueueWaitsItsRealTime)
             EXPECT_TRUE(count.startsWith(u' ')) << c.operand << ": " << count.toStdString();
         EXPECT_EQ(State().editor.IsRunning, 0) << "put back after the pause";
     }
-    State().comms.Connected = false;
+    ports.board.connected = false;
     ports.pause.counts.clear();
     Run("PAUSE", "1");
     EXPECT_EQ(ports.pause.counts.first(), QStringLiteral(" 1"));
     EXPECT_EQ(ports.pause.counts.last(), QStringLiteral(" 0"));
-    State().comms.Connected = true;
+    ports.board.connected = true;
 
     // With a board, PAUSE 0 ends at once without the window.
     const int shows = ports.pause.shows;

@@ -1,7 +1,7 @@
 #include "support/simulator/StandInPorts.h"
-#include "shell/core/AppState.h"
 #include "shell/core/WindowRegistry.h"
 #include "simulator/core/SimulatorCodes.h"
+#include "instructions/core/MemoryLabels.h"
 
 namespace morva {
 
@@ -29,13 +29,13 @@ IoAnswer StandInDigitalIO::TimedWaitInput(int input, qint32, InputTest, int& ela
 void StandInPorts::NameInput(int point, const QString& name)
 {
     namedInputs.append({point, name});
-    State().peripherals.InputSymbolNames[point] = name;
+    SetInputSymbolName(point, name);
 }
 
 void StandInPorts::NameOutput(int point, const QString& name)
 {
     namedOutputs.append({point, name});
-    State().peripherals.OutputSymbolNames[point] = name;
+    SetOutputSymbolName(point, name);
 }
 
 namespace {

@@ -24,6 +24,13 @@
 
 namespace morva {
 
+// A board link that answers as connected says.
+class StandInLinkedBoard : public LinkedBoard {
+public:
+    bool BoardConnected() const override { return connected; }
+    bool connected = false;
+};
+
 class StandInDigitalIO : public DigitalIOPort {
 public:
     IoAnswer ReadInput(int input) override { return record(QStringLiteral("ReadInput"), input); }
@@ -35,6 +42,8 @@ public:
     IoAnswer WriteOutputByte(int first, int, int) override { return record(QStringLiteral("WriteOutputByte"), first); }
     void StartPulse(int output, qint32) override { record(QStringLiteral("StartPulse"), output); }
     void ResetKeyLatches() override { record(QStringLiteral("ResetKeyLatches"), 0); }
+    void SetKeyBeep(bool on) override { keyBeep = on; }
+    bool KeyBeep() const override { return keyBeep; }
     IoAnswer WaitInput(int input, InputTest, int& periods) override;
     IoAnswer WaitUntil(int input, WaitCondition& condition, int& periods) override;
     IoAnswer TimedWaitInput(int input, qint32, InputTest, int& elapsed) override;
@@ -42,6 +51,7 @@ public:
 
     // Every call as its name and point, oldest first.
     QList<QPair<QString, int>> calls;
+    bool keyBeep = true;
 
 private:
     IoAnswer record(const QString& name, int point)
@@ -293,7 +303,7 @@ public:
                               .documentSymbols = documentSymbols, .symbols = operandSymbols,
                               .floats = floatUnit, .display = display, .analog = devices, .quadrature = devices,
                               .tsp = devices, .network = devices, .status = *this, .pause = pause, .rxSim = rxSim,
-                              .timerValues = timerValues, .resets = resets, .notices = notices};
+                              .timerValues = timerValues, .resets = resets, .notices = notices, .board = board};
     }
 
     StandInUVRegisters uv;
@@ -318,6 +328,7 @@ public:
     StandInPauseCountdown pause;
     StandInReceiveBox rxSim;
     RecordingMainWindowNotices notices;
+    StandInLinkedBoard board;
     int statusUpdates = 0;
     QList<QPair<QString, int>> timerRequests;
 
@@ -355,6 +366,7 @@ struct PortOverrides {
     TimerValuesPort* timerValues = nullptr;
     PeripheralResets* resets = nullptr;
     MainWindowNotices* notices = nullptr;
+    LinkedBoard* board = nullptr;
 };
 
 inline SimulatorPorts WithPorts(const SimulatorPorts& p, const PortOverrides& o)
@@ -382,7 +394,8 @@ inline SimulatorPorts WithPorts(const SimulatorPorts& p, const PortOverrides& o)
             .pause = o.pause ? *o.pause : p.pause,
             .rxSim = o.rxSim ? *o.rxSim : p.rxSim,
             .timerValues = o.timerValues ? *o.timerValues : p.timerValues,
-            .resets = o.resets ? *o.resets : p.resets, .notices = o.notices ? *o.notices : p.notices};
+            .resets = o.resets ? *o.resets : p.resets, .notices = o.notices ? *o.notices : p.notices,
+            .board = o.board ? *o.board : p.board};
 }
 
 } // namespace morva

@@ -19,6 +19,7 @@
 #include "translator/core/QuickLaneEncodings.h"
 #include "translator/core/SourceLineParsing.h"
 #include "translator/core/TranslatorSymbols.h"
+#include "instructions/core/CurrentBoard.h"
 
 #include <gtest/gtest.h>
 
@@ -304,7 +305,7 @@ TEST_F(ExpansionEncodingsTest, AnUndefinedNvPointerGivesThePointerMessageWithThe
 
 TEST_F(ExpansionEncodingsTest, TheCounterRunsTheBoardRuleBeforeItsOperand)
 {
-    State().comms.BoardName = QStringLiteral("Kex730 rev B");
+    SetCurrentBoardName(QStringLiteral("Kex730 rev B"));
     State().translator.UsesAnOut = true;
     Encoded e = Encode(QStringLiteral(" OBCA_Mode"), 0x0200);
     EXPECT_FALSE(e.ok);
@@ -313,9 +314,9 @@ TEST_F(ExpansionEncodingsTest, TheCounterRunsTheBoardRuleBeforeItsOperand)
     EXPECT_TRUE(State().translator.UsesOBCA);
 
     // Another board, or no analog output: the counter translates.
-    State().comms.BoardName = QStringLiteral("KEX41EDU");
+    SetCurrentBoardName(QStringLiteral("KEX41EDU"));
     EXPECT_TRUE(Encode(QStringLiteral(" OBCA_Clr"), 0x0200).ok);
-    State().comms.BoardName = QStringLiteral("KEX730");
+    SetCurrentBoardName(QStringLiteral("KEX730"));
     State().translator.UsesAnOut = false;
     EXPECT_TRUE(Encode(QStringLiteral(" OBCA_Clr"), 0x0200).ok);
     // The clock displays are no counter instructions.

@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include "instructions/core/MemoryLabels.h"
+#include "translator/core/TimerLimit.h"
+#include "instructions/core/CurrentBoard.h"
 
 using namespace morva;
 using namespace morva::test;
@@ -104,8 +107,8 @@ TEST_F(GoldenOutputsTest, TheGoldenProgramsLeaveTheirExpectedFiles)
             file = name;
         }
         UseDialect(c.dialect);
-        State().peripherals.TimerCount = c.timers;
-        State().comms.BoardName = c.board;
+        SetTimerLimit(c.timers);
+        SetCurrentBoardName(c.board);
         State().translator.QuickLaneAlertShown = false;
         Record(c.where, c.lines);
     }
@@ -114,7 +117,7 @@ TEST_F(GoldenOutputsTest, TheGoldenProgramsLeaveTheirExpectedFiles)
 
 TEST_F(GoldenOutputsTest, AWholeProgramWithIncludesAndMovedLinesLeavesItsExpectedFiles)
 {
-    State().peripherals.DataMemoryEnd = 1023;
+    SetDataMemoryEnd(1023);
     files.Add(QStringLiteral("/src/defs.mvt"), readLines(outputsFolder() + QStringLiteral("/defs.mvt")));
     Record(QStringLiteral("whole-program.mvt"), readLines(outputsFolder() + QStringLiteral("/whole-program.mvt")));
     Compare(QStringLiteral("whole-program.out"));

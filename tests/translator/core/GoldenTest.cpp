@@ -2,6 +2,8 @@
 #include "AssemblerSupport.h"
 #include "GoldenCases.h"
 #include "translator/core/LineTagFields.h"
+#include "translator/core/TimerLimit.h"
+#include "instructions/core/CurrentBoard.h"
 
 using namespace morva;
 using namespace morva::test;
@@ -19,8 +21,8 @@ TEST_F(GoldenTest, EveryCaseTranslatesToItsBytesOrFailsWithItsMessage)
     for (const GoldenCase& c : cases) {
         SCOPED_TRACE(c.where.toStdString());
         UseDialect(c.dialect);
-        State().peripherals.TimerCount = c.timers;
-        State().comms.BoardName = c.board;
+        SetTimerLimit(c.timers);
+        SetCurrentBoardName(c.board);
         State().translator.QuickLaneAlertShown = false;
         Doubles().errorBox.shown.clear();
         const int r = Translate(c.lines);

@@ -4,6 +4,7 @@
 #include "support/Doubles.h"
 
 #include <gtest/gtest.h>
+#include "instructions/core/MemoryLabels.h"
 
 using namespace morva;
 using test::FakeDocument;
@@ -32,7 +33,7 @@ public:
 
 class Nvem0TableTest : public ::testing::Test {
 protected:
-    void SetUp() override { State().peripherals.DataMemoryEnd = 249; }
+    void SetUp() override { SetDataMemoryEnd(249); }
 
     QString failure(const QStringList& program)
     {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
+#include "instructions/core/MemoryLabels.h"
 
 using namespace morva;
 
@@ -41,7 +42,7 @@ QStringList randomFile(QRandomGenerator& random)
 
 TEST(Robustness, ArbitraryTextNeverBreaksThePreprocessorOrTheParsers)
 {
-    State().peripherals.DataMemoryEnd = 249;
+    SetDataMemoryEnd(249);
     QRandomGenerator random(20240611);
     for (int round = 0; round < 300; ++round) {
         MemoryFileSource files;

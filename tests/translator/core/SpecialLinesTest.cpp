@@ -3,6 +3,7 @@
 #include "AssemblerSupport.h"
 #include "instructions/core/InstructionTable.h"
 #include "translator/core/TranslationPasses.h"
+#include "instructions/core/CurrentBoard.h"
 
 using namespace morva;
 using namespace morva::test;
@@ -89,7 +90,7 @@ TEST_F(AssemblerTest, MacroLinesGoToTheExpansions)
     EXPECT_EQ(LastError(), "You can't use the NOJ: or IASJ: prefix with RAZED_Cls. The prefixes only go with ordinary instructions.");
 
     // The board rule of the Kex730, with the counter used before the analog output.
-    State().comms.BoardName = "Kex730";
+    SetCurrentBoardName("Kex730");
     EXPECT_EQ(Translate({" OBCA_Clr", " AnOutA", "Top: GoTo Top"}), -2);
     EXPECT_TRUE(LastError().startsWith("With an Kex730 you may not have AnOutA/AnoutB in a program"));
     EXPECT_EQ(doc->selected.last(), 1);

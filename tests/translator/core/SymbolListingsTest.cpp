@@ -2,6 +2,7 @@
 #include "support/Doubles.h"
 
 #include <gtest/gtest.h>
+#include "instructions/core/MemoryLabels.h"
 
 using namespace morva;
 using test::FakeDocument;
@@ -10,7 +11,7 @@ namespace {
 
 class SymbolListingsTest : public ::testing::Test {
 protected:
-    void SetUp() override { State().peripherals.DataMemoryEnd = 249; }
+    void SetUp() override { SetDataMemoryEnd(249); }
 
     static qint32 ask(FakeDocument& doc, const QString& request)
     {

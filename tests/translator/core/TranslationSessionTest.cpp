@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include "instructions/core/MemoryLabels.h"
 
 using namespace morva;
 using test::FakeDocument;
@@ -19,7 +20,7 @@ class TranslationSessionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        State().peripherals.DataMemoryEnd = 249;
+        SetDataMemoryEnd(249);
         files.Add("/src/defs.mvt", {" ONE", " TWO", "#BAD"});
         files.Add("/src/good.mvt", {" ONE", "G: TWO"});
     }

@@ -1,5 +1,4 @@
 #include "peripherals/devices/core/AnalogChannels.h"
-#include "shell/core/AppState.h"
 #include "shell/core/ErrorBox.h"
 #include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
@@ -11,11 +10,6 @@
 namespace morva {
 
 namespace {
-
-int linkState()
-{
-    return State().comms.LinkStateCopy;
-}
 
 // A typed value: a number that rounds (halves to even) into the 16-bit range.
 std::optional<qint16> typedValue(const QString& text)
@@ -87,7 +81,7 @@ void AnalogChannels::layoutChanged()
 void AnalogChannels::Load()
 {
     rememberedVisible_ = true;
-    State().comms.LinkStateCopy = 0;
+    linkState_ = 0;
     channelCount_ = 10;
     configuration_ = LoadConfiguration;
     applied_.reset();
@@ -183,7 +177,7 @@ AnalogAnswer AnalogChannels::WriteAnalogOutput(int channel, const QString& value
         c.OutputShown = c.OutputValue;
         channelChanged(channel);
     }
-    if (linkState() == 2)
+    if (linkState_ == 2)
         sendOutputToBoard(channel);
     else
         ReadOutputEntry(channel);
@@ -233,7 +227,7 @@ void AnalogChannels::commitChannel(int channel)
     AnalogChannel& c = channels_[size_t(channel)];
     const bool input = InputCapable(channel);
     const bool output = OutputCapable(channel);
-    switch (linkState()) {
+    switch (linkState_) {
     case 0:
         if (input)
             c.InputValue = c.InputShown;
@@ -369,7 +363,7 @@ void AnalogChannels::SetOutputChannels(const QString& mask)
 
 void AnalogChannels::LinkStateChanged(int state)
 {
-    State().comms.LinkStateCopy = state;
+    linkState_ = state;
     if (state == 1) {
         rememberedVisible_ = placement().Visible();
         placement().SetVisible(false);
@@ -387,7 +381,7 @@ void AnalogChannels::RememberVisibility()
 
 void AnalogChannels::applyLinkStateToChannels()
 {
-    const int state = linkState();
+    const int state = linkState_;
     if (state == 0 || state == 2)
         setSpinnersEnabled_ = state == 0;
     for (int i = 0; i < channelCount_; ++i) {
@@ -547,7 +541,7 @@ void AnalogChannels::chooseDirection(int channel, bool input)
 
 void AnalogChannels::changeSet(QString& set, bool add)
 {
-    if (linkState() != 0)
+    if (linkState_ != 0)
         return;
     if (add) {
         for (int n = 0; n <= 127; ++n) {
@@ -569,7 +563,7 @@ void AnalogChannels::changeSet(QString& set, bool add)
 
 void AnalogChannels::RemoveChannel(int channel)
 {
-    if (linkState() != 0 || !isSlot(channel))
+    if (linkState_ != 0 || !isSlot(channel))
         return;
     inputChannels_.remove(ChannelLetter(channel));
     outputChannels_.remove(ChannelLetter(channel));

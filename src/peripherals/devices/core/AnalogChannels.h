@@ -171,6 +171,7 @@ private:
     bool messageShown_ = false;
     bool setSpinnersEnabled_ = true;
     bool rememberedVisible_ = true;
+    int linkState_ = 0; // the board link's state as last reported
     StoredPlacement kept_;
 };
 

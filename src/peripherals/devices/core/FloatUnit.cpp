@@ -1,8 +1,8 @@
 #include "peripherals/devices/core/FloatUnit.h"
+#include "instructions/core/MemoryLabels.h"
 #include "instructions/core/ControllerFloat.h"
 #include "instructions/core/DecimalText.h"
 #include "peripherals/devices/core/FloatRules.h"
-#include "shell/core/AppState.h"
 #include "shell/core/SettingsLines.h"
 
 #include <cmath>
@@ -318,7 +318,7 @@ QString FloatUnit::CommitRow(int row, const QString& text, const QString& textAt
 QString FloatUnit::RowCaption(int row) const
 {
     const int a = RowAddress(row);
-    const QList<DataMemoryLabel>& labels = State().peripherals.DataMemoryLabels;
+    const QList<DataMemoryLabel>& labels = DataMemoryLabels();
     const QString name = a >= 0 && a < labels.size() ? labels.at(a).label : QString();
     return name.isEmpty() ? QStringLiteral("FP ") + QString::number(a) : name;
 }

@@ -1,9 +1,9 @@
 #include "peripherals/io/core/DataMemory.h"
+#include "instructions/core/MemoryLabels.h"
 #include "peripherals/io/core/RequestArguments.h"
 #include "shell/core/NewLine.h"
 #include "instructions/core/NumberDisplay.h"
 #include "instructions/core/OperandParsing.h"
-#include "shell/core/AppState.h"
 #include "shell/core/SettingsLines.h"
 #include "shell/core/NumberConversions.h"
 
@@ -79,14 +79,12 @@ PlaceableWindow& DataMemory::placement()
 
 int DataMemory::LastAddress() const
 {
-    return State().peripherals.DataMemoryEnd;
+    return DataMemoryEnd();
 }
 
 void DataMemory::resize(int lastAddress)
 {
-    PeripheralState& shared = State().peripherals;
-    shared.DataMemoryEnd = qint16(lastAddress);
-    shared.DataMemoryLabels = QList<DataMemoryLabel>(std::max(0, lastAddress + 1));
+    ResizeDataMemoryLabels(lastAddress);
     if (view_)
         view_->RowCountChanged();
 }
@@ -104,13 +102,13 @@ void DataMemory::allValuesChanged()
 
 QString DataMemory::labelType(int address) const
 {
-    const QList<DataMemoryLabel>& labels = State().peripherals.DataMemoryLabels;
+    const QList<DataMemoryLabel>& labels = DataMemoryLabels();
     return address >= 0 && address < labels.size() ? labels.at(address).defType : QString();
 }
 
 QString DataMemory::labelName(int address) const
 {
-    const QList<DataMemoryLabel>& labels = State().peripherals.DataMemoryLabels;
+    const QList<DataMemoryLabel>& labels = DataMemoryLabels();
     return address >= 0 && address < labels.size() ? labels.at(address).label : QString();
 }
 

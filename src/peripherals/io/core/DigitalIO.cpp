@@ -1,4 +1,5 @@
 #include "peripherals/io/core/DigitalIO.h"
+#include "instructions/core/MemoryLabels.h"
 #include "peripherals/io/core/RequestArguments.h"
 #include "shell/core/AppState.h"
 #include "shell/core/CommandLineSwitches.h"
@@ -8,6 +9,7 @@
 #include "shell/core/Services.h"
 #include "shell/core/SettingsLines.h"
 #include "simulator/core/SimulatorCodes.h"
+#include "instructions/core/CurrentBoard.h"
 
 #include <algorithm>
 
@@ -65,7 +67,7 @@ QString TimedWaitTimeoutMessage()
 DigitalIO::DigitalIO(TimerTicks& timers, const AnalogInputLinkSource& analog)
     : timers_(timers), analog_(analog)
 {
-    State().comms.BoardName = QStringLiteral("KEX732");
+    SetCurrentBoardName(QStringLiteral("KEX732"));
     setAllClickable(true);
     kept_.visible = false;
     panel_.Rebuild(io_.InputCount, io_.OutputCount);
@@ -233,7 +235,7 @@ bool DigitalIO::ByteAccessAllowed(int first) const
 
 bool DigitalIO::mirrors(int i) const
 {
-    return io_.Bidirectional[size_t(i)] && !(State().comms.LinkStateCopy == 2 && State().editor.IsRunning != 0);
+    return io_.Bidirectional[size_t(i)] && !(linkState_ == 2 && State().editor.IsRunning != 0);
 }
 
 bool DigitalIO::TestInput(int i, InputTest test)
@@ -251,7 +253,7 @@ bool DigitalIO::TestInput(int i, InputTest test)
         const KeyLatch latch = io_.KeyLatches[size_t(i)];
         if (latch != KeyLatch::Pressed && latch != KeyLatch::Released)
             return false;
-        if (State().peripherals.KeyBeep != 0)
+        if (keyBeep_)
             Beep();
         setLatch(i, latch == KeyLatch::Pressed ? KeyLatch::Read : KeyLatch::Idle);
         return true;
@@ -471,20 +473,20 @@ IoAnswer DigitalIO::WriteOutputByte(int first, int mask, int value)
 void DigitalIO::NameInput(int point, const QString& name)
 {
     if (isPoint(point))
-        State().peripherals.InputSymbolNames[point] = name;
+        SetInputSymbolName(point, name);
 }
 
 void DigitalIO::NameOutput(int point, const QString& name)
 {
     if (isPoint(point))
-        State().peripherals.OutputSymbolNames[point] = name;
+        SetOutputSymbolName(point, name);
 }
 
 // The board link.
 
 void DigitalIO::LinkStateChanged(int linkState)
 {
-    State().comms.LinkStateCopy = linkState;
+    linkState_ = linkState;
     switch (linkState) {
     case 0:
         placement().SetVisible(rememberedVisible_);
@@ -506,7 +508,7 @@ void DigitalIO::LinkStateChanged(int linkState)
 
 void DigitalIO::applyLinkMode()
 {
-    const int linkState = State().comms.LinkStateCopy;
+    const int linkState = linkState_;
     if (linkState == 0) {
         applyAnalogDriven();
     } else if (linkState == 2) {
@@ -558,12 +560,12 @@ void DigitalIO::SetBoardIO(int inputs, int outputs, int keys, int firstKey, cons
     io_.KeyCount = keys;
     io_.FirstKey = firstKey;
     RebuildPointControls();
-    State().comms.BoardName = boardName;
+    SetCurrentBoardName(boardName);
     unknownBoardReported_.clear();
     ApplyBoardLayout();
     resyncOutputs_ = true;
     // While a board is linked its inputs drive the switches.
-    setAllClickable(State().comms.LinkStateCopy == 0);
+    setAllClickable(linkState_ == 0);
 }
 
 void DigitalIO::RememberVisibility()
@@ -612,7 +614,7 @@ void DigitalIO::LoadSettings()
     }
     ReadSettingsSection([this](const QString& key, const QString& line) {
         if (key == u"BOARDNAME")
-            State().comms.BoardName = IniValue(line);
+            SetCurrentBoardName(IniValue(line));
         else if (key == u"INPUTS")
             io_.InputCount = IniNumber(line);
         else if (key == u"OUTPUTS")
@@ -638,7 +640,7 @@ void DigitalIO::SaveSettings()
     AddIniLine(QStringLiteral("OUTPUTS"), io_.OutputCount);
     AddIniLine(QStringLiteral("KEYCOUNT"), io_.KeyCount);
     AddIniLine(QStringLiteral("FIRSTKEY"), io_.FirstKey);
-    AddIniLine(QStringLiteral("BOARDNAME"), State().comms.BoardName);
+    AddIniLine(QStringLiteral("BOARDNAME"), CurrentBoardName());
     EndSettingsSection();
 }
 

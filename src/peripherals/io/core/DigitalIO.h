@@ -149,6 +149,8 @@ public:
     IoAnswer WriteOutputByte(int first, int mask, int value) override;
     void StartPulse(int output, qint32 length) override;
     void ResetKeyLatches() override;
+    void SetKeyBeep(bool on) override { keyBeep_ = on; }
+    bool KeyBeep() const override { return keyBeep_; }
     IoAnswer WaitInput(int input, InputTest test, int& periods) override;
     IoAnswer WaitUntil(int input, WaitCondition& condition, int& periods) override;
     IoAnswer TimedWaitInput(int input, qint32 timeoutUnits, InputTest test, int& elapsed) override;
@@ -238,6 +240,8 @@ private:
     IoPanelLayout panel_;
     QString caption_ = QStringLiteral("Inputs and Outputs");
     bool rememberedVisible_ = true;
+    bool keyBeep_ = true;
+    int linkState_ = 0; // the board link's state as last reported
     bool resyncOutputs_ = false;
     bool timedWaitArmed_ = false;
     bool lastInput7_ = false;

@@ -13,11 +13,13 @@ public:
     virtual void CountInput7Edge() = 0;
 };
 
-// The board link: the output image, 8 outputs a byte, output 0 in bit 0 of the first.
+// The board link: the output image, 8 outputs a byte, output 0 in bit 0 of the first; and
+// whether a board answers (a timed wait then counts real time).
 class BoardOutputLink {
 public:
     virtual ~BoardOutputLink() = default;
     virtual void SetBoardOutputs(const QByteArray& bits) = 0;
+    virtual bool BoardConnected() const = 0;
 };
 
 // The current program's symbols, brought up to date before a point's name is shown.

@@ -1,10 +1,12 @@
 // The I/O panel: its columns and board layout, and what the mouse does on it.
 #include "peripherals/io/core/DigitalIO.h"
+#include "instructions/core/MemoryLabels.h"
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorBox.h"
 #include "shell/core/HelpService.h"
 #include "shell/core/MakerSite.h"
 #include "shell/core/RequestCodes.h"
+#include "instructions/core/CurrentBoard.h"
 
 #include <algorithm>
 
@@ -59,7 +61,7 @@ void DigitalIO::RebuildPointControls()
 void DigitalIO::ApplyBoardLayout()
 {
     io_.Bidirectional.fill(false);
-    const QString name = State().comms.BoardName;
+    const QString name = CurrentBoardName();
     setCaption(name);
     const QString key = name.toUpper();
     const QString clear = QStringLiteral("DELETE ALL");
@@ -160,7 +162,7 @@ std::optional<QString> DigitalIO::HoverLed(int i)
     if (!isPoint(i))
         return std::nullopt;
     refreshSymbols();
-    const QString name = State().peripherals.OutputSymbolNames[i];
+    const QString name = OutputSymbolName(i);
     setCaption(name.isEmpty() ? QStringLiteral("Output ") + QString::number(i) : QStringLiteral("Output: ") + name);
     return name;
 }
@@ -171,14 +173,14 @@ std::optional<QString> DigitalIO::HoverSwitch(int i)
     if (!isPoint(i) || timedWaitArmed_ || State().editor.TutorialRunning)
         return std::nullopt;
     refreshSymbols();
-    const QString name = State().peripherals.InputSymbolNames[i];
+    const QString name = InputSymbolName(i);
     setCaption(name.isEmpty() ? QStringLiteral("Input ") + QString::number(i) : QStringLiteral("Input: ") + name);
     return name;
 }
 
 void DigitalIO::HoverPointLabel()
 {
-    const QString name = State().comms.BoardName;
+    const QString name = CurrentBoardName();
     setCaption(name.startsWith(u'^') ? name.mid(1) : name);
 }
 

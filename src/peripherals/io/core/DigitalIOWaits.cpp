@@ -107,7 +107,7 @@ IoAnswer DigitalIO::TimedWaitInput(int input, qint32 timeoutUnits, InputTest tes
 
     // A linked board counts real 10 ms units; the simulation its compressed time.
     double seconds = 0;
-    if (State().comms.Connected) {
+    if (links_.board && links_.board->BoardConnected()) {
         seconds = timeoutUnits * 0.01;
         applyAnalogDriven(); // the switches answer the right-click again
     } else {

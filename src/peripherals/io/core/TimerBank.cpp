@@ -1,6 +1,6 @@
 #include "peripherals/io/core/TimerBank.h"
+#include "translator/core/TimerLimit.h"
 #include "instructions/core/OperandParsing.h"
-#include "shell/core/AppState.h"
 #include "shell/core/ErrorBox.h"
 #include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
@@ -247,7 +247,7 @@ void TimerBank::relayout()
             ++timerCount_;
         }
     }
-    State().peripherals.TimerCount = timerCount_;
+    SetTimerLimit(timerCount_);
     PlaceableWindow& window = placement();
     if (timerCount_ == 0) {
         caption_ = QStringLiteral("No Timers");

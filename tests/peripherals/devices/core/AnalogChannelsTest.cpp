@@ -2,7 +2,6 @@
 // the comparator into the digital inputs, board records and channel masks, the configuration
 // table with its captions and links, the locks by link state, editing and the [ANALOG] section.
 #include "peripherals/devices/core/AnalogChannels.h"
-#include "shell/core/AppState.h"
 #include "shell/core/SettingsLines.h"
 #include "support/Doubles.h"
 
@@ -275,7 +274,6 @@ TEST_F(AnalogChannelsTest, LocksByLinkState)
     };
     for (const Case& c : cases) {
         LinkState(c.state);
-        EXPECT_EQ(State().comms.LinkStateCopy, c.state);
         EXPECT_EQ(analog.SetSpinnersEnabled(), c.setSpinners) << c.state;
         EXPECT_EQ(analog.Column(0).inputEditable, c.inputEditable) << c.state;
         EXPECT_EQ(analog.Column(0).inputSpinEnabled, c.inputEditable) << c.state;

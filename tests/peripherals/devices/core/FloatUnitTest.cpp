@@ -4,10 +4,10 @@
 #include "peripherals/devices/core/FloatUnit.h"
 #include "peripherals/io/core/DataMemory.h"
 #include "instructions/core/ControllerFloat.h"
-#include "shell/core/AppState.h"
 #include "support/simulator/StandInPorts.h"
 
 #include <gtest/gtest.h>
+#include "instructions/core/MemoryLabels.h"
 
 namespace morva::test {
 namespace {
@@ -278,7 +278,7 @@ TEST_F(FloatUnitTest, EditingARow)
     EXPECT_EQ(unit.CommitRow(0, "1e400", "1.5"), FloatDisplayText(1.5f));
     EXPECT_EQ(Memory(0, 4), Bytes({64, 0, 0, 127}));
 
-    State().peripherals.DataMemoryLabels.clear();
+    ResizeDataMemoryLabels(DataMemoryEnd()); // every label goes
     EXPECT_EQ(unit.RowCaption(1), "FP 4");
 }
 

@@ -5,7 +5,6 @@
 #include "peripherals/devices/ui/frmNexlo.h"
 #include "peripherals/devices/ui/frmOBQC.h"
 #include "peripherals/devices/ui/frmTSP.h"
-#include "shell/core/AppState.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -114,7 +113,6 @@ TEST_F(AnalogWindowTest, ColumnsSpinnersAndEntries)
     QTest::keyClicks(d, QStringLiteral("300"));
     QTest::keyClick(d, Qt::Key_Return);
     EXPECT_EQ(comms.calls.last(), qMakePair(int(LinkSetAnalogOutputs), QString(QChar(3)) + QChar(0) + QChar(255)));
-    State().comms.LinkStateCopy = 0;
 }
 
 TEST_F(AnalogWindowTest, DirectionClicksSendTheMode)

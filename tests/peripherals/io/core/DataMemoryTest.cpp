@@ -1,13 +1,13 @@
 // The data memory's requests, with their range rules and messages, the semaphores, the sizes,
 // the settings section, the row texts and the cell editing rules.
 #include "peripherals/io/core/DataMemory.h"
-#include "shell/core/AppState.h"
 #include "shell/core/SettingsLines.h"
 #include "simulator/core/StoredPlacement.h"
 #include "support/Doubles.h"
 #include "support/RegistryPorts.h"
 
 #include <gtest/gtest.h>
+#include "instructions/core/MemoryLabels.h"
 
 namespace morva::test {
 namespace {
@@ -139,15 +139,15 @@ TEST_F(DataMemoryTest, Semaphores)
 TEST_F(DataMemoryTest, SizesKeepTheCellsAndRenewTheLabels)
 {
     memory.StoreByte(200, 9);
-    State().peripherals.DataMemoryLabels[3].label = QStringLiteral("Old");
+    SetMemLabel(3, QStringLiteral("Old"), QStringLiteral("DEFBYTE"), 1);
     EXPECT_EQ(memory.DataMemoryEndCopy(), 127) << "the live panel's bound until a board reports its size";
     CallArgs size(1);
     size.setCharCode(1, 128);
     memory.CallForm(DataMemSetMemorySize, size);
     EXPECT_EQ(memory.LastAddress(), 127);
     EXPECT_EQ(memory.DataMemoryEndCopy(), 127);
-    EXPECT_EQ(State().peripherals.DataMemoryLabels.size(), 128);
-    EXPECT_EQ(State().peripherals.DataMemoryLabels[3].label, QString());
+    EXPECT_EQ(DataMemoryLabels().size(), 128);
+    EXPECT_EQ(DataMemoryLabels()[3].label, QString());
     EXPECT_EQ(memory.Cell(200), 9);
     EXPECT_FALSE(memory.RecallByte(128).ok());
 
@@ -158,7 +158,7 @@ TEST_F(DataMemoryTest, SizesKeepTheCellsAndRenewTheLabels)
     EXPECT_FALSE(memory.RecallByte(0).ok());
     EXPECT_FALSE(memory.StoreByte(0, 1).ok());
     EXPECT_FALSE(memory.TestSemaphore(0, 0).ok());
-    EXPECT_TRUE(State().peripherals.DataMemoryLabels.isEmpty());
+    EXPECT_TRUE(DataMemoryLabels().isEmpty());
 
     memory.ResetPeripheral();
     EXPECT_EQ(memory.Cell(200), 0) << "reset clears also the cells past the end";
@@ -254,7 +254,7 @@ TEST_F(DataMemoryTest, FloatVariablesShowTheirValueInDecimal)
     const QByteArray one("\x00\x00\x00\x7f", 4); // 1.0, exponent byte last
     memory.StoreBytes(20, one);
     memory.StoreBytes(253, one.left(3));
-    State().peripherals.DataMemoryLabels[20].defType = QStringLiteral("DEFFLOAT");
+    SetMemLabel(20, QString(), QStringLiteral("DEFFLOAT"), 1);
     EXPECT_EQ(memory.CellText(20), QStringLiteral("  0  1."));
     EXPECT_EQ(memory.CellText(21), QStringLiteral("  0"));
 
@@ -262,13 +262,13 @@ TEST_F(DataMemoryTest, FloatVariablesShowTheirValueInDecimal)
     CallArgs size(1);
     size.setCharCode(1, 255);
     memory.CallForm(DataMemSetMemorySize, size);
-    State().peripherals.DataMemoryLabels[253].defType = QStringLiteral("DEFFLOAT");
+    SetMemLabel(253, QString(), QStringLiteral("DEFFLOAT"), 1);
     EXPECT_EQ(memory.CellText(253), QStringLiteral("  0"));
 }
 
 TEST_F(DataMemoryTest, RowLabelsAndHoverCaptions)
 {
-    State().peripherals.DataMemoryLabels[20].label = QStringLiteral("CounterWithALongName");
+    SetMemLabel(20, QStringLiteral("CounterWithALongName"), QStringLiteral("DEFBYTE"), 1);
     EXPECT_EQ(memory.RowLabel(20, 40), QStringLiteral("  20 CounterWithALongName"));
     EXPECT_EQ(memory.RowLabel(20, 12), QStringLiteral("  20 Counter"));
     EXPECT_EQ(memory.RowLabel(17, 12), QStringLiteral("  17 "));

@@ -3,6 +3,8 @@
 #include "DigitalIOTestSupport.h"
 #include "shell/core/SettingsLines.h"
 #include "support/Doubles.h"
+#include "instructions/core/MemoryLabels.h"
+#include "instructions/core/CurrentBoard.h"
 
 namespace morva::test {
 namespace {
@@ -45,7 +47,7 @@ TEST_F(DigitalIOTest, EffectiveInputsOnSharedTerminals)
 
     // A stopped board linked while the simulator runs: its own report holds the output, so the
     // switch does not mirror it.
-    State().comms.LinkStateCopy = 2;
+    io.LinkStateChanged(2);
     State().editor.IsRunning = -1;
     io.SetInput(12, false);
     io.WriteOutput(12, true);
@@ -87,7 +89,8 @@ TEST_F(DigitalIOTest, RefusalsAndTheirMessages)
 
 TEST_F(DigitalIOTest, KeyLatchTransitions)
 {
-    State().peripherals.KeyBeep = -1;
+    EXPECT_TRUE(io.KeyBeep()) << "key reads beep as the program starts";
+    io.SetKeyBeep(true);
     enum Action { Press, Release, Read, Click, Reset };
     const auto reach = [&](KeyLatch from) {
         io.ResetKeyLatches();
@@ -297,7 +300,7 @@ TEST_F(DigitalIOTest, SettingsSection)
     EXPECT_EQ(io.IoState().KeyCount, 100);
     EXPECT_EQ(io.IoState().FirstKey, 0);
     EXPECT_TRUE(io.RememberedVisible());
-    EXPECT_EQ(State().comms.BoardName, QStringLiteral("vix72"));
+    EXPECT_EQ(CurrentBoardName(), QStringLiteral("vix72"));
     io.RebuildPanel();
     EXPECT_EQ(io.PanelLayout().ShownInputCount(), 8);
     EXPECT_EQ(io.PanelLayout().ShownOutputCount(), 12);
@@ -328,7 +331,6 @@ TEST_F(DigitalIOTest, LinkStatesHideAndRestoreTheWindow)
     io.Placement()->SetVisible(true);
     Request(IoLinkStateChanged, {"1"});
     EXPECT_FALSE(io.Placement()->Visible());
-    EXPECT_EQ(State().comms.LinkStateCopy, 1);
     Request(IoLinkStateChanged, {"2"});
     EXPECT_TRUE(io.Placement()->Visible());
     EXPECT_TRUE(io.ResyncOutputs());
@@ -342,8 +344,8 @@ TEST_F(DigitalIOTest, SymbolNamesFromTheProgram)
     io.NameInput(4, QStringLiteral("Door"));
     io.NameOutput(100, QStringLiteral("Lamp"));
     io.NameOutput(101, QStringLiteral("Nowhere"));
-    EXPECT_EQ(State().peripherals.InputSymbolNames[4], QStringLiteral("Door"));
-    EXPECT_EQ(State().peripherals.OutputSymbolNames[100], QStringLiteral("Lamp"));
+    EXPECT_EQ(InputSymbolName(4), QStringLiteral("Door"));
+    EXPECT_EQ(OutputSymbolName(100), QStringLiteral("Lamp"));
 }
 
 } // namespace

@@ -99,7 +99,7 @@ TEST_F(DigitalIOWaitsTest, TimedWaitLength)
         {false, "10:00:00", "40000", 32575}, // more than 32767 units is accepted
     };
     for (const Case& c : cases) {
-        State().comms.Connected = c.connected;
+        links.connected = c.connected;
         Doubles().clock.now = QDateTime(QDate(2026, 1, 2), QTime::fromString(QString::fromLatin1(c.startTime)));
         stepMs = 10;
         timers.ticks = 0;
@@ -123,7 +123,7 @@ TEST_F(DigitalIOWaitsTest, TimedWaitLength)
 
 TEST_F(DigitalIOWaitsTest, TimedWaitEndsOnAMatchOrARightClick)
 {
-    State().comms.Connected = true;
+    links.connected = true;
     stepMs = 10;
     At(1000, [&] { io.SetInput(2, true); });
     EXPECT_EQ(Request(IoTimedWaitInput, {"2", "300", "ON"}), WaitMatched);
@@ -140,7 +140,7 @@ TEST_F(DigitalIOWaitsTest, TimedWaitEndsOnAMatchOrARightClick)
 
 TEST_F(DigitalIOWaitsTest, KeyPressMadeBeforeTheWait)
 {
-    State().peripherals.KeyBeep = -1;
+    io.SetKeyBeep(true);
     io.SetInput(5, true);
     io.SetInput(5, false);
     EXPECT_EQ(Request(IoWaitInput, {"5", "KON"}), WaitMatched);

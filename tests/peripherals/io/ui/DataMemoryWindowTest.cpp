@@ -2,7 +2,6 @@
 // captions, resizing, and its requests and settings through the registry.
 #include "instructions/core/Dialects.h"
 #include "peripherals/io/ui/frmDataMem.h"
-#include "shell/core/AppState.h"
 #include "shell/core/SettingsLines.h"
 #include "simulator/core/SimulatorCore.h"
 #include "support/simulator/StandInPorts.h"
@@ -14,6 +13,7 @@
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
+#include "instructions/core/MemoryLabels.h"
 
 namespace morva::test {
 namespace {
@@ -173,7 +173,7 @@ TEST_F(DataMemoryWindowTest, LabelsFromMequAndHoverCaptions)
         EXPECT_EQ(hover(row, window->Grid1()->rowHeight(row) - 1), caption);
     }
     SetSize(10);
-    State().peripherals.DataMemoryLabels[5].label = QStringLiteral("Counter");
+    SetMemLabel(5, QStringLiteral("Counter"), QStringLiteral("DEFBYTE"), 1);
     EXPECT_EQ(hover(5, 2), QStringLiteral("Counter"));
     EXPECT_EQ(hover(7, 2), QStringLiteral("Mem 7"));
     EXPECT_EQ(hover(10, 2), QStringLiteral("Data"));
@@ -182,7 +182,7 @@ TEST_F(DataMemoryWindowTest, LabelsFromMequAndHoverCaptions)
 TEST_F(DataMemoryWindowTest, ResizeKeepsTheMinimumWidthAndWidensTheLabels)
 {
     window->show();
-    State().peripherals.DataMemoryLabels[2].label = QStringLiteral("AVeryLongVariableNameIndeed");
+    SetMemLabel(2, QStringLiteral("AVeryLongVariableNameIndeed"), QStringLiteral("DEFBYTE"), 1);
     memory.LabelRows();
     const int minimum = window->MinimumWindowWidth();
     window->resize(minimum - 40, window->height());

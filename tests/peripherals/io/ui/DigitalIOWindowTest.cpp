@@ -13,6 +13,8 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include "instructions/core/MemoryLabels.h"
+#include "instructions/core/CurrentBoard.h"
 
 namespace morva::test {
 namespace {
@@ -134,8 +136,8 @@ TEST_F(DigitalIOWindowTest, MouseOnLeds)
 TEST_F(DigitalIOWindowTest, HoverCaptionsAndTooltips)
 {
     State().editor.CurrentDocument = 1;
-    State().peripherals.OutputSymbolNames[3] = QStringLiteral("Pump");
-    State().peripherals.InputSymbolNames[2] = QStringLiteral("Door");
+    SetOutputSymbolName(3, QStringLiteral("Pump"));
+    SetInputSymbolName(2, QStringLiteral("Door"));
     const IoPanelHit led3{IoPanelPart::Led, 3};
     const IoPanelHit led4{IoPanelPart::Led, 4};
     EXPECT_EQ(window->ToolTipOf(led3), QStringLiteral("The LEDs represent outputs, which may be driving relays, valves, motors etc"));
@@ -163,7 +165,7 @@ TEST_F(DigitalIOWindowTest, HoverCaptionsAndTooltips)
     EXPECT_EQ(links.symbolRefreshes, 4) << "the program's symbols are refreshed on every LED and switch";
 
     // A timed wait's countdown stays in the caption; a marked board name shows without its mark.
-    State().comms.BoardName = QStringLiteral("^Test rig");
+    SetCurrentBoardName(QStringLiteral("^Test rig"));
     Hover(window->PointLabelRect(0));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Test rig"));
     State().editor.IsRunning = -1;
