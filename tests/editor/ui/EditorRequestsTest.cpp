@@ -182,6 +182,7 @@ public:
     void RunBoard() override {}
     bool BoardConnected() const override { return connected; }
     int DownloadStatus() const override { return 0; }
+    bool ProgressBoxVisible() const override { return false; }
     bool connected = false;
 };
 
