@@ -65,6 +65,7 @@
 #include "simulator/core/SimulatorCore.h"
 #include "simulator/core/SimulatorStartup.h"
 #include "simulator/core/RtcClock.h"
+#include "simulator/ui/WindowOnFirstShow.h"
 #include "simulator/ui/frmVP.h"
 #include "terminal/core/PanelEmulator.h"
 #include "terminal/ui/TerminalWindowOnFirstUse.h"
@@ -78,6 +79,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -321,21 +323,35 @@ int main(int argc, char** argv)
     morva::Documents().SetCommandParts({.translator = &translator, .dialects = &dialects, .board = &downloadEntry});
     morva::TutorialWindowParts tutorialWindows(digitalIO, simulator.Registers());
     morva::RegisterMiniTuteWindow(tutorialWindows);
+    // The simulator's windows are made when first shown; their models answer for them until then.
+    // Most keep a designed size of their own.
+    constexpr auto ownSize = morva::WindowOnFirstShow::Size::Own;
+    std::vector<std::unique_ptr<morva::WindowOnFirstShow>> windowsOnFirstShow;
+    windowsOnFirstShow.push_back(
+        morva::MakeWindowOnFirstShow<morva::frmDataMem>(morva::SimulatorWindows::DataMemory, dataMemory));
+    windowsOnFirstShow.push_back(morva::MakeWindowOnFirstShow<morva::frmIOsim>(morva::IOWindowName, digitalIO));
+    windowsOnFirstShow.push_back(morva::MakeWindowOnFirstShow<morva::frmTimers>(morva::SimulatorWindows::Timers, timerBank, ownSize));
+    windowsOnFirstShow.push_back(morva::MakeWindowOnFirstShow<morva::frmUV>(morva::SimulatorWindows::UV, uvRegisters, ownSize));
+    windowsOnFirstShow.push_back(
+        morva::MakeWindowOnFirstShow<morva::frmFPoint>(morva::SimulatorWindows::FloatingPoint, floatUnit,
+                                                                      morva::WindowOnFirstShow::Size::OwnWidth));
+    windowsOnFirstShow.push_back(morva::MakeWindowOnFirstShow<morva::frmNVEM>(morva::NvemWindowName, nvMemory, ownSize));
+    windowsOnFirstShow.push_back(morva::MakeWindowOnFirstShow<morva::frmAnalog>(morva::AnalogWindowName, analog));
+    analog.Load();
+    windowsOnFirstShow.push_back(
+        morva::MakeWindowOnFirstShow<morva::frmOBQC>(morva::QuadratureWindowName, quadrature, ownSize));
+    windowsOnFirstShow.push_back(morva::MakeWindowOnFirstShow<morva::frmNexlo>(morva::NetworkWindowName, network, ownSize));
+    windowsOnFirstShow.push_back(
+        morva::MakeWindowOnFirstShow<morva::frmLCD>(morva::SimulatorWindows::Display, display));
+    windowsOnFirstShow.push_back(
+        morva::MakeWindowOnFirstShow<morva::frmSIO>(morva::SimSerialWindowName, serialPort, ownSize));
+    windowsOnFirstShow.push_back(
+        morva::MakeWindowOnFirstShow<morva::frmCommandPad>(morva::CommandPadWindowName, commandPad));
+    // The register window keeps the real-time clock going; the communications window loads the
+    // link, at 9600 baud.
     const QList<QPointer<QWidget>> simulatorWindows{
-        morva::RegisterDataMemoryWindow(dataMemory),
-        morva::RegisterDigitalIOWindow(digitalIO),
-        morva::RegisterTimersWindow(timerBank),
-        morva::RegisterUVWindow(uvRegisters),
-        morva::RegisterFPointWindow(floatUnit),
-        morva::RegisterNvemWindow(nvMemory),
         morva::RegisterRegisterWindow(simulator, realTimeClock),
-        morva::RegisterAnalogWindow(analog),
-        morva::RegisterQuadratureWindow(quadrature),
-        morva::RegisterNetworkWindow(network),
-        morva::RegisterDisplayWindow(display),
-        morva::RegisterSimSerialWindow(serialPort),
-        morva::RegisterCommandPadWindow(commandPad),
-        morva::RegisterCommsWindow(commsWindow, liveMemory), // loads the link, at 9600 baud
+        morva::RegisterCommsWindow(commsWindow, liveMemory),
     };
     boardLink.StartTimer();
     QPointer<morva::SerialDeviceStatusWindows> tspWindows = morva::RegisterSerialDeviceStatus(serialDeviceStatus);
@@ -374,6 +390,7 @@ int main(int argc, char** argv)
     // The windows go before the models they show.
     for (const QPointer<QWidget>& window : simulatorWindows)
         delete window.data();
+    windowsOnFirstShow.clear();
     delete tspWindows.data();
     morva::Documents().SetRunFactory(nullptr);
     morva::Documents().SetCommandParts({});

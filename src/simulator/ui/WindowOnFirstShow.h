@@ -1,0 +1,63 @@
+#pragma once
+// A simulator window made when it is first shown. Most runs show few of them, and making them all
+// (tables, fonts, panels) was most of start-up. The model answers the window's requests and keeps
+// its place while there is no window, so it is registered under the window's name from the start:
+// the settings file, requests, the Window menu and show-all reach it as before. The first time its
+// kept place is to be shown (the menu, a key, a request, "VISIBLE=True" in the settings file, show
+// all) the window is made and put where the kept place says; from then on the model's place is the
+// window's. A run that never shows the window writes its section back as it was read.
+#include "shell/core/WindowRegistry.h"
+#include "simulator/core/StoredPlacement.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+namespace morva {
+
+class WindowOnFirstShow : private StoredPlacement::WindowMaker {
+public:
+    // Makes the window for the model; the window attaches itself to the model as its view.
+    using Maker = std::function<QObject*()>;
+    // The size the window is made with: the kept one, or its own (a window of a designed size:
+    // both, or only its width).
+    enum class Size { Kept, Own, OwnWidth };
+
+    // Registers the target under the name. `placed` gives the model's place: its kept place while
+    // it has no window (made at once when it has none to keep).
+    WindowOnFirstShow(const QString& name, CallFormTarget& target, HasPlacement& placed, Maker make,
+                      Size size = Size::Kept);
+    // The window goes before the model it shows.
+    ~WindowOnFirstShow() override;
+    WindowOnFirstShow(const WindowOnFirstShow&) = delete;
+    WindowOnFirstShow& operator=(const WindowOnFirstShow&) = delete;
+
+    // The window, made now when it was not yet.
+    QObject* Window();
+    // The window when it has been made; null before.
+    QObject* MadeWindow() const { return window_.data(); }
+
+private:
+    PlaceableWindow* MakeWindow(const StoredPlacement& kept) override;
+
+    QString name_;
+    CallFormTarget& target_;
+    HasPlacement& placed_;
+    Maker make_;
+    Size size_;
+    StoredPlacement* kept_ = nullptr;
+    QPointer<QObject> window_;
+};
+
+// The window of type Window for the model (which answers its requests and keeps its place), made
+// when first shown.
+template <typename Window, typename Model>
+std::unique_ptr<WindowOnFirstShow> MakeWindowOnFirstShow(const QString& name, Model& model,
+                                                         WindowOnFirstShow::Size size = WindowOnFirstShow::Size::Kept)
+{
+    return std::make_unique<WindowOnFirstShow>(
+        name, model, model, [&model]() -> QObject* { return new Window(model); }, size);
+}
+
+} // namespace morva
