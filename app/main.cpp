@@ -347,10 +347,9 @@ int main(int argc, char** argv)
         morva::MakeWindowOnFirstShow<morva::frmSIO>(morva::SimSerialWindowName, serialPort, ownSize));
     windowsOnFirstShow.push_back(
         morva::MakeWindowOnFirstShow<morva::frmCommandPad>(morva::CommandPadWindowName, commandPad));
-    // The register window keeps the real-time clock going; the communications window loads the
-    // link, at 9600 baud.
+    windowsOnFirstShow.push_back(morva::RegisterRegisterWindowOnFirstShow(simulator, realTimeClock));
+    // The communications window loads the link, at 9600 baud.
     const QList<QPointer<QWidget>> simulatorWindows{
-        morva::RegisterRegisterWindow(simulator, realTimeClock),
         morva::RegisterCommsWindow(commsWindow, liveMemory),
     };
     boardLink.StartTimer();

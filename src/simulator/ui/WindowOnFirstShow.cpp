@@ -2,12 +2,11 @@
 
 namespace morva {
 
-WindowOnFirstShow::WindowOnFirstShow(const QString& name, CallFormTarget& target, HasPlacement& placed, Maker make,
-                                     Size size)
-    : name_(name), target_(target), placed_(placed), make_(std::move(make)), size_(size)
+WindowOnFirstShow::WindowOnFirstShow(const QString& name, CallFormTarget& target, Place place, Maker make, Size size)
+    : name_(name), target_(target), place_(std::move(place)), make_(std::move(make)), size_(size)
 {
-    Windows().Register(name_, &target_);
-    kept_ = dynamic_cast<StoredPlacement*>(placed_.Placement());
+    Windows().Register(name_, this);
+    kept_ = dynamic_cast<StoredPlacement*>(place_());
     if (kept_)
         kept_->MakeWindowWhenShown(this);
     else
@@ -21,7 +20,7 @@ WindowOnFirstShow::~WindowOnFirstShow()
         kept_->WindowGone();
     }
     delete window_.data();
-    Windows().Unregister(name_, &target_);
+    Windows().Unregister(name_, this);
 }
 
 QObject* WindowOnFirstShow::Window()
@@ -34,7 +33,7 @@ QObject* WindowOnFirstShow::Window()
 PlaceableWindow* WindowOnFirstShow::MakeWindow(const StoredPlacement& kept)
 {
     window_ = make_();
-    PlaceableWindow* window = placed_.Placement();
+    PlaceableWindow* window = place_();
     if (!kept.Placed()) {
         // Put nowhere yet: the window's own place.
         window->SetVisible(kept.visible);

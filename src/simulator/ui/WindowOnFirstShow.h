@@ -16,7 +16,7 @@
 
 namespace morva {
 
-class WindowOnFirstShow : private StoredPlacement::WindowMaker {
+class WindowOnFirstShow : public CallFormTarget, public HasPlacement, private StoredPlacement::WindowMaker {
 public:
     // Makes the window for the model; the window attaches itself to the model as its view.
     using Maker = std::function<QObject*()>;
@@ -24,10 +24,18 @@ public:
     // both, or only its width).
     enum class Size { Kept, Own, OwnWidth };
 
-    // Registers the target under the name. `placed` gives the model's place: its kept place while
-    // it has no window (made at once when it has none to keep).
-    WindowOnFirstShow(const QString& name, CallFormTarget& target, HasPlacement& placed, Maker make,
-                      Size size = Size::Kept);
+    // The window's place: the model's, kept by the model while it has no window.
+    using Place = std::function<PlaceableWindow*()>;
+
+    // Registers under the name: `target` answers the window's requests, `place` gives its place
+    // (the window is made at once when the model keeps none).
+    WindowOnFirstShow(const QString& name, CallFormTarget& target, Place place, Maker make, Size size = Size::Kept);
+    // The model answers the requests and gives the place.
+    template <typename Model>
+    WindowOnFirstShow(const QString& name, Model& model, Maker make, Size size = Size::Kept)
+        : WindowOnFirstShow(name, model, [&model] { return model.Placement(); }, std::move(make), size)
+    {
+    }
     // The window goes before the model it shows.
     ~WindowOnFirstShow() override;
     WindowOnFirstShow(const WindowOnFirstShow&) = delete;
@@ -38,12 +46,15 @@ public:
     // The window when it has been made; null before.
     QObject* MadeWindow() const { return window_.data(); }
 
+    int CallForm(int code, CallArgs& args) override { return target_.CallForm(code, args); }
+    PlaceableWindow* Placement() override { return place_(); }
+
 private:
     PlaceableWindow* MakeWindow(const StoredPlacement& kept) override;
 
     QString name_;
     CallFormTarget& target_;
-    HasPlacement& placed_;
+    Place place_;
     Maker make_;
     Size size_;
     StoredPlacement* kept_ = nullptr;
@@ -57,7 +68,7 @@ std::unique_ptr<WindowOnFirstShow> MakeWindowOnFirstShow(const QString& name, Mo
                                                          WindowOnFirstShow::Size size = WindowOnFirstShow::Size::Kept)
 {
     return std::make_unique<WindowOnFirstShow>(
-        name, model, model, [&model]() -> QObject* { return new Window(model); }, size);
+        name, model, [&model]() -> QObject* { return new Window(model); }, size);
 }
 
 } // namespace morva
