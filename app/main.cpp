@@ -348,10 +348,8 @@ int main(int argc, char** argv)
     windowsOnFirstShow.push_back(
         morva::MakeWindowOnFirstShow<morva::frmCommandPad>(morva::CommandPadWindowName, commandPad));
     windowsOnFirstShow.push_back(morva::RegisterRegisterWindowOnFirstShow(simulator, realTimeClock));
-    // The communications window loads the link, at 9600 baud.
-    const QList<QPointer<QWidget>> simulatorWindows{
-        morva::RegisterCommsWindow(commsWindow, liveMemory),
-    };
+    // The communications window's model loads the link, at 9600 baud.
+    windowsOnFirstShow.push_back(morva::RegisterCommsWindowOnFirstShow(commsWindow, liveMemory));
     boardLink.StartTimer();
     QPointer<morva::SerialDeviceStatusWindows> tspWindows = morva::RegisterSerialDeviceStatus(serialDeviceStatus);
     // The Board Type dialog, made at start-up's first request; a model chosen by hand goes to the
@@ -387,8 +385,6 @@ int main(int argc, char** argv)
         mainWindowNotices.SetTarget(nullptr);
     }
     // The windows go before the models they show.
-    for (const QPointer<QWidget>& window : simulatorWindows)
-        delete window.data();
     windowsOnFirstShow.clear();
     delete tspWindows.data();
     morva::Documents().SetRunFactory(nullptr);
