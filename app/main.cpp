@@ -323,33 +323,30 @@ int main(int argc, char** argv)
     morva::Documents().SetCommandParts({.translator = &translator, .dialects = &dialects, .board = &downloadEntry});
     morva::TutorialWindowParts tutorialWindows(digitalIO, simulator.Registers());
     morva::RegisterMiniTuteWindow(tutorialWindows);
-    // The simulator's windows are made when first shown; their models answer for them until then.
-    // Most keep a designed size of their own.
-    constexpr auto ownSize = morva::WindowOnFirstShow::Size::Own;
+    // The simulator's windows are made when first shown: their models answer for them and keep
+    // their places until then. Most keep a designed size of their own.
+    using morva::MakeWindowOnFirstShow;
+    using Size = morva::WindowOnFirstShow::Size;
+    namespace names = morva::SimulatorWindows;
     std::vector<std::unique_ptr<morva::WindowOnFirstShow>> windowsOnFirstShow;
-    windowsOnFirstShow.push_back(
-        morva::MakeWindowOnFirstShow<morva::frmDataMem>(morva::SimulatorWindows::DataMemory, dataMemory));
-    windowsOnFirstShow.push_back(morva::MakeWindowOnFirstShow<morva::frmIOsim>(morva::IOWindowName, digitalIO));
-    windowsOnFirstShow.push_back(morva::MakeWindowOnFirstShow<morva::frmTimers>(morva::SimulatorWindows::Timers, timerBank, ownSize));
-    windowsOnFirstShow.push_back(morva::MakeWindowOnFirstShow<morva::frmUV>(morva::SimulatorWindows::UV, uvRegisters, ownSize));
-    windowsOnFirstShow.push_back(
-        morva::MakeWindowOnFirstShow<morva::frmFPoint>(morva::SimulatorWindows::FloatingPoint, floatUnit,
-                                                                      morva::WindowOnFirstShow::Size::OwnWidth));
-    windowsOnFirstShow.push_back(morva::MakeWindowOnFirstShow<morva::frmNVEM>(morva::NvemWindowName, nvMemory, ownSize));
-    windowsOnFirstShow.push_back(morva::MakeWindowOnFirstShow<morva::frmAnalog>(morva::AnalogWindowName, analog));
+    const auto add = [&windowsOnFirstShow](std::unique_ptr<morva::WindowOnFirstShow> window) {
+        windowsOnFirstShow.push_back(std::move(window));
+    };
+    add(MakeWindowOnFirstShow<morva::frmDataMem>(names::DataMemory, dataMemory));
+    add(MakeWindowOnFirstShow<morva::frmIOsim>(morva::IOWindowName, digitalIO));
+    add(MakeWindowOnFirstShow<morva::frmTimers>(names::Timers, timerBank, Size::Own));
+    add(MakeWindowOnFirstShow<morva::frmUV>(names::UV, uvRegisters, Size::Own));
+    add(MakeWindowOnFirstShow<morva::frmFPoint>(names::FloatingPoint, floatUnit, Size::OwnWidth));
+    add(MakeWindowOnFirstShow<morva::frmNVEM>(morva::NvemWindowName, nvMemory, Size::Own));
+    add(morva::RegisterRegisterWindowOnFirstShow(simulator, realTimeClock));
+    add(MakeWindowOnFirstShow<morva::frmAnalog>(morva::AnalogWindowName, analog));
     analog.Load();
-    windowsOnFirstShow.push_back(
-        morva::MakeWindowOnFirstShow<morva::frmOBQC>(morva::QuadratureWindowName, quadrature, ownSize));
-    windowsOnFirstShow.push_back(morva::MakeWindowOnFirstShow<morva::frmNexlo>(morva::NetworkWindowName, network, ownSize));
-    windowsOnFirstShow.push_back(
-        morva::MakeWindowOnFirstShow<morva::frmLCD>(morva::SimulatorWindows::Display, display));
-    windowsOnFirstShow.push_back(
-        morva::MakeWindowOnFirstShow<morva::frmSIO>(morva::SimSerialWindowName, serialPort, ownSize));
-    windowsOnFirstShow.push_back(
-        morva::MakeWindowOnFirstShow<morva::frmCommandPad>(morva::CommandPadWindowName, commandPad));
-    windowsOnFirstShow.push_back(morva::RegisterRegisterWindowOnFirstShow(simulator, realTimeClock));
-    // The communications window's model loads the link, at 9600 baud.
-    windowsOnFirstShow.push_back(morva::RegisterCommsWindowOnFirstShow(commsWindow, liveMemory));
+    add(MakeWindowOnFirstShow<morva::frmOBQC>(morva::QuadratureWindowName, quadrature, Size::Own));
+    add(MakeWindowOnFirstShow<morva::frmNexlo>(morva::NetworkWindowName, network, Size::Own));
+    add(MakeWindowOnFirstShow<morva::frmLCD>(names::Display, display));
+    add(MakeWindowOnFirstShow<morva::frmSIO>(morva::SimSerialWindowName, serialPort, Size::Own));
+    add(MakeWindowOnFirstShow<morva::frmCommandPad>(morva::CommandPadWindowName, commandPad));
+    add(morva::RegisterCommsWindowOnFirstShow(commsWindow, liveMemory)); // loads the link, at 9600 baud
     boardLink.StartTimer();
     QPointer<morva::SerialDeviceStatusWindows> tspWindows = morva::RegisterSerialDeviceStatus(serialDeviceStatus);
     // The Board Type dialog, made at start-up's first request; a model chosen by hand goes to the
