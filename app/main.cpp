@@ -65,6 +65,7 @@
 #include "simulator/core/SimulatorCore.h"
 #include "simulator/core/SimulatorStartup.h"
 #include "simulator/core/RtcClock.h"
+#include "simulator/ui/WindowOnFirstShow.h"
 #include "simulator/ui/frmVP.h"
 #include "terminal/core/PanelEmulator.h"
 #include "terminal/ui/TerminalWindowOnFirstUse.h"
@@ -79,6 +80,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -340,22 +342,30 @@ int main(int argc, char** argv)
         {.translator = &translator, .dialects = &dialects, .board = &downloadEntry, .nvem0Page = &nvemPageZero});
     morva::TutorialWindowParts tutorialWindows(digitalIO, simulator.Registers());
     morva::RegisterMiniTuteWindow(tutorialWindows);
-    const QList<QPointer<QWidget>> simulatorWindows{
-        morva::RegisterDataMemoryWindow(dataMemory),
-        morva::RegisterDigitalIOWindow(digitalIO),
-        morva::RegisterTimersWindow(timerBank),
-        morva::RegisterUVWindow(uvRegisters),
-        morva::RegisterFPointWindow(floatUnit),
-        morva::RegisterNvemWindow(nvMemory),
-        morva::RegisterRegisterWindow(simulator, realTimeClock),
-        morva::RegisterAnalogWindow(analog),
-        morva::RegisterQuadratureWindow(quadrature),
-        morva::RegisterNetworkWindow(network),
-        morva::RegisterDisplayWindow(display),
-        morva::RegisterSimSerialWindow(serialPort),
-        morva::RegisterCommandPadWindow(commandPad),
-        morva::RegisterCommsWindow(commsWindow, liveMemory), // loads the link, at 9600 baud
+    // The simulator's windows are made when first shown: their models answer for them and keep
+    // their places until then. Most keep a designed size of their own.
+    using morva::MakeWindowOnFirstShow;
+    using Size = morva::WindowOnFirstShow::Size;
+    namespace names = morva::SimulatorWindows;
+    std::vector<std::unique_ptr<morva::WindowOnFirstShow>> windowsOnFirstShow;
+    const auto add = [&windowsOnFirstShow](std::unique_ptr<morva::WindowOnFirstShow> window) {
+        windowsOnFirstShow.push_back(std::move(window));
     };
+    add(MakeWindowOnFirstShow<morva::frmDataMem>(names::DataMemory, dataMemory));
+    add(MakeWindowOnFirstShow<morva::frmIOsim>(morva::IOWindowName, digitalIO));
+    add(MakeWindowOnFirstShow<morva::frmTimers>(names::Timers, timerBank, Size::Own));
+    add(MakeWindowOnFirstShow<morva::frmUV>(names::UV, uvRegisters, Size::Own));
+    add(MakeWindowOnFirstShow<morva::frmFPoint>(names::FloatingPoint, floatUnit, Size::OwnWidth));
+    add(MakeWindowOnFirstShow<morva::frmNVEM>(morva::NvemWindowName, nvMemory, Size::Own));
+    add(morva::RegisterRegisterWindowOnFirstShow(simulator, realTimeClock));
+    add(MakeWindowOnFirstShow<morva::frmAnalog>(morva::AnalogWindowName, analog));
+    analog.Load();
+    add(MakeWindowOnFirstShow<morva::frmOBQC>(morva::QuadratureWindowName, quadrature, Size::Own));
+    add(MakeWindowOnFirstShow<morva::frmNexlo>(morva::NetworkWindowName, network, Size::Own));
+    add(MakeWindowOnFirstShow<morva::frmLCD>(names::Display, display));
+    add(MakeWindowOnFirstShow<morva::frmSIO>(morva::SimSerialWindowName, serialPort, Size::Own));
+    add(MakeWindowOnFirstShow<morva::frmCommandPad>(morva::CommandPadWindowName, commandPad));
+    add(morva::RegisterCommsWindowOnFirstShow(commsWindow, liveMemory)); // loads the link, at 9600 baud
     boardLink.StartTimer();
     QPointer<morva::SerialDeviceStatusWindows> tspWindows = morva::RegisterSerialDeviceStatus(serialDeviceStatus);
     // The Board Type dialog, made at start-up's first request; a model chosen by hand goes to the
@@ -396,8 +406,7 @@ int main(int argc, char** argv)
         mainWindowNotices.SetTarget(nullptr);
     }
     // The windows go before the models they show.
-    for (const QPointer<QWidget>& window : simulatorWindows)
-        delete window.data();
+    windowsOnFirstShow.clear();
     delete tspWindows.data();
     morva::Documents().SetRunFactory(nullptr);
     morva::Documents().SetCommandParts({});

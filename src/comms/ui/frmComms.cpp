@@ -390,4 +390,12 @@ frmComms* RegisterCommsWindow(CommsWindowModel& model, LiveMemory& live)
     return window;
 }
 
+std::unique_ptr<WindowOnFirstShow> RegisterCommsWindowOnFirstShow(CommsWindowModel& model, LiveMemory& live)
+{
+    auto window = std::make_unique<WindowOnFirstShow>(
+        CommsWindowName, model, [&model, &live]() -> QObject* { return new frmComms(model, live); });
+    model.Load();
+    return window;
+}
+
 } // namespace morva

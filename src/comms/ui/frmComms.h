@@ -3,6 +3,7 @@
 // covers the other three), the SIO, MorvaLink and COM buttons, the speed and program-memory
 // labels and the two frames below the button row. It shows CommsWindowModel.
 #include "comms/core/CommsWindowModel.h"
+#include "simulator/ui/WindowOnFirstShow.h"
 
 #include <QFont>
 #include <QPointer>
@@ -123,5 +124,8 @@ private:
 // Makes the window with its live memory panel driving live, registers its model under
 // "frmComms" for as long as the window lives (in place of the shell's stand-in) and loads it.
 frmComms* RegisterCommsWindow(CommsWindowModel& model, LiveMemory& live);
+// The same, the window made when first shown (WindowOnFirstShow): the model answers under
+// "frmComms" and keeps the window's place until then, and is loaded now.
+std::unique_ptr<WindowOnFirstShow> RegisterCommsWindowOnFirstShow(CommsWindowModel& model, LiveMemory& live);
 
 } // namespace morva

@@ -30,6 +30,10 @@ private:
 // state are taken from the lines.
 inline void RestoreWindowPositionKeepingSize(PlaceableWindow& window)
 {
+    if (window.AwaitsWindow()) {
+        RestoreWindowPosition(window);
+        return;
+    }
     const double width = window.Width();
     const double height = window.Height();
     RestoreWindowPosition(window);

@@ -1,8 +1,12 @@
 #include "shell/core/SingleInstance.h"
 
 #include <QDir>
-#include <QLockFile>
+#include <QFile>
 #include <QStandardPaths>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace morva {
 
@@ -15,24 +19,33 @@ QString InstanceLockPath()
 }
 
 SingleInstanceLock::SingleInstanceLock() = default;
-SingleInstanceLock::~SingleInstanceLock() = default;
+
+SingleInstanceLock::~SingleInstanceLock()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
 
 bool SingleInstanceLock::TryAcquire()
 {
     if (Held())
         return true;
-    auto lock = std::make_unique<QLockFile>(InstanceLockPath());
-    // A running copy holds its lock however long it runs; only a dead owner frees it.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
+    const QByteArray path = QFile::encodeName(InstanceLockPath());
+    // Never through a link another user may have planted where the folder is shared.
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
         return false;
-    lock_ = std::move(lock);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
     return true;
 }
 
 bool SingleInstanceLock::Held() const
 {
-    return lock_ && lock_->isLocked();
+    return fd_ >= 0;
 }
 
 } // namespace morva

@@ -1,11 +1,9 @@
 #pragma once
-// Whether another copy of the program is running for this user: the running copy holds a lock
-// file in the user's runtime folder for as long as it runs. A copy that ended without removing
-// it (a crash) does not count.
+// Whether another copy of the program is running for this user: the running copy holds a lock on
+// a file in the user's runtime folder for as long as it runs. The system lock goes with the
+// process, so a copy that ended without unlocking (a crash) does not count. Taking it writes
+// nothing: start-up waits for no disk.
 #include <QString>
-#include <memory>
-
-class QLockFile;
 
 namespace morva {
 
@@ -23,7 +21,7 @@ public:
     bool Held() const;
 
 private:
-    std::unique_ptr<QLockFile> lock_;
+    int fd_ = -1;
 };
 
 } // namespace morva

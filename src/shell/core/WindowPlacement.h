@@ -31,6 +31,11 @@ public:
     // 0 normal, 1 minimised, 2 maximised.
     virtual int WindowState() const = 0;
     virtual void SetWindowState(int state) = 0;
+
+    // A place kept for a window that is made when first shown and is not made yet. It takes the
+    // size a section gives even for a window that keeps a size of its own, so that the section
+    // is written back as it was read.
+    virtual bool AwaitsWindow() const { return false; }
 };
 
 enum WindowStateCode : int { WindowNormal = 0, WindowMinimised = 1, WindowMaximised = 2 };

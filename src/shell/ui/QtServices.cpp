@@ -3,18 +3,15 @@
 #include "shell/ui/frmErrorMsgBox.h"
 
 #include <QApplication>
-#include <QAudioDevice>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLibrary>
 #include <QLabel>
-#include <QMediaDevices>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QSoundEffect>
 
 namespace morva {
 
@@ -104,25 +101,28 @@ public:
 };
 
 // Sound files play without waiting; a new sound cuts off the one still playing. Without the
-// file or an audio device nothing is heard and nothing is reported.
+// file, an audio device or the player module beside the program nothing is heard and nothing is
+// reported. The player module (QtMultimedia and its audio libraries) is loaded at the first sound.
 class QtSounds : public SoundService {
 public:
     void Beep() override { QApplication::beep(); }
     void PlaySound(const QString& fileName) override
     {
-        if (!QFileInfo(fileName).isFile() || QMediaDevices::defaultAudioOutput().isNull())
+        if (!QFileInfo(fileName).isFile())
             return;
-        if (!effect_)
-            effect_ = new QSoundEffect(qApp);
-        effect_->stop();
-        const QUrl source = QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath());
-        if (effect_->source() != source)
-            effect_->setSource(source);
-        effect_->play();
+        if (!playerLoaded_) {
+            playerLoaded_ = true;
+            QLibrary module(QCoreApplication::applicationDirPath() + QStringLiteral("/morva_sound"));
+            play_ = reinterpret_cast<PlayFile>(module.resolve("MorvaPlaySoundFile"));
+        }
+        if (play_)
+            play_(fileName);
     }
 
 private:
-    QPointer<QSoundEffect> effect_;
+    using PlayFile = void (*)(const QString&);
+    bool playerLoaded_ = false;
+    PlayFile play_ = nullptr;
 };
 
 class DesktopShell : public ShellService {

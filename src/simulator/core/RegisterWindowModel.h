@@ -100,6 +100,8 @@ public:
     RegisterRows Rows() const { return rows_; }
     bool RememberedVisible() const { return rememberedVisible_; }
     bool Visible() const;
+    // The window's place; kept here while no window shows the model.
+    PlaceableWindow& Placement() { return placement(); }
 
 private:
     PlaceableWindow& placement();

@@ -304,7 +304,33 @@ private:
     frmVP& window_;
 };
 
+class RegisterWindowOnFirstShow : public WindowOnFirstShow {
+public:
+    RegisterWindowOnFirstShow(SimulatorCore& core, RtcClock& clock)
+        : WindowOnFirstShow(
+              SimulatorWindows::Register, core, [&core] { return &core.Registers().Placement(); },
+              [&core, &clock]() -> QObject* { return new frmVP(core, clock); }, Size::Own)
+    {
+        ticks_.setInterval(RtcClock::TimerIntervalMs);
+        QObject::connect(&ticks_, &QTimer::timeout, &ticks_, [this, &clock] {
+            if (MadeWindow())
+                ticks_.stop();
+            else
+                clock.ClockTimerTick();
+        });
+        ticks_.start();
+    }
+
+private:
+    QTimer ticks_;
+};
+
 } // namespace
+
+std::unique_ptr<WindowOnFirstShow> RegisterRegisterWindowOnFirstShow(SimulatorCore& core, RtcClock& clock)
+{
+    return std::make_unique<RegisterWindowOnFirstShow>(core, clock);
+}
 
 frmVP* RegisterRegisterWindow(SimulatorCore& core, RtcClock& clock)
 {

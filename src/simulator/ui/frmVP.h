@@ -6,6 +6,7 @@
 // the box loses the focus. Its tmrRTC moves the simulated clock on.
 #include "simulator/core/RegisterWindowModel.h"
 #include "simulator/core/RtcClock.h"
+#include "simulator/ui/WindowOnFirstShow.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -88,5 +89,10 @@ private:
 // The window is hidden and lives until the program quits; the simulator and the clock must
 // outlive it.
 frmVP* RegisterRegisterWindow(SimulatorCore& core, RtcClock& clock);
+
+// The register window made when first shown (WindowOnFirstShow): the simulator answers its
+// requests from now on and its register model keeps its place until the window is made. The
+// clock keeps time from now on, ticked here until the window is made and ticks it.
+std::unique_ptr<WindowOnFirstShow> RegisterRegisterWindowOnFirstShow(SimulatorCore& core, RtcClock& clock);
 
 } // namespace morva

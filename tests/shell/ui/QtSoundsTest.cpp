@@ -1,5 +1,5 @@
-// The sound player of the running program: without an audio device or a file it stays silent,
-// shows nothing and never waits.
+// The sound player of the running program: a module loaded at the first sound; without an audio
+// device or a file it stays silent, shows nothing and never waits.
 #include "shell/core/AppState.h"
 #include "shell/core/Services.h"
 #include "shell/core/Sounds.h"
@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLibrary>
 #include <QSoundEffect>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,7 +65,11 @@ TEST_F(SoundsTest, ThePlayerOfTheRunningProgramToleratesNoDeviceAndNoFile)
     services().sounds = player;
     ASSERT_NE(player, &Doubles().sounds);
 
+    const QString module = QCoreApplication::applicationDirPath() + QStringLiteral("/morva_sound");
+    EXPECT_FALSE(QLibrary(module).isLoaded());
     PlaySnapSound();
+    // The player module is loaded at the first sound, not before.
+    EXPECT_TRUE(QLibrary(module).isLoaded());
     PlaySnapSound(); // the second cuts the first
     PlayErrorSound(); // no such file
     player->PlaySound(folder.filePath(QStringLiteral("none.wav")));

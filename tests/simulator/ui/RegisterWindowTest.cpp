@@ -180,5 +180,34 @@ TEST_F(RegisterWindowTest, RequestsAndPlacementThroughTheRegistry)
     EXPECT_FALSE(Windows().IsRegistered(SimulatorWindows::Register));
 }
 
+// Made when first shown: until then the simulator answers its requests, the register model
+// keeps its place and the clock keeps time; showing its place makes the window, which then ticks
+// the clock.
+TEST_F(SimulatorTest, TheRegisterWindowMadeWhenFirstShownKeepsTheClockGoing)
+{
+    std::unique_ptr<WindowOnFirstShow> registers = RegisterRegisterWindowOnFirstShow(core, ports.rtc);
+    ASSERT_EQ(registers->MadeWindow(), nullptr);
+    CallArgs args(1);
+    args[1] = QStringLiteral("5");
+    Windows().CallForm(SimulatorWindows::Register, VpSetSubStackSize, args);
+    EXPECT_EQ(registers->MadeWindow(), nullptr);
+
+    const int second = ports.rtc.Clock().second;
+    Doubles().clock.now = Doubles().clock.now.addSecs(7);
+    QTRY_VERIFY_WITH_TIMEOUT(ports.rtc.Clock().second != second, 1000);
+    EXPECT_EQ(registers->MadeWindow(), nullptr);
+
+    FindPlacement(SimulatorWindows::Register)->SetTop(1500);
+    FindPlacement(SimulatorWindows::Register)->SetVisible(true);
+    auto* window = qobject_cast<frmVP*>(registers->MadeWindow());
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->Placement().Top(), 1500);
+    EXPECT_TRUE(window->tmrRTC().isActive());
+    const int shownSecond = ports.rtc.Clock().second;
+    Doubles().clock.now = Doubles().clock.now.addSecs(7);
+    QTRY_VERIFY_WITH_TIMEOUT(ports.rtc.Clock().second != shownSecond, 1000);
+}
+
 } // namespace
 } // namespace morva::test

@@ -145,9 +145,14 @@ void FloatUnit::ResetPeripheral()
 void FloatUnit::LoadSettings()
 {
     PlaceableWindow& window = placement();
-    const double width = window.Width();
-    RestoreWindowPosition(window);
-    window.SetWidth(width);
+    // The window keeps its width; a place kept for it until it is made holds the one read.
+    if (window.AwaitsWindow()) {
+        RestoreWindowPosition(window);
+    } else {
+        const double width = window.Width();
+        RestoreWindowPosition(window);
+        window.SetWidth(width);
+    }
     ShowFloatVariables();
 }
 

@@ -1,0 +1,56 @@
+#include "simulator/ui/WindowOnFirstShow.h"
+
+namespace morva {
+
+WindowOnFirstShow::WindowOnFirstShow(const QString& name, CallFormTarget& target, Place place, Maker make, Size size)
+    : name_(name), target_(target), place_(std::move(place)), make_(std::move(make)), size_(size)
+{
+    Windows().Register(name_, this);
+    kept_ = dynamic_cast<StoredPlacement*>(place_());
+    if (kept_)
+        kept_->MakeWindowWhenShown(this);
+    else
+        window_ = make_();
+}
+
+WindowOnFirstShow::~WindowOnFirstShow()
+{
+    if (kept_) {
+        kept_->MakeWindowWhenShown(nullptr);
+        kept_->WindowGone();
+    }
+    delete window_.data();
+    Windows().Unregister(name_, this);
+}
+
+QObject* WindowOnFirstShow::Window()
+{
+    if (!window_ && kept_)
+        kept_->MakeWindow();
+    return window_.data();
+}
+
+PlaceableWindow* WindowOnFirstShow::MakeWindow(const StoredPlacement& kept)
+{
+    window_ = make_();
+    PlaceableWindow* window = place_();
+    if (!kept.Placed()) {
+        // Put nowhere yet: the window's own place.
+        window->SetVisible(kept.visible);
+        window->SetWindowState(kept.state);
+        return window;
+    }
+    // As a section read into the window would put it: place and size, shown or not, then pulled
+    // into the work area of its monitor in its state.
+    window->SetTop(kept.top);
+    window->SetLeft(kept.left);
+    if (size_ != Size::Own)
+        window->SetHeight(kept.height);
+    if (size_ == Size::Kept)
+        window->SetWidth(kept.width);
+    window->SetVisible(kept.visible);
+    PlaceOnMonitor(*window, kept.state);
+    return window;
+}
+
+} // namespace morva

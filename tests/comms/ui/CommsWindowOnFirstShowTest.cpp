@@ -1,0 +1,136 @@
+// The Module window made when it is first shown: its model loads the link and answers its
+// section from the start, a run that never shows the window writes the section back as it was
+// read, and the link showing the window (or the Window menu, by its place) makes it where the file
+// put it.
+#include "RecordingBoardSetup.h"
+#include "comms/core/BoardIdentityDecoder.h"
+#include "comms/core/CommsLink.h"
+#include "comms/core/LinkStandIns.h"
+#include "comms/core/LiveMemory.h"
+#include "comms/ui/frmComms.h"
+#include "peripherals/io/core/DataMemory.h"
+#include "peripherals/io/core/FloatVariableRefresh.h"
+#include "shell/core/AppState.h"
+#include "shell/core/Folders.h"
+#include "shell/core/SettingsFile.h"
+#include "shell/core/TextFiles.h"
+#include "shell/core/WindowArrangement.h"
+#include "shell/core/WindowRegistry.h"
+#include "support/Doubles.h"
+#include "support/simulator/StandInPorts.h"
+
+#include <QDir>
+#include <QFile>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace morva {
+namespace {
+
+const QStringList CommsSection = {
+    "[MODULE_COMMS]", "TOP=1500", "LEFT=2250", "HEIGHT=810", "WIDTH=3870", "VISIBLE=False", "WINDOWSTATE=0",
+    "COMMPORT=/dev/ttyNONE", "ALLOW38K=0",
+};
+
+class NoPoints : public BoardPointsSink {
+public:
+    void OutputsFromBoard(const QByteArray&) override {}
+    void InputsFromBoard(const QByteArray&) override {}
+};
+
+SettingsFile& settings()
+{
+    static WindowArrangement arrangement(Windows());
+    static SettingsFile file = [] {
+        SettingsFile f(Windows(), arrangement);
+        f.AddSection(QStringLiteral("[MODULE_COMMS]"), CommsWindowName);
+        return f;
+    }();
+    return file;
+}
+
+void writeSettings(const QStringList& section)
+{
+    QDir().mkpath(IniFileFolder());
+    QFile file(IniFilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (const QString& line : QStringList{"V7.016"} + section + QStringList{QString()})
+        file.write(line.toLatin1() + "\r\n");
+}
+
+QStringList sectionInFile(const QString& header)
+{
+    const QStringList lines = ReadTextLines(IniFilePath());
+    const qsizetype start = lines.indexOf(header);
+    if (start < 0)
+        return {};
+    QStringList section;
+    for (qsizetype i = start; i < lines.size() && !lines.at(i).isEmpty(); ++i)
+        section.append(lines.at(i));
+    return section;
+}
+
+class CommsWindowOnFirstShowTest : public ::testing::Test {
+protected:
+    NoPoints points;
+    StandInBoardAnalog analog;
+    StandInCommsPanels panels;
+    CommsWindowModel model{panels};
+    test::RequestLog log;
+    test::RecordingBoardSetup setup{log};
+    BoardIdentityDecoder decoder{model, setup};
+    StandInCommsMonitor monitor;
+    StandInTerminalPort terminal;
+    CommsLink link{LinkParts{&points, &analog, &decoder, &model, &monitor, &terminal}};
+    StandInPorts standIns;
+    StandInFloatVariableRefresh floats;
+    RegistryDocumentSymbolReset symbols;
+    DataMemory memory{floats, symbols, standIns.operandSymbols};
+    LiveMemory live{link, memory};
+
+    void SetUp() override { model.AttachLink(link); }
+};
+
+TEST_F(CommsWindowOnFirstShowTest, ARunThatNeverShowsItWritesItsSectionBackAsRead)
+{
+    std::unique_ptr<WindowOnFirstShow> window = RegisterCommsWindowOnFirstShow(model, live);
+    writeSettings(CommsSection);
+    settings().ReadIni();
+    EXPECT_EQ(window->MadeWindow(), nullptr);
+    EXPECT_EQ(State().comms.ComPortNumber, QStringLiteral("/dev/ttyNONE"));
+    settings().WriteIni();
+    EXPECT_EQ(window->MadeWindow(), nullptr);
+    EXPECT_EQ(sectionInFile("[MODULE_COMMS]"), CommsSection);
+}
+
+TEST_F(CommsWindowOnFirstShowTest, TheLinkOrItsPlaceShowingItMakesItWhereTheFilePutIt)
+{
+    const struct {
+        const char* way;
+        std::function<void(CommsWindowModel&)> show;
+    } ways[] = {
+        {"the link", [](CommsWindowModel& m) { m.MakeVisible(); }},
+        {"its place by name", [](CommsWindowModel&) { FindPlacement(CommsWindowName)->SetVisible(true); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        std::unique_ptr<WindowOnFirstShow> registration = RegisterCommsWindowOnFirstShow(model, live);
+        writeSettings(CommsSection);
+        settings().ReadIni();
+        ASSERT_EQ(registration->MadeWindow(), nullptr);
+        way.show(model);
+        auto* window = qobject_cast<frmComms*>(registration->MadeWindow());
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->Placement().Top(), 1500);
+        EXPECT_EQ(window->Placement().Left(), 2250);
+        EXPECT_EQ(model.Placement(), &window->Placement());
+        settings().WriteIni();
+        const QStringList written = sectionInFile("[MODULE_COMMS]");
+        EXPECT_TRUE(written.contains("VISIBLE=True"));
+        EXPECT_TRUE(written.contains("COMMPORT=/dev/ttyNONE"));
+    }
+}
+
+} // namespace
+} // namespace morva

@@ -1,0 +1,263 @@
+// The simulator windows made when they are first shown: a run that never shows one writes its
+// settings section back as it was read, and every way of showing one makes it with the place the
+// file gave (its own size where the window keeps a designed size).
+#include "EditorTestSupport.h"
+#include "editor/ui/DocumentList.h"
+#include "editor/ui/frmNotePad.h"
+#include "peripherals/devices/core/FloatRequests.h"
+#include "peripherals/devices/ui/frmFPoint.h"
+#include "peripherals/io/core/DataMemoryRequests.h"
+#include "peripherals/io/core/TimerRequests.h"
+#include "peripherals/io/ui/frmDataMem.h"
+#include "peripherals/io/ui/frmTimers.h"
+#include "shell/core/Folders.h"
+#include "shell/core/RequestCodes.h"
+#include "shell/core/SettingsFile.h"
+#include "shell/core/TextFiles.h"
+#include "shell/core/WindowArrangement.h"
+#include "shell/core/WindowRegistry.h"
+#include "simulator/core/SimulatorCodes.h"
+#include "simulator/ui/WindowOnFirstShow.h"
+#include "support/Doubles.h"
+#include "support/simulator/StandInPorts.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace morva::test {
+namespace {
+
+// Sections as a program that showed the windows wrote them, each with a place and a size that
+// the window, made at start, would not have kept as they stand (a designed size, a size pulled
+// into the screen).
+const QStringList DataMemorySection = {
+    "[DATAMEM]", "TOP=1500", "LEFT=2250", "HEIGHT=5010", "WIDTH=3990", "VISIBLE=False", "WINDOWSTATE=0",
+    "MEMEND=127", "FORMAT=2",
+};
+const QStringList TimersSection = {
+    "[TIMERS]", "TOP=900", "LEFT=1200", "HEIGHT=123", "WIDTH=456", "VISIBLE=False", "WINDOWSTATE=0",
+    "100MSTIMERS=2", "10MSTIMERS=3",
+};
+const QStringList FPointSection = {
+    "[FPOINT]", "TOP=600", "LEFT=750", "HEIGHT=5100", "WIDTH=321", "VISIBLE=False", "WINDOWSTATE=0",
+};
+
+class NoDocument : public DocumentSymbolReset {
+public:
+    bool ForgetDefinitions() override { return false; }
+};
+
+// The settings file with the three windows' sections, as the program adds them.
+SettingsFile& settings()
+{
+    static WindowArrangement arrangement(Windows());
+    static SettingsFile file = [] {
+        SettingsFile f(Windows(), arrangement);
+        f.AddSection(QStringLiteral("[TIMERS]"), SimulatorWindows::Timers);
+        f.AddSection(QStringLiteral("[DATAMEM]"), SimulatorWindows::DataMemory);
+        f.AddSection(QStringLiteral("[FPOINT]"), SimulatorWindows::FloatingPoint);
+        return f;
+    }();
+    return file;
+}
+
+void writeSettings(const QList<QStringList>& sections)
+{
+    QDir().mkpath(IniFileFolder());
+    QFile file(IniFilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("V7.016\r\n");
+    for (const QStringList& section : sections) {
+        for (const QString& line : section + QStringList{QString()})
+            file.write(line.toLatin1() + "\r\n");
+    }
+}
+
+QStringList sectionInFile(const QString& header)
+{
+    const QStringList lines = ReadTextLines(IniFilePath());
+    const qsizetype start = lines.indexOf(header);
+    if (start < 0)
+        return {};
+    QStringList section;
+    for (qsizetype i = start; i < lines.size() && !lines.at(i).isEmpty(); ++i)
+        section.append(lines.at(i));
+    return section;
+}
+
+QStringList withLine(QStringList section, const QString& from, const QString& to)
+{
+    section.replace(section.indexOf(from), to);
+    return section;
+}
+
+// The three models with their windows made when first shown, as the program registers them.
+struct Models {
+    StandInFloatVariableRefresh floats;
+    NoDocument symbols;
+    DocumentSymbolSource operands;
+    DataMemory memory{floats, symbols, operands};
+    TimerBank timers{symbols, operands};
+    StandInFloatAnalog analog;
+    StandInTimerValues timerValues;
+    RecordingMainWindowNotices notices;
+    FloatUnit floatUnit{FloatExecutorPorts{memory, analog, timerValues, operands, notices}};
+    std::unique_ptr<WindowOnFirstShow> memoryWindow
+        = MakeWindowOnFirstShow<frmDataMem>(SimulatorWindows::DataMemory, memory);
+    std::unique_ptr<WindowOnFirstShow> timersWindow
+        = MakeWindowOnFirstShow<frmTimers>(SimulatorWindows::Timers, timers, WindowOnFirstShow::Size::Own);
+    std::unique_ptr<WindowOnFirstShow> floatWindow = MakeWindowOnFirstShow<frmFPoint>(
+        SimulatorWindows::FloatingPoint, floatUnit, WindowOnFirstShow::Size::OwnWidth);
+
+    bool anyMade() const { return memoryWindow->MadeWindow() || timersWindow->MadeWindow() || floatWindow->MadeWindow(); }
+};
+
+class WindowOnFirstShowTest : public EditorTest {};
+
+TEST_F(WindowOnFirstShowTest, ARunThatNeverShowsThemWritesTheirSectionsBackAsRead)
+{
+    Models models;
+    writeSettings({TimersSection, DataMemorySection, FPointSection});
+    settings().ReadIni();
+    EXPECT_FALSE(models.anyMade());
+    // The settings reach the models at once.
+    EXPECT_EQ(models.memory.LastAddress(), 127);
+    EXPECT_EQ(models.memory.DisplayRadix(), 2);
+    // What a run does to them without showing them: the link takes the board and gives it back.
+    const QList<QPair<QString, int>> linkStateRequests = {{SimulatorWindows::DataMemory, DataMemLinkStateChanged},
+                                                          {SimulatorWindows::Timers, TimerLinkStateChanged},
+                                                          {SimulatorWindows::FloatingPoint, FPointLinkStateChanged}};
+    for (const auto& [window, code] : linkStateRequests) {
+        for (const char* state : {"1", "0"}) {
+            CallArgs args(1);
+            args[1] = QString::fromLatin1(state);
+            Windows().CallForm(window, code, args);
+        }
+    }
+    settings().WriteIni();
+    EXPECT_FALSE(models.anyMade());
+    EXPECT_EQ(sectionInFile("[DATAMEM]"), DataMemorySection);
+    EXPECT_EQ(sectionInFile("[TIMERS]"), TimersSection);
+    EXPECT_EQ(sectionInFile("[FPOINT]"), FPointSection);
+}
+
+// Without a settings file the sections written are the ones the windows, made and not shown,
+// write: their own default places.
+TEST_F(WindowOnFirstShowTest, WithoutASettingsFileTheSectionsAreTheUnshownWindows)
+{
+    QFile::remove(IniFilePath());
+    QStringList lazy;
+    {
+        Models models;
+        settings().ReadIni();
+        EXPECT_FALSE(models.anyMade());
+        settings().WriteIni();
+        for (const char* header : {"[DATAMEM]", "[TIMERS]", "[FPOINT]"})
+            lazy += sectionInFile(header);
+    }
+    QFile::remove(IniFilePath());
+    StandInFloatVariableRefresh floats;
+    NoDocument symbols;
+    DocumentSymbolSource operands;
+    DataMemory memory{floats, symbols, operands};
+    TimerBank timers{symbols, operands};
+    StandInFloatAnalog analog;
+    StandInTimerValues timerValues;
+    RecordingMainWindowNotices notices;
+    FloatUnit floatUnit{FloatExecutorPorts{memory, analog, timerValues, operands, notices}};
+    std::unique_ptr<frmDataMem> memoryWindow(RegisterDataMemoryWindow(memory));
+    std::unique_ptr<frmTimers> timersWindow(RegisterTimersWindow(timers));
+    std::unique_ptr<frmFPoint> floatWindow(RegisterFPointWindow(floatUnit));
+    settings().ReadIni();
+    settings().WriteIni();
+    QStringList eager;
+    for (const char* header : {"[DATAMEM]", "[TIMERS]", "[FPOINT]"})
+        eager += sectionInFile(header);
+    EXPECT_EQ(lazy, eager);
+}
+
+// Every way to a window makes it where the file put it, with the size the file gave or its own;
+// from then on the window itself answers for its place.
+TEST_F(WindowOnFirstShowTest, EachWayToAWindowMakesItWithThePlaceRead)
+{
+    const struct {
+        const char* way;
+        std::function<void(Models&, frmNotePad&)> reach;
+    } ways[] = {
+        {"its Window menu item",
+         [](Models&, frmNotePad& editor) { editor.findChild<QAction*>(QStringLiteral("mnUWindowTimers"))->trigger(); }},
+        {"its placement by name (show all, a core)",
+         [](Models&, frmNotePad&) { FindPlacement(SimulatorWindows::Timers)->SetVisible(true); }},
+        {"a request", [](Models&, frmNotePad&) {
+             // Remembered visible, then the link gives the board back.
+             FindPlacement(SimulatorWindows::Timers)->SetVisible(true);
+             CallArgs args(1);
+             args[1] = QStringLiteral("1");
+             Windows().CallForm(SimulatorWindows::Timers, TimerLinkStateChanged, args);
+             args[1] = QStringLiteral("0");
+             Windows().CallForm(SimulatorWindows::Timers, TimerLinkStateChanged, args);
+         }},
+        {"the settings file", [](Models&, frmNotePad&) {
+             writeSettings({withLine(TimersSection, "VISIBLE=False", "VISIBLE=True"), DataMemorySection});
+             settings().ReadIni();
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        writeSettings({TimersSection, DataMemorySection});
+        Models models;
+        settings().ReadIni();
+        frmNotePad* editor = Window(NewUntitledDocument());
+        ASSERT_EQ(models.timersWindow->MadeWindow(), nullptr);
+        way.reach(models, *editor);
+        auto* window = qobject_cast<frmTimers*>(models.timersWindow->MadeWindow());
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->Placement().Top(), 900);
+        EXPECT_EQ(window->Placement().Left(), 1200);
+        // A window of a designed size keeps it.
+        EXPECT_NE(window->Placement().Height(), 123);
+        EXPECT_EQ(models.timers.Placement(), &window->Placement());
+        // The other windows stay unmade.
+        EXPECT_EQ(models.memoryWindow->MadeWindow(), nullptr);
+
+        settings().WriteIni();
+        const QStringList written = sectionInFile("[TIMERS]");
+        EXPECT_TRUE(written.contains("VISIBLE=True"));
+        EXPECT_TRUE(written.contains(QStringLiteral("HEIGHT=%1").arg(window->Placement().Height())));
+        EXPECT_TRUE(written.contains("100MSTIMERS=2"));
+        EXPECT_EQ(sectionInFile("[DATAMEM]"), DataMemorySection);
+    }
+}
+
+// A window that takes the size read gets it, and the lines after "VISIBLE=True" in its section
+// (the state) reach the window made on that line.
+TEST_F(WindowOnFirstShowTest, AWindowShownByItsSectionTakesTheRestOfIt)
+{
+    Models models;
+    QStringList section = withLine(DataMemorySection, "VISIBLE=False", "VISIBLE=True");
+    section = withLine(section, "WINDOWSTATE=0", "WINDOWSTATE=2");
+    writeSettings({section, withLine(FPointSection, "VISIBLE=False", "VISIBLE=True")});
+    settings().ReadIni();
+    auto* memory = qobject_cast<frmDataMem*>(models.memoryWindow->MadeWindow());
+    ASSERT_NE(memory, nullptr);
+    EXPECT_TRUE(memory->isVisible());
+    EXPECT_TRUE(memory->isMaximized());
+    EXPECT_EQ(memory->Placement().WindowState(), WindowMaximised);
+    models.memory.Placement()->SetWindowState(WindowNormal);
+    EXPECT_EQ(memory->Placement().Width(), 3990);
+    EXPECT_EQ(memory->Placement().Height(), 5010);
+    EXPECT_EQ(memory->Placement().Top(), 1500);
+    // The floating-point window keeps its own width and takes the height read.
+    auto* floats = qobject_cast<frmFPoint*>(models.floatWindow->MadeWindow());
+    ASSERT_NE(floats, nullptr);
+    EXPECT_NE(floats->Placement().Width(), 321);
+    EXPECT_EQ(floats->Placement().Height(), 5100);
+    EXPECT_EQ(models.timersWindow->MadeWindow(), nullptr);
+}
+
+} // namespace
+} // namespace morva::test
