@@ -6,6 +6,7 @@
 #include "comms/core/BoardIdentityDecoder.h"
 #include "comms/core/CommsLink.h"
 #include "comms/core/LinkStandIns.h"
+#include "comms/core/LinkStatus.h"
 #include "comms/core/LiveMemory.h"
 #include "comms/ui/frmComms.h"
 #include "peripherals/io/core/DataMemory.h"
@@ -16,6 +17,7 @@
 #include "shell/core/TextFiles.h"
 #include "shell/core/WindowArrangement.h"
 #include "shell/core/WindowRegistry.h"
+#include "simulator/core/StoredPlacement.h"
 #include "support/Doubles.h"
 #include "support/simulator/StandInPorts.h"
 
@@ -86,7 +88,11 @@ protected:
     StandInFloatVariableRefresh floats;
     RegistryDocumentSymbolReset symbols;
     DataMemory memory{floats, symbols, standIns.operandSymbols};
-    LiveMemory live{link, memory};
+    struct FloatWindow : HasPlacement {
+        StoredPlacement placement;
+        PlaceableWindow* Placement() override { return &placement; }
+    } floatWindow;
+    LiveMemory live{link, memory, floatWindow};
 
     void SetUp() override { model.AttachLink(link); }
 };
@@ -97,7 +103,7 @@ TEST_F(CommsWindowOnFirstShowTest, ARunThatNeverShowsItWritesItsSectionBackAsRea
     writeSettings(CommsSection);
     settings().ReadIni();
     EXPECT_EQ(window->MadeWindow(), nullptr);
-    EXPECT_EQ(State().comms.ComPortNumber, QStringLiteral("/dev/ttyNONE"));
+    EXPECT_EQ(BoardLinkStatus().ComPortNumber, QStringLiteral("/dev/ttyNONE"));
     settings().WriteIni();
     EXPECT_EQ(window->MadeWindow(), nullptr);
     EXPECT_EQ(sectionInFile("[MODULE_COMMS]"), CommsSection);
@@ -110,7 +116,7 @@ TEST_F(CommsWindowOnFirstShowTest, TheLinkOrItsPlaceShowingItMakesItWhereTheFile
         std::function<void(CommsWindowModel&)> show;
     } ways[] = {
         {"the link", [](CommsWindowModel& m) { m.MakeVisible(); }},
-        {"its place by name", [](CommsWindowModel&) { FindPlacement(CommsWindowName)->SetVisible(true); }},
+        {"its place by name", [](CommsWindowModel&) { FindPlacement(Windows(), CommsWindowName)->SetVisible(true); }},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.way);

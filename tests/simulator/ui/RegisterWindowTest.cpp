@@ -197,8 +197,8 @@ TEST_F(SimulatorTest, TheRegisterWindowMadeWhenFirstShownKeepsTheClockGoing)
     QTRY_VERIFY_WITH_TIMEOUT(ports.rtc.Clock().second != second, 1000);
     EXPECT_EQ(registers->MadeWindow(), nullptr);
 
-    FindPlacement(SimulatorWindows::Register)->SetTop(1500);
-    FindPlacement(SimulatorWindows::Register)->SetVisible(true);
+    FindPlacement(Windows(), SimulatorWindows::Register)->SetTop(1500);
+    FindPlacement(Windows(), SimulatorWindows::Register)->SetVisible(true);
     auto* window = qobject_cast<frmVP*>(registers->MadeWindow());
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());

@@ -18,6 +18,7 @@
 #include "shell/core/WindowRegistry.h"
 #include "simulator/core/SimulatorCodes.h"
 #include "simulator/ui/WindowOnFirstShow.h"
+#include "support/RegistryPorts.h"
 #include "support/Doubles.h"
 #include "support/simulator/StandInPorts.h"
 
@@ -98,7 +99,8 @@ QStringList withLine(QStringList section, const QString& from, const QString& to
 struct Models {
     StandInFloatVariableRefresh floats;
     NoDocument symbols;
-    DocumentSymbolSource operands;
+    RegistryActiveDocument activeDocument;
+    DocumentSymbolSource operands{activeDocument};
     DataMemory memory{floats, symbols, operands};
     TimerBank timers{symbols, operands};
     StandInFloatAnalog analog;
@@ -161,7 +163,8 @@ TEST_F(WindowOnFirstShowTest, WithoutASettingsFileTheSectionsAreTheUnshownWindow
     QFile::remove(IniFilePath());
     StandInFloatVariableRefresh floats;
     NoDocument symbols;
-    DocumentSymbolSource operands;
+    RegistryActiveDocument activeDocument;
+    DocumentSymbolSource operands{activeDocument};
     DataMemory memory{floats, symbols, operands};
     TimerBank timers{symbols, operands};
     StandInFloatAnalog analog;
@@ -190,10 +193,10 @@ TEST_F(WindowOnFirstShowTest, EachWayToAWindowMakesItWithThePlaceRead)
         {"its Window menu item",
          [](Models&, frmNotePad& editor) { editor.findChild<QAction*>(QStringLiteral("mnUWindowTimers"))->trigger(); }},
         {"its placement by name (show all, a core)",
-         [](Models&, frmNotePad&) { FindPlacement(SimulatorWindows::Timers)->SetVisible(true); }},
+         [](Models&, frmNotePad&) { FindPlacement(Windows(), SimulatorWindows::Timers)->SetVisible(true); }},
         {"a request", [](Models&, frmNotePad&) {
              // Remembered visible, then the link gives the board back.
-             FindPlacement(SimulatorWindows::Timers)->SetVisible(true);
+             FindPlacement(Windows(), SimulatorWindows::Timers)->SetVisible(true);
              CallArgs args(1);
              args[1] = QStringLiteral("1");
              Windows().CallForm(SimulatorWindows::Timers, TimerLinkStateChanged, args);
