@@ -1,4 +1,5 @@
 #include "CorePorts.h"
+#include "shell/core/ActiveDocument.h"
 
 #include "comms/core/LinkRequests.h"
 #include "editor/ui/DocumentList.h"
@@ -8,7 +9,6 @@
 #include "peripherals/io/core/DigitalIO.h"
 #include "peripherals/io/core/NvMemory.h"
 #include "peripherals/io/core/TimerBank.h"
-#include "shell/core/AppState.h"
 #include "shell/core/MainWindowRequests.h"
 #include "shell/core/RequestCodes.h"
 #include "shell/core/WindowPlacement.h"

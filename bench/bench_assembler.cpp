@@ -28,6 +28,9 @@
 #include "translator/core/FileSource.h"
 #include "translator/core/TranslationMonitor.h"
 #include "translator/core/TranslationRun.h"
+#include "instructions/core/InstructionState.h"
+#include "translator/core/TranslatorState.h"
+#include "shell/core/ActiveDocument.h"
 
 #include <benchmark/benchmark.h>
 
@@ -203,6 +206,7 @@ public:
     void RebuildSimulationContext() override { symbols.ResetContext(); }
     void UpdateStatusBar() override {}
     void SetEditingEnabled(bool) override {}
+    void StopRun() override {}
     QString Caption() const override { return QStringLiteral("/BENCH/PROG.MVT"); }
     QString FilePath() const override { return path; }
     QStringList Lines() const override { return lines; }
@@ -235,14 +239,14 @@ QString ListingFolder;
 void translate(benchmark::State& state, Document& doc, FileSource& files, bool listed)
 {
     BuildInstructionTable(16);
-    State().instructions.CurrentDialect = 16;
+    SetCurrentDialect(16);
     SetDataMemoryEnd(32767);
     SetTimerLimit(8);
-    const qint32 memoryTop = State().translator.ProgramMemoryTop;
+    const qint32 memoryTop = ProgramMemoryTop();
     if (doc.lines.size() > 10000)
-        State().translator.ProgramMemoryTop = 16 * 1024 * 1024;
+        SetProgramMemoryTop(16 * 1024 * 1024);
     Windows().RegisterDocument(1, &doc);
-    State().editor.CurrentDocument = 1;
+    SetCurrentDocument(1);
     const QString listingPath = listed ? ListingFolder + QStringLiteral("/prog.lst") : QString();
     TranslationMonitor quiet;
     QByteArray image;
@@ -271,7 +275,7 @@ void translate(benchmark::State& state, Document& doc, FileSource& files, bool l
     state.counters["bytes_per_line"] = double(peak) / double(doc.lines.size());
     run.reset();
     Windows().UnregisterDocument(1, &doc);
-    State().translator.ProgramMemoryTop = memoryTop;
+    SetProgramMemoryTop(memoryTop);
 }
 
 } // namespace

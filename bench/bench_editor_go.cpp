@@ -18,6 +18,7 @@
 #include "simulator/core/EditorDocumentRun.h"
 #include "support/simulator/StandInPorts.h"
 #include "simulator/ui/frmVP.h"
+#include "editor/core/EditorState.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -112,7 +113,7 @@ void BM_EditorGo(benchmark::State& state)
         // A key that did not reach the window: the menu's Break ends the run a second later.
         bool missed = false;
         QTimer::singleShot(runMs + 1000, Qt::PreciseTimer, window, [window, &missed] {
-            if (State().editor.IsRunning == 0)
+            if (IsRunning() == 0)
                 return;
             missed = true;
             window->RunMenuCommand(QStringLiteral("mnuRunBreak"));

@@ -40,6 +40,7 @@ public:
     void RebuildSimulationContext() override {}
     void UpdateStatusBar() override {}
     void SetEditingEnabled(bool) override {}
+    void StopRun() override {}
     QStringList lines;
 };
 

@@ -17,6 +17,7 @@
 #include "translator/core/LineLabels.h"
 #include "translator/core/LineTagFields.h"
 #include "translator/core/SymbolLines.h"
+#include "editor/core/EditorState.h"
 
 #include <QList>
 #include <QSet>
@@ -228,7 +229,7 @@ protected:
         for (int i = 0; i < most && runner.lines.size() < lines; ++i)
             run.Step();
     }
-    bool Running() const { return State().editor.IsRunning != 0; }
+    bool Running() const { return EditorValues().IsRunning != 0; }
 
     MemoryDocument document;
     RecordingRunWindow window;

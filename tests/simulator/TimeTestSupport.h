@@ -6,6 +6,7 @@
 #include "peripherals/io/core/TimerBank.h"
 #include "simulator/SimulatorTestSupport.h"
 #include "simulator/core/TimeInstructions.h"
+#include "editor/core/EditorState.h"
 
 #include <functional>
 
@@ -15,7 +16,7 @@ class TimeTest : public SimulatorTest {
 protected:
     TimeTest()
     {
-        State().editor.IsRunning = 0;
+        EditorValues().IsRunning = 0;
         ports.board.connected = false;
     }
 

@@ -5,6 +5,7 @@
 #include "shell/core/AppState.h"
 #include "shell/core/RequestCodes.h"
 #include "shell/core/WindowRegistry.h"
+#include "shell/core/ActiveDocument.h"
 
 namespace morva {
 
@@ -12,7 +13,7 @@ class RegistryNvem0Source : public Nvem0Source {
 public:
     Nvem0Data GetNvem0Data() override
     {
-        const int slot = State().editor.CurrentDocument;
+        const int slot = CurrentDocument();
         if (slot <= 0 || Windows().Document(slot) == nullptr)
             return Nvem0Data::NoDocument;
         CallArgs args(3);

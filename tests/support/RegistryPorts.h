@@ -10,6 +10,7 @@
 #include "instructions/core/OperandSymbols.h"
 #include "simulator/core/DocumentSymbolReset.h"
 #include "simulator/core/PeripheralResets.h"
+#include "shell/core/ActiveDocument.h"
 
 namespace morva {
 
@@ -22,7 +23,7 @@ public:
 private:
     static qint32 ask(int code, const QString& name)
     {
-        const int slot = State().editor.CurrentDocument;
+        const int slot = CurrentDocument();
         if (slot <= 0 || Windows().Document(slot) == nullptr)
             return -1;
         CallArgs args(2);
@@ -36,7 +37,7 @@ class RegistryDocumentSymbolReset : public DocumentSymbolReset {
 public:
     bool ForgetDefinitions() override
     {
-        const int slot = State().editor.CurrentDocument;
+        const int slot = CurrentDocument();
         if (slot <= 0 || Windows().Document(slot) == nullptr)
             return false;
         CallArgs args(1);

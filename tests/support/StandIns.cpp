@@ -1,11 +1,16 @@
 #include "support/StandIns.h"
-#include "shell/core/AppState.h"
+#include "instructions/core/InstructionState.h"
 
 namespace morva {
 
 void StandInInstructionSet::SelectDialect(int dialect)
 {
-    State().instructions.CurrentDialect = dialect;
+    SetCurrentDialect(dialect);
+}
+
+bool StandInInstructionSet::VocabularyBuilt() const
+{
+    return TableDialect() != -2;
 }
 
 } // namespace morva

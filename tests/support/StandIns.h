@@ -12,6 +12,8 @@ namespace morva {
 class StandInInstructionSet : public InstructionSetHost {
 public:
     void SelectDialect(int dialect) override;
+    bool VocabularyBuilt() const override;
+    void SelectDefaultDialect() override { SelectDialect(-1); }
     void ClearSymbolLabels() override {}
     void ClearSpareArrays() override {}
 };

@@ -1,9 +1,9 @@
 #include "support/TestSession.h"
-#include "shell/core/AppState.h"
 #include "shell/core/Services.h"
 #include "shell/core/WindowRegistry.h"
 #include "support/Doubles.h"
 #include "support/StateResets.h"
+#include "support/StateReset.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ namespace {
 class CleanSlate : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override
     {
-        ResetState();
+        ResetAllState();
         ResetSubsystemState();
         Windows().Reset();
         ResetDoubles();

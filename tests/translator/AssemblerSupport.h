@@ -12,6 +12,8 @@
 #include "translator/core/SpecialEncodings.h"
 #include "translator/core/TranslationMonitor.h"
 #include "translator/core/TranslationRun.h"
+#include "instructions/core/InstructionState.h"
+#include "shell/core/ActiveDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +78,7 @@ protected:
     static void UseDialect(int dialect)
     {
         BuildInstructionTable(dialect);
-        State().instructions.CurrentDialect = dialect;
+        InstructionValues().CurrentDialect = dialect;
     }
 
     // Makes the program the current document (slot 1).
@@ -86,7 +88,7 @@ protected:
         doc = std::make_unique<FakeDocument>(program, 1);
         requests = std::make_unique<DocumentRequests>(*doc);
         Windows().RegisterDocument(1, requests.get());
-        State().editor.CurrentDocument = 1;
+        SetCurrentDocument(1);
         return *doc;
     }
 

@@ -1,10 +1,12 @@
 #pragma once
 // Editor documents served from memory for the translator's tests, and readers of tagged output.
 #include "shell/core/LineTags.h"
-#include "shell/core/AppState.h"
 #include "translator/core/DocumentSymbols.h"
 #include "translator/core/EditorLink.h"
 #include "translator/core/LineTagFields.h"
+#include "editor/core/EditorState.h"
+#include "shell/core/AppState.h"
+#include "translator/core/TranslatorState.h"
 
 #include <QList>
 #include <QStringList>
@@ -44,11 +46,12 @@ public:
     {
         ++rebuilds;
         symbols.ResetContext();
-        State().translator.UsesAnOut = false;
-        State().translator.UsesOBCA = false;
+        TranslatorValues().UsesAnOut = false;
+        TranslatorValues().UsesOBCA = false;
     }
     void UpdateStatusBar() override { ++statusBarUpdates; }
     void SetEditingEnabled(bool enabled) override { editingEnabled.append(enabled); }
+    void StopRun() override { SetIsRunning(0); }
 
     // TranslatedDocument
     int Slot() const override { return slot; }

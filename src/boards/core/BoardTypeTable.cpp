@@ -1,7 +1,7 @@
 #include "boards/core/BoardTypeTable.h"
+#include "instructions/core/InstructionState.h"
 
 #include "instructions/core/Dialects.h"
-#include "shell/core/AppState.h"
 #include "shell/core/CommandLineSwitches.h"
 
 namespace morva {
@@ -97,7 +97,7 @@ QList<BoardTypeRow> BoardTypeRows(int dialect, bool withRarOR)
 
 QList<BoardTypeRow> BuildBoardTypeList()
 {
-    return BoardTypeRows(State().instructions.CurrentDialect, CommandLineHas(SwitchGoRarOR));
+    return BoardTypeRows(CurrentDialect(), CommandLineHas(SwitchGoRarOR));
 }
 
 } // namespace morva

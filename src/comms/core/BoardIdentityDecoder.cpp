@@ -8,6 +8,7 @@
 #include "comms/core/RuntimeErrorReport.h"
 #include "peripherals/devices/core/AnalogRequests.h"
 #include "peripherals/io/core/DataMemoryRequests.h"
+#include "instructions/core/InstructionState.h"
 #include "shell/core/AppState.h"
 #include "shell/core/CommandLineSwitches.h"
 #include "shell/core/ErrorBox.h"
@@ -107,13 +108,12 @@ void BoardIdentityDecoder::DecodeIdentity(CommsLink& link, const QByteArray& rec
     if (r.ErrorCode != 0 && r.Identified == -1)
         ReportRuntimeError(link, record);
 
-    InstructionState& instructions = State().instructions;
-    instructions.BoardDialect = record.size() >= DialectByte + 1 ? Byte(record, 17) * 256 + Byte(record, 18) : 0;
-    if (!setup_.SetDialect(instructions.BoardDialect)) {
+    SetBoardDialect(record.size() >= DialectByte + 1 ? Byte(record, 17) * 256 + Byte(record, 18) : 0);
+    if (!setup_.SetDialect(BoardDialect())) {
         ErrorBox(UnknownDialectMessage);
-        instructions.BoardDialect = 0;
+        SetBoardDialect(0);
     }
-    if (instructions.BoardDialect > 1)
+    if (BoardDialect() > 1)
         link.SendLinkFrame(QByteArray(1, char(ClassPermanentDump)));
 
     r.VerifyExclusions.clear();

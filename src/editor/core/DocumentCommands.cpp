@@ -2,6 +2,7 @@
 #include "editor/core/ImageFiles.h"
 #include "instructions/core/MemoryLabels.h"
 #include "shell/core/AppState.h"
+#include "translator/core/TranslatorState.h"
 #include "shell/core/ErrorBox.h"
 #include "shell/core/Folders.h"
 #include "shell/core/NewLine.h"
@@ -9,6 +10,7 @@
 #include "shell/core/Services.h"
 #include "shell/core/TextFileWriter.h"
 #include "shell/core/TextFiles.h"
+#include "instructions/core/InstructionState.h"
 
 #include <QEventLoop>
 #include <QPointer>
@@ -68,7 +70,7 @@ std::optional<int> DocumentCommands::Translate(int showResult)
     const QByteArray& image = done.Image;
 
     text.GoToLine(caretLine);
-    document_.KeepImage(image, State().instructions.CurrentDialect);
+    document_.KeepImage(image, CurrentDialect());
     if (showResult != 0) {
         showTranslateResult(image);
         if (!self)
@@ -111,9 +113,8 @@ void DocumentCommands::showTranslateResult(const QByteArray& image)
 {
     QString request = QStringLiteral("#");
     const qint32 unusedRam = document_.Symbols().EqualsTable(request);
-    const TranslatorState& translator = State().translator;
-    MsgBox(TranslateResultText(int(image.size()), Nvem0ByteCount(image), translator.ProgramMemoryTop, unusedRam,
-                               translator.UsesNvPopByte),
+    MsgBox(TranslateResultText(int(image.size()), Nvem0ByteCount(image), ProgramMemoryTop(), unusedRam,
+                               UsesNvPopByte()),
            BoxInformation, WorkedTitle);
 }
 
@@ -194,9 +195,8 @@ void DocumentCommands::startBoard(int size)
         parts_.board->RunBoard();
     if (!self || startedBoxSuppressed_)
         return;
-    const TranslatorState& translator = State().translator;
     const int answer = MsgBox(
-        TranslateAndGoText(size, Nvem0ByteCount(document_.Fields().BoardImage), translator.ProgramMemoryTop),
+        TranslateAndGoText(size, Nvem0ByteCount(document_.Fields().BoardImage), ProgramMemoryTop()),
         BoxInformation | BoxYesNo, WorkedTitle);
     if (self && answer == AnswerNo)
         startedBoxSuppressed_ = true;
@@ -238,7 +238,7 @@ bool DocumentCommands::staleImageAccepted()
 
 bool DocumentCommands::dialectAccepted()
 {
-    const int boardDialect = State().instructions.BoardDialect;
+    const int boardDialect = BoardDialect();
     const int imageDialect = document_.Fields().ImageDialect;
     const int comparison = parts_.dialects ? parts_.dialects->CompareWithBoard(DialectArgument(boardDialect),
                                                                                DialectArgument(imageDialect))
@@ -319,8 +319,7 @@ void DocumentCommands::RebuildSimulationContext()
     }
     document_.ResetSymbols();
     ClearSymbolLabels();
-    State().translator.UsesAnOut = false;
-    State().translator.UsesOBCA = false;
+    ForgetProgramUses();
 }
 
 void DocumentCommands::RefreshSymbols()

@@ -34,6 +34,8 @@ public:
     virtual void HighlightCaretLine() = 0;
     // A key reached the editor control.
     virtual void KeyPressed() = 0;
+    // Whether the simulated program is inside the task queue (the status bar says so).
+    virtual bool InTaskQueue() const = 0;
 };
 
 } // namespace morva

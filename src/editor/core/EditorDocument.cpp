@@ -2,6 +2,7 @@
 #include "editor/core/DocumentPaths.h"
 #include "editor/core/ImageFiles.h"
 #include "editor/core/StatusBarTexts.h"
+#include "editor/core/EditorState.h"
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorBox.h"
 #include "shell/core/Folders.h"
@@ -186,6 +187,11 @@ void EditorDocument::MarkRewrittenByTranslation()
     // The translator read a copy: the text and its saved state stay as they were. The
     // simulation context is built again before the next step.
     fields_.ContextStale = true;
+}
+
+void EditorDocument::SymbolHost::StopRun()
+{
+    SetIsRunning(0);
 }
 
 } // namespace morva

@@ -121,6 +121,7 @@ private:
         void RebuildSimulationContext() override { document_.RebuildSimulationContext(); }
         void UpdateStatusBar() override { document_.window_.UpdateStatusBar(); }
         void SetEditingEnabled(bool enabled) override { document_.window_.SetEditingEnabled(enabled); }
+        void StopRun() override;
 
     private:
         EditorDocument& document_;

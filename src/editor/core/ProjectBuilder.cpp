@@ -8,6 +8,7 @@
 #include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
 #include "shell/core/TextFiles.h"
+#include "editor/core/EditorState.h"
 
 #include <QFile>
 #include <QLocale>
@@ -114,7 +115,7 @@ void ProjectBuilder::Build(const QString& scriptPath)
 {
     if (scriptPath.isEmpty())
         return;
-    EditorState& editor = State().editor;
+    EditorState& editor = EditorValues();
 
     // The merged program is named after the script: a script without an extension cannot name it.
     const QString programPath = MergedProgramPath(scriptPath);

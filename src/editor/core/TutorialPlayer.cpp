@@ -11,6 +11,8 @@
 #include "shell/core/Twips.h"
 #include "shell/core/NumberConversions.h"
 #include "shell/core/WindowPlacement.h"
+#include "shell/core/ActiveDocument.h"
+#include "editor/core/EditorState.h"
 
 #include <QRandomGenerator>
 #include <QRect>
@@ -92,7 +94,7 @@ void TutorialPlayer::StartScript(const QString& path)
     host_.ShowWindow();
     runScript(path);
     host_.HideWindow();
-    State().editor.TutorialRunning = false;
+    EditorValues().TutorialRunning = false;
     running_ = false;
     quitting_ = false;
 }
@@ -105,7 +107,7 @@ void TutorialPlayer::runScript(const QString& path)
         ErrorBox(QStringLiteral("The Mini Tutorial script ") + path + QStringLiteral(" cannot be read."));
         return;
     }
-    State().editor.TutorialRunning = true;
+    EditorValues().TutorialRunning = true;
     for (int slot : host_.OpenDocuments())
         host_.SetMiniTutorialsEnabled(slot, false);
 
@@ -131,7 +133,7 @@ void TutorialPlayer::runScript(const QString& path)
 
 int TutorialPlayer::currentDocument() const
 {
-    return State().editor.CurrentDocument;
+    return CurrentDocument();
 }
 
 void TutorialPlayer::scriptError(const QString& text)
@@ -151,7 +153,7 @@ bool TutorialPlayer::execute(const ScriptLine& line)
     PlaceableWindow& tutor = host_.Placement();
     PlaceableWindow* main = windows_.MainPlacement();
     PlaceableWindow* io = windows_.IOPlacement();
-    EditorState& editor = State().editor;
+    EditorState& editor = EditorValues();
     const QString where = QStringLiteral(" in line number ") + QString::number(lineNumber_);
 
     if (command == QLatin1String("?")) {
@@ -181,8 +183,8 @@ bool TutorialPlayer::execute(const ScriptLine& line)
         DoEvents();
     } else if (command == QLatin1String("CLOSEFILE")) {
         editor.HoldIOPanelRebuild = true;
-        if (editor.CurrentDocument != 0)
-            host_.CloseDocument(editor.CurrentDocument);
+        if (CurrentDocument() != 0)
+            host_.CloseDocument(CurrentDocument());
         DoEvents();
         editor.HoldIOPanelRebuild = false;
     } else if (command == QLatin1String("ORPHAN")) {
@@ -352,7 +354,7 @@ void TutorialPlayer::ClickNext()
 {
     nextClicked_ = true;
     exerciseHint_ = false;
-    State().editor.IsRunning = 0;
+    EditorValues().IsRunning = 0;
     host_.Wake();
 }
 
@@ -366,7 +368,7 @@ void TutorialPlayer::RequestClose()
     exerciseHint_ = false;
     host_.ShowStepMessage(false);
     abortRequested_ = true;
-    State().editor.IsRunning = 0;
+    EditorValues().IsRunning = 0;
     host_.HideBackdrop();
     if (host_.Placement().WindowState() == WindowMinimised)
         host_.Placement().SetWindowState(WindowNormal);

@@ -1,6 +1,7 @@
 #include "editor/ui/ControlText.h"
 #include "editor/ui/EditorControl.h"
 #include "shell/core/AppState.h"
+#include "editor/core/EditorState.h"
 
 namespace morva {
 
@@ -9,7 +10,7 @@ namespace {
 // While a program runs, the highlight moves every line: the view follows once a frame.
 bool running()
 {
-    return State().editor.IsRunning != 0;
+    return EditorValues().IsRunning != 0;
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "shell/core/NumberConversions.h"
 #include "shell/core/WindowRegistry.h"
 #include "editor/core/EditorPreferences.h"
+#include "shell/core/ActiveDocument.h"
+#include "editor/core/EditorState.h"
 
 #include <QAction>
 #include <QFontDatabase>
@@ -91,7 +93,7 @@ int DocumentList::AllocateDocumentSlot()
     window->SetTag(QString::number(slot));
     windows_[slot - 1] = window;
     if (first)
-        State().editor.CurrentDocument = slot;
+        SetCurrentDocument(slot);
     return slot;
 }
 
@@ -104,24 +106,23 @@ void DocumentList::FreeDocumentSlot(int slot)
     if (closing)
         Windows().UnregisterDocument(slot, closing);
 
-    int& current = State().editor.CurrentDocument;
-    if (current != slot)
+    if (CurrentDocument() != slot)
         return;
-    current = 0;
+    SetCurrentDocument(0);
     // The window the workspace last had active before this one.
     if (workspace_) {
         const auto history = workspace_->subWindowList(QMdiArea::ActivationHistoryOrder);
         for (auto it = history.crbegin(); it != history.crend(); ++it) {
             auto* window = qobject_cast<frmNotePad*>(*it);
             if (window && window != closing && slots_.InUse(window->Slot()) && Document(window->Slot()) == window) {
-                current = window->Slot();
+                SetCurrentDocument(window->Slot());
                 return;
             }
         }
     }
     const QList<int> open = slots_.SlotsInUse();
     if (!open.isEmpty())
-        current = open.constLast();
+        SetCurrentDocument(open.constLast());
 }
 
 bool DocumentList::AnyUnsavedDocument() const
@@ -142,7 +143,7 @@ frmNotePad* DocumentList::Document(int slot) const
 
 frmNotePad* DocumentList::Current() const
 {
-    return Document(State().editor.CurrentDocument);
+    return Document(CurrentDocument());
 }
 
 frmNotePad* DocumentList::Active() const
@@ -197,7 +198,7 @@ int NewUntitledDocument()
     window->ShowDocument();
     ApplyEditorFont(slot);
     UpdateStatusBar();
-    if (State().editor.TutorialRunning && window->mnuH_MiniTute)
+    if (EditorValues().TutorialRunning && window->mnuH_MiniTute)
         window->mnuH_MiniTute->setEnabled(false);
     return slot;
 }
@@ -207,13 +208,13 @@ void UpdateStatusBar()
     DocumentList& documents = Documents();
     StatusBarInput input;
     input.anyDocumentOpen = documents.AnyDocumentOpen();
-    input.isRunning = State().editor.IsRunning != 0;
-    input.insertMode = State().editor.InsertMode;
-    input.inTaskQueue = State().simulator.InTaskQueue;
+    input.isRunning = EditorValues().IsRunning != 0;
+    input.insertMode = EditorValues().InsertMode;
     frmNotePad* active = documents.Active();
     if (!active)
         active = documents.Current();
     if (active) {
+        input.inTaskQueue = active->InTaskQueue();
         input.readOnly = active->Text1->ReadOnly();
         active->Text1->GetSel(&input.line, &input.column);
     }
@@ -230,12 +231,12 @@ void AddStatusNote(const QString& note)
 
 void InitDocumentModule()
 {
-    State().editor.InsertMode = true;
+    EditorValues().InsertMode = true;
 }
 
 void ToggleInsertMode()
 {
-    State().editor.InsertMode = !State().editor.InsertMode;
+    EditorValues().InsertMode = !EditorValues().InsertMode;
     UpdateStatusBar();
 }
 

@@ -8,13 +8,13 @@
 #include "editor/ui/frmBuilder.h"
 #include "editor/ui/frmNotePad.h"
 #include "instructions/core/MemoryLabels.h"
-#include "shell/core/AppState.h"
 #include "shell/core/CallArgs.h"
 #include "shell/core/ErrorBox.h"
 #include "shell/core/Folders.h"
 #include "shell/core/RequestCodes.h"
 #include "shell/core/Services.h"
 #include "shell/core/WindowRegistry.h"
+#include "shell/core/ActiveDocument.h"
 
 #include <QAction>
 #include <QDir>
@@ -69,7 +69,7 @@ int OpenSourceFile(const QString& requested, bool readOnly)
     {
         BusyCursor busy;
         slot = Documents().AllocateDocumentSlot();
-        State().editor.CurrentDocument = slot;
+        SetCurrentDocument(slot);
         window = Documents().Document(slot);
         WriteStartupLog(QStringLiteral("About to .FileOpen ") + QString::number(path.size()) + QStringLiteral(" >")
                         + path + u'<');
@@ -112,7 +112,7 @@ void OpenWithDialog(const QString& initialFolder)
             AddRecentFile(path);
             ClearSpareArrays();
             ClearSymbolLabels();
-            ApplyBlindFileRule(State().editor.CurrentDocument);
+            ApplyBlindFileRule(CurrentDocument());
         }
     }
     UpdateStatusBar();

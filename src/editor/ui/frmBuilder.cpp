@@ -12,6 +12,7 @@
 #include "shell/core/Services.h"
 #include "shell/core/Twips.h"
 #include "shell/ui/WindowHelpers.h"
+#include "editor/core/EditorState.h"
 
 #include <QAction>
 #include <QApplication>
@@ -186,7 +187,7 @@ void EditTemplate()
 
 void Rebuild()
 {
-    EditorState& editor = State().editor;
+    EditorState& editor = EditorValues();
     if (editor.LastBuildScript.isEmpty())
         return;
     if (frmNotePad* window = Documents().Current()) {

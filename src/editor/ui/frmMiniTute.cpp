@@ -4,6 +4,7 @@
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/frmNotePad.h"
 #include "shell/core/AppState.h"
+#include "shell/core/QuickTourOffer.h"
 #include "shell/core/ProgramFolder.h"
 #include "shell/core/Services.h"
 #include "shell/core/Twips.h"
@@ -403,20 +404,19 @@ void FillMiniTutorialsMenu(QMenu* menu)
     }
     connectItem(first);
 
-    EditorState& editor = State().editor;
     const TutorialIndex index = ReadTutorialIndex(ProgramFolder());
     if (!index.Opened) {
-        editor.TutorialsAvailable = false;
+        SetTutorialsAvailable(false);
         menu->setEnabled(false);
         return;
     }
     if (index.Available)
-        editor.TutorialsAvailable = true;
+        SetTutorialsAvailable(true);
     for (qsizetype i = 0; i < index.Entries.size(); ++i) {
         const TutorialEntry& entry = index.Entries.at(i);
         QAction* item = first;
         if (i == 0) {
-            editor.QuickTourPath = entry.ScriptPath;
+            SetQuickTourPath(entry.ScriptPath);
         } else {
             item = menu->addAction(entry.Caption);
             item->setObjectName(QStringLiteral("mnuAutoDem"));

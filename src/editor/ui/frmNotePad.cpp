@@ -18,6 +18,9 @@
 #include "shell/core/Services.h"
 #include "shell/core/NumberConversions.h"
 #include "editor/core/EditorPreferences.h"
+#include "instructions/core/InstructionState.h"
+#include "shell/core/ActiveDocument.h"
+#include "editor/core/EditorState.h"
 
 #include <QAction>
 #include <QApplication>
@@ -107,7 +110,7 @@ void frmNotePad::Form_Load()
     mnuHSecrets->setVisible(CommandLineHas(HiddenSwitch::SecretFeatures));
     if (DataMemoryEnd() == 0)
         SetDataMemoryEnd(249);
-    document_->Fields().DocumentDialect = State().instructions.CurrentDialect;
+    document_->Fields().DocumentDialect = CurrentDialect();
     document_->Fields().ImageStale = false;
     mnuFSaveObject->setVisible(CommandLineHas(HiddenSwitch::ObjectOutput));
     BuildMiniTutorialsMenu();
@@ -241,9 +244,9 @@ void frmNotePad::Form_Activate()
 {
     if (unloaded_)
         return;
-    Text1->ExecuteCmd(State().editor.InsertMode ? EditorControl::CmdInsert : EditorControl::CmdOverwrite);
+    Text1->ExecuteCmd(EditorValues().InsertMode ? EditorControl::CmdInsert : EditorControl::CmdOverwrite);
     UpdateStatusBar();
-    SetEditingEnabled(State().editor.IsRunning == 0);
+    SetEditingEnabled(EditorValues().IsRunning == 0);
     UpdateTranslateMenus();
     RebuildSimulationContext();
     CallArgs args(10);
@@ -265,7 +268,7 @@ void frmNotePad::Text1_GotFocus()
     bool ok = false;
     const int slot = tag_.toInt(&ok);
     if (ok)
-        State().editor.CurrentDocument = slot;
+        SetCurrentDocument(slot);
     UpdateTranslateMenus();
     RegisterLanguage(Text1);
 }
@@ -295,7 +298,7 @@ void frmNotePad::Text1_SelChange()
     if (run_ && (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier))
         run_->HighlightCaretLine();
     // While a program runs the caret moves every line: the status bar follows once a frame.
-    if (State().editor.IsRunning == 0)
+    if (EditorValues().IsRunning == 0)
         UpdateStatusBar();
     else if (!statusFrame_->isActive())
         statusFrame_->start();
@@ -373,13 +376,13 @@ bool frmNotePad::AskCloseQuestion()
 
 bool frmNotePad::Form_QueryUnload()
 {
-    return document_->QueryClose(State().editor.IsRunning != 0);
+    return document_->QueryClose(EditorValues().IsRunning != 0);
 }
 
 void frmNotePad::Form_Unload()
 {
     WriteStartupLog(QStringLiteral("T4"));
-    State().editor.IsRunning = 0;
+    EditorValues().IsRunning = 0;
     UpdateStatusBar();
     SetEditingEnabled(true);
     if (const int slot = Slot())
@@ -388,7 +391,7 @@ void frmNotePad::Form_Unload()
     if (isMinimized())
         showNormal();
     UpdateStatusBar();
-    SetEditingEnabled(State().editor.IsRunning == 0);
+    SetEditingEnabled(EditorValues().IsRunning == 0);
     tmrAutoBack->stop();
 }
 
@@ -459,7 +462,7 @@ void frmNotePad::mnuFont_Click()
 
 void frmNotePad::tmrAutoBack_Timer()
 {
-    document_->AutoBackupTick(EditorPreferences().AutoBackupInterval, State().editor.IsRunning != 0);
+    document_->AutoBackupTick(EditorPreferences().AutoBackupInterval, EditorValues().IsRunning != 0);
 }
 
 void frmNotePad::mnuAutoback_Click()

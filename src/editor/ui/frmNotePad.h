@@ -12,6 +12,7 @@
 // whose text is the editor control's; the document's commands (DocumentCommands: translate,
 // download, the simulation) run on it, and the window's menu items and requests call them.
 #include "editor/core/DocumentCommands.h"
+#include "editor/core/DocumentRun.h"
 #include "editor/core/DocumentWindow.h"
 #include "editor/core/EditorDocument.h"
 #include "instructions/core/LineSearch.h"
@@ -165,6 +166,8 @@ public:
     // Starts the simulation context afresh from this document.
     void RebuildSimulationContext() override { commands_->RebuildSimulationContext(); }
     int ContextRebuilds() const { return commands_->ContextRebuilds(); }
+    // Whether the simulated program is inside the task queue; false while no simulator runs it.
+    bool InTaskQueue() const { return run_ && run_->InTaskQueue(); }
 
     // Requests of the simulator's line service and step; while no simulator takes them, each
     // records its call in StandInRoutineCalls() and answers 0.

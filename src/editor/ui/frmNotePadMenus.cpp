@@ -31,6 +31,8 @@
 #include "shell/ui/frmBackground.h"
 #include "shell/ui/frmSecrets.h"
 #include "translator/core/DocumentSymbols.h"
+#include "instructions/core/InstructionState.h"
+#include "editor/core/EditorState.h"
 
 #include <QAction>
 #include <QApplication>
@@ -188,7 +190,7 @@ const std::vector<frmNotePad::MenuRow>& frmNotePad::MenuTable()
         {"mnuFile", "mnuFtxltDownload", "Translate && &GO!", Ctrl | Qt::Key_F12, click(&W::TranslateAndGo), 0,
          &W::mnuFtxltDownload, nullptr, [](const W& w) { return w.Commands().BoardConnected(); }},
         {"mnuFile", "mnuFRebuild", "Rebuild", Ctrl | Shift | Qt::Key_F12, call([] { Rebuild(); }), 0, &W::mnuFRebuild,
-         nullptr, [](const W&) { return !State().editor.LastBuildScript.isEmpty(); }},
+         nullptr, [](const W&) { return !EditorValues().LastBuildScript.isEmpty(); }},
         {"mnuFile", "mnuFReloadAndGo", "Reload and Go", Ctrl | Shift | Qt::Key_F11,
          [](W& w, QAction&) { ReloadAndGo(w.Document().FilePath()); }, 0, &W::mnuFReloadAndGo, nullptr,
          [](const W& w) { return !w.Document().IsUntitled(); }},
@@ -501,7 +503,7 @@ void frmNotePad::mnuHCDialect_Click()
     args[1] = QString::number(document_->Fields().DocumentDialect);
     Windows().CallForm(DialectsWindowName, DialectsShowDialog, args);
     // Whatever is in force now, also after Cancel, is the document's dialect.
-    document_->Fields().DocumentDialect = State().instructions.CurrentDialect;
+    document_->Fields().DocumentDialect = CurrentDialect();
 }
 
 void frmNotePad::mnuESelectAll_Click()

@@ -11,6 +11,7 @@
 #include "shell/core/ErrorBox.h"
 #include "shell/core/NumberConversions.h"
 #include "translator/core/DocumentSymbols.h"
+#include "editor/core/EditorState.h"
 
 #include <QMenu>
 
@@ -101,9 +102,9 @@ void frmNotePad::HandleShortcutKey(int keyCode, int shiftState)
     case ForwardedCommand::None:
         return;
     case ForwardedCommand::EndRun:
-        if (State().editor.IsRunning == 0)
+        if (EditorValues().IsRunning == 0)
             return;
-        State().editor.IsRunning = 0;
+        EditorValues().IsRunning = 0;
         UpdateStatusBar();
         SetEditingEnabled(true);
         focusAfterWindowCommand();

@@ -1,7 +1,7 @@
 #include "instructions/core/ControllerFloat.h"
 #include "instructions/core/DecimalText.h"
 #include "instructions/core/OperandSymbols.h"
-#include "shell/core/AppState.h"
+#include "instructions/core/InstructionState.h"
 
 #include <QByteArray>
 #include <cfloat>
@@ -194,9 +194,9 @@ int FloatArgument(OperandSymbolSource& symbols, const QString& operand, QString&
     }
 
     // The name of an fEQU constant.
-    QString& list = State().translator.FEquList;
-    if (list.isEmpty())
+    if (FEquList().isEmpty())
         symbols.SymbolValue(QStringLiteral("!"));
+    const QString& list = FEquList();
     const QString key = u'[' + s + u']';
     const qsizetype at = list.indexOf(key);
     if (at < 0) {

@@ -1,6 +1,6 @@
 #include "instructions/core/Dialects.h"
 #include "instructions/core/VocabularyRows.h"
-#include "shell/core/AppState.h"
+#include "instructions/core/InstructionState.h"
 #include "shell/core/MainWindowRequests.h"
 #include "shell/core/RequestCodes.h"
 #include "shell/core/NewLine.h"
@@ -31,7 +31,7 @@ QString TspDialectCodes()
 
 void SelectDialect(int d, DialectFollowers& followers)
 {
-    InstructionState& state = State().instructions;
+    InstructionState& state = InstructionValues();
     if (d == state.TableDialect)
         return;
     state.TableDialect = d;
@@ -42,7 +42,7 @@ void SelectDialect(int d, DialectFollowers& followers)
     followers.RebuildBoardTypes();
     followers.SetSubStackSize(SubStackSize(d));
 
-    State().translator.QuickLaneAlertShown = false;
+    state.QuickLaneAlertShown = false;
     BuildInstructionTable(d);
 }
 
@@ -50,7 +50,7 @@ int CompareDialects(const QString& boardDialect, const QString& programDialect)
 {
     const qint64 board = NormaliseDialect(IniNumber(boardDialect));
     const qint64 program = NormaliseDialect(IniNumber(programDialect));
-    State().instructions.BoardDialect = int(board);
+    InstructionValues().BoardDialect = int(board);
     if (program == board)
         return 0;
     if (program == AnythingGoes)

@@ -1,5 +1,6 @@
 #include "instructions/core/InstructionSet.h"
 #include "instructions/core/Dialects.h"
+#include "instructions/core/InstructionState.h"
 #include "instructions/core/MemoryLabels.h"
 
 namespace morva {
@@ -7,6 +8,17 @@ namespace morva {
 void InstructionSet::SelectDialect(int dialect)
 {
     ::morva::SelectDialect(dialect, followers_);
+}
+
+bool InstructionSet::VocabularyBuilt() const
+{
+    return InstructionValues().TableDialect != -2;
+}
+
+void InstructionSet::SelectDefaultDialect()
+{
+    InstructionValues().CurrentDialect = -1;
+    ::morva::SelectDialect(-1, followers_);
 }
 
 void InstructionSet::ClearSymbolLabels()

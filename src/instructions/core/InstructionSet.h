@@ -11,6 +11,8 @@ class InstructionSet : public InstructionSetHost {
 public:
     explicit InstructionSet(DialectFollowers& followers) : followers_(followers) {}
     void SelectDialect(int dialect) override;
+    bool VocabularyBuilt() const override;
+    void SelectDefaultDialect() override;
     void ClearSymbolLabels() override;
     void ClearSpareArrays() override;
 

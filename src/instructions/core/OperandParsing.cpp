@@ -1,7 +1,7 @@
 #include "instructions/core/OperandParsing.h"
 #include "instructions/core/DecimalText.h"
 #include "instructions/core/OperandSymbols.h"
-#include "shell/core/AppState.h"
+#include "instructions/core/InstructionState.h"
 #include "shell/core/ErrorBox.h"
 #include "shell/core/NumberConversions.h"
 
@@ -251,8 +251,8 @@ qint32 OperandValue(OperandSymbolSource& symbols, const QString& text, int kindM
 int ParseDataList(OperandSymbolSource& symbols, QString& bytes, const QString& list)
 {
     struct ParsingFlag {
-        ParsingFlag() { State().instructions.DataListParsing = true; }
-        ~ParsingFlag() { State().instructions.DataListParsing = false; }
+        ParsingFlag() { InstructionValues().DataListParsing = true; }
+        ~ParsingFlag() { InstructionValues().DataListParsing = false; }
     } parsing;
 
     enum class St { Item, AfterItem, Text, Close };

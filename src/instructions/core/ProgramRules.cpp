@@ -4,22 +4,21 @@
 
 namespace morva {
 
-std::optional<qint16> EffectiveAddress(qint16 address, bool isIndexed, qint16 scale)
+std::optional<qint16> EffectiveAddress(qint16 address, bool isIndexed, qint16 scale, const AddressOffsets& offsets)
 {
-    const AppState& state = State();
-    const int selector = (isIndexed ? 8 : 0) | (state.instructions.NOJFlag ? 4 : 0)
-        | (state.instructions.IASJFlag ? 2 : 0) | (state.simulator.InTaskQueue ? 1 : 0);
+    const int selector = (isIndexed ? 8 : 0) | (offsets.noj ? 4 : 0) | (offsets.iasj ? 2 : 0)
+        | (offsets.inTaskQueue ? 1 : 0);
     qint32 offset = 0;
     qint32 multiplier = 1;
     switch (selector) {
     case 1: // in the task queue
-        offset = state.simulator.JRegister;
+        offset = offsets.j;
         break;
     case 2: case 3: case 10: case 11: // "IASJ:" prefix, also on indexed forms
-        offset = state.simulator.Registers[5];
+        offset = offsets.i;
         break;
     case 8: case 9: case 12: case 13: // indexed forms, also with "NOJ:"
-        offset = state.simulator.Registers[5];
+        offset = offsets.i;
         multiplier = 8;
         break;
     default:
@@ -48,11 +47,10 @@ QByteArray StampImageLength(const QByteArray& image)
     return stamped;
 }
 
-QString CheckBoardRules()
+QString CheckBoardRules(bool usesAnOut, bool usesObca)
 {
     const AppState& state = State();
-    if (CurrentBoardName().toUpper().contains(QStringLiteral("KEX730")) && state.translator.UsesAnOut
-        && state.translator.UsesOBCA)
+    if (CurrentBoardName().toUpper().contains(QStringLiteral("KEX730")) && usesAnOut && usesObca)
         return QStringLiteral("With an Kex730 you may not have AnOutA/AnoutB in a program and use the OBCA instructions in the same program. Please see the Morva Knowledge Base for more information.");
     return QString();
 }

@@ -1,5 +1,5 @@
 #include "instructions/core/UniqueLabel.h"
-#include "shell/core/AppState.h"
+#include "instructions/core/InstructionState.h"
 
 #include <limits>
 
@@ -7,7 +7,7 @@ namespace morva {
 
 QString UniqueLabel(bool reset)
 {
-    qint32& counter = State().instructions.UniqueLabelCounter;
+    qint32& counter = InstructionValues().UniqueLabelCounter;
     if (reset)
         counter = -1;
     const QString label = QStringLiteral("__") + QString::number(counter);

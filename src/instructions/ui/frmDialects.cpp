@@ -1,6 +1,5 @@
 #include "instructions/ui/frmDialects.h"
 #include "instructions/core/Dialects.h"
-#include "shell/core/AppState.h"
 #include "shell/core/MainWindowRequests.h"
 #include "shell/core/ErrorBox.h"
 #include "shell/core/NewLine.h"
@@ -10,6 +9,7 @@
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowHelpers.h"
 #include "shell/ui/WindowOnFirstUse.h"
+#include "instructions/core/InstructionState.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -212,7 +212,7 @@ void frmDialects::loadSettings()
 void frmDialects::saveSettings()
 {
     SaveWindowPosition(*placement_);
-    AddIniLine(QStringLiteral("DIALECT"), State().instructions.CurrentDialect);
+    AddIniLine(QStringLiteral("DIALECT"), CurrentDialect());
     EndSettingsSection();
 }
 

@@ -76,12 +76,32 @@ QString ErrorBoxMessage(const QString& message, int lineInfo, const QString& cur
     return shown;
 }
 
+namespace {
+
+QString& currentLineText()
+{
+    static QString text;
+    return text;
+}
+
+} // namespace
+
+const QString& CurrentLineText()
+{
+    return currentLineText();
+}
+
+void SetCurrentLineText(const QString& text)
+{
+    currentLineText() = text;
+}
+
 void ErrorBox(const QString& message, int lineInfo)
 {
     const QStringList& titles = ErrorTitles();
     const QString title = titles.at(int(QRandomGenerator::global()->bounded(titles.size())));
     Beep();
-    const QString shown = ErrorBoxMessage(message, lineInfo, State().simulator.CurrentLineText);
+    const QString shown = ErrorBoxMessage(message, lineInfo, CurrentLineText());
     services().errorBox->Display(shown, 16, title);
 }
 

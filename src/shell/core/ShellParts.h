@@ -49,6 +49,10 @@ public:
     virtual ~InstructionSetHost() = default;
     // Puts a dialect in force and builds its vocabulary.
     virtual void SelectDialect(int dialect) = 0;
+    // Whether a dialect's vocabulary has been built.
+    virtual bool VocabularyBuilt() const = 0;
+    // Puts "anything goes" (-1) in force, also when its vocabulary is built already.
+    virtual void SelectDefaultDialect() = 0;
     // Forgets the symbol names of the inputs, outputs and data memory, and the spare arrays
     // kept with them.
     virtual void ClearSymbolLabels() = 0;

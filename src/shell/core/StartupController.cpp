@@ -110,10 +110,8 @@ void StartupController::readSettings()
     State().shell.ShowConnectPrompt = -1;
     parts_.settings->ReadIni();
     // A read that stopped before the dialects' section leaves no vocabulary built either.
-    if (State().shell.SettingsFileRead == 0 || State().instructions.TableDialect == -2) {
-        State().instructions.CurrentDialect = -1;
-        parts_.instructions->SelectDialect(-1);
-    }
+    if (State().shell.SettingsFileRead == 0 || !parts_.instructions->VocabularyBuilt())
+        parts_.instructions->SelectDefaultDialect();
 }
 
 // The communications monitor as the command line asks, the document module and the printer.
@@ -187,7 +185,6 @@ void StartupController::startConnections()
 {
     window_.StartVersionCheck();
     parts_.boardPort->OpenBoardPort();
-    State().simulator.MaxTaskIndex = 31;
     parts_.simulator->CreateTaskQueue();
     parts_.simulator->CreateQuadratureCells();
 }

@@ -13,6 +13,7 @@
 #include "shell/ui/frmConnectPrompt.h"
 #include "shell/ui/frmHello.h"
 #include "shell/ui/frmWelcome.h"
+#include "shell/core/ActiveDocument.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -378,12 +379,12 @@ int frmMDI::CallForm(int code, CallArgs& args)
     case MdiOpenTutorialFile:
         if (openSourceFile(args.at(1), true) != -1)
             return 0;
-        parts_.documents->ForbidClose(State().editor.CurrentDocument);
+        parts_.documents->ForbidClose(CurrentDocument());
         return -1;
     case MdiOpenFileReadWrite:
         if (openSourceFile(args.at(1), false) != -1)
             return 0;
-        parts_.documents->DisableMiniTutorials(State().editor.CurrentDocument);
+        parts_.documents->DisableMiniTutorials(CurrentDocument());
         return -1;
     case MdiShowNotSimulatedBanner:
         ReportNotSimulated(args.at(1));
@@ -486,7 +487,7 @@ void frmMDI::OpenDroppedFiles(const QStringList& paths)
         documents.AddRecentFile(path);
         parts_.instructions->ClearSpareArrays();
         parts_.instructions->ClearSymbolLabels();
-        documents.ApplyBlindFileRule(State().editor.CurrentDocument);
+        documents.ApplyBlindFileRule(CurrentDocument());
     }
 }
 

@@ -9,6 +9,7 @@
 #include "shell/core/Twips.h"
 #include "shell/core/WindowRegistry.h"
 #include "shell/ui/WindowHelpers.h"
+#include "shell/core/QuickTourOffer.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -153,7 +154,7 @@ frmWelcome::frmWelcome(QWidget* mainWindow)
         cmdClose_->setVisible(true);
     bool read = false;
     const QStringList lines = ReadTextLines(WelcomeReadmePath(), &read);
-    const bool tutorials = State().editor.TutorialsAvailable;
+    const bool tutorials = TutorialsAvailable();
     if (read)
         text1_->setPlainText(QString(WelcomeText(lines, tutorials, cmdTutorial_->text())).replace(NewLine, QStringLiteral("\n")));
     // The button and the check box follow the tutorials and the flag even without a read-me.
@@ -181,7 +182,7 @@ void frmWelcome::Later()
 void frmWelcome::takeQuickTour()
 {
     close();
-    StartQuickTour(State().editor.QuickTourPath);
+    StartQuickTour(QuickTourPath());
 }
 
 bool frmWelcome::eventFilter(QObject* watched, QEvent* event)

@@ -3,6 +3,7 @@
 #include "instructions/core/ProgramRules.h"
 #include "shell/core/AppState.h"
 #include "shell/core/NumberConversions.h"
+#include "translator/core/TranslatorState.h"
 
 #include <algorithm>
 
@@ -59,8 +60,8 @@ int ExecuteAnalogInstruction(InstructionCall& call, ProcessorState& processor, A
     if (channel < 0)
         return call.fail(InvalidArgumentValueMessage());
     if (call.upper == QLatin1String("ANOUTA") || call.upper == QLatin1String("ANOUTB")) {
-        State().translator.UsesAnOut = true;
-        const QString refusal = CheckBoardRules();
+        NoteUsesAnOut();
+        const QString refusal = CheckBoardRules(UsesAnOut(), UsesOBCA());
         if (!refusal.isEmpty())
             return call.fail(refusal);
     }

@@ -1,11 +1,11 @@
 #include "simulator/core/DigitalIoInstructions.h"
 #include "instructions/core/Dialects.h"
 #include "instructions/core/OperandParsing.h"
-#include "shell/core/AppState.h"
 #include "shell/core/NewLine.h"
 #include "simulator/core/InstructionRoutines.h"
 #include "simulator/core/RealTimeWaits.h"
 #include "simulator/core/TimeInstructions.h"
+#include "instructions/core/InstructionState.h"
 
 #include <QHash>
 
@@ -229,7 +229,7 @@ int timedWait(InstructionCall& call, ProcessorState& p, const SimulatorPorts& po
                          + QStringLiteral(" instruction requires two arguments separated by a comma. ")
                          + QStringLiteral("The first is the input number, the second is the timeout interval.")
                          + NewLine);
-    const int dialect = State().instructions.CurrentDialect;
+    const int dialect = CurrentDialect();
     const int mask = dialect >= 16 || dialect == AnythingGoes ? MaskUpTo24Bit : MaskUpTo32767;
     const qint32 interval = OperandValue(call.symbols, operand.mid(comma + 1), mask);
     if (interval < 0)

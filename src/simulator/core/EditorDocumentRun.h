@@ -5,6 +5,7 @@
 #include "editor/core/DocumentRunFactory.h"
 #include "editor/core/EditorDocument.h"
 #include "simulator/core/RunControl.h"
+#include "simulator/core/SimulatorState.h"
 
 namespace morva {
 
@@ -64,6 +65,7 @@ public:
     void SetPermRecallMode(int mode) override { control_.SetPermRecallMode(mode); }
     void HighlightCaretLine() override { control_.HighlightCaretLine(); }
     void KeyPressed() override { control_.KeyPressed(); }
+    bool InTaskQueue() const override { return SimulatorValues().InTaskQueue; }
 
     RunControl& Control() { return control_; }
 

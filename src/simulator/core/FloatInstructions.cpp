@@ -1,10 +1,10 @@
 #include "simulator/core/FloatInstructions.h"
 #include "instructions/core/DecimalText.h"
 #include "instructions/core/OperandParsing.h"
-#include "shell/core/AppState.h"
 #include "shell/core/NewLine.h"
 #include "simulator/core/InstructionRoutines.h"
 #include "simulator/core/UVInstructions.h"
+#include "instructions/core/InstructionState.h"
 
 #include <QHash>
 #include <cmath>
@@ -213,7 +213,7 @@ int FloatOperandScale(const QString& m)
         return 1;
     if (m == QLatin1String("FIXTOMEM16U") || m == QLatin1String("FIXTOMEM16S") || m == QLatin1String("FLOATMEM16U")
         || m == QLatin1String("FLOATMEM16S")) {
-        const int dialect = State().instructions.TableDialect;
+        const int dialect = TableDialect();
         return dialect >= 22 || dialect == -1 ? 2 : -1;
     }
     return 4;

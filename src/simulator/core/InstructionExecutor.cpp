@@ -3,6 +3,7 @@
 #include "instructions/core/InstructionTable.h"
 #include "instructions/core/ProgramRules.h"
 #include "shell/core/AppState.h"
+#include "simulator/core/SimulatorState.h"
 #include "shell/core/Services.h"
 #include "simulator/core/AnalogInstructions.h"
 #include "simulator/core/ControlFlowInstructions.h"
@@ -20,6 +21,8 @@
 #include "simulator/core/TimeInstructions.h"
 #include "simulator/core/SerialPortInstructions.h"
 #include "simulator/core/UVInstructions.h"
+#include "instructions/core/InstructionState.h"
+#include "translator/core/TranslatorState.h"
 
 namespace morva {
 
@@ -75,7 +78,7 @@ int InstructionExecutor::ExecuteInstruction(LineRecord& record)
         return OutcomeNext;
     }
 
-    InstructionState& flags = State().instructions;
+    SimulatorState& flags = SimulatorValues();
     const KnownMnemonic* known = lookUp(record, written);
     if (!known) {
         QString stripped = written;
@@ -127,7 +130,7 @@ const InstructionExecutor::KnownMnemonic* InstructionExecutor::lookUp(const Line
                                                                       const QString& written)
 {
     // The answers hold while the vocabulary does.
-    const int dialect = State().instructions.TableDialect;
+    const int dialect = TableDialect();
     const int count = TableCount();
     if (dialect != knownDialect_ || count != knownCount_) {
         recent_.fill({});
@@ -204,8 +207,8 @@ int InstructionExecutor::dispatch(const FamilyMatch& match, InstructionCall& cal
         processor_.InstructionsSinceYield = 0;
         return OutcomeNext;
     case InstructionFamily::AnalogBoardRule: {
-        State().translator.UsesOBCA = true;
-        const QString refusal = CheckBoardRules();
+        NoteUsesOBCA();
+        const QString refusal = CheckBoardRules(UsesAnOut(), UsesOBCA());
         return refusal.isEmpty() ? OutcomeNext : call.fail(refusal);
     }
     case InstructionFamily::Ignored:

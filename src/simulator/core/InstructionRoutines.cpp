@@ -3,6 +3,7 @@
 #include "instructions/core/OperandParsing.h"
 #include "instructions/core/ProgramRules.h"
 #include "shell/core/AppState.h"
+#include "simulator/core/SimulatorState.h"
 #include "shell/core/Folders.h"
 
 namespace morva {
@@ -60,7 +61,9 @@ std::optional<int> OffsetAddress(const InstructionCall& call, int address, int s
 {
     if (address < -32768 || address > 32767)
         return std::nullopt;
-    const std::optional<qint16> effective = EffectiveAddress(qint16(address), call.indexed, qint16(scale));
+    const SimulatorState& s = SimulatorValues();
+    const AddressOffsets offsets{s.NOJFlag, s.IASJFlag, s.InTaskQueue, s.Registers[RegI], s.JRegister};
+    const std::optional<qint16> effective = EffectiveAddress(qint16(address), call.indexed, qint16(scale), offsets);
     if (!effective)
         return std::nullopt;
     return int(*effective);

@@ -1,9 +1,8 @@
 #pragma once
 // The simulated processor: its registers, the subroutine return stack, the time counters and
 // the state the task queue shares with the executor. The registers, J and the task-queue flag
-// live in the process-wide simulator state, where operand addressing reads them; everything
-// else lives here.
-#include "shell/core/AppState.h"
+// live in the simulator's shared state (SimulatorState.h); everything else lives here.
+#include "simulator/core/SimulatorState.h"
 #include "simulator/core/SimulatorCodes.h"
 
 #include <QString>
@@ -19,7 +18,7 @@ public:
     // The time an instruction takes on the quadrature counter, in seconds.
     static constexpr double SecondsPerInstruction = 0.00005;
 
-    explicit ProcessorState(SimulatorState& shared = State().simulator);
+    explicit ProcessorState(SimulatorState& shared = SimulatorValues());
 
     qint16& Register(int index) { return shared_.Registers[index]; }
     qint16 Register(int index) const { return shared_.Registers[index]; }

@@ -1,5 +1,6 @@
 #include "simulator/core/RealTimeWaits.h"
 #include "instructions/core/NumberDisplay.h"
+#include "editor/core/EditorState.h"
 #include "shell/core/AppState.h"
 #include "shell/core/Services.h"
 
@@ -11,11 +12,6 @@ namespace {
 
 constexpr int PauseSleepMs = 5;
 constexpr double SecondsPerDay = 86400;
-
-int& isRunning()
-{
-    return State().editor.IsRunning;
-}
 
 double secondsSinceMidnight()
 {
@@ -41,27 +37,27 @@ int KeepWaiting(InstructionCall& call)
     return OutcomeWait;
 }
 
-WaitRunFlag::WaitRunFlag(RunStatusDisplay& status) : status_(status), saved_(isRunning())
+WaitRunFlag::WaitRunFlag(RunStatusDisplay& status) : status_(status), saved_(IsRunning())
 {
-    isRunning() = -1;
+    SetIsRunning(-1);
     status_.UpdateStatusBar();
 }
 
 void WaitRunFlag::Restore()
 {
-    isRunning() = saved_;
+    SetIsRunning(saved_);
     status_.UpdateStatusBar();
 }
 
 void WaitRunFlag::Stopped()
 {
-    isRunning() = 0;
+    SetIsRunning(0);
     status_.UpdateStatusBar();
 }
 
 void WaitRunFlag::AndRestore()
 {
-    isRunning() = isRunning() & saved_;
+    SetIsRunning(IsRunning() & saved_);
     status_.UpdateStatusBar();
 }
 
@@ -105,7 +101,7 @@ int PauseInRealTime(const SimulatorPorts& ports, SimulatedClock& clock, Processo
     qint64 shown = 0;
     while (ports.pause.PauseVisible()) {
         WaitForEvents(PauseSleepMs);
-        if (isRunning() != -1 || processor.EndWaitRequested)
+        if (IsRunning() != -1 || processor.EndWaitRequested)
             break;
         const double now = secondsSinceMidnight();
         double step = now - last;

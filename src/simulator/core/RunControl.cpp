@@ -2,17 +2,10 @@
 #include "instructions/core/MemoryLabels.h"
 #include "shell/core/AppState.h"
 #include "shell/core/Services.h"
+#include "translator/core/TranslatorState.h"
+#include "editor/core/EditorState.h"
 
 namespace morva {
-
-namespace {
-
-int& isRunning()
-{
-    return State().editor.IsRunning;
-}
-
-} // namespace
 
 RunControl::RunControl(SimulatorCore& core, SimulatedDocument& document, RunWindow& window,
                        InstructionRunner* runner)
@@ -27,18 +20,18 @@ RunControl::RunControl(SimulatorCore& core, SimulatedDocument& document, RunWind
 
 void RunControl::stopRunning()
 {
-    isRunning() = 0;
+    SetIsRunning(0);
     window_.UpdateStatusBar();
     window_.SetEditingEnabled(true);
 }
 
 void RunControl::Go()
 {
-    if (isRunning() != 0) {
+    if (IsRunning() != 0) {
         window_.FocusEditor();
         return;
     }
-    isRunning() = -1;
+    SetIsRunning(-1);
     window_.UpdateStatusBar();
     window_.SetEditingEnabled(false);
     window_.ShowBreakCaption(true);
@@ -51,7 +44,7 @@ void RunControl::Go()
 
     EventPacer& pacer = core_.Pacer();
     pacer.Restart();
-    while (isRunning() != 0) {
+    while (IsRunning() != 0) {
         // The event loop runs about every 10 ms, not every line; a Break it delivers lets the
         // line of this pass execute.
         if (pacer.Due()) {
@@ -65,13 +58,13 @@ void RunControl::Go()
 
     window_.ShowNotInBoard(false);
     window_.ShowBreakCaption(false);
-    window_.SetEditingEnabled(isRunning() == 0);
+    window_.SetEditingEnabled(IsRunning() == 0);
     window_.FocusEditor();
 }
 
 void RunControl::Step()
 {
-    if (isRunning() == 0) {
+    if (IsRunning() == 0) {
         window_.ShowNotInBoard(true);
         if (document_.ContextStale()) {
             RebuildSimulationContext();
@@ -88,7 +81,7 @@ void RunControl::Step()
 
 void RunControl::StepSubroutine()
 {
-    if (isRunning() != 0) {
+    if (IsRunning() != 0) {
         window_.FocusEditor();
         return;
     }
@@ -100,12 +93,12 @@ void RunControl::StepSubroutine()
     const int depth = processor.GosubDepth;
     steps_.ExecuteCurrentLine(StepMode::Running);
     if (processor.GosubDepth > depth) {
-        isRunning() = -1;
+        SetIsRunning(-1);
         window_.UpdateStatusBar();
         window_.SetEditingEnabled(false);
         EventPacer& pacer = core_.Pacer();
         pacer.Restart();
-        while (isRunning() != 0) {
+        while (IsRunning() != 0) {
             pacer.YieldIfDue();
             if (steps_.ExecuteCurrentLine(StepMode::Running) != StepDone || processor.GosubDepth == depth)
                 stopRunning();
@@ -116,7 +109,7 @@ void RunControl::StepSubroutine()
 
 void RunControl::BreakOrToggleBreakpoint()
 {
-    if (isRunning() != 0)
+    if (IsRunning() != 0)
         stopRunning();
     else
         document_.ToggleBookmarkAtCaret();
@@ -148,7 +141,7 @@ void RunControl::Reset()
 
 void RunControl::Restart()
 {
-    if (isRunning() == 0) {
+    if (IsRunning() == 0) {
         LineRecord reset;
         reset[FieldMnemonic] = QStringLiteral("RESET");
         core_.Tasks().ExecuteTaskInstruction(reset, state_, document_);
@@ -188,7 +181,7 @@ void RunControl::SetPermRecallMode(int mode)
 
 void RunControl::KeyPressed()
 {
-    if (isRunning() != 0)
+    if (IsRunning() != 0)
         Beep();
 }
 
@@ -196,11 +189,10 @@ void RunControl::RebuildSimulationContext()
 {
     core_.Processor().TimeScale = 1;
     document_.ResetSymbols();
-    State().translator.EditorSymbolNames.clear();
+    ClearEditorSymbolNames();
     ClearSymbolLabels();
     core_.Ports().memory.LabelRows();
-    State().translator.UsesAnOut = false;
-    State().translator.UsesOBCA = false;
+    ForgetProgramUses();
     ResetTaskQueue();
 }
 
@@ -210,9 +202,9 @@ void RunControl::ResetTaskQueue()
     reset[FieldMnemonic] = QStringLiteral("RESET");
     if (core_.Tasks().ExecuteTaskInstruction(reset, state_, document_) == TasksNone)
         return;
-    isRunning() = 0;
+    SetIsRunning(0);
     window_.UpdateStatusBar();
-    if (!State().editor.TutorialRunning)
+    if (!TutorialRunning())
         MsgBox(QStringLiteral("Due to editing the task queue had to be reset. You will need to restart your program "
                               "from the top."),
                BoxExclamation | BoxOkOnly, QStringLiteral("Task queue reset!"));

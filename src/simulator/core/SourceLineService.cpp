@@ -5,6 +5,7 @@
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorBox.h"
 #include "translator/core/SourceLineParsing.h"
+#include "translator/core/TranslatorState.h"
 
 namespace morva {
 
@@ -126,7 +127,7 @@ int SourceLineService::ParseCurrentLine(OneBasedStrings& record)
 {
     const int line = document_.CaretLine();
     record[FieldLine] = QString::number(line);
-    State().translator.ErrorLineIndex = line;
+    SetErrorLineIndex(line);
     document_.SelectLine(line, true);
     document_.SetHighlightedLine(line);
     for (int i = FieldLabel; i <= FieldOperandText; ++i)
@@ -134,7 +135,7 @@ int SourceLineService::ParseCurrentLine(OneBasedStrings& record)
     record[FieldLineCount] = QString::number(document_.LineCount());
     const QString raw = document_.LineText(line);
     record[FieldRawText] = raw;
-    State().simulator.CurrentLineText = raw;
+    SetCurrentLineText(raw);
 
     LineRecord fields;
     QString text = StripComment(raw);

@@ -6,6 +6,8 @@
 #include "shell/core/Services.h"
 #include "shell/core/NumberConversions.h"
 #include "translator/core/SourceLineParsing.h"
+#include "instructions/core/InstructionState.h"
+#include "editor/core/EditorState.h"
 
 namespace morva {
 
@@ -15,7 +17,7 @@ constexpr int MaxBranchNumber = 127;
 
 bool taskInstructionsAllowed()
 {
-    const int dialect = State().instructions.CurrentDialect;
+    const int dialect = CurrentDialect();
     return dialect >= 16 || dialect == AnythingGoes;
 }
 
@@ -172,7 +174,7 @@ int StepRoutine::ExecuteCurrentLine(StepMode mode)
         const int moved = lines_.GotoLine(record);
         if (moved == GotoBadLabel || moved == GotoPastEnd) {
             ErrorBox(record.at(FieldLine));
-            State().editor.IsRunning = 0;
+            SetIsRunning(0);
             state_.ParsedLine = -1;
             return StepFailed;
         }

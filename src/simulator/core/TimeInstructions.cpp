@@ -1,11 +1,11 @@
 #include "simulator/core/TimeInstructions.h"
 #include "instructions/core/Dialects.h"
 #include "instructions/core/OperandParsing.h"
-#include "shell/core/AppState.h"
 #include "shell/core/ErrorBox.h"
 #include "shell/core/Services.h"
 #include "simulator/core/InstructionRoutines.h"
 #include "simulator/core/RealTimeWaits.h"
+#include "instructions/core/InstructionState.h"
 
 #include <QHash>
 
@@ -178,7 +178,7 @@ int waitRtcEvent(InstructionCall& call, ProcessorState& p, const SimulatorPorts&
 
 int pause(InstructionCall& call, ProcessorState& p, const SimulatorPorts& ports, SimulatedClock& clock)
 {
-    const int dialect = State().instructions.CurrentDialect;
+    const int dialect = CurrentDialect();
     const int mask = dialect > 15 || dialect == AnythingGoes ? MaskUpTo24Bit : MaskUpTo32767;
     const qint32 n = OperandValue(call.symbols, call.operand(), mask);
     if (n < 0)

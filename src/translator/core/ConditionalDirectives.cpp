@@ -130,7 +130,7 @@ int QualifyLE(const QString& arguments)
 bool GetQualifierArguments(const QString& arguments, QString& a, QString& b, const QString& functionName)
 {
     QString text = arguments;
-    HashArgArray& args = HashArgs();
+    HashArgArray args;
     const int n = SplitHashArguments(text, args);
     if (n < 0) {
         ErrorBox(args[0]);

@@ -1,6 +1,7 @@
 #include "translator/core/DataDirectives.h"
 #include "shell/core/NewLine.h"
 #include "instructions/core/OperandParsing.h"
+#include "instructions/core/InstructionState.h"
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorBox.h"
 #include "shell/core/Services.h"
@@ -199,10 +200,9 @@ const DirectiveRule* FindDirective(OperandType type)
 
 void ShowQuickLaneAlert()
 {
-    TranslatorState& t = State().translator;
-    if (t.QuickLaneAlertShown)
+    if (QuickLaneAlertShown())
         return;
-    t.QuickLaneAlertShown = true;
+    NoteQuickLaneAlertShown();
     ShellState& s = State().shell;
     s.MsgStyle = BoxExclamation;
     s.MsgTitle = QStringLiteral("Quick-lane Alert");

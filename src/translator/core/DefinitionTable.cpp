@@ -8,6 +8,8 @@
 #include "shell/core/NewLine.h"
 #include "shell/core/NumberConversions.h"
 #include "translator/core/SymbolListings.h"
+#include "instructions/core/InstructionState.h"
+#include "translator/core/TranslatorState.h"
 
 #include <QScopeGuard>
 
@@ -237,7 +239,7 @@ void DefinitionTable::Clear()
 {
     reset();
     failedLine_ = -1;
-    State().translator.FEquList.clear();
+    ClearFEquList();
 }
 
 void DefinitionTable::reset()
@@ -304,16 +306,16 @@ qint32 DefinitionTable::undefinedName(const QString& name)
 {
     // The line being translated, unless a definition of the table being built is the one.
     if (const int line = lines_.LineBeingTranslated(); line >= 0 && !building_)
-        State().simulator.CurrentLineText = lines_.LineText(line);
+        SetCurrentLineText(lines_.LineText(line));
     ErrorBox(QStringLiteral("The operand ") + name
                  + QStringLiteral(" is either not defined or not suitable for this instruction") + Nvem0LabelNote(),
              -1);
     const int line = host_.CaretLine();
     host_.SelectLine(line);
-    State().translator.ErrorSourceLine = line;
+    TranslatorValues().ErrorSourceLine = line;
     host_.RebuildSimulationContext();
     Clear();
-    State().editor.IsRunning = 0;
+    host_.StopRun();
     host_.UpdateStatusBar();
     host_.SetEditingEnabled(true);
     return -1;
@@ -323,8 +325,7 @@ int DefinitionTable::build()
 {
     Clear();
     built_ = true;
-    QString& currentLine = State().simulator.CurrentLineText;
-    const QString before = currentLine;
+    const QString before = CurrentLineText();
     building_ = true;
     const auto done = qScopeGuard([this] { building_ = false; });
     const int count = lines_.LineCount();
@@ -336,7 +337,7 @@ int DefinitionTable::build()
         if (!equ && !text.contains(QStringLiteral("DEF"), Qt::CaseInsensitive))
             continue;
         // The line whose tag the error box reads.
-        currentLine = lines_.LineText(i);
+        SetCurrentLineText(lines_.LineText(i));
         const int r = equ ? equLine(text, i) : defLine(text, i);
         if (r < 0) {
             failedLine_ = i;
@@ -344,7 +345,7 @@ int DefinitionTable::build()
         }
     }
     // The line that was current before the build is current again for later messages.
-    currentLine = before;
+    SetCurrentLineText(before);
     return 0;
 }
 
@@ -352,7 +353,7 @@ int DefinitionTable::definitionError(const QString& message, int line)
 {
     ErrorBox(message, -1);
     host_.SelectLine(line);
-    State().translator.ErrorSourceLine = line;
+    TranslatorValues().ErrorSourceLine = line;
     host_.RebuildSimulationContext();
     Clear();
     return -3;
@@ -424,8 +425,8 @@ int DefinitionTable::equLine(QString text, int line)
         return definitionError(badLabel, line);
 
     const QString name = label.toUpper();
-    QSet<QString>& names = State().translator.EditorSymbolNames;
-    if (names.contains(name) && !State().instructions.DataListParsing)
+    QSet<QString>& names = TranslatorValues().EditorSymbolNames;
+    if (names.contains(name) && !ParsingDataList())
         return definitionError(QStringLiteral("You have attempted to define the symbol name ") + Quote + label + Quote
                                    + QStringLiteral(" twice. This is not allowed."),
                                line);
@@ -434,7 +435,7 @@ int DefinitionTable::equLine(QString text, int line)
     const DefinitionEntry entry{label, value, *number, 0, false};
     const QString feqEntry = u'[' + name + u']' + value;
     if (word == u"FEQU") {
-        State().translator.FEquList += feqEntry;
+        AddFEquEntry(feqEntry);
         lists_[int(DefinitionKind::FEqu)].append(DefinitionEntry{name, value, *number, 0, false});
         return 0;
     }
@@ -485,7 +486,7 @@ int DefinitionTable::equLine(QString text, int line)
     }
     // EQU, EQUALS, SEQU
     addStore(name, *number);
-    State().translator.FEquList += feqEntry;
+    AddFEquEntry(feqEntry);
     lists_[int(DefinitionKind::Equ)].append(entry);
     return 0;
 }
@@ -495,7 +496,7 @@ int DefinitionTable::defLine(QString text, int line)
     QString label = SplitFirstToken(text);
     const QString word = SplitFirstToken(text).toUpper();
     const int width = defWidth(word);
-    QSet<QString>& names = State().translator.EditorSymbolNames;
+    QSet<QString>& names = TranslatorValues().EditorSymbolNames;
 
     if (width >= 0) {
         if (label.isEmpty())
@@ -526,7 +527,7 @@ int DefinitionTable::defLine(QString text, int line)
         if (!badLabel.isEmpty())
             return definitionError(badLabel, line);
         const QString name = label.toUpper();
-        if (names.contains(name) && !State().instructions.DataListParsing)
+        if (names.contains(name) && !ParsingDataList())
             return definitionError(QStringLiteral("You have attempted to define the symbol name ") + Quote + label + Quote
                                        + QStringLiteral(" twice. This is not allowed."),
                                    line);
@@ -593,7 +594,7 @@ int DefinitionTable::defLine(QString text, int line)
         if (label.endsWith(u':'))
             label.chop(1);
         const QString name = label.toUpper();
-        if (names.contains(name) && !State().instructions.DataListParsing)
+        if (names.contains(name) && !ParsingDataList())
             return definitionError(QStringLiteral("You have attempted to define the symbol name ") + Quote + label + Quote
                                        + QStringLiteral(" twice. This is not allowed."),
                                    line);

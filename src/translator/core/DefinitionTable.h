@@ -26,6 +26,8 @@ public:
     virtual void RebuildSimulationContext() = 0;
     virtual void UpdateStatusBar() = 0;
     virtual void SetEditingEnabled(bool enabled) = 0;
+    // A running program stops (the definitions it ran with are gone).
+    virtual void StopRun() = 0;
 };
 
 // The kind lists of the table.

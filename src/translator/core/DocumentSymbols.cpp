@@ -2,6 +2,8 @@
 #include "shell/core/AppState.h"
 #include "translator/core/LineTagFields.h"
 #include "translator/core/PreprocessedProgram.h"
+#include "translator/core/TranslatorState.h"
+#include "shell/core/ErrorBox.h"
 
 namespace morva {
 
@@ -68,8 +70,8 @@ qint32 DocumentSymbols::OwnRequests::Nvem0LabelAddress(const QString& name)
 QString DocumentSymbols::FetchLine(int index)
 {
     const QString text = view_.LineText(index);
-    State().simulator.CurrentLineText = text;
-    State().translator.ErrorLineIndex = index;
+    SetCurrentLineText(text);
+    TranslatorValues().ErrorLineIndex = index;
     return text;
 }
 
@@ -77,7 +79,7 @@ void DocumentSymbols::ResetContext()
 {
     labels_.Clear();
     definitions_.Clear();
-    State().translator.EditorSymbolNames.clear();
+    TranslatorValues().EditorSymbolNames.clear();
     nvem0_.MarkNotBuilt();
 }
 

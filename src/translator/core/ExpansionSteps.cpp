@@ -3,6 +3,7 @@
 #include "instructions/core/OperandParsing.h"
 #include "shell/core/AppState.h"
 #include "shell/core/NewLine.h"
+#include "translator/core/TranslatorState.h"
 
 namespace morva {
 
@@ -212,7 +213,7 @@ bool Expansion::LabelBytes(const QString& label)
 
 bool Expansion::CounterBoardRule()
 {
-    State().translator.UsesOBCA = true;
+    TranslatorValues().UsesOBCA = true;
     return line_.ApplyBoardRules();
 }
 

@@ -1,5 +1,6 @@
 #include "translator/core/LabelTable.h"
 #include "shell/core/AppState.h"
+#include "translator/core/TranslatorState.h"
 
 namespace morva {
 
@@ -58,7 +59,7 @@ LabelTable& Labels()
 qint32 LabelValue(const QString& name)
 {
     const QString n = key(name);
-    if (State().translator.EditorSymbolNames.contains(n))
+    if (TranslatorValues().EditorSymbolNames.contains(n))
         return 0;
     return Labels().Find(n);
 }

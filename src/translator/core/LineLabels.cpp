@@ -1,6 +1,7 @@
 #include "translator/core/LineLabels.h"
 #include "instructions/core/LineText.h"
 #include "shell/core/AppState.h"
+#include "translator/core/TranslatorState.h"
 
 namespace morva {
 
@@ -68,7 +69,7 @@ qint32 LineLabels::LineOfLabel(const QString& name)
     const auto it = labels_.constFind(key);
     if (it == labels_.cend())
         return -1;
-    QSet<QString>& names = State().translator.EditorSymbolNames;
+    QSet<QString>& names = TranslatorValues().EditorSymbolNames;
     if (names.contains(key))
         return -2; // a definition of the same name
     names.insert(key);

@@ -7,6 +7,7 @@
 #include "shell/core/RequestCodes.h"
 #include "shell/core/NewLine.h"
 #include "translator/core/DefinitionTable.h"
+#include "translator/core/TranslatorState.h"
 
 namespace morva {
 
@@ -221,7 +222,7 @@ qint16 Nvem0Table::BuildNvem0Table()
     }
 
     built_ = true;
-    QSet<QString>& names = State().translator.EditorSymbolNames;
+    QSet<QString>& names = TranslatorValues().EditorSymbolNames;
     for (const QString& label : labelNames_)
         names.insert(label);
 
@@ -260,7 +261,7 @@ int Nvem0Table::GetNvem0DataRequest(CallArgs& args)
     case 1:
         // The build loaded page 0; a table already built loads nothing, so that bytes the
         // program wrote into page 0 stay until the next build.
-        State().translator.Nvem0Data = bytes_;
+        TranslatorValues().Nvem0Data = bytes_;
         return 0;
     default:
         FatalInternalError(70);

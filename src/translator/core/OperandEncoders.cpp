@@ -5,6 +5,7 @@
 #include "shell/core/ErrorBox.h"
 #include "shell/core/NewLine.h"
 #include "translator/core/LabelTable.h"
+#include "translator/core/TranslatorState.h"
 
 namespace morva {
 
@@ -114,7 +115,7 @@ bool channelInName(PassTwoLine& line)
 {
     const QString m = line.UpperMnemonic();
     if (m == u"ANOUTA" || m == u"ANOUTB") {
-        State().translator.UsesAnOut = true;
+        TranslatorValues().UsesAnOut = true;
         if (!line.ApplyBoardRules())
             return false;
     }

@@ -1,10 +1,12 @@
 #include "translator/core/PassTwoLine.h"
 #include "instructions/core/ProgramRules.h"
+#include "shell/core/AppState.h"
 #include "shell/core/ErrorBox.h"
 #include "shell/core/NewLine.h"
 #include "translator/core/LabelTable.h"
 #include "translator/core/LineTagFields.h"
 #include "translator/core/PreprocessedProgram.h"
+#include "translator/core/TranslatorState.h"
 
 namespace morva {
 
@@ -156,7 +158,7 @@ QByteArray PassTwoLine::AddressOperandBytes(qint32 address, qint32 offset)
 
 bool PassTwoLine::ApplyBoardRules()
 {
-    const QString message = CheckBoardRules();
+    const QString message = CheckBoardRules(UsesAnOut(), UsesOBCA());
     return message.isEmpty() ? true : Fail(message);
 }
 

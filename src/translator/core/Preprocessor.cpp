@@ -13,6 +13,7 @@
 #include "shell/core/TextFiles.h"
 #include "translator/core/FileSource.h"
 #include "translator/core/LineTagFields.h"
+#include "translator/core/TranslatorState.h"
 
 #include <QDir>
 
@@ -131,7 +132,7 @@ void Preprocessor::reset()
     ClearSymbols();
     UniqueLabel(true);
     hash_ = HashGenerationState();
-    State().translator.ErrorSourceLine = 0;
+    TranslatorValues().ErrorSourceLine = 0;
     out_.Clear();
     includeDepth_ = 0;
     programLine_ = 0;
@@ -387,7 +388,7 @@ int Preprocessor::doHashInclude(QString& theText, qint32 sourceLine, const QStri
                      + traceSuffix(fileTrace, sourceLine));
             return -1;
         }
-        HashArgArray& args = HashArgs();
+        HashArgArray args;
         const int n = SplitHashArguments(arguments, args);
         if (n == 0) {
             ErrorBox(QStringLiteral("The File hash function should contain the include file name"));

@@ -16,6 +16,7 @@
 #include "translator/core/SourceLineParsing.h"
 #include "translator/core/SpecialEncodings.h"
 #include "translator/core/TranslationMonitor.h"
+#include "translator/core/TranslatorState.h"
 
 #include <QSet>
 
@@ -126,7 +127,7 @@ void TranslationPasses::showPassedMessage()
     // A step that gave a message and still let the line pass: the message is shown at once.
     if (pass_.FailureMessage.isEmpty())
         return;
-    State().simulator.CurrentLineText = program_.TaggedLine(current_);
+    SetCurrentLineText(program_.TaggedLine(current_));
     ErrorBox(pass_.FailureMessage, -1);
     pass_.FailureMessage.clear();
 }
@@ -158,7 +159,7 @@ bool TranslationPasses::abandoned()
         lastYield_ = now;
         DoEvents();
     }
-    return State().translator.AbortRequested;
+    return TranslatorValues().AbortRequested;
 }
 
 bool TranslationPasses::CheckProgramSize()
@@ -188,7 +189,7 @@ int TranslationPasses::PassOne()
     const int count = program_.size();
     for (int i = 0; i < count; ++i) {
         current_ = i;
-        if (State().translator.AbortRequested)
+        if (TranslatorValues().AbortRequested)
             return Abandoned;
         if (!CheckProgramSize())
             return failed();
@@ -293,7 +294,7 @@ bool TranslationPasses::passOneInstruction(LineRecord& record)
             return fail(QStringLiteral("PrintText instruction error: String is either empty or too long."));
         pass_.Address += length + n;
     } else if (isWord(mnemonic, QLatin1StringView("NVPOPBYTE"))) {
-        State().translator.UsesNvPopByte = true;
+        TranslatorValues().UsesNvPopByte = true;
         pass_.Address += length;
     } else {
         pass_.Address += length;

@@ -14,6 +14,7 @@
 #include "translator/core/TranslationMonitor.h"
 #include "translator/core/TranslationPasses.h"
 #include "translator/core/TranslationSession.h"
+#include "translator/core/TranslatorState.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -82,14 +83,14 @@ TranslationRun::TranslationRun(TranslatedDocument& document, EditorWindowList& w
 
 int TranslationRun::finish(int result)
 {
-    State().translator.TranslationActive = false;
+    TranslatorValues().TranslationActive = false;
     monitor_.HideBox();
     return result;
 }
 
 int TranslationRun::TranslateDocument(const QString& listingPath, QByteArray* image)
 {
-    TranslatorState& t = State().translator;
+    TranslatorState& t = TranslatorValues();
     TranslatorOutputs& out = outputs_;
     // The memory sizes of the run: a board that identifies itself while the translation runs
     // does not change them under it.
@@ -169,7 +170,7 @@ int TranslationRun::TranslateDocument(const QString& listingPath, QByteArray* im
             out.WriteLiveDebug(folder + QStringLiteral("listfile.dat"));
         if (!out.WriteListing(listingPath) && !CommandLineHas(SwitchCompTestFile)) {
             // The box names the last line that pass 2 read.
-            State().simulator.CurrentLineText = program.TaggedLine(program.size() - 1);
+            SetCurrentLineText(program.TaggedLine(program.size() - 1));
             ErrorBox(QStringLiteral("The list file could not be saved. Check you have a valid folder name with no dot (\".\") "
                                     "characters"),
                      -1);

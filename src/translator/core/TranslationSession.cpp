@@ -4,6 +4,7 @@
 #include "shell/core/ErrorBox.h"
 #include "shell/core/Services.h"
 #include "translator/core/DocumentSymbols.h"
+#include "translator/core/TranslatorState.h"
 
 namespace morva {
 
@@ -51,7 +52,7 @@ int TranslationSession::RunPreprocessor()
     program_.Clear();
     if (preprocessor_.Preprocess(document_.Lines(), document_.Caption(), document_.FilePath()) < 0) {
         // The preprocessor has shown its message; the line in the program is selected.
-        TranslatorState& t = State().translator;
+        TranslatorState& t = TranslatorValues();
         t.ErrorSourceLine = preprocessor_.FailedProgramLine();
         document_.MarkRewrittenByTranslation();
         selectInDocument(t.ErrorSourceLine);
@@ -68,10 +69,10 @@ int TranslationSession::ReportError(const TranslationFailure& failure)
     const bool known = failure.lineIndex >= 0 && failure.lineIndex < program_.size();
     if (!failure.message.isEmpty()) {
         if (known)
-            State().simulator.CurrentLineText = program_.TaggedLine(failure.lineIndex);
+            SetCurrentLineText(program_.TaggedLine(failure.lineIndex));
         ErrorBox(failure.message, -1);
     }
-    TranslatorState& t = State().translator;
+    TranslatorState& t = TranslatorValues();
     t.ErrorSourceLine = failure.sourceLine;
     const QString& trace = failure.includeTrace;
 

@@ -10,6 +10,8 @@
 #include "translator/core/EditorLink.h"
 #include "translator/core/FileSource.h"
 #include "translator/core/TranslationRun.h"
+#include "translator/core/TranslatorState.h"
+#include "shell/core/ActiveDocument.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -91,7 +93,7 @@ TranslatorEditor& frmCompiler::editor()
 
 int frmCompiler::CallForm(int code, CallArgs& args)
 {
-    TranslatorState& t = State().translator;
+    TranslatorState& t = TranslatorValues();
     switch (code) {
     case 0:
     case LinkStateChanged:
@@ -136,7 +138,7 @@ int frmCompiler::CallForm(int code, CallArgs& args)
 
 TranslatedDocument* frmCompiler::documentToTranslate()
 {
-    const int slot = State().editor.CurrentDocument;
+    const int slot = CurrentDocument();
     TranslatedDocument* document = slot >= 1 ? editor().Document(slot) : nullptr;
     if (!document)
         MsgBox(QStringLiteral("Nothing to translate"), BoxCritical, QStringLiteral("Error"));
@@ -249,7 +251,7 @@ void frmCompiler::showProgress()
 
 void frmCompiler::closeEvent(QCloseEvent* event)
 {
-    TranslatorState& t = State().translator;
+    TranslatorState& t = TranslatorValues();
     if (!t.TranslationActive) {
         event->accept();
         return;
@@ -288,7 +290,7 @@ void frmCompiler::loadSettings()
 {
     RestoreWindowPosition(*placement_);
     setFixedSize(Gauge1->size());
-    TranslatorState& t = State().translator;
+    TranslatorState& t = TranslatorValues();
     ReadSettingsSection([this, &t](const QString& key, const QString& line) {
         if (key == u"WRITEFILEFORCAROUSEL")
             keepCarouselFile_ = true;
@@ -307,8 +309,8 @@ void frmCompiler::saveSettings()
     SaveWindowPosition(*placement_);
     if (keepCarouselFile_)
         AddIniLine(QStringLiteral("WRITEFILEFORCAROUSEL"), -1);
-    AddIniLine(QStringLiteral("PROGMEMORYSIZE"), State().translator.ProgramMemoryTop);
-    AddIniLine(QStringLiteral("NVEMCHIPSIZE"), State().translator.NvemChipSize);
+    AddIniLine(QStringLiteral("PROGMEMORYSIZE"), TranslatorValues().ProgramMemoryTop);
+    AddIniLine(QStringLiteral("NVEMCHIPSIZE"), TranslatorValues().NvemChipSize);
     EndSettingsSection();
 }
 

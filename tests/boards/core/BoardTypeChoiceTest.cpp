@@ -3,6 +3,7 @@
 #include "shell/core/AppState.h"
 #include "support/Doubles.h"
 #include "instructions/core/CurrentBoard.h"
+#include "instructions/core/InstructionState.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ TEST(BoardTypeChoice, PreselectsTheBoardsOwnModelIgnoringCase)
 TEST(BoardTypeChoice, ChoosingHandsOverTheModelsRecord)
 {
     State().shell.CommandLine = "/GoRarOR";
-    State().instructions.CurrentDialect = 0;
+    InstructionValues().CurrentDialect = 0;
     StandInBoardIdentifier link;
     BoardTypeChoice choice(link);
     choice.RebuildBoardList();
@@ -84,7 +85,7 @@ class DialectChangingIdentifier : public StandInBoardIdentifier {
 public:
     void IdentifyBoard(const QByteArray& record) override
     {
-        State().instructions.CurrentDialect = -1;
+        InstructionValues().CurrentDialect = -1;
         if (rebuild)
             rebuild();
         StandInBoardIdentifier::IdentifyBoard(record);
@@ -96,7 +97,7 @@ public:
 
 TEST(BoardTypeChoice, TheRecordSentIsTheOneChosenEvenWhenTheListIsRebuiltMeanwhile)
 {
-    State().instructions.CurrentDialect = 0;
+    InstructionValues().CurrentDialect = 0;
     DialectChangingIdentifier link;
     BoardTypeChoice choice(link);
     link.rebuild = [&choice] { choice.RebuildBoardList(); };

@@ -1,5 +1,6 @@
 #include "boards/core/BoardTypeTable.h"
 #include "shell/core/AppState.h"
+#include "instructions/core/InstructionState.h"
 
 #include <QMap>
 #include <QSet>
@@ -62,13 +63,13 @@ TEST(BoardTypeTable, ListOrderWithAndWithoutTheRarORSwitch)
 
 TEST(BoardTypeTable, BuildReadsTheDialectAndTheCommandLine)
 {
-    State().instructions.CurrentDialect = 16;
+    InstructionValues().CurrentDialect = 16;
     State().shell.CommandLine = "C:\\prog.src /GoRarORx";
     QList<BoardTypeRow> rows = BuildBoardTypeList();
     EXPECT_EQ(rows.first().name, "RarOR");
     EXPECT_EQ(RecordByte(rows.first().record, RecordGosubStackSize), 6);
 
-    State().instructions.CurrentDialect = 3;
+    InstructionValues().CurrentDialect = 3;
     State().shell.CommandLine = "/gorarOR";
     rows = BuildBoardTypeList();
     EXPECT_EQ(rows.first().name, "Pel857");

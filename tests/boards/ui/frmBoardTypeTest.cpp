@@ -9,6 +9,7 @@
 #include "support/RegistryPorts.h"
 #include "support/ui/ModalBoxes.h"
 #include "instructions/core/CurrentBoard.h"
+#include "instructions/core/InstructionState.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -45,7 +46,7 @@ protected:
 
 TEST_F(BoardTypeDialog, FirstRequestMakesTheDialogWithTheListAndNothingSelected)
 {
-    State().instructions.CurrentDialect = 16;
+    InstructionValues().CurrentDialect = 16;
     EXPECT_EQ(request(1), 0);
     frmBoardType* dialog = entry.Window();
     EXPECT_EQ(dialog->objectName(), "frmBoardType");

@@ -1,7 +1,7 @@
 // The board's points reach the simulated digital I/O.
 #include "comms/core/LinkStandIns.h"
 #include "peripherals/io/core/DigitalIO.h"
-#include "shell/core/AppState.h"
+#include "instructions/core/InstructionState.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ public:
 
 TEST(DigitalIOBoardPoints, OutputsAndInputsOfTheBoardSetThePoints)
 {
-    State().instructions.CurrentDialect = 5;
+    InstructionValues().CurrentDialect = 5;
     NoTimers timers;
     NoAnalogInputLinks analog;
     DigitalIO io(timers, analog);

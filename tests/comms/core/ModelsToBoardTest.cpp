@@ -9,6 +9,7 @@
 #include "peripherals/io/core/DigitalIO.h"
 #include "shell/core/AppState.h"
 #include "comms/core/LinkStatus.h"
+#include "instructions/core/InstructionState.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ protected:
 
     void SetUp() override
     {
-        State().instructions.CurrentDialect = 5;
+        InstructionValues().CurrentDialect = 5;
         BoardLinkStatus().ComPortNumber = board.DevicePath();
         window.AttachLink(link);
         io.Connect({.board = &window});

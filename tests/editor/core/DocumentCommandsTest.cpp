@@ -16,6 +16,9 @@
 #include "support/Doubles.h"
 #include "support/TestEnvironment.h"
 #include "translator/core/TranslationRun.h"
+#include "instructions/core/InstructionState.h"
+#include "translator/core/TranslatorState.h"
+#include "shell/core/ActiveDocument.h"
 
 #include <QFile>
 #include <QTimer>
@@ -237,7 +240,7 @@ TEST_F(DocumentCommandsTest, TranslateOutcomes)
         {"no translator", false, 0, imageOf(Code), std::nullopt},
     };
     const QString untitled = TempFolder() + "/Untitled";
-    State().instructions.CurrentDialect = 16;
+    InstructionValues().CurrentDialect = 16;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         QFile::remove(untitled + ".debug");
@@ -255,7 +258,7 @@ TEST_F(DocumentCommandsTest, TranslateOutcomes)
             {.translator = row.translatorThere ? &translator : nullptr, .dialects = &dialects, .board = &comms});
         translator.translated.clear();
         // The document translated is the commands' own, whichever document is current.
-        State().editor.CurrentDocument = 0;
+        SetCurrentDocument(0);
         const int rebuilds = commands->ContextRebuilds();
 
         EXPECT_EQ(commands->Translate(1), row.size);
@@ -281,7 +284,7 @@ TEST_F(DocumentCommandsTest, TranslateOutcomes)
 
 TEST_F(DocumentCommandsTest, PreprocessHandsOverItsOwnDocument)
 {
-    State().editor.CurrentDocument = 0;
+    SetCurrentDocument(0);
     commands->Preprocess();
     EXPECT_EQ(translator.preprocessed, QList<TranslatedDocument*>{&document});
     commands->SetParts({.dialects = &dialects, .board = &comms});
@@ -329,7 +332,7 @@ TEST_F(DocumentCommandsTest, DownloadChecks)
         {"the header only", false, false, 0, {}, imageOf({}), false, {"Translating"}, {}, 0},
         {"nothing translated", false, false, 0, {}, {}, false, {}, {}, 0},
     };
-    State().instructions.BoardDialect = 13;
+    InstructionValues().BoardDialect = 13;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         Doubles().messages.boxes.clear();
@@ -412,9 +415,9 @@ TEST_F(DocumentCommandsTest, TheSimulatorsCommandsGoToItsRunOnceOneIsHandedOver)
     EXPECT_FALSE(commands->LineService(3, record).has_value());
     EXPECT_FALSE(commands->StepLine().has_value());
     // Without the simulator, the rebuild is the editor's own part.
-    State().translator.UsesAnOut = true;
+    TranslatorValues().UsesAnOut = true;
     commands->RebuildSimulationContext();
-    EXPECT_FALSE(State().translator.UsesAnOut);
+    EXPECT_FALSE(TranslatorValues().UsesAnOut);
 
     FakeRun run;
     commands->SetRun(&run);
@@ -427,11 +430,11 @@ TEST_F(DocumentCommandsTest, TheSimulatorsCommandsGoToItsRunOnceOneIsHandedOver)
     EXPECT_EQ(commands->StepLine(), 1);
 
     // The run owns the whole rebuild, also when a symbol error of the document asks for it.
-    State().translator.UsesAnOut = true;
+    TranslatorValues().UsesAnOut = true;
     const int rebuilds = commands->ContextRebuilds();
     document.RebuildSimulationContext();
     EXPECT_EQ(run.rebuilds, 1);
-    EXPECT_TRUE(State().translator.UsesAnOut);
+    EXPECT_TRUE(TranslatorValues().UsesAnOut);
     // A stale context is rebuilt once on request.
     document.Fields().ContextStale = true;
     commands->RefreshSymbols();

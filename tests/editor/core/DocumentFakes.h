@@ -137,6 +137,7 @@ public:
     void SetPermRecallMode(int) override {}
     void HighlightCaretLine() override {}
     void KeyPressed() override {}
+    bool InTaskQueue() const override { return false; }
 
     QList<RunCommand> commands;
     QList<int> modes;

@@ -12,6 +12,8 @@
 #include "shell/core/RequestCodes.h"
 #include "support/Doubles.h"
 #include "support/TestEnvironment.h"
+#include "shell/core/ActiveDocument.h"
+#include "editor/core/EditorState.h"
 
 #include <QDir>
 #include <QFile>
@@ -208,8 +210,8 @@ protected:
             host.docs << slot;
             if (code == 9)
                 host.noClose << slot;
-            holdDuringOpen = State().editor.HoldIOPanelRebuild;
-            State().editor.CurrentDocument = slot;
+            holdDuringOpen = EditorValues().HoldIOPanelRebuild;
+            SetCurrentDocument(slot);
             return code == 8 ? 0 : -1;
         };
         player.RandomSlot = [this] {
@@ -236,7 +238,7 @@ protected:
         host.documents[slot] = document.get();
         owned.push_back(std::move(document));
         host.docs << slot;
-        State().editor.CurrentDocument = slot;
+        SetCurrentDocument(slot);
         return *documents[slot];
     }
     void ClickNext() { player.ClickNext(); }
@@ -309,7 +311,7 @@ TEST_F(TutorialPlayerTest, NarrativeAndUnknownCommands)
     EXPECT_EQ(player.Narrative(), "Last\r\nHello\r\n   Indented\r\nFirstSecond\r\n\r\ntail\r\n");
     EXPECT_EQ(host.shownNarrative, player.Narrative());
     EXPECT_EQ(host.events, QStringList({"show", "hide", "show", "hide"}));
-    EXPECT_FALSE(State().editor.TutorialRunning);
+    EXPECT_FALSE(EditorValues().TutorialRunning);
 }
 
 TEST_F(TutorialPlayerTest, EveryLineGoesToTheStartupLog)
@@ -363,7 +365,7 @@ TEST_F(TutorialPlayerTest, LoadedFilesCloseAtTheEnd)
     EXPECT_EQ(mainWindow.Calls().at(0).args.at(1), folder + "/demo.mvt");
     EXPECT_EQ(mainWindow.Calls().at(1).args.at(1), folder + "/rw.mvt");
     EXPECT_TRUE(holdDuringOpen); // the last open was a LOAD
-    EXPECT_FALSE(State().editor.HoldIOPanelRebuild);
+    EXPECT_FALSE(EditorValues().HoldIOPanelRebuild);
 
     EXPECT_EQ(documents[2]->codes, QList<int>({14, 10, 11, 12}));
     EXPECT_EQ(documents[2]->firstArgs.at(1), "4");
@@ -388,7 +390,7 @@ TEST_F(TutorialPlayerTest, OrphanedDocumentIsKept)
 TEST_F(TutorialPlayerTest, ClosingTheWindowWhileWaitingEndsTheTutorial)
 {
     RecordingDocument& before = OpenBefore(1);
-    State().editor.IsRunning = -1;
+    EditorValues().IsRunning = -1;
     Play({"LOAD demo.mvt", "CLOSEFILE", "LOAD other.mvt", "HOLD", "? never"});
 
     EXPECT_EQ(host.closed, QList<int>({2, 3}));
@@ -396,8 +398,8 @@ TEST_F(TutorialPlayerTest, ClosingTheWindowWhileWaitingEndsTheTutorial)
     EXPECT_EQ(before.codes, QList<int>({13}));
     EXPECT_TRUE(host.events.contains("backdrop hidden"));
     EXPECT_EQ(host.events.last(), "hide");
-    EXPECT_EQ(State().editor.IsRunning, 0);
-    EXPECT_FALSE(State().editor.TutorialRunning);
+    EXPECT_EQ(EditorValues().IsRunning, 0);
+    EXPECT_FALSE(EditorValues().TutorialRunning);
 
     // The abort was used up: the next script runs to its end.
     host.events.clear();
@@ -412,7 +414,7 @@ TEST_F(TutorialPlayerTest, TheProgramEndingStopsTheScriptWithoutTouchingWindows)
     EXPECT_TRUE(host.closed.isEmpty());
     EXPECT_EQ(MainCodes(), QList<int>({9}));
     EXPECT_TRUE(player.Narrative().isEmpty());
-    EXPECT_FALSE(State().editor.TutorialRunning);
+    EXPECT_FALSE(EditorValues().TutorialRunning);
 
     // The next script runs normally.
     Play({"? again"});

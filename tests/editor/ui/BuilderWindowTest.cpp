@@ -11,6 +11,7 @@
 #include "shell/core/Folders.h"
 #include "shell/core/TextFiles.h"
 #include "support/Doubles.h"
+#include "editor/core/EditorState.h"
 
 #include <QAction>
 #include <QDir>
@@ -155,7 +156,7 @@ TEST_F(BuilderWindowTest, RebuildReplacesTheMergedWindowSilently)
         EXPECT_NE(box.title, "How do you want to do this?");
         EXPECT_NE(box.title, "Read only File");
     }
-    EXPECT_EQ(State().editor.SilentRebuild, 0);
+    EXPECT_EQ(EditorValues().SilentRebuild, 0);
 }
 
 TEST_F(BuilderWindowTest, RebuildStopsWhenTheWindowStaysOpen)
@@ -176,14 +177,14 @@ TEST_F(BuilderWindowTest, MainWindowsBuildDialogAndTheEditorsExplanation)
     builderDialogs.answers = {QString()};
     BuildWithDialog();
     EXPECT_TRUE(Documents().OpenSlots().isEmpty());
-    EXPECT_TRUE(State().editor.LastBuildScript.isEmpty());
+    EXPECT_TRUE(EditorValues().LastBuildScript.isEmpty());
 
     builderDialogs.answers = {script};
     Doubles().messages.answers << AnswerNo;
     BuildWithDialog();
     EXPECT_EQ(builderDialogs.scriptCalls, 2);
     ASSERT_EQ(Documents().OpenSlots().size(), 1);
-    EXPECT_EQ(State().editor.LastBuildScript, script);
+    EXPECT_EQ(EditorValues().LastBuildScript, script);
 
     Documents().Current()->RunMenuCommand("mnuFBuild");
     ASSERT_EQ(Doubles().errorBox.shown.size(), 1);

@@ -16,6 +16,7 @@
 #include "support/Doubles.h"
 #include "support/ui/ModalBoxes.h"
 #include "editor/core/EditorPreferences.h"
+#include "instructions/core/InstructionState.h"
 
 #include <QAction>
 #include <QApplication>
@@ -91,7 +92,7 @@ public:
     {
         asked.append(QString::number(code) + ':' + args.at(1));
         if (code == 3 && chosen)
-            State().instructions.CurrentDialect = *chosen;
+            InstructionValues().CurrentDialect = *chosen;
         return 0;
     }
     QStringList asked;
@@ -369,14 +370,14 @@ TEST_F(EditorMenus, ConfigureDialectTakesWhateverIsInForce)
     ChoosingDialects dialects;
     Windows().Register("frmDialects", &dialects);
     window->Document().Fields().DocumentDialect = 5;
-    State().instructions.CurrentDialect = 5;
+    InstructionValues().CurrentDialect = 5;
     dialects.chosen = 16;
     Item("mnuHCDialect")->trigger();
     EXPECT_EQ(dialects.asked, QStringList{"3:5"});
     EXPECT_EQ(window->Document().Fields().DocumentDialect, 16);
 
     // Cancelled: the dialect in force still becomes the document's.
-    State().instructions.CurrentDialect = 7;
+    InstructionValues().CurrentDialect = 7;
     dialects.chosen.reset();
     Item("mnuHCDialect")->trigger();
     EXPECT_EQ(window->Document().Fields().DocumentDialect, 7);

@@ -9,6 +9,7 @@
 #include "shell/core/AppState.h"
 #include "shell/core/WindowRegistry.h"
 #include "support/Doubles.h"
+#include "editor/core/EditorState.h"
 
 #include <QAction>
 #include <QMenu>
@@ -163,13 +164,13 @@ TEST_F(EditorRequests, F9EndsARunOnlyWhileOneIsInProgress)
     window->SetEditingEnabled(false);
     Call(frmNotePad::RequestHandleShortcutKey, "120", "0");
     EXPECT_FALSE(window->mnuFile->isEnabled()) << "nothing runs: nothing happens";
-    EXPECT_EQ(State().editor.IsRunning, 0);
+    EXPECT_EQ(EditorValues().IsRunning, 0);
 
-    State().editor.IsRunning = -1;
+    EditorValues().IsRunning = -1;
     UpdateStatusBar();
     EXPECT_EQ(MainCaption(), "RUN");
     Call(frmNotePad::RequestHandleShortcutKey, "120", "0");
-    EXPECT_EQ(State().editor.IsRunning, 0);
+    EXPECT_EQ(EditorValues().IsRunning, 0);
     EXPECT_TRUE(window->mnuFile->isEnabled());
     EXPECT_TRUE(window->Text1->isEnabled());
     EXPECT_NE(MainCaption(), "RUN");

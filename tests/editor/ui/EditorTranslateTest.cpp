@@ -11,7 +11,6 @@
 #include "editor/ui/frmNotePad.h"
 #include "hash/core/HashSymbols.h"
 #include "instructions/core/VocabularyRows.h"
-#include "shell/core/AppState.h"
 #include "shell/core/Folders.h"
 #include "shell/core/NewLine.h"
 #include "shell/core/Services.h"
@@ -20,6 +19,7 @@
 #include "support/TestEnvironment.h"
 #include "translator/core/LabelTable.h"
 #include "translator/ui/frmCompiler.h"
+#include "shell/core/ActiveDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -199,7 +199,7 @@ TEST(EditorDocuments, ThePreprocessedTextOpensInANewReadOnlyWindow)
     const QStringList lines = {"Line one", " LoadX 5 ;" + QString(QChar(255)) + "L[000001] T[1]  F[X]"};
     editor.ShowPreprocessedText("/SRC/PROG_preprocessed.mvt", lines);
 
-    const int slot = State().editor.CurrentDocument;
+    const int slot = CurrentDocument();
     frmNotePad* window = Documents().Document(slot);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), "/SRC/PROG_preprocessed.mvt");

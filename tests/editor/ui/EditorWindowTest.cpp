@@ -13,6 +13,9 @@
 #include "shell/core/WindowRegistry.h"
 #include "shell/core/MakerSite.h"
 #include "support/Doubles.h"
+#include "instructions/core/InstructionState.h"
+#include "shell/core/ActiveDocument.h"
+#include "editor/core/EditorState.h"
 
 #include <QApplication>
 #include <QRegularExpression>
@@ -153,10 +156,10 @@ TEST_F(EditorTest, ClosePromptYesWithAFailedSaveKeepsTheWindow)
 TEST_F(EditorTest, ClosingIsRefusedWhileRunningAndForATutorialFile)
 {
     frmNotePad* window = Window(NewUntitledDocument());
-    State().editor.IsRunning = -1;
+    EditorValues().IsRunning = -1;
     EXPECT_FALSE(window->Kill());
     EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
-    State().editor.IsRunning = 0;
+    EditorValues().IsRunning = 0;
 
     window->Document().Fields().NoClose = "T";
     EXPECT_FALSE(window->Kill());
@@ -180,12 +183,12 @@ TEST_F(EditorTest, StatusBarFollowsTheActiveWindowAndBlanksWithTheLast)
     EXPECT_EQ(main->labelPosition->text(), "Line=2 Col=4");
 
     window->Text1->SetReadOnly(true);
-    State().editor.IsRunning = -1;
+    EditorValues().IsRunning = -1;
     UpdateStatusBar();
     EXPECT_EQ(main->labelInsert->text(), "Run");
     EXPECT_EQ(main->windowTitle(), "RUN");
     EXPECT_TRUE(main->labelInsert->autoFillBackground());
-    State().editor.IsRunning = 0;
+    EditorValues().IsRunning = 0;
     UpdateStatusBar();
     EXPECT_EQ(main->windowTitle(), "Read Only");
 
@@ -202,22 +205,22 @@ TEST_F(EditorTest, CurrentDocumentMovesOnWhenItsWindowCloses)
     frmNotePad* third = Window(NewUntitledDocument());
     third->Text1->setFocus();
     third->Text1_GotFocus();
-    EXPECT_EQ(State().editor.CurrentDocument, 3);
+    EXPECT_EQ(CurrentDocument(), 3);
     EXPECT_TRUE(third->Kill());
-    const int current = State().editor.CurrentDocument;
+    const int current = CurrentDocument();
     EXPECT_TRUE(current == 1 || current == 2) << current;
     EXPECT_NE(Documents().Current(), nullptr);
     for (int slot : Documents().OpenSlots())
         EXPECT_TRUE(Window(slot)->Kill());
-    EXPECT_EQ(State().editor.CurrentDocument, 0);
+    EXPECT_EQ(CurrentDocument(), 0);
     EXPECT_EQ(Documents().Current(), nullptr);
 }
 
 TEST_F(EditorTest, ActivationSendsTheDocumentsDialect)
 {
-    State().instructions.CurrentDialect = 5;
+    InstructionValues().CurrentDialect = 5;
     frmNotePad* first = Window(NewUntitledDocument());
-    State().instructions.CurrentDialect = -1;
+    InstructionValues().CurrentDialect = -1;
     frmNotePad* second = Window(NewUntitledDocument());
     EXPECT_EQ(first->Document().Fields().DocumentDialect, 5);
     EXPECT_EQ(second->Document().Fields().DocumentDialect, -1);

@@ -18,6 +18,8 @@
 #include "support/TestEnvironment.h"
 #include "translator/core/LabelTable.h"
 #include "translator/ui/frmCompiler.h"
+#include "translator/core/TranslatorState.h"
+#include "shell/core/ActiveDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +53,7 @@ protected:
         compiler->SetParts(TranslatorParts{hashCommands.get()});
         source = Open("Therm.mvt", Program);
         ASSERT_NE(source, nullptr);
-        sourceSlot = State().editor.CurrentDocument;
+        sourceSlot = CurrentDocument();
     }
     void TearDown() override
     {
@@ -102,7 +104,7 @@ protected:
             if (sub->widget() == source || sub->isAncestorOf(source))
                 area->setActiveSubWindow(sub);
         }
-        EXPECT_EQ(State().editor.CurrentDocument, sourceSlot);
+        EXPECT_EQ(CurrentDocument(), sourceSlot);
         command();
         Doubles().pump.onPump = nullptr;
     }
@@ -162,7 +164,7 @@ TEST_F(FitWindowTranslate, TheUserAnswersTheFitWindowWhicheverCommandTranslates)
         EXPECT_FALSE(fitWindow->isVisible());
         EXPECT_EQ(fitWindow->windowModality(), Qt::NonModal);
         EXPECT_FALSE(compiler->isVisible()) << "the progress box is gone";
-        EXPECT_FALSE(State().translator.TranslationActive);
+        EXPECT_FALSE(TranslatorValues().TranslationActive);
         if (c.command == Command::Translate) {
             ASSERT_TRUE(size.has_value());
             if (c.continues)

@@ -7,6 +7,7 @@
 #include "shell/core/AppState.h"
 #include "shell/core/WindowRegistry.h"
 #include "support/Doubles.h"
+#include "editor/core/EditorState.h"
 
 #include <QAction>
 #include <QApplication>
@@ -123,7 +124,7 @@ TEST_F(HotKeyTest, CtrlShiftF12RebuildsOrReloadsAndGoes)
     // With Rebuild enabled the key rebuilds the last build script: the window closes first.
     window->mnuFile->setEnabled(true);
     window->mnuFRebuild->setEnabled(true);
-    State().editor.LastBuildScript = FolderPath() + "/absent.b1d";
+    EditorValues().LastBuildScript = FolderPath() + "/absent.b1d";
     old = window;
     Key(Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -137,7 +138,7 @@ TEST_F(HotKeyTest, InsertKeysToggleTypingModeAndReadOnly)
 {
     EXPECT_EQ(main->labelInsert->text(), "Ins");
     Key(Qt::Key_Insert);
-    EXPECT_FALSE(State().editor.InsertMode);
+    EXPECT_FALSE(EditorValues().InsertMode);
     EXPECT_TRUE(window->Text1->overwriteMode());
     EXPECT_EQ(main->labelInsert->text(), "Ovr");
     EXPECT_FALSE(main->labelInsert->autoFillBackground());
@@ -151,7 +152,7 @@ TEST_F(HotKeyTest, InsertKeysToggleTypingModeAndReadOnly)
     EXPECT_EQ(main->windowTitle(), "Read Only");
     Key(Qt::Key_Insert, Qt::ShiftModifier);
     EXPECT_TRUE(window->Text1->ReadOnly());
-    EXPECT_TRUE(State().editor.InsertMode);
+    EXPECT_TRUE(EditorValues().InsertMode);
     Key(Qt::Key_Insert, Qt::ControlModifier);
     EXPECT_EQ(main->labelInsert->text(), "Ins");
     EXPECT_EQ(main->windowTitle(), "EDIT");

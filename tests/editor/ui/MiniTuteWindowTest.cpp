@@ -13,6 +13,8 @@
 #include "shell/core/WindowRegistry.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "support/Doubles.h"
+#include "shell/core/QuickTourOffer.h"
+#include "editor/core/EditorState.h"
 
 #include <QAction>
 #include <QApplication>
@@ -99,7 +101,7 @@ TEST_F(MiniTuteWindowTest, MenuFromTheIndex)
 {
     FillMiniTutorialsMenu(&menu);
     EXPECT_FALSE(menu.isEnabled());
-    EXPECT_FALSE(State().editor.TutorialsAvailable);
+    EXPECT_FALSE(TutorialsAvailable());
     ASSERT_EQ(menu.actions().size(), 1);
     EXPECT_EQ(menu.actions().at(0)->text(), "Intro (Quick tour)");
 
@@ -109,8 +111,8 @@ TEST_F(MiniTuteWindowTest, MenuFromTheIndex)
     QMenu filled;
     FillMiniTutorialsMenu(&filled);
     EXPECT_TRUE(filled.isEnabled());
-    EXPECT_TRUE(State().editor.TutorialsAvailable);
-    EXPECT_EQ(State().editor.QuickTourPath, FolderPath() + "/tour.txt");
+    EXPECT_TRUE(TutorialsAvailable());
+    EXPECT_EQ(QuickTourPath(), FolderPath() + "/tour.txt");
     ASSERT_EQ(filled.actions().size(), 2);
     EXPECT_EQ(filled.actions().at(0)->objectName(), "mnuAutoDem");
     EXPECT_EQ(filled.actions().at(1)->text(), "Timers, counting");
@@ -136,7 +138,7 @@ TEST_F(MiniTuteWindowTest, PlaysAScriptWithNextClicks)
     Every20ms([&] {
         frmMiniTute& tutor = MiniTuteWindow();
         if (tutor.isVisible() && tutor.cmdNext->isVisible()) {
-            menuLockedDuringRun = State().editor.TutorialRunning && !before->mnuH_MiniTute->isEnabled();
+            menuLockedDuringRun = EditorValues().TutorialRunning && !before->mnuH_MiniTute->isEnabled();
             ++clicks;
             QTest::mouseClick(tutor.cmdNext, Qt::LeftButton);
         }
@@ -148,7 +150,7 @@ TEST_F(MiniTuteWindowTest, PlaysAScriptWithNextClicks)
     EXPECT_TRUE(menuLockedDuringRun);
     EXPECT_EQ(tutor.txtNarrative->toPlainText(), "Hello\nWorld!\n");
     EXPECT_FALSE(tutor.isVisible());
-    EXPECT_FALSE(State().editor.TutorialRunning);
+    EXPECT_FALSE(EditorValues().TutorialRunning);
     EXPECT_FALSE(menu.isEnabled()); // the chosen item's menu, not an editor window's
     EXPECT_TRUE(before->mnuH_MiniTute->isEnabled());
     EXPECT_TRUE(mainWindow.codes.isEmpty());
@@ -191,7 +193,7 @@ TEST_F(MiniTuteWindowTest, TheQuickTourAsAUserTakesIt)
 {
     State().shell.ProgramFolderPath = QStringLiteral(MORVA_PROGRAM_DIR);
     FillMiniTutorialsMenu(&menu);
-    ASSERT_FALSE(State().editor.QuickTourPath.isEmpty());
+    ASSERT_FALSE(QuickTourPath().isEmpty());
     const QSize screenTwips = PrimaryScreenTwips();
     const QRect screen(0, 0, TwipsToPixels(screenTwips.width()), TwipsToPixels(screenTwips.height()));
     int steps = 0;
@@ -238,7 +240,7 @@ TEST_F(MiniTuteWindowTest, TheQuickTourAsAUserTakesIt)
         }
         QTest::keyClick(focus, Qt::Key_Return);
     });
-    ChooseMiniTutorial(&menu, State().editor.QuickTourPath);
+    ChooseMiniTutorial(&menu, QuickTourPath());
 
     EXPECT_GE(steps, 5);
     EXPECT_TRUE(besideChecked);

@@ -16,6 +16,10 @@
 #include "shell/core/WindowRegistry.h"
 #include "support/Doubles.h"
 #include "translator/core/TranslationRun.h"
+#include "instructions/core/InstructionState.h"
+#include "translator/core/TranslatorState.h"
+#include "shell/core/ActiveDocument.h"
+#include "editor/core/EditorState.h"
 
 #include <QDir>
 #include <QFile>
@@ -193,8 +197,8 @@ TEST_F(TranslateCommands, TranslateKeepsTheImageAndWritesTheFilesBesideTheSource
     const QString path = SaveAs("Lamp.mvt");
     const QString base = FolderPath() + "/Lamp";
     window->Document().Fields().ImageStale = true;
-    State().instructions.CurrentDialect = 16;
-    State().translator.ProgramMemoryTop = 32767;
+    InstructionValues().CurrentDialect = 16;
+    TranslatorValues().ProgramMemoryTop = 32767;
 
     window->mnuFTranslate->trigger();
     EXPECT_EQ(translator.listingPaths, QStringList{base + ".LST"});
@@ -300,7 +304,7 @@ TEST_F(TranslateCommands, DownloadBranches)
     // board behind it.
     window->Document().Fields().BoardImage = translator.image;
     window->Document().Fields().ImageDialect = 16;
-    State().instructions.BoardDialect = 16;
+    InstructionValues().BoardDialect = 16;
     Doubles().messages.boxes.clear();
     window->mnuFDownLoad->trigger();
     EXPECT_EQ(dialects.compared, QStringList{" 16| 16"});
@@ -336,7 +340,7 @@ TEST_F(TranslateCommands, TheDialectCheckRefusesOrAsks)
 {
     comms.connected = true;
     window->Document().Fields().BoardImage = translator.image;
-    State().instructions.BoardDialect = 13;
+    InstructionValues().BoardDialect = 13;
     window->Document().Fields().ImageDialect = 16;
 
     dialects.answer = -2;
@@ -377,7 +381,7 @@ TEST_F(TranslateCommands, TranslateAndGoWaitsForTheDownloadAndStartsTheBoardOnly
     EXPECT_FALSE(translator.Visible()) << "the wait lasted until the box was hidden";
     EXPECT_EQ(board.runs, 1);
     ASSERT_EQ(Titles(), QStringList{"Wow, It worked!"});
-    EXPECT_EQ(Doubles().messages.boxes.at(0).text, TranslateAndGoText(5, 0, State().translator.ProgramMemoryTop));
+    EXPECT_EQ(Doubles().messages.boxes.at(0).text, TranslateAndGoText(5, 0, TranslatorValues().ProgramMemoryTop));
     EXPECT_EQ(Doubles().messages.boxes.at(0).style, BoxInformation | BoxYesNo);
 
     // Answered No: the box is not shown again for this window.
@@ -442,7 +446,7 @@ TEST_F(TranslateCommands, TheMenusFollowTheLinkTheBuildScriptAndTheFile)
     EXPECT_FALSE(window->mnuFRebuild->isEnabled());
     EXPECT_FALSE(window->mnuFReloadAndGo->isEnabled());
     comms.connected = true;
-    State().editor.LastBuildScript = FolderPath() + "/proj.b1d";
+    EditorValues().LastBuildScript = FolderPath() + "/proj.b1d";
     SaveAs("Menus.mvt");
     window->UpdateTranslateMenus();
     EXPECT_TRUE(window->mnuFtxltDownload->isEnabled());
@@ -461,7 +465,7 @@ TEST_F(TranslateCommands, EachWindowTranslatesItsOwnDocument)
 {
     frmNotePad* other = Window(NewUntitledDocument());
     ASSERT_NE(other, window);
-    State().editor.CurrentDocument = other->Slot();
+    SetCurrentDocument(other->Slot());
     EXPECT_EQ(window->Translate(0), 5);
     EXPECT_EQ(translator.translated, QList<TranslatedDocument*>{&window->Document()});
     EXPECT_EQ(window->Document().Fields().BoardImage, translator.image);

@@ -13,6 +13,7 @@
 #include "support/TestEnvironment.h"
 #include "translator/core/LabelTable.h"
 #include "translator/ui/frmCompiler.h"
+#include "instructions/core/InstructionState.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ protected:
     void SetUpEditor(int dialect, const QString& folderPrefix)
     {
         BuildInstructionTable(dialect);
-        State().instructions.CurrentDialect = dialect;
+        InstructionValues().CurrentDialect = dialect;
         SetDataMemoryEnd(249);
         SetTimerLimit(8);
         ClearSymbols();

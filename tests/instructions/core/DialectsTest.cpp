@@ -3,6 +3,7 @@
 #include "shell/core/AppState.h"
 #include "shell/core/MainWindowRequests.h"
 #include "shell/core/WindowRegistry.h"
+#include "instructions/core/InstructionState.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ TEST(SelectDialect, BuildsOnceForEachDialect)
     // The first selection builds also for dialect 0.
     RecordingFollowers followers;
     SelectDialect(0, followers);
-    const InstructionState& state = State().instructions;
+    const InstructionState& state = InstructionValues();
     EXPECT_EQ(state.TableDialect, 0);
     EXPECT_EQ(state.CurrentDialect, 0);
     EXPECT_EQ(state.TspDialectSet, TspDialectCodes());
@@ -57,18 +58,18 @@ TEST(SelectDialect, BuildsOnceForEachDialect)
 
     // The same dialect again: nothing at all happens.
     followers.calls.clear();
-    State().translator.QuickLaneAlertShown = true;
+    InstructionValues().QuickLaneAlertShown = true;
     const int entries = TableCount();
     SelectDialect(0, followers);
     EXPECT_TRUE(followers.calls.isEmpty());
-    EXPECT_TRUE(State().translator.QuickLaneAlertShown);
+    EXPECT_TRUE(InstructionValues().QuickLaneAlertShown);
     EXPECT_EQ(TableCount(), entries);
 
     // Another dialect rebuilds everything.
     SelectDialect(-1, followers);
     EXPECT_EQ(state.CurrentDialect, -1);
     EXPECT_EQ(state.TableDialect, -1);
-    EXPECT_FALSE(State().translator.QuickLaneAlertShown);
+    EXPECT_FALSE(InstructionValues().QuickLaneAlertShown);
     EXPECT_GT(TableCount(), entries);
     EXPECT_EQ(followers.calls, QStringList({"board types", "stack 6"}));
 }
@@ -83,7 +84,7 @@ TEST(CompareDialects, GenerationsAndAnythingGoes)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CompareDialects(c.board, c.program), c.result) << c.board.toStdString() << "/" << c.program.toStdString();
-        EXPECT_EQ(State().instructions.BoardDialect, NormaliseDialect(c.board.toInt()));
+        EXPECT_EQ(InstructionValues().BoardDialect, NormaliseDialect(c.board.toInt()));
     }
 }
 

@@ -2,6 +2,7 @@
 // A symbol source for operand tests: "#EQU" symbols, document symbols, NVEM0 labels and
 // translator labels from tables.
 #include "instructions/core/OperandSymbols.h"
+#include "instructions/core/InstructionState.h"
 #include "shell/core/AppState.h"
 
 #include <QHash>
@@ -36,9 +37,9 @@ public:
     qint32 SymbolValue(const QString& name) override
     {
         asked.append(name);
-        parsingWhenAsked.append(State().instructions.DataListParsing);
+        parsingWhenAsked.append(InstructionValues().DataListParsing);
         if (name == u"!")
-            State().translator.FEquList = fEquList;
+            InstructionValues().FEquList = fEquList;
         return symbols.value(name, -1);
     }
     qint32 Nvem0LabelAddress(const QString& name) override { return nvem0.value(name, -1); }

@@ -1,9 +1,10 @@
 #include "FakeSymbols.h"
 #include "instructions/core/OperandParsing.h"
-#include "shell/core/AppState.h"
 #include "shell/core/WindowRegistry.h"
 #include "support/Doubles.h"
 #include "support/RegistryPorts.h"
+#include "instructions/core/InstructionState.h"
+#include "shell/core/ActiveDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +120,7 @@ TEST(OperandSymbolsStandIn, AsksTheActiveDocumentAndKnowsNoLabels)
         QStringList calls;
     } document;
     Windows().RegisterDocument(3, &document);
-    State().editor.CurrentDocument = 3;
+    SetCurrentDocument(3);
     EXPECT_EQ(OperandValue(symbols, "Count", 8 + 32), 17);
     EXPECT_EQ(document.calls, QStringList({"7:COUNT", "5:COUNT"}));
 }
@@ -181,10 +182,10 @@ TEST_F(Operands, DataListPassesOnBadDefinitionsAndFlagsItsWork)
     EXPECT_EQ(ParseDataList(symbols, bytes, "1,BROKEN,2"), -3);
     EXPECT_EQ(bytes, QString(QChar(1))); // what was built so far
     EXPECT_EQ(symbols.parsingWhenAsked, QList<bool>({true}));
-    EXPECT_FALSE(State().instructions.DataListParsing);
+    EXPECT_FALSE(InstructionValues().DataListParsing);
 
     EXPECT_EQ(ParseDataList(symbols, bytes, "1,,"), -2);
-    EXPECT_FALSE(State().instructions.DataListParsing);
+    EXPECT_FALSE(InstructionValues().DataListParsing);
 }
 
 TEST_F(Operands, StringToUVOperands)

@@ -6,6 +6,7 @@
 #include "instructions/core/LineText.h"
 #include "instructions/core/NumberDisplay.h"
 #include "instructions/core/OperandParsing.h"
+#include "instructions/core/InstructionState.h"
 
 #include <QRandomGenerator>
 #include <cstring>
@@ -62,7 +63,7 @@ TEST(ParserRobustness, ArbitraryBytesThroughEveryReader)
         } else {
             EXPECT_TRUE(n == -2 || n == -3);
         }
-        EXPECT_FALSE(State().instructions.DataListParsing);
+        EXPECT_FALSE(InstructionValues().DataListParsing);
 
         QString operand = text;
         int length = 0;

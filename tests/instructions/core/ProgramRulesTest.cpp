@@ -3,6 +3,7 @@
 #include "shell/core/AppState.h"
 #include "support/Doubles.h"
 #include "instructions/core/CurrentBoard.h"
+#include "instructions/core/InstructionState.h"
 
 #include <gtest/gtest.h>
 
@@ -25,25 +26,19 @@ TEST(EffectiveAddress, OffsetsByTheRegisterOfTheForm)
         {true, true, true, true, 0, 10},
     };
     for (const Case& c : cases) {
-        State().instructions.NOJFlag = c.noj;
-        State().instructions.IASJFlag = c.iasj;
-        State().simulator.InTaskQueue = c.taskQueue;
-        State().simulator.Registers[5] = 2;
-        State().simulator.JRegister = 5;
-        EXPECT_EQ(EffectiveAddress(10, c.indexed, c.scale), c.expected)
+        const AddressOffsets offsets{c.noj, c.iasj, c.taskQueue, 2, 5};
+        EXPECT_EQ(EffectiveAddress(10, c.indexed, c.scale, offsets), c.expected)
             << c.indexed << c.noj << c.iasj << c.taskQueue << " scale " << c.scale;
     }
 }
 
 TEST(EffectiveAddress, OverflowIsReportedToTheCaller)
 {
-    State().simulator.Registers[5] = 4096;
-    EXPECT_EQ(EffectiveAddress(10, true, 0), std::nullopt); // 4096 * 8
-    State().simulator.Registers[5] = 32000;
-    EXPECT_EQ(EffectiveAddress(767, true, 1), 32767);
-    EXPECT_EQ(EffectiveAddress(768, true, 1), std::nullopt);
-    State().simulator.Registers[5] = -100;
-    EXPECT_EQ(EffectiveAddress(10, true, 1), -90);
+    const auto withI = [](qint16 i) { return AddressOffsets{false, false, false, i, 0}; };
+    EXPECT_EQ(EffectiveAddress(10, true, 0, withI(4096)), std::nullopt); // 4096 * 8
+    EXPECT_EQ(EffectiveAddress(767, true, 1, withI(32000)), 32767);
+    EXPECT_EQ(EffectiveAddress(768, true, 1, withI(32000)), std::nullopt);
+    EXPECT_EQ(EffectiveAddress(10, true, 1, withI(-100)), -90);
 }
 
 TEST(StampImageLength, WritesTheLastAddressOnce)
@@ -119,10 +114,9 @@ TEST(CheckBoardRules, KexBoardsCannotMixAnalogOutputsWithCounters)
     const QString message = "With an Kex730 you may not have AnOutA/AnoutB in a program and use the OBCA instructions "
                             "in the same program. Please see the Morva Knowledge Base for more information.";
     SetCurrentBoardName("Kex730-B");
-    State().translator.UsesAnOut = true;
-    EXPECT_EQ(CheckBoardRules(), "");
-    State().translator.UsesOBCA = true;
-    EXPECT_EQ(CheckBoardRules(), message);
+    EXPECT_EQ(CheckBoardRules(true, false), "");
+    EXPECT_EQ(CheckBoardRules(false, true), "");
+    EXPECT_EQ(CheckBoardRules(true, true), message);
     SetCurrentBoardName("Kex26");
-    EXPECT_EQ(CheckBoardRules(), "");
+    EXPECT_EQ(CheckBoardRules(true, true), "");
 }

@@ -1,6 +1,5 @@
 #include "instructions/core/Dialects.h"
 #include "instructions/ui/frmDialects.h"
-#include "shell/core/AppState.h"
 #include "shell/core/SettingsFile.h"
 #include "shell/core/SettingsLines.h"
 #include "support/ProgramSettings.h"
@@ -9,6 +8,8 @@
 #include "shell/core/WindowRegistry.h"
 #include "support/Doubles.h"
 #include "support/ui/ModalBoxes.h"
+#include "instructions/core/InstructionState.h"
+#include "shell/core/ActiveDocument.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -67,7 +68,7 @@ TEST_F(DialectsWindow, SetDialectAppliesValidNumbersOnly)
 {
     EXPECT_EQ(Windows().Find("frmDialects"), &window);
     EXPECT_EQ(request(4, "65535"), 0);
-    EXPECT_EQ(State().instructions.CurrentDialect, -1);
+    EXPECT_EQ(InstructionValues().CurrentDialect, -1);
     EXPECT_EQ(field->text(), "D = -1 (Anything goes)");
     EXPECT_EQ(window.txtDialectEntry()->text(), "Anything goes");
     EXPECT_EQ(recorded("frmIOsim"), QStringList({"10 0"}));
@@ -75,19 +76,19 @@ TEST_F(DialectsWindow, SetDialectAppliesValidNumbersOnly)
 
     for (const QString& bad : {"30", "99", "102", "65541", "-2"}) {
         EXPECT_EQ(request(4, bad), -1) << bad.toStdString();
-        EXPECT_EQ(State().instructions.CurrentDialect, -1);
+        EXPECT_EQ(InstructionValues().CurrentDialect, -1);
     }
     EXPECT_EQ(request(4, " 5"), 0);
-    EXPECT_EQ(State().instructions.CurrentDialect, 5);
+    EXPECT_EQ(InstructionValues().CurrentDialect, 5);
     EXPECT_EQ(field->text(), "D = 5");
     EXPECT_EQ(window.RememberedDialect(), 5);
     EXPECT_EQ(request(4, "100"), 0);
     EXPECT_EQ(request(4, "DIALECT=101"), 0);
-    EXPECT_EQ(State().instructions.CurrentDialect, 101);
+    EXPECT_EQ(InstructionValues().CurrentDialect, 101);
     EXPECT_EQ(recorded("frmVP").last(), "8 101");
 
     EXPECT_EQ(request(5, "15", "16"), -2);
-    EXPECT_EQ(State().instructions.BoardDialect, 15);
+    EXPECT_EQ(InstructionValues().BoardDialect, 15);
     EXPECT_EQ(request(9), 0);
     EXPECT_TRUE(window.isEnabled());
 }
@@ -99,7 +100,7 @@ TEST_F(DialectsWindow, OkAppliesTheEntry)
         QTest::mouseClick(window.cmdOK(), Qt::LeftButton);
     });
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(State().instructions.CurrentDialect, 7);
+    EXPECT_EQ(InstructionValues().CurrentDialect, 7);
     EXPECT_EQ(field->text(), "D = 7");
 
     // Enter in the entry box acts as OK; the entry shows the remembered dialect on showing.
@@ -111,7 +112,7 @@ TEST_F(DialectsWindow, OkAppliesTheEntry)
     });
     EXPECT_EQ(shown, "7");
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(State().instructions.CurrentDialect, -1);
+    EXPECT_EQ(InstructionValues().CurrentDialect, -1);
     EXPECT_TRUE(test::Doubles().errorBox.shown.isEmpty());
 }
 
@@ -140,7 +141,7 @@ TEST_F(DialectsWindow, EmptyAndUnknownEntriesKeepTheWindowOpen)
     ASSERT_EQ(test::Doubles().errorBox.shown.size(), 2);
     EXPECT_EQ(test::Doubles().errorBox.shown[0].text, Unknown);
     EXPECT_EQ(test::Doubles().errorBox.shown[1].text, Unknown);
-    EXPECT_EQ(State().instructions.CurrentDialect, 12);
+    EXPECT_EQ(InstructionValues().CurrentDialect, 12);
 }
 
 TEST_F(DialectsWindow, AnythingGoesAndCancel)
@@ -151,11 +152,11 @@ TEST_F(DialectsWindow, AnythingGoesAndCancel)
         QTest::keyClick(window.txtDialectEntry(), Qt::Key_Escape);
     });
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(State().instructions.CurrentDialect, 16);
+    EXPECT_EQ(InstructionValues().CurrentDialect, 16);
 
     showModal([&] { QTest::mouseClick(window.Command1(), Qt::LeftButton); });
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(State().instructions.CurrentDialect, -1);
+    EXPECT_EQ(InstructionValues().CurrentDialect, -1);
     EXPECT_EQ(field->text(), "D = -1 (Anything goes)");
 }
 
@@ -170,7 +171,7 @@ TEST_F(DialectsWindow, FunctionKeysReachTheEditorFromTheButtonsOnly)
         QStringList keys;
     } editor;
     Windows().RegisterDocument(1, &editor);
-    State().editor.CurrentDocument = 1;
+    SetCurrentDocument(1);
     showModal([&] {
         QTest::keyClick(window.cmdOK(), Qt::Key_F5);
         QTest::keyClick(window.txtDialectEntry(), Qt::Key_F8);
@@ -190,7 +191,7 @@ TEST_F(DialectsWindow, SettingsSectionReadAndWritten)
     SettingsLineIndex() = 1;
     const QSize size = window.size();
     EXPECT_EQ(request(1), 0);
-    EXPECT_EQ(State().instructions.CurrentDialect, 16);
+    EXPECT_EQ(InstructionValues().CurrentDialect, 16);
     EXPECT_EQ(field->text(), "D = 16");
     EXPECT_EQ(InvalidIniItem(), "COLOUR=5");
     EXPECT_EQ(window.size(), size); // only the position comes from the section
@@ -205,7 +206,7 @@ TEST_F(DialectsWindow, SettingsSectionReadAndWritten)
     request(1);
     ASSERT_EQ(test::Doubles().errorBox.shown.size(), 1);
     EXPECT_EQ(test::Doubles().errorBox.shown[0].text, "The INI file refers to an unknown dialect. Entry ignored.");
-    EXPECT_EQ(State().instructions.CurrentDialect, 8); // 7.5 rounds to even
+    EXPECT_EQ(InstructionValues().CurrentDialect, 8); // 7.5 rounds to even
 
     request(4, "-1");
     ClearSettingsLines();
@@ -225,11 +226,11 @@ TEST_F(DialectsWindow, SectionRoundTripsThroughTheSettingsFile)
     request(4, "13");
     program.settings.WriteIni();
 
-    State().instructions.CurrentDialect = 0;
-    State().instructions.TableDialect = -2;
+    InstructionValues().CurrentDialect = 0;
+    InstructionValues().TableDialect = -2;
     program.settings.ReadIni();
-    EXPECT_EQ(State().instructions.CurrentDialect, 13);
-    EXPECT_EQ(State().instructions.TableDialect, 13);
+    EXPECT_EQ(InstructionValues().CurrentDialect, 13);
+    EXPECT_EQ(InstructionValues().TableDialect, 13);
     for (const test::ShownBox& box : test::Doubles().messages.boxes)
         ADD_FAILURE() << box.text.toStdString();
     EXPECT_TRUE(test::Doubles().errorBox.shown.isEmpty());
@@ -244,7 +245,7 @@ TEST(DialectsRegistration, TheWindowIsMadeAtItsFirstRequest)
     CallArgs args(2);
     args[1] = "9";
     EXPECT_EQ(Windows().CallForm("frmDialects", 4, args), 0);
-    EXPECT_EQ(State().instructions.CurrentDialect, 9);
+    EXPECT_EQ(InstructionValues().CurrentDialect, 9);
     auto* made = dynamic_cast<frmDialects*>(Windows().Find("frmDialects"));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->RememberedDialect(), 9);

@@ -3,8 +3,9 @@
 // images to the board link, the input-7 edges to the register window's counter and the refreshes
 // of the program's symbols.
 #include "peripherals/io/core/DigitalIO.h"
-#include "shell/core/AppState.h"
 #include "shell/core/RequestCodes.h"
+#include "instructions/core/InstructionState.h"
+#include "shell/core/AppState.h"
 
 #include <QByteArray>
 #include <QList>
@@ -36,7 +37,7 @@ class DigitalIOTest : public testing::Test {
 protected:
     DigitalIOTest()
     {
-        State().instructions.CurrentDialect = 5;
+        InstructionValues().CurrentDialect = 5;
         io.Connect({.counter = &links, .board = &links, .symbols = &links});
     }
 

@@ -52,7 +52,7 @@ TEST(ErrorBox, BeepsAndShowsWithATitleFromTheTwelve)
 {
     ASSERT_EQ(ErrorTitles().size(), 12);
     EXPECT_EQ(ErrorTitles().at(4), "Oops!");
-    State().simulator.CurrentLineText = taggedLine("L[000012] T[0]  F[C:\\work\\main.MVT]");
+    SetCurrentLineText(taggedLine("L[000012] T[0]  F[C:\\work\\main.MVT]"));
     ErrorBox("Bad value", 1);
     ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
     EXPECT_EQ(Doubles().errorBox.shown.at(0).text, "Bad value\r\n\r\nError detected in line 13 of file main.MVT");

@@ -1,4 +1,3 @@
-#include "shell/core/AppState.h"
 #include "shell/core/ErrorBox.h"
 #include "shell/core/Services.h"
 #include "shell/ui/QtServices.h"
@@ -22,8 +21,8 @@ TEST(frmErrorMsgBox, ShowsTheMessageWithItsLineAndCopiesItToTheClipboard)
     test::Doubles().Install();
     services().errorBox = window;
 
-    State().simulator.CurrentLineText =
-        QString("  STO 300").leftJustified(250, ' ') + ";" + QChar(255) + "L[000012] T[0]  F[C:\\work\\main.MVT]";
+    SetCurrentLineText(QString("  STO 300").leftJustified(250, ' ') + ";" + QChar(255)
+                       + "L[000012] T[0]  F[C:\\work\\main.MVT]");
     QApplication::clipboard()->setText("before");
 
     QString caption, shown, objectName;

@@ -17,6 +17,7 @@
 #include "shell/ui/frmWhatsNew.h"
 #include "support/Doubles.h"
 #include "support/ui/ModalBoxes.h"
+#include "shell/core/QuickTourOffer.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -227,7 +228,7 @@ TEST_F(WelcomeTest, TheTextFollowsTheFlagTheReadmeFilesAndTheTutorials)
         SCOPED_TRACE(c.what);
         morva::test::ResetDoubles();
         State().shell.WelcomeFormFlag = c.welcomeFormFlag;
-        State().editor.TutorialsAvailable = c.tutorials;
+        SetTutorialsAvailable(c.tutorials);
         frmWelcome w(&mainWindow);
         EXPECT_EQ(w.Text1()->toPlainText(), c.text);
         EXPECT_EQ(w.cmdClose()->isHidden(), !c.laterAtOnce);
@@ -238,7 +239,7 @@ TEST_F(WelcomeTest, TheTextFollowsTheFlagTheReadmeFilesAndTheTutorials)
     SCOPED_TRACE("no read-me");
     QFile::remove(folder.filePath(QStringLiteral("readme.txt")));
     State().shell.WelcomeFormFlag = 0;
-    State().editor.TutorialsAvailable = false;
+    SetTutorialsAvailable(false);
     frmWelcome w(&mainWindow);
     EXPECT_EQ(w.Text1()->toPlainText(), QString());
     EXPECT_FALSE(w.cmdTutorial()->isEnabled());
@@ -252,7 +253,7 @@ TEST_F(WelcomeTest, TheTextFollowsTheFlagTheReadmeFilesAndTheTutorials)
 TEST_F(WelcomeTest, TheReadmeFilesBesideTheProgramFillTheWindow)
 {
     State().shell.ProgramFolderPath = QStringLiteral(MORVA_PROGRAM_DIR);
-    State().editor.TutorialsAvailable = true;
+    SetTutorialsAvailable(true);
     for (const int flag : {0, 1}) {
         SCOPED_TRACE(flag);
         State().shell.WelcomeFormFlag = flag;
@@ -300,8 +301,8 @@ TEST_F(WelcomeTest, HoweverTheWindowClosesTheMainWindowComesBack)
 TEST_F(WelcomeTest, TheQuickTourStartsTheFirstTutorial)
 {
     Readme(QStringLiteral("readme.txt"), {QStringLiteral("hello")});
-    State().editor.TutorialsAvailable = true;
-    State().editor.QuickTourPath = QStringLiteral("/opt/morva/tour.txt");
+    SetTutorialsAvailable(true);
+    SetQuickTourPath(QStringLiteral("/opt/morva/tour.txt"));
     frmWelcome* w = Open();
     QTest::mouseClick(w->cmdTutorial(), Qt::LeftButton);
     QTRY_VERIFY(welcome.isNull());
@@ -318,7 +319,7 @@ TEST_F(WelcomeTest, TheCheckBoxAndTheQuietWaysOutSetTheStartUpFlag)
 {
     Readme(QStringLiteral("readme.txt"), {QStringLiteral("hello")});
     State().shell.ShowWelcomeMiniTute = 0;
-    State().editor.TutorialsAvailable = true;
+    SetTutorialsAvailable(true);
     frmWelcome* w = Open();
     EXPECT_FALSE(w->Check1()->isChecked());
     QTest::mouseClick(w->Check1(), Qt::LeftButton);

@@ -1,7 +1,7 @@
-#include "shell/core/AppState.h"
 #include "shell/core/KeyForwarding.h"
 #include "shell/core/WindowRegistry.h"
 #include "shell/ui/WindowHelpers.h"
+#include "shell/core/ActiveDocument.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -51,12 +51,12 @@ TEST(ForwardKeyToEditor, DoesNothingWithoutACurrentEditor)
 {
     StandInEditor editor;
     Windows().RegisterDocument(1, &editor);
-    State().editor.CurrentDocument = 0;
+    SetCurrentDocument(0);
     ForwardKeyToEditor(Windows(), 116, 0);
     EXPECT_TRUE(editor.calls.isEmpty());
     EXPECT_TRUE(Windows().UnansweredCalls().isEmpty());
 
-    State().editor.CurrentDocument = 1;
+    SetCurrentDocument(1);
     ForwardKeyToEditor(Windows(), 116, 2);
     ASSERT_EQ(editor.calls.size(), 1);
     EXPECT_EQ(editor.calls.at(0).code, 1);
@@ -68,7 +68,7 @@ TEST(ForwardShortcutKeys, EachKeyPressReachesTheEditorOnce)
 {
     StandInEditor editor;
     Windows().RegisterDocument(2, &editor);
-    State().editor.CurrentDocument = 2;
+    SetCurrentDocument(2);
     ToolWindow tool;
 
     // A listed control with the focus; the line edit ignores F5, so the window sees it too.

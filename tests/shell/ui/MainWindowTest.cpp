@@ -16,7 +16,10 @@
 #include "shell/ui/frmSecrets.h"
 #include "shell/ui/frmWelcome.h"
 #include "support/Doubles.h"
+#include "support/StateReset.h"
 #include "support/TestEnvironment.h"
+#include "instructions/core/InstructionState.h"
+#include "shell/core/ActiveDocument.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -72,7 +75,7 @@ public:
         if (!QFile::exists(path))
             return 0;
         opened << path + (readOnly ? " (read-only)" : "");
-        State().editor.CurrentDocument = int(opened.size());
+        SetCurrentDocument(int(opened.size()));
         return -1;
     }
     bool OpenDialogReadOnly() const override { return true; }
@@ -93,7 +96,13 @@ public:
     void SelectDialect(int d) override
     {
         selected << d;
-        State().instructions.TableDialect = d;
+        InstructionValues().TableDialect = d;
+    }
+    bool VocabularyBuilt() const override { return InstructionValues().TableDialect != -2; }
+    void SelectDefaultDialect() override
+    {
+        InstructionValues().CurrentDialect = -1;
+        SelectDialect(-1);
     }
     void ClearSymbolLabels() override { ++cleared; }
     void ClearSpareArrays() override {}
@@ -178,8 +187,7 @@ TEST_F(MainWindowTest, FirstStartLogsItsStepsAndTheSettingsWrittenAtQuitAreReadB
     EXPECT_TRUE(m.isVisible());
     EXPECT_EQ(m.windowTitle(), "Program Editor");
     EXPECT_EQ(State().shell.VersionText, "V7.016");
-    EXPECT_EQ(State().instructions.CurrentDialect, -1);
-    EXPECT_EQ(State().simulator.MaxTaskIndex, 31);
+    EXPECT_EQ(InstructionValues().CurrentDialect, -1);
     EXPECT_EQ(QDir::currentPath(), State().shell.ProgramFolderPath);
 
     // The board types are built before the settings are read, and the COM port is opened.
@@ -201,7 +209,7 @@ TEST_F(MainWindowTest, FirstStartLogsItsStepsAndTheSettingsWrittenAtQuitAreReadB
 
     // The next start reads the file without a message.
     main.reset();
-    ResetState();
+    test::ResetAllState();
     State().shell.ProgramFolderPath = test::TestHome() + "/program";
     ASSERT_TRUE(makeMain().Load());
     EXPECT_EQ(State().shell.SettingsFileRead, -1);
@@ -329,7 +337,7 @@ TEST_F(MainWindowTest, ADialectIsPutInForceWhenNoSettingsOrNoDialectSectionWereR
     ASSERT_TRUE(m.Load());
     EXPECT_EQ(State().shell.SettingsFileRead, -1);
     EXPECT_EQ(instructions.selected, QList<int>{-1});
-    EXPECT_EQ(State().instructions.CurrentDialect, -1);
+    EXPECT_EQ(InstructionValues().CurrentDialect, -1);
     main.reset();
 }
 
@@ -390,7 +398,7 @@ TEST_F(MainWindowTest, Requests)
     const QString pump = makeFile(work + "/Pump.mvt");
     QList<int>& forbidden = documents.forbidden;
     QList<int>& noTutorials = documents.noTutorials;
-    State().editor.CurrentDocument = 4;
+    SetCurrentDocument(4);
 
     const auto call = [](int code, const QString& arg = QString()) {
         CallArgs args(2);

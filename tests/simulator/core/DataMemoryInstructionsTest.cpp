@@ -3,6 +3,7 @@
 // definition lines.
 #include "simulator/SimulatorTestSupport.h"
 #include "instructions/core/MemoryLabels.h"
+#include "shell/core/ActiveDocument.h"
 
 namespace morva::test {
 namespace {
@@ -132,7 +133,7 @@ TEST_F(DataMemoryInstructionsTest, ByteJumps)
 
 TEST_F(DataMemoryInstructionsTest, ByteJumpRefusals)
 {
-    State().editor.CurrentDocument = 0; // names are undefined
+    SetCurrentDocument(0); // names are undefined
     const QString three = QStringLiteral(
         " requires three arguments separated by comma. The first must be a memory location. The second must be a value "
         "0-255. The third must be a target line label.");

@@ -8,6 +8,7 @@
 #include "peripherals/devices/core/SerialDeviceStatus.h"
 #include "simulator/SimulatorTestSupport.h"
 #include "instructions/core/CurrentBoard.h"
+#include "translator/core/TranslatorState.h"
 
 namespace morva::test {
 namespace {
@@ -102,9 +103,9 @@ TEST_F(DeviceInstructionsTest, BoardRuleOfTheFirstOutputsAndTheCounters)
     SetCurrentBoardName(QStringLiteral("Kex730-B"));
     analog.SetAnalogConfiguration(3);
     EXPECT_EQ(Run("ANOUTA"), OutcomeNext);
-    EXPECT_TRUE(State().translator.UsesAnOut);
+    EXPECT_TRUE(TranslatorValues().UsesAnOut);
     // The program has used a counter instruction.
-    State().translator.UsesOBCA = true;
+    TranslatorValues().UsesOBCA = true;
     SetDeviceStack(5, 6, 7, 8);
     EXPECT_EQ(Run("ANOUTB"), OutcomeError);
     EXPECT_TRUE(Message().startsWith(QStringLiteral("With an Kex730")));

@@ -5,6 +5,9 @@
 #include "shell/core/NewLine.h"
 #include "simulator/core/InstructionFamilies.h"
 #include "instructions/core/CurrentBoard.h"
+#include "instructions/core/InstructionState.h"
+#include "translator/core/TranslatorState.h"
+#include "simulator/core/SimulatorState.h"
 
 namespace morva::test {
 namespace {
@@ -111,9 +114,9 @@ TEST_F(ExecutorFrameTest, AnIndexedFormRunsAsItsPlainFormAndAPrefixIsNoted)
 {
     core.Processor().I() = 2;
     EXPECT_EQ(Execute("iOutput", "5"), OutcomeNext);
-    EXPECT_FALSE(State().instructions.NOJFlag);
+    EXPECT_FALSE(SimulatorValues().NOJFlag);
     EXPECT_EQ(Execute("NOJ:OUTPUT", "5"), OutcomeNext);
-    EXPECT_TRUE(State().instructions.NOJFlag);
+    EXPECT_TRUE(SimulatorValues().NOJFlag);
     const QList<QPair<QString, int>> writes{{"WriteOutput", 7}, {"WriteOutput", 5}};
     EXPECT_EQ(ports.io.calls, writes) << "the index applies to the indexed form only";
 }
@@ -142,9 +145,9 @@ TEST_F(ExecutorFrameTest, InsideTheTaskQueueTheInstructionAfterThe255thIsRefused
 
 TEST_F(ExecutorFrameTest, CounterInstructionsApplyTheBoardRule)
 {
-    State().translator.UsesAnOut = true;
+    TranslatorValues().UsesAnOut = true;
     EXPECT_EQ(Execute("OBCA_Clr"), OutcomeNext);
-    EXPECT_TRUE(State().translator.UsesOBCA);
+    EXPECT_TRUE(TranslatorValues().UsesOBCA);
 
     SetCurrentBoardName(QStringLiteral("kex730-b"));
     EXPECT_EQ(Execute("OBCA_Clr"), OutcomeError);

@@ -3,6 +3,7 @@
 #include "instructions/core/ControllerFloat.h"
 #include "simulator/core/FloatInstructions.h"
 #include "simulator/SimulatorTestSupport.h"
+#include "instructions/core/InstructionState.h"
 
 namespace morva::test {
 namespace {
@@ -160,11 +161,11 @@ TEST_F(FloatInstructionsTest, FixToMem16ScaleFollowsTheDialect)
     EXPECT_EQ(FloatOperandScale("FSETTIMER"), -1);
     EXPECT_EQ(FloatOperandScale("FANOUT"), 1);
     EXPECT_EQ(FloatOperandScale("FRECALLW"), 4);
-    State().instructions.TableDialect = 21;
+    InstructionValues().TableDialect = 21;
     EXPECT_EQ(FloatOperandScale("FIXTOMEM16U"), -1);
-    State().instructions.TableDialect = 22;
+    InstructionValues().TableDialect = 22;
     EXPECT_EQ(FloatOperandScale("FIXTOMEM16U"), 2);
-    State().instructions.TableDialect = -1;
+    InstructionValues().TableDialect = -1;
     EXPECT_EQ(FloatOperandScale("FLOATMEM16S"), 2);
 }
 

@@ -3,6 +3,7 @@
 // arithmetic, the record number steps, records to and from data memory, and the refusals.
 #include "instructions/core/ControllerFloat.h"
 #include "simulator/SimulatorTestSupport.h"
+#include "shell/core/ActiveDocument.h"
 
 namespace morva::test {
 namespace {
@@ -46,7 +47,7 @@ protected:
     {
         Windows().Register(NvemWindowName, &nv);
         Windows().RegisterDocument(1, &document);
-        State().editor.CurrentDocument = 1;
+        SetCurrentDocument(1);
     }
 
     ProcessorState& p() { return core.Processor(); }

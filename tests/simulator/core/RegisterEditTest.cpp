@@ -2,6 +2,7 @@
 // typed into them (numbers in every radix, T and F, symbol names, invalid text).
 #include "instructions/core/NumberDisplay.h"
 #include "simulator/SimulatorTestSupport.h"
+#include "shell/core/ActiveDocument.h"
 
 namespace morva::test {
 namespace {
@@ -27,7 +28,7 @@ protected:
     void OpenDocument()
     {
         Windows().RegisterDocument(1, &document);
-        State().editor.CurrentDocument = 1;
+        SetCurrentDocument(1);
     }
     QString Commit(int index, const QString& text) { return core.Registers().CommitRegisterEdit(index, text); }
 

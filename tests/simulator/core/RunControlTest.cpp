@@ -1,6 +1,8 @@
 // Run control: Go, Break, Step Subroutine, Reset, Restart and Set Next, with the event loop and
 // the clock of the test doubles.
 #include "simulator/SimulatorTestSupport.h"
+#include "translator/core/TranslatorState.h"
+#include "editor/core/EditorState.h"
 
 namespace morva::test {
 namespace {
@@ -117,12 +119,12 @@ TEST_F(RunControlTest, DuringAWaitGoStepRestartAndASecondStepAreRefused)
     Load(program(4));
     int nested = 0;
     runner.script = [&](LineRecord& r) {
-        State().editor.IsRunning = -1; // the wait holds the run flag
+        EditorValues().IsRunning = -1; // the wait holds the run flag
         run.Go();
         run.Step();
         run.Restart();
         nested = run.StepLine();
-        State().editor.IsRunning = 0;
+        EditorValues().IsRunning = 0;
         r[FieldLine].clear();
         return int(OutcomeNext);
     };
@@ -170,11 +172,11 @@ TEST_F(RunControlTest, GoAfterAnEditRebuildsTheContextFirst)
 {
     Load(program(2));
     core.Processor().TimeScale = 40;
-    State().translator.UsesOBCA = true;
+    TranslatorValues().UsesOBCA = true;
     document.stale = true;
     runner.script = [this](LineRecord& r) {
         EXPECT_EQ(core.Processor().TimeScale, 1);
-        EXPECT_FALSE(State().translator.UsesOBCA);
+        EXPECT_FALSE(TranslatorValues().UsesOBCA);
         return core.Executor().ExecuteInstruction(r);
     };
     run.Go();
@@ -186,7 +188,7 @@ TEST_F(RunControlTest, GoAfterAnEditRebuildsTheContextFirst)
 TEST_F(RunControlTest, WhileRunningStepAndRestartOnlyFocusAndKeysBeep)
 {
     Load(program(3));
-    State().editor.IsRunning = -1;
+    EditorValues().IsRunning = -1;
     run.Step();
     run.Restart();
     run.StepSubroutine();
@@ -199,7 +201,7 @@ TEST_F(RunControlTest, WhileRunningStepAndRestartOnlyFocusAndKeysBeep)
     run.Step();
     EXPECT_EQ(window.focuses, 3) << "the pause countdown keeps the focus";
 
-    State().editor.IsRunning = 0;
+    EditorValues().IsRunning = 0;
     run.KeyPressed();
     EXPECT_EQ(Doubles().sounds.beeps, 1);
 }

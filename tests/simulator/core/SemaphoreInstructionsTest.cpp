@@ -2,6 +2,7 @@
 // refusals, the tests, writes and waits, in and outside the task queue.
 #include "simulator/SimulatorTestSupport.h"
 #include "simulator/core/SemaphoreInstructions.h"
+#include "shell/core/ActiveDocument.h"
 
 namespace morva::test {
 namespace {
@@ -50,7 +51,7 @@ TEST_F(SemaphoreTest, AddressingForms)
 
 TEST_F(SemaphoreTest, OperandRefusals)
 {
-    State().editor.CurrentDocument = 0;
+    SetCurrentDocument(0);
     struct Case {
         const char* mnemonic;
         const char* operand;

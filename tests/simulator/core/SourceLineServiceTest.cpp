@@ -4,6 +4,8 @@
 #include "shell/core/NewLine.h"
 #include "simulator/SimulatorTestSupport.h"
 #include "simulator/core/SourceLineService.h"
+#include "translator/core/TranslatorState.h"
+#include "shell/core/ErrorBox.h"
 
 namespace morva::test {
 namespace {
@@ -110,14 +112,14 @@ TEST(SourceLineService, ParsesTheCaretLineAndHighlightsIt)
     EXPECT_EQ(record.at(FieldStepState), QStringLiteral("2")) << "the step state is not the parser's";
     EXPECT_EQ(record.at(FieldLineCount), QStringLiteral("7"));
     EXPECT_EQ(record.at(FieldRawText), program.at(0));
-    EXPECT_EQ(State().simulator.CurrentLineText, program.at(0));
+    EXPECT_EQ(CurrentLineText(), program.at(0));
     EXPECT_EQ(document.highlight, 0);
 
     document.caret = 4;
     EXPECT_EQ(service.ParseCurrentLine(record), 0);
     EXPECT_EQ(record.at(FieldLabel), QStringLiteral("Twice"));
     EXPECT_EQ(record.at(FieldOperand), QString()) << "fields of the previous line are cleared";
-    EXPECT_EQ(State().translator.ErrorLineIndex, 4);
+    EXPECT_EQ(TranslatorValues().ErrorLineIndex, 4);
 }
 
 TEST(SourceLineService, ModesOutsideTheServiceAreInternalErrors)

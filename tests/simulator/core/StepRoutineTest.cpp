@@ -1,5 +1,6 @@
 // The step routine: how the highlight moves after a line, and what it refuses.
 #include "simulator/SimulatorTestSupport.h"
+#include "editor/core/EditorState.h"
 
 namespace morva::test {
 namespace {
@@ -168,7 +169,7 @@ TEST_F(StepRoutineTest, AReturnGoesOnAfterTheLineItNames)
 
     document.caret = 3;
     run.SetNext();
-    State().editor.IsRunning = -1;
+    EditorValues().IsRunning = -1;
     EXPECT_EQ(run.Steps().ExecuteCurrentLine(StepMode::Running), StepFailed);
     EXPECT_EQ(ErrorBoxes(), QStringList{PastEndMessage()});
     EXPECT_FALSE(Running());

@@ -1,6 +1,7 @@
 // The task queue, driven through the real step routine: launching, the round robin of RUNTASKS
 // and RUNTASKSFOREVER, waits that yield, and the refusals.
 #include "simulator/SimulatorTestSupport.h"
+#include "editor/core/EditorState.h"
 
 namespace morva::test {
 namespace {
@@ -231,7 +232,7 @@ TEST_F(TaskQueueTest, EditingWhileTheQueueRunsResetsItWithAWarning)
     Load(threeTasks(QStringLiteral("RUNTASKSFOREVER")));
     runner.lines.clear();
     StepUntilExecuted(2);
-    State().editor.TutorialRunning = true;
+    EditorValues().TutorialRunning = true;
     run.RebuildSimulationContext();
     EXPECT_EQ(Doubles().messages.boxes.size(), 1);
 }

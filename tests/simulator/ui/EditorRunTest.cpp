@@ -11,6 +11,7 @@
 #include "simulator/core/EditorDocumentRun.h"
 #include "support/simulator/StandInPorts.h"
 #include "support/Doubles.h"
+#include "editor/core/EditorState.h"
 
 #include <QAction>
 #include <QApplication>
@@ -66,7 +67,7 @@ protected:
         return QStringList(count, line);
     }
     int X() { return core.Processor().Register(RegX); }
-    static bool Running() { return State().editor.IsRunning != 0; }
+    static bool Running() { return EditorValues().IsRunning != 0; }
     static int Highlight(frmNotePad* window) { return window->Text1->HighlightedLine(); }
 
     StandInFloatVariableRefresh floats;
@@ -355,9 +356,9 @@ TEST_F(EditorRunTest, ShiftCaretMoveMovesTheHighlightAndKeysBeepWhileRunning)
     EXPECT_EQ(Highlight(window), 2);
     EXPECT_EQ(Doubles().sounds.beeps, 0);
 
-    State().editor.IsRunning = -1;
+    EditorValues().IsRunning = -1;
     QTest::keyClick(window->Text1, Qt::Key_Right);
-    State().editor.IsRunning = 0;
+    EditorValues().IsRunning = 0;
     EXPECT_EQ(Doubles().sounds.beeps, 1);
 }
 

@@ -3,6 +3,7 @@
 // boxes, and its requests through the registry.
 #include "simulator/SimulatorTestSupport.h"
 #include "simulator/ui/frmVP.h"
+#include "shell/core/ActiveDocument.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -51,7 +52,7 @@ protected:
     void OpenDocument()
     {
         Windows().RegisterDocument(1, &document);
-        State().editor.CurrentDocument = 1;
+        SetCurrentDocument(1);
     }
     // The line's bottom edge lies inside the window.
     bool Shows(const QWidget* control) const

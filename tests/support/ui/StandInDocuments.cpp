@@ -2,6 +2,7 @@
 #include "shell/core/AppState.h"
 #include "shell/core/Folders.h"
 #include "shell/core/TextFiles.h"
+#include "editor/core/EditorState.h"
 
 #include <QApplication>
 #include <QFile>
@@ -25,7 +26,7 @@ QMdiArea* StandInDocuments::workspace()
 
 void StandInDocuments::InitDocumentModule()
 {
-    State().editor.InsertMode = true;
+    EditorValues().InsertMode = true;
 }
 
 int StandInDocuments::NewUntitledDocument()

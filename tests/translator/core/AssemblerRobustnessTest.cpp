@@ -1,6 +1,8 @@
 // Arbitrary program text through the whole translation never crashes it (run with the
 // sanitizers): every run ends done, abandoned or failed.
 #include "AssemblerSupport.h"
+#include "instructions/core/InstructionState.h"
+#include "translator/core/TranslatorState.h"
 
 #include <QRandomGenerator>
 
@@ -43,7 +45,7 @@ TEST_F(AssemblerRobustnessTest, ArbitraryProgramsNeverBreakTheTranslator)
     int done = 0;
     for (int round = 0; round < 300; ++round) {
         UseDialect(round % 3 == 0 ? 23 : round % 3 == 1 ? 9 : 3);
-        State().translator.QuickLaneAlertShown = false;
+        InstructionValues().QuickLaneAlertShown = false;
         QStringList program;
         const int n = 1 + int(random.bounded(6));
         for (int i = 0; i < n; ++i)
@@ -57,7 +59,7 @@ TEST_F(AssemblerRobustnessTest, ArbitraryProgramsNeverBreakTheTranslator)
         } else {
             EXPECT_TRUE(image.isEmpty());
         }
-        EXPECT_FALSE(State().translator.TranslationActive);
+        EXPECT_FALSE(TranslatorValues().TranslationActive);
         EXPECT_EQ(doc->lines, program);
     }
     EXPECT_GT(done, 0);

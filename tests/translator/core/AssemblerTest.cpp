@@ -7,6 +7,7 @@
 #include "translator/core/PassTwoLine.h"
 #include "translator/core/TranslationPasses.h"
 #include "translator/core/TranslatorSymbols.h"
+#include "translator/core/TranslatorState.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,7 +35,7 @@ TEST_F(AssemblerTest, OneInstructionMakesTheHeaderAndItsBytes)
     EXPECT_EQ(monitor.shown, 1);
     EXPECT_GE(monitor.hidden, 1);
     EXPECT_EQ(monitor.captions, (QStringList{"Preprocessor", "Translating Pass 1", "Translating Pass 2"}));
-    EXPECT_FALSE(State().translator.TranslationActive);
+    EXPECT_FALSE(TranslatorValues().TranslationActive);
 }
 
 TEST_F(AssemblerTest, Nvem0DataLieBehindTheCodeAndTheHeaderNamesTheLastCodeByte)
@@ -184,7 +185,7 @@ TEST_F(AssemblerTest, AProgramThatCanRunOffItsEndAsksFirst)
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(doc->selected.isEmpty());
     EXPECT_EQ(doc->rewritten, 1);
-    EXPECT_FALSE(State().translator.TranslationActive);
+    EXPECT_FALSE(TranslatorValues().TranslationActive);
 }
 
 TEST_F(AssemblerTest, TheLabelTableHoldsTheSystemSymbolsAnd2994Labels)
@@ -232,9 +233,9 @@ TEST_F(AssemblerTest, TheSizeCheckStopsAtTheEndOfProgramMemory)
     };
     // Three bytes from 48: the address after them is 51.
     const QStringList program = {"Top: GoTo Top"};
-    State().translator.ProgramMemoryTop = 51;
+    TranslatorValues().ProgramMemoryTop = 51;
     EXPECT_EQ(Translate(program), 0);
-    State().translator.ProgramMemoryTop = 50;
+    TranslatorValues().ProgramMemoryTop = 50;
     EXPECT_EQ(Translate(program), -2);
     EXPECT_EQ(endOfRoad(), "Sorry, your program is too large to fit in the available program memory space of 2 bytes.\r\n\r\n"
                            "You will have to make it smaller.\r\n");
@@ -242,27 +243,27 @@ TEST_F(AssemblerTest, TheSizeCheckStopsAtTheEndOfProgramMemory)
 
     // With an NV page-0 chip the data may go past program memory, the code may not.
     const QStringList withData = {"Top: GoTo Top", " NVEM0", "T: NV0Byte 1,2,3"};
-    State().translator.ProgramMemoryTop = 51;
-    State().translator.NvemChipSize = 3;
+    TranslatorValues().ProgramMemoryTop = 51;
+    TranslatorValues().NvemChipSize = 3;
     EXPECT_EQ(Translate(withData), 0);
-    State().translator.NvemChipSize = 2;
+    TranslatorValues().NvemChipSize = 2;
     EXPECT_EQ(Translate(withData), -2);
     EXPECT_TRUE(endOfRoad().contains("program memory space of 5 bytes."));
-    State().translator.ProgramMemoryTop = 50;
-    State().translator.NvemChipSize = 256;
+    TranslatorValues().ProgramMemoryTop = 50;
+    TranslatorValues().NvemChipSize = 256;
     EXPECT_EQ(Translate(withData), -2);
     EXPECT_TRUE(endOfRoad().contains("program memory space of 2 bytes."));
 }
 
 TEST_F(AssemblerTest, TheMemorySizesAreThoseOfTheStartOfTheRun)
 {
-    State().translator.ProgramMemoryTop = 51;
+    TranslatorValues().ProgramMemoryTop = 51;
     yieldInterval = 0;
     // A board that identifies itself during the run.
-    Doubles().pump.onPump = [] { State().translator.ProgramMemoryTop = 60; };
+    Doubles().pump.onPump = [] { TranslatorValues().ProgramMemoryTop = 60; };
     EXPECT_EQ(Translate({"Top: LoadX 1", " GoTo Top"}), -2);
-    Doubles().pump.onPump = [] { State().translator.ProgramMemoryTop = 40; };
-    State().translator.ProgramMemoryTop = 52;
+    Doubles().pump.onPump = [] { TranslatorValues().ProgramMemoryTop = 40; };
+    TranslatorValues().ProgramMemoryTop = 52;
     EXPECT_EQ(Translate({"Top: GoTo Top"}), 0);
 }
 
@@ -277,8 +278,8 @@ TEST_F(AssemblerTest, AbandoningEndsTheRunAtTheNextLine)
     int abandonAt = 0;
     Doubles().pump.onPump = [&] {
         if (++pumps == abandonAt) {
-            State().translator.AbortRequested = true;
-            State().translator.TranslationActive = false;
+            TranslatorValues().AbortRequested = true;
+            TranslatorValues().TranslationActive = false;
         }
     };
     for (int at : {5, 60}) { // in pass 1, in pass 2
@@ -328,13 +329,13 @@ TEST_F(AssemblerTest, AFailureLeavesTheDocumentAsItWasAndSelectsTheLine)
     EXPECT_EQ(Translate(program), -2);
     EXPECT_EQ(doc->lines, program);
     EXPECT_EQ(doc->selected, QList<int>{2});
-    EXPECT_EQ(State().translator.ErrorSourceLine, 2);
+    EXPECT_EQ(TranslatorValues().ErrorSourceLine, 2);
     // The line number is the one the editor shows.
     EXPECT_EQ(Doubles().errorBox.shown.last().text,
               "The operand in LoadX is invalid. You must use a single value, between 0 and 255.\r\n\r\nError detected in line 3 "
               "of file PROG.MVT");
     EXPECT_TRUE(image.isEmpty());
-    EXPECT_FALSE(State().translator.TranslationActive);
+    EXPECT_FALSE(TranslatorValues().TranslationActive);
 
     // A line of an include file: the file and its line are named, its #INCLUDE line selected.
     files.Add("/src/lib.mvt", {" Push", " LoadX 999"});
@@ -383,9 +384,9 @@ TEST_F(AssemblerTest, AFailureInTheSecondInclusionOfAFileSelectsTheSecondInclude
 TEST_F(AssemblerTest, NvPopByteIsNoted)
 {
     ASSERT_EQ(Translate({"Top: GoTo Top"}), 0);
-    EXPECT_FALSE(State().translator.UsesNvPopByte);
+    EXPECT_FALSE(TranslatorValues().UsesNvPopByte);
     ASSERT_EQ(Translate({" NVPopByte 3", "Top: GoTo Top"}), 0);
-    EXPECT_TRUE(State().translator.UsesNvPopByte);
+    EXPECT_TRUE(TranslatorValues().UsesNvPopByte);
     EXPECT_EQ(HexBytes(Code().left(3)), "F3 18 03");
 }
 

@@ -3,6 +3,9 @@
 #include "support/Doubles.h"
 #include "translator/core/DefinitionTable.h"
 #include "translator/core/TranslatorSymbols.h"
+#include "instructions/core/InstructionState.h"
+#include "translator/core/TranslatorState.h"
+#include "editor/core/EditorState.h"
 
 #include <gtest/gtest.h>
 #include "instructions/core/MemoryLabels.h"
@@ -109,7 +112,7 @@ TEST_F(DefinitionTableTest, EquValuesAndTheirErrors)
     EXPECT_EQ(ask(doc, "P"), 3);
     EXPECT_EQ(InputSymbolName(3), "P");
     EXPECT_EQ(OutputSymbolName(7), "Q");
-    EXPECT_EQ(State().translator.FEquList, "[K]255[B]5[F1]2.5[H]2.5[N]-4");
+    EXPECT_EQ(InstructionValues().FEquList, "[K]255[B]5[F1]2.5[H]2.5[N]-4");
     EXPECT_EQ(ask(doc, "12"), 12);
     EXPECT_TRUE(test::Doubles().errorBox.shown.isEmpty());
 
@@ -121,7 +124,7 @@ TEST_F(DefinitionTableTest, EquValuesAndTheirErrors)
     EXPECT_FALSE(doc.symbols.Definitions().IsBuilt()); // the context was rebuilt
     EXPECT_EQ(doc.rebuilds, 1);
     EXPECT_EQ(doc.editingEnabled, QList<bool>{true});
-    EXPECT_EQ(State().editor.IsRunning, 0);
+    EXPECT_EQ(EditorValues().IsRunning, 0);
 
     const QString twoWords = QStringLiteral("\r\nYou must have a valid number.");
     EXPECT_EQ(failure({"K EQU T"}), "The value given in EQU is not valid" + twoWords);
@@ -185,7 +188,7 @@ TEST_F(DefinitionTableTest, ADefinitionErrorNamesItsLineSelectsItAndComesBackOnT
     EXPECT_EQ(test::Doubles().errorBox.shown[0].text,
               "You can't have a zero-value size specifier here.\r\n\r\nError detected in line 8 of file PROG.MVT");
     EXPECT_EQ(doc.selected, QList<int>{1});
-    EXPECT_EQ(State().translator.ErrorSourceLine, 1);
+    EXPECT_EQ(TranslatorValues().ErrorSourceLine, 1);
     EXPECT_EQ(doc.rebuilds, 1);
     EXPECT_FALSE(doc.symbols.Definitions().IsBuilt());
     EXPECT_EQ(ask(doc, "C"), -3); // built again, and the error with it

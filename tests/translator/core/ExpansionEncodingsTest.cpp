@@ -20,6 +20,8 @@
 #include "translator/core/SourceLineParsing.h"
 #include "translator/core/TranslatorSymbols.h"
 #include "instructions/core/CurrentBoard.h"
+#include "instructions/core/InstructionState.h"
+#include "translator/core/TranslatorState.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +60,7 @@ protected:
     static void UseDialect(int dialect)
     {
         BuildInstructionTable(dialect);
-        State().instructions.CurrentDialect = dialect;
+        InstructionValues().CurrentDialect = dialect;
     }
 
     static PassState Pass(qint32 address)
@@ -186,7 +188,7 @@ TEST_F(ExpansionEncodingsTest, EveryCounterAndClockMemberEmitsItsBytes)
     };
     ASSERT_EQ(rows.size(), CounterNames().size());
     expectRows(rows, &Encode);
-    EXPECT_TRUE(State().translator.UsesOBCA);
+    EXPECT_TRUE(TranslatorValues().UsesOBCA);
 }
 
 TEST_F(ExpansionEncodingsTest, EveryQuickLaneMemberEmitsItsBytesWithJumpsIntoItsOwnLine)
@@ -306,21 +308,21 @@ TEST_F(ExpansionEncodingsTest, AnUndefinedNvPointerGivesThePointerMessageWithThe
 TEST_F(ExpansionEncodingsTest, TheCounterRunsTheBoardRuleBeforeItsOperand)
 {
     SetCurrentBoardName(QStringLiteral("Kex730 rev B"));
-    State().translator.UsesAnOut = true;
+    TranslatorValues().UsesAnOut = true;
     Encoded e = Encode(QStringLiteral(" OBCA_Mode"), 0x0200);
     EXPECT_FALSE(e.ok);
-    EXPECT_EQ(e.error.section(QStringLiteral("\r\n\r\nError detected"), 0, 0), CheckBoardRules());
+    EXPECT_EQ(e.error.section(QStringLiteral("\r\n\r\nError detected"), 0, 0), CheckBoardRules(true, true));
     EXPECT_TRUE(e.error.startsWith(QStringLiteral("With an Kex730 you may not have AnOutA/AnoutB")));
-    EXPECT_TRUE(State().translator.UsesOBCA);
+    EXPECT_TRUE(TranslatorValues().UsesOBCA);
 
     // Another board, or no analog output: the counter translates.
     SetCurrentBoardName(QStringLiteral("KEX41EDU"));
     EXPECT_TRUE(Encode(QStringLiteral(" OBCA_Clr"), 0x0200).ok);
     SetCurrentBoardName(QStringLiteral("KEX730"));
-    State().translator.UsesAnOut = false;
+    TranslatorValues().UsesAnOut = false;
     EXPECT_TRUE(Encode(QStringLiteral(" OBCA_Clr"), 0x0200).ok);
     // The clock displays are no counter instructions.
-    State().translator.UsesAnOut = true;
+    TranslatorValues().UsesAnOut = true;
     EXPECT_TRUE(Encode(QStringLiteral(" RAZED_HHMM"), 0x0200).ok);
 }
 

@@ -6,6 +6,7 @@
 #include "AssemblerSupport.h"
 #include "GoldenCases.h"
 #include "shell/core/Folders.h"
+#include "instructions/core/InstructionState.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,7 +110,7 @@ TEST_F(GoldenOutputsTest, TheGoldenProgramsLeaveTheirExpectedFiles)
         UseDialect(c.dialect);
         SetTimerLimit(c.timers);
         SetCurrentBoardName(c.board);
-        State().translator.QuickLaneAlertShown = false;
+        InstructionValues().QuickLaneAlertShown = false;
         Record(c.where, c.lines);
     }
     flush();

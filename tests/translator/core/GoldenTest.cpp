@@ -4,6 +4,7 @@
 #include "translator/core/LineTagFields.h"
 #include "translator/core/TimerLimit.h"
 #include "instructions/core/CurrentBoard.h"
+#include "instructions/core/InstructionState.h"
 
 using namespace morva;
 using namespace morva::test;
@@ -23,7 +24,7 @@ TEST_F(GoldenTest, EveryCaseTranslatesToItsBytesOrFailsWithItsMessage)
         UseDialect(c.dialect);
         SetTimerLimit(c.timers);
         SetCurrentBoardName(c.board);
-        State().translator.QuickLaneAlertShown = false;
+        InstructionValues().QuickLaneAlertShown = false;
         Doubles().errorBox.shown.clear();
         const int r = Translate(c.lines);
 

@@ -1,7 +1,9 @@
 #include "TranslatorFakes.h"
 #include "instructions/core/ControllerFloat.h"
+#include "shell/core/ActiveDocument.h"
 #include "shell/core/WindowRegistry.h"
 #include "support/Doubles.h"
+#include "translator/core/TranslatorState.h"
 
 #include <gtest/gtest.h>
 #include "instructions/core/MemoryLabels.h"
@@ -68,7 +70,7 @@ TEST_F(Nvem0TableTest, BuildsThePageZeroBytesAndLabelAddresses)
     EXPECT_EQ(doc.symbols.FindNvem0Label("Sp"), 7);
     EXPECT_EQ(doc.symbols.FindNvem0Label("Fl"), 11);
     EXPECT_EQ(doc.symbols.FindNvem0Label("Prog"), -1);
-    EXPECT_TRUE(State().translator.EditorSymbolNames.contains("TBL"));
+    EXPECT_TRUE(TranslatorValues().EditorSymbolNames.contains("TBL"));
 
     // Page 0 of the non-volatile memory is loaded with the bytes.
     EXPECT_EQ(page.loads, QStringList({expected}));
@@ -86,7 +88,7 @@ TEST_F(Nvem0TableTest, BuildsThePageZeroBytesAndLabelAddresses)
     args[1] = "ptr";
     EXPECT_EQ(doc.symbols.Nvem0LabelAddressRequest(args), 1);
     EXPECT_EQ(doc.symbols.GetNvem0DataRequest(args), 0);
-    EXPECT_EQ(State().translator.Nvem0Data, doc.symbols.Nvem0().Bytes());
+    EXPECT_EQ(TranslatorValues().Nvem0Data, doc.symbols.Nvem0().Bytes());
     // Page 0 was loaded by the two builds only: a table already built loads nothing, so bytes
     // the program wrote into page 0 stay.
     EXPECT_EQ(page.loads.size(), 2);
@@ -152,7 +154,7 @@ TEST_F(Nvem0TableTest, TooMuchDataForPageZero)
 TEST_F(Nvem0TableTest, OperandsReadTheDocumentsOwnDefinitions)
 {
     // No editor window is current: the section still reads the names its own program defines.
-    State().editor.CurrentDocument = 0;
+    SetCurrentDocument(0);
     FakeDocument doc({"Size EQU 3", " NVEM0", "Gap: NV0SPACE Size", "Tbl: NV0BYTE Size,1"});
     ASSERT_EQ(doc.symbols.BuildNvem0Table(), 1);
     EXPECT_EQ(doc.symbols.Nvem0().Bytes(), bytes({255, 255, 255, 3, 1}));

@@ -4,6 +4,8 @@
 #include "instructions/core/InstructionTable.h"
 #include "translator/core/TranslationPasses.h"
 #include "instructions/core/CurrentBoard.h"
+#include "instructions/core/InstructionState.h"
+#include "translator/core/TranslatorState.h"
 
 using namespace morva;
 using namespace morva::test;
@@ -17,7 +19,7 @@ public:
     {
         ++macros;
         if (line.UpperMnemonic().startsWith("OBCA_"))
-            State().translator.UsesOBCA = true;
+            TranslatorValues().UsesOBCA = true;
         return fill(line);
     }
     bool EncodeQuickLane(PassTwoLine& line) override
@@ -50,7 +52,7 @@ int alerts()
 TEST_F(AssemblerTest, TheQuickLaneAlertComesOncePerDialect)
 {
     UseDialect(3);
-    State().translator.QuickLaneAlertShown = false;
+    InstructionValues().QuickLaneAlertShown = false;
     // The built-in expansion: the input read, and back to the line's own first byte while off.
     EXPECT_EQ(Translate({" WaitOn 3", "Top: GoTo Top"}), 0);
     EXPECT_EQ(HexBytes(Code()), "40 03 81 00 30 80 00 35");
@@ -68,7 +70,7 @@ TEST_F(AssemblerTest, TheQuickLaneAlertComesOncePerDialect)
     EXPECT_EQ(fill.quickLanes, 1);
     EXPECT_EQ(HexBytes(Code()), "AA AA AA AA AA 80 00 35"); // the vocabulary length, 5
 
-    State().translator.QuickLaneAlertShown = false; // a change of dialect
+    InstructionValues().QuickLaneAlertShown = false; // a change of dialect
     EXPECT_EQ(Translate({" WaitOn 3", "Top: GoTo Top"}), 0);
     EXPECT_EQ(alerts(), 2);
 }

@@ -1,5 +1,6 @@
 #include "TranslatorFakes.h"
 #include "support/Doubles.h"
+#include "translator/core/TranslatorState.h"
 
 #include <gtest/gtest.h>
 #include "instructions/core/MemoryLabels.h"
@@ -66,7 +67,7 @@ TEST_F(SymbolListingsTest, LineOfLabelFindsTheOneLineThatCarriesALabel)
     EXPECT_EQ(doc.symbols.LineOfLabel("Const"), -1); // labels only an EQU line
     EXPECT_EQ(doc.symbols.LineOfLabel("Hidden"), -1);
     EXPECT_EQ(doc.symbols.LineOfLabel("Fc"), -1);
-    EXPECT_TRUE(State().translator.EditorSymbolNames.contains("LOOP"));
+    EXPECT_TRUE(TranslatorValues().EditorSymbolNames.contains("LOOP"));
 
     // A label that is also a definition's name.
     ASSERT_EQ(ask(doc, "!"), 0);
@@ -76,6 +77,6 @@ TEST_F(SymbolListingsTest, LineOfLabelFindsTheOneLineThatCarriesALabel)
     doc.lines[0] = " NOP";
     doc.lines.append("Loop: NOP");
     EXPECT_EQ(doc.symbols.LineOfLabel(""), 0);
-    State().translator.EditorSymbolNames.clear();
+    TranslatorValues().EditorSymbolNames.clear();
     EXPECT_EQ(doc.symbols.LineOfLabel("Loop"), 9);
 }

@@ -4,6 +4,7 @@
 #include "translator/core/FileSource.h"
 #include "translator/core/TranslationSession.h"
 #include "translator/core/TranslationFailure.h"
+#include "translator/core/TranslatorState.h"
 
 #include <gtest/gtest.h>
 
@@ -57,8 +58,8 @@ TEST_F(TranslationSessionTest, TheDocumentsServicesReadThePreprocessedCopyUntilT
         // The line service reads the copy, and a message about the line names its own line.
         const QString fetched = doc.symbols.FetchLine(1); // after the relocated MEQU line
         EXPECT_EQ(StripLineTag(fetched), " LOADX 1");
-        EXPECT_EQ(State().simulator.CurrentLineText, fetched);
-        EXPECT_EQ(State().translator.ErrorLineIndex, 1);
+        EXPECT_EQ(CurrentLineText(), fetched);
+        EXPECT_EQ(TranslatorValues().ErrorLineIndex, 1);
         ErrorBox("Bad operand", -1);
         EXPECT_EQ(test::Doubles().errorBox.shown.value(0).text, "Bad operand\r\n\r\nError detected in line 1 of file PROG.MVT");
 
@@ -84,7 +85,7 @@ TEST_F(TranslationSessionTest, APreprocessorFailureSelectsTheProgramLine)
     EXPECT_FALSE(session.CopyInForce());
     EXPECT_EQ(doc.symbols.TranslatedProgram(), nullptr);
     EXPECT_EQ(doc.selected, QList<int>{2});
-    EXPECT_EQ(State().translator.ErrorSourceLine, 2);
+    EXPECT_EQ(TranslatorValues().ErrorSourceLine, 2);
     EXPECT_EQ(doc.rewritten, 1);
 }
 
@@ -116,7 +117,7 @@ TEST_F(TranslationSessionTest, TheErrorReportOfThePassesFindsTheLineFromItsTag)
     // The open windows that hold the file and have the line; "\" and "/" both separate.
     EXPECT_EQ(windows.shown, (QList<QPair<int, int>>{{1, 1}, {2, 1}}));
     EXPECT_EQ(doc.selected, QList<int>{2}); // the #INCLUDE line in the document
-    EXPECT_EQ(State().translator.ErrorSourceLine, 1);
+    EXPECT_EQ(TranslatorValues().ErrorSourceLine, 1);
     EXPECT_EQ(doc.symbols.TranslatedProgram(), nullptr);
     EXPECT_EQ(doc.rewritten, 1);
 

@@ -1,6 +1,8 @@
 #include "AssemblerSupport.h"
 #include "shell/core/SettingsLines.h"
 #include "translator/ui/frmCompiler.h"
+#include "translator/core/TranslatorState.h"
+#include "shell/core/ActiveDocument.h"
 
 #include <QElapsedTimer>
 #include <QProgressBar>
@@ -69,7 +71,7 @@ protected:
 
 TEST_F(frmCompilerTest, AnUnknownRequestIsAFatalInternalErrorAndChangesNothing)
 {
-    State().translator.ProgramMemoryTop = 1234;
+    TranslatorValues().ProgramMemoryTop = 1234;
     for (int code : {11, -1}) {
         SCOPED_TRACE(code);
         Doubles().messages.boxes.clear();
@@ -82,20 +84,20 @@ TEST_F(frmCompilerTest, AnUnknownRequestIsAFatalInternalErrorAndChangesNothing)
     EXPECT_EQ(call(0), 0);
     EXPECT_EQ(call(frmCompiler::LinkStateChanged, "2"), 0);
     EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
-    EXPECT_EQ(State().translator.ProgramMemoryTop, 1234);
+    EXPECT_EQ(TranslatorValues().ProgramMemoryTop, 1234);
     EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(frmCompilerTest, TheBoardsMemorySizes)
 {
     call(frmCompiler::SetProgramMemorySize, QString(QChar(128)));
-    EXPECT_EQ(State().translator.ProgramMemoryTop, 32767);
+    EXPECT_EQ(TranslatorValues().ProgramMemoryTop, 32767);
     call(frmCompiler::SetProgramMemorySize, QString(QChar(0)));
-    EXPECT_EQ(State().translator.ProgramMemoryTop, 65535);
+    EXPECT_EQ(TranslatorValues().ProgramMemoryTop, 65535);
     call(frmCompiler::SetProgramMemorySize, "");
-    EXPECT_EQ(State().translator.ProgramMemoryTop, 65535);
+    EXPECT_EQ(TranslatorValues().ProgramMemoryTop, 65535);
     call(frmCompiler::SetNvemChipSize, QString(QChar(2)));
-    EXPECT_EQ(State().translator.NvemChipSize, 512);
+    EXPECT_EQ(TranslatorValues().NvemChipSize, 512);
 }
 
 TEST_F(frmCompilerTest, TheProgressBoxOfADownload)
@@ -162,8 +164,8 @@ TEST_F(frmCompilerTest, TheCompilerSectionOfTheSettingsFile)
     lines[10] = "COLOUR=7";
     SettingsLineIndex() = 1;
     call(frmCompiler::LoadSettings);
-    EXPECT_EQ(State().translator.ProgramMemoryTop, 32767);
-    EXPECT_EQ(State().translator.NvemChipSize, 512);
+    EXPECT_EQ(TranslatorValues().ProgramMemoryTop, 32767);
+    EXPECT_EQ(TranslatorValues().NvemChipSize, 512);
     EXPECT_TRUE(window->KeepCarouselFile());
     EXPECT_EQ(InvalidIniItem(), "COLOUR=7");
 
@@ -176,7 +178,7 @@ TEST_F(frmCompilerTest, TheCompilerSectionOfTheSettingsFile)
 
 TEST_F(frmCompilerTest, TranslateReturnsTheImageAsText)
 {
-    State().editor.CurrentDocument = 0;
+    SetCurrentDocument(0);
     args = CallArgs(9);
     EXPECT_EQ(Windows().CallForm("frmCompiler", frmCompiler::TranslateDocument, args), -2);
     EXPECT_EQ(Doubles().messages.boxes.last().text, "Nothing to translate");
@@ -192,7 +194,7 @@ TEST_F(frmCompilerTest, TranslateReturnsTheImageAsText)
 
     // Handed a document, the window translates that one whichever is current, and returns the
     // image with what the run made.
-    State().editor.CurrentDocument = 0;
+    SetCurrentDocument(0);
     const Translation done = window->Translate(*doc, QString());
     ASSERT_EQ(done.Result, 0);
     EXPECT_EQ(done.Image, img.toLatin1());

@@ -10,6 +10,8 @@
 #include "shell/core/SettingsLines.h"
 #include "simulator/core/SimulatorCodes.h"
 #include "instructions/core/CurrentBoard.h"
+#include "instructions/core/InstructionState.h"
+#include "editor/core/EditorState.h"
 
 #include <algorithm>
 
@@ -25,7 +27,7 @@ QString withTip(const QString& message)
 
 int dialect()
 {
-    const int d = State().instructions.CurrentDialect;
+    const int d = CurrentDialect();
     return d == 65535 ? -1 : d;
 }
 
@@ -235,7 +237,7 @@ bool DigitalIO::ByteAccessAllowed(int first) const
 
 bool DigitalIO::mirrors(int i) const
 {
-    return io_.Bidirectional[size_t(i)] && !(linkState_ == 2 && State().editor.IsRunning != 0);
+    return io_.Bidirectional[size_t(i)] && !(linkState_ == 2 && IsRunning() != 0);
 }
 
 bool DigitalIO::TestInput(int i, InputTest test)
@@ -575,7 +577,7 @@ void DigitalIO::RememberVisibility()
 
 void DigitalIO::RebuildPanel()
 {
-    if (State().editor.HoldIOPanelRebuild)
+    if (HoldIOPanelRebuild())
         return;
     RebuildPointControls();
     resyncOutputs_ = true;

@@ -7,6 +7,7 @@
 #include "shell/core/MakerSite.h"
 #include "shell/core/RequestCodes.h"
 #include "instructions/core/CurrentBoard.h"
+#include "editor/core/EditorState.h"
 
 #include <algorithm>
 
@@ -152,7 +153,7 @@ void DigitalIO::CaptionDoubleClick(IoPanelRow row, int label)
 
 void DigitalIO::refreshSymbols()
 {
-    if (State().editor.TutorialRunning || !links_.symbols)
+    if (TutorialRunning() || !links_.symbols)
         return;
     links_.symbols->RefreshSymbols();
 }
@@ -170,7 +171,7 @@ std::optional<QString> DigitalIO::HoverLed(int i)
 std::optional<QString> DigitalIO::HoverSwitch(int i)
 {
     // The countdown of a timed wait stays readable.
-    if (!isPoint(i) || timedWaitArmed_ || State().editor.TutorialRunning)
+    if (!isPoint(i) || timedWaitArmed_ || TutorialRunning())
         return std::nullopt;
     refreshSymbols();
     const QString name = InputSymbolName(i);

@@ -6,6 +6,7 @@
 #include "peripherals/io/core/DigitalIO.h"
 #include "shell/core/AppState.h"
 #include "shell/core/Services.h"
+#include "editor/core/EditorState.h"
 
 #include <cmath>
 #include <limits>
@@ -18,7 +19,7 @@ constexpr int PulseOverrun = 5; // a pulse of length n runs for n + 5 steps
 
 bool running()
 {
-    return State().editor.IsRunning != 0;
+    return IsRunning() != 0;
 }
 
 qint64 nowMs()

@@ -5,6 +5,8 @@
 #include "support/Doubles.h"
 #include "instructions/core/MemoryLabels.h"
 #include "instructions/core/CurrentBoard.h"
+#include "instructions/core/InstructionState.h"
+#include "editor/core/EditorState.h"
 
 namespace morva::test {
 namespace {
@@ -48,7 +50,7 @@ TEST_F(DigitalIOTest, EffectiveInputsOnSharedTerminals)
     // A stopped board linked while the simulator runs: its own report holds the output, so the
     // switch does not mirror it.
     io.LinkStateChanged(2);
-    State().editor.IsRunning = -1;
+    EditorValues().IsRunning = -1;
     io.SetInput(12, false);
     io.WriteOutput(12, true);
     EXPECT_FALSE(io.Picture(12).switchOn);
@@ -57,7 +59,7 @@ TEST_F(DigitalIOTest, EffectiveInputsOnSharedTerminals)
 
 TEST_F(DigitalIOTest, RefusalsAndTheirMessages)
 {
-    State().instructions.CurrentDialect = 11;
+    InstructionValues().CurrentDialect = 11;
     struct Case {
         int code;
         std::initializer_list<QString> args;
@@ -145,7 +147,7 @@ TEST_F(DigitalIOTest, KeyLatchTransitions)
     }
 
     // Dialects 0 to 2 have no key inputs: the read is the level.
-    State().instructions.CurrentDialect = 2;
+    InstructionValues().CurrentDialect = 2;
     io.SetInput(4, true);
     io.SetInput(4, false);
     EXPECT_EQ(io.ReadKeyInput(4).value, 0);
@@ -164,7 +166,7 @@ TEST_F(DigitalIOTest, PulseReadBackAndByteAccessByDialect)
     };
     const Case cases[] = {{5, 1, false}, {11, 1, false}, {12, 1, true}, {18, 1, true}, {19, 0, true}, {-1, 0, true}};
     for (const Case& c : cases) {
-        State().instructions.CurrentDialect = c.dialect;
+        InstructionValues().CurrentDialect = c.dialect;
         EXPECT_EQ(io.ReadOutput(0).value, c.readOutput0) << c.dialect;
         EXPECT_EQ(io.ReadOutputByte(0).value & 1, c.readOutput0) << c.dialect;
         EXPECT_EQ(io.ReadInputByte(4).ok(), c.input4Byte) << c.dialect;
@@ -174,7 +176,7 @@ TEST_F(DigitalIOTest, PulseReadBackAndByteAccessByDialect)
     EXPECT_EQ(io.ReadOutput(0).value, 1) << "the output itself is on";
 
     // Inputs 4 to 11 in bits 0 to 7; past the last input the bits are 0.
-    State().instructions.CurrentDialect = 12;
+    InstructionValues().CurrentDialect = 12;
     for (int i : {4, 6, 11, 16, 18})
         io.SetInput(i, true);
     EXPECT_EQ(io.ReadInputByte(4).value, 0x85);

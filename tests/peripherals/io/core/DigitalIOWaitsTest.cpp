@@ -2,6 +2,7 @@
 // what the user or the board does arrives at a given time.
 #include "DigitalIOTestSupport.h"
 #include "support/Doubles.h"
+#include "editor/core/EditorState.h"
 
 #include <QSet>
 #include <functional>
@@ -14,7 +15,7 @@ protected:
     DigitalIOWaitsTest()
     {
         io.RebuildPanel();
-        State().editor.IsRunning = -1; // the executor sets the run flag for a wait
+        EditorValues().IsRunning = -1; // the executor sets the run flag for a wait
         Doubles().pump.processQtEvents = false;
         Doubles().pump.onPump = [this] {
             Doubles().clock.Advance(stepMs);
@@ -36,8 +37,8 @@ protected:
     // Break at a time after now.
     void BreakAfter(qint64 ms)
     {
-        State().editor.IsRunning = -1;
-        At(Now() + ms, [] { State().editor.IsRunning = 0; });
+        EditorValues().IsRunning = -1;
+        At(Now() + ms, [] { EditorValues().IsRunning = 0; });
     }
 
     qint64 stepMs = 1;

@@ -5,6 +5,8 @@
 #include "shell/core/SettingsLines.h"
 #include "shell/core/Twips.h"
 #include "support/Doubles.h"
+#include "shell/core/ActiveDocument.h"
+#include "editor/core/EditorState.h"
 
 #include <QApplication>
 #include <QDir>
@@ -70,7 +72,7 @@ TEST_F(DigitalIOWindowTest, MouseOnSwitches)
     EXPECT_FALSE(Input(4)) << "other keys: nothing";
 
     // The right button fails a timed wait, not a plain one.
-    State().editor.IsRunning = -1;
+    EditorValues().IsRunning = -1;
     Doubles().pump.onPump = [&] {
         Doubles().clock.Advance(10);
         if (Doubles().clock.elapsed == 500)
@@ -84,7 +86,7 @@ TEST_F(DigitalIOWindowTest, MouseOnSwitches)
 
 TEST_F(DigitalIOWindowTest, RightClickFailsATimedWait)
 {
-    State().editor.IsRunning = -1;
+    EditorValues().IsRunning = -1;
     Doubles().pump.onPump = [&] {
         Doubles().clock.Advance(10);
         if (Doubles().clock.elapsed == 500)
@@ -135,7 +137,7 @@ TEST_F(DigitalIOWindowTest, MouseOnLeds)
 
 TEST_F(DigitalIOWindowTest, HoverCaptionsAndTooltips)
 {
-    State().editor.CurrentDocument = 1;
+    SetCurrentDocument(1);
     SetOutputSymbolName(3, QStringLiteral("Pump"));
     SetInputSymbolName(2, QStringLiteral("Door"));
     const IoPanelHit led3{IoPanelPart::Led, 3};
@@ -168,13 +170,13 @@ TEST_F(DigitalIOWindowTest, HoverCaptionsAndTooltips)
     SetCurrentBoardName(QStringLiteral("^Test rig"));
     Hover(window->PointLabelRect(0));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Test rig"));
-    State().editor.IsRunning = -1;
+    EditorValues().IsRunning = -1;
     Doubles().pump.onPump = [&] {
         Doubles().clock.Advance(10);
         if (Doubles().clock.elapsed == 200) {
             Hover(window->SwitchRect(2));
             EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" R-click=fail")));
-            State().editor.IsRunning = 0;
+            EditorValues().IsRunning = 0;
         }
     };
     Request(IoTimedWaitInput, {"2", "300", "ON"});
