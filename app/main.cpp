@@ -6,7 +6,7 @@
 #include "comms/core/BoardIdentityDecoder.h"
 #include "comms/core/CommsLink.h"
 #include "comms/core/CommsWindowModel.h"
-#include "comms/core/LinkStandIns.h"
+#include "comms/core/DigitalIOBoardPoints.h"
 #include "comms/core/LiveMemory.h"
 #include "comms/core/PortChoice.h"
 #include "comms/ui/CommsMonitorOnFirstUse.h"

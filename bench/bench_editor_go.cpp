@@ -7,6 +7,7 @@
 // on xcb, and prints both reports. With QT_QPA_PLATFORM set it measures that platform only.
 //
 //     xvfb-run -a -s "-screen 0 1280x900x24" build/release/bench/bench_editor_go
+#include "support/PeripheralStandIns.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/frmNotePad.h"

@@ -3,6 +3,7 @@
 #include "instructions/core/Dialects.h"
 #include "peripherals/io/core/DataMemory.h"
 #include "simulator/core/SimulatorCore.h"
+#include "support/PeripheralStandIns.h"
 #include "support/simulator/StandInPorts.h"
 
 #include <benchmark/benchmark.h>

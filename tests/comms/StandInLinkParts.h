@@ -1,7 +1,7 @@
 #pragma once
 // The parts of a link under test: stand-ins for all of them, the points thrown away.
 #include "comms/core/CommsLink.h"
-#include "comms/core/LinkStandIns.h"
+#include "support/LinkStandIns.h"
 
 namespace morva::test {
 

@@ -2,6 +2,7 @@
 // Doubles for the simulator's tests: a document held in memory, a run window that records what
 // it is told, an executor that follows a script, and a fixture that makes the simulator with
 // the stand-in ports and the vocabulary of a dialect.
+#include "support/PeripheralStandIns.h"
 #include "instructions/core/Dialects.h"
 #include "peripherals/devices/core/SimSerialPort.h"
 #include "peripherals/devices/core/FloatUnit.h"

@@ -20,15 +20,4 @@ public:
     virtual void IdentifyBoard(const QByteArray& record) = 0;
 };
 
-// Stands in for the board link until its identification is built: no board is ever linked
-// unless a test says so, and every record handed over is recorded.
-class StandInBoardIdentifier : public BoardIdentifier {
-public:
-    bool BoardLinked() const override { return linked; }
-    void IdentifyBoard(const QByteArray& record) override { records.append(record); }
-
-    bool linked = false;
-    QList<QByteArray> records; // oldest first
-};
-
 } // namespace morva

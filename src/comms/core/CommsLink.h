@@ -44,7 +44,7 @@ public:
     static inline const QString Settings9600 = QStringLiteral("9600,n,8,1");
     static inline const QString Settings38400 = QStringLiteral("38400,n,8,1");
 
-    // Every part must be given; LinkStandIns.h has stand-ins for those not built yet.
+    // Every part must be given.
     explicit CommsLink(const LinkParts& parts, QObject* parent = nullptr);
     ~CommsLink() override;
 

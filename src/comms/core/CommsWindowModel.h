@@ -43,13 +43,6 @@ public:
     virtual void ShowPortChooser() = 0; // frmSetPort, modal
 };
 
-// For tests: the port chooser's openings are counted.
-class StandInCommsPanels : public CommsPanels {
-public:
-    void ShowPortChooser() override { ++portChoosers; }
-    int portChoosers = 0;
-};
-
 enum CommsWindowRequest : int {
     CommsInjectReceivedBytes = 0,
     CommsLoadSettings = 1,

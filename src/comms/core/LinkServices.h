@@ -1,7 +1,6 @@
 #pragma once
 // What the board link needs of the rest of the program, one small interface each. The simulated
-// models, the communications window, the comms monitor and the terminal implement them; until a
-// window exists, a named stand-in (LinkStandIns.h) takes its place.
+// models, the communications window, the comms monitor and the terminal implement them.
 #include <QByteArray>
 #include <QString>
 

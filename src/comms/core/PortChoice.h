@@ -16,13 +16,6 @@ public:
     virtual void ShowPortCaption(const QString& caption) = 0;
 };
 
-// Until the communications window shows it: the captions, latest last.
-class StandInPortButton : public PortButtonView {
-public:
-    void ShowPortCaption(const QString& caption) override { captions.append(caption); }
-    QList<QString> captions;
-};
-
 // SelectComPort's hand-over and the rest of OK; a port that cannot be opened stays closed
 // without a message.
 void ApplyPortChoice(CommsLink& link, PortButtonView& button, const QString& path, bool allow38K);

@@ -1,3 +1,4 @@
+#include "support/BoardStandIns.h"
 #include "boards/core/BoardIdentifier.h"
 #include "boards/core/BoardTypeChoice.h"
 #include "shell/core/AppState.h"

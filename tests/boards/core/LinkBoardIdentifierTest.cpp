@@ -2,7 +2,7 @@
 // disconnected.
 #include "boards/core/LinkBoardIdentifier.h"
 #include "comms/core/CommsLink.h"
-#include "comms/core/LinkStandIns.h"
+#include "support/LinkStandIns.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "support/BoardStandIns.h"
 #include "boards/core/BoardIdentifier.h"
 #include "boards/core/BoardTypeTable.h"
 #include "boards/ui/frmBoardType.h"

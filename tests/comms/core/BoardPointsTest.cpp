@@ -1,5 +1,5 @@
 // The board's points reach the simulated digital I/O.
-#include "comms/core/LinkStandIns.h"
+#include "comms/core/DigitalIOBoardPoints.h"
 #include "peripherals/io/core/DigitalIO.h"
 #include "instructions/core/InstructionState.h"
 

@@ -1,9 +1,9 @@
 // Program download end to end: the real serial port on a pseudo-terminal, a simulated board in
 // load mode on the other side, ticks given by the test.
+#include "support/LinkStandIns.h"
 #include "PtyLine.h"
 #include "SimulatedBoard.h"
 #include "comms/core/CommsLink.h"
-#include "comms/core/LinkStandIns.h"
 #include "comms/core/ProgramDownload.h"
 #include "instructions/core/ProgramRules.h"
 #include "shell/core/AppState.h"

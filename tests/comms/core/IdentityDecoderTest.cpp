@@ -1,12 +1,12 @@
 // The identification decoder, without a board: records handed over as the Board Type dialog
 // does (event "H" while disconnected) and as status answers while connecting.
+#include "support/LinkStandIns.h"
 #include "RecordingBoardSetup.h"
 #include "comms/core/BoardIdName.h"
 #include "comms/core/BoardIdentityDecoder.h"
 #include "comms/core/CommsLink.h"
 #include "comms/core/CommsWindowModel.h"
 #include "comms/core/ProgramDownload.h"
-#include "comms/core/LinkStandIns.h"
 #include "shell/core/AppState.h"
 #include "shell/core/CommandLineSwitches.h"
 #include "shell/core/WindowRegistry.h"

@@ -2,8 +2,8 @@
 // stream of reads.
 #include "comms/core/CommsLink.h"
 #include "comms/core/LinkFrame.h"
-#include "comms/core/LinkStandIns.h"
 #include "support/Doubles.h"
+#include "support/LinkStandIns.h"
 
 #include <gtest/gtest.h>
 

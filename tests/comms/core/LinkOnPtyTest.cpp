@@ -1,9 +1,9 @@
 // The link end to end: the real serial port on a pseudo-terminal, a simulated board on the other
 // side, ticks given by the test.
+#include "support/LinkStandIns.h"
 #include "PtyLine.h"
 #include "SimulatedBoard.h"
 #include "comms/core/CommsLink.h"
-#include "comms/core/LinkStandIns.h"
 #include "shell/core/AppState.h"
 #include "shell/core/CommandLineSwitches.h"
 #include "support/Doubles.h"

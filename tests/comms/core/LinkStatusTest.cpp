@@ -1,6 +1,7 @@
 #include "comms/core/CommsWindowModel.h"
 #include "comms/core/LinkStatus.h"
 #include "comms/core/LinkTypes.h"
+#include "support/LinkStandIns.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,11 @@
 // The live memory link, the port choice's OK and the monitor's frames against a simulated board
 // on a pseudo-terminal pair.
+#include "support/LinkStandIns.h"
+#include "support/PeripheralStandIns.h"
 #include "SimulatedBoard.h"
 #include "StandInLinkParts.h"
 #include "comms/core/CommsLink.h"
 #include "comms/core/LinkFrame.h"
-#include "comms/core/LinkStandIns.h"
 #include "comms/core/LiveMemory.h"
 #include "comms/core/MonitorFrames.h"
 #include "comms/core/PortChoice.h"

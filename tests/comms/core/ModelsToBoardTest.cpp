@@ -1,10 +1,10 @@
 // The simulated outputs and analog channels reach a connected board through the Module window's
 // model.
+#include "support/LinkStandIns.h"
 #include "PtyLine.h"
 #include "SimulatedBoard.h"
 #include "comms/core/CommsLink.h"
 #include "comms/core/CommsWindowModel.h"
-#include "comms/core/LinkStandIns.h"
 #include "peripherals/devices/core/AnalogChannels.h"
 #include "peripherals/io/core/DigitalIO.h"
 #include "shell/core/AppState.h"

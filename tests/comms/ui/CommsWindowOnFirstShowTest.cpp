@@ -2,10 +2,11 @@
 // section from the start, a run that never shows the window writes the section back as it was
 // read, and the link showing the window (or the Window menu, by its place) makes it where the file
 // put it.
+#include "support/LinkStandIns.h"
+#include "support/PeripheralStandIns.h"
 #include "RecordingBoardSetup.h"
 #include "comms/core/BoardIdentityDecoder.h"
 #include "comms/core/CommsLink.h"
-#include "comms/core/LinkStandIns.h"
 #include "comms/core/LinkStatus.h"
 #include "comms/core/LiveMemory.h"
 #include "comms/ui/frmComms.h"

@@ -1,11 +1,12 @@
 // The Module window: a click on Connect reaches a simulated board on a pseudo-terminal, the board
 // is identified, and the broadcasts and the board's set-up reach the other windows in order.
+#include "support/LinkStandIns.h"
+#include "support/PeripheralStandIns.h"
 #include "PtyLine.h"
 #include "RecordingBoardSetup.h"
 #include "SimulatedBoard.h"
 #include "comms/core/BoardIdentityDecoder.h"
 #include "comms/core/CommsLink.h"
-#include "comms/core/LinkStandIns.h"
 #include "comms/core/LiveMemory.h"
 #include "comms/ui/frmComms.h"
 #include "peripherals/devices/ui/frmFPoint.h"

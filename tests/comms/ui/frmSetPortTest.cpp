@@ -1,6 +1,6 @@
+#include "support/LinkStandIns.h"
 #include "StandInLinkParts.h"
 #include "comms/core/CommsLink.h"
-#include "comms/core/LinkStandIns.h"
 #include "comms/core/PortChoice.h"
 #include "comms/ui/frmCommMon.h"
 #include "comms/ui/frmSetPort.h"

@@ -3,8 +3,9 @@
 // the type result passed on, and WAITFORLCD in the task queue.
 #include "display/core/LcdModel.h"
 #include "instructions/core/ControllerFloat.h"
-#include "simulator/core/DisplayInstructions.h"
 #include "simulator/SimulatorTestSupport.h"
+#include "simulator/core/DisplayInstructions.h"
+#include "support/PeripheralStandIns.h"
 
 namespace morva::test {
 namespace {

@@ -1,5 +1,6 @@
 // Run control: Go, Break, Step Subroutine, Reset, Restart and Set Next, with the event loop and
 // the clock of the test doubles.
+#include "support/PeripheralStandIns.h"
 #include "simulator/SimulatorTestSupport.h"
 #include "translator/core/TranslatorState.h"
 #include "editor/core/EditorState.h"

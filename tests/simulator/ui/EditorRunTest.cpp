@@ -1,5 +1,6 @@
 // Running a program in the real editor window: the Run menu and the editor's requests served by
 // the simulator's run of each document, offscreen.
+#include "support/PeripheralStandIns.h"
 #include "EditorTestSupport.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorControl.h"

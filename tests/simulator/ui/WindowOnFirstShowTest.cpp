@@ -1,6 +1,7 @@
 // The simulator windows made when they are first shown: a run that never shows one writes its
 // settings section back as it was read, and every way of showing one makes it with the place the
 // file gave (its own size where the window keeps a designed size).
+#include "support/PeripheralStandIns.h"
 #include "EditorTestSupport.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/frmNotePad.h"

@@ -21,22 +21,6 @@ public:
     virtual QString WriteAnalogOutput(int channel, const QString& value) = 0;
 };
 
-class StandInFloatAnalog : public FloatAnalogPort {
-public:
-    QString ReadAnalogInput(int, QString& value) override
-    {
-        value = QStringLiteral("0");
-        return QString();
-    }
-    QString WriteAnalogOutput(int channel, const QString& value) override
-    {
-        outputs.append({channel, value});
-        return QString();
-    }
-
-    QList<QPair<int, QString>> outputs; // channel and value text, oldest first
-};
-
 // FANIN and FANOUT on the analog channels the executor reaches.
 class FloatAnalogChannels : public FloatAnalogPort {
 public:

@@ -19,13 +19,6 @@ public:
     virtual QString FormatOne(int b1, int b2, int b3, int b4) const = 0;
 };
 
-class StandInFloatVariableRefresh : public FloatVariableRefresh {
-public:
-    void RefreshFloatVariables(int address, int count) override { calls.append({address, count}); }
-    QString FormatOne(int b1, int b2, int b3, int b4) const override { return IeeeFloatText(b1, b2, b3, b4); }
-    QList<QPair<int, int>> calls; // address and count, oldest first
-};
-
 // Hands the calls on to the floating-point unit, which is made after the data memory because it
 // reads the memory in turn; app/ sets the target once at start-up. Without one the bytes read
 // as IEEE single precision.

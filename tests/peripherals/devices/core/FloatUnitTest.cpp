@@ -1,5 +1,6 @@
 // The floating-point unit with the data memory: its executor's instructions, its requests, the
 // float-variable list with its spinners and the editing of rows.
+#include "support/PeripheralStandIns.h"
 #include "peripherals/devices/core/FloatRules.h"
 #include "peripherals/devices/core/FloatUnit.h"
 #include "peripherals/io/core/DataMemory.h"

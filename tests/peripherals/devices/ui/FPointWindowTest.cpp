@@ -4,6 +4,7 @@
 #include "peripherals/devices/ui/frmFPoint.h"
 #include "peripherals/io/core/DataMemory.h"
 #include "shell/core/WindowRegistry.h"
+#include "support/PeripheralStandIns.h"
 #include "support/simulator/StandInPorts.h"
 
 #include <QLabel>

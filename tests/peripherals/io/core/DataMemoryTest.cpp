@@ -4,6 +4,7 @@
 #include "shell/core/SettingsLines.h"
 #include "simulator/core/StoredPlacement.h"
 #include "support/Doubles.h"
+#include "support/PeripheralStandIns.h"
 #include "support/RegistryPorts.h"
 
 #include <gtest/gtest.h>

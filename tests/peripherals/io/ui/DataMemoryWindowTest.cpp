@@ -1,5 +1,6 @@
 // The data-memory window offscreen: the four radixes, editing a cell, labels from MEQU, hover
 // captions, resizing, and its requests and settings through the registry.
+#include "support/PeripheralStandIns.h"
 #include "instructions/core/Dialects.h"
 #include "peripherals/io/ui/frmDataMem.h"
 #include "shell/core/SettingsLines.h"

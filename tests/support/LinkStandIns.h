@@ -1,31 +1,33 @@
 #pragma once
-// What the board link talks to: the digital I/O model, and named stand-ins for the parts not
-// built yet (the communications window and its panels, the comms monitor, the analog model, the
-// full identification decoder, the terminal). Each stand-in records what it was told.
+// Recording stand-ins of what the board link and the communications window talk to, for tests
+// and benchmarks: each records what it was told.
+#include "comms/core/CommsLink.h"
+#include "comms/core/CommsWindowModel.h"
 #include "comms/core/LinkServices.h"
+#include "comms/core/PortChoice.h"
 
+#include <QByteArray>
 #include <QList>
+#include <QString>
 #include <QStringList>
 
 namespace morva {
 
-class DigitalIO;
-
-// The board's points go to the simulated I/O (its requests 6 and 7).
-class DigitalIOBoardPoints : public BoardPointsSink {
+// The port button's captions, latest last.
+class StandInPortButton : public PortButtonView {
 public:
-    explicit DigitalIOBoardPoints(DigitalIO& io)
-        : io_(io)
-    {
-    }
-    void OutputsFromBoard(const QByteArray& bitmap) override;
-    void InputsFromBoard(const QByteArray& bitmap) override;
-
-private:
-    DigitalIO& io_;
+    void ShowPortCaption(const QString& caption) override { captions.append(caption); }
+    QList<QString> captions;
 };
 
-// Until the analog model takes them: the records and masks are kept, latest last.
+// The port chooser's openings are counted.
+class StandInCommsPanels : public CommsPanels {
+public:
+    void ShowPortChooser() override { ++portChoosers; }
+    int portChoosers = 0;
+};
+
+// The analog records and masks, latest last.
 class StandInBoardAnalog : public BoardAnalogSink {
 public:
     void AnalogOutputsFromBoard(const QByteArray& records) override { outputs.append(records); }
@@ -35,24 +37,43 @@ public:
     QList<QByteArray> outputs, inputs, inputMasks, outputMasks;
 };
 
-// Until the full decoder: a record of 16 bytes or more marks the board identified (connecting
+// The least decoder: a record of 16 bytes or more marks the board identified (connecting
 // becomes connected and stopped) and takes its speed capability (byte 19), asking for 38400
 // baud first when the board can and the link may.
 class MinimalIdentityDecoder : public IdentityDecoder {
 public:
-    void DecodeIdentity(CommsLink& link, const QByteArray& record) override;
+    void DecodeIdentity(CommsLink& link, const QByteArray& record) override
+    {
+        constexpr int MinimumLength = 16;
+        constexpr int HighSpeedByte = 19; // counted from 1
+        if (record.size() < MinimumLength)
+            return;
+        decoded.append(record);
+        link.SwitchSpeedOrIdentify(record.size() >= HighSpeedByte ? quint8(record[HighSpeedByte - 1]) : 0);
+    }
     QList<QByteArray> decoded; // every record applied, oldest first
 };
 
-// Until the communications window: what it was told.
+// The communications window: what it was told.
 class StandInLinkWindow : public LinkWindow {
 public:
     void ShowLinkButtons() override { ++buttonRefreshes; }
     void ShowLinkCaption() override { ++captionRefreshes; }
-    void BroadcastLinkState(int linkState) override;
+    void BroadcastLinkState(int linkState) override
+    {
+        if (linkState == lastBroadcast)
+            return;
+        lastBroadcast = linkState;
+        broadcasts.append(linkState);
+    }
     void SetRunEnabled(bool enabled) override { runEnabled = enabled; }
     void ShowBaudRate(const QString& text) override { lblBaudRate = text; }
-    void MarkMissedReply(bool on) override;
+    void MarkMissedReply(bool on) override
+    {
+        if (on && !lblProgMemSizeRed)
+            ++missedReplyFlashes;
+        lblProgMemSizeRed = on;
+    }
     void ShowLivePanel(bool shown) override { livePanelShown = shown; }
     void SetFullHeight(bool full) override { fullHeight = full; }
     void EnablePortButtons(bool enabled) override { portButtonsEnabled = enabled; }
@@ -75,7 +96,7 @@ public:
     int permanentRedisplays = 0;
 };
 
-// Until the comms monitor: its captions, its receive text and its log box.
+// The comms monitor: its captions, its receive text and its log box.
 class StandInCommsMonitor : public CommsMonitor {
 public:
     void ShowTx(const QString& line) override { lblTx = line; }
@@ -92,7 +113,7 @@ public:
     bool visible = false;
 };
 
-// Until the terminal: each Action, as what and the port, oldest first.
+// The terminal: each Action, as what and the port, oldest first.
 class StandInTerminalPort : public TerminalPortUser {
 public:
     void Action(int what, const QString& port) override { actions.append(QString::number(what) + u' ' + port); }
