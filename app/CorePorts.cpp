@@ -1,5 +1,5 @@
 #include "CorePorts.h"
-#include "shell/core/ActiveDocument.h"
+#include "shell/core/windows/ActiveDocument.h"
 
 #include "comms/core/LinkRequests.h"
 #include "editor/ui/DocumentList.h"
@@ -9,11 +9,11 @@
 #include "peripherals/io/core/DigitalIO.h"
 #include "peripherals/io/core/NvMemory.h"
 #include "peripherals/io/core/TimerBank.h"
-#include "shell/core/MainWindowRequests.h"
-#include "shell/core/RequestCodes.h"
-#include "shell/core/WindowPlacement.h"
-#include "shell/core/WindowRegistry.h"
-#include "simulator/core/RegisterWindowModel.h"
+#include "shell/core/windows/MainWindowRequests.h"
+#include "shell/core/windows/RequestCodes.h"
+#include "shell/core/windows/WindowPlacement.h"
+#include "shell/core/windows/WindowRegistry.h"
+#include "simulator/core/run/RegisterWindowModel.h"
 
 namespace morva {
 

@@ -13,13 +13,13 @@
 #include "instructions/core/OperandSymbols.h"
 #include "peripherals/io/core/DigitalIOLinks.h"
 #include "peripherals/io/core/Nvem0Source.h"
-#include "simulator/core/DocumentSymbolReset.h"
-#include "simulator/core/PeripheralResets.h"
+#include "shell/core/startup/ShellParts.h"
+#include "shell/core/windows/MainWindowRequests.h"
+#include "shell/core/windows/ModalWindow.h"
+#include "shell/core/windows/WindowRegistry.h"
+#include "simulator/core/document/DocumentSymbolReset.h"
+#include "simulator/core/ports/PeripheralResets.h"
 #include "translator/core/Nvem0Table.h"
-#include "shell/core/MainWindowRequests.h"
-#include "shell/core/ModalWindow.h"
-#include "shell/core/ShellParts.h"
-#include "shell/core/WindowRegistry.h"
 
 #include <QString>
 

@@ -1,7 +1,4 @@
 #include "WindowLayout.h"
-#include "shell/core/RequestCodes.h"
-#include "shell/core/SettingsFile.h"
-#include "shell/core/WindowArrangement.h"
 #include "comms/core/LinkRequests.h"
 #include "comms/core/LinkServices.h"
 #include "peripherals/devices/core/AnalogRequests.h"
@@ -11,8 +8,11 @@
 #include "peripherals/devices/core/SimSerialRequests.h"
 #include "peripherals/io/core/CommandPad.h"
 #include "peripherals/io/core/DataMemoryRequests.h"
-#include "shell/core/MainWindowRequests.h"
-#include "simulator/core/SimulatorCodes.h"
+#include "shell/core/settings/SettingsFile.h"
+#include "shell/core/windows/MainWindowRequests.h"
+#include "shell/core/windows/RequestCodes.h"
+#include "shell/core/windows/WindowArrangement.h"
+#include "simulator/core/run/SimulatorCodes.h"
 #include "terminal/core/TerminalSession.h"
 
 namespace morva {

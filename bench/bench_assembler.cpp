@@ -18,19 +18,19 @@
 // ("bytes_per_line"). The budget: at least 250,000 lines a second, no more than 300 bytes a
 // source line with the listing and debugging data, and the cost per line the same at all sizes.
 // Run by hand, from a Release build: bench_assembler [--program=FILE] [--benchmark_...].
-#include "instructions/core/VocabularyRows.h"
-#include "translator/core/TimerLimit.h"
+#include "instructions/core/InstructionState.h"
 #include "instructions/core/MemoryLabels.h"
-#include "shell/core/AppState.h"
-#include "shell/core/WindowRegistry.h"
+#include "instructions/core/VocabularyRows.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/windows/ActiveDocument.h"
+#include "shell/core/windows/WindowRegistry.h"
 #include "translator/core/DocumentSymbols.h"
 #include "translator/core/EditorLink.h"
 #include "translator/core/FileSource.h"
+#include "translator/core/TimerLimit.h"
 #include "translator/core/TranslationMonitor.h"
 #include "translator/core/TranslationRun.h"
-#include "instructions/core/InstructionState.h"
 #include "translator/core/TranslatorState.h"
-#include "shell/core/ActiveDocument.h"
 
 #include <benchmark/benchmark.h>
 

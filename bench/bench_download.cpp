@@ -2,13 +2,13 @@
 // the pace of the line, and read back in 8-byte pieces before it counts as done. The time is
 // compared with the wire time of the bytes that crossed: the receive side is driven by the port's
 // ready-read, so only the load-mode wait and the board's replies should add to it.
-#include "support/LinkStandIns.h"
 #include "PtyLine.h"
 #include "SimulatedBoard.h"
 #include "comms/core/CommsLink.h"
-#include "comms/core/ProgramDownload.h"
-#include "shell/core/AppState.h"
 #include "comms/core/LinkStatus.h"
+#include "comms/core/ProgramDownload.h"
+#include "shell/core/startup/AppState.h"
+#include "support/LinkStandIns.h"
 
 #include <benchmark/benchmark.h>
 

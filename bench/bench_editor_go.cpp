@@ -7,19 +7,19 @@
 // on xcb, and prints both reports. With QT_QPA_PLATFORM set it measures that platform only.
 //
 //     xvfb-run -a -s "-screen 0 1280x900x24" build/release/bench/bench_editor_go
-#include "support/PeripheralStandIns.h"
+#include "editor/core/EditorState.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/frmNotePad.h"
 #include "instructions/core/Dialects.h"
 #include "peripherals/io/core/DataMemory.h"
 #include "peripherals/io/ui/frmDataMem.h"
-#include "shell/core/AppState.h"
-#include "shell/core/Services.h"
-#include "simulator/core/EditorDocumentRun.h"
-#include "support/simulator/StandInPorts.h"
+#include "shell/core/services/Services.h"
+#include "shell/core/startup/AppState.h"
+#include "simulator/core/document/EditorDocumentRun.h"
 #include "simulator/ui/frmVP.h"
-#include "editor/core/EditorState.h"
+#include "support/PeripheralStandIns.h"
+#include "support/simulator/StandInPorts.h"
 
 #include <QApplication>
 #include <QCoreApplication>

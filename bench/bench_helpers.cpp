@@ -1,6 +1,6 @@
 // Conversions used on every byte the terminal and the comms monitor show.
-#include "shell/core/EscapedText.h"
-#include "shell/core/HexText.h"
+#include "shell/core/text/EscapedText.h"
+#include "shell/core/text/HexText.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // them, one line record per source line.
 #include "instructions/core/Dialects.h"
 #include "peripherals/io/core/DataMemory.h"
-#include "simulator/core/SimulatorCore.h"
+#include "simulator/core/run/SimulatorCore.h"
 #include "support/PeripheralStandIns.h"
 #include "support/simulator/StandInPorts.h"
 

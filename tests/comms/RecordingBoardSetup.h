@@ -5,7 +5,7 @@
 #include "comms/core/BoardSetup.h"
 #include "comms/core/CommsWindowModel.h"
 #include "comms/core/LinkStateListener.h"
-#include "shell/core/WindowRegistry.h"
+#include "shell/core/windows/WindowRegistry.h"
 
 #include <QList>
 #include <QStringList>

@@ -3,7 +3,7 @@
 #include "hash/core/HashCodeWriter.h"
 #include "hash/core/HashSymbols.h"
 #include "instructions/core/UniqueLabel.h"
-#include "shell/core/LineTags.h"
+#include "shell/core/text/LineTags.h"
 #include "support/Doubles.h"
 #include "translator/core/PreprocessedOutput.h"
 

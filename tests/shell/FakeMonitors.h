@@ -1,8 +1,8 @@
 #pragma once
 // A scripted monitor layout for placement tests, and the start-up log as lines.
-#include "shell/core/Folders.h"
-#include "shell/core/Monitors.h"
-#include "shell/core/TextFiles.h"
+#include "shell/core/startup/Folders.h"
+#include "shell/core/text/TextFiles.h"
+#include "shell/core/windows/Monitors.h"
 
 #include <QList>
 #include <QRect>

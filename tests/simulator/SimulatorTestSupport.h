@@ -2,23 +2,23 @@
 // Doubles for the simulator's tests: a document held in memory, a run window that records what
 // it is told, an executor that follows a script, and a fixture that makes the simulator with
 // the stand-in ports and the vocabulary of a dialect.
-#include "support/PeripheralStandIns.h"
+#include "editor/core/EditorState.h"
 #include "instructions/core/Dialects.h"
-#include "peripherals/devices/core/SimSerialPort.h"
 #include "peripherals/devices/core/FloatUnit.h"
+#include "peripherals/devices/core/SimSerialPort.h"
 #include "peripherals/devices/core/UVRegisters.h"
 #include "peripherals/io/core/DataMemory.h"
 #include "peripherals/io/core/NvMemory.h"
-#include "shell/core/AppState.h"
-#include "simulator/core/RunControl.h"
-#include "simulator/core/SimulatorCore.h"
+#include "shell/core/startup/AppState.h"
+#include "simulator/core/run/RunControl.h"
+#include "simulator/core/run/SimulatorCore.h"
+#include "support/Doubles.h"
+#include "support/PeripheralStandIns.h"
 #include "support/RegistryNvem0Source.h"
 #include "support/simulator/StandInPorts.h"
-#include "support/Doubles.h"
 #include "translator/core/LineLabels.h"
 #include "translator/core/LineTagFields.h"
 #include "translator/core/SymbolLines.h"
-#include "editor/core/EditorState.h"
 
 #include <QList>
 #include <QSet>

@@ -1,12 +1,12 @@
 #pragma once
 // The simulator with the real timers and digital I/O models in place of their stand-ins, for the
 // timer instructions and the waits; the clock of the test moves as the event loop is pumped.
+#include "editor/core/EditorState.h"
 #include "instructions/core/FakeSymbols.h"
 #include "peripherals/io/core/DigitalIO.h"
 #include "peripherals/io/core/TimerBank.h"
 #include "simulator/SimulatorTestSupport.h"
-#include "simulator/core/TimeInstructions.h"
-#include "editor/core/EditorState.h"
+#include "simulator/core/instructions/TimeInstructions.h"
 
 #include <functional>
 

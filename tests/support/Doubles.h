@@ -1,7 +1,7 @@
 #pragma once
 // Recording stand-ins for the services: message boxes answered from a script, the error box,
 // beeps and sounds, a clock that tests move, the shell, the folder dialog and the event pump.
-#include "shell/core/Services.h"
+#include "shell/core/services/Services.h"
 
 #include <QList>
 #include <QStringList>

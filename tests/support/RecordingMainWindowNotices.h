@@ -1,7 +1,7 @@
 #pragma once
 // The main window's notices as a test sees them: the mnemonics named not simulated and the
 // not-in-board banner's shows and hides, oldest first.
-#include "shell/core/MainWindowRequests.h"
+#include "shell/core/windows/MainWindowRequests.h"
 
 #include <QList>
 #include <QStringList>

@@ -2,10 +2,10 @@
 // The NVEM0 table of the current editor document as the tests serve it: the document registered
 // under its slot answers GetNvem0Data; the marks of "not built" are counted.
 #include "peripherals/io/core/Nvem0Source.h"
-#include "shell/core/AppState.h"
-#include "shell/core/RequestCodes.h"
-#include "shell/core/WindowRegistry.h"
-#include "shell/core/ActiveDocument.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/windows/ActiveDocument.h"
+#include "shell/core/windows/RequestCodes.h"
+#include "shell/core/windows/WindowRegistry.h"
 
 namespace morva {
 

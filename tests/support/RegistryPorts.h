@@ -3,14 +3,14 @@
 // registered under the current slot answers, and with none open a name is undefined. The
 // peripherals' windows, registered by name, take Run > Reset, and the Board Type and register
 // windows follow a change of dialect.
-#include "shell/core/AppState.h"
-#include "shell/core/RequestCodes.h"
-#include "shell/core/WindowRegistry.h"
 #include "instructions/core/Dialects.h"
 #include "instructions/core/OperandSymbols.h"
-#include "simulator/core/DocumentSymbolReset.h"
-#include "simulator/core/PeripheralResets.h"
-#include "shell/core/ActiveDocument.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/windows/ActiveDocument.h"
+#include "shell/core/windows/RequestCodes.h"
+#include "shell/core/windows/WindowRegistry.h"
+#include "simulator/core/document/DocumentSymbolReset.h"
+#include "simulator/core/ports/PeripheralResets.h"
 
 namespace morva {
 

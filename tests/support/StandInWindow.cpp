@@ -1,7 +1,7 @@
 #include "support/StandInWindow.h"
-#include "shell/core/RequestCodes.h"
-#include "shell/core/SettingsLines.h"
-#include "shell/core/NumberConversions.h"
+#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/text/NumberConversions.h"
+#include "shell/core/windows/RequestCodes.h"
 
 namespace morva {
 

@@ -5,10 +5,10 @@
 // every other line of its section as written, so that a settings file loses nothing. A test
 // that registers a real window first keeps it: StandInWindows never replaces a registered
 // window.
-#include "shell/core/BoardDownloader.h"
-#include "shell/core/SettingsFile.h"
-#include "shell/core/WindowPlacement.h"
-#include "shell/core/WindowRegistry.h"
+#include "shell/core/services/BoardDownloader.h"
+#include "shell/core/settings/SettingsFile.h"
+#include "shell/core/windows/WindowPlacement.h"
+#include "shell/core/windows/WindowRegistry.h"
 
 #include <QList>
 #include <QStringList>

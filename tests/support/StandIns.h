@@ -2,7 +2,7 @@
 // Stand-ins for the main window's parts (ShellParts.h) in tests that run without those
 // subsystems. Each does the least the main window relies on. The editor's stand-in makes
 // windows, so it lives with the window tests' support (support/ui/StandInDocuments.h).
-#include "shell/core/ShellParts.h"
+#include "shell/core/startup/ShellParts.h"
 
 #include <QStringList>
 

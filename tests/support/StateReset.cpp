@@ -1,11 +1,11 @@
 #include "support/StateReset.h"
 #include "editor/core/EditorState.h"
 #include "instructions/core/InstructionState.h"
-#include "shell/core/ActiveDocument.h"
-#include "shell/core/AppState.h"
-#include "shell/core/ErrorBox.h"
-#include "shell/core/QuickTourOffer.h"
-#include "simulator/core/SimulatorState.h"
+#include "shell/core/services/ErrorBox.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/startup/QuickTourOffer.h"
+#include "shell/core/windows/ActiveDocument.h"
+#include "simulator/core/run/SimulatorState.h"
 #include "translator/core/TranslatorState.h"
 
 namespace morva::test {

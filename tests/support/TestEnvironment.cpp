@@ -1,5 +1,5 @@
 #include "support/TestEnvironment.h"
-#include "shell/core/Folders.h"
+#include "shell/core/startup/Folders.h"
 
 #include <QByteArray>
 #include <QDir>

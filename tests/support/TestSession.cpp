@@ -1,9 +1,9 @@
 #include "support/TestSession.h"
-#include "shell/core/Services.h"
-#include "shell/core/WindowRegistry.h"
+#include "shell/core/services/Services.h"
+#include "shell/core/windows/WindowRegistry.h"
 #include "support/Doubles.h"
-#include "support/StateResets.h"
 #include "support/StateReset.h"
+#include "support/StateResets.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

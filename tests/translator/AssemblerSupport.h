@@ -4,16 +4,16 @@
 // editor window would, the vocabulary of a dialect, and readers of the result.
 #include "TranslatorFakes.h"
 #include "hash/core/HashSymbols.h"
+#include "instructions/core/InstructionState.h"
 #include "instructions/core/VocabularyRows.h"
-#include "shell/core/WindowRegistry.h"
+#include "shell/core/windows/ActiveDocument.h"
+#include "shell/core/windows/WindowRegistry.h"
 #include "support/Doubles.h"
 #include "translator/core/FileSource.h"
 #include "translator/core/LabelTable.h"
 #include "translator/core/SpecialEncodings.h"
 #include "translator/core/TranslationMonitor.h"
 #include "translator/core/TranslationRun.h"
-#include "instructions/core/InstructionState.h"
-#include "shell/core/ActiveDocument.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #pragma once
 // Editor documents served from memory for the translator's tests, and readers of tagged output.
-#include "shell/core/LineTags.h"
+#include "editor/core/EditorState.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/text/LineTags.h"
 #include "translator/core/DocumentSymbols.h"
 #include "translator/core/EditorLink.h"
 #include "translator/core/LineTagFields.h"
-#include "editor/core/EditorState.h"
-#include "shell/core/AppState.h"
 #include "translator/core/TranslatorState.h"
 
 #include <QList>

@@ -1,8 +1,8 @@
 #include "boards/core/BoardTypeChoice.h"
 
 #include "boards/core/BoardIdentifier.h"
-#include "shell/core/Services.h"
 #include "instructions/core/CurrentBoard.h"
+#include "shell/core/services/Services.h"
 
 namespace morva {
 

@@ -2,7 +2,7 @@
 #include "instructions/core/InstructionState.h"
 
 #include "instructions/core/Dialects.h"
-#include "shell/core/CommandLineSwitches.h"
+#include "shell/core/startup/CommandLineSwitches.h"
 
 namespace morva {
 

@@ -1,7 +1,7 @@
 #include "boards/ui/frmBoardType.h"
 
 #include "boards/core/BoardTypeChoice.h"
-#include "shell/core/Twips.h"
+#include "shell/core/windows/Twips.h"
 #include "shell/ui/WindowHelpers.h"
 
 #include <QComboBox>

@@ -2,9 +2,9 @@
 // The Board Type dialog: the user picks a board model from one drop-down list; OK sets the
 // program up as if a board of that model had answered. Its request entry rebuilds the list, whose
 // records follow the dialect in force.
-#include "shell/core/ModalWindow.h"
-#include "shell/core/RequestCodes.h"
-#include "shell/core/WindowRegistry.h"
+#include "shell/core/windows/ModalWindow.h"
+#include "shell/core/windows/RequestCodes.h"
+#include "shell/core/windows/WindowRegistry.h"
 
 #include <QDialog>
 #include <QPointer>

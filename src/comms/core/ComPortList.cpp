@@ -1,6 +1,6 @@
 #include "comms/core/ComPortList.h"
 
-#include "shell/core/MakerSite.h"
+#include "shell/core/services/MakerSite.h"
 
 #include <QFileInfo>
 #include <QSerialPortInfo>

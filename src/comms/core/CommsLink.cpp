@@ -1,11 +1,11 @@
 #include "comms/core/CommsLink.h"
 
 #include "comms/core/LinkFrame.h"
-#include "comms/core/ProgramDownload.h"
-#include "shell/core/HexText.h"
-#include "shell/core/NewLine.h"
-#include "shell/core/Services.h"
 #include "comms/core/LinkStatus.h"
+#include "comms/core/ProgramDownload.h"
+#include "shell/core/services/Services.h"
+#include "shell/core/text/HexText.h"
+#include "shell/core/text/NewLine.h"
 
 #include <QFile>
 #include <QTime>

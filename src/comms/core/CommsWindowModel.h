@@ -12,11 +12,11 @@
 #include "instructions/core/NumberDisplay.h"
 #include "peripherals/devices/core/AnalogLinks.h"
 #include "peripherals/io/core/DigitalIOLinks.h"
-#include "shell/core/RequestCodes.h"
-#include "shell/core/WindowPlacement.h"
-#include "shell/core/WindowRegistry.h"
-#include "simulator/core/SimulatorPorts.h"
-#include "simulator/core/StoredPlacement.h"
+#include "shell/core/windows/RequestCodes.h"
+#include "shell/core/windows/WindowPlacement.h"
+#include "shell/core/windows/WindowRegistry.h"
+#include "simulator/core/ports/SimulatorPorts.h"
+#include "simulator/core/run/StoredPlacement.h"
 
 #include <QList>
 #include <QString>

@@ -4,13 +4,13 @@
 
 #include "comms/core/ComPortList.h"
 #include "comms/core/LinkFrame.h"
-#include "comms/core/ProgramDownload.h"
-#include "shell/core/AppState.h"
-#include "shell/core/CommandLineSwitches.h"
-#include "shell/core/NewLine.h"
-#include "shell/core/Services.h"
-#include "shell/core/Sounds.h"
 #include "comms/core/LinkStatus.h"
+#include "comms/core/ProgramDownload.h"
+#include "shell/core/services/Services.h"
+#include "shell/core/services/Sounds.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/startup/CommandLineSwitches.h"
+#include "shell/core/text/NewLine.h"
 
 namespace morva {
 

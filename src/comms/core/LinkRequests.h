@@ -1,7 +1,7 @@
 #pragma once
 // The requests that the board link makes of windows whose codes no lower subsystem names yet.
-#include "shell/core/MainWindowRequests.h"
-#include "simulator/core/SimulatorCodes.h"
+#include "shell/core/windows/MainWindowRequests.h"
+#include "simulator/core/run/SimulatorCodes.h"
 
 #include <QString>
 

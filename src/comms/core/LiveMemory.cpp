@@ -2,14 +2,14 @@
 
 #include "comms/core/CommsLink.h"
 #include "comms/core/LinkFrame.h"
+#include "comms/core/LinkStatus.h"
 #include "instructions/core/NumberDisplay.h"
 #include "peripherals/io/core/DataMemory.h"
-#include "shell/core/Folders.h"
-#include "shell/core/NewLine.h"
-#include "shell/core/Services.h"
-#include "shell/core/NumberConversions.h"
-#include "shell/core/WindowPlacement.h"
-#include "comms/core/LinkStatus.h"
+#include "shell/core/services/Services.h"
+#include "shell/core/startup/Folders.h"
+#include "shell/core/text/NewLine.h"
+#include "shell/core/text/NumberConversions.h"
+#include "shell/core/windows/WindowPlacement.h"
 
 #include <QFile>
 #include <algorithm>

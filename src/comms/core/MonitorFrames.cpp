@@ -2,7 +2,7 @@
 
 #include "comms/core/LinkFrame.h"
 #include "comms/core/SerialPortControl.h"
-#include "shell/core/HexText.h"
+#include "shell/core/text/HexText.h"
 
 #include <QStringList>
 

@@ -4,9 +4,9 @@
 
 #include "comms/core/ComPortList.h"
 #include "comms/core/LinkFrame.h"
-#include "shell/core/NewLine.h"
-#include "shell/core/Services.h"
 #include "comms/core/LinkStatus.h"
+#include "shell/core/services/Services.h"
+#include "shell/core/text/NewLine.h"
 
 namespace morva {
 

@@ -2,15 +2,15 @@
 
 #include "comms/core/CommsLink.h"
 #include "comms/core/LinkFrame.h"
-#include "instructions/core/ProgramRules.h"
-#include "shell/core/AppState.h"
-#include "shell/core/ErrorBox.h"
-#include "shell/core/HexText.h"
-#include "shell/core/NewLine.h"
-#include "shell/core/RequestCodes.h"
-#include "shell/core/Services.h"
-#include "shell/core/NumberConversions.h"
 #include "comms/core/LinkStatus.h"
+#include "instructions/core/ProgramRules.h"
+#include "shell/core/services/ErrorBox.h"
+#include "shell/core/services/Services.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/text/HexText.h"
+#include "shell/core/text/NewLine.h"
+#include "shell/core/text/NumberConversions.h"
+#include "shell/core/windows/RequestCodes.h"
 
 namespace morva {
 

@@ -7,7 +7,7 @@
 // is the download reported done. It runs inside the link's state machine in the phases
 // LoadModeWait to CrcAckWait; progress goes to a progress box and the result to DownloadStatus
 // (0 while sending, 1 done, 2 failed).
-#include "shell/core/BoardDownloader.h"
+#include "shell/core/services/BoardDownloader.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "comms/core/RuntimeErrorReport.h"
 
-#include "shell/core/HexText.h"
-#include "shell/core/NewLine.h"
+#include "shell/core/text/HexText.h"
+#include "shell/core/text/NewLine.h"
 
 #include <QHash>
 

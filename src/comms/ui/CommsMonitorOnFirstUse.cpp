@@ -1,7 +1,7 @@
 #include "comms/ui/CommsMonitorOnFirstUse.h"
 
 #include "comms/ui/frmCommMon.h"
-#include "shell/core/Twips.h"
+#include "shell/core/windows/Twips.h"
 
 namespace morva {
 

@@ -3,12 +3,12 @@
 
 #include "comms/core/MonitorFrames.h"
 #include "comms/core/SerialPortControl.h"
-#include "shell/core/CommandLineSwitches.h"
-#include "shell/core/HexText.h"
-#include "shell/core/NewLine.h"
-#include "shell/core/RequestCodes.h"
+#include "shell/core/startup/CommandLineSwitches.h"
+#include "shell/core/text/HexText.h"
+#include "shell/core/text/NewLine.h"
+#include "shell/core/windows/RequestCodes.h"
 #include "shell/ui/WidgetPlacement.h"
-#include "simulator/core/SimulatorCodes.h"
+#include "simulator/core/run/SimulatorCodes.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -4,9 +4,9 @@
 // message, switches the trace file on and off and clears it, sets the simulated timer groups and
 // shows the port's state; the link writes its last frames and marks into its fields.
 #include "comms/core/LinkServices.h"
-#include "shell/core/WindowPlacement.h"
-#include "shell/core/WindowRegistry.h"
-#include "simulator/core/TimePorts.h"
+#include "shell/core/windows/WindowPlacement.h"
+#include "shell/core/windows/WindowRegistry.h"
+#include "simulator/core/ports/TimePorts.h"
 
 #include <QTimer>
 #include <QWidget>

@@ -5,15 +5,15 @@
 #include "comms/core/LiveMemory.h"
 #include "peripherals/devices/ui/frmFPoint.h"
 
-#include "shell/core/AppState.h"
-#include "shell/core/KeyForwarding.h"
-#include "shell/core/MainWindowRequests.h"
-#include "shell/core/RequestCodes.h"
-#include "shell/core/Twips.h"
+#include "comms/core/LinkStatus.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/windows/KeyForwarding.h"
+#include "shell/core/windows/MainWindowRequests.h"
+#include "shell/core/windows/RequestCodes.h"
+#include "shell/core/windows/Twips.h"
 #include "shell/ui/RegisteredModel.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowHelpers.h"
-#include "comms/core/LinkStatus.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,11 +1,11 @@
 #include "comms/ui/frmSetPort.h"
 
 #include "comms/core/CommsLink.h"
-#include "comms/core/PortChoice.h"
-#include "shell/core/NewLine.h"
-#include "shell/core/RequestCodes.h"
-#include "shell/core/Services.h"
 #include "comms/core/LinkStatus.h"
+#include "comms/core/PortChoice.h"
+#include "shell/core/services/Services.h"
+#include "shell/core/text/NewLine.h"
+#include "shell/core/windows/RequestCodes.h"
 
 #include <QCheckBox>
 #include <QComboBox>

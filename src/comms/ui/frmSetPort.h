@@ -2,8 +2,8 @@
 // The port dialog: the user picks the serial port of the board link from the ports present (or
 // types a device path), allows or forbids 38400 baud, and OK moves the link to that port.
 #include "comms/core/ComPortList.h"
-#include "shell/core/ModalWindow.h"
-#include "shell/core/WindowRegistry.h"
+#include "shell/core/windows/ModalWindow.h"
+#include "shell/core/windows/WindowRegistry.h"
 
 #include <QDialog>
 #include <QPointer>

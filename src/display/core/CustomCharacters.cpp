@@ -1,5 +1,5 @@
 #include "display/core/CustomCharacters.h"
-#include "shell/core/NewLine.h"
+#include "shell/core/text/NewLine.h"
 
 namespace morva {
 

@@ -1,10 +1,10 @@
 #include "display/core/LcdModel.h"
 #include "instructions/core/NumberDisplay.h"
-#include "shell/core/ErrorBox.h"
-#include "shell/core/Folders.h"
-#include "shell/core/NewLine.h"
-#include "shell/core/Services.h"
-#include "shell/core/SettingsLines.h"
+#include "shell/core/services/ErrorBox.h"
+#include "shell/core/services/Services.h"
+#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/startup/Folders.h"
+#include "shell/core/text/NewLine.h"
 
 namespace morva {
 

@@ -4,7 +4,7 @@
 // character whose code is the number, the bar graph's as decimal text. Every request closes an
 // open character map or custom-character editor first and answers the result of the latest
 // display-type request. The window's name is SimulatorWindows::Display.
-#include "shell/core/RequestCodes.h"
+#include "shell/core/windows/RequestCodes.h"
 
 namespace morva {
 

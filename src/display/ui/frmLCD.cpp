@@ -2,7 +2,7 @@
 #include "shell/ui/RegisteredModel.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowHelpers.h"
-#include "simulator/core/SimulatorCodes.h"
+#include "simulator/core/run/SimulatorCodes.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

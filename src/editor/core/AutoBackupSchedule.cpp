@@ -1,5 +1,5 @@
 #include "editor/core/AutoBackupSchedule.h"
-#include "shell/core/NumberConversions.h"
+#include "shell/core/text/NumberConversions.h"
 
 namespace morva {
 

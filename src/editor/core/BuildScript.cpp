@@ -1,8 +1,8 @@
 #include "editor/core/BuildScript.h"
 #include "instructions/core/LineText.h"
-#include "shell/core/Folders.h"
-#include "shell/core/TextBasics.h"
-#include "shell/core/ProgramFolder.h"
+#include "shell/core/startup/Folders.h"
+#include "shell/core/startup/ProgramFolder.h"
+#include "shell/core/text/TextBasics.h"
 
 namespace morva {
 

@@ -14,7 +14,7 @@
 #include "editor/core/EditorDocument.h"
 #include "editor/core/TranslateCommandTexts.h"
 #include "instructions/core/DialectChoice.h"
-#include "shell/core/BoardDownloader.h"
+#include "shell/core/services/BoardDownloader.h"
 #include "translator/core/DocumentTranslator.h"
 
 #include <QObject>

@@ -1,5 +1,5 @@
 #include "editor/core/DocumentPaths.h"
-#include "shell/core/Folders.h"
+#include "shell/core/startup/Folders.h"
 
 #include <QDir>
 #include <QFileInfo>

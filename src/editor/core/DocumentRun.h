@@ -3,7 +3,7 @@
 // the Run commands, the source line service and the single step of the requests, and the
 // rebuild of the simulation context. The simulator serves it; while none is handed over the
 // editor's commands answer that nothing ran, and the window records the call.
-#include "shell/core/CallArgs.h"
+#include "shell/core/windows/CallArgs.h"
 
 namespace morva {
 

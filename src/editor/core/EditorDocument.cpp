@@ -1,13 +1,13 @@
 #include "editor/core/EditorDocument.h"
 #include "editor/core/DocumentPaths.h"
+#include "editor/core/EditorState.h"
 #include "editor/core/ImageFiles.h"
 #include "editor/core/StatusBarTexts.h"
-#include "editor/core/EditorState.h"
-#include "shell/core/AppState.h"
-#include "shell/core/ErrorBox.h"
-#include "shell/core/Folders.h"
-#include "shell/core/NewLine.h"
-#include "shell/core/Services.h"
+#include "shell/core/services/ErrorBox.h"
+#include "shell/core/services/Services.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/startup/Folders.h"
+#include "shell/core/text/NewLine.h"
 
 #include <QFile>
 

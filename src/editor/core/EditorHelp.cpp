@@ -1,10 +1,10 @@
 #include "editor/core/EditorHelp.h"
 #include "instructions/core/InstructionTable.h"
-#include "shell/core/AppState.h"
-#include "shell/core/ErrorBox.h"
-#include "shell/core/Folders.h"
-#include "shell/core/MakerSite.h"
-#include "shell/core/NumberConversions.h"
+#include "shell/core/services/ErrorBox.h"
+#include "shell/core/services/MakerSite.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/startup/Folders.h"
+#include "shell/core/text/NumberConversions.h"
 
 namespace morva {
 

@@ -2,7 +2,7 @@
 // The editor's font and auto-backup interval: every editor window shows its text in the font and
 // backs up at the interval; the main window's settings section reads and writes them through
 // EditorPreferencesOfEditor, which app/ hands it.
-#include "shell/core/EditorSettings.h"
+#include "shell/core/settings/EditorSettings.h"
 
 namespace morva {
 

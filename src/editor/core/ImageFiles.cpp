@@ -1,9 +1,9 @@
 #include "editor/core/ImageFiles.h"
 #include "editor/core/DocumentPaths.h"
 #include "instructions/core/ProgramRules.h"
-#include "shell/core/ErrorBox.h"
-#include "shell/core/Folders.h"
-#include "shell/core/MainWindowRequests.h"
+#include "shell/core/services/ErrorBox.h"
+#include "shell/core/startup/Folders.h"
+#include "shell/core/windows/MainWindowRequests.h"
 
 #include <QSaveFile>
 

@@ -1,5 +1,5 @@
 #include "editor/core/MiniTutorialIndex.h"
-#include "shell/core/Folders.h"
+#include "shell/core/startup/Folders.h"
 
 #include <QFile>
 

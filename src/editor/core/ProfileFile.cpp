@@ -1,5 +1,5 @@
 #include "editor/core/ProfileFile.h"
-#include "shell/core/TextFiles.h"
+#include "shell/core/text/TextFiles.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,14 +1,14 @@
 #include "editor/core/ProjectBuilder.h"
-#include "shell/core/LineTags.h"
+#include "editor/core/EditorState.h"
 #include "instructions/core/LineText.h"
 #include "instructions/core/MemoryLabels.h"
-#include "shell/core/AppState.h"
-#include "shell/core/ErrorBox.h"
-#include "shell/core/Folders.h"
-#include "shell/core/NewLine.h"
-#include "shell/core/Services.h"
-#include "shell/core/TextFiles.h"
-#include "editor/core/EditorState.h"
+#include "shell/core/services/ErrorBox.h"
+#include "shell/core/services/Services.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/startup/Folders.h"
+#include "shell/core/text/LineTags.h"
+#include "shell/core/text/NewLine.h"
+#include "shell/core/text/TextFiles.h"
 
 #include <QFile>
 #include <QLocale>

@@ -1,6 +1,6 @@
 #include "editor/core/RecentFiles.h"
 #include "editor/core/ProfileFile.h"
-#include "shell/core/Folders.h"
+#include "shell/core/startup/Folders.h"
 
 namespace morva {
 

@@ -1,7 +1,7 @@
 #include "editor/core/TemplateProgram.h"
 #include "editor/core/BuildScript.h"
-#include "shell/core/Folders.h"
-#include "shell/core/Services.h"
+#include "shell/core/services/Services.h"
+#include "shell/core/startup/Folders.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,6 +1,6 @@
 #include "editor/core/TranslateCommandTexts.h"
-#include "shell/core/Folders.h"
-#include "shell/core/NewLine.h"
+#include "shell/core/startup/Folders.h"
+#include "shell/core/text/NewLine.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 #include "editor/core/TutorialScript.h"
-#include "shell/core/AppState.h"
-#include "shell/core/NewLine.h"
-#include "shell/core/TextBasics.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/text/NewLine.h"
+#include "shell/core/text/TextBasics.h"
 
 namespace morva {
 

@@ -1,7 +1,7 @@
 #include "editor/ui/ControlText.h"
-#include "editor/ui/EditorControl.h"
-#include "shell/core/AppState.h"
 #include "editor/core/EditorState.h"
+#include "editor/ui/EditorControl.h"
+#include "shell/core/startup/AppState.h"
 
 namespace morva {
 

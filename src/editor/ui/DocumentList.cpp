@@ -1,16 +1,16 @@
 #include "editor/ui/DocumentList.h"
 #include "editor/core/DocumentFields.h"
+#include "editor/core/EditorPreferences.h"
+#include "editor/core/EditorState.h"
 #include "editor/core/StatusBarTexts.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/EditorDialogs.h"
 #include "editor/ui/frmNotePad.h"
-#include "shell/core/AppState.h"
-#include "shell/core/Services.h"
-#include "shell/core/NumberConversions.h"
-#include "shell/core/WindowRegistry.h"
-#include "editor/core/EditorPreferences.h"
-#include "shell/core/ActiveDocument.h"
-#include "editor/core/EditorState.h"
+#include "shell/core/services/Services.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/text/NumberConversions.h"
+#include "shell/core/windows/ActiveDocument.h"
+#include "shell/core/windows/WindowRegistry.h"
 
 #include <QAction>
 #include <QFontDatabase>

@@ -3,7 +3,7 @@
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/frmNotePad.h"
 #include "instructions/core/MemoryLabels.h"
-#include "shell/core/Services.h"
+#include "shell/core/services/Services.h"
 
 namespace morva {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The editor as the main window reaches it (shell/core/ShellParts.h): its documents, with the
 // editor-wide services the main window starts, and the project builder.
-#include "shell/core/ShellParts.h"
+#include "shell/core/startup/ShellParts.h"
 
 namespace morva {
 

@@ -8,13 +8,13 @@
 #include "editor/ui/frmBuilder.h"
 #include "editor/ui/frmNotePad.h"
 #include "instructions/core/MemoryLabels.h"
-#include "shell/core/CallArgs.h"
-#include "shell/core/ErrorBox.h"
-#include "shell/core/Folders.h"
-#include "shell/core/RequestCodes.h"
-#include "shell/core/Services.h"
-#include "shell/core/WindowRegistry.h"
-#include "shell/core/ActiveDocument.h"
+#include "shell/core/services/ErrorBox.h"
+#include "shell/core/services/Services.h"
+#include "shell/core/startup/Folders.h"
+#include "shell/core/windows/ActiveDocument.h"
+#include "shell/core/windows/CallArgs.h"
+#include "shell/core/windows/RequestCodes.h"
+#include "shell/core/windows/WindowRegistry.h"
 
 #include <QAction>
 #include <QDir>

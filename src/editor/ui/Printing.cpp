@@ -1,11 +1,11 @@
 #include "editor/ui/Printing.h"
+#include "editor/core/DocumentFields.h"
+#include "editor/core/PrintSettings.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/EditorDialogs.h"
 #include "editor/ui/frmNotePad.h"
-#include "editor/core/DocumentFields.h"
-#include "editor/core/PrintSettings.h"
-#include "shell/core/Services.h"
+#include "shell/core/services/Services.h"
 
 #include <Qsci/qsciprinter.h>
 

@@ -2,7 +2,7 @@
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/frmNotePad.h"
-#include "shell/core/Services.h"
+#include "shell/core/services/Services.h"
 
 #include <QGuiApplication>
 #include <optional>

@@ -2,7 +2,7 @@
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/FileOpenSave.h"
 #include "editor/ui/frmNotePad.h"
-#include "shell/core/Services.h"
+#include "shell/core/services/Services.h"
 
 namespace morva {
 

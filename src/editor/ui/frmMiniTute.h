@@ -4,8 +4,8 @@
 // request entry is registered as "frmMiniTute": request 1 with args(1) the script path runs that
 // script. The user's close only asks the running script to end; the window stays loaded.
 #include "editor/core/TutorialPlayer.h"
-#include "shell/core/RequestCodes.h"
-#include "shell/core/WindowRegistry.h"
+#include "shell/core/windows/RequestCodes.h"
+#include "shell/core/windows/WindowRegistry.h"
 
 #include <QWidget>
 #include <memory>

@@ -16,8 +16,8 @@
 #include "editor/core/DocumentWindow.h"
 #include "editor/core/EditorDocument.h"
 #include "instructions/core/LineSearch.h"
-#include "shell/core/RequestCodes.h"
-#include "shell/core/WindowRegistry.h"
+#include "shell/core/windows/RequestCodes.h"
+#include "shell/core/windows/WindowRegistry.h"
 
 #include <QColor>
 #include <QHash>

@@ -1,17 +1,17 @@
 // The editor window's request entry: the one door through which the other windows act on a
 // document.
 #include "editor/core/DocumentFields.h"
+#include "editor/core/EditorState.h"
 #include "editor/core/ImageFiles.h"
 #include "editor/core/ShortcutKeys.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/FileOpenSave.h"
 #include "editor/ui/frmNotePad.h"
-#include "shell/core/AppState.h"
-#include "shell/core/ErrorBox.h"
-#include "shell/core/NumberConversions.h"
+#include "shell/core/services/ErrorBox.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/text/NumberConversions.h"
 #include "translator/core/DocumentSymbols.h"
-#include "editor/core/EditorState.h"
 
 #include <QMenu>
 

@@ -1,6 +1,6 @@
 #include "hash/core/HashArgSplitter.h"
 #include "hash/core/HashScanners.h"
-#include "shell/core/TextBasics.h"
+#include "shell/core/text/TextBasics.h"
 
 namespace morva {
 

@@ -5,7 +5,7 @@
 #include "hash/core/HmiPrintItems.h"
 #include "hash/core/RegisterPreservation.h"
 #include "instructions/core/UniqueLabel.h"
-#include "shell/core/NewLine.h"
+#include "shell/core/text/NewLine.h"
 
 #include <array>
 

@@ -1,5 +1,5 @@
 #include "hash/core/HashCodeWriter.h"
-#include "shell/core/NewLine.h"
+#include "shell/core/text/NewLine.h"
 
 namespace morva {
 

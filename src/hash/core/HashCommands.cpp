@@ -5,7 +5,7 @@
 #include "hash/core/HashThermistor.h"
 #include "hash/core/HashViSi.h"
 #include "hash/core/HmiCommands.h"
-#include "shell/core/ErrorBox.h"
+#include "shell/core/services/ErrorBox.h"
 
 namespace morva {
 

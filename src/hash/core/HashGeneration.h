@@ -2,7 +2,7 @@
 // What the hash commands share with the translator's preprocessor: the code-generation state of
 // one preprocessing run, the output they write through EmitCode, and the set of command
 // handlers. The preprocessor owns the state and the output; the handlers change them.
-#include "shell/core/LineTags.h"
+#include "shell/core/text/LineTags.h"
 
 #include <QList>
 #include <QString>

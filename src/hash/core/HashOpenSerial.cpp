@@ -1,10 +1,10 @@
 #include "hash/core/HashOpenSerial.h"
 #include "hash/core/HashCodeWriter.h"
 #include "hash/core/HashScanners.h"
-#include "shell/core/ErrorBox.h"
-#include "shell/core/LineTags.h"
-#include "shell/core/NewLine.h"
-#include "shell/core/NumberConversions.h"
+#include "shell/core/services/ErrorBox.h"
+#include "shell/core/text/LineTags.h"
+#include "shell/core/text/NewLine.h"
+#include "shell/core/text/NumberConversions.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "hash/core/HashScanners.h"
 #include "hash/core/HashSymbols.h"
-#include "shell/core/NewLine.h"
+#include "shell/core/text/NewLine.h"
 
 namespace morva {
 

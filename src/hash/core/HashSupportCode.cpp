@@ -4,10 +4,10 @@
 // program's NVEM0 line or else at its end.
 #include "hash/core/AddressComInstruction.h"
 #include "hash/core/HashGeneration.h"
-#include "hash/core/HmiEvents.h"
 #include "hash/core/HashViSiDriver.h"
-#include "shell/core/LineTags.h"
-#include "shell/core/NewLine.h"
+#include "hash/core/HmiEvents.h"
+#include "shell/core/text/LineTags.h"
+#include "shell/core/text/NewLine.h"
 
 #include <initializer_list>
 

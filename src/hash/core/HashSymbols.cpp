@@ -1,5 +1,5 @@
 #include "hash/core/HashSymbols.h"
-#include "shell/core/ErrorBox.h"
+#include "shell/core/services/ErrorBox.h"
 
 #include <QHash>
 

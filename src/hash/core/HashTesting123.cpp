@@ -3,7 +3,7 @@
 #include "hash/core/HashArgSplitter.h"
 #include "hash/core/HashCodeWriter.h"
 #include "hash/core/HashScanners.h"
-#include "shell/core/ErrorBox.h"
+#include "shell/core/services/ErrorBox.h"
 
 namespace morva {
 

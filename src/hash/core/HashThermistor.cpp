@@ -2,10 +2,10 @@
 #include "hash/core/HashCodeWriter.h"
 #include "hash/core/HashScanners.h"
 #include "hash/core/ThermistorFit.h"
-#include "shell/core/ErrorBox.h"
-#include "shell/core/LineTags.h"
-#include "shell/core/NewLine.h"
-#include "shell/core/NumberConversions.h"
+#include "shell/core/services/ErrorBox.h"
+#include "shell/core/text/LineTags.h"
+#include "shell/core/text/NewLine.h"
+#include "shell/core/text/NumberConversions.h"
 
 namespace morva {
 

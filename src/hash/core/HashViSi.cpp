@@ -2,9 +2,9 @@
 #include "hash/core/HashCodeWriter.h"
 #include "hash/core/HashOpenSerial.h"
 #include "hash/core/HashScanners.h"
-#include "shell/core/ErrorBox.h"
-#include "shell/core/LineTags.h"
-#include "shell/core/NewLine.h"
+#include "shell/core/services/ErrorBox.h"
+#include "shell/core/text/LineTags.h"
+#include "shell/core/text/NewLine.h"
 
 namespace morva {
 

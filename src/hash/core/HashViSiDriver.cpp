@@ -1,7 +1,7 @@
 #include "hash/core/HashViSiDriver.h"
 #include "hash/core/HashGeneration.h"
-#include "shell/core/LineTags.h"
-#include "shell/core/NewLine.h"
+#include "shell/core/text/LineTags.h"
+#include "shell/core/text/NewLine.h"
 
 #include <initializer_list>
 

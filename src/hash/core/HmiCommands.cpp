@@ -6,7 +6,7 @@
 #include "hash/core/HmiEvents.h"
 #include "hash/core/HmiMessages.h"
 #include "hash/core/RegisterPreservation.h"
-#include "shell/core/ErrorBox.h"
+#include "shell/core/services/ErrorBox.h"
 
 #include <QHash>
 #include <QList>

@@ -6,7 +6,7 @@
 #include "hash/core/HmiMessages.h"
 #include "hash/core/HmiPrintItems.h"
 #include "hash/core/RegisterPreservation.h"
-#include "shell/core/ErrorBox.h"
+#include "shell/core/services/ErrorBox.h"
 
 namespace morva {
 

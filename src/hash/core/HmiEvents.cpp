@@ -4,7 +4,7 @@
 #include "hash/core/HmiPrintItems.h"
 #include "hash/core/PanelTalk.h"
 #include "instructions/core/OperandParsing.h"
-#include "shell/core/ErrorBox.h"
+#include "shell/core/services/ErrorBox.h"
 
 namespace morva {
 

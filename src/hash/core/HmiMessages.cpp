@@ -6,8 +6,8 @@
 #include "hash/core/HmiEvents.h"
 #include "hash/core/HmiPrintItems.h"
 #include "hash/core/PanelTalk.h"
-#include "shell/core/ErrorBox.h"
-#include "shell/core/NewLine.h"
+#include "shell/core/services/ErrorBox.h"
+#include "shell/core/text/NewLine.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
 #include "hash/core/HmiPrintItems.h"
 #include "hash/core/HashCodeWriter.h"
-#include "shell/core/ErrorBox.h"
-#include "shell/core/NewLine.h"
+#include "shell/core/services/ErrorBox.h"
+#include "shell/core/text/NewLine.h"
 
 namespace morva {
 

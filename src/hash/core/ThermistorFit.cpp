@@ -1,7 +1,7 @@
 #include "hash/core/ThermistorFit.h"
-#include "shell/core/ErrorBox.h"
-#include "shell/core/NewLine.h"
-#include "shell/core/Services.h"
+#include "shell/core/services/ErrorBox.h"
+#include "shell/core/services/Services.h"
+#include "shell/core/text/NewLine.h"
 
 #include <cmath>
 

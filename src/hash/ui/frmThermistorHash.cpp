@@ -1,8 +1,8 @@
 #include "hash/ui/frmThermistorHash.h"
-#include "shell/core/ErrorBox.h"
-#include "shell/core/NewLine.h"
-#include "shell/core/Services.h"
-#include "shell/core/NumberConversions.h"
+#include "shell/core/services/ErrorBox.h"
+#include "shell/core/services/Services.h"
+#include "shell/core/text/NewLine.h"
+#include "shell/core/text/NumberConversions.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,11 +1,11 @@
 #include "instructions/core/Dialects.h"
-#include "instructions/core/VocabularyRows.h"
 #include "instructions/core/InstructionState.h"
-#include "shell/core/MainWindowRequests.h"
-#include "shell/core/RequestCodes.h"
-#include "shell/core/NewLine.h"
-#include "shell/core/SettingsLines.h"
-#include "shell/core/NumberConversions.h"
+#include "instructions/core/VocabularyRows.h"
+#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/text/NewLine.h"
+#include "shell/core/text/NumberConversions.h"
+#include "shell/core/windows/MainWindowRequests.h"
+#include "shell/core/windows/RequestCodes.h"
 
 namespace morva {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The instruction set as the main window reaches it (shell/core/ShellParts.h): the dialect in
 // force and the symbol names of a program.
-#include "shell/core/ShellParts.h"
+#include "shell/core/startup/ShellParts.h"
 
 #include "instructions/core/Dialects.h"
 

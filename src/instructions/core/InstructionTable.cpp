@@ -1,9 +1,9 @@
 #include "instructions/core/InstructionTable.h"
 #include "instructions/core/VocabularyFiles.h"
-#include "shell/core/ErrorBox.h"
-#include "shell/core/TextBasics.h"
-#include "shell/core/Services.h"
-#include "shell/core/NumberConversions.h"
+#include "shell/core/services/ErrorBox.h"
+#include "shell/core/services/Services.h"
+#include "shell/core/text/NumberConversions.h"
+#include "shell/core/text/TextBasics.h"
 
 #include <QHash>
 

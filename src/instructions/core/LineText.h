@@ -1,7 +1,7 @@
 #pragma once
 // Reading the fields of a source line of the controller language: ";" and "*" start a comment
 // outside double quotes, runs of blanks and tabs outside quotes count as one blank.
-#include "shell/core/TextBasics.h"
+#include "shell/core/text/TextBasics.h"
 
 #include <QString>
 

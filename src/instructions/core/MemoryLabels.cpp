@@ -1,5 +1,5 @@
 #include "instructions/core/MemoryLabels.h"
-#include "shell/core/ErrorBox.h"
+#include "shell/core/services/ErrorBox.h"
 
 #include <algorithm>
 

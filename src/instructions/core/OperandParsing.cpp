@@ -1,9 +1,9 @@
 #include "instructions/core/OperandParsing.h"
 #include "instructions/core/DecimalText.h"
-#include "instructions/core/OperandSymbols.h"
 #include "instructions/core/InstructionState.h"
-#include "shell/core/ErrorBox.h"
-#include "shell/core/NumberConversions.h"
+#include "instructions/core/OperandSymbols.h"
+#include "shell/core/services/ErrorBox.h"
+#include "shell/core/text/NumberConversions.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "instructions/core/ProgramRules.h"
-#include "shell/core/AppState.h"
 #include "instructions/core/CurrentBoard.h"
+#include "shell/core/startup/AppState.h"
 
 namespace morva {
 

@@ -1,14 +1,14 @@
 #include "instructions/core/VocabularyFiles.h"
 #include "instructions/core/InstructionTable.h"
-#include "shell/core/AppState.h"
-#include "shell/core/ErrorBox.h"
-#include "shell/core/Folders.h"
-#include "shell/core/HexText.h"
-#include "shell/core/MakerSite.h"
-#include "shell/core/NewLine.h"
-#include "shell/core/Services.h"
-#include "shell/core/TextFiles.h"
-#include "shell/core/NumberConversions.h"
+#include "shell/core/services/ErrorBox.h"
+#include "shell/core/services/MakerSite.h"
+#include "shell/core/services/Services.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/startup/Folders.h"
+#include "shell/core/text/HexText.h"
+#include "shell/core/text/NewLine.h"
+#include "shell/core/text/NumberConversions.h"
+#include "shell/core/text/TextFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,15 +1,15 @@
 #include "instructions/ui/frmDialects.h"
 #include "instructions/core/Dialects.h"
-#include "shell/core/MainWindowRequests.h"
-#include "shell/core/ErrorBox.h"
-#include "shell/core/NewLine.h"
-#include "shell/core/Services.h"
-#include "shell/core/SettingsLines.h"
-#include "shell/core/Twips.h"
+#include "instructions/core/InstructionState.h"
+#include "shell/core/services/ErrorBox.h"
+#include "shell/core/services/Services.h"
+#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/text/NewLine.h"
+#include "shell/core/windows/MainWindowRequests.h"
+#include "shell/core/windows/Twips.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowHelpers.h"
 #include "shell/ui/WindowOnFirstUse.h"
-#include "instructions/core/InstructionState.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -4,9 +4,9 @@
 // dialect with the board's (CompareDialects) and owns the settings section [DIALECTS].
 #include "instructions/core/DialectChoice.h"
 #include "instructions/core/Dialects.h"
-#include "shell/core/RequestCodes.h"
-#include "shell/core/WindowPlacement.h"
-#include "shell/core/WindowRegistry.h"
+#include "shell/core/windows/RequestCodes.h"
+#include "shell/core/windows/WindowPlacement.h"
+#include "shell/core/windows/WindowRegistry.h"
 
 #include <QDialog>
 #include <memory>

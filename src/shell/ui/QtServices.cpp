@@ -1,5 +1,5 @@
 #include "shell/ui/QtServices.h"
-#include "shell/core/Services.h"
+#include "shell/core/services/Services.h"
 #include "shell/ui/frmErrorMsgBox.h"
 
 #include <QApplication>

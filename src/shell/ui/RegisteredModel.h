@@ -1,7 +1,7 @@
 #pragma once
 // A window whose model answers its requests: the model is registered under the window's name for
 // as long as the window lives.
-#include "shell/core/WindowRegistry.h"
+#include "shell/core/windows/WindowRegistry.h"
 
 #include <QCoreApplication>
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 // The monitors of the window system: its screens, numbered from 1 in the order the window system
 // lists them.
-#include "shell/core/Monitors.h"
+#include "shell/core/windows/Monitors.h"
 
 namespace morva {
 

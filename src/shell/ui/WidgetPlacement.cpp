@@ -1,6 +1,6 @@
 #include "shell/ui/WidgetPlacement.h"
-#include "shell/core/Twips.h"
-#include "shell/core/NumberConversions.h"
+#include "shell/core/text/NumberConversions.h"
+#include "shell/core/windows/Twips.h"
 
 #include <QEvent>
 

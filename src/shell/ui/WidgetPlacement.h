@@ -3,7 +3,7 @@
 // the normal state whatever the window's state. A size given before the window system has put
 // a frame round the window is kept as the outer size and applied once the frame is known, so a
 // saved rectangle comes back as it was.
-#include "shell/core/WindowPlacement.h"
+#include "shell/core/windows/WindowPlacement.h"
 
 #include <QObject>
 #include <QPointer>

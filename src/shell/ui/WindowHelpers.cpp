@@ -1,7 +1,7 @@
 #include "shell/ui/WindowHelpers.h"
-#include "shell/core/KeyForwarding.h"
-#include "shell/core/Twips.h"
-#include "shell/core/WindowRegistry.h"
+#include "shell/core/windows/KeyForwarding.h"
+#include "shell/core/windows/Twips.h"
+#include "shell/core/windows/WindowRegistry.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 // Stands in the window registry under a window's name until the first request makes the
 // window; the window lives until the program quits.
-#include "shell/core/WindowRegistry.h"
+#include "shell/core/windows/WindowRegistry.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,9 +1,9 @@
 #include "shell/ui/frmBackground.h"
-#include "shell/core/AppState.h"
-#include "shell/core/GreetingTexts.h"
-#include "shell/core/NewLine.h"
-#include "shell/core/Services.h"
-#include "shell/core/Twips.h"
+#include "shell/core/services/Services.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/text/GreetingTexts.h"
+#include "shell/core/text/NewLine.h"
+#include "shell/core/windows/Twips.h"
 #include "shell/ui/GreetingPictures.h"
 
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "shell/ui/frmConnectPrompt.h"
-#include "shell/core/AppState.h"
-#include "shell/core/GreetingTexts.h"
-#include "shell/core/Twips.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/text/GreetingTexts.h"
+#include "shell/core/windows/Twips.h"
 #include "shell/ui/WindowHelpers.h"
 
 #include <QPlainTextEdit>

@@ -1,5 +1,5 @@
 #include "shell/ui/frmErrorMsgBox.h"
-#include "shell/core/Twips.h"
+#include "shell/core/windows/Twips.h"
 #include "shell/ui/WindowHelpers.h"
 
 #include <QApplication>

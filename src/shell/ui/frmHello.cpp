@@ -1,6 +1,6 @@
 #include "shell/ui/frmHello.h"
-#include "shell/core/AppState.h"
-#include "shell/core/Twips.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/windows/Twips.h"
 #include "shell/ui/GreetingPictures.h"
 #include "shell/ui/WindowHelpers.h"
 

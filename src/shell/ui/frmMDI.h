@@ -3,12 +3,12 @@
 // with its two banners, and the File, Options and Help menus. Load starts the program's start-up
 // and closing the window its shutdown (StartupController). Its request entry is registered as
 // "frmMDI".
-#include "shell/core/EditorSettings.h"
-#include "shell/core/MainWindowRequests.h"
-#include "shell/core/ShellParts.h"
-#include "shell/core/StartupController.h"
-#include "shell/core/WindowPlacement.h"
-#include "shell/core/WindowRegistry.h"
+#include "shell/core/settings/EditorSettings.h"
+#include "shell/core/startup/ShellParts.h"
+#include "shell/core/startup/StartupController.h"
+#include "shell/core/windows/MainWindowRequests.h"
+#include "shell/core/windows/WindowPlacement.h"
+#include "shell/core/windows/WindowRegistry.h"
 
 #include <QList>
 #include <QMainWindow>

@@ -1,6 +1,6 @@
 #include "shell/ui/frmSecrets.h"
-#include "shell/core/CommandLineSwitches.h"
-#include "shell/core/Twips.h"
+#include "shell/core/startup/CommandLineSwitches.h"
+#include "shell/core/windows/Twips.h"
 #include "shell/ui/WindowHelpers.h"
 
 #include <QFontDatabase>

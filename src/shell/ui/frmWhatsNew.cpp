@@ -1,9 +1,9 @@
 #include "shell/ui/frmWhatsNew.h"
-#include "shell/core/AppState.h"
-#include "shell/core/ErrorBox.h"
-#include "shell/core/Folders.h"
-#include "shell/core/MakerSite.h"
-#include "shell/core/VersionCheck.h"
+#include "shell/core/services/ErrorBox.h"
+#include "shell/core/services/MakerSite.h"
+#include "shell/core/services/VersionCheck.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/startup/Folders.h"
 #include "shell/ui/WindowHelpers.h"
 
 #include <QCheckBox>

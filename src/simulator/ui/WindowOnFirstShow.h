@@ -6,8 +6,8 @@
 // kept place is to be shown (the menu, a key, a request, "VISIBLE=True" in the settings file, show
 // all) the window is made and put where the kept place says; from then on the model's place is the
 // window's. A run that never shows the window writes its section back as it was read.
-#include "shell/core/WindowRegistry.h"
-#include "simulator/core/StoredPlacement.h"
+#include "shell/core/windows/WindowRegistry.h"
+#include "simulator/core/run/StoredPlacement.h"
 
 #include <QObject>
 #include <QPointer>

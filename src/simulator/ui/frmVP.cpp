@@ -1,9 +1,9 @@
 #include "simulator/ui/frmVP.h"
-#include "shell/core/ErrorBox.h"
-#include "shell/core/WindowRegistry.h"
+#include "shell/core/services/ErrorBox.h"
+#include "shell/core/windows/WindowRegistry.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowHelpers.h"
-#include "simulator/core/SimulatorCore.h"
+#include "simulator/core/run/SimulatorCore.h"
 
 #include <QApplication>
 #include <QCheckBox>

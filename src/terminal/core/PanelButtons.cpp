@@ -1,6 +1,6 @@
 #include "terminal/core/PanelButtons.h"
 
-#include "shell/core/NumberConversions.h"
+#include "shell/core/text/NumberConversions.h"
 #include "terminal/core/PanelCodeReplies.h"
 #include "terminal/core/PanelGeometry.h"
 

@@ -2,7 +2,7 @@
 // The panel's clock reply: 07, 05, the date and time as yyMMddHHmmss, the weekday as one digit
 // (0 Monday to 6 Sunday), 04. Sent for a clock request and for the "Set RTC" button.
 #include "hash/core/PanelTalk.h"
-#include "shell/core/Services.h"
+#include "shell/core/services/Services.h"
 #include "terminal/core/PanelReplies.h"
 
 namespace morva {

@@ -1,8 +1,8 @@
 #include "terminal/core/PanelDataEntry.h"
 
-#include "shell/core/NewLine.h"
-#include "shell/core/Services.h"
-#include "shell/core/NumberConversions.h"
+#include "shell/core/services/Services.h"
+#include "shell/core/text/NewLine.h"
+#include "shell/core/text/NumberConversions.h"
 #include "terminal/core/PanelCodeReplies.h"
 
 #include <optional>

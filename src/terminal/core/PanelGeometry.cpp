@@ -1,6 +1,6 @@
 #include "terminal/core/PanelGeometry.h"
 
-#include "shell/core/NumberConversions.h"
+#include "shell/core/text/NumberConversions.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #include "terminal/core/PanelLogFiles.h"
 
-#include "shell/core/NewLine.h"
-#include "shell/core/PanelTalk.h"
-#include "shell/core/Services.h"
-#include "shell/core/NumberConversions.h"
+#include "shell/core/services/PanelTalk.h"
+#include "shell/core/services/Services.h"
+#include "shell/core/text/NewLine.h"
+#include "shell/core/text/NumberConversions.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "terminal/core/PanelScreen.h"
 
-#include "shell/core/HexText.h"
-#include "shell/core/Services.h"
-#include "shell/core/NumberConversions.h"
+#include "shell/core/services/Services.h"
+#include "shell/core/text/HexText.h"
+#include "shell/core/text/NumberConversions.h"
 #include "terminal/core/PanelControlsView.h"
 #include "terminal/core/PanelGeometry.h"
 #include "terminal/core/PanelReplies.h"

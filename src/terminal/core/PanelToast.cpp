@@ -1,6 +1,6 @@
 #include "terminal/core/PanelToast.h"
 
-#include "shell/core/NewLine.h"
+#include "shell/core/text/NewLine.h"
 
 namespace morva {
 

@@ -1,7 +1,7 @@
 #include "terminal/core/PanelTrace.h"
 
-#include "shell/core/NewLine.h"
-#include "shell/core/Services.h"
+#include "shell/core/services/Services.h"
+#include "shell/core/text/NewLine.h"
 #include "terminal/core/TerminalSession.h"
 
 namespace morva {

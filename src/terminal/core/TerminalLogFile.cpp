@@ -1,8 +1,8 @@
 #include "terminal/core/TerminalLogFile.h"
 
-#include "shell/core/ErrorBox.h"
-#include "shell/core/Folders.h"
-#include "shell/core/TextFiles.h"
+#include "shell/core/services/ErrorBox.h"
+#include "shell/core/startup/Folders.h"
+#include "shell/core/text/TextFiles.h"
 
 #include <QDir>
 #include <QFile>

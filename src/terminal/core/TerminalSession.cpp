@@ -1,10 +1,10 @@
 #include "terminal/core/TerminalSession.h"
 
-#include "shell/core/ErrorBox.h"
-#include "shell/core/EscapedText.h"
-#include "shell/core/HexText.h"
-#include "shell/core/NewLine.h"
-#include "shell/core/Services.h"
+#include "shell/core/services/ErrorBox.h"
+#include "shell/core/services/Services.h"
+#include "shell/core/text/EscapedText.h"
+#include "shell/core/text/HexText.h"
+#include "shell/core/text/NewLine.h"
 
 #include <QDateTime>
 

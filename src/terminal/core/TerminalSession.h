@@ -6,7 +6,7 @@
 // file dialog. The board link opens and closes the terminal through Action.
 #include "comms/core/LinkServices.h"
 #include "comms/core/SerialPortControl.h"
-#include "shell/core/NewLine.h"
+#include "shell/core/text/NewLine.h"
 #include "terminal/core/PanelReplies.h"
 #include "terminal/core/TerminalLogFile.h"
 #include "terminal/core/TerminalOptions.h"

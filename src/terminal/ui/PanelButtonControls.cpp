@@ -1,6 +1,6 @@
 #include "terminal/ui/PanelButtonControls.h"
 
-#include "shell/core/Twips.h"
+#include "shell/core/windows/Twips.h"
 
 #include <QFontDatabase>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "terminal/ui/PanelDataEntryFrame.h"
 
-#include "shell/core/Twips.h"
+#include "shell/core/windows/Twips.h"
 
 #include <QFontDatabase>
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 // The panel's screen, "picHMI1": a picture that keeps what is drawn on it, inside a sunken
 // border of two pixels, with the title label above it. Twips are 15 to the pixel; the screen
 // font is the system's fixed font.
-#include "shell/core/Twips.h"
+#include "shell/core/windows/Twips.h"
 #include "terminal/core/PanelSurface.h"
 
 #include <QImage>

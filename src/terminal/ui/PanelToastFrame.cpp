@@ -1,6 +1,6 @@
 #include "terminal/ui/PanelToastFrame.h"
 
-#include "shell/core/Twips.h"
+#include "shell/core/windows/Twips.h"
 
 #include <QApplication>
 #include <QEvent>

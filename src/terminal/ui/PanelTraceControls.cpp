@@ -1,9 +1,9 @@
 #include "terminal/ui/PanelTraceControls.h"
 
-#include "shell/core/Twips.h"
+#include "shell/core/windows/Twips.h"
 #include "terminal/core/PanelEmulator.h"
-#include "terminal/ui/NamedButton.h"
 #include "terminal/core/TerminalSession.h"
+#include "terminal/ui/NamedButton.h"
 #include "terminal/ui/PanelToastFrame.h"
 #include "terminal/ui/PanelTracePane.h"
 

@@ -1,8 +1,8 @@
 #include "terminal/ui/TerminalWindowOnFirstUse.h"
 
-#include "shell/core/SettingsLines.h"
-#include "terminal/ui/frmTerminal.h"
 #include "comms/core/LinkStatus.h"
+#include "shell/core/settings/SettingsLines.h"
+#include "terminal/ui/frmTerminal.h"
 
 namespace morva {
 

@@ -8,10 +8,10 @@
 //   read (the session's options with them);
 // - showing the terminal (the SIO button, a request, a visible placement) makes the window first;
 //   hiding it, status texts and received data need no window while there is none.
-#include "shell/core/SettingsFile.h"
-#include "shell/core/WindowPlacement.h"
-#include "shell/core/WindowRegistry.h"
-#include "simulator/core/StoredPlacement.h"
+#include "shell/core/settings/SettingsFile.h"
+#include "shell/core/windows/WindowPlacement.h"
+#include "shell/core/windows/WindowRegistry.h"
+#include "simulator/core/run/StoredPlacement.h"
 #include "terminal/core/TerminalSession.h"
 
 #include <QPointer>

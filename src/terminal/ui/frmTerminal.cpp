@@ -1,19 +1,19 @@
 #include "terminal/ui/frmTerminal.h"
 
 #include "comms/core/CommsWindowModel.h"
+#include "comms/core/LinkStatus.h"
 #include "comms/ui/frmSetPort.h"
-#include "shell/core/AppState.h"
-#include "shell/core/ErrorBox.h"
-#include "shell/core/MakerSite.h"
-#include "shell/core/SettingsLines.h"
+#include "shell/core/services/ErrorBox.h"
+#include "shell/core/services/MakerSite.h"
+#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/startup/AppState.h"
 #include "shell/ui/RegisteredModel.h"
 #include "shell/ui/WidgetPlacement.h"
-#include "terminal/ui/PanelScreenWidget.h"
-#include "terminal/ui/PanelTab.h"
 #include "terminal/ui/PanelButtonControls.h"
 #include "terminal/ui/PanelDataEntryFrame.h"
+#include "terminal/ui/PanelScreenWidget.h"
+#include "terminal/ui/PanelTab.h"
 #include "terminal/ui/PanelTraceControls.h"
-#include "comms/core/LinkStatus.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

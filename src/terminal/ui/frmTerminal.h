@@ -5,9 +5,9 @@
 // character options and the log file names. The receive box follows the model at most 20 times a
 // second. Closing the window presses the SIO button of the communications window; the window is
 // hidden, never destroyed, while the program runs.
-#include "shell/core/SettingsFile.h"
-#include "shell/core/WindowPlacement.h"
-#include "shell/core/WindowRegistry.h"
+#include "shell/core/settings/SettingsFile.h"
+#include "shell/core/windows/WindowPlacement.h"
+#include "shell/core/windows/WindowRegistry.h"
 #include "terminal/core/PanelControlsView.h"
 #include "terminal/core/PanelEmulator.h"
 #include "terminal/core/SioPath.h"

@@ -1,8 +1,8 @@
 #include "translator/core/ConditionalDirectives.h"
 #include "hash/core/HashScanners.h"
 #include "hash/core/HashSymbols.h"
-#include "shell/core/ErrorBox.h"
-#include "shell/core/NewLine.h"
+#include "shell/core/services/ErrorBox.h"
+#include "shell/core/text/NewLine.h"
 
 #include <optional>
 

@@ -1,9 +1,9 @@
 #include "translator/core/DocumentSymbols.h"
-#include "shell/core/AppState.h"
+#include "shell/core/services/ErrorBox.h"
+#include "shell/core/startup/AppState.h"
 #include "translator/core/LineTagFields.h"
 #include "translator/core/PreprocessedProgram.h"
 #include "translator/core/TranslatorState.h"
-#include "shell/core/ErrorBox.h"
 
 namespace morva {
 

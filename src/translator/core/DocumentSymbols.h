@@ -3,8 +3,8 @@
 // its NVEM0 table, with the editor's requests that reach them (codes 5, 7 and 8). The editor
 // window owns one and implements the host. While the document is translated, every service
 // reads the preprocessed program in place of the document's own text.
-#include "shell/core/CallArgs.h"
 #include "instructions/core/LineSearch.h"
+#include "shell/core/windows/CallArgs.h"
 #include "translator/core/DefinitionTable.h"
 #include "translator/core/LineLabels.h"
 #include "translator/core/Nvem0Table.h"

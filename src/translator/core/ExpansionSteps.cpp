@@ -1,8 +1,8 @@
 #include "translator/core/ExpansionSteps.h"
 #include "instructions/core/InstructionTable.h"
 #include "instructions/core/OperandParsing.h"
-#include "shell/core/AppState.h"
-#include "shell/core/NewLine.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/text/NewLine.h"
 #include "translator/core/TranslatorState.h"
 
 namespace morva {

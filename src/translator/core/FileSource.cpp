@@ -1,6 +1,6 @@
 #include "translator/core/FileSource.h"
-#include "shell/core/Folders.h"
-#include "shell/core/TextFiles.h"
+#include "shell/core/startup/Folders.h"
+#include "shell/core/text/TextFiles.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #include "translator/core/LineLabels.h"
 #include "instructions/core/LineText.h"
-#include "shell/core/AppState.h"
+#include "shell/core/startup/AppState.h"
 #include "translator/core/TranslatorState.h"
 
 namespace morva {

@@ -1,6 +1,6 @@
 #include "translator/core/LineTagFields.h"
 #include "instructions/core/LineText.h"
-#include "shell/core/Services.h"
+#include "shell/core/services/Services.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // The translator's own uses of the source line tags (LineTags.h): the retyping of lines after
 // the NVEM0 directive, the name lines of the debugger data and the comment-free text of a
 // tagged line.
-#include "shell/core/LineTags.h"
+#include "shell/core/text/LineTags.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // The NVEM0 section of a program: the NVEM0 directive followed only by the page-0 data
 // directives (NV0BYTE, NV0FNUM, NV0PTR, NV0SPACE, NV0TEXT). The table holds the bytes of
 // non-volatile memory page 0 and the page-0 address of every label of the section.
-#include "shell/core/CallArgs.h"
+#include "shell/core/windows/CallArgs.h"
 #include "translator/core/SymbolLines.h"
 
 #include <QHash>

@@ -1,10 +1,10 @@
 #include "translator/core/OperandEncoders.h"
-#include "translator/core/TimerLimit.h"
 #include "instructions/core/ControllerFloat.h"
-#include "shell/core/AppState.h"
-#include "shell/core/ErrorBox.h"
-#include "shell/core/NewLine.h"
+#include "shell/core/services/ErrorBox.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/text/NewLine.h"
 #include "translator/core/LabelTable.h"
+#include "translator/core/TimerLimit.h"
 #include "translator/core/TranslatorState.h"
 
 namespace morva {

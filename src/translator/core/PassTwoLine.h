@@ -5,7 +5,7 @@
 // expansions all work through it.
 #include "instructions/core/InstructionTable.h"
 #include "instructions/core/OperandParsing.h"
-#include "shell/core/CallArgs.h"
+#include "shell/core/windows/CallArgs.h"
 #include "translator/core/PassState.h"
 #include "translator/core/ProgramImage.h"
 

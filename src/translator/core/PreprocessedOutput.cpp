@@ -1,8 +1,8 @@
 #include "translator/core/PreprocessedOutput.h"
-#include "shell/core/LineTags.h"
 #include "instructions/core/LineText.h"
-#include "shell/core/NewLine.h"
-#include "shell/core/TextFiles.h"
+#include "shell/core/text/LineTags.h"
+#include "shell/core/text/NewLine.h"
+#include "shell/core/text/TextFiles.h"
 
 #include <utility>
 

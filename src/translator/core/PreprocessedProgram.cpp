@@ -2,7 +2,7 @@
 #include "instructions/core/LineText.h"
 #include "translator/core/LineTagFields.h"
 
-#include "shell/core/TextFileWriter.h"
+#include "shell/core/text/TextFileWriter.h"
 
 namespace morva {
 

@@ -3,7 +3,7 @@
 // file and line it came from and its line type. The padded text with its tag (LineTags.h) is
 // made only where a line leaves the translator: "PreProcessed.txt", the pre-process window, the
 // debugger data and the line that the error box reads.
-#include "shell/core/LineTags.h"
+#include "shell/core/text/LineTags.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "translator/core/ProgramImage.h"
-#include "shell/core/HexText.h"
-#include "shell/core/NewLine.h"
-#include "shell/core/LineTags.h"
-#include "shell/core/TextFileWriter.h"
+#include "shell/core/text/HexText.h"
+#include "shell/core/text/LineTags.h"
+#include "shell/core/text/NewLine.h"
+#include "shell/core/text/TextFileWriter.h"
 #include "translator/core/LineTagFields.h"
 #include "translator/core/PreprocessedProgram.h"
 

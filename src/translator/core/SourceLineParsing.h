@@ -1,7 +1,7 @@
 #pragma once
 // Splitting a source line into the fields that the translator's passes and the simulator's step
 // routine work with.
-#include "shell/core/CallArgs.h"
+#include "shell/core/windows/CallArgs.h"
 
 #include <QString>
 

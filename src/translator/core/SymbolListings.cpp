@@ -1,6 +1,6 @@
 #include "translator/core/SymbolListings.h"
-#include "shell/core/LineTags.h"
-#include "shell/core/NewLine.h"
+#include "shell/core/text/LineTags.h"
+#include "shell/core/text/NewLine.h"
 #include "translator/core/DefinitionTable.h"
 
 #include <algorithm>

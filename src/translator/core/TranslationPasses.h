@@ -6,7 +6,7 @@
 // fails the translation too. Blank and comment lines are passed over. Both passes yield to the
 // event loop at most every YieldIntervalMs and test the abandon flag every line. A failure is
 // kept as a value (Failure) for the error report.
-#include "shell/core/CallArgs.h"
+#include "shell/core/windows/CallArgs.h"
 #include "translator/core/PassState.h"
 #include "translator/core/ProgramImage.h"
 #include "translator/core/TranslationFailure.h"

@@ -1,9 +1,10 @@
 #include "translator/ui/frmCompiler.h"
-#include "shell/core/AppState.h"
-#include "shell/core/ErrorBox.h"
-#include "shell/core/TextBasics.h"
-#include "shell/core/Services.h"
-#include "shell/core/SettingsLines.h"
+#include "shell/core/services/ErrorBox.h"
+#include "shell/core/services/Services.h"
+#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/text/TextBasics.h"
+#include "shell/core/windows/ActiveDocument.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowHelpers.h"
 #include "shell/ui/WindowOnFirstUse.h"
@@ -11,7 +12,6 @@
 #include "translator/core/FileSource.h"
 #include "translator/core/TranslationRun.h"
 #include "translator/core/TranslatorState.h"
-#include "shell/core/ActiveDocument.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -5,11 +5,11 @@
 // translation of the current document, runs the preprocessor alone, takes the
 // memory sizes a board reports, drives the box during a download, and owns the settings section
 // [COMPILER]. Closing the box during a translation asks whether to abandon it.
-#include "shell/core/RequestCodes.h"
-#include "shell/core/WindowPlacement.h"
-#include "shell/core/WindowRegistry.h"
-#include "translator/core/TranslationMonitor.h"
+#include "shell/core/windows/RequestCodes.h"
+#include "shell/core/windows/WindowPlacement.h"
+#include "shell/core/windows/WindowRegistry.h"
 #include "translator/core/DocumentTranslator.h"
+#include "translator/core/TranslationMonitor.h"
 #include "translator/core/TranslatorParts.h"
 
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
-#include "support/BoardStandIns.h"
 #include "boards/core/BoardIdentifier.h"
 #include "boards/core/BoardTypeChoice.h"
-#include "shell/core/AppState.h"
-#include "support/Doubles.h"
 #include "instructions/core/CurrentBoard.h"
 #include "instructions/core/InstructionState.h"
+#include "shell/core/startup/AppState.h"
+#include "support/BoardStandIns.h"
+#include "support/Doubles.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "boards/core/BoardTypeTable.h"
-#include "shell/core/AppState.h"
 #include "instructions/core/InstructionState.h"
+#include "shell/core/startup/AppState.h"
 
 #include <QMap>
 #include <QSet>

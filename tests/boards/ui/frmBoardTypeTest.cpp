@@ -1,16 +1,16 @@
-#include "support/BoardStandIns.h"
 #include "boards/core/BoardIdentifier.h"
 #include "boards/core/BoardTypeTable.h"
 #include "boards/ui/frmBoardType.h"
+#include "instructions/core/CurrentBoard.h"
 #include "instructions/core/Dialects.h"
-#include "shell/core/AppState.h"
-#include "shell/core/ModalWindow.h"
-#include "shell/core/WindowRegistry.h"
+#include "instructions/core/InstructionState.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/windows/ModalWindow.h"
+#include "shell/core/windows/WindowRegistry.h"
+#include "support/BoardStandIns.h"
 #include "support/Doubles.h"
 #include "support/RegistryPorts.h"
 #include "support/ui/ModalBoxes.h"
-#include "instructions/core/CurrentBoard.h"
-#include "instructions/core/InstructionState.h"
 
 #include <QComboBox>
 #include <QPushButton>

@@ -1,16 +1,16 @@
 // Program download end to end: the real serial port on a pseudo-terminal, a simulated board in
 // load mode on the other side, ticks given by the test.
-#include "support/LinkStandIns.h"
 #include "PtyLine.h"
 #include "SimulatedBoard.h"
 #include "comms/core/CommsLink.h"
+#include "comms/core/LinkStatus.h"
 #include "comms/core/ProgramDownload.h"
 #include "instructions/core/ProgramRules.h"
-#include "shell/core/AppState.h"
-#include "shell/core/RequestCodes.h"
-#include "support/StandInWindow.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/windows/RequestCodes.h"
 #include "support/Doubles.h"
-#include "comms/core/LinkStatus.h"
+#include "support/LinkStandIns.h"
+#include "support/StandInWindow.h"
 
 #include <gtest/gtest.h>
 

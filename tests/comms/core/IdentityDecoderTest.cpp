@@ -1,19 +1,19 @@
 // The identification decoder, without a board: records handed over as the Board Type dialog
 // does (event "H" while disconnected) and as status answers while connecting.
-#include "support/LinkStandIns.h"
 #include "RecordingBoardSetup.h"
 #include "comms/core/BoardIdName.h"
 #include "comms/core/BoardIdentityDecoder.h"
 #include "comms/core/CommsLink.h"
 #include "comms/core/CommsWindowModel.h"
-#include "comms/core/ProgramDownload.h"
-#include "shell/core/AppState.h"
-#include "shell/core/CommandLineSwitches.h"
-#include "shell/core/WindowRegistry.h"
-#include "support/Doubles.h"
-#include "instructions/core/CurrentBoard.h"
 #include "comms/core/LinkStatus.h"
+#include "comms/core/ProgramDownload.h"
+#include "instructions/core/CurrentBoard.h"
 #include "instructions/core/InstructionState.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/startup/CommandLineSwitches.h"
+#include "shell/core/windows/WindowRegistry.h"
+#include "support/Doubles.h"
+#include "support/LinkStandIns.h"
 
 #include <gtest/gtest.h>
 

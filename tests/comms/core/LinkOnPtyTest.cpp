@@ -1,13 +1,13 @@
 // The link end to end: the real serial port on a pseudo-terminal, a simulated board on the other
 // side, ticks given by the test.
-#include "support/LinkStandIns.h"
 #include "PtyLine.h"
 #include "SimulatedBoard.h"
 #include "comms/core/CommsLink.h"
-#include "shell/core/AppState.h"
-#include "shell/core/CommandLineSwitches.h"
-#include "support/Doubles.h"
 #include "comms/core/LinkStatus.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/startup/CommandLineSwitches.h"
+#include "support/Doubles.h"
+#include "support/LinkStandIns.h"
 
 #include <gtest/gtest.h>
 

@@ -1,20 +1,20 @@
 // The live memory link, the port choice's OK and the monitor's frames against a simulated board
 // on a pseudo-terminal pair.
-#include "support/LinkStandIns.h"
-#include "support/PeripheralStandIns.h"
 #include "SimulatedBoard.h"
 #include "StandInLinkParts.h"
 #include "comms/core/CommsLink.h"
 #include "comms/core/LinkFrame.h"
+#include "comms/core/LinkStatus.h"
 #include "comms/core/LiveMemory.h"
 #include "comms/core/MonitorFrames.h"
 #include "comms/core/PortChoice.h"
 #include "peripherals/io/core/DataMemory.h"
 #include "peripherals/io/core/FloatVariableRefresh.h"
-#include "shell/core/Folders.h"
-#include "shell/core/HexText.h"
+#include "shell/core/startup/Folders.h"
+#include "shell/core/text/HexText.h"
+#include "support/LinkStandIns.h"
+#include "support/PeripheralStandIns.h"
 #include "support/simulator/StandInPorts.h"
-#include "comms/core/LinkStatus.h"
 
 #include <gtest/gtest.h>
 

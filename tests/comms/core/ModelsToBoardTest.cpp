@@ -1,15 +1,15 @@
 // The simulated outputs and analog channels reach a connected board through the Module window's
 // model.
-#include "support/LinkStandIns.h"
 #include "PtyLine.h"
 #include "SimulatedBoard.h"
 #include "comms/core/CommsLink.h"
 #include "comms/core/CommsWindowModel.h"
-#include "peripherals/devices/core/AnalogChannels.h"
-#include "peripherals/io/core/DigitalIO.h"
-#include "shell/core/AppState.h"
 #include "comms/core/LinkStatus.h"
 #include "instructions/core/InstructionState.h"
+#include "peripherals/devices/core/AnalogChannels.h"
+#include "peripherals/io/core/DigitalIO.h"
+#include "shell/core/startup/AppState.h"
+#include "support/LinkStandIns.h"
 
 #include <gtest/gtest.h>
 

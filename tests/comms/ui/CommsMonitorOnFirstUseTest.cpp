@@ -3,8 +3,8 @@
 #include "comms/core/SerialPortControl.h"
 #include "comms/ui/CommsMonitorOnFirstUse.h"
 #include "comms/ui/frmCommMon.h"
-#include "shell/core/WindowPlacement.h"
-#include "shell/core/WindowRegistry.h"
+#include "shell/core/windows/WindowPlacement.h"
+#include "shell/core/windows/WindowRegistry.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -2,8 +2,6 @@
 // section from the start, a run that never shows the window writes the section back as it was
 // read, and the link showing the window (or the Window menu, by its place) makes it where the file
 // put it.
-#include "support/LinkStandIns.h"
-#include "support/PeripheralStandIns.h"
 #include "RecordingBoardSetup.h"
 #include "comms/core/BoardIdentityDecoder.h"
 #include "comms/core/CommsLink.h"
@@ -12,14 +10,16 @@
 #include "comms/ui/frmComms.h"
 #include "peripherals/io/core/DataMemory.h"
 #include "peripherals/io/core/FloatVariableRefresh.h"
-#include "shell/core/AppState.h"
-#include "shell/core/Folders.h"
-#include "shell/core/SettingsFile.h"
-#include "shell/core/TextFiles.h"
-#include "shell/core/WindowArrangement.h"
-#include "shell/core/WindowRegistry.h"
-#include "simulator/core/StoredPlacement.h"
+#include "shell/core/settings/SettingsFile.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/startup/Folders.h"
+#include "shell/core/text/TextFiles.h"
+#include "shell/core/windows/WindowArrangement.h"
+#include "shell/core/windows/WindowRegistry.h"
+#include "simulator/core/run/StoredPlacement.h"
 #include "support/Doubles.h"
+#include "support/LinkStandIns.h"
+#include "support/PeripheralStandIns.h"
 #include "support/simulator/StandInPorts.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // The comms monitor's buttons as a user presses them.
 #include "comms/core/MonitorFrames.h"
 #include "comms/ui/frmCommMon.h"
-#include "simulator/core/SimulatorCodes.h"
-#include "shell/core/WindowRegistry.h"
+#include "shell/core/windows/WindowRegistry.h"
+#include "simulator/core/run/SimulatorCodes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
-#include "support/LinkStandIns.h"
 #include "StandInLinkParts.h"
 #include "comms/core/CommsLink.h"
+#include "comms/core/LinkStatus.h"
 #include "comms/core/PortChoice.h"
 #include "comms/ui/frmCommMon.h"
 #include "comms/ui/frmSetPort.h"
-#include "shell/core/ModalWindow.h"
-#include "shell/core/RequestCodes.h"
+#include "shell/core/windows/ModalWindow.h"
+#include "shell/core/windows/RequestCodes.h"
 #include "support/Doubles.h"
+#include "support/LinkStandIns.h"
 #include "support/ui/ModalBoxes.h"
-#include "comms/core/LinkStatus.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // and their CG data text.
 #include "display/core/CharacterGenerator.h"
 #include "display/core/CustomCharacters.h"
-#include "shell/core/NewLine.h"
+#include "shell/core/text/NewLine.h"
 
 #include <QStringList>
 

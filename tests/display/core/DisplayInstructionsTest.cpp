@@ -4,7 +4,7 @@
 #include "display/core/LcdModel.h"
 #include "instructions/core/ControllerFloat.h"
 #include "simulator/SimulatorTestSupport.h"
-#include "simulator/core/DisplayInstructions.h"
+#include "simulator/core/instructions/DisplayInstructions.h"
 #include "support/PeripheralStandIns.h"
 
 namespace morva::test {

@@ -2,7 +2,7 @@
 // and day masks, the sticky type result, requests closing an open view, cell drawing, the
 // character map, the custom-character editor and the settings section.
 #include "display/core/LcdModel.h"
-#include "shell/core/SettingsLines.h"
+#include "shell/core/settings/SettingsLines.h"
 #include "support/Doubles.h"
 
 #include <gtest/gtest.h>

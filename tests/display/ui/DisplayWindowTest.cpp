@@ -1,8 +1,8 @@
 // The display window: its caption and size follow the model, clicks reach the model and copy
 // to the clipboard, and a look at it with text, a bar graph and the custom-character editor.
 #include "display/ui/frmLCD.h"
-#include "shell/core/WindowRegistry.h"
-#include "simulator/core/SimulatorCodes.h"
+#include "shell/core/windows/WindowRegistry.h"
+#include "simulator/core/run/SimulatorCodes.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -9,9 +9,9 @@
 #include "editor/core/ProfileFile.h"
 #include "editor/core/RecentFiles.h"
 #include "editor/core/StatusBarTexts.h"
-#include "shell/core/AppState.h"
-#include "shell/core/Folders.h"
-#include "shell/core/TextFiles.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/startup/Folders.h"
+#include "shell/core/text/TextFiles.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>

@@ -1,16 +1,16 @@
 // The project builder without windows: build scripts, the sorting of source lines into segments,
 // the merged file with its tags, templates run as programs, and the work files.
 #include "editor/core/BuildScript.h"
+#include "editor/core/EditorState.h"
 #include "editor/core/ProjectBuilder.h"
 #include "editor/core/TemplateProgram.h"
-#include "shell/core/LineTags.h"
-#include "shell/core/AppState.h"
-#include "shell/core/Folders.h"
-#include "shell/core/Services.h"
-#include "shell/core/TextFiles.h"
+#include "shell/core/services/Services.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/startup/Folders.h"
+#include "shell/core/text/LineTags.h"
+#include "shell/core/text/TextFiles.h"
 #include "support/Doubles.h"
 #include "support/TestEnvironment.h"
-#include "editor/core/EditorState.h"
 
 #include <QDir>
 #include <QFile>

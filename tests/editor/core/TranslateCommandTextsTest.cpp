@@ -1,7 +1,7 @@
 // The result files of a translation, the NVEM0 count of an image and the message texts of the
 // Translate and Download commands.
 #include "editor/core/TranslateCommandTexts.h"
-#include "shell/core/NewLine.h"
+#include "shell/core/text/NewLine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,19 +1,19 @@
 // The mini-tutorial player against a recording host and recording windows: narrative, the
 // command table, waiting for Next, conditions on register X, the windows a tutorial opens and
 // closes, the glide, and the tutorial index.
+#include "editor/core/EditorState.h"
 #include "editor/core/MiniTutorialIndex.h"
 #include "editor/core/TutorialPlayer.h"
 #include "editor/core/TutorialScript.h"
-#include "shell/core/AppState.h"
-#include "shell/core/Folders.h"
-#include "support/StandInWindow.h"
-#include "shell/core/TextFiles.h"
-#include "shell/core/MainWindowRequests.h"
-#include "shell/core/RequestCodes.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/startup/Folders.h"
+#include "shell/core/text/TextFiles.h"
+#include "shell/core/windows/ActiveDocument.h"
+#include "shell/core/windows/MainWindowRequests.h"
+#include "shell/core/windows/RequestCodes.h"
 #include "support/Doubles.h"
+#include "support/StandInWindow.h"
 #include "support/TestEnvironment.h"
-#include "shell/core/ActiveDocument.h"
-#include "editor/core/EditorState.h"
 
 #include <QDir>
 #include <QFile>

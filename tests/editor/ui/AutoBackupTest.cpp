@@ -1,13 +1,13 @@
 // The auto-backup of editor windows: its schedule on the window's timer, where the backup goes,
 // and that it leaves the document, its caption, its flags and its undo history alone.
 #include "EditorTestSupport.h"
+#include "editor/core/EditorPreferences.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/FileOpenSave.h"
 #include "editor/ui/frmNotePad.h"
-#include "shell/core/Folders.h"
+#include "shell/core/startup/Folders.h"
 #include "support/Doubles.h"
-#include "editor/core/EditorPreferences.h"
 
 #include <QAction>
 #include <QDir>

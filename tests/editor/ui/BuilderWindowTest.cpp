@@ -1,17 +1,17 @@
 // The builder with the editor windows: the merged window, its first save, Rebuild, the main
 // window's Build dialog, the editor's Build explanation and template editing.
 #include "EditorTestSupport.h"
+#include "editor/core/EditorState.h"
 #include "editor/core/ProjectBuilder.h"
 #include "editor/ui/BuilderDialogs.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/frmBuilder.h"
 #include "editor/ui/frmNotePad.h"
-#include "shell/core/AppState.h"
-#include "shell/core/Folders.h"
-#include "shell/core/TextFiles.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/startup/Folders.h"
+#include "shell/core/text/TextFiles.h"
 #include "support/Doubles.h"
-#include "editor/core/EditorState.h"
 
 #include <QAction>
 #include <QDir>

@@ -2,21 +2,21 @@
 // the simulator windows, the arrangements, the Edit commands of their own, the configuration and
 // help items, and printing.
 #include "EditorTestSupport.h"
+#include "editor/core/EditorPreferences.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/FileOpenSave.h"
 #include "editor/ui/Printing.h"
 #include "editor/ui/frmNotePad.h"
-#include "shell/core/AppState.h"
-#include "shell/core/MainWindowRequests.h"
-#include "shell/core/MakerSite.h"
-#include "shell/core/ModalWindow.h"
-#include "support/StandInWindow.h"
-#include "shell/core/WindowRegistry.h"
-#include "support/Doubles.h"
-#include "support/ui/ModalBoxes.h"
-#include "editor/core/EditorPreferences.h"
 #include "instructions/core/InstructionState.h"
+#include "shell/core/services/MakerSite.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/windows/MainWindowRequests.h"
+#include "shell/core/windows/ModalWindow.h"
+#include "shell/core/windows/WindowRegistry.h"
+#include "support/Doubles.h"
+#include "support/StandInWindow.h"
+#include "support/ui/ModalBoxes.h"
 
 #include <QAction>
 #include <QApplication>

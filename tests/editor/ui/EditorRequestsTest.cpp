@@ -1,15 +1,15 @@
 // The editor window's requests: the stored image, forwarded keys, the link state, the symbol
 // services, the read-only open and the tutorial locks.
 #include "EditorTestSupport.h"
+#include "editor/core/EditorState.h"
 #include "editor/core/ImageFiles.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/FileOpenSave.h"
 #include "editor/ui/frmNotePad.h"
-#include "shell/core/AppState.h"
-#include "shell/core/WindowRegistry.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/windows/WindowRegistry.h"
 #include "support/Doubles.h"
-#include "editor/core/EditorState.h"
 
 #include <QAction>
 #include <QMenu>

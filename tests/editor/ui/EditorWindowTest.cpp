@@ -1,28 +1,28 @@
 // The editor window: typing and the change flags, the save question on close, the status bar,
 // activation, the current document, the font and the small helps.
 #include "EditorTestSupport.h"
+#include "editor/core/EditorState.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/FileOpenSave.h"
 #include "editor/ui/frmNotePad.h"
+#include "instructions/core/InstructionState.h"
 #include "instructions/core/InstructionTable.h"
 #include "instructions/core/VocabularyRows.h"
-#include "shell/core/AppState.h"
-#include "shell/core/Folders.h"
-#include "shell/core/TextFiles.h"
-#include "shell/core/WindowRegistry.h"
-#include "shell/core/MakerSite.h"
+#include "shell/core/services/MakerSite.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/startup/Folders.h"
+#include "shell/core/text/TextFiles.h"
+#include "shell/core/windows/ActiveDocument.h"
+#include "shell/core/windows/WindowRegistry.h"
 #include "support/Doubles.h"
-#include "instructions/core/InstructionState.h"
-#include "shell/core/ActiveDocument.h"
-#include "editor/core/EditorState.h"
 
 #include <QApplication>
 #include <QRegularExpression>
 #include <QClipboard>
 #include <QTest>
-#include "instructions/core/MemoryLabels.h"
 #include "editor/core/EditorPreferences.h"
+#include "instructions/core/MemoryLabels.h"
 
 namespace morva::test {
 

@@ -1,15 +1,15 @@
 // Opening and saving program files: bytes round-trip exactly, the extension rules, one window per
 // file, the companion image, the blind-file rule, and failed saves that keep file and state.
 #include "EditorTestSupport.h"
-#include "editor/core/RecentFiles.h"
 #include "editor/core/ProfileFile.h"
+#include "editor/core/RecentFiles.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/FileOpenSave.h"
 #include "editor/ui/frmNotePad.h"
-#include "shell/core/AppState.h"
-#include "shell/core/Folders.h"
-#include "shell/core/TextFiles.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/startup/Folders.h"
+#include "shell/core/text/TextFiles.h"
 #include "support/Doubles.h"
 #include "support/ui/ModalBoxes.h"
 

@@ -11,15 +11,15 @@
 #include "hash/core/HashSymbols.h"
 #include "hash/ui/frmThermistorHash.h"
 #include "instructions/core/VocabularyRows.h"
-#include "shell/core/AppState.h"
-#include "shell/core/Services.h"
-#include "shell/core/WindowRegistry.h"
+#include "shell/core/services/Services.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/windows/ActiveDocument.h"
+#include "shell/core/windows/WindowRegistry.h"
 #include "support/Doubles.h"
 #include "support/TestEnvironment.h"
 #include "translator/core/LabelTable.h"
-#include "translator/ui/frmCompiler.h"
 #include "translator/core/TranslatorState.h"
-#include "shell/core/ActiveDocument.h"
+#include "translator/ui/frmCompiler.h"
 
 #include <gtest/gtest.h>
 

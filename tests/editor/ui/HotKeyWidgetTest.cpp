@@ -1,13 +1,13 @@
 // Hot keys in the editor control act through the window's menu items, and do nothing while the
 // item or its menu is disabled: the control never applies its own meaning of them.
 #include "EditorTestSupport.h"
+#include "editor/core/EditorState.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/frmNotePad.h"
-#include "shell/core/AppState.h"
-#include "shell/core/WindowRegistry.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/windows/WindowRegistry.h"
 #include "support/Doubles.h"
-#include "editor/core/EditorState.h"
 
 #include <QAction>
 #include <QApplication>

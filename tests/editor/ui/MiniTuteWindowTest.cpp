@@ -1,20 +1,20 @@
 // The tutorial window with real editor windows: the Mini tutorials menu from the index, the
 // unsaved-files refusal, a script played with Next clicks, and the user's close during a wait.
 #include "EditorTestSupport.h"
+#include "editor/core/EditorState.h"
+#include "editor/core/TutorialPlayer.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/FileOpenSave.h"
 #include "editor/ui/frmMiniTute.h"
-#include "editor/core/TutorialPlayer.h"
 #include "editor/ui/frmNotePad.h"
-#include "shell/core/AppState.h"
-#include "shell/core/TextFiles.h"
-#include "shell/core/Twips.h"
-#include "shell/core/WindowRegistry.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/startup/QuickTourOffer.h"
+#include "shell/core/text/TextFiles.h"
+#include "shell/core/windows/Twips.h"
+#include "shell/core/windows/WindowRegistry.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "support/Doubles.h"
-#include "shell/core/QuickTourOffer.h"
-#include "editor/core/EditorState.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,14 +6,14 @@
 #include "editor/ui/FileOpenSave.h"
 #include "editor/ui/frmNotePad.h"
 #include "hash/core/HashSymbols.h"
+#include "instructions/core/InstructionState.h"
 #include "instructions/core/VocabularyRows.h"
-#include "shell/core/AppState.h"
-#include "shell/core/WindowRegistry.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/windows/WindowRegistry.h"
 #include "support/Doubles.h"
 #include "support/TestEnvironment.h"
 #include "translator/core/LabelTable.h"
 #include "translator/ui/frmCompiler.h"
-#include "instructions/core/InstructionState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "instructions/core/Dialects.h"
-#include "instructions/core/InstructionTable.h"
-#include "shell/core/AppState.h"
-#include "shell/core/MainWindowRequests.h"
-#include "shell/core/WindowRegistry.h"
 #include "instructions/core/InstructionState.h"
+#include "instructions/core/InstructionTable.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/windows/MainWindowRequests.h"
+#include "shell/core/windows/WindowRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 // A symbol source for operand tests: "#EQU" symbols, document symbols, NVEM0 labels and
 // translator labels from tables.
-#include "instructions/core/OperandSymbols.h"
 #include "instructions/core/InstructionState.h"
-#include "shell/core/AppState.h"
+#include "instructions/core/OperandSymbols.h"
+#include "shell/core/startup/AppState.h"
 
 #include <QHash>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "shell/core/LineTags.h"
 #include "instructions/core/LineText.h"
 #include "instructions/core/UniqueLabel.h"
+#include "shell/core/text/LineTags.h"
 
 #include <gtest/gtest.h>
 

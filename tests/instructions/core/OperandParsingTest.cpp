@@ -1,10 +1,10 @@
 #include "FakeSymbols.h"
+#include "instructions/core/InstructionState.h"
 #include "instructions/core/OperandParsing.h"
-#include "shell/core/WindowRegistry.h"
+#include "shell/core/windows/ActiveDocument.h"
+#include "shell/core/windows/WindowRegistry.h"
 #include "support/Doubles.h"
 #include "support/RegistryPorts.h"
-#include "instructions/core/InstructionState.h"
-#include "shell/core/ActiveDocument.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // crash or trip the sanitizers, and the results keep their documented shapes.
 #include "FakeSymbols.h"
 #include "instructions/core/ControllerFloat.h"
-#include "shell/core/LineTags.h"
+#include "instructions/core/InstructionState.h"
 #include "instructions/core/LineText.h"
 #include "instructions/core/NumberDisplay.h"
 #include "instructions/core/OperandParsing.h"
-#include "instructions/core/InstructionState.h"
+#include "shell/core/text/LineTags.h"
 
 #include <QRandomGenerator>
 #include <cstring>

@@ -1,9 +1,9 @@
-#include "instructions/core/MemoryLabels.h"
-#include "instructions/core/ProgramRules.h"
-#include "shell/core/AppState.h"
-#include "support/Doubles.h"
 #include "instructions/core/CurrentBoard.h"
 #include "instructions/core/InstructionState.h"
+#include "instructions/core/MemoryLabels.h"
+#include "instructions/core/ProgramRules.h"
+#include "shell/core/startup/AppState.h"
+#include "support/Doubles.h"
 
 #include <gtest/gtest.h>
 

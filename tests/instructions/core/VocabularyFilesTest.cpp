@@ -3,9 +3,9 @@
 #include "instructions/core/InstructionTable.h"
 #include "instructions/core/VocabularyFiles.h"
 #include "instructions/core/VocabularyRows.h"
-#include "shell/core/AppState.h"
-#include "shell/core/Folders.h"
-#include "shell/core/TextFiles.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/startup/Folders.h"
+#include "shell/core/text/TextFiles.h"
 #include "support/Doubles.h"
 
 #include <QDir>

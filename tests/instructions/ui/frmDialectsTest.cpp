@@ -1,15 +1,15 @@
 #include "instructions/core/Dialects.h"
+#include "instructions/core/InstructionState.h"
 #include "instructions/ui/frmDialects.h"
-#include "shell/core/SettingsFile.h"
-#include "shell/core/SettingsLines.h"
+#include "shell/core/settings/SettingsFile.h"
+#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/windows/ActiveDocument.h"
+#include "shell/core/windows/WindowRegistry.h"
+#include "support/Doubles.h"
 #include "support/ProgramSettings.h"
 #include "support/RegistryPorts.h"
 #include "support/StandInWindow.h"
-#include "shell/core/WindowRegistry.h"
-#include "support/Doubles.h"
 #include "support/ui/ModalBoxes.h"
-#include "instructions/core/InstructionState.h"
-#include "shell/core/ActiveDocument.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,10 +2,10 @@
 // The digital I/O model with counting timers, and what it told the parts around it: the output
 // images to the board link, the input-7 edges to the register window's counter and the refreshes
 // of the program's symbols.
-#include "peripherals/io/core/DigitalIO.h"
-#include "shell/core/RequestCodes.h"
 #include "instructions/core/InstructionState.h"
-#include "shell/core/AppState.h"
+#include "peripherals/io/core/DigitalIO.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/windows/RequestCodes.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
 // The path on the command line: quotes, drive letters and server names, and the start-up log.
-#include "shell/core/CommandLinePath.h"
-#include "shell/core/CommandLineSwitches.h"
+#include "shell/core/startup/CommandLinePath.h"
+#include "shell/core/startup/CommandLineSwitches.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "shell/core/AppState.h"
-#include "shell/core/ErrorBox.h"
+#include "shell/core/services/ErrorBox.h"
+#include "shell/core/startup/AppState.h"
 #include "support/Doubles.h"
 #include "support/TestEnvironment.h"
 

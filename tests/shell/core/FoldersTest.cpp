@@ -1,6 +1,6 @@
-#include "shell/core/AppState.h"
-#include "shell/core/Folders.h"
-#include "shell/core/TextFiles.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/startup/Folders.h"
+#include "shell/core/text/TextFiles.h"
 #include "support/Doubles.h"
 #include "support/TestEnvironment.h"
 

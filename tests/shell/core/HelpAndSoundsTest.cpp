@@ -1,10 +1,10 @@
 // Help pages by context number, contents and keyword, and the sound cues, as the service
 // doubles see them.
-#include "shell/core/AppState.h"
-#include "shell/core/HelpService.h"
-#include "shell/core/Services.h"
-#include "shell/core/Sounds.h"
-#include "shell/core/TextFiles.h"
+#include "shell/core/services/HelpService.h"
+#include "shell/core/services/Services.h"
+#include "shell/core/services/Sounds.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/text/TextFiles.h"
 #include "support/Doubles.h"
 
 #include <QDir>

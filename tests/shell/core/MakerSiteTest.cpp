@@ -1,7 +1,7 @@
-#include "shell/core/AppState.h"
-#include "shell/core/Folders.h"
-#include "shell/core/MakerSite.h"
-#include "shell/core/TextFiles.h"
+#include "shell/core/services/MakerSite.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/startup/Folders.h"
+#include "shell/core/text/TextFiles.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
 #include "FakeMonitors.h"
-#include "shell/core/AppState.h"
-#include "shell/core/CommandLineSwitches.h"
-#include "shell/core/EditorSettings.h"
-#include "shell/core/Folders.h"
-#include "shell/core/SettingsFile.h"
-#include "shell/core/SettingsLines.h"
-#include "support/StandInWindow.h"
-#include "shell/core/TextFiles.h"
+#include "shell/core/settings/EditorSettings.h"
+#include "shell/core/settings/SettingsFile.h"
+#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/startup/CommandLineSwitches.h"
+#include "shell/core/startup/Folders.h"
+#include "shell/core/text/TextFiles.h"
 #include "support/Doubles.h"
 #include "support/ProgramSettings.h"
+#include "support/StandInWindow.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The lock that tells whether another copy runs: held for as long as its holder lives, refused to a
 // second holder meanwhile, and not kept by a lock file that a crashed copy left behind.
-#include "shell/core/SingleInstance.h"
+#include "shell/core/startup/SingleInstance.h"
 
 #include <QFile>
 #include <memory>

@@ -1,9 +1,9 @@
 // The on-line version check: the version on the download page, the decision to offer an
 // update, and one GET against a small HTTP server on the loopback address.
-#include "shell/core/AppState.h"
-#include "shell/core/Folders.h"
-#include "shell/core/TextFiles.h"
-#include "shell/core/VersionCheck.h"
+#include "shell/core/services/VersionCheck.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/startup/Folders.h"
+#include "shell/core/text/TextFiles.h"
 #include "support/Doubles.h"
 
 #include <QHostAddress>

@@ -1,13 +1,13 @@
 #include "FakeMonitors.h"
-#include "shell/core/AppState.h"
-#include "shell/core/CommandLineSwitches.h"
-#include "shell/core/Monitors.h"
-#include "shell/core/SettingsLines.h"
-#include "shell/core/WindowArrangement.h"
-#include "support/StandInWindow.h"
-#include "shell/core/WindowPlacement.h"
+#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/startup/CommandLineSwitches.h"
+#include "shell/core/windows/Monitors.h"
+#include "shell/core/windows/WindowArrangement.h"
+#include "shell/core/windows/WindowPlacement.h"
 #include "support/Doubles.h"
 #include "support/ProgramSettings.h"
+#include "support/StandInWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "shell/core/ErrorBox.h"
-#include "shell/core/Services.h"
+#include "shell/core/services/ErrorBox.h"
+#include "shell/core/services/Services.h"
 #include "shell/ui/QtServices.h"
 #include "shell/ui/frmErrorMsgBox.h"
 #include "support/Doubles.h"

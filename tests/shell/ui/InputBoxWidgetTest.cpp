@@ -1,6 +1,6 @@
 // The system's input box: a long prompt wraps and the whole box, buttons included, fits the
 // screen; OK returns what was typed and Cancel returns nothing. The message box shows plain text.
-#include "shell/core/Services.h"
+#include "shell/core/services/Services.h"
 #include "shell/ui/QtServices.h"
 #include "support/Doubles.h"
 #include "support/ui/ModalBoxes.h"

@@ -1,7 +1,7 @@
-#include "shell/core/KeyForwarding.h"
-#include "shell/core/WindowRegistry.h"
+#include "shell/core/windows/ActiveDocument.h"
+#include "shell/core/windows/KeyForwarding.h"
+#include "shell/core/windows/WindowRegistry.h"
 #include "shell/ui/WindowHelpers.h"
-#include "shell/core/ActiveDocument.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 // The sound player of the running program: a module loaded at the first sound; without an audio
 // device or a file it stays silent, shows nothing and never waits.
-#include "shell/core/AppState.h"
-#include "shell/core/Services.h"
-#include "shell/core/Sounds.h"
+#include "shell/core/services/Services.h"
+#include "shell/core/services/Sounds.h"
+#include "shell/core/startup/AppState.h"
 #include "shell/ui/QtServices.h"
 #include "support/Doubles.h"
 

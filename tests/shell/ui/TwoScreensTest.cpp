@@ -1,9 +1,9 @@
 // Window placement on two real screens of the offscreen platform. The screen layout can only be
 // given when the application starts, so the test runs this test program again with a layout of
 // two screens side by side and only the child test selected.
-#include "shell/core/Monitors.h"
-#include "shell/core/SettingsLines.h"
-#include "shell/core/WindowPlacement.h"
+#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/windows/Monitors.h"
+#include "shell/core/windows/WindowPlacement.h"
 #include "shell/ui/ScreenMonitors.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "support/TestEnvironment.h"

@@ -1,8 +1,8 @@
 // The placement of real windows: a maximised window keeps its normal rectangle in the settings.
 #include "FakeMonitors.h"
-#include "shell/core/Monitors.h"
-#include "shell/core/SettingsLines.h"
-#include "shell/core/WindowPlacement.h"
+#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/windows/Monitors.h"
+#include "shell/core/windows/WindowPlacement.h"
 #include "shell/ui/WidgetPlacement.h"
 
 #include <QCoreApplication>

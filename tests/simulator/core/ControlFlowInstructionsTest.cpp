@@ -1,8 +1,8 @@
 // Jumps, subroutine calls and returns, the X tests and comparisons, BRANCH and its forms, and
 // SUSPEND and RESUME through the data memory.
-#include "shell/core/Folders.h"
+#include "shell/core/startup/Folders.h"
 #include "simulator/SimulatorTestSupport.h"
-#include "simulator/core/InstructionRoutines.h"
+#include "simulator/core/instructions/InstructionRoutines.h"
 
 #include <QFile>
 

@@ -1,9 +1,9 @@
 // The data-memory instructions against the data memory: loads and stores with their refusals,
 // SETMEM, counting, the byte jumps and returns, the shadow copies, the key beep and the
 // definition lines.
-#include "simulator/SimulatorTestSupport.h"
 #include "instructions/core/MemoryLabels.h"
-#include "shell/core/ActiveDocument.h"
+#include "shell/core/windows/ActiveDocument.h"
+#include "simulator/SimulatorTestSupport.h"
 
 namespace morva::test {
 namespace {

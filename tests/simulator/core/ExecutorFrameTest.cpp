@@ -1,13 +1,13 @@
 // The executor's frame: what it refuses before an instruction runs, the time an instruction
 // takes, the order in which families are found, and re-entry.
-#include "simulator/SimulatorTestSupport.h"
-#include "instructions/core/FakeSymbols.h"
-#include "shell/core/NewLine.h"
-#include "simulator/core/InstructionFamilies.h"
 #include "instructions/core/CurrentBoard.h"
+#include "instructions/core/FakeSymbols.h"
 #include "instructions/core/InstructionState.h"
+#include "shell/core/text/NewLine.h"
+#include "simulator/SimulatorTestSupport.h"
+#include "simulator/core/instructions/InstructionFamilies.h"
+#include "simulator/core/run/SimulatorState.h"
 #include "translator/core/TranslatorState.h"
-#include "simulator/core/SimulatorState.h"
 
 namespace morva::test {
 namespace {

@@ -1,9 +1,9 @@
 // The floating-point instructions in the executor: the W tests and jumps, the moves between W
 // and U or the tick counter, and the F-prefix route with the unit's statuses acted on.
 #include "instructions/core/ControllerFloat.h"
-#include "simulator/core/FloatInstructions.h"
-#include "simulator/SimulatorTestSupport.h"
 #include "instructions/core/InstructionState.h"
+#include "simulator/SimulatorTestSupport.h"
+#include "simulator/core/instructions/FloatInstructions.h"
 
 namespace morva::test {
 namespace {

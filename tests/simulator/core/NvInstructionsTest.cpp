@@ -2,8 +2,8 @@
 // by an editor window in the registry: record addresses with the register offset, pointer
 // arithmetic, the record number steps, records to and from data memory, and the refusals.
 #include "instructions/core/ControllerFloat.h"
+#include "shell/core/windows/ActiveDocument.h"
 #include "simulator/SimulatorTestSupport.h"
-#include "shell/core/ActiveDocument.h"
 
 namespace morva::test {
 namespace {

@@ -1,5 +1,5 @@
 // W in a fixed-width field and the texts of X, as the print and display instructions send them.
-#include "simulator/core/PanelTextFormats.h"
+#include "simulator/core/instructions/PanelTextFormats.h"
 #include "support/simulator/StandInPorts.h"
 
 #include <gtest/gtest.h>

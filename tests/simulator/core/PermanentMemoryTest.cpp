@@ -1,10 +1,10 @@
 // PERMSTORE and PERMRECALL with the store file in the test's private per-user folder: the exact
 // file, reading it back with comments and odd spacing, the Run menu's modes, and a store that
 // cannot be written.
-#include "shell/core/Folders.h"
-#include "shell/core/TextFiles.h"
+#include "shell/core/startup/Folders.h"
+#include "shell/core/text/TextFiles.h"
 #include "simulator/SimulatorTestSupport.h"
-#include "simulator/core/PermanentMemoryInstructions.h"
+#include "simulator/core/instructions/PermanentMemoryInstructions.h"
 
 #include <QDir>
 #include <QFile>

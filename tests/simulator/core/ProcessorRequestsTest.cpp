@@ -1,6 +1,6 @@
 // The register window's requests, answered by the simulator's model, and its settings section.
 #include "instructions/core/NumberDisplay.h"
-#include "shell/core/SettingsLines.h"
+#include "shell/core/settings/SettingsLines.h"
 #include "simulator/SimulatorTestSupport.h"
 
 namespace morva::test {

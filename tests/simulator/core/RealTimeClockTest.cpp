@@ -2,7 +2,7 @@
 // RTC instructions with their wrap rules, the event boxes and the clock texts for U and the
 // display. The PC's time comes from the test clock.
 #include "simulator/SimulatorTestSupport.h"
-#include "simulator/core/RtcInstructions.h"
+#include "simulator/core/instructions/RtcInstructions.h"
 
 namespace morva::test {
 namespace {

@@ -1,8 +1,8 @@
 // The register boxes: their texts in each display format, the Format button's cycle, and values
 // typed into them (numbers in every radix, T and F, symbol names, invalid text).
 #include "instructions/core/NumberDisplay.h"
+#include "shell/core/windows/ActiveDocument.h"
 #include "simulator/SimulatorTestSupport.h"
-#include "shell/core/ActiveDocument.h"
 
 namespace morva::test {
 namespace {

@@ -1,8 +1,8 @@
 // Semaphores: every addressing form (base, J, IASJ:, index, auto-allocated), the operand
 // refusals, the tests, writes and waits, in and outside the task queue.
+#include "shell/core/windows/ActiveDocument.h"
 #include "simulator/SimulatorTestSupport.h"
-#include "simulator/core/SemaphoreInstructions.h"
-#include "shell/core/ActiveDocument.h"
+#include "simulator/core/instructions/SemaphoreInstructions.h"
 
 namespace morva::test {
 namespace {

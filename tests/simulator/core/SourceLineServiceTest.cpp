@@ -1,11 +1,11 @@
 // The line service: moving the current line by number, label or to the next line holding code,
 // and splitting the current line into its record.
 #include "instructions/core/OperandParsing.h"
-#include "shell/core/NewLine.h"
+#include "shell/core/services/ErrorBox.h"
+#include "shell/core/text/NewLine.h"
 #include "simulator/SimulatorTestSupport.h"
-#include "simulator/core/SourceLineService.h"
+#include "simulator/core/run/SourceLineService.h"
 #include "translator/core/TranslatorState.h"
-#include "shell/core/ErrorBox.h"
 
 namespace morva::test {
 namespace {

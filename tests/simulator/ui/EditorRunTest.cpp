@@ -1,18 +1,18 @@
 // Running a program in the real editor window: the Run menu and the editor's requests served by
 // the simulator's run of each document, offscreen.
-#include "support/PeripheralStandIns.h"
 #include "EditorTestSupport.h"
+#include "editor/core/EditorState.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/frmNotePad.h"
 #include "instructions/core/Dialects.h"
 #include "peripherals/io/core/DataMemory.h"
-#include "shell/core/AppState.h"
-#include "shell/core/Services.h"
-#include "simulator/core/EditorDocumentRun.h"
-#include "support/simulator/StandInPorts.h"
+#include "shell/core/services/Services.h"
+#include "shell/core/startup/AppState.h"
+#include "simulator/core/document/EditorDocumentRun.h"
 #include "support/Doubles.h"
-#include "editor/core/EditorState.h"
+#include "support/PeripheralStandIns.h"
+#include "support/simulator/StandInPorts.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,9 +1,9 @@
 // The register window offscreen: its rows per dialect, register boxes committed by Enter and by
 // leaving them, keys passed to the editor, repaints once a frame, the clock frame and its event
 // boxes, and its requests through the registry.
+#include "shell/core/windows/ActiveDocument.h"
 #include "simulator/SimulatorTestSupport.h"
 #include "simulator/ui/frmVP.h"
-#include "shell/core/ActiveDocument.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,6 @@
 // The simulator windows made when they are first shown: a run that never shows one writes its
 // settings section back as it was read, and every way of showing one makes it with the place the
 // file gave (its own size where the window keeps a designed size).
-#include "support/PeripheralStandIns.h"
 #include "EditorTestSupport.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/frmNotePad.h"
@@ -11,16 +10,17 @@
 #include "peripherals/io/core/TimerRequests.h"
 #include "peripherals/io/ui/frmDataMem.h"
 #include "peripherals/io/ui/frmTimers.h"
-#include "shell/core/Folders.h"
-#include "shell/core/RequestCodes.h"
-#include "shell/core/SettingsFile.h"
-#include "shell/core/TextFiles.h"
-#include "shell/core/WindowArrangement.h"
-#include "shell/core/WindowRegistry.h"
-#include "simulator/core/SimulatorCodes.h"
+#include "shell/core/settings/SettingsFile.h"
+#include "shell/core/startup/Folders.h"
+#include "shell/core/text/TextFiles.h"
+#include "shell/core/windows/RequestCodes.h"
+#include "shell/core/windows/WindowArrangement.h"
+#include "shell/core/windows/WindowRegistry.h"
+#include "simulator/core/run/SimulatorCodes.h"
 #include "simulator/ui/WindowOnFirstShow.h"
-#include "support/RegistryPorts.h"
 #include "support/Doubles.h"
+#include "support/PeripheralStandIns.h"
+#include "support/RegistryPorts.h"
 #include "support/simulator/StandInPorts.h"
 
 #include <QAction>

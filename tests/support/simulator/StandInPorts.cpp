@@ -1,7 +1,7 @@
 #include "support/simulator/StandInPorts.h"
-#include "shell/core/WindowRegistry.h"
-#include "simulator/core/SimulatorCodes.h"
 #include "instructions/core/MemoryLabels.h"
+#include "shell/core/windows/WindowRegistry.h"
+#include "simulator/core/run/SimulatorCodes.h"
 
 namespace morva {
 

@@ -12,11 +12,11 @@
 // The U and V stand-in keeps what is written into U with V set (the clock texts); the display
 // stand-in sends every display request to the window registered as frmLCD, which a stand-in
 // window records. The real-time clock is the real one.
-#include "simulator/core/RtcClock.h"
+#include "simulator/core/clock/RtcClock.h"
 // Operand names go to the active document alone (no "#EQU" symbols, no labels).
-#include "simulator/core/SimulatorPorts.h"
-#include "support/RegistryPorts.h"
+#include "simulator/core/ports/SimulatorPorts.h"
 #include "support/RecordingMainWindowNotices.h"
+#include "support/RegistryPorts.h"
 
 #include <QList>
 #include <QPair>

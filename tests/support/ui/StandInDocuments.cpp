@@ -1,8 +1,8 @@
 #include "support/ui/StandInDocuments.h"
-#include "shell/core/AppState.h"
-#include "shell/core/Folders.h"
-#include "shell/core/TextFiles.h"
 #include "editor/core/EditorState.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/startup/Folders.h"
+#include "shell/core/text/TextFiles.h"
 
 #include <QApplication>
 #include <QFile>

@@ -2,7 +2,7 @@
 // The editor's stand-in for the main window's tests: a file's text in a plain read-only window of
 // the workspace, captioned with its path, and "Untitled:" windows. The workspace is the main
 // window's ("frmMDI"), found when the first window is added.
-#include "shell/core/ShellParts.h"
+#include "shell/core/startup/ShellParts.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #include "support/ui/StandInShell.h"
-#include "shell/core/RequestCodes.h"
-#include "shell/core/WindowRegistry.h"
+#include "shell/core/windows/RequestCodes.h"
+#include "shell/core/windows/WindowRegistry.h"
 
 namespace morva::test {
 

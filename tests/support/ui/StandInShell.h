@@ -4,7 +4,7 @@
 // section, a show-all step or start-up reaches (a window a test registers takes the name).
 // Start-up's two requests (the board type list, the port) go to whatever window is registered
 // under their names.
-#include "shell/core/ShellParts.h"
+#include "shell/core/startup/ShellParts.h"
 #include "support/ProgramSettings.h"
 #include "support/StandInWindow.h"
 #include "support/StandIns.h"

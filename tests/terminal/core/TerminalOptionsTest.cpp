@@ -1,4 +1,4 @@
-#include "shell/core/SettingsLines.h"
+#include "shell/core/settings/SettingsLines.h"
 #include "support/Doubles.h"
 #include "terminal/core/TerminalOptions.h"
 

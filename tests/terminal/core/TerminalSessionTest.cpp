@@ -1,6 +1,6 @@
 #include "PtyPair.h"
+#include "shell/core/startup/Folders.h"
 #include "support/Doubles.h"
-#include "shell/core/Folders.h"
 #include "terminal/core/PanelTrace.h"
 #include "terminal/core/TerminalSession.h"
 

@@ -1,11 +1,11 @@
 // A program with panel lines, translated whole; the bytes its print lines put on the wire reach
 // the terminal on a pseudo-terminal pair, the emulated panel shows them, and its replies are the
 // code strings that the program's event task matches.
-#include "TerminalWindowDoubles.h"
 #include "AssemblerSupport.h"
 #include "PtyPair.h"
+#include "TerminalWindowDoubles.h"
 #include "comms/core/ComPortList.h"
-#include "shell/core/LineTags.h"
+#include "shell/core/text/LineTags.h"
 #include "terminal/core/PanelEmulator.h"
 #include "terminal/ui/PanelScreenWidget.h"
 #include "terminal/ui/frmTerminal.h"

@@ -1,13 +1,13 @@
 #include "AssemblerSupport.h"
 #include "instructions/core/InstructionTable.h"
-#include "shell/core/LineTags.h"
-#include "shell/core/Folders.h"
-#include "shell/core/TextFiles.h"
+#include "shell/core/startup/Folders.h"
+#include "shell/core/text/LineTags.h"
+#include "shell/core/text/TextFiles.h"
 #include "support/RegistryPorts.h"
 #include "translator/core/PassTwoLine.h"
 #include "translator/core/TranslationPasses.h"
-#include "translator/core/TranslatorSymbols.h"
 #include "translator/core/TranslatorState.h"
+#include "translator/core/TranslatorSymbols.h"
 
 #include <QDir>
 #include <QFile>

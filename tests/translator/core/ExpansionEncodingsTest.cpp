@@ -3,12 +3,14 @@
 // member, the operand messages, and the vocabulary length of every such entry in several
 // dialects against the bytes its expansion emits.
 #include "TranslatorFakes.h"
+#include "instructions/core/CurrentBoard.h"
+#include "instructions/core/InstructionState.h"
 #include "instructions/core/InstructionTable.h"
 #include "instructions/core/LineText.h"
 #include "instructions/core/ProgramRules.h"
 #include "instructions/core/VocabularyRows.h"
-#include "shell/core/AppState.h"
-#include "shell/core/NewLine.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/text/NewLine.h"
 #include "support/Doubles.h"
 #include "support/RegistryPorts.h"
 #include "translator/core/CounterEncodings.h"
@@ -18,10 +20,8 @@
 #include "translator/core/LabelTable.h"
 #include "translator/core/QuickLaneEncodings.h"
 #include "translator/core/SourceLineParsing.h"
-#include "translator/core/TranslatorSymbols.h"
-#include "instructions/core/CurrentBoard.h"
-#include "instructions/core/InstructionState.h"
 #include "translator/core/TranslatorState.h"
+#include "translator/core/TranslatorSymbols.h"
 
 #include <gtest/gtest.h>
 

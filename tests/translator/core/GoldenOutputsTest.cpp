@@ -5,16 +5,16 @@
 // those files instead (after a deliberate change of an output).
 #include "AssemblerSupport.h"
 #include "GoldenCases.h"
-#include "shell/core/Folders.h"
 #include "instructions/core/InstructionState.h"
+#include "shell/core/startup/Folders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include "instructions/core/CurrentBoard.h"
 #include "instructions/core/MemoryLabels.h"
 #include "translator/core/TimerLimit.h"
-#include "instructions/core/CurrentBoard.h"
 
 using namespace morva;
 using namespace morva::test;

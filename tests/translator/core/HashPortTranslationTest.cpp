@@ -3,7 +3,7 @@
 // after the opcode and the instruction's own operand after that; and a generated line that
 // fails is named by its text in the error box.
 #include "AssemblerSupport.h"
-#include "shell/core/LineTags.h"
+#include "shell/core/text/LineTags.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "TranslatorFakes.h"
-#include "shell/core/LineTags.h"
 #include "instructions/core/LineText.h"
+#include "shell/core/text/LineTags.h"
 #include "support/Doubles.h"
 #include "translator/core/LineTagFields.h"
 #include "translator/core/PreprocessedOutput.h"

@@ -1,7 +1,7 @@
 #include "TranslatorFakes.h"
 #include "instructions/core/ControllerFloat.h"
-#include "shell/core/ActiveDocument.h"
-#include "shell/core/WindowRegistry.h"
+#include "shell/core/windows/ActiveDocument.h"
+#include "shell/core/windows/WindowRegistry.h"
 #include "support/Doubles.h"
 #include "translator/core/TranslatorState.h"
 

@@ -1,9 +1,9 @@
 #include "TranslatorFakes.h"
-#include "shell/core/ErrorBox.h"
+#include "shell/core/services/ErrorBox.h"
 #include "support/Doubles.h"
 #include "translator/core/FileSource.h"
-#include "translator/core/TranslationSession.h"
 #include "translator/core/TranslationFailure.h"
+#include "translator/core/TranslationSession.h"
 #include "translator/core/TranslatorState.h"
 
 #include <gtest/gtest.h>

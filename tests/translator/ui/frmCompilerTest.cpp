@@ -1,8 +1,8 @@
 #include "AssemblerSupport.h"
-#include "shell/core/SettingsLines.h"
-#include "translator/ui/frmCompiler.h"
+#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/windows/ActiveDocument.h"
 #include "translator/core/TranslatorState.h"
-#include "shell/core/ActiveDocument.h"
+#include "translator/ui/frmCompiler.h"
 
 #include <QElapsedTimer>
 #include <QProgressBar>

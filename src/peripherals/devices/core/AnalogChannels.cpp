@@ -1,9 +1,9 @@
 #include "peripherals/devices/core/AnalogChannels.h"
-#include "shell/core/ErrorBox.h"
-#include "shell/core/NewLine.h"
-#include "shell/core/Services.h"
-#include "shell/core/SettingsLines.h"
-#include "shell/core/NumberConversions.h"
+#include "shell/core/services/ErrorBox.h"
+#include "shell/core/services/Services.h"
+#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/text/NewLine.h"
+#include "shell/core/text/NumberConversions.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The requests of the analog window (frmAnalog), and the two it makes of the board link. Numbers
 // travel as decimal text, "chr" ones as one character whose code is the number.
-#include "shell/core/RequestCodes.h"
+#include "shell/core/windows/RequestCodes.h"
 
 namespace morva {
 

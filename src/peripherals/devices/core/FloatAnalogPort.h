@@ -2,7 +2,7 @@
 // What the floating-point instructions FANIN and FANOUT need of the analog channels. The analog
 // model implements it; until it is built the stand-in reads 0 on every channel and takes every
 // output.
-#include "simulator/core/AnalogChannelsPort.h"
+#include "simulator/core/ports/AnalogChannelsPort.h"
 
 #include <QList>
 #include <QPair>

@@ -5,10 +5,10 @@
 // texts and no byte of data memory has changed.
 #include "instructions/core/OperandSymbols.h"
 #include "peripherals/devices/core/FloatAnalogPort.h"
-#include "shell/core/MainWindowRequests.h"
-#include "simulator/core/DataMemoryPort.h"
-#include "simulator/core/FloatUnitPort.h"
-#include "simulator/core/TimerValuesPort.h"
+#include "shell/core/windows/MainWindowRequests.h"
+#include "simulator/core/ports/DataMemoryPort.h"
+#include "simulator/core/ports/FloatUnitPort.h"
+#include "simulator/core/ports/TimerValuesPort.h"
 
 namespace morva {
 

@@ -3,8 +3,8 @@
 // Run > Reset, the settings reader and writer, the board link, the Window menu (its
 // RememberVisibility, code 7, is FPointRememberVisibility of the shell's request codes) and the
 // data memory. The window's name is SimulatorWindows::FloatingPoint.
-#include "shell/core/RequestCodes.h"
-#include "simulator/core/SimulatorCodes.h"
+#include "shell/core/windows/RequestCodes.h"
+#include "simulator/core/run/SimulatorCodes.h"
 
 namespace morva {
 

@@ -1,9 +1,9 @@
 #include "peripherals/devices/core/FloatUnit.h"
-#include "instructions/core/MemoryLabels.h"
 #include "instructions/core/ControllerFloat.h"
 #include "instructions/core/DecimalText.h"
+#include "instructions/core/MemoryLabels.h"
 #include "peripherals/devices/core/FloatRules.h"
-#include "shell/core/SettingsLines.h"
+#include "shell/core/settings/SettingsLines.h"
 
 #include <cmath>
 

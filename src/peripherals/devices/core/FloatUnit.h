@@ -6,10 +6,10 @@
 #include "peripherals/devices/core/FloatExecutor.h"
 #include "peripherals/devices/core/FloatRequests.h"
 #include "peripherals/io/core/FloatVariableRefresh.h"
-#include "shell/core/RememberedVisibility.h"
-#include "shell/core/WindowRegistry.h"
-#include "simulator/core/FloatUnitPort.h"
-#include "simulator/core/StoredPlacement.h"
+#include "shell/core/settings/RememberedVisibility.h"
+#include "shell/core/windows/WindowRegistry.h"
+#include "simulator/core/ports/FloatUnitPort.h"
+#include "simulator/core/run/StoredPlacement.h"
 
 namespace morva {
 

@@ -1,6 +1,6 @@
 #include "peripherals/devices/core/NetworkStatus.h"
-#include "shell/core/RememberedVisibility.h"
-#include "shell/core/SettingsLines.h"
+#include "shell/core/settings/RememberedVisibility.h"
+#include "shell/core/settings/SettingsLines.h"
 
 namespace morva {
 

@@ -4,10 +4,10 @@
 // the communication error) and the idle-poll flag, which the network start and stop instructions
 // clear and tick in automatic mode and only the user sets in manual mode. Nothing is reset by
 // Run > Reset. Settings section [NEXLO]: the placement lines only. The window is a view of it.
-#include "shell/core/RequestCodes.h"
-#include "shell/core/WindowRegistry.h"
-#include "simulator/core/DevicePorts.h"
-#include "simulator/core/StoredPlacement.h"
+#include "shell/core/windows/RequestCodes.h"
+#include "shell/core/windows/WindowRegistry.h"
+#include "simulator/core/ports/DevicePorts.h"
+#include "simulator/core/run/StoredPlacement.h"
 
 namespace morva {
 

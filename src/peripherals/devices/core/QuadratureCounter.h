@@ -4,12 +4,12 @@
 // second, and a "Miscount" box that the next status query reports once. The count lives in the
 // text of its box: every text written there passes the box's rule, which keeps the count in
 // range. Settings section [OBQC]: the placement lines only. The window is a view of it.
-#include "shell/core/RequestCodes.h"
-#include "shell/core/WindowRegistry.h"
-#include "simulator/core/DevicePorts.h"
-#include "simulator/core/SimulatorCodes.h"
-#include "simulator/core/SimulatorPorts.h"
-#include "simulator/core/StoredPlacement.h"
+#include "shell/core/windows/RequestCodes.h"
+#include "shell/core/windows/WindowRegistry.h"
+#include "simulator/core/ports/DevicePorts.h"
+#include "simulator/core/ports/SimulatorPorts.h"
+#include "simulator/core/run/SimulatorCodes.h"
+#include "simulator/core/run/StoredPlacement.h"
 
 namespace morva {
 

@@ -1,7 +1,7 @@
 #include "peripherals/devices/core/SerialDeviceStatus.h"
-#include "shell/core/RememberedVisibility.h"
-#include "shell/core/Services.h"
-#include "shell/core/SettingsLines.h"
+#include "shell/core/services/Services.h"
+#include "shell/core/settings/RememberedVisibility.h"
+#include "shell/core/settings/SettingsLines.h"
 
 namespace morva {
 

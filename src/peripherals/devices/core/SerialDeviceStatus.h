@@ -5,11 +5,11 @@
 // (shown or hidden, normal or minimised), which the model takes from its view; with no window it
 // is hidden and normal. The panel is made when it is first addressed and destroyed when closed:
 // a new one starts at Err. Settings section [TSP]: the placement lines only.
-#include "shell/core/RequestCodes.h"
-#include "shell/core/WindowMenuToggle.h"
-#include "shell/core/WindowRegistry.h"
-#include "simulator/core/DevicePorts.h"
-#include "simulator/core/StoredPlacement.h"
+#include "shell/core/windows/RequestCodes.h"
+#include "shell/core/windows/WindowMenuToggle.h"
+#include "shell/core/windows/WindowRegistry.h"
+#include "simulator/core/ports/DevicePorts.h"
+#include "simulator/core/run/StoredPlacement.h"
 
 namespace morva {
 

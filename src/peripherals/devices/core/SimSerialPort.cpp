@@ -1,9 +1,9 @@
 #include "peripherals/devices/core/SimSerialPort.h"
-#include "shell/core/HexText.h"
-#include "shell/core/NewLine.h"
-#include "shell/core/RememberedVisibility.h"
-#include "shell/core/Services.h"
-#include "shell/core/SettingsLines.h"
+#include "shell/core/services/Services.h"
+#include "shell/core/settings/RememberedVisibility.h"
+#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/text/HexText.h"
+#include "shell/core/text/NewLine.h"
 
 #include <algorithm>
 

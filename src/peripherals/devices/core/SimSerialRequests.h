@@ -1,7 +1,7 @@
 #pragma once
 // The requests of the simulated serial port window (frmSIO), for the callers that reach it by
 // name: the settings reader and writer, and the print instructions' transmissions.
-#include "shell/core/RequestCodes.h"
+#include "shell/core/windows/RequestCodes.h"
 
 #include <QString>
 

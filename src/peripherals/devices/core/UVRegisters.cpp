@@ -1,8 +1,8 @@
 #include "peripherals/devices/core/UVRegisters.h"
-#include "shell/core/HexText.h"
-#include "shell/core/RememberedVisibility.h"
-#include "shell/core/SettingsLines.h"
-#include "shell/core/NumberConversions.h"
+#include "shell/core/settings/RememberedVisibility.h"
+#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/text/HexText.h"
+#include "shell/core/text/NumberConversions.h"
 
 #include <algorithm>
 

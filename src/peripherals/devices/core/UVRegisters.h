@@ -5,10 +5,10 @@
 // digit; U keeps its 20 bytes whatever is typed), and its settings section [UV]. The window
 // is a view of it.
 #include "peripherals/devices/core/UVRequests.h"
-#include "shell/core/RememberedVisibility.h"
-#include "shell/core/WindowRegistry.h"
-#include "simulator/core/StoredPlacement.h"
-#include "simulator/core/UVRegistersPort.h"
+#include "shell/core/settings/RememberedVisibility.h"
+#include "shell/core/windows/WindowRegistry.h"
+#include "simulator/core/ports/UVRegistersPort.h"
+#include "simulator/core/run/StoredPlacement.h"
 
 #include <array>
 

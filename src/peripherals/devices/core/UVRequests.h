@@ -3,8 +3,8 @@
 // Reset, the settings reader and writer, the board link and the Window menu (its
 // RememberVisibility, code 4, is UVRememberVisibility of the shell's request codes). The window's
 // name is SimulatorWindows::UV.
-#include "shell/core/RequestCodes.h"
-#include "simulator/core/SimulatorCodes.h"
+#include "shell/core/windows/RequestCodes.h"
+#include "simulator/core/run/SimulatorCodes.h"
 
 namespace morva {
 

@@ -1,5 +1,5 @@
 #include "peripherals/devices/ui/frmSIO.h"
-#include "shell/core/Services.h"
+#include "shell/core/services/Services.h"
 #include "shell/ui/RegisteredModel.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowHelpers.h"

@@ -1,10 +1,10 @@
 #include "peripherals/io/core/CommandPad.h"
 #include "instructions/core/InstructionTable.h"
 #include "instructions/core/OperandParsing.h"
-#include "shell/core/ErrorBox.h"
-#include "shell/core/NewLine.h"
-#include "shell/core/Services.h"
-#include "simulator/core/SimulatorCodes.h"
+#include "shell/core/services/ErrorBox.h"
+#include "shell/core/services/Services.h"
+#include "shell/core/text/NewLine.h"
+#include "simulator/core/run/SimulatorCodes.h"
 
 namespace morva {
 

@@ -6,12 +6,12 @@
 // the instruction is ignored but for its error: the editor's line does not move. The window is a
 // view of it.
 #include "instructions/core/OperandSymbols.h"
-#include "shell/core/RememberedVisibility.h"
-#include "shell/core/RequestCodes.h"
-#include "shell/core/WindowRegistry.h"
-#include "simulator/core/DocumentSymbolReset.h"
-#include "simulator/core/InstructionExecutor.h"
-#include "simulator/core/StoredPlacement.h"
+#include "shell/core/settings/RememberedVisibility.h"
+#include "shell/core/windows/RequestCodes.h"
+#include "shell/core/windows/WindowRegistry.h"
+#include "simulator/core/document/DocumentSymbolReset.h"
+#include "simulator/core/instructions/InstructionExecutor.h"
+#include "simulator/core/run/StoredPlacement.h"
 
 #include <QString>
 #include <array>

@@ -1,11 +1,11 @@
 #include "peripherals/io/core/DataMemory.h"
 #include "instructions/core/MemoryLabels.h"
-#include "peripherals/io/core/RequestArguments.h"
-#include "shell/core/NewLine.h"
 #include "instructions/core/NumberDisplay.h"
 #include "instructions/core/OperandParsing.h"
-#include "shell/core/SettingsLines.h"
-#include "shell/core/NumberConversions.h"
+#include "peripherals/io/core/RequestArguments.h"
+#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/text/NewLine.h"
+#include "shell/core/text/NumberConversions.h"
 
 #include <algorithm>
 

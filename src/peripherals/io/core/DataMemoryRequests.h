@@ -2,8 +2,8 @@
 // The requests of the data-memory window (frmDataMem), for the callers that reach it by name:
 // Run > Reset, the settings reader and writer, the board link, the Window menu and the
 // floating-point window.
-#include "shell/core/RequestCodes.h"
-#include "simulator/core/SimulatorCodes.h"
+#include "shell/core/windows/RequestCodes.h"
+#include "simulator/core/run/SimulatorCodes.h"
 
 #include <QString>
 

@@ -1,13 +1,13 @@
 // The I/O panel: its columns and board layout, and what the mouse does on it.
-#include "peripherals/io/core/DigitalIO.h"
-#include "instructions/core/MemoryLabels.h"
-#include "shell/core/AppState.h"
-#include "shell/core/ErrorBox.h"
-#include "shell/core/HelpService.h"
-#include "shell/core/MakerSite.h"
-#include "shell/core/RequestCodes.h"
-#include "instructions/core/CurrentBoard.h"
 #include "editor/core/EditorState.h"
+#include "instructions/core/CurrentBoard.h"
+#include "instructions/core/MemoryLabels.h"
+#include "peripherals/io/core/DigitalIO.h"
+#include "shell/core/services/ErrorBox.h"
+#include "shell/core/services/HelpService.h"
+#include "shell/core/services/MakerSite.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/windows/RequestCodes.h"
 
 #include <algorithm>
 

@@ -2,11 +2,11 @@
 // of the input, so that clicks, board reports and Break reach it; while it waits, simulated time
 // advances by real time: a timer tick and a pulse step every quarter second, or, in a timed wait,
 // one for each 10 ms unit its countdown shows.
+#include "editor/core/EditorState.h"
 #include "instructions/core/NumberDisplay.h"
 #include "peripherals/io/core/DigitalIO.h"
-#include "shell/core/AppState.h"
-#include "shell/core/Services.h"
-#include "editor/core/EditorState.h"
+#include "shell/core/services/Services.h"
+#include "shell/core/startup/AppState.h"
 
 #include <cmath>
 #include <limits>

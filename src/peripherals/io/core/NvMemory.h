@@ -6,11 +6,11 @@
 // current document for its NVEM0 table, whose builder loads the bytes through LoadPageImage.
 // Page 1 holds no byte until it is formatted. The window is a view of it.
 #include "peripherals/io/core/Nvem0Source.h"
-#include "shell/core/RequestCodes.h"
-#include "shell/core/RememberedVisibility.h"
-#include "shell/core/WindowRegistry.h"
-#include "simulator/core/NvMemoryPort.h"
-#include "simulator/core/StoredPlacement.h"
+#include "shell/core/settings/RememberedVisibility.h"
+#include "shell/core/windows/RequestCodes.h"
+#include "shell/core/windows/WindowRegistry.h"
+#include "simulator/core/ports/NvMemoryPort.h"
+#include "simulator/core/run/StoredPlacement.h"
 
 #include <QByteArray>
 #include <array>

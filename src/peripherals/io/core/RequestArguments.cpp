@@ -1,5 +1,5 @@
 #include "peripherals/io/core/RequestArguments.h"
-#include "shell/core/NumberConversions.h"
+#include "shell/core/text/NumberConversions.h"
 
 #include <limits>
 

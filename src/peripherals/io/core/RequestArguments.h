@@ -1,7 +1,7 @@
 #pragma once
 // The number arguments of the simulated peripherals' requests: decimal text (a leading blank is
 // accepted) rounded to a whole number, kept within the range of its type instead of wrapping.
-#include "shell/core/CallArgs.h"
+#include "shell/core/windows/CallArgs.h"
 
 namespace morva {
 

@@ -1,11 +1,11 @@
 #include "peripherals/io/core/TimerBank.h"
-#include "translator/core/TimerLimit.h"
 #include "instructions/core/OperandParsing.h"
-#include "shell/core/ErrorBox.h"
-#include "shell/core/NewLine.h"
-#include "shell/core/Services.h"
-#include "shell/core/SettingsLines.h"
-#include "shell/core/NumberConversions.h"
+#include "shell/core/services/ErrorBox.h"
+#include "shell/core/services/Services.h"
+#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/text/NewLine.h"
+#include "shell/core/text/NumberConversions.h"
+#include "translator/core/TimerLimit.h"
 
 #include <algorithm>
 

@@ -5,13 +5,13 @@
 // ticked; the user's edits of a value or the step (no timer ticks meanwhile); the requests;
 // the panels' captions and visibility after a change of the groups; and the settings section
 // [TIMERS]. The window (frmTimers) is a view of it.
-#include "peripherals/io/core/TimerRequests.h"
-#include "shell/core/RememberedVisibility.h"
-#include "shell/core/WindowRegistry.h"
 #include "instructions/core/OperandSymbols.h"
-#include "simulator/core/DocumentSymbolReset.h"
-#include "simulator/core/StoredPlacement.h"
-#include "simulator/core/TimePorts.h"
+#include "peripherals/io/core/TimerRequests.h"
+#include "shell/core/settings/RememberedVisibility.h"
+#include "shell/core/windows/WindowRegistry.h"
+#include "simulator/core/document/DocumentSymbolReset.h"
+#include "simulator/core/ports/TimePorts.h"
+#include "simulator/core/run/StoredPlacement.h"
 
 #include <array>
 #include <optional>

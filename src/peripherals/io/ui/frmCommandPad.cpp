@@ -1,5 +1,5 @@
 #include "peripherals/io/ui/frmCommandPad.h"
-#include "shell/core/Twips.h"
+#include "shell/core/windows/Twips.h"
 #include "shell/ui/RegisteredModel.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowHelpers.h"

@@ -1,8 +1,8 @@
 #include "peripherals/io/ui/frmIOsim.h"
+#include "shell/core/text/NumberConversions.h"
+#include "shell/core/windows/RequestCodes.h"
+#include "shell/core/windows/Twips.h"
 #include "shell/ui/RegisteredModel.h"
-#include "shell/core/RequestCodes.h"
-#include "shell/core/Twips.h"
-#include "shell/core/NumberConversions.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowHelpers.h"
 

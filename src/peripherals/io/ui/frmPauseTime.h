@@ -3,7 +3,7 @@
 // A double-click on the count or the close box unloads it, which ends the pause; keys pressed in
 // it go to the editor. PauseWindow makes it when a pause first shows it, and again after every
 // unload.
-#include "simulator/core/TimePorts.h"
+#include "simulator/core/ports/TimePorts.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -3,7 +3,7 @@
 #include "peripherals/devices/core/NetworkStatus.h"
 #include "peripherals/devices/core/QuadratureCounter.h"
 #include "peripherals/devices/core/SerialDeviceStatus.h"
-#include "shell/core/SettingsLines.h"
+#include "shell/core/settings/SettingsLines.h"
 #include "support/Doubles.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // with its limits, freezing, the counter and the LED, the entry boxes in ASCII and hex, the
 // first-activation note and the [SIO] section.
 #include "peripherals/devices/core/SimSerialPort.h"
-#include "shell/core/SettingsLines.h"
+#include "shell/core/settings/SettingsLines.h"
 #include "support/Doubles.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The U and V registers: their requests with U's boundaries, the texts shown, the overwrite
 // editing of both hex boxes, and the settings section [UV].
 #include "peripherals/devices/core/UVRegisters.h"
-#include "shell/core/SettingsLines.h"
-#include "simulator/core/StoredPlacement.h"
+#include "shell/core/settings/SettingsLines.h"
+#include "simulator/core/run/StoredPlacement.h"
 
 #include <gtest/gtest.h>
 

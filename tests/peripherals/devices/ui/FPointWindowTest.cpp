@@ -3,7 +3,7 @@
 #include "instructions/core/ControllerFloat.h"
 #include "peripherals/devices/ui/frmFPoint.h"
 #include "peripherals/io/core/DataMemory.h"
-#include "shell/core/WindowRegistry.h"
+#include "shell/core/windows/WindowRegistry.h"
 #include "support/PeripheralStandIns.h"
 #include "support/simulator/StandInPorts.h"
 

@@ -2,7 +2,7 @@
 // receive display, switching the format, the transmitted view and freeze switch, and the
 // registration.
 #include "peripherals/devices/ui/frmSIO.h"
-#include "shell/core/WindowRegistry.h"
+#include "shell/core/windows/WindowRegistry.h"
 #include "support/Doubles.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 // The U and V window offscreen: typing into both hex boxes with the caret rules, keys that would
 // change U's length, the index label, repaints from requests, and the registration.
 #include "peripherals/devices/ui/frmUV.h"
-#include "shell/core/SettingsLines.h"
+#include "shell/core/settings/SettingsLines.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,8 +1,8 @@
 // The data memory's requests, with their range rules and messages, the semaphores, the sizes,
 // the settings section, the row texts and the cell editing rules.
 #include "peripherals/io/core/DataMemory.h"
-#include "shell/core/SettingsLines.h"
-#include "simulator/core/StoredPlacement.h"
+#include "shell/core/settings/SettingsLines.h"
+#include "simulator/core/run/StoredPlacement.h"
 #include "support/Doubles.h"
 #include "support/PeripheralStandIns.h"
 #include "support/RegistryPorts.h"

@@ -1,12 +1,12 @@
 // The digital I/O model: the reading rules, the key latches, the byte requests, the output image
 // sent to the board, the traffic from the board, the pulse and the settings section.
 #include "DigitalIOTestSupport.h"
-#include "shell/core/SettingsLines.h"
-#include "support/Doubles.h"
-#include "instructions/core/MemoryLabels.h"
+#include "editor/core/EditorState.h"
 #include "instructions/core/CurrentBoard.h"
 #include "instructions/core/InstructionState.h"
-#include "editor/core/EditorState.h"
+#include "instructions/core/MemoryLabels.h"
+#include "shell/core/settings/SettingsLines.h"
+#include "support/Doubles.h"
 
 namespace morva::test {
 namespace {

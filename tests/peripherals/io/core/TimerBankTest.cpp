@@ -1,8 +1,8 @@
 // The timers: ticking by the step, the stopped and unticked timers, no ticks while the user
 // edits, the requests and their messages, the groups and the panels, and [TIMERS].
-#include "peripherals/io/core/TimerBank.h"
 #include "instructions/core/FakeSymbols.h"
-#include "shell/core/SettingsLines.h"
+#include "peripherals/io/core/TimerBank.h"
+#include "shell/core/settings/SettingsLines.h"
 #include "support/Doubles.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The data-memory window offscreen: the four radixes, editing a cell, labels from MEQU, hover
 // captions, resizing, and its requests and settings through the registry.
-#include "support/PeripheralStandIns.h"
 #include "instructions/core/Dialects.h"
 #include "peripherals/io/ui/frmDataMem.h"
-#include "shell/core/SettingsLines.h"
-#include "simulator/core/SimulatorCore.h"
-#include "support/simulator/StandInPorts.h"
+#include "shell/core/settings/SettingsLines.h"
+#include "simulator/core/run/SimulatorCore.h"
 #include "support/Doubles.h"
+#include "support/PeripheralStandIns.h"
+#include "support/simulator/StandInPorts.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>

@@ -1,12 +1,12 @@
 // The I/O window offscreen: the mouse on switches, LEDs and labels, hover captions and tooltips,
 // scrolling by columns, and its section through the registry.
 #include "DigitalIOTestSupport.h"
-#include "peripherals/io/ui/frmIOsim.h"
-#include "shell/core/SettingsLines.h"
-#include "shell/core/Twips.h"
-#include "support/Doubles.h"
-#include "shell/core/ActiveDocument.h"
 #include "editor/core/EditorState.h"
+#include "peripherals/io/ui/frmIOsim.h"
+#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/windows/ActiveDocument.h"
+#include "shell/core/windows/Twips.h"
+#include "support/Doubles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,8 +15,8 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include "instructions/core/MemoryLabels.h"
 #include "instructions/core/CurrentBoard.h"
+#include "instructions/core/MemoryLabels.h"
 
 namespace morva::test {
 namespace {

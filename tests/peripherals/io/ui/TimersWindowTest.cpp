@@ -3,10 +3,10 @@
 // shows its count and a double-click or the close box unloads it.
 #include "peripherals/io/ui/frmPauseTime.h"
 #include "peripherals/io/ui/frmTimers.h"
-#include "shell/core/AppState.h"
-#include "simulator/core/SimulatorCodes.h"
-#include "support/simulator/StandInPorts.h"
+#include "shell/core/startup/AppState.h"
+#include "simulator/core/run/SimulatorCodes.h"
 #include "support/Doubles.h"
+#include "support/simulator/StandInPorts.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,0 +1,44 @@
+#pragma once
+// A simulator window's visibility across a board link: the window hides while the board runs
+// and comes back as it was when the link stops or ends.
+#include "shell/core/windows/WindowPlacement.h"
+
+namespace morva {
+
+class RememberedVisibility {
+public:
+    // The window's visibility becomes the one to restore.
+    void Remember(const PlaceableWindow& window) { visible_ = window.Visible(); }
+    // 1 (board running): remember, then hide; 0 (disconnected) and 2 (stopped): restore; any
+    // other state changes nothing.
+    void LinkStateChanged(PlaceableWindow& window, int linkState)
+    {
+        if (linkState == 1) {
+            Remember(window);
+            window.SetVisible(false);
+        } else if (linkState == 0 || linkState == 2) {
+            window.SetVisible(visible_);
+        }
+    }
+    bool Visible() const { return visible_; }
+
+private:
+    bool visible_ = false;
+};
+
+// RestoreWindowPosition for a window of a fixed, designed size: only its place, visibility and
+// state are taken from the lines.
+inline void RestoreWindowPositionKeepingSize(PlaceableWindow& window)
+{
+    if (window.AwaitsWindow()) {
+        RestoreWindowPosition(window);
+        return;
+    }
+    const double width = window.Width();
+    const double height = window.Height();
+    RestoreWindowPosition(window);
+    window.SetWidth(width);
+    window.SetHeight(height);
+}
+
+} // namespace morva

@@ -1,0 +1,281 @@
+#include "shell/core/settings/SettingsFile.h"
+#include "shell/core/services/ErrorBox.h"
+#include "shell/core/services/Services.h"
+#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/startup/CommandLineSwitches.h"
+#include "shell/core/startup/Folders.h"
+#include "shell/core/text/NewLine.h"
+#include "shell/core/text/TextFiles.h"
+#include "shell/core/windows/RequestCodes.h"
+#include "shell/core/windows/WindowArrangement.h"
+#include "shell/core/windows/WindowRegistry.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cstdio>
+
+namespace morva {
+
+namespace {
+
+// All entries empty again and the index on entry 1.
+void emptySettingsLines()
+{
+    ClearSettingsLines();
+    SettingsLines().resize(50);
+}
+
+void showCritical(const QString& text, const QString& title)
+{
+    ShellState& s = State().shell;
+    s.MsgText = text;
+    s.MsgStyle = BoxCritical;
+    s.MsgTitle = title;
+    ShowMessage();
+}
+
+// Keeps the file that a read gave up on as the backup: a copy when it can be read, otherwise
+// the file itself under the backup's name. False when neither worked.
+bool keepOldFile(const QString& path)
+{
+    QFile old(path);
+    if (old.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = old.readAll();
+        if (old.error() == QFileDevice::NoError)
+            return WriteBinaryFile(IniBackupPath(), bytes);
+    }
+    return ::rename(QFile::encodeName(path).constData(), QFile::encodeName(IniBackupPath()).constData()) == 0;
+}
+
+} // namespace
+
+SettingsFile::SettingsFile(WindowRegistry& windows, WindowArrangement& arrangement)
+    : windows_(windows), arrangement_(arrangement)
+{
+}
+
+void SettingsFile::AddSection(const QString& header, const QString& window, int refreshCode)
+{
+    sections_.append({header, window, Kind::Requests, refreshCode});
+}
+
+void SettingsFile::AddTerminalSection(const QString& header, const QString& window)
+{
+    sections_.append({header, window, Kind::Terminal, 0});
+}
+
+void SettingsFile::AcceptSection(const QString& header, const QString& window)
+{
+    sections_.append({header, window, Kind::ReadOnly, 0});
+}
+
+QStringList SettingsFile::Headers() const
+{
+    QStringList headers;
+    for (const Section& section : sections_) {
+        if (section.kind != Kind::ReadOnly)
+            headers.append(section.header);
+    }
+    return headers;
+}
+
+TerminalSettingsOwner* SettingsFile::terminal(const Section& section) const
+{
+    return dynamic_cast<TerminalSettingsOwner*>(windows_.Find(section.window));
+}
+
+// Hands the section now in SettingsLines to its owner; false when the header names none.
+bool SettingsFile::handOver(const QString& header)
+{
+    SettingsLineIndex() = 1;
+    for (const Section& section : sections_) {
+        if (section.header != header)
+            continue;
+        if (section.kind == Kind::Terminal) {
+            if (TerminalSettingsOwner* owner = terminal(section))
+                owner->SetINI(SettingsLines());
+        } else if (!section.window.isEmpty()) {
+            windows_.CallForm(section.window, RequestLoadSettings, SettingsLines());
+        }
+        if (section.refreshCode != 0) {
+            DoEvents();
+            CallArgs one(1);
+            windows_.CallForm(section.window, section.refreshCode, one);
+        }
+        return true;
+    }
+    return false;
+}
+
+QString IniBackupPath()
+{
+    return IniFilePath() + QStringLiteral(".bak");
+}
+
+void SettingsFile::ReadIni()
+{
+    ShellState& s = State().shell;
+    WriteStartupLog(QStringLiteral("Entered ReadIni"));
+    WriteStartupLog(QStringLiteral("About to test cmd$"));
+    if (CommandLineHas(HiddenSwitch::SettingsReset)) {
+        WriteStartupLog(QStringLiteral("About to kill morva.ini"));
+        QFile::remove(IniFilePath());
+    }
+    InvalidIniItem().clear();
+    s.SettingsReadAbandoned = false;
+
+    const QString path = IniFilePath();
+    WriteStartupLog(QStringLiteral("About to open ") + path);
+    bool opened = false;
+    const QStringList file = ReadTextLines(path, &opened);
+    if (!opened) {
+        if (QFileInfo(path).exists() || QFileInfo(path).isSymLink()) {
+            // There is a file but it cannot be read: the first write keeps it aside first.
+            WriteStartupLog(QStringLiteral("IniFile cannot be read. Abort ReadIni"));
+            s.SettingsReadAbandoned = true;
+            return;
+        }
+        WriteStartupLog(QStringLiteral("IniFile not found. Abort ReadIni"));
+        return;
+    }
+
+    // The version line: its content is not used.
+    qsizetype pos = file.isEmpty() ? 0 : 1;
+    s.SettingsFileRead = -1;
+
+    while (pos < file.size() && !file.at(pos).startsWith(u'['))
+        ++pos;
+    if (pos >= file.size()) {
+        showCritical(QStringLiteral("The INI file is not in a valid format. The program has not been properly initialized. "
+                                    "You will most likely have to delete MORVA.INI (old) or config.me (new)"),
+                     QStringLiteral("Oops!"));
+        s.SettingsReadAbandoned = true;
+        arrangement_.ShowAll();
+        for (const Section& section : sections_) {
+            if (section.refreshCode != 0) {
+                CallArgs one(1);
+                windows_.CallForm(section.window, section.refreshCode, one);
+            }
+        }
+        return;
+    }
+
+    QString header = file.at(pos++);
+    while (pos < file.size()) {
+        // The section's lines: comment lines are dropped; the section ends at the next header
+        // or at the end of the file, and the entry after its last line is empty. An empty line
+        // is not handed over, since its owner would stop reading there, but it still counts
+        // towards the section's lines (n). A section longer than the list's 50 entries is kept
+        // whole: the list grows.
+        emptySettingsLines();
+        CallArgs& lines = SettingsLines();
+        int n = 1;
+        int kept = 0;
+        QString next;
+        while (pos < file.size()) {
+            const QString line = file.at(pos++);
+            if (line.startsWith(u'[')) {
+                next = line;
+                --n;
+                break;
+            }
+            if (line.startsWith(u'\''))
+                continue;
+            ++n;
+            if (!line.isEmpty())
+                lines[++kept] = line;
+        }
+
+        if (n < 5) {
+            showCritical(QStringLiteral("The INI file has too few lines in section ") + header + NewLine
+                             + QStringLiteral("Abandoning read of INI file.") + NewLine,
+                         QStringLiteral("Dubious INI file"));
+            s.SettingsReadAbandoned = true;
+            return;
+        }
+        if (!handOver(header)) {
+            showCritical(QStringLiteral("The INI file contains an unknown section name ") + header + NewLine
+                             + QStringLiteral("Aborting INI file read."),
+                         QStringLiteral("INI file error"));
+            s.SettingsReadAbandoned = true;
+            return;
+        }
+        header = next;
+    }
+
+    if (!InvalidIniItem().isEmpty()) {
+        showCritical(QStringLiteral("The INI file contained an invalid item name or value:") + NewLine + InvalidIniItem() + NewLine,
+                     QStringLiteral("Dubious INI file"));
+    }
+}
+
+void SettingsFile::WriteIni()
+{
+    if (!EnsureFolder(IniFileFolder(), QStringLiteral("INI file"), QStringLiteral("100201-2")))
+        return;
+
+    const QString path = IniFilePath();
+    const auto reportFailure = [&path] {
+        ErrorBox(QStringLiteral("Unable to open ") + path + QStringLiteral(" to update it.") + NewLine
+                 + QStringLiteral("Perhaps you have it opened in another application?") + NewLine
+                 + QStringLiteral("please report error code 100201-3 to Morva Dazudovo"));
+    };
+
+    // The file is replaced only when it has been written whole.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        reportFailure();
+        return;
+    }
+
+    QByteArray out;
+    const auto writeLine = [&out](const QString& line) {
+        out.append(line.toLatin1());
+        out.append("\r\n", 2);
+    };
+
+    emptySettingsLines();
+    writeLine(State().shell.VersionText);
+    for (const Section& section : sections_) {
+        if (section.kind == Kind::ReadOnly)
+            continue;
+        if (section.kind == Kind::Terminal) {
+            if (TerminalSettingsOwner* owner = terminal(section))
+                owner->PutIni();
+        } else {
+            windows_.CallForm(section.window, RequestSaveSettings, SettingsLines());
+        }
+        writeLine(section.header);
+        const CallArgs& lines = SettingsLines();
+        for (int i = 1; !lines.at(i).isEmpty(); ++i)
+            writeLine(lines.at(i));
+        writeLine(QString());
+        emptySettingsLines();
+    }
+    file.write(out);
+
+    ShellState& s = State().shell;
+    if (s.SettingsReadAbandoned && (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
+        && !keepOldFile(path)) {
+        // Said once a run: File>Exit writes the file twice.
+        const QString mark = QStringLiteral("|settings backup|");
+        if (!s.ReportedPurposes.contains(mark)) {
+            s.ReportedPurposes += mark;
+            ErrorBox(QStringLiteral("Unable to keep a copy of ") + path + QStringLiteral(" as ") + IniBackupPath()
+                     + NewLine + QStringLiteral("The settings file has not been updated."));
+        }
+        file.cancelWriting();
+        return;
+    }
+
+    if (!file.commit()) {
+        reportFailure();
+        return;
+    }
+    s.SettingsReadAbandoned = false;
+}
+
+} // namespace morva

@@ -1,0 +1,62 @@
+#pragma once
+// The process-wide values that windows share, grouped by the subsystem that owns them. Only the
+// owner writes a field unless its comment names another writer. ResetState() restores the
+// start-up values (tests).
+#include "shell/core/windows/CallArgs.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace morva {
+
+struct ShellState {
+    QString VersionText = QStringLiteral("V7.016");
+    QString CommandLine; // the whole command line, arguments joined by blanks
+    QStringList CommandArguments; // the same arguments one by one
+    QString LaunchFolder;         // the current folder when the program was started
+
+    // The shared message variables, filled before a message box is shown.
+    QString MsgText;
+    int MsgStyle = 0;
+    QString MsgTitle;
+
+    // The settings scratch: one section's lines, numbered from 1; a section ends at its first
+    // empty entry.
+    CallArgs SettingsLines;
+    int SettingsLineIndex = 1;
+    QString InvalidIniItem;
+    int SettingsFileRead = 0;
+    // The last read of the settings file stopped early: the next write keeps a copy of the old
+    // file first, since the sections never read would otherwise be replaced by defaults.
+    bool SettingsReadAbandoned = false;
+
+    // The main window's [EDITOR] values (the editor keeps its font and auto-backup interval).
+    QString ShowWhatsNew = QStringLiteral("NO");
+    int ShowConnectPrompt = -1;
+    int ShowWelcomeMiniTute = 0;
+    int WelcomeFormFlag = 0;
+    // Set when the main window unloads: the program is ending, and the windows still open close
+    // without a question of their own.
+    bool ProgramEnding = false;
+
+    // The program's own folder (help, sounds, read-me texts, tutorials); empty means the folder
+    // of the program file. Tests point it at a folder of their own.
+    QString ProgramFolderPath;
+    // The maker's web site, scheme and host without a path ("https://" when no scheme is
+    // given); empty means nothing is fetched or opened on line.
+    QString MakerSiteAddress;
+
+    // Folder purposes already reported as impossible to make, each as "|" purpose "|".
+    QString ReportedPurposes;
+};
+
+struct AppState {
+    ShellState shell;
+};
+
+AppState& State();
+void ResetState();
+
+} // namespace morva

@@ -1,0 +1,242 @@
+#include "shell/core/startup/StartupController.h"
+#include "shell/core/services/Services.h"
+#include "shell/core/settings/EditorSettings.h"
+#include "shell/core/settings/SettingsFile.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/startup/CommandLinePath.h"
+#include "shell/core/startup/CommandLineSwitches.h"
+#include "shell/core/startup/Folders.h"
+#include "shell/core/startup/ProgramFolder.h"
+#include "shell/core/startup/ProgramVersion.h"
+#include "shell/core/startup/SingleInstance.h"
+#include "shell/core/windows/RequestCodes.h"
+#include "shell/core/windows/WindowArrangement.h"
+
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QPair>
+
+namespace morva {
+
+namespace {
+
+void log(const QString& text)
+{
+    WriteStartupLog(text);
+}
+
+} // namespace
+
+StartupController::StartupController(MainWindowFace& window, const ShellParts& parts)
+    : window_(window)
+    , parts_(parts)
+    , instanceLock_(std::make_unique<SingleInstanceLock>())
+{
+}
+
+StartupController::~StartupController() = default;
+
+bool StartupController::Start()
+{
+    if (!mayRunBesideAnotherCopy())
+        return false;
+    setProgramDefaults();
+    startLog();
+    window_.Centre();
+    setEditorDefaults();
+    enterProgramFolder();
+    readSettings();
+    prepareEditing();
+    greetUser();
+    openCommandLineFile();
+    log(QStringLiteral("Opend file OK"));
+    const bool welcomeShown = offerWelcome();
+    startConnections();
+    loadSimulatorWindows();
+    // The welcome window shows the main window when it closes.
+    if (!welcomeShown)
+        window_.ShowWindow();
+    return true;
+}
+
+// Another copy running: OK goes on, Cancel ends the program before anything is done.
+bool StartupController::mayRunBesideAnotherCopy()
+{
+    if (instanceLock_->TryAcquire())
+        return true;
+    const int answer = MsgBox(QStringLiteral("Warning there is already a copy of MorvaPC running"),
+                              BoxOkCancel | BoxInformation, QStringLiteral("Error"));
+    return answer != AnswerCancel;
+}
+
+// The version text and the board's defaults; the start-up log of the last run goes.
+void StartupController::setProgramDefaults()
+{
+    State().shell.VersionText = ProgramVersionText();
+    QFile::remove(AppDataFolder() + QStringLiteral("log.log"));
+}
+
+void StartupController::startLog()
+{
+    log(QStringLiteral("Start at ") + Now().time().toString(QStringLiteral("HH:mm:ss")));
+    log(QStringLiteral("Command  <") + State().shell.CommandLine + u'>');
+}
+
+// The editor's settings until the settings file says otherwise.
+void StartupController::setEditorDefaults()
+{
+    State().shell.ShowWhatsNew = QStringLiteral("NO");
+    if (parts_.editorPreferences) {
+        // The font and the interval as the program starts; the colour is kept.
+        EditorPreferenceValues values;
+        values.EditorForeColor = parts_.editorPreferences->Preferences().EditorForeColor;
+        parts_.editorPreferences->SetPreferences(values);
+    }
+}
+
+// The program's folder becomes the current folder (the command line's path was made absolute
+// against the folder the program was started from).
+void StartupController::enterProgramFolder()
+{
+    QDir::setCurrent(ProgramFolder());
+}
+
+// The board types first, then the settings file; a dialect is put in force when the file did
+// not choose one.
+void StartupController::readSettings()
+{
+    parts_.boardTypes->BuildBoardTypeList();
+    State().shell.ShowConnectPrompt = -1;
+    parts_.settings->ReadIni();
+    // A read that stopped before the dialects' section leaves no vocabulary built either.
+    if (State().shell.SettingsFileRead == 0 || !parts_.instructions->VocabularyBuilt())
+        parts_.instructions->SelectDefaultDialect();
+}
+
+// The communications monitor as the command line asks, the document module and the printer.
+void StartupController::prepareEditing()
+{
+    parts_.arrangement->ApplyCommsMonitorSwitch();
+    parts_.documents->InitDocumentModule();
+    parts_.documents->InitPrintSettings();
+}
+
+// The connection hints unless the user turned them off; the title screen unless a build script
+// is to run or the command line asks for none.
+void StartupController::greetUser()
+{
+    const ShellState& s = State().shell;
+    if (s.ShowConnectPrompt != 0)
+        window_.ShowConnectionHints();
+    if (!s.CommandLine.toUpper().contains(QLatin1String(".B1D")) && !CommandLineHas(HiddenSwitch::NoTitle))
+        window_.ShowTitleScreen();
+}
+
+// The command line's file: a build script is built, a program opened; otherwise, or when the
+// program cannot be opened, the user starts with one untitled document.
+void StartupController::openCommandLineFile()
+{
+    const ShellState& s = State().shell;
+    const CommandLineRequest request = InterpretCommandLine(s.CommandLine, s.CommandArguments, s.LaunchFolder);
+    if (request.kind == CommandLineRequest::TooLong) {
+        ShellState& m = State().shell;
+        m.MsgText = CommandLineTooLongText(s.CommandLine);
+        m.MsgStyle = BoxCritical;
+        m.MsgTitle = QStringLiteral("D'oh!");
+        ShowMessage();
+        return;
+    }
+    for (const QString& line : request.logLines)
+        log(line);
+
+    switch (request.kind) {
+    case CommandLineRequest::Build:
+        parts_.builder->StartBuild(request.path);
+        break;
+    case CommandLineRequest::Open:
+        log(QStringLiteral("Openfile >") + request.path + u'<');
+        if (parts_.documents->OpenSourceFile(request.path, false) == -1) {
+            log(QStringLiteral("Extract directory"));
+            openDialogFolder_ = FolderPart(request.path);
+        } else if (!parts_.documents->AnyDocumentOpen()) {
+            // The editor may leave the window it prepared for the file: that one is the user's.
+            NewDocument();
+        }
+        break;
+    default:
+        NewDocument();
+        break;
+    }
+}
+
+// The welcome window, unless the command line or the settings turn it off. True when shown.
+bool StartupController::offerWelcome()
+{
+    const ShellState& s = State().shell;
+    if (CommandLineHas(SwitchNoMT) || (s.ShowWelcomeMiniTute == 0 && s.WelcomeFormFlag == 0))
+        return false;
+    window_.ShowWelcome();
+    return true;
+}
+
+// The version check, the board's port and the simulator's task queue and counter cells.
+void StartupController::startConnections()
+{
+    window_.StartVersionCheck();
+    parts_.boardPort->OpenBoardPort();
+    parts_.simulator->CreateTaskQueue();
+    parts_.simulator->CreateQuadratureCells();
+}
+
+// The simulator windows, loaded without being shown.
+void StartupController::loadSimulatorWindows()
+{
+    const QList<QPair<QString, QString>> simulatorWindows = {
+        {QStringLiteral("frmDataMem"), QStringLiteral("frmDataMem")}, {NvemWindowName, QStringLiteral("frmNVem")},
+        {QStringLiteral("frmAnalog"), QStringLiteral("frmAnalog")},   {QStringLiteral("frmFPoint"), QStringLiteral("frmFPoint")},
+        {IOWindowName, QStringLiteral("frmiosim")},                   {QStringLiteral("frmLCD"), QStringLiteral("frmlcd")},
+        {QStringLiteral("frmOBQC"), QStringLiteral("frmobqc")},       {QStringLiteral("frmSIO"), QStringLiteral("frmSIO")},
+    };
+    for (const auto& [name, logName] : simulatorWindows) {
+        log(QStringLiteral("About to load ") + logName);
+        parts_.simulator->LoadWindow(name);
+        log(QStringLiteral("Loaded ") + logName);
+    }
+}
+
+void StartupController::NewDocument()
+{
+    parts_.documents->NewUntitledDocument();
+}
+
+bool StartupController::CloseDocuments()
+{
+    log(QStringLiteral("u0"));
+    // Every document answers before any window closes: a Cancel on any of them keeps them all,
+    // and the unsaved work with them.
+    if (!parts_.documents->AskToCloseAll())
+        return false;
+    return window_.CloseDocumentWindows();
+}
+
+void StartupController::Unload()
+{
+    log(QStringLiteral("u1"));
+    State().shell.ProgramEnding = true;
+    window_.LeaveMinimisedState();
+    parts_.settings->WriteIni();
+    log(QStringLiteral("u2"));
+    parts_.simulator->UnloadWindow(IOWindowName);
+    log(QStringLiteral("u3"));
+    parts_.simulator->UnloadWindow(QStringLiteral("frmAnalog"));
+    log(QStringLiteral("u4"));
+    if (!parts_.documents->AnyDocumentOpen()) {
+        parts_.documents->DeleteTempFolder();
+        window_.EndProgram();
+        return;
+    }
+    log(QStringLiteral("u5"));
+}
+
+} // namespace morva

@@ -1,0 +1,128 @@
+#include "shell/core/text/TextFileWriter.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <cerrno>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <cstdio>
+#include <cstring>
+
+namespace morva {
+
+namespace {
+
+constexpr qsizetype BlockSize = 1 << 16;
+
+// A name beside the target that no other file has: the file is made new, never opened through
+// a file or link already there.
+QString sideName(const QString& path, int attempt)
+{
+    static quint32 count = 0;
+    return path + QStringLiteral(".%1-%2.new").arg(QCoreApplication::applicationPid()).arg(++count + quint32(attempt));
+}
+
+} // namespace
+
+TextFileWriter::TextFileWriter(const QString& path)
+    : path_(path)
+{
+    // A link is followed: the file it names is replaced, as a save file does.
+    if (const QFileInfo info(path); info.isSymLink())
+        path_ = info.symLinkTarget();
+    for (int attempt = 0; attempt < 3 && !open_; ++attempt) {
+        file_.setFileName(sideName(path_, attempt));
+        open_ = file_.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    }
+    if (open_ && QFileInfo::exists(path_))
+        file_.setPermissions(QFileInfo(path_).permissions());
+    block_.reserve(BlockSize);
+}
+
+TextFileWriter::~TextFileWriter()
+{
+    if (open_) {
+        file_.close();
+        file_.remove();
+    }
+}
+
+void TextFileWriter::send()
+{
+    if (open_ && !failed_ && file_.write(block_) != block_.size())
+        failed_ = true;
+    block_.resize(0);
+}
+
+char* TextFileWriter::room(qsizetype n)
+{
+    if (block_.size() + n > BlockSize && !block_.isEmpty())
+        send();
+    const qsizetype at = block_.size();
+    block_.resize(at + n);
+    return block_.data() + at;
+}
+
+void TextFileWriter::Append(QStringView text)
+{
+    char* d = room(text.size());
+    const char16_t* s = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Eight characters at a time while none is above 255: then their low bytes are the text.
+    for (; i + 8 <= n; i += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_srli_epi16(chunk, 8), _mm_setzero_si128())) != 0xFFFF)
+            break;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(chunk, chunk));
+    }
+#endif
+    for (; i < n; ++i)
+        d[i] = s[i] < 256 ? char(s[i]) : '?';
+}
+
+void TextFileWriter::Append(QLatin1StringView text)
+{
+    if (!text.isEmpty())
+        memcpy(room(text.size()), text.data(), size_t(text.size()));
+}
+
+void TextFileWriter::Append(char c)
+{
+    *room(1) = c;
+}
+
+void TextFileWriter::AppendFill(qsizetype count, char c)
+{
+    if (count > 0)
+        memset(room(count), c, size_t(count));
+}
+
+bool TextFileWriter::Commit(QString* error)
+{
+    if (!open_) {
+        if (error)
+            *error = file_.errorString();
+        return false;
+    }
+    send();
+    if (!failed_ && !file_.flush())
+        failed_ = true;
+    const QString reason = file_.errorString();
+    file_.close();
+    failed_ = failed_ || file_.error() != QFileDevice::NoError;
+    if (!failed_ && std::rename(QFile::encodeName(file_.fileName()).constData(), QFile::encodeName(path_).constData()) == 0) {
+        open_ = false;
+        return true;
+    }
+    if (error)
+        *error = failed_ ? reason : QString::fromLocal8Bit(std::strerror(errno));
+    file_.remove();
+    open_ = false;
+    return false;
+}
+
+} // namespace morva

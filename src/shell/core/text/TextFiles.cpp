@@ -1,0 +1,95 @@
+#include "shell/core/text/TextFiles.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace morva {
+
+QStringList SplitTextLines(const QString& text)
+{
+    QStringList lines;
+    QString current;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r') {
+            lines.append(current);
+            current.clear();
+            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+        } else if (c == u'\n') {
+            lines.append(current);
+            current.clear();
+        } else {
+            current.append(c);
+        }
+    }
+    if (!current.isEmpty())
+        lines.append(current);
+    return lines;
+}
+
+QStringList ReadTextLines(const QString& path, bool* ok)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (ok)
+            *ok = false;
+        return {};
+    }
+    const QByteArray bytes = file.readAll();
+    // A file that opens but fails part way counts as unread: its lines would be incomplete.
+    const bool read = file.error() == QFileDevice::NoError;
+    if (ok)
+        *ok = read;
+    return read ? SplitTextLines(QString::fromLatin1(bytes)) : QStringList();
+}
+
+bool WriteBinaryFile(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    file.write(bytes);
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool WriteTextFile(const QString& path, const QString& text, QString* error)
+{
+    return WriteBinaryFile(path, text.toLatin1(), error);
+}
+
+bool WriteTextLines(const QString& path, const QStringList& lines, QString* error)
+{
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        bytes.append(line.toLatin1());
+        bytes.append("\r\n", 2);
+    }
+    return WriteBinaryFile(path, bytes, error);
+}
+
+bool AppendTextLine(const QString& path, const QString& line)
+{
+    return AppendTextFile(path, line + QStringLiteral("\r\n"));
+}
+
+bool AppendTextFile(const QString& path, const QString& text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    const QByteArray bytes = text.toLatin1();
+    const bool written = file.write(bytes) == bytes.size();
+    file.close();
+    return written && file.error() == QFileDevice::NoError;
+}
+
+} // namespace morva

@@ -1,0 +1,67 @@
+#include "shell/core/windows/WindowArrangement.h"
+#include "shell/core/startup/CommandLineSwitches.h"
+#include "shell/core/startup/Folders.h"
+#include "shell/core/windows/WindowPlacement.h"
+#include "shell/core/windows/WindowRegistry.h"
+
+namespace morva {
+
+namespace {
+
+PlaceableWindow* placementOf(const WindowRegistry& windows, const QString& name)
+{
+    auto* placed = dynamic_cast<HasPlacement*>(windows.Find(name));
+    return placed ? placed->Placement() : nullptr;
+}
+
+} // namespace
+
+WindowArrangement::WindowArrangement(WindowRegistry& windows)
+    : windows_(windows)
+{
+}
+
+void WindowArrangement::AddStep(const Step& step)
+{
+    steps_.append(step);
+}
+
+void WindowArrangement::setVisible(const QString& window, bool visible)
+{
+    if (PlaceableWindow* w = placementOf(windows_, window))
+        w->SetVisible(visible);
+}
+
+void WindowArrangement::ApplyCommsMonitorSwitch()
+{
+    for (const Step& step : steps_) {
+        if (step.visibility == Visibility::CommsMonitorSwitch)
+            setVisible(step.window, CommandLineHas(HiddenSwitch::CommsMonitor));
+    }
+}
+
+void WindowArrangement::ShowAll()
+{
+    const auto setNormal = [this](const QString& window) {
+        if (PlaceableWindow* w = placementOf(windows_, window))
+            w->SetWindowState(WindowNormal);
+    };
+    for (const Step& step : steps_) {
+        if (step.normal == NormalState::BeforeLog)
+            setNormal(step.window);
+        for (const QString& line : step.log)
+            WriteStartupLog(line);
+        if (step.normal == NormalState::AfterLog)
+            setNormal(step.window);
+        if (step.visibility == Visibility::Hidden)
+            setVisible(step.window, false);
+        else if (step.visibility == Visibility::CommsMonitorSwitch)
+            setVisible(step.window, CommandLineHas(HiddenSwitch::CommsMonitor));
+        if (step.rememberCode != 0) {
+            CallArgs one(1);
+            windows_.CallForm(step.window, step.rememberCode, one);
+        }
+    }
+}
+
+} // namespace morva

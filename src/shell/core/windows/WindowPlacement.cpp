@@ -1,0 +1,117 @@
+#include "shell/core/windows/WindowPlacement.h"
+#include "shell/core/services/Services.h"
+#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/text/NewLine.h"
+#include "shell/core/text/NumberConversions.h"
+#include "shell/core/windows/Monitors.h"
+#include "shell/core/windows/Twips.h"
+#include "shell/core/windows/WindowRegistry.h"
+
+#include <cmath>
+
+namespace morva {
+
+PlaceableWindow* FindPlacement(const WindowRegistry& windows, const QString& name)
+{
+    auto* placed = dynamic_cast<HasPlacement*>(windows.Find(name));
+    return placed ? placed->Placement() : nullptr;
+}
+
+QString SingleText(double value)
+{
+    const float single = float(value);
+    if (!std::isfinite(single))
+        return QStringLiteral("0");
+    if (single == std::trunc(single) && std::fabs(single) < 1e7f)
+        return QString::number(qint64(single));
+    return QString::number(double(single), 'g', 7).toUpper();
+}
+
+void SaveWindowPosition(const PlaceableWindow& window)
+{
+    CallArgs& lines = SettingsLines();
+    lines[1] = QStringLiteral("TOP=") + SingleText(window.Top());
+    lines[2] = QStringLiteral("LEFT=") + SingleText(window.Left());
+    lines[3] = QStringLiteral("HEIGHT=") + SingleText(window.Height());
+    lines[4] = QStringLiteral("WIDTH=") + SingleText(window.Width());
+    lines[5] = QStringLiteral("VISIBLE=") + (window.Visible() ? QStringLiteral("True") : QStringLiteral("False"));
+    lines[6] = QStringLiteral("WINDOWSTATE=") + QString::number(window.WindowState());
+    SettingsLineIndex() = 7;
+}
+
+void PlaceOnMonitor(PlaceableWindow& window, int state)
+{
+    MonitorList monitors;
+    const int x = RoundToLong(window.Left() / TwipsPerPixel).value_or(0);
+    const int y = RoundToLong(window.Top() / TwipsPerPixel).value_or(0);
+    const MonitorRecord m = monitors.MonitorForPoint(x, y);
+
+    window.SetWindowState(WindowNormal);
+
+    // Bottom before top and right before left: a window larger than the work area ends with its
+    // top-left corner on the work area's top-left corner.
+    const double workTop = double(m.WorkTop) * TwipsPerPixel;
+    const double workBottom = double(m.WorkBottom) * TwipsPerPixel;
+    const double workLeft = double(m.WorkLeft) * TwipsPerPixel;
+    const double workRight = double(m.WorkRight) * TwipsPerPixel;
+
+    double top = window.Top();
+    const double height = window.Height();
+    if (top + height > workBottom)
+        top = workBottom - height;
+    if (top < workTop)
+        top = workTop;
+    if (top != window.Top())
+        window.SetTop(top);
+
+    double left = window.Left();
+    const double width = window.Width();
+    if (left + width > workRight)
+        left = workRight - width;
+    if (left < workLeft)
+        left = workLeft;
+    if (left != window.Left())
+        window.SetLeft(left);
+
+    window.SetWindowState(state == WindowMinimised ? WindowNormal : state);
+}
+
+void RestoreWindowPosition(PlaceableWindow& window)
+{
+    CallArgs& lines = SettingsLines();
+    int& index = SettingsLineIndex();
+    for (index = 1; index <= 6; ++index) {
+        const QString line = lines.at(index);
+        if (line.isEmpty())
+            return;
+        const QString key = IniKey(line);
+        const qint32 number = IniNumber(line);
+        if (key == QLatin1String("TOP")) {
+            window.SetTop(number);
+        } else if (key == QLatin1String("LEFT")) {
+            window.SetLeft(number);
+        } else if (key == QLatin1String("WIDTH")) {
+            window.SetWidth(number);
+        } else if (key == QLatin1String("HEIGHT")) {
+            window.SetHeight(number);
+        } else if (key == QLatin1String("VISIBLE")) {
+            window.SetVisible(line.contains(QStringLiteral("=True")));
+        } else if (key == QLatin1String("WINDOWSTATE")) {
+            PlaceOnMonitor(window, number);
+        } else {
+            if (key == QLatin1String("BAD")) {
+                ShellState& s = State().shell;
+                s.MsgText = QStringLiteral("The INI file contains an invalid line:") + NewLine + line + NewLine
+                    + QStringLiteral("Abandoning ini file");
+                s.MsgStyle = BoxCritical;
+                s.MsgTitle = QStringLiteral("Dubious INI file");
+                ShowMessage();
+            }
+            continue;
+        }
+        lines[index] = QStringLiteral("DONE");
+    }
+}
+
+} // namespace morva

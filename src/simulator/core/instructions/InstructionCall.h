@@ -1,0 +1,33 @@
+#pragma once
+// One source line as the families of instructions see it: the record, where names in its operand
+// are looked up, and its mnemonic as read.
+#include "instructions/core/OperandSymbols.h"
+#include "instructions/core/OperandTypes.h"
+#include "shell/core/windows/CallArgs.h"
+#include "simulator/core/run/SimulatorCodes.h"
+
+#include <QString>
+
+namespace morva {
+
+// One line as the families see it.
+struct InstructionCall {
+    LineRecord& record;
+    OperandSymbolSource& symbols; // where names in the operand are looked up
+    QString line;     // the line's number as it came in (element 1 before it was cleared)
+    QString mnemonic; // as written, without its prefix and the I of an indexed form
+    QString upper;    // the same, upper case
+    bool indexed = false;
+    OperandType operandType = OperandType::None; // as the vocabulary gives it
+
+    QString operand() const { return record.at(FieldOperand); }
+    QString label() const { return record.at(FieldLabel); }
+    // Ends the instruction with a message for the step routine to show.
+    int fail(const QString& message)
+    {
+        record[FieldLine] = message;
+        return OutcomeError;
+    }
+};
+
+} // namespace morva

@@ -1,0 +1,223 @@
+#include "simulator/core/instructions/InstructionExecutor.h"
+#include "instructions/core/InstructionState.h"
+#include "instructions/core/InstructionTable.h"
+#include "instructions/core/ProgramRules.h"
+#include "shell/core/services/Services.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/text/NewLine.h"
+#include "simulator/core/instructions/AnalogInstructions.h"
+#include "simulator/core/instructions/ControlFlowInstructions.h"
+#include "simulator/core/instructions/DataMemoryInstructions.h"
+#include "simulator/core/instructions/DeviceInstructions.h"
+#include "simulator/core/instructions/DigitalIoInstructions.h"
+#include "simulator/core/instructions/DisplayInstructions.h"
+#include "simulator/core/instructions/FloatInstructions.h"
+#include "simulator/core/instructions/NvInstructions.h"
+#include "simulator/core/instructions/PanelOutputInstructions.h"
+#include "simulator/core/instructions/PermanentMemoryInstructions.h"
+#include "simulator/core/instructions/RegisterInstructions.h"
+#include "simulator/core/instructions/RtcInstructions.h"
+#include "simulator/core/instructions/SemaphoreInstructions.h"
+#include "simulator/core/instructions/SerialPortInstructions.h"
+#include "simulator/core/instructions/TimeInstructions.h"
+#include "simulator/core/instructions/UVInstructions.h"
+#include "simulator/core/run/SimulatorState.h"
+#include "translator/core/TranslatorState.h"
+
+namespace morva {
+
+namespace {
+
+class ExecutingFlag {
+public:
+    explicit ExecutingFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~ExecutingFlag() { flag_ = false; }
+    ExecutingFlag(const ExecutingFlag&) = delete;
+    ExecutingFlag& operator=(const ExecutingFlag&) = delete;
+
+private:
+    bool& flag_;
+};
+
+} // namespace
+
+QString UnknownInstructionMessage(const QString& mnemonic)
+{
+    const QString upper = mnemonic.toUpper();
+    if (upper == QLatin1String("IASJ:ISETS") || upper == QLatin1String("IASJ:ICLRS")
+        || upper == QLatin1String("IASJ:IRECALLS") || upper == QLatin1String("IASJ:ISTORES"))
+        return QStringLiteral("You can't combine indexed semaphore instructions with IasJ");
+    if (upper == QLatin1String("INPUTM") || upper == QLatin1String("INPUTKM"))
+        return QStringLiteral("The only form of mask input is INPUTFM plus INPUTOM for dialects 12 or later");
+    return QStringLiteral("The instruction ") + mnemonic + QStringLiteral(" is unknown.") + NewLine + NewLine
+        + QStringLiteral("Hint: Check dialect settings.");
+}
+
+InstructionExecutor::InstructionExecutor(ProcessorState& processor, RegisterWindowModel& registers,
+                                         const SimulatorPorts& ports)
+    : processor_(processor), registers_(registers), ports_(ports), clock_(processor, ports_.quadratureAdvance, ports_.rxSim)
+{
+}
+
+int InstructionExecutor::ExecuteInstruction(LineRecord& record)
+{
+    // A line is already executing (a wait let the event loop run, and something asked for
+    // another line): refused.
+    if (executing_) {
+        Beep();
+        record[FieldLine].clear();
+        return OutcomeError;
+    }
+    const ExecutingFlag executing(executing_);
+    processor_.EndWaitRequested = false;
+
+    const QString written = record.at(FieldMnemonic);
+    if (written.isEmpty()) {
+        // A line with only a label: no time passes.
+        record[FieldLine].clear();
+        return OutcomeNext;
+    }
+
+    SimulatorState& flags = SimulatorValues();
+    const KnownMnemonic* known = lookUp(record, written);
+    if (!known) {
+        QString stripped = written;
+        InstructionLookup refused;
+        LookupInstruction(stripped, refused);
+        flags.NOJFlag = refused.nojFlag;
+        flags.IASJFlag = refused.iasjFlag;
+        record[FieldLine] = UnknownInstructionMessage(stripped);
+        return OutcomeError;
+    }
+    const InstructionLookup& found = known->found;
+    flags.NOJFlag = found.nojFlag;
+    flags.IASJFlag = found.iasjFlag;
+
+    const bool inQueue = processor_.InTaskQueue();
+    if (found.taskOnly && !inQueue) {
+        record[FieldLine] = QStringLiteral("The instruction ") + known->mnemonic
+            + QStringLiteral(" can only be executed while running the task queue.");
+        return OutcomeError;
+    }
+    if (inQueue) {
+        qint16& count = processor_.InstructionsSinceYield;
+        if (count < 32767)
+            ++count;
+        if (count > InstructionsPerYield) {
+            record[FieldLine] = QStringLiteral(
+                "The task has exceeded the allowed limit of 256 instructions executed before Yielding");
+            return OutcomeError;
+        }
+    } else {
+        processor_.InstructionsSinceYield = 0;
+    }
+
+    // Time passes for every instruction accepted so far, also when it then fails.
+    ports_.timers.TickTimers();
+    ports_.pulse.TickPulse();
+    clock_.TimeStep();
+
+    InstructionCall call{record,        ports_.symbols,  record.at(FieldLine), known->mnemonic,
+                         known->upper,  found.isIndexed, found.operandType};
+    record[FieldLine].clear();
+    const int outcome = dispatch(known->match, call);
+    if (outcome != OutcomeError)
+        registers_.RefreshRegisters();
+    return outcome;
+}
+
+const InstructionExecutor::KnownMnemonic* InstructionExecutor::lookUp(const LineRecord& record,
+                                                                      const QString& written)
+{
+    // The answers hold while the vocabulary does.
+    const int dialect = TableDialect();
+    const int count = TableCount();
+    if (dialect != knownDialect_ || count != knownCount_) {
+        recent_.fill({});
+        knownIndex_.clear();
+        known_.clear();
+        knownDialect_ = dialect;
+        knownCount_ = count;
+    }
+    RecordLookup& kept = recent_[(reinterpret_cast<quintptr>(&record) / alignof(LineRecord)) % RecentRecords];
+    if (kept.record == &record && kept.mnemonic == written)
+        return kept.entry;
+
+    const KnownMnemonic* entry = knownIndex_.value(written);
+    if (!entry) {
+        KnownMnemonic found;
+        found.mnemonic = written;
+        LookupInstruction(found.mnemonic, found.found);
+        if (found.found.opcode == -2)
+            return nullptr;
+        // The vocabulary marks every name with a leading "i" as an indexed form; the definition
+        // iEQU is none (it names an input).
+        if (found.found.isIndexed && !found.found.isInstruction)
+            found.found.isIndexed = false;
+        if (found.found.isIndexed)
+            found.mnemonic.remove(0, 1);
+        found.upper = found.mnemonic.toUpper();
+        found.match = ClassifyMnemonic(found.upper);
+        known_.push_back(std::move(found));
+        entry = &known_.back();
+        knownIndex_.insert(written, entry);
+    }
+    kept = {&record, written, entry};
+    return entry;
+}
+
+int InstructionExecutor::dispatch(const FamilyMatch& match, InstructionCall& call)
+{
+    switch (match.family) {
+    case InstructionFamily::Registers:
+        return ExecuteRegisterInstruction(match.registerOp, call, processor_);
+    case InstructionFamily::ControlFlow:
+        return ExecuteControlFlowInstruction(call, processor_, ports_.memory);
+    case InstructionFamily::DataMemory:
+        return ExecuteDataMemoryInstruction(call, processor_, ports_);
+    case InstructionFamily::Semaphores:
+        return ExecuteSemaphoreInstruction(call, processor_, ports_.memory);
+    case InstructionFamily::UVRegisters:
+        return ExecuteUVInstruction(call, processor_, ports_);
+    case InstructionFamily::NonVolatile:
+        return ExecuteNvInstruction(call, processor_, ports_);
+    case InstructionFamily::RealTimeClock:
+        return ExecuteRtcInstruction(call, processor_, ports_);
+    case InstructionFamily::Display:
+        return ExecuteDisplayInstruction(call, processor_, ports_);
+    case InstructionFamily::Analog:
+        return ExecuteAnalogInstruction(call, processor_, ports_.analog);
+    case InstructionFamily::Devices:
+    case InstructionFamily::Tsp:
+    case InstructionFamily::Network:
+        return ExecuteDeviceInstruction(match.family, call, processor_, ports_);
+    case InstructionFamily::SimulatedTime:
+        return ExecuteTimeInstruction(call, processor_, ports_, clock_);
+    case InstructionFamily::DigitalIo:
+        return ExecuteDigitalIoInstruction(call, processor_, ports_, clock_);
+    case InstructionFamily::PanelOutput:
+        return ExecutePanelOutputInstruction(call, processor_, ports_);
+    case InstructionFamily::SerialPort:
+        return ExecuteSerialPortInstruction(call, processor_, ports_);
+    case InstructionFamily::PermanentMemory:
+        return ExecutePermanentMemoryInstruction(call, processor_, ports_);
+    case InstructionFamily::FloatingPoint:
+        return ExecuteFloatingPointInstruction(call, processor_, ports_);
+    case InstructionFamily::Executor: // CLRINSTCOUNT
+        processor_.InstructionsSinceYield = 0;
+        return OutcomeNext;
+    case InstructionFamily::AnalogBoardRule: {
+        NoteUsesOBCA();
+        const QString refusal = CheckBoardRules(UsesAnOut(), UsesOBCA());
+        return refusal.isEmpty() ? OutcomeNext : call.fail(refusal);
+    }
+    case InstructionFamily::Ignored:
+        return OutcomeNext;
+    case InstructionFamily::Unknown:
+        return call.fail(QStringLiteral("Unknown instruction"));
+    default:
+        return call.fail(NotSimulatedYetMessage(match.family, call.mnemonic));
+    }
+}
+
+} // namespace morva

@@ -1,0 +1,81 @@
+#pragma once
+// The instruction executor: executes one source line on the simulated processor and returns
+// the StepOutcome by which the step routine moves the highlighted line. It checks the
+// instruction against the dialect in force, counts the instructions of a running task, advances
+// simulated time by one instruction and hands the line to the family that executes it.
+#include "instructions/core/InstructionTable.h"
+#include "shell/core/windows/CallArgs.h"
+#include "simulator/core/clock/SimulatedClock.h"
+#include "simulator/core/instructions/InstructionCall.h"
+#include "simulator/core/instructions/InstructionFamilies.h"
+#include "simulator/core/ports/SimulatorPorts.h"
+#include "simulator/core/run/ProcessorState.h"
+#include "simulator/core/run/RegisterWindowModel.h"
+
+#include <QHash>
+#include <array>
+#include <deque>
+
+namespace morva {
+
+// Whatever executes a line for the step routine: the executor, or a scripted one in tests.
+class InstructionRunner {
+public:
+    virtual ~InstructionRunner() = default;
+    // Elements 1 to 6 of the record in; element 1 (message or target) and 6 (step state) out.
+    virtual int ExecuteInstruction(LineRecord& record) = 0;
+    // True while a line executes (a wait inside it lets the event loop run).
+    virtual bool Executing() const = 0;
+};
+
+class InstructionExecutor : public InstructionRunner {
+public:
+    // More instructions than this since a task's last yield are refused.
+    static constexpr int InstructionsPerYield = 255;
+
+    InstructionExecutor(ProcessorState& processor, RegisterWindowModel& registers, const SimulatorPorts& ports);
+    InstructionExecutor(const InstructionExecutor&) = delete;
+    InstructionExecutor& operator=(const InstructionExecutor&) = delete;
+
+    int ExecuteInstruction(LineRecord& record) override;
+    bool Executing() const override { return executing_; }
+
+    // Simulated time, advanced by every instruction.
+    SimulatedClock& Clock() { return clock_; }
+
+private:
+    // A mnemonic as written, looked up once for the vocabulary in force.
+    struct KnownMnemonic {
+        InstructionLookup found;
+        QString mnemonic; // without its prefix and the I of an indexed form
+        QString upper;
+        FamilyMatch match;
+    };
+    // The record's mnemonic looked up, once per record while the vocabulary stays.
+    const KnownMnemonic* lookUp(const LineRecord& record, const QString& written);
+    int dispatch(const FamilyMatch& match, InstructionCall& call);
+
+    ProcessorState& processor_;
+    RegisterWindowModel& registers_;
+    SimulatorPorts ports_;
+    SimulatedClock clock_;
+    bool executing_ = false;
+    // What was found for a record, by the record's place: a line executed again is not looked
+    // up again while its mnemonic is the one found.
+    struct RecordLookup {
+        const LineRecord* record = nullptr;
+        QString mnemonic;
+        const KnownMnemonic* entry = nullptr;
+    };
+    static constexpr int RecentRecords = 64;
+    std::array<RecordLookup, RecentRecords> recent_{};
+    std::deque<KnownMnemonic> known_; // stable addresses: recent_ points into it
+    QHash<QString, const KnownMnemonic*> knownIndex_;
+    int knownDialect_ = -3;
+    int knownCount_ = -1;
+};
+
+// The messages of a mnemonic that the dialect in force does not know.
+QString UnknownInstructionMessage(const QString& mnemonic);
+
+} // namespace morva

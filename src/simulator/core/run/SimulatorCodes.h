@@ -1,0 +1,97 @@
+#pragma once
+// The codes the simulator's callers use: the result of executing one line, the step states of
+// the task queue, the register window's requests and the reset request of the peripheral
+// windows, with the names of the windows that receive it.
+#include "shell/core/windows/RequestCodes.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace morva {
+
+// The result of executing one source line (ExecuteInstruction, ExecuteTaskInstruction).
+enum StepOutcome : int {
+    OutcomeNext = 0,    // element 1 empty: the next line holding code; a label or number: go there
+    OutcomeBranch = 1,  // element 1: n, go to the n-th TARGET line after this line
+    OutcomeReturn = 2,  // element 1: a line number, go on after that line
+    OutcomeWait = 3,    // the instruction waits inside the task queue: the task yields
+    OutcomeError = -2,  // element 1: the message, empty when it was shown already
+};
+
+// Element 6 of a line record: how a line runs inside the task queue.
+enum StepState : int {
+    StepOutsideQueue = 0, // outside the task queue
+    StepFirstRun = 1,     // the line runs afresh inside the queue
+    StepStillWaiting = 2, // a waiting instruction is resumed
+};
+
+// The fields of a line record (LineRecord), numbered from 1.
+enum LineField : int {
+    FieldLine = 1,        // in: the 0-based line number; out: message or jump target
+    FieldLabel = 2,
+    FieldMnemonic = 3,
+    FieldOperand = 4,     // the first operand token
+    FieldOperandText = 5, // everything after the mnemonic
+    FieldStepState = 6,
+    FieldLineCount = 9,
+    FieldRawText = 10,
+};
+
+// The register window's requests (frmVP).
+enum RegisterWindowRequest : int {
+    VpResetProcessor = 0,
+    VpLoadSettings = 1,
+    VpSaveSettings = 2,
+    VpExecuteInstruction = 3,
+    VpLinkStateChanged = 4,
+    VpSetSubStackSize = 5,
+    VpRememberVisibility = 6,
+    VpCountInput7Edge = 7,
+    VpFitRegisterRows = 8,
+    VpSetCounterC = 9,
+    VpGetX = 10,
+    VpSetTaskContext = 11,
+    VpPopX = 12,
+};
+
+// The requests of the U and V window and of the character display that the clock texts use.
+enum UVWindowRequest : int {
+    UvWriteUSetV = 11, // args(1): the U index as a character, args(2): the bytes; V = their count
+};
+enum DisplayWindowRequest : int {
+    LcdSetType = 4,             // args(1): the type as a character
+    LcdClear = 5,
+    LcdCursorOnRequest = 6,
+    LcdCursorOffRequest = 7,
+    LcdCursorBlinkRequest = 8,
+    LcdSetCursor = 9,           // args(1): the row, args(2): the column, as characters
+    LcdWriteText = 10,          // args(1): the text, written at the cursor
+    LcdWriteDayMask = 11,       // args(1): the day mask, args(2): the day number, as characters
+    LcdGetCursorRequest = 12,   // args(1..3) receive row, column and cursor mode as characters
+    LcdBarGraph = 13,           // args(1): the value, args(2): the width, as decimal text
+    LcdLoadCharacters = 14,     // args(2): the custom characters' bytes
+};
+
+// Request 0 of every simulated peripheral window.
+enum PeripheralRequest : int { ResetPeripheral = 0 };
+
+// The registers by index: X, Y, Z and T are the stack (X on top), C the input-7 count-down,
+// I the index register, R the result register (bit 0 the carry).
+enum RegisterIndex : int { RegX = 0, RegY = 1, RegZ = 2, RegT = 3, RegC = 4, RegI = 5, RegR = 6 };
+inline constexpr int RegisterCount = 7;
+
+// The names of the simulated peripherals' windows, registered and stored in the settings under
+// them; the register, I/O and NVEM windows keep the names the shell's request codes give them.
+namespace SimulatorWindows {
+inline const QString& Register = RegisterWindowName;
+inline const QString UV = QStringLiteral("frmUV");
+inline const QString Quadrature = QStringLiteral("frmOBQC");
+inline const QString DataMemory = QStringLiteral("frmDataMem");
+inline const QString Timers = QStringLiteral("frmTimers");
+inline const QString& IO = IOWindowName;
+inline const QString FloatingPoint = QStringLiteral("frmFPoint");
+inline const QString Display = QStringLiteral("frmLCD");
+inline const QString& Nvem = NvemWindowName;
+} // namespace SimulatorWindows
+
+} // namespace morva
