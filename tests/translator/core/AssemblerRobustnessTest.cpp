@@ -43,8 +43,11 @@ TEST_F(AssemblerRobustnessTest, ArbitraryProgramsNeverBreakTheTranslator)
 {
     QRandomGenerator random(20240612);
     int done = 0;
+    // A hundred programs in each of three dialects; the table is built once a dialect.
+    int dialect = 0;
     for (int round = 0; round < 300; ++round) {
-        UseDialect(round % 3 == 0 ? 23 : round % 3 == 1 ? 9 : 3);
+        if (const int wanted = round < 100 ? 23 : round < 200 ? 9 : 3; wanted != dialect)
+            UseDialect(dialect = wanted);
         InstructionValues().QuickLaneAlertShown = false;
         QStringList program;
         const int n = 1 + int(random.bounded(6));
