@@ -24,6 +24,9 @@ const QString TestFileName = QStringLiteral("comptest.mvt");
 const QString IndexDumpFileName = QStringLiteral("quicktab.txt");
 
 // The listing links to the knowledge-base pages of the maker's site.
+// About a hundred characters a cell for each row of the vocabulary.
+constexpr qsizetype ListingCapacity = 128 * 1024;
+
 QString knowledgeBaseAddress()
 {
     return MakerSiteBase().toHtmlEscaped();
@@ -169,6 +172,9 @@ void VocabularyFiles::StartBuild(int dialect)
         + QStringLiteral("<p>Listing of all instructions, directives (D) and hash command/functions (H) in the "
                          "selected dialect.</div>")
         + QStringLiteral("<table width=\"80%\" border=\"1\" cellpadding=\"2%\" align=\"center\">");
+    // A cell a row of the vocabulary: the text is made once in its whole size.
+    listingText_.reserve(ListingCapacity);
+    listingPages_ = knowledgeBaseAddress() + QStringLiteral("/mvh/");
 
     testInstructionCount_ = 0;
     testEndWritten_ = false;
@@ -192,17 +198,15 @@ void VocabularyFiles::StartBuild(int dialect)
 
 void VocabularyFiles::AddListingCell(const QString& name, bool isInstruction, const QString& helpId)
 {
-    QString cell;
     if (listingColumn_ == 0)
-        cell = QStringLiteral("<tr>") + NewLine;
-    cell += QStringLiteral("  <td align=\"center\"><a href=\"") + knowledgeBaseAddress() + QStringLiteral("/mvh/")
+        listingText_ += QStringLiteral("<tr>") + NewLine;
+    listingText_ += QStringLiteral("  <td align=\"center\"><a href=\"") + listingPages_
         + QString::number(qint64(Val(helpId))) + QStringLiteral(".htm\">") + listingDisplayName(name, isInstruction)
         + QStringLiteral("</a></td>") + NewLine;
     if (++listingColumn_ == 5) {
-        cell += QStringLiteral("</tr>") + NewLine;
+        listingText_ += QStringLiteral("</tr>") + NewLine;
         listingColumn_ = 0;
     }
-    listingText_ += cell;
 }
 
 void VocabularyFiles::WriteVocabLine(const QString& text)

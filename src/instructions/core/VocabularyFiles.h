@@ -45,6 +45,7 @@ private:
     static void writeIndexDump(const QList<InstructionRecord>& entries);
 
     QString listingText_;
+    QString listingPages_; // the knowledge-base address the cells link to, with "/mvh/"
     int listingColumn_ = 0;
     QStringList vocabLines_;
     bool vocabFolderOk_ = false;
