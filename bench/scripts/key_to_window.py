@@ -3,10 +3,16 @@
 # milliseconds between the two. One X client, ready before the key: the time is the program's,
 # not that of starting a tool for the key and for every look at the windows.
 #   python3 key_to_window.py TITLE [TIMEOUT_SECONDS]
-import ctypes, select, sys, time
+# With --launch it starts the command instead of sending the key, waits until a window of that
+# process (_NET_WM_PID) is viewable, prints the milliseconds from the start, and ends the process:
+#   python3 key_to_window.py --launch TIMEOUT_SECONDS COMMAND [ARGUMENTS...]
+import ctypes, select, subprocess, sys, time
 
-title = sys.argv[1].encode()
+launch = sys.argv[1] == "--launch"
+title = b"" if launch else sys.argv[1].encode()
 limit = float(sys.argv[2]) if len(sys.argv) > 2 else 30.0
+command = sys.argv[3:] if launch else []
+child = None
 x = ctypes.CDLL("libX11.so.6")
 xt = ctypes.CDLL("libXtst.so.6")
 vp, ul = ctypes.c_void_p, ctypes.c_ulong
@@ -51,6 +57,20 @@ if not d:
     sys.exit("no display")
 root = x.XDefaultRootWindow(d)
 names = [x.XInternAtom(d, b"_NET_WM_NAME", 0), x.XInternAtom(d, b"WM_NAME", 0)]
+pid_atom = x.XInternAtom(d, b"_NET_WM_PID", 0)
+
+def pid(w):
+    kind, fmt, n, after = ul(), ctypes.c_int(), ul(), ul()
+    data = ctypes.POINTER(ctypes.c_ubyte)()
+    if x.XGetWindowProperty(d, w, pid_atom, 0, 1, 0, 0, ctypes.byref(kind), ctypes.byref(fmt), ctypes.byref(n),
+                            ctypes.byref(after), ctypes.byref(data)) != 0 or not data:
+        return 0
+    value = ctypes.cast(data, ctypes.POINTER(ul))[0] if n.value else 0
+    x.XFree(data)
+    return value
+
+def wanted(w):
+    return pid(w) == child.pid if launch else name(w) == title
 
 def name(w):
     for atom in names:
@@ -71,7 +91,7 @@ def viewable(w):
 def search(w):
     # 2 when the window or one inside it has the title and is viewable (as xdotool --onlyvisible
     # finds it), 1 when one has the title but is not viewable yet, else 0.
-    if name(w) == title:
+    if wanted(w):
         return 2 if viewable(w) else 1
     r, p, kids, n = ul(), ul(), ctypes.POINTER(ul)(), ctypes.c_uint()
     if not x.XQueryTree(d, w, ctypes.byref(r), ctypes.byref(p), ctypes.byref(kids), ctypes.byref(n)):
@@ -92,9 +112,12 @@ x.XSync(d, 0)
 fd = x.XConnectionNumber(d)
 event = (ctypes.c_long * 24)()
 t0 = time.perf_counter()
-for code, down in ((shift, 1), (f12, 1), (f12, 0), (shift, 0)):
-    xt.XTestFakeKeyEvent(d, code, down, 0)
-x.XFlush(d)
+if launch:
+    child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+else:
+    for code, down in ((shift, 1), (f12, 1), (f12, 0), (shift, 0)):
+        xt.XTestFakeKeyEvent(d, code, down, 0)
+    x.XFlush(d)
 # The windows mapped on the root (the frames of new windows) since the key, still to look into.
 mapped = []
 while time.perf_counter() - t0 < limit:
@@ -106,6 +129,9 @@ while time.perf_counter() - t0 < limit:
         state = search(w)
         if state == 2:
             print("%.1f" % ((time.perf_counter() - t0) * 1000))
+            if child:
+                child.kill()
+                child.wait()
             sys.exit(0)
         if state == 0:
             mapped.remove(w)
@@ -114,4 +140,6 @@ while time.perf_counter() - t0 < limit:
         continue
     # A frame may be shown before its window is viewable: then look again shortly.
     select.select([fd], [], [], 0.001 if mapped else 0.05)
-sys.exit("no window " + title.decode())
+if child:
+    child.kill()
+sys.exit("no window " + (" ".join(command) if launch else title.decode()))

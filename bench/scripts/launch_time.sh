@@ -6,24 +6,19 @@
 # $HOME_TEMPLATE when that is set (a home whose settings file a closed program left). Prints every
 # run and the medians in milliseconds.
 set -u
+here=$(dirname "$(readlink -f "$0")")
 app=$(readlink -f "$1"); minimal=$(readlink -f "$2"); runs=${3:-7}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 : > "$work/prog.mvt"
-now() { date +%s%N; }
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
-# Milliseconds from the start of the command to its first visible window.
+# Milliseconds from the start of the command to its first viewable window, watched from one X
+# client that is ready before the start (key_to_window.py beside this script), so that starting
+# a tool for every look at the windows does not count.
 launch() {
     rm -rf "$work/home" "$work/run"; mkdir -p "$work/home" "$work/run"; chmod 700 "$work/run"
     [ -n "${HOME_TEMPLATE:-}" ] && cp -r "$HOME_TEMPLATE/." "$work/home/"
-    local t0 t1 pid
-    t0=$(now)
-    HOME="$work/home" XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=xcb "$@" >/dev/null 2>&1 &
-    pid=$!
-    until xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; do :; done
-    t1=$(now)
-    kill "$pid"; wait "$pid" 2>/dev/null
-    echo $(( (t1 - t0) / 1000000 ))
+    HOME="$work/home" XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=xcb python3 "$here/key_to_window.py" --launch 30 "$@"
 }
 ours=(); theirs=()
 for r in $(seq "$runs"); do

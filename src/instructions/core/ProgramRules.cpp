@@ -49,7 +49,6 @@ QByteArray StampImageLength(const QByteArray& image)
 
 QString CheckBoardRules(bool usesAnOut, bool usesObca)
 {
-    const AppState& state = State();
     if (CurrentBoardName().toUpper().contains(QStringLiteral("KEX730")) && usesAnOut && usesObca)
         return QStringLiteral("With an Kex730 you may not have AnOutA/AnoutB in a program and use the OBCA instructions in the same program. Please see the Morva Knowledge Base for more information.");
     return QString();

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -248,6 +249,20 @@ TEST(VersionCheck, FailuresEndTheCheckSilently)
     EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
     EXPECT_TRUE(Doubles().errorBox.shown.isEmpty());
     EXPECT_TRUE(Doubles().shell.opened.isEmpty());
+}
+
+TEST(VersionCheck, WithoutTheFetchModuleNothingIsRequestedAndTheLogSaysWhy)
+{
+    QTemporaryDir folder; // a program folder without the module
+    State().shell.ProgramFolderPath = folder.path();
+    VersionCheck check;
+    EXPECT_FALSE(check.Start(QUrl(QStringLiteral("http://127.0.0.1:9/morva32_dl.htm"))));
+    EXPECT_FALSE(check.IsRunning());
+    bool ok = false;
+    const QStringList log = ReadTextLines(StartupLogFolder() + QStringLiteral("Log.Log"), &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log.first().contains(QStringLiteral("page fetch module could not be loaded")));
 }
 
 } // namespace

@@ -7,9 +7,10 @@
 #include "shell/core/text/NewLine.h"
 #include "shell/core/text/NumberConversions.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include "shell/core/services/PageFetch.h"
+#include "shell/core/startup/ProgramFolder.h"
+
+#include <QLibrary>
 
 namespace morva {
 
@@ -116,14 +117,12 @@ bool OfferUpdateFromPage(const QString& pageText, const QUrl& page)
 
 VersionCheck::VersionCheck(QObject* parent)
     : QObject(parent)
-    , network_(new QNetworkAccessManager(this))
 {
 }
 
 VersionCheck::~VersionCheck()
 {
-    if (reply_)
-        reply_->abort();
+    delete fetch_.data();
 }
 
 bool VersionCheck::Start(const QUrl& page)
@@ -133,42 +132,34 @@ bool VersionCheck::Start(const QUrl& page)
         || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
         return false;
     started_ = true;
+    // The fetch is a module of its own, loaded only now, so that QtNetwork is not loaded at
+    // every start.
+    QLibrary module(ProgramFile(QStringLiteral("morva_fetch")));
+    const auto fetch = reinterpret_cast<PageFetchEntry>(module.resolve("MorvaFetchPage"));
+    if (!fetch) {
+        WriteStartupLog(QStringLiteral("Version check skipped: the page fetch module could not be loaded"));
+        return false;
+    }
     page_ = page;
-    QNetworkRequest request(VersionQueryUrl(page));
-    request.setTransferTimeout(timeoutMs_);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(5);
-    reply_ = network_->get(request);
-    connect(reply_, &QNetworkReply::readyRead, this, &VersionCheck::readPiece);
-    connect(reply_, &QNetworkReply::finished, this, &VersionCheck::answerArrived);
+    PageFetchLimits limits;
+    limits.timeoutMs = timeoutMs_;
+    limits.maxBodyBytes = maxBodyBytes_;
+    const auto done = [](void* context, bool ok, const QByteArray& body) {
+        static_cast<VersionCheck*>(context)->answerArrived(ok, body);
+    };
+    fetch_ = fetch(VersionQueryUrl(page), limits, done, this, this);
     return true;
 }
 
-void VersionCheck::readPiece()
+void VersionCheck::answerArrived(bool ok, const QByteArray& body)
 {
-    if (!reply_ || tooLarge_ || !reply_->isOpen())
-        return;
-    body_ += reply_->read(maxBodyBytes_ + 1 - body_.size());
-    if (body_.size() > maxBodyBytes_) {
-        // A page this size is not the download page: give up without a word.
-        tooLarge_ = true;
-        body_.clear();
-        reply_->abort();
-    }
-}
-
-void VersionCheck::answerArrived()
-{
-    QNetworkReply* reply = reply_;
-    if (!reply)
-        return;
-    readPiece();
-    const bool ok = reply->error() == QNetworkReply::NoError && !tooLarge_;
-    reply_ = nullptr;
-    reply->deleteLater();
+    // The fetch's object is done with once it has answered.
+    if (fetch_)
+        fetch_->deleteLater();
+    fetch_ = nullptr;
+    // A body over the limit has already failed the fetch: such a page is not the download page.
     if (ok)
-        OfferUpdateFromPage(QString::fromLatin1(body_), page_);
-    body_.clear();
+        OfferUpdateFromPage(QString::fromLatin1(body), page_);
     emit Finished();
 }
 

@@ -10,9 +10,6 @@
 #include <QUrl>
 #include <optional>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-
 namespace morva {
 
 // The text that comes before the version on the download page.
@@ -57,25 +54,22 @@ public:
     void setTimeoutMs(int ms) { timeoutMs_ = ms; }
     void setMaxBodyBytes(qint64 bytes) { maxBodyBytes_ = bytes; }
 
-    // Sends the one GET of the page with "?version"; false when the page address is not a web
-    // address or a request was already made.
+    // Sends the one GET of the page with "?version" through the page fetch module; false when
+    // the page address is not a web address, a request was already made or the module cannot be
+    // loaded (one start-up log line says so).
     bool Start(const QUrl& page);
-    bool IsRunning() const { return !reply_.isNull(); }
+    bool IsRunning() const { return !fetch_.isNull(); }
 
 signals:
     // The answer has been handled: the box was shown and answered, or the check ended silently.
     void Finished();
 
 private:
-    void readPiece();
-    void answerArrived();
+    void answerArrived(bool ok, const QByteArray& body);
 
-    QNetworkAccessManager* network_;
-    QPointer<QNetworkReply> reply_;
+    QPointer<QObject> fetch_; // the module's fetch while it runs
     QUrl page_;
-    QByteArray body_;
     bool started_ = false;
-    bool tooLarge_ = false;
     int timeoutMs_ = DefaultTimeoutMs;
     qint64 maxBodyBytes_ = DefaultMaxBodyBytes;
 };
