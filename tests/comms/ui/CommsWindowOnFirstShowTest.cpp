@@ -20,6 +20,7 @@
 #include "support/Doubles.h"
 #include "support/LinkStandIns.h"
 #include "support/PeripheralStandIns.h"
+#include "support/SettingsFileSections.h"
 #include "support/simulator/StandInPorts.h"
 
 #include <QDir>
@@ -52,27 +53,6 @@ SettingsFile& settings()
     return file;
 }
 
-void writeSettings(const QStringList& section)
-{
-    QDir().mkpath(IniFileFolder());
-    QFile file(IniFilePath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    for (const QString& line : QStringList{"V7.016"} + section + QStringList{QString()})
-        file.write(line.toLatin1() + "\r\n");
-}
-
-QStringList sectionInFile(const QString& header)
-{
-    const QStringList lines = ReadTextLines(IniFilePath());
-    const qsizetype start = lines.indexOf(header);
-    if (start < 0)
-        return {};
-    QStringList section;
-    for (qsizetype i = start; i < lines.size() && !lines.at(i).isEmpty(); ++i)
-        section.append(lines.at(i));
-    return section;
-}
-
 class CommsWindowOnFirstShowTest : public ::testing::Test {
 protected:
     NoPoints points;
@@ -101,13 +81,13 @@ protected:
 TEST_F(CommsWindowOnFirstShowTest, ARunThatNeverShowsItWritesItsSectionBackAsRead)
 {
     std::unique_ptr<WindowOnFirstShow> window = RegisterCommsWindowOnFirstShow(model, live);
-    writeSettings(CommsSection);
+    test::WriteSettingsSections({CommsSection});
     settings().ReadIni();
     EXPECT_EQ(window->MadeWindow(), nullptr);
     EXPECT_EQ(BoardLinkStatus().ComPortNumber, QStringLiteral("/dev/ttyNONE"));
     settings().WriteIni();
     EXPECT_EQ(window->MadeWindow(), nullptr);
-    EXPECT_EQ(sectionInFile("[MODULE_COMMS]"), CommsSection);
+    EXPECT_EQ(test::SectionInFile("[MODULE_COMMS]"), CommsSection);
 }
 
 TEST_F(CommsWindowOnFirstShowTest, TheLinkOrItsPlaceShowingItMakesItWhereTheFilePutIt)
@@ -122,7 +102,7 @@ TEST_F(CommsWindowOnFirstShowTest, TheLinkOrItsPlaceShowingItMakesItWhereTheFile
     for (const auto& way : ways) {
         SCOPED_TRACE(way.way);
         std::unique_ptr<WindowOnFirstShow> registration = RegisterCommsWindowOnFirstShow(model, live);
-        writeSettings(CommsSection);
+        test::WriteSettingsSections({CommsSection});
         settings().ReadIni();
         ASSERT_EQ(registration->MadeWindow(), nullptr);
         way.show(model);
@@ -133,7 +113,7 @@ TEST_F(CommsWindowOnFirstShowTest, TheLinkOrItsPlaceShowingItMakesItWhereTheFile
         EXPECT_EQ(window->Placement().Left(), 2250);
         EXPECT_EQ(model.Placement(), &window->Placement());
         settings().WriteIni();
-        const QStringList written = sectionInFile("[MODULE_COMMS]");
+        const QStringList written = test::SectionInFile("[MODULE_COMMS]");
         EXPECT_TRUE(written.contains("VISIBLE=True"));
         EXPECT_TRUE(written.contains("COMMPORT=/dev/ttyNONE"));
     }

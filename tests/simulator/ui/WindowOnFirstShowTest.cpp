@@ -21,6 +21,7 @@
 #include "support/Doubles.h"
 #include "support/PeripheralStandIns.h"
 #include "support/RegistryPorts.h"
+#include "support/SettingsFileSections.h"
 #include "support/simulator/StandInPorts.h"
 
 #include <QAction>
@@ -66,30 +67,6 @@ SettingsFile& settings()
     return file;
 }
 
-void writeSettings(const QList<QStringList>& sections)
-{
-    QDir().mkpath(IniFileFolder());
-    QFile file(IniFilePath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("V7.016\r\n");
-    for (const QStringList& section : sections) {
-        for (const QString& line : section + QStringList{QString()})
-            file.write(line.toLatin1() + "\r\n");
-    }
-}
-
-QStringList sectionInFile(const QString& header)
-{
-    const QStringList lines = ReadTextLines(IniFilePath());
-    const qsizetype start = lines.indexOf(header);
-    if (start < 0)
-        return {};
-    QStringList section;
-    for (qsizetype i = start; i < lines.size() && !lines.at(i).isEmpty(); ++i)
-        section.append(lines.at(i));
-    return section;
-}
-
 QStringList withLine(QStringList section, const QString& from, const QString& to)
 {
     section.replace(section.indexOf(from), to);
@@ -123,7 +100,7 @@ class WindowOnFirstShowTest : public EditorTest {};
 TEST_F(WindowOnFirstShowTest, ARunThatNeverShowsThemWritesTheirSectionsBackAsRead)
 {
     Models models;
-    writeSettings({TimersSection, DataMemorySection, FPointSection});
+    test::WriteSettingsSections({TimersSection, DataMemorySection, FPointSection});
     settings().ReadIni();
     EXPECT_FALSE(models.anyMade());
     // The settings reach the models at once.
@@ -142,9 +119,9 @@ TEST_F(WindowOnFirstShowTest, ARunThatNeverShowsThemWritesTheirSectionsBackAsRea
     }
     settings().WriteIni();
     EXPECT_FALSE(models.anyMade());
-    EXPECT_EQ(sectionInFile("[DATAMEM]"), DataMemorySection);
-    EXPECT_EQ(sectionInFile("[TIMERS]"), TimersSection);
-    EXPECT_EQ(sectionInFile("[FPOINT]"), FPointSection);
+    EXPECT_EQ(test::SectionInFile("[DATAMEM]"), DataMemorySection);
+    EXPECT_EQ(test::SectionInFile("[TIMERS]"), TimersSection);
+    EXPECT_EQ(test::SectionInFile("[FPOINT]"), FPointSection);
 }
 
 // Without a settings file the sections written are the ones the windows, made and not shown,
@@ -159,7 +136,7 @@ TEST_F(WindowOnFirstShowTest, WithoutASettingsFileTheSectionsAreTheUnshownWindow
         EXPECT_FALSE(models.anyMade());
         settings().WriteIni();
         for (const char* header : {"[DATAMEM]", "[TIMERS]", "[FPOINT]"})
-            lazy += sectionInFile(header);
+            lazy += test::SectionInFile(header);
     }
     QFile::remove(IniFilePath());
     StandInFloatVariableRefresh floats;
@@ -179,7 +156,7 @@ TEST_F(WindowOnFirstShowTest, WithoutASettingsFileTheSectionsAreTheUnshownWindow
     settings().WriteIni();
     QStringList eager;
     for (const char* header : {"[DATAMEM]", "[TIMERS]", "[FPOINT]"})
-        eager += sectionInFile(header);
+        eager += test::SectionInFile(header);
     EXPECT_EQ(lazy, eager);
 }
 
@@ -205,13 +182,13 @@ TEST_F(WindowOnFirstShowTest, EachWayToAWindowMakesItWithThePlaceRead)
              Windows().CallForm(SimulatorWindows::Timers, TimerLinkStateChanged, args);
          }},
         {"the settings file", [](Models&, frmNotePad&) {
-             writeSettings({withLine(TimersSection, "VISIBLE=False", "VISIBLE=True"), DataMemorySection});
+             test::WriteSettingsSections({withLine(TimersSection, "VISIBLE=False", "VISIBLE=True"), DataMemorySection});
              settings().ReadIni();
          }},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.way);
-        writeSettings({TimersSection, DataMemorySection});
+        test::WriteSettingsSections({TimersSection, DataMemorySection});
         Models models;
         settings().ReadIni();
         frmNotePad* editor = Window(NewUntitledDocument());
@@ -229,11 +206,11 @@ TEST_F(WindowOnFirstShowTest, EachWayToAWindowMakesItWithThePlaceRead)
         EXPECT_EQ(models.memoryWindow->MadeWindow(), nullptr);
 
         settings().WriteIni();
-        const QStringList written = sectionInFile("[TIMERS]");
+        const QStringList written = test::SectionInFile("[TIMERS]");
         EXPECT_TRUE(written.contains("VISIBLE=True"));
         EXPECT_TRUE(written.contains(QStringLiteral("HEIGHT=%1").arg(window->Placement().Height())));
         EXPECT_TRUE(written.contains("100MSTIMERS=2"));
-        EXPECT_EQ(sectionInFile("[DATAMEM]"), DataMemorySection);
+        EXPECT_EQ(test::SectionInFile("[DATAMEM]"), DataMemorySection);
     }
 }
 
@@ -244,7 +221,7 @@ TEST_F(WindowOnFirstShowTest, AWindowShownByItsSectionTakesTheRestOfIt)
     Models models;
     QStringList section = withLine(DataMemorySection, "VISIBLE=False", "VISIBLE=True");
     section = withLine(section, "WINDOWSTATE=0", "WINDOWSTATE=2");
-    writeSettings({section, withLine(FPointSection, "VISIBLE=False", "VISIBLE=True")});
+    test::WriteSettingsSections({section, withLine(FPointSection, "VISIBLE=False", "VISIBLE=True")});
     settings().ReadIni();
     auto* memory = qobject_cast<frmDataMem*>(models.memoryWindow->MadeWindow());
     ASSERT_NE(memory, nullptr);

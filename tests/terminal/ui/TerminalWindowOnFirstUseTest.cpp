@@ -9,6 +9,7 @@
 #include "shell/core/windows/WindowArrangement.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "support/Doubles.h"
+#include "support/SettingsFileSections.h"
 #include "terminal/core/PanelEmulator.h"
 #include "terminal/ui/TerminalWindowOnFirstUse.h"
 #include "terminal/ui/frmTerminal.h"
@@ -80,28 +81,6 @@ void WriteIni()
     terminalSettings().WriteIni();
 }
 
-void writeSettings(const QStringList& section)
-{
-    QDir().mkpath(IniFileFolder());
-    QFile file(IniFilePath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    for (const QString& line : QStringList{"V7.016"} + section + QStringList{QString()})
-        file.write(line.toLatin1() + "\r\n");
-}
-
-// The lines of a section in the settings file, its header first.
-QStringList sectionInFile(const QString& header)
-{
-    const QStringList lines = ReadTextLines(IniFilePath());
-    const qsizetype start = lines.indexOf(header);
-    if (start < 0)
-        return {};
-    QStringList section;
-    for (qsizetype i = start; i < lines.size() && !lines.at(i).isEmpty(); ++i)
-        section.append(lines.at(i));
-    return section;
-}
-
 class TerminalWindowOnFirstUseTest : public ::testing::Test {
 protected:
     PanelEmulator panel;
@@ -114,7 +93,7 @@ protected:
 TEST_F(TerminalWindowOnFirstUseTest, ARunThatNeverShowsItWritesItsSectionBackAsItWasRead)
 {
     ASSERT_EQ(dynamic_cast<TerminalSettingsOwner*>(Windows().Find("frmTerminal")), &terminal);
-    writeSettings(TerminalSection);
+    test::WriteSettingsSections({TerminalSection});
     ReadIni();
     EXPECT_EQ(terminal.MadeWindow(), nullptr);
     // The settings reach the session at once: its port takes them whether or not the window is made.
@@ -124,18 +103,18 @@ TEST_F(TerminalWindowOnFirstUseTest, ARunThatNeverShowsItWritesItsSectionBackAsI
     session.Action(TerminalClose, QString());
     WriteIni();
     EXPECT_EQ(terminal.MadeWindow(), nullptr);
-    EXPECT_EQ(sectionInFile("[TERMINAL]"), TerminalSection);
+    EXPECT_EQ(test::SectionInFile("[TERMINAL]"), TerminalSection);
 }
 
 // Without a settings file the section written is the one the window, unshown, would write.
 TEST_F(TerminalWindowOnFirstUseTest, WithoutASettingsFileTheSectionIsTheUnshownWindows)
 {
     WriteIni();
-    const QStringList lazy = sectionInFile("[TERMINAL]");
+    const QStringList lazy = test::SectionInFile("[TERMINAL]");
     ASSERT_EQ(terminal.MadeWindow(), nullptr);
     terminal.Window();
     WriteIni();
-    EXPECT_EQ(sectionInFile("[TERMINAL]"), lazy);
+    EXPECT_EQ(test::SectionInFile("[TERMINAL]"), lazy);
 }
 
 // Every way to the window makes it, placed and filled in as the file says; from then on the
@@ -151,7 +130,7 @@ TEST(TerminalWindowMadeOnFirstUseTest, EachWayToTheWindowMakesItWithTheSettingsR
         {"its placement", [](auto&, auto&) { FindPlacement(Windows(), "frmTerminal")->SetVisible(true); }, true},
         {"a request", [](auto&, auto&) { Windows().CallForm("frmTerminal", 1); }, false},
     };
-    writeSettings(TerminalSection);
+    test::WriteSettingsSections({TerminalSection});
     for (const auto& way : ways) {
         SCOPED_TRACE(way.way);
         PanelEmulator panel;
@@ -178,11 +157,11 @@ TEST(TerminalWindowMadeOnFirstUseTest, EachWayToTheWindowMakesItWithTheSettingsR
 
         window->optBaud(6)->click();
         WriteIni();
-        const QStringList written = sectionInFile("[TERMINAL]");
+        const QStringList written = test::SectionInFile("[TERMINAL]");
         EXPECT_TRUE(written.contains("BAUDSELECT=6"));
         EXPECT_TRUE(written.contains("VISIBLE=False"));
         EXPECT_FALSE(window->isVisible());
-        writeSettings(TerminalSection);
+        test::WriteSettingsSections({TerminalSection});
     }
 }
 
@@ -190,7 +169,7 @@ TEST_F(TerminalWindowOnFirstUseTest, ASectionThatShowsTheWindowMakesItAtOnce)
 {
     QStringList section = TerminalSection;
     section.replace(section.indexOf("VISIBLE=False"), "VISIBLE=True");
-    writeSettings(section);
+    test::WriteSettingsSections({section});
     ReadIni();
     ASSERT_NE(terminal.MadeWindow(), nullptr);
     EXPECT_TRUE(terminal.MadeWindow()->isVisible());
