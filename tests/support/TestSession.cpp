@@ -14,6 +14,14 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libdbus-1.so\n";
 }
 
+// A developer's quick run keeps freed memory out of use for the last 16 MB freed rather than
+// 256 MB: the tests then touch far fewer fresh pages and the run takes a fifth less time. The full
+// run (scripts/test.sh, which CI calls) sets the sanitizer's own 256 MB back.
+extern "C" const char* __asan_default_options()
+{
+    return "quarantine_size_mb=16";
+}
+
 namespace morva::test {
 
 namespace {
