@@ -29,7 +29,7 @@ void AddShowAllSteps(WindowArrangement& arrangement)
     normalFirst(CommandPadWindowName, QStringLiteral("About to set CmdPad windowstates in showall"));
     normalFirst(RegisterWindowName, QStringLiteral("About to set VP windowstates in showall"));
     normalFirst(AnalogWindowName, QStringLiteral("About to set Analog windowstates in showall"));
-    normalFirst(FPointWindowName, QStringLiteral("About to set FP windowstates in showall"));
+    normalFirst(FloatingPointWindowName, QStringLiteral("About to set FP windowstates in showall"));
     const auto hidden = Arranged::Visibility::Hidden;
     arrangement.AddStep({.window = DataMemoryWindowName, .log = {QStringLiteral("About to CallForm frmDataMem")},
                          .visibility = hidden, .rememberCode = DataMemRememberVisibility});
@@ -46,7 +46,7 @@ void AddShowAllSteps(WindowArrangement& arrangement)
     arrangement.AddStep({.window = CommsMonitorWindowName, .visibility = Arranged::Visibility::CommsMonitorSwitch});
     arrangement.AddStep({.window = AnalogWindowName, .visibility = hidden,
                          .rememberCode = AnalogRememberVisibility});
-    arrangement.AddStep({.window = FPointWindowName, .visibility = hidden,
+    arrangement.AddStep({.window = FloatingPointWindowName, .visibility = hidden,
                          .rememberCode = FPointRememberVisibility});
     arrangement.AddStep({.window = TimersWindowName, .log = {QStringLiteral("About to CallForm frmTimers")},
                          .normal = Arranged::NormalState::BeforeLog, .visibility = hidden,
@@ -67,7 +67,7 @@ void AddSettingsSections(SettingsFile& settings)
     settings.AddSection(QStringLiteral("[TIMERS]"), TimersWindowName);
     settings.AddSection(QStringLiteral("[DIALECTS]"), DialectsWindowName);
     settings.AddSection(QStringLiteral("[ANALOG]"), AnalogWindowName);
-    settings.AddSection(QStringLiteral("[FPOINT]"), FPointWindowName);
+    settings.AddSection(QStringLiteral("[FPOINT]"), FloatingPointWindowName);
     settings.AddSection(QStringLiteral("[NVEM]"), NvemWindowName);
     settings.AddSection(QStringLiteral("[TSP]"), TspWindowName);
     settings.AddSection(QStringLiteral("[LCD]"), SimulatorWindows::Display);

@@ -7,10 +7,6 @@
 
 namespace morva {
 
-inline const QString& TimersWindowName = SimulatorWindows::Timers;
-inline const QString& FPointWindowName = SimulatorWindows::FloatingPoint;
-inline const QString& UVWindowNameForLink = SimulatorWindows::UV;
-
 enum LinkedWindowRequest : int {
     TimersLinkStateChanged = 9,
     TimersSetTimerGroups = 10, // args(1) chr 100-ms timers, args(2) chr 10-ms timers

@@ -267,37 +267,37 @@ const std::vector<frmNotePad::MenuRow>& frmNotePad::MenuTable()
         {"mnuWindow", "-"},
         {"mnuWindow", "ColourPicker", "Colour Picker", 0, click(&W::ColourPicker_Click), 0, &W::ColourPicker},
         {"mnuWindow", "-"},
-        {"mnuWindow", "mnuWAnalog", "&Analog", Ctrl | Qt::Key_A, toggle(QStringLiteral("frmAnalog"), AnalogRememberVisibility)},
+        {"mnuWindow", "mnuWAnalog", "&Analog", Ctrl | Qt::Key_A, toggle(AnalogWindowName, AnalogRememberVisibility)},
         {"mnuWindow", "mnuWDataMem", "&Data Memory", Ctrl | Qt::Key_D,
-         toggle(QStringLiteral("frmDataMem"), DataMemRememberVisibility)},
-        {"mnuWindow", "mnuWFP", "&Floating Point", Ctrl | Qt::Key_P, toggle(QStringLiteral("frmFPoint"), FPointRememberVisibility)},
+         toggle(DataMemoryWindowName, DataMemRememberVisibility)},
+        {"mnuWindow", "mnuWFP", "&Floating Point", Ctrl | Qt::Key_P, toggle(FloatingPointWindowName, FPointRememberVisibility)},
         {"mnuWindow", "mnuWIOsim", "&Input/Output", Ctrl | Qt::Key_I, toggle(IOWindowName, IoRememberVisibility)},
         {"mnuWindow", "mnuWModule", "&Module", Ctrl | Qt::Key_M, toggle(CommsWindowName, NoRememberRequest)},
-        {"mnuWindow", "mnuWLCD", "&RAZED", Ctrl | Qt::Key_L, toggle(QStringLiteral("frmLCD"), LcdRememberVisibility)},
+        {"mnuWindow", "mnuWLCD", "&RAZED", Ctrl | Qt::Key_L, toggle(DisplayWindowName, LcdRememberVisibility)},
         {"mnuWindow", "mnuWRegisters", "&Registers", Ctrl | Qt::Key_R, toggle(RegisterWindowName, RegisterRememberVisibility)},
-        {"mnuWindow", "mnUWindowTimers", "&Timers", Ctrl | Qt::Key_T, toggle(QStringLiteral("frmTimers"), TimersRememberVisibility)},
+        {"mnuWindow", "mnUWindowTimers", "&Timers", Ctrl | Qt::Key_T, toggle(TimersWindowName, TimersRememberVisibility)},
         {"mnuWindow", "MnuWUV", "&UV", Ctrl | Qt::Key_U,
          [](W& w, QAction&) {
              // Pending window events run first.
              DoEvents();
-             w.ToggleWindow(QStringLiteral("frmUV"), UVRememberVisibility);
+             w.ToggleWindow(UVWindowName, UVRememberVisibility);
          }},
-        {"mnuWindow", "mnuWQC", "OB&QC", Ctrl | Qt::Key_Q, toggle(QStringLiteral("frmOBQC"), NoRememberRequest)},
+        {"mnuWindow", "mnuWQC", "OB&QC", Ctrl | Qt::Key_Q, toggle(QuadratureWindowName, NoRememberRequest)},
         {"mnuWindow", "mnuWNVEM", "&NVEM", 0, toggle(NvemWindowName, NvemRememberVisibility)},
-        {"mnuWindow", "mnuWSerial", "&Serial", 0, toggle(QStringLiteral("frmSIO"), NoRememberRequest)},
+        {"mnuWindow", "mnuWSerial", "&Serial", 0, toggle(SimSerialWindowName, NoRememberRequest)},
         // The serial-device panel toggles itself: it warns, when it shows, that the feature is
         // discontinued.
         {"mnuWindow", "mnuWTSP", "TS&P", 0,
          [](W& w, QAction&) {
-             if (auto* panel = dynamic_cast<WindowMenuToggle*>(Windows().Find(QStringLiteral("frmTSP"))))
+             if (auto* panel = dynamic_cast<WindowMenuToggle*>(Windows().Find(TspWindowName)))
                  panel->ToggleShown();
              else
-                 w.ToggleWindow(QStringLiteral("frmTSP"), TspRememberRequest);
+                 w.ToggleWindow(TspWindowName, TspRememberRequest);
          }},
         // The instruction keypad has no menu entry of its own elsewhere: it is toggled here.
         {"mnuWindow", "mnuWCommandPad", "&CommandPad", 0,
-         toggle(QStringLiteral("frmCommandPad"), CommandPadRememberVisibility)},
-        {"mnuWindow", "mnuNexlo", "Nexlo", 0, toggle(QStringLiteral("frmNexlo"), NoRememberRequest)},
+         toggle(CommandPadWindowName, CommandPadRememberVisibility)},
+        {"mnuWindow", "mnuNexlo", "Nexlo", 0, toggle(NetworkWindowName, NoRememberRequest)},
         {"mnuWindow", "-"},
         {"mnuWindow", "mnuBackDrop", "Anti-static mat", Ctrl | Qt::Key_B, call([] { ToggleBackground(); })},
 
@@ -305,7 +305,7 @@ const std::vector<frmNotePad::MenuRow>& frmNotePad::MenuTable()
         {"mnuConnect", "mnuPort", "COM &Port", 0, modal(SetPortWindowName)},
         // Shows the communications window, never hides it.
         {"mnuConnect", "mnuModule", "&Module window", 0, call([] {
-             if (PlaceableWindow* comms = FindPlacement(Windows(), QStringLiteral("frmComms")))
+             if (PlaceableWindow* comms = FindPlacement(Windows(), CommsWindowName))
                  comms->SetVisible(true);
          })},
 
@@ -573,7 +573,7 @@ void frmNotePad::mnuOptions_Open()
 void frmNotePad::ToggleWindow(const QString& window, int rememberCode)
 {
     PlaceableWindow* placed = FindPlacement(Windows(), window);
-    if (window == QLatin1String("frmIOsim")) {
+    if (window == IOWindowName) {
         // The I/O window can be kept from showing by the command line.
         if (placed && placed->Visible())
             placed->SetVisible(false);

@@ -5,7 +5,6 @@
 
 namespace morva {
 
-inline const QString AnalogWindowName = QStringLiteral("frmAnalog");
 
 enum AnalogRequest : int {
     AnalogResetPeripheral = 0,

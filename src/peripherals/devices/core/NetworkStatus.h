@@ -11,7 +11,6 @@
 
 namespace morva {
 
-inline const QString NetworkWindowName = QStringLiteral("frmNexlo");
 
 enum NetworkRequest : int {
     NetworkLoadSettings = RequestLoadSettings,

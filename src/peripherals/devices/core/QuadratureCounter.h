@@ -13,8 +13,6 @@
 
 namespace morva {
 
-inline const QString& QuadratureWindowName = SimulatorWindows::Quadrature;
-
 enum QuadratureRequest : int {
     QuadratureResetPeripheral = 0,
     QuadratureLoadSettings = RequestLoadSettings,

@@ -13,7 +13,6 @@
 
 namespace morva {
 
-inline const QString TspWindowName = QStringLiteral("frmTSP");
 
 enum TspRequest : int {
     TspResetPeripheral = 0,

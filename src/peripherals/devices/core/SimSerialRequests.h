@@ -7,7 +7,6 @@
 
 namespace morva {
 
-inline const QString SimSerialWindowName = QStringLiteral("frmSIO");
 
 enum SimSerialRequest : int {
     SioLoadSettings = RequestLoadSettings,

@@ -18,7 +18,6 @@
 
 namespace morva {
 
-inline const QString CommandPadWindowName = QStringLiteral("frmCommandPad");
 
 enum CommandPadRequest : int {
     PadLoadSettings = RequestLoadSettings, // the keypad keeps no settings

@@ -24,6 +24,4 @@ enum DataMemoryRequest : int {
     DataMemSetSemaphore = 11,   // 1 base, 2 number, 3 "T" or "F"
 };
 
-inline const QString& DataMemoryWindowName = SimulatorWindows::DataMemory;
-
 } // namespace morva

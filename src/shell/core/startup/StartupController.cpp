@@ -192,11 +192,16 @@ void StartupController::startConnections()
 // The simulator windows, loaded without being shown.
 void StartupController::loadSimulatorWindows()
 {
+    // Each window by its name and the name the start-up log gives it.
     const QList<QPair<QString, QString>> simulatorWindows = {
-        {QStringLiteral("frmDataMem"), QStringLiteral("frmDataMem")}, {NvemWindowName, QStringLiteral("frmNVem")},
-        {QStringLiteral("frmAnalog"), QStringLiteral("frmAnalog")},   {QStringLiteral("frmFPoint"), QStringLiteral("frmFPoint")},
-        {IOWindowName, QStringLiteral("frmiosim")},                   {QStringLiteral("frmLCD"), QStringLiteral("frmlcd")},
-        {QStringLiteral("frmOBQC"), QStringLiteral("frmobqc")},       {QStringLiteral("frmSIO"), QStringLiteral("frmSIO")},
+        {DataMemoryWindowName, DataMemoryWindowName},
+        {NvemWindowName, QStringLiteral("frmNVem")},
+        {AnalogWindowName, AnalogWindowName},
+        {FloatingPointWindowName, FloatingPointWindowName},
+        {IOWindowName, QStringLiteral("frmiosim")},
+        {DisplayWindowName, QStringLiteral("frmlcd")},
+        {QuadratureWindowName, QStringLiteral("frmobqc")},
+        {SimSerialWindowName, SimSerialWindowName},
     };
     for (const auto& [name, logName] : simulatorWindows) {
         log(QStringLiteral("About to load ") + logName);
@@ -229,7 +234,7 @@ void StartupController::Unload()
     log(QStringLiteral("u2"));
     parts_.simulator->UnloadWindow(IOWindowName);
     log(QStringLiteral("u3"));
-    parts_.simulator->UnloadWindow(QStringLiteral("frmAnalog"));
+    parts_.simulator->UnloadWindow(AnalogWindowName);
     log(QStringLiteral("u4"));
     if (!parts_.documents->AnyDocumentOpen()) {
         parts_.documents->DeleteTempFolder();

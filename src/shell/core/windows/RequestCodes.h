@@ -151,6 +151,20 @@ enum NvemRequest : int {
     NvemReadRecordWithLength = 24, // args(1) the offset; args(1) receives chr RecLen, args(2) the bytes
 };
 
+// The simulated peripherals' windows that the editor's Window menu, start-up and ShowAll reach
+// by name; each is registered and stored in the settings under it.
+inline const QString UVWindowName = QStringLiteral("frmUV");
+inline const QString QuadratureWindowName = QStringLiteral("frmOBQC");
+inline const QString DataMemoryWindowName = QStringLiteral("frmDataMem");
+inline const QString TimersWindowName = QStringLiteral("frmTimers");
+inline const QString FloatingPointWindowName = QStringLiteral("frmFPoint");
+inline const QString DisplayWindowName = QStringLiteral("frmLCD");
+inline const QString AnalogWindowName = QStringLiteral("frmAnalog");
+inline const QString SimSerialWindowName = QStringLiteral("frmSIO");
+inline const QString TspWindowName = QStringLiteral("frmTSP");
+inline const QString CommandPadWindowName = QStringLiteral("frmCommandPad");
+inline const QString NetworkWindowName = QStringLiteral("frmNexlo");
+
 // The other windows whose visibility the editor's Window menu and ShowAll flip.
 enum RememberVisibilityRequest : int {
     DataMemRememberVisibility = 7,

@@ -81,16 +81,16 @@ enum RegisterIndex : int { RegX = 0, RegY = 1, RegZ = 2, RegT = 3, RegC = 4, Reg
 inline constexpr int RegisterCount = 7;
 
 // The names of the simulated peripherals' windows, registered and stored in the settings under
-// them; the register, I/O and NVEM windows keep the names the shell's request codes give them.
+// them, as the shell's request codes give them.
 namespace SimulatorWindows {
 inline const QString& Register = RegisterWindowName;
-inline const QString UV = QStringLiteral("frmUV");
-inline const QString Quadrature = QStringLiteral("frmOBQC");
-inline const QString DataMemory = QStringLiteral("frmDataMem");
-inline const QString Timers = QStringLiteral("frmTimers");
+inline const QString& UV = UVWindowName;
+inline const QString& Quadrature = QuadratureWindowName;
+inline const QString& DataMemory = DataMemoryWindowName;
+inline const QString& Timers = TimersWindowName;
 inline const QString& IO = IOWindowName;
-inline const QString FloatingPoint = QStringLiteral("frmFPoint");
-inline const QString Display = QStringLiteral("frmLCD");
+inline const QString& FloatingPoint = FloatingPointWindowName;
+inline const QString& Display = DisplayWindowName;
 inline const QString& Nvem = NvemWindowName;
 } // namespace SimulatorWindows
 
