@@ -1,14 +1,13 @@
 #include "shell/core/services/VersionCheck.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/MakerSite.h"
+#include "shell/core/services/PageFetch.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/core/startup/Folders.h"
+#include "shell/core/startup/ProgramFolder.h"
 #include "shell/core/text/NewLine.h"
 #include "shell/core/text/NumberConversions.h"
-
-#include "shell/core/services/PageFetch.h"
-#include "shell/core/startup/ProgramFolder.h"
 
 #include <QLibrary>
 
