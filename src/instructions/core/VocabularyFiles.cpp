@@ -23,10 +23,11 @@ const QString DialectListFileName = QStringLiteral("instlist.html");
 const QString TestFileName = QStringLiteral("comptest.mvt");
 const QString IndexDumpFileName = QStringLiteral("quicktab.txt");
 
-// The listing links to the knowledge-base pages of the maker's site.
-// About a hundred characters a cell for each row of the vocabulary.
+// The dialect summary's size: about a hundred characters a cell, a cell for each row of the
+// vocabulary.
 constexpr qsizetype ListingCapacity = 128 * 1024;
 
+// The listing links to the knowledge-base pages of the maker's site.
 QString knowledgeBaseAddress()
 {
     return MakerSiteBase().toHtmlEscaped();
