@@ -73,8 +73,8 @@ QStringList withLine(QStringList section, const QString& from, const QString& to
     return section;
 }
 
-// The three models with their windows made when first shown, as the program registers them.
-struct Models {
+// The data memory, the timers and the floating-point unit with what they are handed.
+struct ModelParts {
     StandInFloatVariableRefresh floats;
     NoDocument symbols;
     RegistryActiveDocument activeDocument;
@@ -85,6 +85,10 @@ struct Models {
     StandInTimerValues timerValues;
     RecordingMainWindowNotices notices;
     FloatUnit floatUnit{FloatExecutorPorts{memory, analog, timerValues, operands, notices}};
+};
+
+// The three models with their windows made when first shown, as the program registers them.
+struct Models : ModelParts {
     std::unique_ptr<WindowOnFirstShow> memoryWindow
         = MakeWindowOnFirstShow<frmDataMem>(SimulatorWindows::DataMemory, memory);
     std::unique_ptr<WindowOnFirstShow> timersWindow
@@ -139,19 +143,10 @@ TEST_F(WindowOnFirstShowTest, WithoutASettingsFileTheSectionsAreTheUnshownWindow
             lazy += test::SectionInFile(header);
     }
     QFile::remove(IniFilePath());
-    StandInFloatVariableRefresh floats;
-    NoDocument symbols;
-    RegistryActiveDocument activeDocument;
-    DocumentSymbolSource operands{activeDocument};
-    DataMemory memory{floats, symbols, operands};
-    TimerBank timers{symbols, operands};
-    StandInFloatAnalog analog;
-    StandInTimerValues timerValues;
-    RecordingMainWindowNotices notices;
-    FloatUnit floatUnit{FloatExecutorPorts{memory, analog, timerValues, operands, notices}};
-    std::unique_ptr<frmDataMem> memoryWindow(RegisterDataMemoryWindow(memory));
-    std::unique_ptr<frmTimers> timersWindow(RegisterTimersWindow(timers));
-    std::unique_ptr<frmFPoint> floatWindow(RegisterFPointWindow(floatUnit));
+    ModelParts parts;
+    std::unique_ptr<frmDataMem> memoryWindow(RegisterDataMemoryWindow(parts.memory));
+    std::unique_ptr<frmTimers> timersWindow(RegisterTimersWindow(parts.timers));
+    std::unique_ptr<frmFPoint> floatWindow(RegisterFPointWindow(parts.floatUnit));
     settings().ReadIni();
     settings().WriteIni();
     QStringList eager;
