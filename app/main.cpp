@@ -59,6 +59,7 @@
 #include "shell/core/windows/RequestCodes.h"
 #include "shell/core/windows/WindowArrangement.h"
 #include "shell/core/windows/WindowRegistry.h"
+#include "shell/ui/LazyIconStyle.h"
 #include "shell/ui/QtServices.h"
 #include "shell/ui/ScreenMonitors.h"
 #include "shell/ui/frmMDI.h"
@@ -155,6 +156,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morva32"));
     QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    QApplication::setStyle(new morva::LazyIconStyle(QApplication::style()->name()));
 
     // The command line as one text for the switch tests, and its arguments one by one with the
     // folder they are relative to, before start-up changes the current folder.
