@@ -111,6 +111,11 @@ BoardTypeWindow::~BoardTypeWindow()
 
 int BoardTypeWindow::CallForm(int code, CallArgs& args)
 {
+    // Until the dialog is made, its list is the table: the dialog fills its list from it when made.
+    if (!window_ && code == frmBoardType::RebuildList) {
+        choice_->RebuildBoardList();
+        return 0;
+    }
     return Window()->CallForm(code, args);
 }
 

@@ -12,6 +12,7 @@
 #include "support/RegistryPorts.h"
 #include "support/ui/ModalBoxes.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
@@ -45,10 +46,13 @@ protected:
 
 } // namespace
 
-TEST_F(BoardTypeDialog, FirstRequestMakesTheDialogWithTheListAndNothingSelected)
+TEST_F(BoardTypeDialog, ListRequestBuildsTheTableTheDialogShowsWhenMade)
 {
+    // Start-up's request builds the table only: the dialog is made when first wanted.
     InstructionValues().CurrentDialect = 16;
     EXPECT_EQ(request(1), 0);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_NE(window->objectName(), "frmBoardType");
     frmBoardType* dialog = entry.Window();
     EXPECT_EQ(dialog->objectName(), "frmBoardType");
     EXPECT_EQ(dialog->windowTitle(), "Board Type");
