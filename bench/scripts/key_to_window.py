@@ -1,7 +1,9 @@
 # Sends Shift+F12 through the XTest extension and waits, on the X events, until a viewable window
 # has the title given (as `xdotool search --onlyvisible --name` would find it); prints the
-# milliseconds between the two. One X client, ready before the key: the time is the program's,
-# not that of starting a tool for the key and for every look at the windows.
+# milliseconds between the key and the moment the window's frame was mapped. One X client, ready
+# before the key: the time is the program's, not that of starting a tool for the key and for every
+# look at the windows, nor of the looking itself (while the window manager takes in the program's
+# next windows it holds the server, and a look can wait 10-20 ms for it).
 #   python3 key_to_window.py TITLE [TIMEOUT_SECONDS]
 # With --launch it starts the command instead of sending the key, waits until a window of that
 # process (_NET_WM_PID) is viewable, prints the milliseconds from the start, and ends the process:
@@ -118,23 +120,30 @@ else:
     for code, down in ((shift, 1), (f12, 1), (f12, 0), (shift, 0)):
         xt.XTestFakeKeyEvent(d, code, down, 0)
     x.XFlush(d)
-# The windows mapped on the root (the frames of new windows) since the key, still to look into.
-mapped = []
+# The windows mapped on the root (the frames of new windows) since the key, still to look into,
+# each with the time its mapping was read and whether it was looked into before.
+mapped = {}
 while time.perf_counter() - t0 < limit:
     while x.XPending(d):
         x.XNextEvent(d, event)
         if ctypes.cast(event, ctypes.POINTER(ctypes.c_int))[0] == 19:  # MapNotify: its window
-            mapped.append(event[5])
-    for w in list(mapped):
+            mapped.setdefault(event[5], [time.perf_counter(), False])
+    for w, (seen, looked) in list(mapped.items()):
         state = search(w)
         if state == 2:
-            print("%.1f" % ((time.perf_counter() - t0) * 1000))
+            # Viewable at the first look: it was from the moment its frame was mapped (the window
+            # manager maps the frame last), however long the looking took while the server was
+            # busy with the program's next windows. Otherwise from now.
+            at = seen if not looked else time.perf_counter()
+            print("%.1f" % ((at - t0) * 1000))
             if child:
                 child.kill()
                 child.wait()
             sys.exit(0)
         if state == 0:
-            mapped.remove(w)
+            del mapped[w]
+        else:
+            mapped[w][1] = True
     # Events read while the windows were looked at wait in the queue, not on the socket.
     if x.XPending(d):
         continue
