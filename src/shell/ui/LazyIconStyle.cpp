@@ -1,5 +1,6 @@
 #include "shell/ui/LazyIconStyle.h"
 
+#include <QGuiApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPointer>
@@ -11,12 +12,12 @@ namespace morva {
 
 namespace {
 
-// Stands for one standard icon of a style and asks the style for it at the first use that needs
-// its images.
+// Stands for one standard icon of the style and asks the style for its images at the first use
+// that needs them.
 class StandardIconEngine : public QIconEngine {
 public:
-    StandardIconEngine(const QStyle* style, QStyle::StandardPixmap which, const QWidget* widget)
-        : style_(const_cast<QStyle*>(style)), which_(which), widget_(const_cast<QWidget*>(widget))
+    StandardIconEngine(const LazyIconStyle* style, QStyle::StandardPixmap which, const QWidget* widget)
+        : style_(const_cast<LazyIconStyle*>(style)), which_(which), widget_(const_cast<QWidget*>(widget))
     {
     }
 
@@ -61,12 +62,12 @@ private:
     QIcon& icon()
     {
         if (!icon_)
-            icon_ = style_ ? style_->standardIcon(which_, nullptr, widget_.data()) : QIcon();
+            icon_ = style_ ? style_->LoadedIcon(which_, widget_.data()) : QIcon();
         return *icon_;
     }
 
     // Kept as watched pointers only: a style or widget gone meanwhile gives an empty icon.
-    QPointer<QStyle> style_;
+    QPointer<LazyIconStyle> style_;
     QStyle::StandardPixmap which_;
     QPointer<QWidget> widget_;
     std::optional<QIcon> icon_;
@@ -81,7 +82,19 @@ QIcon LazyIconStyle::standardIcon(StandardPixmap icon, const QStyleOption* optio
     // An icon asked for with options is made at once: the options are the caller's.
     if (option)
         return QProxyStyle::standardIcon(icon, option, widget);
-    return QIcon(new StandardIconEngine(baseStyle(), icon, widget));
+    return QIcon(new StandardIconEngine(this, icon, widget));
+}
+
+QIcon LazyIconStyle::LoadedIcon(StandardPixmap icon, const QWidget* widget) const
+{
+    const Qt::LayoutDirection direction = widget ? widget->layoutDirection() : QGuiApplication::layoutDirection();
+    const int key = int(icon) * 2 + (direction == Qt::RightToLeft ? 1 : 0);
+    const auto found = loaded_.constFind(key);
+    if (found != loaded_.constEnd())
+        return *found;
+    const QIcon made = baseStyle()->standardIcon(icon, nullptr, widget);
+    loaded_.insert(key, made);
+    return made;
 }
 
 } // namespace morva

@@ -10,7 +10,8 @@
 
 using namespace morva;
 
-// The icons the style hands out, read when first drawn, are the base style's own, size for size.
+// The icons the style hands out, read when first drawn and then kept, are the base style's own,
+// size for size.
 TEST(LazyIconStyle, StandardIconsAreTheBaseStylesWhenDrawn)
 {
     LazyIconStyle style(QStringLiteral("Fusion"));
@@ -25,10 +26,12 @@ TEST(LazyIconStyle, StandardIconsAreTheBaseStylesWhenDrawn)
         EXPECT_EQ(lazy.availableSizes(), own.availableSizes());
         for (const int size : {8, 16, 32})
             EXPECT_EQ(lazy.pixmap(size).toImage(), own.pixmap(size).toImage());
-        // A copy of an icon not yet drawn draws the same.
+        // A copy of an icon not yet drawn draws the same; a later request draws the images read
+        // for the first.
         const QIcon copy = style.standardIcon(which);
         const QIcon copied = copy;
         EXPECT_EQ(copied.pixmap(16).toImage(), own.pixmap(16).toImage());
+        EXPECT_EQ(copied.pixmap(16).cacheKey(), lazy.pixmap(16).cacheKey());
     }
 }
 
