@@ -1,18 +1,16 @@
 #include "comms/core/ComPortList.h"
 
+#include "comms/core/SerialLine.h"
 #include "shell/core/services/MakerSite.h"
 
 #include <QFileInfo>
-#include <QSerialPortInfo>
 
 namespace morva {
 
 QList<PresentPort> SystemPortLister::PresentPorts() const
 {
-    QList<PresentPort> ports;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        ports.append({info.description(), info.systemLocation()});
-    return ports;
+    const SerialPortsEntry present = SerialPortsModule();
+    return present ? present() : QList<PresentPort>();
 }
 
 QString PortEntryName(const PresentPort& port)

@@ -1,7 +1,10 @@
 #include "comms/core/SerialPortControl.h"
 
-#include <QHash>
-#include <QSerialPort>
+#include "comms/core/SerialLine.h"
+#include "shell/core/startup/ProgramFolder.h"
+#include "shell/core/startup/Folders.h"
+
+#include <QLibrary>
 #include <QStringList>
 
 namespace morva {
@@ -30,22 +33,32 @@ bool ParseLineSettings(const QString& text, LineSettings& settings)
     return true;
 }
 
-SerialPortControl::SerialPortControl(QObject* parent)
-    : QObject(parent)
-    , port_(new QSerialPort(this))
-{
-    connect(port_, &QSerialPort::readyRead, this, [this] { emit PortEvent(PortReceived); });
-    connect(port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) { OnError(int(e)); });
-}
+SerialPortControl::SerialPortControl(QObject* parent) : QObject(parent) {}
 
 SerialPortControl::~SerialPortControl() = default;
 
+SerialLine* SerialPortControl::line()
+{
+    if (!line_) {
+        const SerialLineEntry make = SerialLineModule();
+        if (!make)
+            return nullptr;
+        SerialLineEvents events;
+        events.context = this;
+        events.received = [](void* context) { emit static_cast<SerialPortControl*>(context)->PortEvent(PortReceived); };
+        events.failed = [](void* context, LineFailure failure) {
+            static_cast<SerialPortControl*>(context)->OnFailure(failure);
+        };
+        line_.reset(make(events));
+    }
+    return line_.get();
+}
+
 bool SerialPortControl::SetPortName(const QString& path)
 {
-    if (port_->isOpen())
+    if (IsOpen())
         return false;
     portName_ = path;
-    port_->setPortName(path);
     return true;
 }
 
@@ -55,92 +68,102 @@ bool SerialPortControl::SetSettings(const QString& text)
     if (!ParseLineSettings(text, parsed))
         return false;
     settings_ = text;
-    if (port_->isOpen())
-        Apply();
+    if (IsOpen())
+        line_->Apply(parsed);
     return true;
-}
-
-void SerialPortControl::Apply()
-{
-    LineSettings s;
-    ParseLineSettings(settings_, s);
-    port_->setBaudRate(s.baud);
-    static const QHash<char, QSerialPort::Parity> parities{{'n', QSerialPort::NoParity},
-                                                           {'e', QSerialPort::EvenParity},
-                                                           {'o', QSerialPort::OddParity},
-                                                           {'m', QSerialPort::MarkParity},
-                                                           {'s', QSerialPort::SpaceParity}};
-    port_->setParity(parities.value(s.parity));
-    port_->setDataBits(QSerialPort::DataBits(s.dataBits));
-    port_->setStopBits(s.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
-    port_->setFlowControl(QSerialPort::NoFlowControl);
 }
 
 bool SerialPortControl::IsOpen() const
 {
-    return port_->isOpen();
+    return line_ && line_->IsOpen();
 }
 
 bool SerialPortControl::Open()
 {
-    if (port_->isOpen())
+    if (IsOpen())
         return true;
     if (portName_.isEmpty())
         return false;
-    if (!port_->open(QIODevice::ReadWrite))
+    SerialLine* device = line();
+    if (!device)
         return false;
-    Apply();
-    port_->clearError();
-    return true;
+    LineSettings s;
+    ParseLineSettings(settings_, s);
+    return device->Open(portName_, s);
 }
 
 void SerialPortControl::Close()
 {
-    if (port_->isOpen())
-        port_->close();
+    if (IsOpen())
+        line_->Close();
 }
 
 qint64 SerialPortControl::BytesWaiting() const
 {
-    return port_->isOpen() ? port_->bytesAvailable() : 0;
+    return IsOpen() ? line_->BytesWaiting() : 0;
 }
 
 QByteArray SerialPortControl::ReadInput()
 {
-    return port_->isOpen() ? port_->readAll() : QByteArray();
+    return IsOpen() ? line_->ReadAll() : QByteArray();
 }
 
 void SerialPortControl::Write(const QByteArray& bytes)
 {
-    if (port_->isOpen())
-        port_->write(bytes);
+    if (IsOpen())
+        line_->Write(bytes);
 }
 
-void SerialPortControl::OnError(int error)
+void SerialPortControl::OnFailure(LineFailure failure)
 {
     int code = 0;
-    switch (QSerialPort::SerialPortError(error)) {
-    case QSerialPort::ReadError:
+    switch (failure) {
+    case LineFailure::Read:
         code = PortReadFailed;
         break;
-    case QSerialPort::ResourceError:
+    case LineFailure::ResourceLost:
         code = PortResourceLost;
         break;
-    case QSerialPort::WriteError:
+    case LineFailure::Write:
         code = PortWriteFailed;
         break;
-    case QSerialPort::UnknownError:
+    case LineFailure::Unknown:
         code = PortUnknownFailure;
         break;
     default:
         // Open failures are Open()'s answer; line signals a pty cannot give are no fault.
         return;
     }
-    if (!port_->isOpen())
+    if (!IsOpen())
         return;
     // Closed before anyone hears of it: an open port that lost its line repeats the error.
-    port_->close();
+    line_->Close();
     emit PortEvent(code);
+}
+
+namespace {
+
+// The serial-line module's entry of that name; the start-up log says so when the module could
+// not be loaded.
+QFunctionPointer serialModuleEntry(const char* name)
+{
+    QLibrary module(ProgramFile(QStringLiteral("morva_serial")));
+    const QFunctionPointer entry = module.resolve(name);
+    if (!entry)
+        WriteStartupLog(QStringLiteral("Serial ports unavailable: the serial line module could not be loaded"));
+    return entry;
+}
+
+} // namespace
+
+SerialLineEntry SerialLineModule()
+{
+    return reinterpret_cast<SerialLineEntry>(serialModuleEntry("MorvaSerialLine"));
+}
+
+SerialPortsEntry SerialPortsModule()
+{
+    return reinterpret_cast<SerialPortsEntry>(serialModuleEntry("MorvaSerialPorts"));
 }
 
 } // namespace morva

@@ -4,10 +4,12 @@
 // received bytes as PortReceived, and the failures that lose the line (the far end vanished, an
 // unplugged adapter) as codes above 1010, each once: the port is closed at the first one, since
 // Qt repeats such errors without end while the port stays open.
+#include "comms/core/SerialLine.h"
+
 #include <QObject>
 #include <QString>
 
-class QSerialPort;
+#include <memory>
 
 namespace morva {
 
@@ -19,12 +21,6 @@ enum PortEventCode : int {
     PortUnknownFailure = 1014,
 };
 
-struct LineSettings {
-    qint32 baud = 9600;
-    char parity = 'n'; // n, e, o, m, s
-    int dataBits = 8;
-    int stopBits = 1;
-};
 // "9600,n,8,1" read; nothing when the text is not such a setting.
 bool ParseLineSettings(const QString& text, LineSettings& settings);
 
@@ -58,10 +54,11 @@ signals:
     void PortEvent(int code);
 
 private:
-    void OnError(int error);
-    void Apply();
+    void OnFailure(LineFailure failure);
+    // The device, from the serial-line module at the first open; null while none could be had.
+    SerialLine* line();
 
-    QSerialPort* port_;
+    std::unique_ptr<SerialLine> line_;
     QString portName_;
     QString settings_ = InitialSettings;
 };
