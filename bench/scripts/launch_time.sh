@@ -12,9 +12,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 : > "$work/prog.mvt"
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
-# Milliseconds from the start of the command to its first viewable window, watched from one X
-# client that is ready before the start (key_to_window.py beside this script), so that starting
-# a tool for every look at the windows does not count.
+# Milliseconds from the start of the command to the mapping of its first viewable window's frame,
+# watched from one X client that is ready before the start (key_to_window.py beside this script),
+# so that starting a tool for every look at the windows, and the looks themselves, do not count.
 launch() {
     rm -rf "$work/home" "$work/run"; mkdir -p "$work/home" "$work/run"; chmod 700 "$work/run"
     [ -n "${HOME_TEMPLATE:-}" ] && cp -r "$HOME_TEMPLATE/." "$work/home/"
