@@ -24,6 +24,9 @@ public:
         });
     }
 
+    // The port closes as it goes: its owner, going too, hears nothing of that.
+    ~QtSerialLine() override { QObject::disconnect(&port_, nullptr, nullptr, nullptr); }
+
     bool Open(const QString& path, const morva::LineSettings& settings) override
     {
         port_.setPortName(path);

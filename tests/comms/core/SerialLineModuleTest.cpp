@@ -37,6 +37,11 @@ TEST(SerialLineModule, OpensThroughTheModuleAndWithoutItStaysClosed)
         port.Close();
         EXPECT_FALSE(port.IsOpen());
     }
+    {
+        SerialPortControl goesWhileOpen; // closes as it goes
+        ASSERT_TRUE(goesWhileOpen.SetPortName(pty.path));
+        ASSERT_TRUE(goesWhileOpen.Open());
+    }
 
     QTemporaryDir folder; // a program folder without the module
     State().shell.ProgramFolderPath = folder.path();
