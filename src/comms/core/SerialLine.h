@@ -18,8 +18,7 @@ struct LineSettings {
     int stopBits = 1;
 };
 
-// QSerialPort's failures as the port tells them (its SerialPortError numbers), for the port to
-// decide which lose the line.
+// The line's failures as the module tells them, for the port to decide which lose the line.
 enum class LineFailure : int { None, Read, ResourceLost, Write, Unknown, Other };
 
 // What the line tells its owner, called on the owner's thread from the event loop.
