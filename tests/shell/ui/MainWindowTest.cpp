@@ -360,6 +360,38 @@ TEST_F(MainWindowTest, ExitWritesTheSettingsTwiceAndAMinimisedWindowSavesItsNorm
     EXPECT_EQ(ended, 1);
 }
 
+TEST_F(MainWindowTest, ExitWhileStartUpWaitsForTheUserEndsTheProgramOnce)
+{
+    // The user picks File > Exit while a start-up box is still up: each box in turn.
+    for (const char* box : {"hints", "title"}) {
+        SCOPED_TRACE(box);
+        main.reset();
+        greetings.clear();
+        test::ResetAllState();
+        State().shell.ProgramFolderPath = test::TestHome() + "/program";
+        frmMDI& m = makeMain();
+        m.GreetingCalls().ConnectionHints = [this, box](QWidget*) {
+            greetings << "hints";
+            if (QLatin1String(box) == "hints")
+                main->Exit();
+        };
+        m.GreetingCalls().TitleScreen = [this, box](QWidget*) {
+            greetings << "title";
+            if (QLatin1String(box) == "title")
+                main->Exit();
+        };
+        // No event loop is to run: the program ends here, once.
+        EXPECT_FALSE(m.Load());
+        EXPECT_EQ(ended, 1);
+        EXPECT_EQ(greetings.last(), QString::fromLatin1(box));
+        EXPECT_TRUE(captions(m).isEmpty()) << "no document is made after the exit";
+        EXPECT_FALSE(test::StartupLogLines().contains("About to load frmDataMem"));
+        EXPECT_EQ(test::StartupLogLines().last(), "u4");
+        EXPECT_TRUE(QFile::exists(IniFilePath()));
+        ended = 0;
+    }
+}
+
 TEST_F(MainWindowTest, AnEditorWindowThatStaysOpenKeepsTheProgramRunning)
 {
     // An editor window whose user chose to keep unsaved work refuses to close.

@@ -17,6 +17,8 @@
 #include <QList>
 #include <QPair>
 
+#include <initializer_list>
+
 namespace morva {
 
 namespace {
@@ -46,14 +48,25 @@ bool StartupController::Start()
     window_.Centre();
     setEditorDefaults();
     enterProgramFolder();
-    readSettings();
-    prepareEditing();
-    greetUser();
-    openCommandLineFile();
+    // From here on a step may wait for the user (a box, the title screen, a build), and the user
+    // may end the program from the main window's menu meanwhile: start-up then stops where it
+    // is, and the program ends without running its event loop.
+    using Step = void (StartupController::*)();
+    const auto run = [this](std::initializer_list<Step> steps) {
+        for (const Step step : steps) {
+            (this->*step)();
+            if (ended_)
+                return false;
+        }
+        return true;
+    };
+    if (!run({&StartupController::readSettings, &StartupController::prepareEditing, &StartupController::greetUser,
+              &StartupController::openCommandLineFile}))
+        return false;
     log(QStringLiteral("Opend file OK"));
     const bool welcomeShown = offerWelcome();
-    startConnections();
-    loadSimulatorWindows();
+    if (!run({&StartupController::startConnections, &StartupController::loadSimulatorWindows}))
+        return false;
     // The welcome window shows the main window when it closes.
     if (!welcomeShown)
         window_.ShowWindow();
@@ -129,6 +142,8 @@ void StartupController::greetUser()
     const ShellState& s = State().shell;
     if (s.ShowConnectPrompt != 0)
         window_.ShowConnectionHints();
+    if (ended_)
+        return;
     if (!s.CommandLine.toUpper().contains(QLatin1String(".B1D")) && !CommandLineHas(HiddenSwitch::NoTitle))
         window_.ShowTitleScreen();
 }
@@ -238,6 +253,7 @@ void StartupController::Unload()
     log(QStringLiteral("u4"));
     if (!parts_.documents->AnyDocumentOpen()) {
         parts_.documents->DeleteTempFolder();
+        ended_ = true;
         window_.EndProgram();
         return;
     }

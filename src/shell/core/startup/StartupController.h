@@ -41,8 +41,9 @@ public:
     StartupController(const StartupController&) = delete;
     StartupController& operator=(const StartupController&) = delete;
 
-    // The start-up. False when the user chose to end the program because another copy is
-    // running: nothing was logged or changed.
+    // The start-up. False when the program is to end without running its event loop: the user
+    // chose to end it because another copy is running (nothing was logged or changed), or ended
+    // it from the main window while start-up waited for a box (the shutdown has run).
     bool Start();
 
     // The first half of the shutdown: every document answers its close question, then the
@@ -76,6 +77,8 @@ private:
     const ShellParts& parts_;
     std::unique_ptr<SingleInstanceLock> instanceLock_;
     QString openDialogFolder_;
+    // The shutdown has run to its end: the process is ending.
+    bool ended_ = false;
 };
 
 } // namespace morva
