@@ -34,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -358,6 +359,21 @@ TEST_F(MainWindowTest, ExitWritesTheSettingsTwiceAndAMinimisedWindowSavesItsNorm
               (QStringList{"TOP=1350", "LEFT=1800", "HEIGHT=4560", "WIDTH=7560", "VISIBLE=True", "WINDOWSTATE=0"}))
         << "the frame's rectangle: the inside and a frame of 2 pixels";
     EXPECT_EQ(ended, 1);
+}
+
+// The simulator's windows and the other tool windows stay above the main window: the window
+// manager is told they are transient for it, also for one shown while the settings are read.
+TEST_F(MainWindowTest, ToolWindowsAreTransientForTheMainWindow)
+{
+    frmMDI& m = makeMain();
+    QWidget early(nullptr, Qt::Tool);
+    early.show();
+    ASSERT_TRUE(m.Load());
+    QWidget registers(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    registers.show();
+    ASSERT_NE(m.windowHandle(), nullptr);
+    EXPECT_EQ(early.windowHandle()->transientParent(), m.windowHandle());
+    EXPECT_EQ(registers.windowHandle()->transientParent(), m.windowHandle());
 }
 
 TEST_F(MainWindowTest, AnEditorWindowThatStaysOpenKeepsTheProgramRunning)
