@@ -61,11 +61,11 @@ protected:
         auto* window = static_cast<QWidget*>(watched);
         if (!window->isWindow() || window->windowType() != Qt::Tool || window->parentWidget() || window == main_)
             return false;
+        // Not before the main window has its own window: making it early lets the window manager
+        // place the main window at its will.
         QWindow* handle = window->windowHandle();
-        if (!handle || handle->transientParent())
+        if (!handle || handle->transientParent() || !main_->windowHandle())
             return false;
-        if (!main_->windowHandle())
-            main_->winId(); // a tool window shown before the main window (from the settings file)
         handle->setTransientParent(main_->windowHandle());
         return false;
     }

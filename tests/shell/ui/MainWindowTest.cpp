@@ -362,17 +362,14 @@ TEST_F(MainWindowTest, ExitWritesTheSettingsTwiceAndAMinimisedWindowSavesItsNorm
 }
 
 // The simulator's windows and the other tool windows stay above the main window: the window
-// manager is told they are transient for it, also for one shown while the settings are read.
+// manager is told they are transient for it.
 TEST_F(MainWindowTest, ToolWindowsAreTransientForTheMainWindow)
 {
     frmMDI& m = makeMain();
-    QWidget early(nullptr, Qt::Tool);
-    early.show();
     ASSERT_TRUE(m.Load());
     QWidget registers(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     registers.show();
     ASSERT_NE(m.windowHandle(), nullptr);
-    EXPECT_EQ(early.windowHandle()->transientParent(), m.windowHandle());
     EXPECT_EQ(registers.windowHandle()->transientParent(), m.windowHandle());
 }
 
