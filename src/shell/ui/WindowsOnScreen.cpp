@@ -4,8 +4,11 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+#include <utility>
 
 namespace morva {
 
@@ -59,19 +62,43 @@ protected:
         if (event->type() != QEvent::Show || !watched->isWidgetType())
             return false;
         auto* window = static_cast<QWidget*>(watched);
-        if (!window->isWindow() || window->windowType() != Qt::Tool || window->parentWidget() || window == main_)
+        if (window == main_) {
+            if (!early_.isEmpty())
+                QTimer::singleShot(0, this, &ToolWindowOwner::showEarlyOnesAgain);
             return false;
-        // Not before the main window has its own window: making it early lets the window manager
-        // place the main window at its will.
+        }
+        if (!window->isWindow() || window->windowType() != Qt::Tool || window->parentWidget())
+            return false;
         QWindow* handle = window->windowHandle();
-        if (!handle || handle->transientParent() || !main_->windowHandle())
+        if (!handle || handle->transientParent())
             return false;
-        handle->setTransientParent(main_->windowHandle());
+        // Shown before the main window (from the settings file): making the main window's own
+        // window now would let the window manager place it at its will, so the tool window
+        // waits for the main window.
+        if (!main_->windowHandle())
+            early_.append(window);
+        else
+            handle->setTransientParent(main_->windowHandle());
         return false;
     }
 
 private:
+    // The window manager learns whom a window stays above when the window is shown: the tool
+    // windows shown before the main window are shown again.
+    void showEarlyOnesAgain()
+    {
+        const QList<QPointer<QWidget>> early = std::exchange(early_, {});
+        for (const QPointer<QWidget>& tool : early) {
+            if (!tool || !tool->isVisible() || !tool->windowHandle() || !main_->windowHandle())
+                continue;
+            tool->windowHandle()->setTransientParent(main_->windowHandle());
+            tool->hide();
+            tool->show();
+        }
+    }
+
     QWidget* main_;
+    QList<QPointer<QWidget>> early_;
 };
 
 // Lowers the window once the window manager has put it on the screen.

@@ -23,8 +23,9 @@ QSize FitOnWorkArea(const QWidget* window, const QSize& wanted);
 void KeepOnScreen(QWidget* window);
 
 // Every tool window (Qt::Tool) shown from now on without a window of its own to stay above is
-// made transient for the main window once the main window has been shown: the window manager
-// keeps it above the main window and minimises it with it. Lives as long as the main window.
+// made transient for the main window: the window manager keeps it above the main window and
+// minimises it with it. One shown before the main window is shown again after it. Lives as long
+// as the main window.
 void KeepToolWindowsAbove(QWidget* mainWindow);
 
 // Shows the window behind every other window without giving it the focus. The window manager

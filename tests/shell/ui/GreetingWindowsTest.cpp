@@ -533,6 +533,10 @@ TEST(ToolWindows, AreTransientForTheMainWindow)
 {
     QMainWindow mainWindow;
     KeepToolWindowsAbove(&mainWindow);
+    QWidget early(nullptr, Qt::Tool); // from the settings file, before the main window
+    early.move(300, 200);
+    early.show();
+    EXPECT_EQ(mainWindow.windowHandle(), nullptr) << "the main window's own window waits for its show";
     mainWindow.show();
     QWidget tool(nullptr, Qt::Tool);
     tool.show();
@@ -541,6 +545,9 @@ TEST(ToolWindows, AreTransientForTheMainWindow)
     ASSERT_NE(mainWindow.windowHandle(), nullptr);
     EXPECT_EQ(tool.windowHandle()->transientParent(), mainWindow.windowHandle());
     EXPECT_EQ(ordinary.windowHandle()->transientParent(), nullptr);
+    QTRY_COMPARE(early.windowHandle()->transientParent(), mainWindow.windowHandle());
+    EXPECT_TRUE(early.isVisible());
+    EXPECT_EQ(early.pos(), QPoint(300, 200));
 }
 
 } // namespace
