@@ -82,7 +82,7 @@ TwoButtonSpinner* makeSpinner(QWidget* parent, const char* name, QPoint at)
 } // namespace
 
 frmComms::frmComms(CommsWindowModel& model, LiveMemory& live, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       model_(model), live_(live), placement_(std::make_unique<WidgetPlacement>(this))
 {
     setObjectName(CommsWindowName);

@@ -2,6 +2,7 @@
 #include "shell/ui/RegisteredModel.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowHelpers.h"
+#include "shell/ui/WindowsOnScreen.h"
 #include "simulator/core/run/SimulatorCodes.h"
 
 #include <QClipboard>
@@ -30,6 +31,12 @@ QFont displayFont(int pointSize)
     return font;
 }
 
+const QStringList& ModeLabels()
+{
+    static const QStringList labels = {QStringLiteral("CM"), QStringLiteral("CC"), QStringLiteral("PM")};
+    return labels;
+}
+
 void drawLabel(QPainter& painter, const QRect& rect, const QString& text, const QColor& fore, const QColor& back)
 {
     painter.fillRect(rect, back);
@@ -50,6 +57,10 @@ frmLCD::frmLCD(LcdModel& model, QWidget* parent)
     cellWidth_ = qRound(1.21 * metrics.horizontalAdvance(u'M'));
     cellHeight_ = metrics.boundingRect(QStringLiteral("M^j")).height();
     cellHeight_ = qMax(cellHeight_, metrics.height());
+    // The mode labels' column holds each label whole, with a little room either side.
+    const QFontMetrics labels(font());
+    for (const QString& label : ModeLabels())
+        left0_ = qMax(left0_, labels.horizontalAdvance(label) + 6);
     setMouseTracking(false);
 
     frame_.setSingleShot(true);
@@ -105,13 +116,20 @@ void frmLCD::fitWindow()
     // In its normal state the window is exactly the frame; a maximised window keeps its size.
     if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
         return;
-    setFixedSize(FrameSize());
+    const QSize size = FrameSize();
+    if (size == this->size() && size == minimumSize() && size == maximumSize())
+        return;
+    const bool grows = size.width() > width() || size.height() > height();
+    setFixedSize(size);
+    // The map and the editor widen the window: it stays on the screen.
+    if (grows && isVisible())
+        KeepOnScreen(this);
 }
 
 QRect frmLCD::CellRect(int index) const
 {
     const int columns = model_.Columns();
-    return QRect(Left0 + (index % columns) * cellWidth_, Top0 + (index / columns) * cellHeight_, cellWidth_,
+    return QRect(left0_ + (index % columns) * cellWidth_, Top0 + (index / columns) * cellHeight_, cellWidth_,
                  cellHeight_);
 }
 
@@ -123,7 +141,7 @@ QRect frmLCD::PixelBoxRect(int box) const
 
 QRect frmLCD::ModeLabelRect(int n) const
 {
-    return QRect(0, n * StripHeight, Left0, StripHeight);
+    return QRect(0, n * StripHeight, left0_, StripHeight);
 }
 
 QRect frmLCD::DefaultRect() const
@@ -143,7 +161,7 @@ QRect frmLCD::AllOffRect() const
 
 QRect frmLCD::CommentRect() const
 {
-    return QRect(Left0, Top0 + model_.Rows() * cellHeight_, model_.Columns() * cellWidth_, StripHeight);
+    return QRect(left0_, Top0 + model_.Rows() * cellHeight_, model_.Columns() * cellWidth_, StripHeight);
 }
 
 int frmLCD::cellAt(const QPoint& point) const
@@ -233,7 +251,7 @@ void frmLCD::paintEvent(QPaintEvent*)
         const QRect cell = CellRect(c);
         drawLabel(painter, QRect(cell.left(), 0, cell.width(), StripHeight), QString::number(c), Grey, DarkGrey);
     }
-    const QStringList modes = {QStringLiteral("CM"), QStringLiteral("CC"), QStringLiteral("PM")};
+    const QStringList& modes = ModeLabels();
     const bool lit[3] = {model_.MapViewActive(), model_.EditorShown(), model_.PixelMode()};
     for (int n = 0; n < 3; ++n)
         drawLabel(painter, ModeLabelRect(n), modes[n], lit[n] ? Qt::white : Grey, Qt::black);

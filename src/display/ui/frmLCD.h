@@ -19,8 +19,8 @@ class WidgetPlacement;
 class frmLCD : public QWidget, public LcdView {
     Q_OBJECT
 public:
-    // Twips at 15 to the pixel.
-    static constexpr int Left0 = 24;        // the grid's origin in the frame
+    // Pixels.
+    static constexpr int DesignLeft0 = 24;  // the grid's origin in the frame, at least
     static constexpr int Top0 = 16;
     static constexpr int StripHeight = 17;  // the column numbers, the mode labels, the hint
     static constexpr int UnderlineHeight = 5;
@@ -35,6 +35,8 @@ public:
     // Shows the model now (otherwise the next frame does).
     void Flush();
 
+    // The grid's origin across: the mode labels' column, wide enough for the widest label.
+    int Left0() const { return left0_; }
     // The cell pitch measured from the display font.
     int CellWidth() const { return cellWidth_; }
     int CellHeight() const { return cellHeight_; }
@@ -59,7 +61,7 @@ protected:
 private:
     void copyToClipboard(const std::optional<QString>& text);
     int cellAt(const QPoint& point) const;
-    int displayWidth(int columns) const { return cellWidth_ * columns + 2 * Left0; }
+    int displayWidth(int columns) const { return cellWidth_ * columns + 2 * left0_; }
     void fitWindow();
 
     LcdModel& model_;
@@ -69,6 +71,7 @@ private:
     QFont displayFont_;
     int cellWidth_ = 23;
     int cellHeight_ = 36;
+    int left0_ = DesignLeft0;
 };
 
 // Makes the display window for the model and registers the model under "frmLCD" (its requests,

@@ -5,6 +5,7 @@
 #include "shell/core/text/NewLine.h"
 #include "shell/core/windows/Twips.h"
 #include "shell/ui/GreetingPictures.h"
+#include "shell/ui/WindowsOnScreen.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -39,7 +40,7 @@ QPointer<frmBackground>& openBackground()
 } // namespace
 
 frmBackground::frmBackground(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
     , picture1_(new QLabel(this))
     , label1_(new QLabel(this))
     , lblTime_(new QLabel(this))
@@ -193,8 +194,7 @@ frmBackground* ToggleBackground()
     }
     if (!window)
         window = new frmBackground;
-    window->show();
-    window->lower();
+    ShowBehindOthers(window);
     return window;
 }
 

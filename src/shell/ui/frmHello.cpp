@@ -54,8 +54,11 @@ frmHello::frmHello(QWidget* parent)
     label1_->setText(State().shell.VersionText);
     label1_->adjustSize();
     setFixedSize(picture1_->width(), picture1_->height());
-    cmdClose_->resize(TwipsToPixels(1215), TwipsToPixels(375));
-    cmdClose_->move(width() - cmdClose_->width(), height() - cmdClose_->height());
+    // The button at the bottom right, whole: its caption fits, and it keeps clear of the edges.
+    const QSize hint = cmdClose_->sizeHint();
+    cmdClose_->resize(qMax(TwipsToPixels(1215), hint.width()), qMax(TwipsToPixels(375), hint.height()));
+    const int margin = TwipsToPixels(120);
+    cmdClose_->move(width() - cmdClose_->width() - margin, height() - cmdClose_->height() - margin);
     CentreForm(this);
     timer1_->start();
 }

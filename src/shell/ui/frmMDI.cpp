@@ -11,6 +11,7 @@
 #include "shell/core/windows/WindowArrangement.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowHelpers.h"
+#include "shell/ui/WindowsOnScreen.h"
 #include "shell/ui/frmConnectPrompt.h"
 #include "shell/ui/frmHello.h"
 #include "shell/ui/frmWelcome.h"
@@ -119,6 +120,8 @@ frmMDI::frmMDI(const ShellParts& parts, QWidget* parent)
     connect(Timer1, &QTimer::timeout, this, [this] { fsmNotSimulated(QStringLiteral("T")); });
     Timer1->start();
 
+    // The simulator's and the other tool windows stay above the main window.
+    KeepToolWindowsAbove(this);
     Windows().Register(MainWindowName, this);
 }
 

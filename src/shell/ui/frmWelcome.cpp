@@ -99,7 +99,6 @@ frmWelcome::frmWelcome(QWidget* mainWindow)
 
     cmdTutorial_->setObjectName(QStringLiteral("cmdTutorial"));
     setColours(cmdTutorial_, Qt::black, QColor(128, 128, 128));
-    cmdTutorial_->setGeometry(TwipsToPixels(3000), buttonTop, TwipsToPixels(2430), buttonHeight);
     cmdTutorial_->installEventFilter(this);
     connect(cmdTutorial_, &QPushButton::clicked, this, &frmWelcome::takeQuickTour);
 
@@ -114,15 +113,22 @@ frmWelcome::frmWelcome(QWidget* mainWindow)
         }
         cmdClose_->setPalette(pal);
     }
-    cmdClose_->setGeometry(TwipsToPixels(5550), buttonTop, width() - TwipsToPixels(5550) - 2, buttonHeight);
     cmdClose_->setVisible(false);
     cmdClose_->installEventFilter(this);
     connect(cmdClose_, &QPushButton::clicked, this, &frmWelcome::Later);
 
     check1_->setObjectName(QStringLiteral("Check1"));
     setColours(check1_, Qt::white, QColor());
+    {
+        // The box itself light, with a dark mark, so that it shows on the blue window.
+        QPalette pal = check1_->palette();
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            pal.setColor(group, QPalette::Base, Qt::white);
+            pal.setColor(group, QPalette::Text, Qt::black);
+        }
+        check1_->setPalette(pal);
+    }
     check1_->setChecked(true);
-    check1_->setGeometry(TwipsToPixels(120), TwipsToPixels(3900), TwipsToPixels(3000) - TwipsToPixels(180), buttonHeight - 4);
     check1_->installEventFilter(this);
     connect(check1_, &QCheckBox::clicked, this,
             [this](bool checked) { State().shell.ShowWelcomeMiniTute = checked ? 1 : 0; });
@@ -133,8 +139,6 @@ frmWelcome::frmWelcome(QWidget* mainWindow)
     text2_->setAutoFillBackground(true);
     text2_->setAlignment(Qt::AlignCenter);
     text2_->setWordWrap(true);
-    text2_->setGeometry(TwipsToPixels(3120), TwipsToPixels(2880), width() - TwipsToPixels(3120) - TwipsToPixels(120),
-                        TwipsToPixels(855));
     text2_->setVisible(false);
     text2_->installEventFilter(this);
 
@@ -144,6 +148,10 @@ frmWelcome::frmWelcome(QWidget* mainWindow)
         cmdClose_->setVisible(true);
         check1_->setVisible(true);
     });
+
+    placeBottomRow(buttonTop, buttonHeight);
+    text2_->setGeometry(TwipsToPixels(3120), TwipsToPixels(2880), width() - TwipsToPixels(3120) - TwipsToPixels(120),
+                        TwipsToPixels(855));
 
     // Loading: the title and the text across the whole width, then the read-me text.
     label1_->setGeometry(0, 0, width(), TwipsToPixels(480));
@@ -165,6 +173,24 @@ frmWelcome::frmWelcome(QWidget* mainWindow)
         MsgBox(QStringLiteral("The ReadMe.txt and/or ReadMe1.txt file is missing."), BoxExclamation,
                QStringLiteral("Missing readme"));
     timer1_->start();
+}
+
+void frmWelcome::placeBottomRow(int top, int rowHeight)
+{
+    // The check box at the left, "Later" at the right edge and the tour just before it, each as
+    // wide as its caption needs at least; the window widens when the row needs more room.
+    const int margin = TwipsToPixels(120);
+    const int tutorialWidth = qMax(TwipsToPixels(2430), cmdTutorial_->sizeHint().width());
+    const int laterWidth = qMax(TwipsToPixels(630), cmdClose_->sizeHint().width());
+    const int checkWidth = check1_->sizeHint().width();
+    const int needed = margin + checkWidth + margin + tutorialWidth + margin + laterWidth + margin;
+    if (needed > width())
+        setFixedSize(needed, height());
+    const int laterLeft = width() - margin - laterWidth;
+    const int tutorialLeft = laterLeft - margin - tutorialWidth;
+    cmdClose_->setGeometry(laterLeft, top, laterWidth, rowHeight);
+    cmdTutorial_->setGeometry(tutorialLeft, top, tutorialWidth, rowHeight);
+    check1_->setGeometry(margin, top, tutorialLeft - 2 * margin, rowHeight);
 }
 
 void frmWelcome::showMainWindow()

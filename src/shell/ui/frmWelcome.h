@@ -40,6 +40,8 @@ protected:
     void done(int result) override;
 
 private:
+    // The check box, the tour and "Later" along the bottom edge, from the row's top and height.
+    void placeBottomRow(int top, int rowHeight);
     void takeQuickTour();
     void showMainWindow();
 

@@ -329,15 +329,21 @@ void PanelScreen::SetPanelWidth(int columns)
     }
     panelRows_ = table_.RowsForWidth(width);
 
-    // The largest size whose rows fit the room; the smallest when none does.
+    // The largest size whose rows fit the room, and whose columns its width; the smallest when
+    // none does.
+    PanelSurface& s = surface();
     const int room = traceShown_ ? roomWithTrace_ : room_;
+    const auto fits = [&](int quarters) {
+        if (std::floor(rowHeight(quarters)) * panelRows_ > room)
+            return false;
+        return roomWidth_ <= 0 || RoundToLong(width * columnWidth(quarters)).value_or(0) + s.BorderWidth() <= roomWidth_;
+    };
     int quarters = LargestQuarterPoints;
-    while (quarters > SmallestQuarterPoints && std::floor(rowHeight(quarters)) * panelRows_ > room)
+    while (quarters > SmallestQuarterPoints && !fits(quarters))
         --quarters;
     fontSize_ = quarters / 4.0;
     measurePanelFont();
 
-    PanelSurface& s = surface();
     const int outerWidth = RoundToLong(width * charWidth_).value_or(0) + s.BorderWidth();
     s.SetOuterSize(outerWidth, RoundToLong(panelRows_ * charHeight_).value_or(0));
     s.SetTitleWidth(outerWidth);

@@ -43,6 +43,9 @@ public:
     void SetDefaultColours(PanelColour fore, PanelColour back);
     // Height available to the screen with the trace pane hidden and shown, twips.
     void SetRoomHeights(int room, int roomWithTrace);
+    // Width available to the screen, twips: the font is no larger than lets the columns fit
+    // (the tools beside the screen stay clear of it). 0: no limit.
+    void SetRoomWidth(int room) { roomWidth_ = room; }
     // Which room the next SetPanelWidth fits the screen into.
     void SetTraceShown(bool shown) { traceShown_ = shown; }
 
@@ -134,6 +137,7 @@ private:
     int cursorY_ = 0;
     int room_ = 0;
     int roomWithTrace_ = 0;
+    int roomWidth_ = 0;
     bool traceShown_ = false;
 
     PanelColour fore_ = PanelWhite;

@@ -111,7 +111,8 @@ PanelTab::PanelTab(PanelEmulator& panel, QWidget* parent)
     txtSetWidth_->setObjectName(QStringLiteral("txtSetWidth"));
     txtSetWidth_->setGeometry(twipsRect(ToolLeft, 4680, 375, ToolHeight));
     cmdHMISetWidth_ = makeTool(this, "cmdHMISetWidth", QStringLiteral("Width"), twipsRect(10920, 4680, 615, ToolHeight));
-    cmdShowTrace_ = makeTool(this, "cmdShowTrace", QStringLiteral("Show trace"), twipsRect(10440, ShowTraceTop, 1095, ToolHeight));
+    cmdShowTrace_ = makeTool(this, "cmdShowTrace", QStringLiteral("Show trace"),
+                             twipsRect(ToolColumnLeft, ShowTraceTop, ToolLeft + ToolWidth - ToolColumnLeft, ToolHeight));
 
     PanelScreen& screen = panel_.Screen();
     connect(cmdHMIConnect_, &QPushButton::clicked, this, [this] { panel_.SendConnectReply(); });
@@ -132,7 +133,8 @@ void PanelTab::LoadPanel()
     PanelScreen& screen = panel_.Screen();
     screen.AttachSurface(picHMI1_);
     screen.SetDefaultColours(PanelScreenWidget::DesignForeColour, PanelScreenWidget::DesignBackColour);
-    screen.SetRoomHeights(ShowTraceTop - ScreenTop - ScreenMargin, TracePaneTop - ScreenTop - ScreenMargin);
+    screen.SetRoomHeights(RoomBottom - ScreenTop - ScreenMargin, TracePaneTop - ScreenTop - ScreenMargin);
+    screen.SetRoomWidth(ToolColumnLeft - ScreenLeft - ScreenMargin);
     screen.LoadRowTable(PanelAspect::Ratio3x2);
     screen.SetPanelWidth(40);
     panel_.DoHMIReset();

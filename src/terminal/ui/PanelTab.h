@@ -20,11 +20,15 @@ class PanelScreenWidget;
 class PanelTab : public QWidget {
     Q_OBJECT
 public:
-    // Positions at design, twips from the tab's top-left corner.
+    // Positions at design, twips from the tab's top-left corner. The screen's room ends at the
+    // tab's bottom (above the trace pane while the pane shows) and before the tool column; the
+    // tools, "Show trace" among them, stand clear of the screen and of the trace pane.
     static constexpr int ScreenTop = 600;
     static constexpr int TracePaneLeft = 240;
     static constexpr int TracePaneTop = 8280;
-    static constexpr int ShowTraceTop = 10920;
+    static constexpr int RoomBottom = 10920;
+    static constexpr int ToolColumnLeft = 10440;
+    static constexpr int ShowTraceTop = 5160;
 
     explicit PanelTab(PanelEmulator& panel, QWidget* parent = nullptr);
     ~PanelTab() override;

@@ -95,7 +95,6 @@ void PanelTracePane::showText()
 
 void PanelTracePane::ShowTracePane(bool shown)
 {
-    // While it shows it lies over the tool buttons below the screen ("Show trace" among them).
     setVisible(shown);
     if (shown)
         raise();

@@ -7,8 +7,10 @@
 #include "shell/core/services/MakerSite.h"
 #include "shell/core/settings/SettingsLines.h"
 #include "shell/core/startup/AppState.h"
+#include "shell/core/windows/Twips.h"
 #include "shell/ui/RegisteredModel.h"
 #include "shell/ui/WidgetPlacement.h"
+#include "shell/ui/WindowsOnScreen.h"
 #include "terminal/ui/PanelButtonControls.h"
 #include "terminal/ui/PanelDataEntryFrame.h"
 #include "terminal/ui/PanelScreenWidget.h"
@@ -28,7 +30,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QStyle>
 #include <QTextDocument>
 #include <QStatusBar>
@@ -71,6 +75,27 @@ QFont fixedFont(double points = 10)
     return font;
 }
 
+// A tab's page that scrolls when the window is smaller than the page (a laptop screen); the
+// window's natural size is the page's own.
+class ScrolledPage : public QScrollArea {
+public:
+    explicit ScrolledPage(QWidget* page)
+    {
+        setObjectName(page->objectName() + QStringLiteral("Scroller"));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setWidget(page);
+    }
+    QSize sizeHint() const override
+    {
+        const QWidget* page = widget();
+        QSize size = page->sizeHint().expandedTo(page->minimumSizeHint()).expandedTo(page->minimumSize());
+        if (page->hasHeightForWidth())
+            size.setHeight(qMax(size.height(), page->heightForWidth(size.width())));
+        return size;
+    }
+};
+
 // The double click of the parameters hint.
 class DoubleClickFilter : public QObject {
 public:
@@ -101,16 +126,16 @@ frmTerminal::frmTerminal(TerminalSession& session, PanelEmulator& panel, SioPath
 {
     setObjectName(TerminalWindowName);
     setWindowTitle(QStringLiteral("SIO"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     placement_ = std::make_unique<WidgetPlacement>(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     SSTab1_ = new QTabWidget(this);
     SSTab1_->setObjectName(QStringLiteral("SSTab1"));
-    SSTab1_->addTab(makeTerminalTab(), QStringLiteral("Terminal"));
-    SSTab1_->addTab(makePanelTab(), QStringLiteral("PanelTalk (tm)"));
-    SSTab1_->addTab(makeSettingsTab(), QStringLiteral("Settings"));
+    SSTab1_->addTab(new ScrolledPage(makeTerminalTab()), QStringLiteral("Terminal"));
+    SSTab1_->addTab(new ScrolledPage(makePanelTab()), QStringLiteral("PanelTalk (tm)"));
+    SSTab1_->addTab(new ScrolledPage(makeSettingsTab()), QStringLiteral("Settings"));
     layout->addWidget(SSTab1_);
     StatusBar1_ = new QStatusBar(this);
     StatusBar1_->setObjectName(QStringLiteral("StatusBar1"));
@@ -118,7 +143,6 @@ frmTerminal::frmTerminal(TerminalSession& session, PanelEmulator& panel, SioPath
     statusPanel_ = new QLabel(StatusBar1_);
     StatusBar1_->addWidget(statusPanel_);
     layout->addWidget(StatusBar1_);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     refresh_.setSingleShot(true);
     refresh_.setInterval(RefreshMs);
@@ -149,6 +173,7 @@ frmTerminal::~frmTerminal()
 QWidget* frmTerminal::makeTerminalTab()
 {
     auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("TerminalTab"));
     auto* layout = new QHBoxLayout(tab);
 
     auto* fraRx = new QGroupBox(QStringLiteral("Rx"), tab);
@@ -308,6 +333,7 @@ void frmTerminal::ShowWidthText(int width)
 QWidget* frmTerminal::makeSettingsTab()
 {
     auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("SettingsTab"));
     auto* layout = new QVBoxLayout(tab);
 
     auto* fraCommPort = new QGroupBox(QStringLiteral("COM port"), tab);
@@ -515,6 +541,21 @@ void frmTerminal::UpdateCheckDisp(int line)
 QString frmTerminal::PickLogFile(const QString& name)
 {
     return QFileDialog::getSaveFileName(this, QString(), name);
+}
+
+void frmTerminal::showEvent(QShowEvent* event)
+{
+    // The first time it is shown the window takes its natural size, as much of it as the screen
+    // it opens on has room for (the tabs scroll), and lies on that screen; the user may resize it.
+    if (!event->spontaneous() && !fitted_) {
+        fitted_ = true;
+        const QSize inside = FitOnWorkArea(this, sizeHint());
+        const QSize frame = frameGeometry().size() - size();
+        placement_->SetWidth(PixelsToTwips(inside.width() + frame.width()));
+        placement_->SetHeight(PixelsToTwips(inside.height() + frame.height()));
+        PlaceOnMonitor(*placement_, placement_->WindowState());
+    }
+    QWidget::showEvent(event);
 }
 
 void frmTerminal::closeEvent(QCloseEvent* event)

@@ -104,6 +104,7 @@ public:
     void ShowWidthText(int width) override;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -121,6 +122,7 @@ private:
     std::unique_ptr<WidgetPlacement> placement_;
     QTimer refresh_;
     bool showing_ = false;
+    bool fitted_ = false; // sized to the screen at its first show
 
     QTabWidget* SSTab1_;
     QPlainTextEdit* txtRxData_;

@@ -1,12 +1,14 @@
 // The display window: its caption and size follow the model, clicks reach the model and copy
 // to the clipboard, and a look at it with text, a bar graph and the custom-character editor.
 #include "display/ui/frmLCD.h"
+#include "shell/FakeMonitors.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "simulator/core/run/SimulatorCodes.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFontMetrics>
 #include <gtest/gtest.h>
 
 namespace morva::test {
@@ -39,7 +41,7 @@ TEST(DisplayWindow, FollowsTheModelAndCopiesTheClickedCode)
     // The editor: a pixel click edits custom character 0.
     window->ClickAt(window->ModeLabelRect(1).center());
     EXPECT_EQ(model.EditorCharacter(), 1);
-    EXPECT_GT(window->FrameSize().width(), 20 * window->CellWidth() + 2 * frmLCD::Left0);
+    EXPECT_GT(window->FrameSize().width(), 20 * window->CellWidth() + 2 * window->Left0());
     window->ClickAt(window->PixelBoxRect(0).center());
     EXPECT_EQ(quint8(model.CustomCharacterData().at(0)), 16);
     window->ClickAt(window->CommentRect().center());
@@ -52,6 +54,33 @@ TEST(DisplayWindow, FollowsTheModelAndCopiesTheClickedCode)
     }
     delete window;
     EXPECT_FALSE(Windows().IsRegistered(SimulatorWindows::Display));
+}
+
+// The mode labels are the only way into the map and the editor: each shows whole. The map and
+// the editor widen the window, which stays on a laptop screen with its close box.
+TEST(DisplayWindow, TheModeLabelsShowWholeAndAWidenedWindowStaysOnTheScreen)
+{
+    FakeMonitors monitors;
+    monitors.Add(1, QRect(0, 0, 1366, 768), QRect(0, 0, 1366, 740));
+    ScopedMonitorPlatform scope(&monitors);
+    LcdModel model;
+    frmLCD* window = RegisterDisplayWindow(model);
+    const QFontMetrics metrics(window->font());
+    for (const QString& label : {QStringLiteral("CM"), QStringLiteral("CC"), QStringLiteral("PM")})
+        EXPECT_LT(metrics.horizontalAdvance(label), window->ModeLabelRect(0).width()) << label.toStdString();
+
+    const QRect work(0, 0, 1366, 740);
+    window->move(work.right() + 1 - window->width() - 10, 300);
+    window->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(work.contains(window->frameGeometry()));
+    for (int label : {0, 1}) {
+        window->ClickAt(window->ModeLabelRect(label).center());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(work.contains(window->frameGeometry()))
+            << "label " << label << ": " << window->frameGeometry().right() << " past " << work.right();
+    }
+    delete window;
 }
 
 } // namespace

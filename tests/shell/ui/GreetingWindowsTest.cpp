@@ -14,6 +14,7 @@
 #include "shell/ui/frmHello.h"
 #include "shell/ui/frmWelcome.h"
 #include "shell/ui/frmWhatsNew.h"
+#include "shell/ui/WindowsOnScreen.h"
 #include "support/Doubles.h"
 #include "support/ProgramSettings.h"
 #include "support/StandInWindow.h"
@@ -27,6 +28,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QWindow>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -98,6 +101,17 @@ TEST(TitleWindow, TheAboutBoxClosesOnOKOnADoubleClickOrByItself)
         EXPECT_TRUE(shown.isNull()); // closed and unloaded
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
+}
+
+// The About box's OK button shows whole: its caption fits and it keeps clear of the box's edges.
+TEST(TitleWindow, TheAboutBoxShowsItsOKButtonWhole)
+{
+    frmHello hello;
+    hello.ShowCloseButton();
+    const QRect button = hello.cmdClose()->geometry();
+    EXPECT_GE(button.width(), hello.cmdClose()->sizeHint().width());
+    EXPECT_TRUE(hello.rect().adjusted(4, 4, -4, -4).contains(button))
+        << button.right() << "," << button.bottom() << " in " << hello.width() << "x" << hello.height();
 }
 
 TEST(ConnectionHints, TheTextIsFixedAndTheButtonsSetTheFlag)
@@ -367,6 +381,33 @@ TEST_F(WelcomeTest, TheHintShowsOverLaterAndTheCheckBox)
     EXPECT_TRUE(w->Text2()->isHidden());
 }
 
+// Along the bottom edge: the check box, the tour and "Later", each as wide as its caption, apart
+// and clear of the edges; the check box's box shows light on the blue window.
+TEST_F(WelcomeTest, TheBottomRowShowsWholeAndTheCheckBoxShows)
+{
+    Readme(QStringLiteral("readme1.txt"), {QStringLiteral("hello")});
+    State().shell.WelcomeFormFlag = 1;
+    frmWelcome* w = Open();
+    QList<QWidget*> row = {w->Check1(), w->cmdTutorial(), w->cmdClose()};
+    for (qsizetype i = 0; i < row.size(); ++i) {
+        const QWidget* control = row.at(i);
+        SCOPED_TRACE(control->objectName().toStdString());
+        EXPECT_TRUE(control->isVisible());
+        EXPECT_GE(control->width(), control->sizeHint().width());
+        EXPECT_TRUE(w->rect().adjusted(4, 0, -4, 0).contains(control->geometry()));
+        if (i > 0) {
+            EXPECT_FALSE(control->geometry().intersects(row.at(i - 1)->geometry()));
+        }
+    }
+
+    QStyleOptionButton option;
+    option.initFrom(w->Check1());
+    const QRect box = w->Check1()->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, w->Check1());
+    const QImage look = w->grab().toImage();
+    const QColor inside = look.pixelColor(w->Check1()->mapTo(w, box.topLeft() + QPoint(2, 2)));
+    EXPECT_GT(inside.lightness(), 160) << "the box on the blue window: " << inside.name().toStdString();
+}
+
 TEST(Backdrop, TheClockUsesEnglishNamesWhateverTheLocale)
 {
     const QLocale before;
@@ -466,6 +507,47 @@ TEST(WhatsNew, YesOpensTheDownloadPageAndDontAskKeepsTheVersion)
     ASSERT_EQ(Doubles().messages.boxes.size(), 1) << "a box says why";
     EXPECT_EQ(Doubles().messages.boxes.first().text, NoMakerSiteMessage());
     EXPECT_EQ(State().shell.ShowWhatsNew, QStringLiteral("NO"));
+}
+
+} // namespace
+
+namespace {
+
+// The backdrop goes behind the other windows without taking the focus: it tells the window
+// manager that it takes none, so the window the user was in keeps the keys (the shortcut that
+// shows the backdrop hides it again). The stacking itself is the window manager's.
+TEST(Backdrop, ItTakesNoFocus)
+{
+    frmBackground* backdrop = ToggleBackground();
+    ASSERT_NE(backdrop, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(backdrop->isVisible());
+    EXPECT_TRUE(backdrop->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+    EXPECT_TRUE(backdrop->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_EQ(ToggleBackground(), nullptr);
+}
+
+// A tool window stays above the main window: the window manager is told it is transient for the
+// main window; an ordinary window is not.
+TEST(ToolWindows, AreTransientForTheMainWindow)
+{
+    QMainWindow mainWindow;
+    KeepToolWindowsAbove(&mainWindow);
+    QWidget early(nullptr, Qt::Tool); // from the settings file, before the main window
+    early.move(300, 200);
+    early.show();
+    EXPECT_EQ(mainWindow.windowHandle(), nullptr) << "the main window's own window waits for its show";
+    mainWindow.show();
+    QWidget tool(nullptr, Qt::Tool);
+    tool.show();
+    QWidget ordinary;
+    ordinary.show();
+    ASSERT_NE(mainWindow.windowHandle(), nullptr);
+    EXPECT_EQ(tool.windowHandle()->transientParent(), mainWindow.windowHandle());
+    EXPECT_EQ(ordinary.windowHandle()->transientParent(), nullptr);
+    QTRY_COMPARE(early.windowHandle()->transientParent(), mainWindow.windowHandle());
+    EXPECT_TRUE(early.isVisible());
+    EXPECT_EQ(early.pos(), QPoint(300, 200));
 }
 
 } // namespace

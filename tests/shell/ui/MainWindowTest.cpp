@@ -34,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -390,6 +391,18 @@ TEST_F(MainWindowTest, ExitWhileStartUpWaitsForTheUserEndsTheProgramOnce)
         EXPECT_TRUE(QFile::exists(IniFilePath()));
         ended = 0;
     }
+}
+
+// The simulator's windows and the other tool windows stay above the main window: the window
+// manager is told they are transient for it.
+TEST_F(MainWindowTest, ToolWindowsAreTransientForTheMainWindow)
+{
+    frmMDI& m = makeMain();
+    ASSERT_TRUE(m.Load());
+    QWidget registers(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    registers.show();
+    ASSERT_NE(m.windowHandle(), nullptr);
+    EXPECT_EQ(registers.windowHandle()->transientParent(), m.windowHandle());
 }
 
 TEST_F(MainWindowTest, AnEditorWindowThatStaysOpenKeepsTheProgramRunning)

@@ -129,6 +129,20 @@ TEST_F(PanelScreenTest, TheWidthFitsTheFontToTheRoomAndSizesTheScreen)
     EXPECT_DOUBLE_EQ(screen.FontSize(), 3);
 }
 
+// The screen keeps clear of the tools beside it: the font is no larger than lets the columns fit
+// the width the window gives, with the rows in the room as before.
+TEST_F(PanelScreenTest, TheColumnsFitTheRoomAcross)
+{
+    screen.SetRoomWidth(6000);
+    screen.SetPanelWidth(40);
+    EXPECT_LE(screen.InnerWidth() + FakeSurface::Border, 6000);
+    EXPECT_DOUBLE_EQ(screen.FontSize(), 14.75) << "19.5 points when only the rows count";
+    EXPECT_EQ(screen.PanelRows(), 26);
+    screen.SetPanelWidth(20);
+    EXPECT_LE(screen.InnerWidth() + FakeSurface::Border, 6000);
+    EXPECT_DOUBLE_EQ(screen.FontSize(), 29.5);
+}
+
 // Fitting the font again measures no text at a size measured before on the same picture; a
 // picture attached afterwards is measured afresh.
 TEST_F(PanelScreenTest, FittingAgainMeasuresNothingTwiceButANewPictureAfresh)

@@ -61,10 +61,11 @@ TEST_F(PanelTabTest, TheWindowLoadsTheScreenAt40ColumnsOf3To2)
     EXPECT_EQ(tab->lblHMITitle()->width(), screen.width());
     EXPECT_EQ(window->picHMI1(), &screen);
     EXPECT_TRUE(tab->optAspectRatio(1)->isChecked());
-    // The rows fill the room above "Show trace" without passing it.
+    // The rows fill the room down to the tab's bottom without passing it, clear of the tools.
     const int bottom = screen.y() + screen.height();
-    EXPECT_LE(bottom, tab->cmdShowTrace()->y());
-    EXPECT_GT(bottom, tab->cmdShowTrace()->y() - 2 * panel.Screen().CharHeight() / 15);
+    EXPECT_LE(bottom, PanelTab::RoomBottom / 15);
+    EXPECT_GT(bottom, PanelTab::RoomBottom / 15 - 2 * panel.Screen().CharHeight() / 15);
+    EXPECT_LT(screen.x() + screen.width(), tab->cmdShowTrace()->x());
     EXPECT_EQ(screen.Image().pixelColor(5, 5), QColor(Qt::black));
 }
 

@@ -82,6 +82,42 @@ TEST_F(PanelTraceWindowTest, ATraceMessageShowsAfterShowTrace)
     EXPECT_TRUE(session.Options().logHmi);
 }
 
+// Nothing on the panel tab covers a control: the tools (with "Show trace") stand clear of the
+// screen and of its F1 to F8, and the trace pane, once shown, clear of the screen and the tools.
+TEST_F(PanelTraceWindowTest, TheToolsAndTheTraceCoverNoControl)
+{
+    QWidget* tab = child<QWidget>("picHMI1")->parentWidget();
+    QWidget* screen = child<QWidget>("picHMI1");
+    QWidget* pane = child<QWidget>("fraLogging");
+    const auto placeOnTab = [tab](const QWidget* w) { return QRect(w->mapTo(tab, QPoint(0, 0)), w->size()); };
+    const auto clear = [&](const char* what) {
+        SCOPED_TRACE(what);
+        QList<QWidget*> tools;
+        for (QWidget* w : tab->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (w->isVisible() && w != screen && w != pane && w->objectName() != "lblHMITitle"
+                && w->objectName() != "fraToastMsg" && w->objectName() != "fraUserDataInput")
+                tools.append(w);
+        }
+        int shownKeys = 0;
+        for (const QPushButton* key : screen->findChildren<QPushButton*>())
+            shownKeys += key->isVisible() ? 1 : 0;
+        EXPECT_GE(shownKeys, 8) << "F1 to F8";
+        for (const QWidget* tool : tools) {
+            EXPECT_FALSE(placeOnTab(tool).intersects(placeOnTab(screen))) << tool->objectName().toStdString();
+            if (pane->isVisible()) {
+                EXPECT_FALSE(placeOnTab(tool).intersects(placeOnTab(pane))) << tool->objectName().toStdString();
+            }
+        }
+        if (pane->isVisible()) {
+            EXPECT_FALSE(placeOnTab(screen).intersects(placeOnTab(pane)));
+        }
+    };
+    clear("the trace hidden");
+    child<QPushButton>("cmdShowTrace")->click();
+    ASSERT_TRUE(pane->isVisible());
+    clear("the trace shown");
+}
+
 TEST_F(PanelTraceWindowTest, ASpeechMessageShowsTheToastUntilClicked)
 {
     auto* toast = child<QWidget>("fraToastMsg");

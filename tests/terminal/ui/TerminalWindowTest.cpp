@@ -10,6 +10,7 @@
 #include "support/Doubles.h"
 #include "terminal/core/PanelEmulator.h"
 #include "terminal/ui/frmTerminal.h"
+#include "shell/FakeMonitors.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -17,7 +18,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -127,12 +130,46 @@ TEST_F(TerminalWindowTest, ReceivedDataShowsInTheChosenViewAndFreezes)
     EXPECT_TRUE(window->txtRxData()->toPlainText().isEmpty());
 }
 
-// Each tab as a user sees it: its controls shown, none cut off by the window or its frame, their
-// captions whole; the receive box shows a whole hex line from its start, however long the last
-// line is.
-TEST_F(TerminalWindowTest, EachTabShowsItsControlsWhole)
+// Each tab as a user sees it on a large screen, a laptop's and a small one: the window on the
+// screen with its status line; each control shown once its page is scrolled to it, none cut off
+// by the window or its frame, their captions whole; the receive box shows a whole hex line from
+// its start, however long the last line is.
+class TerminalOnScreen : public TerminalWindowTest, public ::testing::WithParamInterface<QSize> {
+};
+
+TEST_P(TerminalOnScreen, EachTabShowsItsControlsWhole)
 {
+    const QRect work(QPoint(0, 0), GetParam() - QSize(0, 28)); // a task bar along the bottom
+    FakeMonitors monitors;
+    monitors.Add(1, QRect(QPoint(0, 0), GetParam()), work);
+    ScopedMonitorPlatform scope(&monitors);
+    window->move(200, 100);
     window->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(work.contains(window->frameGeometry()))
+        << window->frameGeometry().width() << "x" << window->frameGeometry().height();
+    EXPECT_TRUE(SeenWhole(window->StatusBar1(), window));
+    // A control is seen once its page is scrolled to it; one larger than the page's view is
+    // seen a part at a time, so the page must scroll over all of it.
+    const auto seen = [this](QWidget* control) -> ::testing::AssertionResult {
+        for (QWidget* w = control->parentWidget(); w; w = w->parentWidget()) {
+            auto* scroller = qobject_cast<QScrollArea*>(w);
+            if (!scroller)
+                continue;
+            scroller->ensureWidgetVisible(control, 0, 0);
+            const QWidget* view = scroller->viewport();
+            if (control->width() <= view->width() && control->height() <= view->height())
+                break;
+            const QRect inPage(control->mapTo(scroller->widget(), QPoint(0, 0)), control->size());
+            const int scrollsDown = scroller->verticalScrollBar()->maximum() + view->height();
+            const int scrollsAcross = scroller->horizontalScrollBar()->maximum() + view->width();
+            if (inPage.bottom() >= scrollsDown || inPage.right() >= scrollsAcross)
+                return ::testing::AssertionFailure() << control->objectName().toStdString() << " cannot be scrolled to";
+            return ::testing::AssertionSuccess();
+        }
+        return SeenWhole(control, window);
+    };
+
     QTest::keyClicks(window->txtTx(0), QStringLiteral("Hello'0D'0A"));
     session.AddThisLot(QByteArray::fromHex("48656C6C6F0D0A01") + QByteArray(40, 'x'));
     session.AddThisLot("Hello" + QByteArray(300, 'y')); // a long last line in the ASCII view
@@ -147,22 +184,26 @@ TEST_F(TerminalWindowTest, EachTabShowsItsControlsWhole)
     };
     for (int tab = 0; tab < 3; ++tab) {
         window->SSTab1()->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
         QWidget* page = window->SSTab1()->widget(tab);
         for (const QString& name : required[tab]) {
             const QWidget* control = page->findChild<QWidget*>(name);
             ASSERT_NE(control, nullptr) << name.toStdString();
-            EXPECT_TRUE(SeenWhole(control, window));
+            EXPECT_TRUE(seen(const_cast<QWidget*>(control)));
         }
-        for (const QWidget* control : page->findChildren<QWidget*>()) {
-            const bool named = !control->objectName().isEmpty() && !control->objectName().startsWith("qt_");
-            if (named && control->isVisibleTo(page) && control->parentWidget()->objectName() != "picHMI1")
-                EXPECT_TRUE(SeenWhole(control, window));
+        for (QWidget* control : page->findChildren<QWidget*>()) {
+            const bool named = !control->objectName().isEmpty() && !control->objectName().startsWith("qt_")
+                && !qobject_cast<QScrollArea*>(control) && !control->objectName().endsWith("Tab");
+            if (named && control->isVisibleTo(page) && control->parentWidget()->objectName() != "picHMI1") {
+                EXPECT_TRUE(seen(control));
+            }
         }
     }
+    window->SSTab1()->setCurrentIndex(0);
+    QCoreApplication::processEvents();
     for (int n = 0; n < TransmitLineCount; ++n) {
-        window->SSTab1()->setCurrentIndex(0);
-        EXPECT_TRUE(SeenWhole(window->txtTx(n), window));
-        EXPECT_TRUE(SeenWhole(window->cmdSend(n), window));
+        EXPECT_TRUE(seen(window->txtTx(n)));
+        EXPECT_TRUE(seen(window->cmdSend(n)));
     }
     EXPECT_EQ(window->lblCheckDisp()->text(), QStringLiteral("48 65 6C 6C 6F 0D 0A "));
 
@@ -174,6 +215,12 @@ TEST_F(TerminalWindowTest, EachTabShowsItsControlsWhole)
     EXPECT_TRUE(box->toPlainText().endsWith("y"));
     EXPECT_EQ(box->horizontalScrollBar()->value(), 0) << "the lines keep their start in view";
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, TerminalOnScreen,
+                         ::testing::Values(QSize(1920, 1080), QSize(1366, 768), QSize(1024, 768)),
+                         [](const ::testing::TestParamInfo<QSize>& info) {
+                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });
 
 } // namespace
 } // namespace morva::test

@@ -1,0 +1,156 @@
+#include "shell/ui/WindowsOnScreen.h"
+#include "shell/core/windows/Monitors.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <utility>
+
+namespace morva {
+
+QRect WorkAreaAt(const QPoint& point)
+{
+    const MonitorRecord m = MonitorList().MonitorForPoint(point.x(), point.y());
+    return QRect(QPoint(m.WorkLeft, m.WorkTop), QPoint(m.WorkRight - 1, m.WorkBottom - 1));
+}
+
+QSize FitOnWorkArea(const QWidget* window, const QSize& wanted)
+{
+    const QSize frame = window->frameGeometry().size() - window->size();
+    return wanted.boundedTo(WorkAreaAt(window->frameGeometry().topLeft()).size() - frame);
+}
+
+void KeepOnScreen(QWidget* window)
+{
+    if (!window || (window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QRect frame = window->frameGeometry();
+    const QRect work = WorkAreaAt(frame.topLeft());
+    QPoint place = frame.topLeft();
+    if (frame.right() > work.right())
+        place.setX(work.right() + 1 - frame.width());
+    if (place.x() < work.left())
+        place.setX(work.left());
+    if (frame.bottom() > work.bottom())
+        place.setY(work.bottom() + 1 - frame.height());
+    if (place.y() < work.top())
+        place.setY(work.top());
+    if (place != frame.topLeft())
+        window->move(place);
+}
+
+namespace {
+
+class ToolWindowOwner : public QObject {
+public:
+    explicit ToolWindowOwner(QWidget* mainWindow)
+        : QObject(mainWindow)
+        , main_(mainWindow)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A window's show event comes before the window system shows it, while the transient
+        // parent can still be given to the window manager.
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto* window = static_cast<QWidget*>(watched);
+        if (window == main_) {
+            if (!early_.isEmpty())
+                QTimer::singleShot(0, this, &ToolWindowOwner::showEarlyOnesAgain);
+            return false;
+        }
+        if (!window->isWindow() || window->windowType() != Qt::Tool || window->parentWidget())
+            return false;
+        QWindow* handle = window->windowHandle();
+        if (!handle || handle->transientParent())
+            return false;
+        // Shown before the main window (from the settings file): making the main window's own
+        // window now would let the window manager place it at its will, so the tool window
+        // waits for the main window.
+        if (!main_->windowHandle())
+            early_.append(window);
+        else
+            handle->setTransientParent(main_->windowHandle());
+        return false;
+    }
+
+private:
+    // The window manager learns whom a window stays above when the window is shown: the tool
+    // windows shown before the main window are shown again.
+    void showEarlyOnesAgain()
+    {
+        const QList<QPointer<QWidget>> early = std::exchange(early_, {});
+        for (const QPointer<QWidget>& tool : early) {
+            if (!tool || !tool->isVisible() || !tool->windowHandle() || !main_->windowHandle())
+                continue;
+            tool->windowHandle()->setTransientParent(main_->windowHandle());
+            tool->hide();
+            tool->show();
+        }
+    }
+
+    QWidget* main_;
+    QList<QPointer<QWidget>> early_;
+};
+
+// Lowers the window once the window manager has put it on the screen.
+class LowerWhenMapped : public QObject {
+public:
+    LowerWhenMapped(QWidget* widget, QWindow* window)
+        : QObject(window)
+        , widget_(widget)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            if (widget_)
+                widget_->lower();
+            deleteLater();
+            watched->removeEventFilter(this);
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> widget_;
+};
+
+} // namespace
+
+void KeepToolWindowsAbove(QWidget* mainWindow)
+{
+    if (mainWindow && qApp)
+        new ToolWindowOwner(mainWindow);
+}
+
+void ShowBehindOthers(QWidget* window)
+{
+    if (!window)
+        return;
+    // The window manager gives no focus to a window that takes none: the keys stay where they
+    // were (the shortcut that showed the window closes it again).
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    if (!(window->windowFlags() & Qt::WindowDoesNotAcceptFocus))
+        window->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    if (!window->isVisible()) {
+        window->winId();
+        if (QWindow* handle = window->windowHandle(); handle && !handle->isExposed())
+            new LowerWhenMapped(window, handle);
+        window->show();
+    }
+    window->lower();
+}
+
+} // namespace morva

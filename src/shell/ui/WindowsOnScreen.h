@@ -1,0 +1,35 @@
+#pragma once
+// Windows as the window manager shows them: kept on the work area of their monitor (the monitors
+// of window placement), tool windows that stay above the main window, and a backdrop that goes
+// behind every other window without taking the focus.
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+namespace morva {
+
+// The work area, in pixels, of the monitor that window placement finds under the point.
+QRect WorkAreaAt(const QPoint& point);
+
+// The inside size the window may take on the work area of the monitor under its top-left corner:
+// the wanted size, less what the window's frame adds where it would not fit. Before the window
+// manager has framed the window its frame counts as nothing.
+QSize FitOnWorkArea(const QWidget* window, const QSize& wanted);
+
+// Moves a window in the normal state so that its frame lies on the work area of the monitor under
+// its top-left corner: right and bottom edges first, so a window larger than the work area keeps
+// its top-left corner on it.
+void KeepOnScreen(QWidget* window);
+
+// Every tool window (Qt::Tool) shown from now on without a window of its own to stay above is
+// made transient for the main window: the window manager keeps it above the main window and
+// minimises it with it. One shown before the main window is shown again after it. Lives as long
+// as the main window.
+void KeepToolWindowsAbove(QWidget* mainWindow);
+
+// Shows the window behind every other window without giving it the focus. The window manager
+// puts a new window on top, so the window is lowered once it has been mapped.
+void ShowBehindOthers(QWidget* window);
+
+} // namespace morva
