@@ -44,8 +44,8 @@ bool isHeader(const QString& line)
 }
 
 // Keeps the file as it was read (one that a read gave up on, or one with lines that will not be
-// written back) as the backup: a copy when it can be read, otherwise
-// the file itself under the backup's name. False when neither worked.
+// written back) as the backup: a copy when it can be read, otherwise the file itself under the
+// backup's name. False when neither worked.
 bool keepOldFile(const QString& path)
 {
     QFile old(path);
