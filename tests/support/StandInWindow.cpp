@@ -43,8 +43,10 @@ void StandInWindow::LoadSection()
     kept_.clear();
     for (int i = 1; !before.at(i).isEmpty(); ++i) {
         const bool applied = i <= 6 && lines.at(i) == QLatin1String("DONE") && before.at(i) != QLatin1String("DONE");
-        if (!applied)
+        if (!applied) {
             kept_.append(before.at(i));
+            MarkSettingsLineUsed(i);
+        }
     }
 }
 

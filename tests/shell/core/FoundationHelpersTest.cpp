@@ -125,7 +125,13 @@ TEST(SettingsLines, LineRoutines)
     EXPECT_EQ(IniNumber("TOP= 1 215"), 1215);
     EXPECT_EQ(IniNumber("42"), 42);
     EXPECT_EQ(IniNumber("X=abc"), 0);
-    EXPECT_EQ(IniNumber("X=9e99"), 0);
+    // A number beyond a long is held at the nearer end, not read as 0.
+    EXPECT_EQ(IniNumber("X=9e99"), 2147483647);
+    EXPECT_EQ(IniNumber("X=-2147483649"), -2147483647 - 1);
+    EXPECT_EQ(IniNumber("X=1e999"), 2147483647);
+    EXPECT_EQ(IniNumber("X=" + QString(400, u'9')), 2147483647);
+    EXPECT_EQ(IniNumber("X=-" + QString(400, u'9')), -2147483647 - 1);
+    EXPECT_EQ(IniNumber("X=2147483647.4"), 2147483647);
 }
 
 TEST(TextFiles, Latin1RoundTripWithCrLf)

@@ -333,6 +333,39 @@ TEST(SettingsFile, EditorKeys)
     }
 }
 
+// The auto-backup interval is written whole, never in exponent form ("1.23457e+06").
+TEST(SettingsFile, TheIntervalIsWrittenAsItReadsBack)
+{
+    struct Case {
+        double interval;
+        const char* line;
+        double readBack;
+    };
+    const Case cases[] = {
+        {5, "AUTOBACKUPINTERVAL=5", 5},
+        {2.5, "AUTOBACKUPINTERVAL=2.5", 2},
+        {1234567, "AUTOBACKUPINTERVAL=1234567", 1234567},
+        {1e20, "AUTOBACKUPINTERVAL=100000000000000000000", 2147483647},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        StandInWindow mainWindow("frmMDI");
+        KeptEditorPreferences editor;
+        editor.values.AutoBackupInterval = c.interval;
+        ClearSettingsLines();
+        SaveEditorSettings(mainWindow, editor);
+        const QStringList written = SettingsLines().list();
+        ASSERT_TRUE(written.contains(c.line));
+
+        editor.values.AutoBackupInterval = 1;
+        ClearSettingsLines();
+        for (int i = 0; i < written.size(); ++i)
+            SettingsLines()[i + 1] = written.at(i);
+        LoadEditorSettings(mainWindow, editor);
+        EXPECT_EQ(editor.values.AutoBackupInterval, c.readBack);
+    }
+}
+
 TEST(SettingsFile, AHandEditedFileLosesNothing)
 {
     StandInWindows standIns;
@@ -378,6 +411,98 @@ TEST(SettingsFile, AnAbandonedReadKeepsTheOldFileBeforeTheFirstWrite)
     WriteIni();
     EXPECT_EQ(readFile(IniBackupPath()), original);
     EXPECT_EQ(readFile(IniFilePath()), first);
+}
+
+// Whatever the next write will not put back is kept in the backup first; a file written back
+// whole keeps none. The file out is the file every section gives (the blanks round a header
+// taken off).
+TEST(SettingsFile, LinesThatAreNotWrittenBackKeepTheOldFile)
+{
+    const QStringList whole = everySection();
+    const auto edited = [&whole](const std::function<void(QStringList&)>& edit) {
+        QStringList file = whole;
+        edit(file);
+        return file;
+    };
+    const auto at = [](QStringList& file, const QString& header, int offset, const QString& line) {
+        file.insert(file.indexOf(header) + offset, line);
+    };
+    struct Case {
+        const char* name;
+        QStringList in;
+        bool backup;
+    };
+    const Case cases[] = {
+        {"every line taken", whole, false},
+        {"a header with a blank before it",
+         edited([](QStringList& f) { f[f.indexOf("[TERMINAL]")] = " [TERMINAL]"; }), true},
+        {"a header with blanks after it", edited([](QStringList& f) { f[f.indexOf("[EDITOR]")] = "[EDITOR] \t"; }), true},
+        {"a line the window does not know",
+         edited([&at](QStringList& f) { at(f, "[EDITOR]", 7, "BOGUS=1"); }), true},
+        {"a line passed over", edited([&at](QStringList& f) { at(f, "[EDITOR]", 7, "DONE=1"); }), true},
+        {"a comment", edited([&at](QStringList& f) { at(f, "[UV]", 1, "'my own note"); }), true},
+        {"a line before the first header", edited([](QStringList& f) { f.insert(1, "stray"); }), true},
+        {"a section no longer written",
+         edited([](QStringList& f) { f = QStringList{f.first(), "[MDI]"} + placement(1) + QStringList{""} + f.mid(1); }), true},
+        {"a section twice",
+         edited([](QStringList& f) { f = QStringList{f.first(), "[LCD]"} + placement(1) + QStringList{""} + f.mid(1); }), true},
+        {"an unknown header on the last line", edited([](QStringList& f) { f << "[Spare]"; }), true},
+        {"a known header on the last line", edited([](QStringList& f) { f << "[OBQC]"; }), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ResetDoubles();
+        State().shell = ShellState();
+        QFile::remove(IniBackupPath());
+        StandInWindows standIns;
+        MainWindowOwner main;
+        writeSettingsFile(crlf(c.in));
+
+        ReadIni();
+        WriteIni();
+        EXPECT_EQ(readFile(IniFilePath()), crlf(whole));
+        EXPECT_EQ(QFile::exists(IniBackupPath()), c.backup);
+        if (c.backup) {
+            EXPECT_EQ(readFile(IniBackupPath()), crlf(c.in));
+        }
+
+        // File>Exit writes twice: the copy stays the user's file.
+        WriteIni();
+        if (c.backup) {
+            EXPECT_EQ(readFile(IniBackupPath()), crlf(c.in));
+        }
+    }
+}
+
+// A line of a megabyte is reported by its start.
+TEST(SettingsFile, BoxesShowTheStartOfALongLine)
+{
+    const QString longLine = "JUNK" + QString(1 << 20, u'x');
+    const QString start = longLine.left(100) + "...";
+    struct Case {
+        const char* name;
+        QStringList file;
+        QString text;
+    };
+    const Case cases[] = {
+        {"a line the window does not know", QStringList{"V7.016", "[EDITOR]"} << placement(1) << longLine << "",
+         "The INI file contained an invalid item name or value:\r\n" + start + "\r\n"},
+        {"an invalid placement line", QStringList{"V7.016", "[EDITOR]"} << placement(1).mid(0, 5) << longLine << "",
+         "The INI file contains an invalid line:\r\n" + start + "\r\nAbandoning ini file"},
+        {"an unknown header", QStringList{"V7.016", "[" + longLine + "]"} << placement(1) << "",
+         "The INI file contains an unknown section name [" + longLine.left(99) + "...\r\nAborting INI file read."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ResetDoubles();
+        State().shell = ShellState();
+        StandInWindows standIns;
+        MainWindowOwner main;
+        writeSettingsFile(crlf(c.file));
+        ReadIni();
+        ASSERT_FALSE(Doubles().messages.boxes.isEmpty());
+        EXPECT_EQ(Doubles().messages.boxes.first().text, c.text);
+    }
 }
 
 // While it lives, the settings file may be written but not read, also by the super-user (who

@@ -54,9 +54,34 @@ TEST(WindowPlacement, SavedLinesAreTheSixPositionLinesInTheirOrder)
     EXPECT_EQ(SettingsLines().list(),
               (QStringList{"TOP=1215", "LEFT=7432.5", "HEIGHT=3000", "WIDTH=-15", "VISIBLE=True", "WINDOWSTATE=2"}));
     EXPECT_EQ(SettingsLineIndex(), 7);
+}
 
-    EXPECT_EQ(SingleText(0.5), "0.5");
-    EXPECT_EQ(SingleText(16777217.0), "1.677722E+07"); // single precision keeps seven digits
+// What is written reads back as the single-precision number it was: never in exponent form.
+TEST(WindowPlacement, PositionTextsReadBackAsWritten)
+{
+    struct Case {
+        double value;
+        const char* text;
+        qint32 readBack;
+    };
+    const Case cases[] = {
+        {0.5, "0.5", 0},
+        {7432.5, "7432.5", 7432},
+        {-15, "-15", -15},
+        {0, "0", 0},
+        {16777217.0, "16777216", 16777216}, // single precision keeps 24 bits
+        {123456789, "123456792", 123456792},
+        {2147483647, "2147483648", 2147483647}, // beyond a long: its end
+        {-2147483648.0, "-2147483648", -2147483647 - 1},
+        {1e20, "100000002004087734272", 2147483647},
+        {0.00001, "0.00001", 0},
+        {1.0 / 3, "0.3333333", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SingleText(c.value), c.text);
+        EXPECT_EQ(IniNumber("WIDTH=" + SingleText(c.value)), c.readBack);
+    }
 }
 
 TEST_F(SingleMonitor, RestoredWindowsArePulledIntoTheWorkArea)
@@ -64,28 +89,30 @@ TEST_F(SingleMonitor, RestoredWindowsArePulledIntoTheWorkArea)
     // Work area in twips: 0..28800 across, 0..15600 down.
     struct Case {
         const char* name;
-        int top, left, height, width;
-        int wantTop, wantLeft;
+        QString top, left, height, width;
+        int wantTop, wantLeft, wantHeight, wantWidth;
     };
     const Case cases[] = {
-        {"inside stays", 1500, 3000, 4000, 6000, 1500, 3000},
-        {"right edge pulled back", 1500, 30000, 4000, 6000, 1500, 22800},
-        {"bottom edge pulled up", 14000, 3000, 4000, 6000, 11600, 3000},
-        {"above the top comes down", -3000, 3000, 4000, 6000, 0, 3000},
-        {"left of the left edge comes right", 1500, -900, 4000, 6000, 1500, 0},
-        {"taller than the work area: top on top", 1500, 3000, 20000, 6000, 0, 3000},
-        {"wider than the work area: left on left", 1500, 3000, 4000, 40000, 1500, 0},
+        {"inside stays", "1500", "3000", "4000", "6000", 1500, 3000, 4000, 6000},
+        {"right edge pulled back", "1500", "30000", "4000", "6000", 1500, 22800, 4000, 6000},
+        {"bottom edge pulled up", "14000", "3000", "4000", "6000", 11600, 3000, 4000, 6000},
+        {"above the top comes down", "-3000", "3000", "4000", "6000", 0, 3000, 4000, 6000},
+        {"left of the left edge comes right", "1500", "-900", "4000", "6000", 1500, 0, 4000, 6000},
+        {"as tall as the work area", "1500", "3000", "15600", "6000", 0, 3000, 15600, 6000},
+        {"taller than the work area: as tall, top on top", "1500", "3000", "20000", "6000", 0, 3000, 15600, 6000},
+        {"wider than the work area: as wide, left on left", "1500", "3000", "4000", "40000", 1500, 0, 4000, 28800},
+        {"a hundred million twips tall", "-5000", "3000", "100000000", "6000", 0, 3000, 15600, 6000},
+        {"beyond a long", "1E30", "-1E30", "99999999999999999999", "2147483648", 0, 0, 15600, 28800},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StandInWindow w("frmVP");
-        setLines(placementLines(QString::number(c.top), QString::number(c.left), QString::number(c.height),
-                                QString::number(c.width)));
+        setLines(placementLines(c.top, c.left, c.height, c.width));
         RestoreWindowPosition(w);
         EXPECT_EQ(w.Top(), c.wantTop);
         EXPECT_EQ(w.Left(), c.wantLeft);
-        EXPECT_EQ(w.Height(), c.height);
-        EXPECT_EQ(w.Width(), c.width);
+        EXPECT_EQ(w.Height(), c.wantHeight);
+        EXPECT_EQ(w.Width(), c.wantWidth);
         EXPECT_EQ(SettingsLines().list(), QStringList(6, "DONE"));
         EXPECT_EQ(SettingsLineIndex(), 7);
     }

@@ -79,7 +79,7 @@ void SaveEditorSettings(const PlaceableWindow& mainWindow, const EditorPreferenc
     AddIniLine(QStringLiteral("FONTUNDERLINE"), e.EditorFontUnderline);
     AddIniLine(QStringLiteral("FONTSTRIKETHRU"), e.EditorFontStrikethru);
     AddIniLine(QStringLiteral("SHOWWHATSNEW"), s.ShowWhatsNew);
-    AddIniLine(QStringLiteral("AUTOBACKUPINTERVAL"), QString::number(e.AutoBackupInterval));
+    AddIniLine(QStringLiteral("AUTOBACKUPINTERVAL"), PlainNumberText(e.AutoBackupInterval, 15));
 }
 
 } // namespace morva

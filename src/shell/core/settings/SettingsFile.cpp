@@ -37,8 +37,15 @@ void showCritical(const QString& text, const QString& title)
     ShowMessage();
 }
 
-// Keeps the file that a read gave up on as the backup: a copy when it can be read, otherwise
-// the file itself under the backup's name. False when neither worked.
+// A section's header: a line that starts with "[" once the blanks round it are taken off.
+bool isHeader(const QString& line)
+{
+    return line.trimmed().startsWith(u'[');
+}
+
+// Keeps the file as it was read (one that a read gave up on, or one with lines that will not be
+// written back) as the backup: a copy when it can be read, otherwise the file itself under the
+// backup's name. False when neither worked.
 bool keepOldFile(const QString& path)
 {
     QFile old(path);
@@ -126,6 +133,7 @@ void SettingsFile::ReadIni()
     }
     InvalidIniItem().clear();
     s.SettingsReadAbandoned = false;
+    s.SettingsLinesDropped = false;
 
     const QString path = IniFilePath();
     WriteStartupLog(QStringLiteral("About to open ") + path);
@@ -146,8 +154,11 @@ void SettingsFile::ReadIni()
     qsizetype pos = file.isEmpty() ? 0 : 1;
     s.SettingsFileRead = -1;
 
-    while (pos < file.size() && !file.at(pos).startsWith(u'['))
+    while (pos < file.size() && !isHeader(file.at(pos))) {
+        if (!file.at(pos).isEmpty())
+            s.SettingsLinesDropped = true;
         ++pos;
+    }
     if (pos >= file.size()) {
         showCritical(QStringLiteral("The INI file is not in a valid format. The program has not been properly initialized. "
                                     "You will most likely have to delete MORVA.INI (old) or config.me (new)"),
@@ -163,7 +174,16 @@ void SettingsFile::ReadIni()
         return;
     }
 
-    QString header = file.at(pos++);
+    // A header is known without the blanks round it, which are not written back.
+    const auto headerOf = [&s](const QString& line) {
+        const QString header = line.trimmed();
+        if (header.size() != line.size())
+            s.SettingsLinesDropped = true;
+        return header;
+    };
+    const QStringList written = Headers();
+    QStringList read;
+    QString header = headerOf(file.at(pos++));
     while (pos < file.size()) {
         // The section's lines: comment lines are dropped; the section ends at the next header
         // or at the end of the file, and the entry after its last line is empty. An empty line
@@ -177,37 +197,52 @@ void SettingsFile::ReadIni()
         QString next;
         while (pos < file.size()) {
             const QString line = file.at(pos++);
-            if (line.startsWith(u'[')) {
-                next = line;
+            if (isHeader(line)) {
+                next = headerOf(line);
                 --n;
                 break;
             }
-            if (line.startsWith(u'\''))
+            if (line.startsWith(u'\'')) {
+                s.SettingsLinesDropped = true;
                 continue;
+            }
             ++n;
             if (!line.isEmpty())
                 lines[++kept] = line;
         }
 
         if (n < 5) {
-            showCritical(QStringLiteral("The INI file has too few lines in section ") + header + NewLine
+            showCritical(QStringLiteral("The INI file has too few lines in section ") + IniLineForBox(header) + NewLine
                              + QStringLiteral("Abandoning read of INI file.") + NewLine,
                          QStringLiteral("Dubious INI file"));
             s.SettingsReadAbandoned = true;
             return;
         }
         if (!handOver(header)) {
-            showCritical(QStringLiteral("The INI file contains an unknown section name ") + header + NewLine
+            showCritical(QStringLiteral("The INI file contains an unknown section name ") + IniLineForBox(header) + NewLine
                              + QStringLiteral("Aborting INI file read."),
                          QStringLiteral("INI file error"));
             s.SettingsReadAbandoned = true;
             return;
         }
+        // What no window took, a section no longer written and the first of two sections of one
+        // name are not written back.
+        for (int i = 1; i <= kept; ++i) {
+            if (!SettingsLineUsed(i))
+                s.SettingsLinesDropped = true;
+        }
+        if (!written.contains(header) || read.contains(header))
+            s.SettingsLinesDropped = true;
+        read.append(header);
         header = next;
     }
+    // A header on the last line is ignored.
+    if (!header.isEmpty() && !written.contains(header))
+        s.SettingsLinesDropped = true;
 
     if (!InvalidIniItem().isEmpty()) {
-        showCritical(QStringLiteral("The INI file contained an invalid item name or value:") + NewLine + InvalidIniItem() + NewLine,
+        showCritical(QStringLiteral("The INI file contained an invalid item name or value:") + NewLine
+                         + IniLineForBox(InvalidIniItem()) + NewLine,
                      QStringLiteral("Dubious INI file"));
     }
 }
@@ -258,7 +293,7 @@ void SettingsFile::WriteIni()
     file.write(out);
 
     ShellState& s = State().shell;
-    if (s.SettingsReadAbandoned && (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
+    if ((s.SettingsReadAbandoned || s.SettingsLinesDropped) && (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
         && !keepOldFile(path)) {
         // Said once a run: File>Exit writes the file twice.
         const QString mark = QStringLiteral("|settings backup|");
@@ -276,6 +311,7 @@ void SettingsFile::WriteIni()
         return;
     }
     s.SettingsReadAbandoned = false;
+    s.SettingsLinesDropped = false;
 }
 
 } // namespace morva

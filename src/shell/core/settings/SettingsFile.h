@@ -50,12 +50,16 @@ public:
 
     // Reads the whole file once at start-up, handing each section to its owner; problems are
     // reported in message boxes. A missing file leaves every window with its defaults, and so
-    // does one that exists but cannot be read (it is then kept aside at the first write).
+    // does one that exists but cannot be read (it is then kept aside at the first write). A
+    // header is known with blanks before or after it. Lines that the next write will not put
+    // back are noted: lines before the first header, comments, lines no window took, sections
+    // that are no longer written and the first of two sections of one name.
     void ReadIni();
 
     // Writes the whole file, replacing it only once it is complete. After a read that stopped
-    // early or could not read the file, the old file is first kept as "Morva32.INI.bak"; when
-    // that fails, a box says so and the old file stays as it is.
+    // early, could not read the file or met lines that are not written back, the old file is
+    // first kept as "Morva32.INI.bak"; when that fails, a box says so and the old file stays as
+    // it is.
     void WriteIni();
 
 private:

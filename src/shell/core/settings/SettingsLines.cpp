@@ -22,7 +22,23 @@ QString& InvalidIniItem()
 void ClearSettingsLines()
 {
     SettingsLines().clear();
+    State().shell.SettingsLinesUsed.clear();
     SettingsLineIndex() = 1;
+}
+
+void MarkSettingsLineUsed(int index)
+{
+    QList<bool>& used = State().shell.SettingsLinesUsed;
+    if (index < 1)
+        return;
+    if (used.size() <= index)
+        used.resize(index + 1);
+    used[index] = true;
+}
+
+bool SettingsLineUsed(int index)
+{
+    return State().shell.SettingsLinesUsed.value(index);
 }
 
 void AddIniLine(const QString& key, const QString& value)
@@ -44,7 +60,9 @@ void ReadSettingsSection(const std::function<bool(const QString& key, const QStr
         const QString key = IniKey(line);
         if (key == QLatin1String("DONE"))
             continue;
-        if (!read(key, line))
+        if (read(key, line))
+            MarkSettingsLineUsed(i);
+        else
             InvalidIniItem() = line;
     }
 }
@@ -74,7 +92,15 @@ qint32 IniNumber(const QString& line)
 {
     const qsizetype eq = line.indexOf(u'=');
     const QString text = eq >= 0 ? line.mid(eq + 1) : line;
-    return RoundToLong(Val(text)).value_or(0);
+    return RoundToLongLimited(ValKeepingOverflow(text));
+}
+
+QString IniLineForBox(const QString& line)
+{
+    constexpr qsizetype Shown = 100;
+    if (line.size() <= Shown)
+        return line;
+    return line.left(Shown) + QStringLiteral("...");
 }
 
 } // namespace morva

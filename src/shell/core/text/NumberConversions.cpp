@@ -1,5 +1,6 @@
 #include "shell/core/text/NumberConversions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -38,9 +39,7 @@ double radixValue(const QString& s, int start, int radix)
     return double(qint32(quint32(v)));
 }
 
-} // namespace
-
-double Val(const QString& text)
+double leadingNumber(const QString& text, bool keepOverflow)
 {
     QString s;
     s.reserve(text.size());
@@ -60,7 +59,14 @@ double Val(const QString& text)
     if (i < s.size() && (s.at(i) == u'+' || s.at(i) == u'-'))
         num.append(char(s.at(i++).unicode()));
     int mantissaDigits = 0;
+    // The power of ten of the first digit that is not 0, roughly, to tell an overflow from an
+    // underflow: the whole digits from the first one that is not 0, or less the zeros after the
+    // point when there are none.
+    qint64 scale = 0;
+    bool nonZero = false;
     while (i < s.size() && s.at(i) >= u'0' && s.at(i) <= u'9') {
+        nonZero = nonZero || s.at(i) != u'0';
+        scale += nonZero ? 1 : 0;
         num.append(char(s.at(i++).unicode()));
         ++mantissaDigits;
     }
@@ -68,6 +74,9 @@ double Val(const QString& text)
         num.append('.');
         ++i;
         while (i < s.size() && s.at(i) >= u'0' && s.at(i) <= u'9') {
+            if (!nonZero && s.at(i) == u'0')
+                --scale;
+            nonZero = nonZero || s.at(i) != u'0';
             num.append(char(s.at(i++).unicode()));
             ++mantissaDigits;
         }
@@ -79,17 +88,38 @@ double Val(const QString& text)
         QByteArray exp = "e";
         if (j < s.size() && (s.at(j) == u'+' || s.at(j) == u'-'))
             exp.append(char(s.at(j++).unicode()));
+        const bool negative = exp.endsWith('-');
         int expDigits = 0;
+        qint64 power = 0;
         while (j < s.size() && s.at(j) >= u'0' && s.at(j) <= u'9') {
+            power = std::min<qint64>(power * 10 + s.at(j).digitValue(), 1'000'000'000);
             exp.append(char(s.at(j++).unicode()));
             ++expDigits;
         }
-        if (expDigits > 0)
+        if (expDigits > 0) {
             num.append(exp);
+            scale += negative ? -power : power;
+        }
     }
     bool ok = false;
     const double v = num.toDouble(&ok);
-    return ok ? v : 0;
+    if (ok)
+        return v;
+    if (keepOverflow && nonZero && scale > 0)
+        return num.startsWith('-') ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    return 0;
+}
+
+} // namespace
+
+double Val(const QString& text)
+{
+    return leadingNumber(text, false);
+}
+
+double ValKeepingOverflow(const QString& text)
+{
+    return leadingNumber(text, true);
 }
 
 std::optional<qint32> RoundToLong(double value)
@@ -100,6 +130,34 @@ std::optional<qint32> RoundToLong(double value)
     if (r < double(std::numeric_limits<qint32>::min()) || r > double(std::numeric_limits<qint32>::max()))
         return std::nullopt;
     return qint32(r);
+}
+
+qint32 RoundToLongLimited(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= double(std::numeric_limits<qint32>::max()))
+        return std::numeric_limits<qint32>::max();
+    if (value <= double(std::numeric_limits<qint32>::min()))
+        return std::numeric_limits<qint32>::min();
+    return qint32(std::nearbyint(value));
+}
+
+QString PlainNumberText(double value, int significantDigits)
+{
+    if (!std::isfinite(value) || value == 0)
+        return QStringLiteral("0");
+    if (value == std::trunc(value))
+        return QString::number(value, 'f', 0);
+    const int exponent = int(std::floor(std::log10(std::fabs(value))));
+    QString text = QString::number(value, 'f', std::max(0, significantDigits - 1 - exponent));
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text;
 }
 
 std::optional<qint16> RoundToInteger(double value)

@@ -8,8 +8,6 @@
 #include "shell/core/windows/Twips.h"
 #include "shell/core/windows/WindowRegistry.h"
 
-#include <cmath>
-
 namespace morva {
 
 PlaceableWindow* FindPlacement(const WindowRegistry& windows, const QString& name)
@@ -20,12 +18,8 @@ PlaceableWindow* FindPlacement(const WindowRegistry& windows, const QString& nam
 
 QString SingleText(double value)
 {
-    const float single = float(value);
-    if (!std::isfinite(single))
-        return QStringLiteral("0");
-    if (single == std::trunc(single) && std::fabs(single) < 1e7f)
-        return QString::number(qint64(single));
-    return QString::number(double(single), 'g', 7).toUpper();
+    // Never in exponent form: "2.147484E+09" would read back as a different number.
+    return PlainNumberText(double(float(value)), 7);
 }
 
 void SaveWindowPosition(const PlaceableWindow& window)
@@ -49,13 +43,20 @@ void PlaceOnMonitor(PlaceableWindow& window, int state)
 
     window.SetWindowState(WindowNormal);
 
-    // Bottom before top and right before left: a window larger than the work area ends with its
-    // top-left corner on the work area's top-left corner.
     const double workTop = double(m.WorkTop) * TwipsPerPixel;
     const double workBottom = double(m.WorkBottom) * TwipsPerPixel;
     const double workLeft = double(m.WorkLeft) * TwipsPerPixel;
     const double workRight = double(m.WorkRight) * TwipsPerPixel;
 
+    // A window larger than the work area is made as large as the work area, so that all of it
+    // shows. A window that keeps a size of its own takes it back afterwards.
+    if (workBottom > workTop && window.Height() > workBottom - workTop)
+        window.SetHeight(workBottom - workTop);
+    if (workRight > workLeft && window.Width() > workRight - workLeft)
+        window.SetWidth(workRight - workLeft);
+
+    // Bottom before top and right before left: a window that is still larger than the work area
+    // ends with its top-left corner on the work area's top-left corner.
     double top = window.Top();
     const double height = window.Height();
     if (top + height > workBottom)
@@ -102,7 +103,7 @@ void RestoreWindowPosition(PlaceableWindow& window)
         } else {
             if (key == QLatin1String("BAD")) {
                 ShellState& s = State().shell;
-                s.MsgText = QStringLiteral("The INI file contains an invalid line:") + NewLine + line + NewLine
+                s.MsgText = QStringLiteral("The INI file contains an invalid line:") + NewLine + IniLineForBox(line) + NewLine
                     + QStringLiteral("Abandoning ini file");
                 s.MsgStyle = BoxCritical;
                 s.MsgTitle = QStringLiteral("Dubious INI file");
@@ -111,6 +112,7 @@ void RestoreWindowPosition(PlaceableWindow& window)
             continue;
         }
         lines[index] = QStringLiteral("DONE");
+        MarkSettingsLineUsed(index);
     }
 }
 

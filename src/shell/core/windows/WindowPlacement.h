@@ -3,7 +3,7 @@
 // first six lines of that section: "TOP=", "LEFT=", "HEIGHT=", "WIDTH=" (twips, measured in the
 // normal state), "VISIBLE=" ("True" or "False") and "WINDOWSTATE=" (0 normal, 1 minimised,
 // 2 maximised). Restoring pulls the window back into the work area of the monitor under its
-// top-left corner.
+// top-left corner, and makes a window larger than that work area as large as the work area.
 #include <QString>
 
 namespace morva {
@@ -52,21 +52,23 @@ public:
 // registered or it has no placement.
 PlaceableWindow* FindPlacement(const WindowRegistry& windows, const QString& name);
 
-// The shortest decimal text of the value as a single-precision number ("1215", "7432.5").
+// The shortest decimal text of the value as a single-precision number ("1215", "7432.5"), never
+// in exponent form, so that IniNumber reads a whole number back as it was written.
 QString SingleText(double value);
 
 // Fills SettingsLines 1 to 6 with the window's position lines; SettingsLineIndex becomes 7.
 void SaveWindowPosition(const PlaceableWindow& window);
 
-// Applies SettingsLines 1 to 6 to the window. Each line applied becomes "DONE"; a line whose key
-// is not a position key stays for the window's own reader; an empty line ends the lines (the
-// index stays on it). The "WINDOWSTATE=" line pulls the window into the work area of the
-// monitor under its top-left corner, bottom and right edges first, and sets the state (a
+// Applies SettingsLines 1 to 6 to the window. Each line applied becomes "DONE" and is marked
+// used; a line whose key is not a position key stays for the window's own reader; an empty line
+// ends the lines (the index stays on it). The "WINDOWSTATE=" line pulls the window into the work
+// area of the monitor under its top-left corner, as PlaceOnMonitor does, and sets the state (a
 // minimised window comes back normal).
 void RestoreWindowPosition(PlaceableWindow& window);
 
-// The pulling of RestoreWindowPosition on its own: into the work area of the monitor under the
-// window's top-left corner, then the state (1 gives 0).
+// The pulling of RestoreWindowPosition on its own: a height or width larger than the work area
+// of the monitor under the window's top-left corner becomes the work area's; then the window
+// moves into that work area, bottom and right edges first; then the state (1 gives 0).
 void PlaceOnMonitor(PlaceableWindow& window, int state);
 
 } // namespace morva

@@ -70,20 +70,16 @@ void RegisterWindowModel::ResetProcessor()
 void RegisterWindowModel::LoadSettings()
 {
     RestoreWindowPosition(placement());
-    CallArgs& lines = SettingsLines();
-    for (int& i = SettingsLineIndex(); !lines.at(i).isEmpty(); ++i) {
-        const QString line = lines.at(i);
-        const QString key = IniKey(line);
-        if (key == QLatin1String("DONE"))
-            continue;
+    ReadSettingsSection([this](const QString& key, const QString& line) {
         if (key == QLatin1String("FORMAT"))
             displayFormat_ = storedDisplayFormat(IniNumber(line));
         else if (key == QLatin1String("SUBSTACKSIZE"))
             processor_.SetSubStackSize(
                 int(std::min<qint64>(std::abs(qint64(IniNumber(line))), ProcessorState::MaxSubStackSize)));
         else
-            InvalidIniItem() = line;
-    }
+            return false;
+        return true;
+    });
     rememberedVisible_ = Visible();
     RefreshRegisters();
     for (qint16& cell : processor_.ShadowMemory)
