@@ -3,7 +3,9 @@
 #include "comms/core/SerialLine.h"
 #include "shell/core/services/MakerSite.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 namespace morva {
 
@@ -60,11 +62,24 @@ QString PortFromChoiceText(const QString& text, const PortListFill& fill)
 
 QString PortDeviceName(const QString& path)
 {
+    // The device each link led to when last seen: an unplugged adapter's link is gone, and the
+    // port is still shown by the device it was.
+    static QHash<QString, QString> lastLedTo;
     const QFileInfo info(path);
     const QString devices = QStringLiteral("/dev/");
     const QString device = info.canonicalFilePath(); // links followed; empty when absent
-    if (device.startsWith(devices))
-        return device.mid(devices.size());
+    if (device.startsWith(devices)) {
+        const QString name = device.mid(devices.size());
+        if (info.isSymLink())
+            lastLedTo.insert(path, name);
+        return name;
+    }
+    if (device.isEmpty() && lastLedTo.contains(path))
+        return lastLedTo.value(path);
+    // A device named directly keeps its name while it is absent: /dev/ttyUSB0, /dev/pts/3.
+    const QString given = QDir::cleanPath(path);
+    if (given.startsWith(devices) && given.count(u'/') <= 3)
+        return given.mid(devices.size());
     return info.fileName().isEmpty() ? path : info.fileName();
 }
 

@@ -47,8 +47,9 @@ PortListFill ComPortListFill(const QList<PresentPort>& present, const QString& p
 // ending in "(name)" or a bare device name as /dev/name; empty (none chosen) for anything else.
 QString PortFromChoiceText(const QString& text, const PortListFill& fill);
 // The short name a port is shown by: the device's path under /dev, links followed (a link under
-// /dev/serial/by-id/ gives the device it leads to, such as ttyUSB0; a pseudo-terminal pts/3);
-// the last part of the path for anything else, or when the device is absent.
+// /dev/serial/by-id/ gives the device it leads to, such as ttyUSB0; a pseudo-terminal pts/3).
+// While the device is absent: the device a link led to when last seen, a device's path under
+// /dev as given, or else the last part of the path.
 QString PortDeviceName(const QString& path);
 // The port button's caption: "COM:" and the device's name, "COM:?" when none is chosen.
 QString PortButtonCaption(const QString& path);

@@ -4,13 +4,21 @@
 #include "comms/core/LinkStatus.h"
 #include "comms/core/ProgramDownload.h"
 #include "shell/core/services/Services.h"
+#include "shell/core/startup/Folders.h"
 #include "shell/core/text/HexText.h"
 #include "shell/core/text/NewLine.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTime>
 
 namespace morva {
+
+QString CommsTraceFilePath()
+{
+    return AppDataFolder() + QStringLiteral("ComLog.log");
+}
 
 CommsLink::CommsLink(const LinkParts& parts, QObject* parent)
     : QObject(parent)
@@ -86,6 +94,7 @@ void CommsLink::WriteCommsTrace(const QString& line)
 {
     if (!parts_.monitor->LogTicked())
         return;
+    QDir().mkpath(QFileInfo(traceFile_).absolutePath());
     QFile file(traceFile_);
     if (file.open(QIODevice::WriteOnly | QIODevice::Append))
         file.write((line + NewLine).toLatin1());

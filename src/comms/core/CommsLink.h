@@ -110,7 +110,7 @@ public:
     QByteArray& ReceiveBuffer() { return receiveBuffer_; }
     const QByteArray& PermDumpText() const { return permDumpText_; }
     PeerTest& Peer() { return peer_; }
-    // Where the trace file goes: "ComLog.log" in the current folder unless told otherwise.
+    // Where the trace file goes: CommsTraceFilePath() unless told otherwise.
     void SetTraceFile(const QString& path) { traceFile_ = path; }
     const QString& TraceFile() const { return traceFile_; }
 
@@ -139,7 +139,7 @@ private:
     bool allow38K_ = true;
     QByteArray receiveBuffer_;
     QByteArray permDumpText_;
-    QString traceFile_ = QStringLiteral("ComLog.log");
+    QString traceFile_ = CommsTraceFilePath();
     bool reopenAllowed_ = true;
     std::unique_ptr<ProgramDownload> download_;
 };

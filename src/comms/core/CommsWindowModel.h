@@ -74,8 +74,13 @@ class CommsWindowModel : public LinkWindow,
                          public CallFormTarget,
                          public HasPlacement {
 public:
-    static constexpr int CompactHeightTwips = 30 + 375 + 405; // the button row and the frame
-    static constexpr int FullHeightTwips = 3600 + 255 + 405;  // down to lblProgMemSize
+    // The window's inside: the button row alone, or everything down to lblProgMemSize.
+    static constexpr int CompactClientTwips = 30 + 375;
+    static constexpr int FullClientTwips = 3600 + 255;
+    // The window's heights as placed and saved count its title bar as well.
+    static constexpr int TitleBarTwips = 405;
+    static constexpr int CompactHeightTwips = CompactClientTwips + TitleBarTwips;
+    static constexpr int FullHeightTwips = FullClientTwips + TitleBarTwips;
     static constexpr int WidthTwips = 2 * 615 + 1800 + 840;
 
     explicit CommsWindowModel(CommsPanels& panels);

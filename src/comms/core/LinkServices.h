@@ -61,6 +61,10 @@ public:
     virtual void RedisplayPermanentMemory() = 0;
 };
 
+// The link's trace file, which the comms monitor's log box turns on: "ComLog.log" in the per-user
+// folder (the program's folder may not be written to).
+QString CommsTraceFilePath();
+
 // The comms monitor's fields that the link writes.
 class CommsMonitor {
 public:

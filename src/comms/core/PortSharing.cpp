@@ -135,6 +135,10 @@ void CommsLink::PortEvent(int code)
         port_.Open();
     }
     parts_.monitor->AppendRxSim(QStringLiteral("R") + QString::number(code) + NewLine);
+    // A linked board that runs its program is not polled, so no missed reply would ever end the
+    // link: a line that is gone ends it now, as the missed polls do while the board is stopped.
+    if (linkState_ == LinkRunning && !port_.IsOpen())
+        DropLink();
 }
 
 void CommsLink::SetPortMode(char request)

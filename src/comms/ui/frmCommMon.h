@@ -40,7 +40,7 @@ public:
 
     // The port whose state the port line shows.
     void WatchPort(const SerialPortControl* port) { port_ = port; }
-    // Where ClrLog deletes the trace file ("ComLog.log" in the current folder).
+    // Where ClrLog deletes the trace file (the link's, unless told otherwise).
     void SetTraceFile(const QString& path) { traceFile_ = path; }
 
     // CommsMonitor.
@@ -93,7 +93,7 @@ protected:
 
 private:
     const SerialPortControl* port_ = nullptr;
-    QString traceFile_ = QStringLiteral("ComLog.log");
+    QString traceFile_ = CommsTraceFilePath();
     std::unique_ptr<WidgetPlacement> placement_;
 };
 

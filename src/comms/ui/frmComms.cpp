@@ -138,7 +138,7 @@ frmComms::frmComms(CommsWindowModel& model, LiveMemory& live, QWidget* parent)
     cmdConnect_->installEventFilter(this);
     ForwardShortcutKeys(this, {cmdConnect_, cmdDisconnect_, cmdRun_, cmdStop_});
 
-    setFixedSize(TwipsToPixels(width), TwipsToPixels(CommsWindowModel::CompactHeightTwips));
+    setFixedSize(TwipsToPixels(width), TwipsToPixels(CommsWindowModel::CompactClientTwips));
     model_.AttachView(this);
 }
 
@@ -314,7 +314,9 @@ void frmComms::Changed()
     cmdCom_->setToolTip(ComButtonTip + (port.isEmpty() ? QString() : QStringLiteral("\n") + port));
     lblBaudRate_->setToolTip(port);
     setWindowTitle(face.caption);
-    lblBaudRate_->setText(face.baudRate);
+    // A port without a short name keeps the speed in view.
+    lblBaudRate_->setText(lblBaudRate_->fontMetrics().elidedText(face.baudRate, Qt::ElideLeft,
+                                                                 lblBaudRate_->contentsRect().width()));
     lblProgMemSize_->setText(face.progMemSize);
     QPalette palette = lblProgMemSize_->palette();
     palette.setColor(QPalette::Window, face.progMemRed ? QColor(Qt::red) : this->palette().color(QPalette::Window));
@@ -322,12 +324,13 @@ void frmComms::Changed()
     lblPermStatus_->setText(face.permStatus);
     fraMorvaLink_->setVisible(face.livePanelShown);
     fraPermDisp_->setVisible(!face.livePanelShown);
-    const int height = face.fullHeight ? CommsWindowModel::FullHeightTwips : CommsWindowModel::CompactHeightTwips;
+    const int height = face.fullHeight ? CommsWindowModel::FullClientTwips : CommsWindowModel::CompactClientTwips;
     setFixedSize(TwipsToPixels(CommsWindowModel::WidthTwips), TwipsToPixels(height));
 }
 
 // The port button is narrow: a device name that does not fit after "COM:" is shown alone, and
-// in a smaller type when it needs to be, so that it is always whole.
+// in a smaller type when it needs to be, though never below a readable size; a name still too
+// long then ends in "…" (the whole path is in the tool tip).
 void frmComms::showPortCaption(const QString& caption)
 {
     const QString prefix = QStringLiteral("COM:");
@@ -336,10 +339,10 @@ void frmComms::showPortCaption(const QString& caption)
     QString text = caption;
     if (QFontMetrics(font).horizontalAdvance(text) > room && caption.startsWith(prefix) && caption.size() > prefix.size() + 1)
         text = caption.mid(prefix.size());
-    while (QFontMetrics(font).horizontalAdvance(text) > room && font.pointSizeF() > 5)
+    while (QFontMetrics(font).horizontalAdvance(text) > room && font.pointSizeF() - 0.5 >= PortCaptionLeastPoints)
         font.setPointSizeF(font.pointSizeF() - 0.5);
     cmdCom_->setFont(font);
-    cmdCom_->setText(text);
+    cmdCom_->setText(QFontMetrics(font).elidedText(text, Qt::ElideRight, room));
 }
 
 bool frmComms::eventFilter(QObject* watched, QEvent* event)

@@ -28,6 +28,9 @@ class WidgetPlacement;
 class frmComms : public QWidget, public CommsView {
     Q_OBJECT
 public:
+    // The port button's caption shrinks to fit, down to this size.
+    static constexpr double PortCaptionLeastPoints = 7;
+
     frmComms(CommsWindowModel& model, LiveMemory& live, QWidget* parent = nullptr);
     ~frmComms() override;
 

@@ -192,6 +192,7 @@ void frmMDI::placeDialectField()
         timeBox->resize(qMax(0, pictStatusBar->width() - timeBox->x() - 1), timeBox->height());
     if (auto* top = pictStatusBar->findChild<QFrame*>(QStringLiteral("TopLine2"), Qt::FindDirectChildrenOnly))
         top->resize(pictStatusBar->width(), top->height());
+    fitNotSimulatedBanner();
 }
 
 bool frmMDI::eventFilter(QObject* watched, QEvent* event)
@@ -430,6 +431,17 @@ void fitBanner(QLabel* banner, int designedWidth)
 
 } // namespace
 
+void frmMDI::fitNotSimulatedBanner()
+{
+    fitBanner(lblNotSimulated, px(5175));
+    // The dialect field is right-aligned: its text begins this far in.
+    const int dialectText = lblDialect->geometry().right() + 1 - lblDialect->contentsMargins().right() -
+                            lblDialect->fontMetrics().horizontalAdvance(lblDialect->text());
+    const int room = dialectText - px(60) - lblNotSimulated->x();
+    if (lblNotSimulated->width() > room)
+        lblNotSimulated->resize(qMax(0, room), lblNotSimulated->height());
+}
+
 void frmMDI::ReportNotSimulated(const QString& mnemonic)
 {
     fsmNotSimulated(u'F' + mnemonic);
@@ -453,7 +465,7 @@ void frmMDI::fsmNotSimulated(const QString& event)
     const bool wasVisible = notSimulated_.Visible();
     notSimulated_.Event(event);
     lblNotSimulated->setText(notSimulated_.Caption());
-    fitBanner(lblNotSimulated, px(5175));
+    fitNotSimulatedBanner();
     if (notSimulated_.Visible()) {
         if (event.startsWith(u'F')) {
             lblNotSimulated->show();

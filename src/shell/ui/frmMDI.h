@@ -117,6 +117,8 @@ private:
     // (an editor window), else the main window's own File, Options and Help.
     void showMenusOfChild();
     void placeDialectField();
+    // The not-simulated banner at its width, ending before the dialect field's text.
+    void fitNotSimulatedBanner();
     void linkStateChanged(const QString& state);
     void showNotInBoard(bool show);
     int openSourceFile(const QString& path, bool readOnly);

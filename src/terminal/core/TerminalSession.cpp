@@ -22,11 +22,23 @@ QString ClosedPortNote()
     return QStringLiteral("The port is closed: nothing sent");
 }
 
+QString PortLostNote()
+{
+    return QStringLiteral("The port has closed: its device is gone");
+}
+
+QString PortBackNote()
+{
+    return QStringLiteral("The port is open again");
+}
+
 TerminalSession::TerminalSession(PanelMessageReader& panel, QObject* parent)
     : QObject(parent)
     , panel_(panel)
 {
     connect(&port_, &SerialPortControl::PortEvent, this, &TerminalSession::PortEvent);
+    retry_.setInterval(PortRetryMs);
+    connect(&retry_, &QTimer::timeout, this, [this] { openHeldPort(); });
 }
 
 void TerminalSession::Load(const QString& portPath)
@@ -71,14 +83,16 @@ void TerminalSession::ApplyTerminalSettings()
     port_.SetSettings(text);
     if (view_)
         view_->ShowSettingsText(text);
-    if (wasOpen)
-        port_.Open();
+    if (wasOpen && !port_.Open())
+        portLost();
     settingsBusy_ = false;
 }
 
 void TerminalSession::Action(int what, const QString& port)
 {
     if (what == TerminalOpen) {
+        portHeld_ = true;
+        forgetLoss();
         if (view_)
             view_->ShowTerminal();
         if (port_.IsOpen())
@@ -93,6 +107,8 @@ void TerminalSession::Action(int what, const QString& port)
             MsgBox(ReminderText(), BoxOkOnly, ReminderTitle);
         }
     } else if (what == TerminalClose) {
+        portHeld_ = false;
+        forgetLoss();
         port_.Close();
         if (view_)
             view_->HideTerminal();
@@ -103,6 +119,36 @@ void TerminalSession::reopen()
 {
     port_.Close();
     port_.Open();
+    if (!port_.IsOpen())
+        portLost();
+}
+
+void TerminalSession::portLost()
+{
+    if (!portHeld_ || port_.IsOpen())
+        return;
+    if (!lostNoteShown_ && view_)
+        view_->ShowPortNote(PortLostNote());
+    lostNoteShown_ = true;
+    retry_.start();
+}
+
+void TerminalSession::forgetLoss()
+{
+    retry_.stop();
+    if (lostNoteShown_ && view_)
+        view_->ShowPortNote(QString());
+    lostNoteShown_ = false;
+}
+
+bool TerminalSession::openHeldPort()
+{
+    if (port_.IsOpen() || !portHeld_ || !port_.Open())
+        return port_.IsOpen();
+    if (lostNoteShown_ && view_)
+        view_->ShowStatusNote(PortBackNote());
+    forgetLoss();
+    return true;
 }
 
 void TerminalSession::PortEvent(int code)
@@ -122,6 +168,8 @@ void TerminalSession::PortEvent(int code)
         reopenAllowed_ = false;
         port_.Open();
     }
+    if (!port_.IsOpen())
+        portLost();
 }
 
 void TerminalSession::PumpTerminalInput()
@@ -211,7 +259,7 @@ void TerminalSession::Send(int line)
 {
     if (line < 0 || line >= TransmitLineCount)
         return;
-    if (!port_.IsOpen()) {
+    if (!openHeldPort()) {
         if (view_)
             view_->ShowStatusNote(ClosedPortNote());
         return;

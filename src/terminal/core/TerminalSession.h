@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 namespace morva {
 
@@ -30,6 +31,8 @@ public:
     virtual void ShowSettingsText(const QString& text) = 0;
     // A short note in the status bar.
     virtual void ShowStatusNote(const QString& text) = 0;
+    // A note that stays in the status bar until it is replaced; an empty text takes it away.
+    virtual void ShowPortNote(const QString& text) = 0;
     // The shown received data changed (called per chunk; the window may show it later).
     virtual void ReceivedChanged() = 0;
 };
@@ -59,6 +62,10 @@ inline const QString OpenFailedMessage = QStringLiteral("Unable to open the COM 
 inline const QString ReminderTitle = QStringLiteral("Reminder");
 QString ReminderText();
 QString ClosedPortNote();
+QString PortLostNote();
+QString PortBackNote();
+// While the terminal's port is lost, it is tried again this often.
+inline constexpr int PortRetryMs = 1000;
 
 class TerminalSession : public QObject, public TerminalPortUser, public PanelReplySink {
     Q_OBJECT
@@ -78,7 +85,10 @@ public:
     void ReadSettings();
 
     // 0 shows the terminal and (re)opens its port on the path; 1 closes the port and hides it.
+    // In between the terminal holds the port: when it closes by itself (the device went away),
+    // the window says so, and it is opened again as soon as it can be, or when the user sends.
     void Action(int what, const QString& port) override;
+    bool PortHeld() const { return portHeld_; }
 
     // The baud and character options; each applies the settings.
     void SelectBaud(int index);
@@ -119,6 +129,12 @@ public:
 
 private:
     void reopen();
+    // The port closed by itself: said, and tried again until it opens.
+    void portLost();
+    // True when the held port is open, opened again now if it had been lost.
+    bool openHeldPort();
+    // No loss to say or to mend any more.
+    void forgetLoss();
     void pick(QString& name);
     void appendLine(const QString& fileName, const QString& text) { logs_.Append(fileName, text + NewLine); }
     void appendText(const QString& fileName, const QString& text) { logs_.Append(fileName, text); }
@@ -133,6 +149,9 @@ private:
     bool reminderShown_ = false;
     bool pumpBusy_ = false;
     bool reopenAllowed_ = true;
+    bool portHeld_ = false;
+    bool lostNoteShown_ = false;
+    QTimer retry_;
     bool frozen_ = false;
     QString asciiHistory_;
     QString hexHistory_;

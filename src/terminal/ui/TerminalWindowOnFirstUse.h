@@ -55,6 +55,7 @@ public:
     void HideTerminal() override;
     void ShowSettingsText(const QString&) override {}
     void ShowStatusNote(const QString&) override {}
+    void ShowPortNote(const QString&) override {}
     void ReceivedChanged() override {}
 
 private:

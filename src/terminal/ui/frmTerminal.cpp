@@ -142,6 +142,10 @@ frmTerminal::frmTerminal(TerminalSession& session, PanelEmulator& panel, SioPath
     StatusBar1_->setSizeGripEnabled(false);
     statusPanel_ = new QLabel(StatusBar1_);
     StatusBar1_->addWidget(statusPanel_);
+    portNote_ = new QLabel(StatusBar1_);
+    portNote_->setObjectName(QStringLiteral("lblPortNote"));
+    portNote_->hide();
+    StatusBar1_->addPermanentWidget(portNote_);
     layout->addWidget(StatusBar1_);
 
     refresh_.setSingleShot(true);
@@ -517,6 +521,12 @@ void frmTerminal::ShowSettingsText(const QString& text)
 void frmTerminal::ShowStatusNote(const QString& text)
 {
     StatusBar1_->showMessage(text, 4000);
+}
+
+void frmTerminal::ShowPortNote(const QString& text)
+{
+    portNote_->setText(text);
+    portNote_->setVisible(!text.isEmpty());
 }
 
 void frmTerminal::ReceivedChanged()

@@ -61,6 +61,7 @@ public:
     void HideTerminal() override;
     void ShowSettingsText(const QString& text) override;
     void ShowStatusNote(const QString& text) override;
+    void ShowPortNote(const QString& text) override;
     void ReceivedChanged() override;
 
     // LogFilePicker: the save dialog at the name, asking before an existing file is chosen.
@@ -90,6 +91,7 @@ public:
     QComboBox* cmbComPort() const { return cmbComPort_; }
     QCheckBox* chkHideBT() const { return chkHideBT_; }
     QLabel* StatusPanel() const { return statusPanel_; }
+    QLabel* PortNote() const { return portNote_; }
     QStatusBar* StatusBar1() const { return StatusBar1_; }
 
     // The "PanelTalk (tm)" tab and the controls on it that others connect.
@@ -148,6 +150,7 @@ private:
     QLineEdit* txtHMITraceFileName_;
     QStatusBar* StatusBar1_;
     QLabel* statusPanel_;
+    QLabel* portNote_;
     PanelTab* panelTab_;
     PanelTraceControls* traceControls_;
 };

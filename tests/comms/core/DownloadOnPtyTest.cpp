@@ -340,15 +340,21 @@ TEST_F(DownloadOnPty, ClosingTheProgressBoxAbandonsWithoutABoxOrARun)
     EXPECT_FALSE(board.running);
 }
 
+// The board starting its program ends the download as failed, with the failure box. The user's
+// own Disc drops the link at once with no box, and the progress box stays until the user closes
+// it. Either way the download counts as failed, so that nothing waits for it or runs after it,
+// and nothing more is sent.
 TEST_F(DownloadOnPty, DiscOrAStartedBoardEndTheDownloadAsFailed)
 {
     struct Row {
         const char* what;
         std::function<void(DownloadOnPty&)> interrupt;
         int linkState;
+        bool failureBox; // and the progress box closed
     } rows[] = {
-        {"Disc", [](DownloadOnPty& t) { t.link->fsmComms("D"); }, LinkDisconnected},
-        {"control acknowledgement 0", [](DownloadOnPty& t) { t.board.Send(QByteArray("\x80\x00", 2)); }, LinkRunning},
+        {"Disc", [](DownloadOnPty& t) { t.link->fsmComms("D"); }, LinkDisconnected, false},
+        {"control acknowledgement 0", [](DownloadOnPty& t) { t.board.Send(QByteArray("\x80\x00", 2)); }, LinkRunning,
+         true},
     };
     for (const Row& row : rows) {
         Connect();
@@ -363,9 +369,22 @@ TEST_F(DownloadOnPty, DiscOrAStartedBoardEndTheDownloadAsFailed)
         EXPECT_FALSE(link->Download().Running()) << row.what;
         EXPECT_EQ(link->LinkState(), row.linkState) << row.what;
         EXPECT_EQ(BoardLinkStatus().DownloadStatus, 2) << row.what;
-        EXPECT_FALSE(box.visible) << row.what;
-        ASSERT_EQ(Doubles().errorBox.shown.size(), 1) << row.what;
-        EXPECT_EQ(Doubles().errorBox.shown[0].text.toStdString(), FailureText(int(LinkPhase::BlockAckWait)).toStdString()) << row.what;
+        EXPECT_EQ(box.visible, !row.failureBox) << row.what;
+        EXPECT_TRUE(Doubles().messages.boxes.isEmpty()) << row.what;
+        if (row.failureBox) {
+            ASSERT_EQ(Doubles().errorBox.shown.size(), 1) << row.what;
+            EXPECT_EQ(Doubles().errorBox.shown[0].text.toStdString(), FailureText(int(LinkPhase::BlockAckWait)).toStdString()) << row.what;
+        } else {
+            EXPECT_TRUE(Doubles().errorBox.shown.isEmpty()) << row.what;
+        }
+        const qsizetype heard = board.heard.size();
+        const qsizetype failures = Doubles().errorBox.shown.size();
+        for (int tick = 0; tick < 40; ++tick)
+            link->Tick();
+        Settle();
+        EXPECT_EQ(board.heard.size(), heard) << row.what;
+        EXPECT_EQ(Doubles().errorBox.shown.size(), failures) << row.what;
+        EXPECT_EQ(BoardLinkStatus().DownloadStatus, 2) << row.what;
         board.withholdBlockAcks = 0;
         link->fsmComms("D");
     }

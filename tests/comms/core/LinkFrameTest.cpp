@@ -2,6 +2,7 @@
 // stream of reads.
 #include "comms/core/CommsLink.h"
 #include "comms/core/LinkFrame.h"
+#include "shell/core/startup/Folders.h"
 #include "support/Doubles.h"
 #include "support/LinkStandIns.h"
 
@@ -174,6 +175,20 @@ TEST_F(LinkParser, TraceLinesAndTheTraceFile)
     QFile log(link.TraceFile());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(log.readAll(), "Rx: 01 05 06  0 3\r\n");
+}
+
+// The program's folder and the current one may be read-only: the trace goes to the user's own.
+TEST_F(LinkParser, TheTraceFileIsInThePerUserFolder)
+{
+    const QString perUser = AppDataFolder() + "ComLog.log";
+    QFile::remove(perUser);
+    EXPECT_EQ(link.TraceFile(), perUser);
+    monitor.chkMonLog = true;
+    Feed(Bytes({0xFF, 0x01, 0x05, 0x06, 0xFF}));
+    QFile log(perUser);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().startsWith("Rx: 01 05 06 "));
+    EXPECT_FALSE(QFile::exists("ComLog.log"));
 }
 
 TEST_F(LinkParser, ExtendedRepliesReachTheAnalogModelOncePerChannel)

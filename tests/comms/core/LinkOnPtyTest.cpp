@@ -294,6 +294,19 @@ TEST_F(LinkOnPty, VanishedBoardLeavesOneErrorLineAndNoFlood)
     EXPECT_EQ(monitor.txtRxSim.count('R'), 1);
 }
 
+// A running board is not polled: the line's loss itself ends the link, and the window hears it.
+TEST_F(LinkOnPty, BoardUnpluggedWhileItRunsDropsTheLink)
+{
+    Connect();
+    Event("R");
+    ASSERT_EQ(link->LinkState(), LinkRunning);
+    board.Vanish();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return link->LinkState() == LinkDisconnected; }, 5000));
+    EXPECT_EQ(window.broadcasts.last(), LinkDisconnected);
+    EXPECT_FALSE(link->Port().IsOpen());
+    EXPECT_EQ(monitor.txtRxSim.count('R'), 1) << monitor.txtRxSim.toStdString();
+}
+
 TEST_F(LinkOnPty, PortThatCannotBeOpenedIsReportedAndTheLinkDropsLater)
 {
     link->CloseComm();

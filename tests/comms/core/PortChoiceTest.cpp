@@ -55,7 +55,7 @@ TEST(PortList, ChoiceTextToPortAndCaption)
         QString caption;
     } rows[] = {
         {"USB Serial (ttyUSB10)", "/dev/ttyUSB10", "COM:ttyUSB10"},
-        {"/dev/pts/40004", "/dev/pts/40004", "COM:40004"}, // absent: the last part
+        {"/dev/pts/40004", "/dev/pts/40004", "COM:pts/40004"}, // absent: its name as given, as when present
         {" ttyUSB3 ", "/dev/ttyUSB3", "COM:ttyUSB3"},
         {"Something (ttyUSB7)", "/dev/ttyUSB7", "COM:ttyUSB7"},
         {SelectComPortText, "", "COM:?"},
@@ -94,6 +94,9 @@ TEST(PortList, DeviceNameOfALinkIsTheDeviceItLeadsTo)
         EXPECT_EQ(PortDeviceName(row.path), row.name) << row.path.toStdString();
         EXPECT_EQ(PortButtonCaption(row.path), "COM:" + row.name) << row.path.toStdString();
     }
+    // Unplugged: the link is gone, and the port keeps the name of the device it led to.
+    ASSERT_TRUE(QFile::remove(toDevice));
+    EXPECT_EQ(PortDeviceName(toDevice), "null");
 }
 
 } // namespace

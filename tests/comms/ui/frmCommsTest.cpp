@@ -115,7 +115,10 @@ protected:
         QTest::keyClicks(box, text);
         QTest::keyClick(box, Qt::Key_Return);
     }
-    bool HeightIs(int twips) const { return window->height() == TwipsToPixels(twips); }
+    // The compact window ends where the frames below the button row begin; the full one at the
+    // bottom of the program-memory label.
+    bool Compact() const { return window->height() == window->fraPermDisp()->y(); }
+    bool Full() const { return window->height() == window->lblProgMemSize()->geometry().bottom() + 1; }
     void TearDown() override { delete window; }
 
     bool TickUntilStopped()
@@ -176,8 +179,24 @@ TEST_F(frmCommsTest, ConnectClickReachesConnectedAndTheBoardSetsUpTheProgram)
     EXPECT_EQ(Broadcasts("frmMDI").last(), " 0");
 }
 
+TEST_F(frmCommsTest, BoardUnpluggedWhileItRunsShowsTheLinkGone)
+{
+    QTest::mouseClick(window->cmdConnect(), Qt::LeftButton);
+    ASSERT_TRUE(TickUntilStopped());
+    QTest::mouseClick(window->cmdRun(), Qt::LeftButton);
+    ASSERT_TRUE(Until([this] { return link.LinkState() == LinkRunning; }));
+    EXPECT_EQ(window->windowTitle(), "Module V3.10 Run");
+    board.Vanish();
+    EXPECT_TRUE(Until([this] { return window->windowTitle() == "Module: Disc"; })) << window->windowTitle().toStdString();
+    EXPECT_TRUE(window->cmdConnect()->isVisible());
+    EXPECT_FALSE(window->cmdRun()->isVisible());
+    EXPECT_EQ(Broadcasts("frmMDI").last(), " 0");
+}
+
 // A port given by a long link (as under /dev/serial/by-id/): the button and the speed caption
-// name the device whole, and the link itself is in their tool tips.
+// name the device whole, and the link itself is in their tool tips. Unplugged, the link goes with
+// the adapter and the button keeps the name of the device it led to; a port never seen present is
+// shown by its link's name, cut short rather than shrunk past reading.
 TEST_F(frmCommsTest, ALinkedPortIsShownByItsDeviceName)
 {
     QTemporaryDir dir;
@@ -198,6 +217,21 @@ TEST_F(frmCommsTest, ALinkedPortIsShownByItsDeviceName)
         const QString text = shown->property("text").toString();
         EXPECT_LE(shown->fontMetrics().horizontalAdvance(text), shown->contentsRect().width()) << text.toStdString();
     }
+
+    const QString caption = window->cmdCom()->text();
+    board.Vanish();
+    QFile::remove(linkPath);
+    ASSERT_TRUE(Until([this] { return !link.Port().IsOpen(); }));
+    QTest::mouseClick(window->cmdDisconnect(), Qt::LeftButton);
+    EXPECT_EQ(window->cmdCom()->text(), caption);
+    EXPECT_EQ(window->lblBaudRate()->text(), device + " 9600 baud");
+
+    BoardLinkStatus().ComPortNumber = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+    model.ShowPortCaption(QString());
+    const QPushButton* button = window->cmdCom();
+    EXPECT_GE(button->font().pointSizeF(), frmComms::PortCaptionLeastPoints);
+    EXPECT_TRUE(button->text().startsWith("usb-FT")) << button->text().toStdString();
+    EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->contentsRect().width());
 }
 
 TEST_F(frmCommsTest, ConnectWithoutAPortOnlySaysSo)
@@ -302,7 +336,7 @@ TEST_F(frmCommsTest, PermViewListsTheDumpInTheChosenRadixAndCloses)
 {
     QTest::mouseClick(window->cmdMorvaLink(), Qt::LeftButton);
     QTest::mouseClick(window->cmdMorvaLink(), Qt::LeftButton); // closed again: compact
-    ASSERT_TRUE(HeightIs(CommsWindowModel::CompactHeightTwips));
+    ASSERT_TRUE(Compact());
 
     const auto dump = [this](const QByteArray& reply) {
         link.ReceiveBuffer() = SimulatedBoard::Encode(reply);
@@ -319,7 +353,7 @@ TEST_F(frmCommsTest, PermViewListsTheDumpInTheChosenRadixAndCloses)
     EXPECT_EQ(rows(), QStringList({" 6.......  10", " 7.......  11"}));
     EXPECT_TRUE(window->fraPermDisp()->isVisible());
     EXPECT_FALSE(window->fraMorvaLink()->isVisible());
-    EXPECT_TRUE(HeightIs(CommsWindowModel::FullHeightTwips));
+    EXPECT_TRUE(Full());
 
     QTest::mouseClick(window->cmdFormat(), Qt::LeftButton);
     EXPECT_EQ(rows().value(0), " 6....... '0A");
@@ -336,7 +370,7 @@ TEST_F(frmCommsTest, PermViewListsTheDumpInTheChosenRadixAndCloses)
     EXPECT_TRUE(rows().isEmpty());
 
     QTest::mouseClick(window->cmdClose(), Qt::LeftButton);
-    EXPECT_TRUE(HeightIs(CommsWindowModel::CompactHeightTwips));
+    EXPECT_TRUE(Compact());
 }
 
 TEST_F(frmCommsTest, CloseAsksAndNoKeepsTheWindow)

@@ -59,7 +59,7 @@ TEST_F(SetPortDialog, ListsPresetsAndOkChoosesTheTypedPath)
         d->cmdPortOK()->click();
     });
     EXPECT_EQ(BoardLinkStatus().ComPortNumber, "/dev/pts/9");
-    EXPECT_EQ(button.captions, QList<QString>{"COM:9"});
+    EXPECT_EQ(button.captions, QList<QString>{"COM:pts/9"});
     EXPECT_TRUE(link.Allow38K());
 
     // Cancel keeps the box as left but sets the 38400 box again at the next opening; Enter in the

@@ -11,6 +11,7 @@
 #include "shell/core/text/TextFiles.h"
 #include "shell/core/windows/ActiveDocument.h"
 #include "shell/core/windows/MainWindowRequests.h"
+#include "shell/core/windows/Twips.h"
 #include "shell/ui/frmMDI.h"
 #include "shell/ui/frmSecrets.h"
 #include "shell/ui/frmWelcome.h"
@@ -551,6 +552,30 @@ TEST_F(MainWindowTest, TheNotSimulatedBannerStaysFifteenTicks)
     EXPECT_FALSE(m.lblNotSimulated->isVisible());
     m.fsmNotSimulated("X"); // other events do nothing
     EXPECT_FALSE(m.lblNotSimulated->isVisible());
+}
+
+// On a narrow main window the banner ends before the dialect field's text, which stays whole.
+TEST_F(MainWindowTest, TheNotSimulatedBannerLeavesTheDialectFieldInView)
+{
+    frmMDI& m = makeMain();
+    m.resize(520, 400);
+    m.show();
+    QCoreApplication::processEvents();
+    m.Timer1->stop();
+    m.lblDialect->setText("D = -1 (Anything goes)");
+    const auto dialectTextLeft = [&m] {
+        return m.lblDialect->geometry().right() + 1 - m.lblDialect->fontMetrics().horizontalAdvance(m.lblDialect->text());
+    };
+    static_cast<MainWindowNotices&>(m).ReportNotSimulated("aComRx_StrFind2");
+    ASSERT_TRUE(m.lblNotSimulated->isVisible());
+    EXPECT_LT(m.lblNotSimulated->geometry().right(), dialectTextLeft());
+    m.resize(900, 400);
+    QCoreApplication::processEvents();
+    EXPECT_GE(m.lblNotSimulated->width(), TwipsToPixels(5175)) << "its own width where there is room";
+    m.resize(500, 400);
+    QCoreApplication::processEvents();
+    EXPECT_LT(m.lblNotSimulated->geometry().right(), dialectTextLeft());
+    main.reset();
 }
 
 TEST_F(MainWindowTest, DroppedFilesOpenOneByOne)

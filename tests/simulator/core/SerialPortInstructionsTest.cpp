@@ -234,9 +234,14 @@ TEST_F(SerialPortInstructionsTest, AddressedFormsRunOnTheBoardsPortOnly)
     SetStack(1, 2, 3, 4);
     EXPECT_EQ(Execute("aCOMRx_ReadOne", "3"), OutcomeNext);
     EXPECT_EQ(Execute("aCOMRx_fGetNum", "252,2"), OutcomeNext);
+    // Members the simulated port does not have: the banner on every port.
+    EXPECT_EQ(Execute("aComDevAddr", "251,5"), OutcomeNext);
+    EXPECT_EQ(Execute("aComRx_StrFind2", "251,1"), OutcomeNext);
+    EXPECT_EQ(Execute("aComRx_StrFind2", "3,1"), OutcomeNext);
     EXPECT_EQ(Stack(), (QList<int>{1, 2, 3, 4}));
     EXPECT_EQ(serial.GetRxBuffer(), QByteArray("AB"));
-    EXPECT_EQ(ports.notices.notSimulated, (QStringList{"aCOMRx_ReadOne", "aCOMRx_fGetNum"}));
+    EXPECT_EQ(ports.notices.notSimulated,
+              (QStringList{"aCOMRx_ReadOne", "aCOMRx_fGetNum", "aComDevAddr", "aComRx_StrFind2", "aComRx_StrFind2"}));
 
     // A port that is no byte is refused in the error box.
     EXPECT_EQ(Execute("aCOMRx_ReadOne", "300"), OutcomeError);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace morva::test {
@@ -19,10 +20,12 @@ public:
     void HideTerminal() override { shown = false; }
     void ShowSettingsText(const QString& text) override { status = text; }
     void ShowStatusNote(const QString& text) override { note = text; }
+    void ShowPortNote(const QString& text) override { portNote = text; }
     void ReceivedChanged() override { ++changes; }
     bool shown = false;
     QString status;
     QString note;
+    QString portNote;
     int changes = 0;
 };
 
@@ -334,6 +337,60 @@ TEST_F(TerminalSessionTest, ALostLineClosesThePortWithoutEndlessReopening)
     EXPECT_TRUE(WaitUntil([&] { return !session.Port().IsOpen(); }));
     // It stays closed: the single reopen is spent or fails.
     WaitUntil([] { return false; }, 100);
+    EXPECT_FALSE(session.Port().IsOpen());
+}
+
+// An adapter unplugged and plugged in again keeps its name (a link under /dev/serial/by-id/ leads
+// to the new device): the terminal says that its port closed, and opens it again when the user
+// sends or, at the latest, a second after the device is back.
+TEST_F(TerminalSessionTest, APortWhoseDeviceWentIsSaidAndOpenedAgainWhenItIsBack)
+{
+    QTemporaryDir links;
+    const QString name = links.filePath(QStringLiteral("usb-Maker_Adapter_A1-if00-port0"));
+    auto plugIn = [&](const PtyPair& pty) {
+        QFile::remove(name);
+        ASSERT_TRUE(QFile::link(pty.DevicePath(), name));
+    };
+    session.Options().txLines[0] = QStringLiteral("AT'0D");
+    auto first = std::make_unique<PtyPair>();
+    plugIn(*first);
+    session.Action(TerminalOpen, name);
+    ASSERT_TRUE(session.Port().IsOpen());
+
+    first->Vanish();
+    ASSERT_TRUE(WaitUntil([&] { return !session.Port().IsOpen(); }));
+    EXPECT_EQ(view.portNote, PortLostNote());
+    session.Send(0);
+    EXPECT_EQ(view.note, ClosedPortNote());
+
+    // Back: the next send opens the port and goes out.
+    PtyPair second;
+    plugIn(second);
+    session.Send(0);
+    EXPECT_TRUE(session.Port().IsOpen());
+    EXPECT_EQ(second.ReadFromProgram(3), QByteArray("AT\r"));
+    EXPECT_TRUE(view.portNote.isEmpty());
+    EXPECT_EQ(view.note, PortBackNote());
+    second.Write("OK");
+    EXPECT_TRUE(WaitUntil([&] { return session.AsciiHistory().endsWith(QStringLiteral("OK")); }));
+
+    // Gone and back with nothing sent: it opens by itself, and what the device sends arrives.
+    second.Vanish();
+    ASSERT_TRUE(WaitUntil([&] { return !session.Port().IsOpen(); }));
+    EXPECT_EQ(view.portNote, PortLostNote());
+    PtyPair third;
+    plugIn(third);
+    EXPECT_TRUE(WaitUntil([&] { return session.Port().IsOpen(); }, 3 * PortRetryMs));
+    EXPECT_TRUE(view.portNote.isEmpty());
+    third.Write("RING");
+    EXPECT_TRUE(WaitUntil([&] { return session.AsciiHistory().endsWith(QStringLiteral("RING")); }));
+
+    // Given back to the link: nothing is tried any more.
+    session.Action(TerminalClose, QString());
+    third.Vanish();
+    PtyPair fourth;
+    plugIn(fourth);
+    WaitUntil([] { return false; }, 2 * PortRetryMs);
     EXPECT_FALSE(session.Port().IsOpen());
 }
 

@@ -62,7 +62,9 @@ public:
                "COMRX_STRFIND", "IISTRFIND",
                // the addressed forms, with the port first
                "ACOMTX_SPACE", "ACOMRX_FINDXINBUF", "ACOMRX_DELXCHARS", "ACOMRX_BUFLEN", "ACOMRX_READONE",
-               "ACOMRX_PEEK", "ACOMRX_FGETNUM", "ACOMRX_GETHEX", "ACOMRX_TRIM", "ACOM_FLAGS", "ACOMRX_STRFIND"});
+               "ACOMRX_PEEK", "ACOMRX_FGETNUM", "ACOMRX_GETHEX", "ACOMRX_TRIM", "ACOM_FLAGS", "ACOMRX_STRFIND",
+               // not simulated on any port
+               "ACOMDEVADDR", "ACOMRX_STRFIND2"});
         first(F::Devices, {"WARMBOOT", "NEXLOGETPOLLCNTR", "NEXLOSTOP", "NEXLOIDLEPOLL"});
         add(QStringLiteral("LOADI"), {F::Registers, RegisterOp::LoadI}, false);
 

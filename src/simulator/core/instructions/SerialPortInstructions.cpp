@@ -246,11 +246,10 @@ int SerialStep::run(Op op)
 int ExecuteSerialPortInstruction(InstructionCall& call, ProcessorState& processor, const SimulatorPorts& ports)
 {
     // The addressed form ("A" before a COM member) names its port first: the simulated serial
-    // port is 251; any other port is accepted and not simulated.
+    // port is 251; any other port, and a member the simulated port does not have, is accepted and
+    // not simulated.
     if (call.upper.startsWith(QLatin1String("ACOM"))) {
         const auto member = members().constFind(call.upper.mid(1));
-        if (member == members().cend())
-            return call.fail(NotSimulatedYetMessage(InstructionFamily::SerialPort, call.mnemonic));
         const QString operand = call.operand();
         const qsizetype comma = operand.indexOf(u',');
         const QString portText = comma < 0 ? operand : operand.left(comma);
@@ -259,7 +258,7 @@ int ExecuteSerialPortInstruction(InstructionCall& call, ProcessorState& processo
             ErrorBox(portText + QStringLiteral(" is not a valid argument"));
             return call.fail(QString());
         }
-        if (port != SimulatedSerialPort) {
+        if (port != SimulatedSerialPort || member == members().cend()) {
             ports.notices.ReportNotSimulated(call.mnemonic);
             return OutcomeNext;
         }
