@@ -53,6 +53,7 @@
 #include "peripherals/io/ui/frmPauseTime.h"
 #include "peripherals/io/ui/frmTimers.h"
 #include "shell/core/services/MakerSite.h"
+#include "shell/core/services/Services.h"
 #include "shell/core/settings/SettingsFile.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/core/startup/Folders.h"
@@ -165,12 +166,14 @@ int main(int argc, char** argv)
     morva::ShellState& shell = morva::State().shell;
     shell.CommandLine = arguments.join(u' ');
     shell.CommandArguments = arguments;
-    morva::LoadMakerSiteAddress();
+    const QString siteFileRefusal = morva::LoadMakerSiteAddress();
     shell.LaunchFolder = QDir::currentPath();
 
     // The services every subsystem uses: message boxes, dialogs, clock, sounds, monitors.
     morva::InstallQtServices();
     morva::InstallScreenMonitors();
+    if (!siteFileRefusal.isEmpty())
+        morva::MsgBox(siteFileRefusal, morva::BoxExclamation, QStringLiteral("Morva32"));
 
     // The subsystems, each handed what it calls of the others.
     morva::EditorDocumentHost documents;

@@ -7,6 +7,7 @@
 #include "shell/core/startup/AppState.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/NewLine.h"
+#include "shell/core/text/StaleSideFiles.h"
 #include "shell/core/text/TextFileWriter.h"
 #include "shell/core/text/TextFiles.h"
 #include "shell/core/windows/RequestCodes.h"
@@ -58,6 +59,9 @@ std::optional<int> DocumentCommands::Translate(int showResult)
 {
     prepareTranslation();
     const TranslationFilePaths files = TranslationFilesFor(document_.FilePath(), TempFolder());
+    // What a Translate killed while writing these files left beside them.
+    for (const QString& output : {files.Listing, files.Symbols, files.Debug})
+        RemoveStaleSideFiles(output);
     DocumentText& text = document_.Text();
     const int caretLine = text.CaretLine();
     text.GoToLine(0);

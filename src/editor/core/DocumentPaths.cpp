@@ -9,9 +9,15 @@ namespace morva {
 QString SourcePathForOpen(const QString& path)
 {
     const int dot = ExtensionDotPos(path);
-    if (dot == 0 || dot == path.size())
-        return path + DefaultSourceExtension;
-    return path;
+    if (dot != 0 && dot != path.size())
+        return path;
+    const QString withExtension = path + DefaultSourceExtension;
+    // A name that is a folder or a device (no ordinary file) stays as given when the name with
+    // the extension is nothing: the message that refuses it then names what the user gave.
+    const QFileInfo given(path);
+    if (given.exists() && !given.isFile() && !QFileInfo(withExtension).exists() && !QFileInfo(withExtension).isSymLink())
+        return path;
+    return withExtension;
 }
 
 QString SourcePathForSave(const QString& path)

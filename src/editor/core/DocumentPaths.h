@@ -8,7 +8,8 @@ namespace morva {
 inline const QString DefaultSourceExtension = QStringLiteral(".MVT");
 
 // Opening adds ".MVT" when the name has no extension: no "." in the file name, or nothing
-// after its last "." ("PROG." opens "PROG..MVT").
+// after its last "." ("PROG." opens "PROG..MVT"); not to a folder or device that has no file
+// with ".MVT" beside it, which is refused under the name as given.
 QString SourcePathForOpen(const QString& path);
 // Saving adds ".MVT" only when the file name has no "." at all ("PROG." stays "PROG.").
 QString SourcePathForSave(const QString& path);

@@ -1,7 +1,6 @@
 #include "editor/core/MiniTutorialIndex.h"
 #include "shell/core/startup/Folders.h"
-
-#include <QFile>
+#include "shell/core/text/FileReadCheck.h"
 
 namespace morva {
 
@@ -71,10 +70,12 @@ QStringList ReadIndexFields(const QString& text, bool* complete)
 TutorialIndex ReadTutorialIndex(const QString& folder)
 {
     TutorialIndex index;
-    QFile file(LocalPath(folder + u'/' + TutorialIndexName));
-    if (!file.open(QIODevice::ReadOnly))
+    const FileRead file = ReadWholeFile(LocalPath(folder + u'/' + TutorialIndexName), FileKind::Text);
+    if (!file.read) {
+        index.Refusal = file.refusal;
         return index;
-    const QString text = QString::fromLatin1(file.readAll());
+    }
+    const QString text = QString::fromLatin1(file.bytes);
     index.Opened = true;
     index.Available = !text.isEmpty();
 

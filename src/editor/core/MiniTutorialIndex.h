@@ -20,6 +20,7 @@ struct TutorialIndex {
     bool Opened = false;          // the index could be read
     bool Available = false;       // the index could be read and was not empty
     QList<TutorialEntry> Entries; // the usable pairs, in the order of the index
+    QString Refusal;              // why the index was not read (not an ordinary file, too large)
 };
 
 inline const QString TutorialIndexName = QStringLiteral("MiniTute.ndx");

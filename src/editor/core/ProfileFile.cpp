@@ -50,7 +50,12 @@ QString ProfileFile::ReadString(const QString& section, const QString& key, cons
 
 bool ProfileFile::WriteString(const QString& section, const QString& key, const QString& value) const
 {
-    QStringList lines = ReadTextLines(path_);
+    bool read = false;
+    QStringList lines = ReadTextLines(path_, &read);
+    // A file that is there but was not read (no ordinary file, too large, not readable) is not
+    // replaced by one that holds only this entry.
+    if (const QFileInfo there(path_); !read && (there.exists() || there.isSymLink()))
+        return false;
     const QString entry = key + u'=' + value;
 
     int sectionStart = -1; // the header's index

@@ -16,7 +16,7 @@ public:
     // The key's value with blanks around it removed, or the default when the file, the
     // section or the key is missing.
     QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
-    // False when the file could not be written.
+    // False when the file could not be written, or is there but could not be read first.
     bool WriteString(const QString& section, const QString& key, const QString& value) const;
 
 private:

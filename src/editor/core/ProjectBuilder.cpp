@@ -6,9 +6,9 @@
 #include "shell/core/services/Services.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/core/startup/Folders.h"
+#include "shell/core/text/FileReadCheck.h"
 #include "shell/core/text/LineTags.h"
 #include "shell/core/text/NewLine.h"
-#include "shell/core/text/TextFiles.h"
 
 #include <QFile>
 #include <QLocale>
@@ -134,10 +134,11 @@ void ProjectBuilder::Build(const QString& scriptPath)
         return;
     }
 
-    bool readable = false;
-    const QStringList lines = ReadTextLines(LocalPath(scriptPath), &readable);
-    if (!readable) {
-        ErrorBox(QStringLiteral("The build file ") + scriptPath + QStringLiteral(" cannot be read."));
+    const FileRead scriptFile = ReadProgramText(LocalPath(scriptPath), scriptPath);
+    const QStringList lines = scriptFile.Lines();
+    if (!scriptFile.read) {
+        ErrorBox(scriptFile.refusal.isEmpty() ? QStringLiteral("The build file ") + scriptPath + QStringLiteral(" cannot be read.")
+                                              : scriptFile.refusal);
         editor.SilentRebuild = 0;
         host_.CloseBuilderWindow();
         return;
@@ -211,7 +212,7 @@ bool ProjectBuilder::runTemplate(const QString& text, QString* path)
     const QString work = TempFolder();
     const SplitResult split = SplitTemplate(*path, work);
     if (split.Status != TemplateSplit::Done) {
-        ErrorBox(TemplateSplitMessage(split.Status, text));
+        ErrorBox(split.Refusal.isEmpty() ? TemplateSplitMessage(split.Status, text) : split.Refusal);
         host_.HideBuilderWindow();
         return false;
     }
@@ -236,12 +237,12 @@ int ProjectBuilder::SegmentSourceFile(const QString& line, SegmentList& segments
         return 0;
     host_.HideBuilderWindow();
 
-    bool readable = false;
-    const QStringList lines = ReadTextLines(path, &readable);
-    if (!readable) {
-        ErrorBox(cannotFindMessage(path));
+    const FileRead source = ReadProgramText(path);
+    if (!source.read) {
+        ErrorBox(source.refusal.isEmpty() ? cannotFindMessage(path) : source.refusal);
         return 0;
     }
+    const QStringList lines = source.Lines();
 
     SegmentWriter out;
     if (!out.Open(segments.at(0).SegFile)) {

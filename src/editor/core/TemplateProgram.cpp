@@ -2,6 +2,7 @@
 #include "editor/core/BuildScript.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/startup/Folders.h"
+#include "shell/core/text/FileReadCheck.h"
 
 #include <QFile>
 #include <QProcess>
@@ -40,9 +41,11 @@ SplitResult SplitTemplate(const QString& templatePath, const QString& workFolder
         result.Status = TemplateSplit::CannotWrite;
         return result;
     }
-    QFile file(LocalPath(templatePath));
-    if (!file.open(QIODevice::ReadOnly))
+    const FileRead file = ReadWholeFile(LocalPath(templatePath), FileKind::Template, templatePath);
+    if (!file.read) {
+        result.Refusal = file.refusal;
         return result;
+    }
     // The base names the unpacked files: the file name must have a "." with a name before it.
     const QString base = FileBaseName(templatePath);
     const QString fileName = LocalPath(templatePath).section(u'/', -1);
@@ -50,7 +53,7 @@ SplitResult SplitTemplate(const QString& templatePath, const QString& workFolder
         result.Status = TemplateSplit::NoExtension;
         return result;
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray& bytes = file.bytes;
     const qsizetype zero = bytes.indexOf('\0');
     if (zero < 0) {
         result.Status = TemplateSplit::NoProgram;

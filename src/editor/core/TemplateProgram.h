@@ -18,7 +18,8 @@ enum class TemplateSplit {
 
 struct SplitResult {
     TemplateSplit Status = TemplateSplit::CannotOpen;
-    QString Base; // set when Done
+    QString Base;    // set when Done
+    QString Refusal; // with CannotOpen: why the file was not read (not an ordinary file, too large)
 };
 
 // Unpacks the template into the work folder, each file replacing an earlier one of its name; the

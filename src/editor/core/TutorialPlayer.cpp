@@ -6,8 +6,8 @@
 #include "shell/core/startup/AppState.h"
 #include "shell/core/startup/CommandLineSwitches.h"
 #include "shell/core/startup/Folders.h"
+#include "shell/core/text/FileReadCheck.h"
 #include "shell/core/text/NumberConversions.h"
-#include "shell/core/text/TextFiles.h"
 #include "shell/core/windows/ActiveDocument.h"
 #include "shell/core/windows/MainWindowRequests.h"
 #include "shell/core/windows/Monitors.h"
@@ -101,12 +101,13 @@ void TutorialPlayer::StartScript(const QString& path)
 
 void TutorialPlayer::runScript(const QString& path)
 {
-    bool readable = false;
-    const QStringList lines = ReadTextLines(LocalPath(path), &readable);
-    if (!readable) {
-        ErrorBox(QStringLiteral("The Mini Tutorial script ") + path + QStringLiteral(" cannot be read."));
+    const FileRead script = ReadProgramText(LocalPath(path), path);
+    if (!script.read) {
+        ErrorBox(script.refusal.isEmpty() ? QStringLiteral("The Mini Tutorial script ") + path + QStringLiteral(" cannot be read.")
+                                          : script.refusal);
         return;
     }
+    const QStringList lines = script.Lines();
     EditorValues().TutorialRunning = true;
     for (int slot : host_.OpenDocuments())
         host_.SetMiniTutorialsEnabled(slot, false);

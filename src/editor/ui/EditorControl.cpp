@@ -1,6 +1,7 @@
 #include "editor/ui/EditorControl.h"
 #include "editor/core/HotKeys.h"
 #include "editor/ui/MorvaLexer.h"
+#include "shell/core/text/FileReadCheck.h"
 #include "shell/ui/WindowHelpers.h"
 
 #include <Qsci/qscicommand.h>
@@ -455,22 +456,13 @@ void EditorControl::LoadBytes(const QByteArray& content)
     modified_ = false;
 }
 
-bool EditorControl::ReadFile(const QString& path, QString* error)
+FileRead EditorControl::ReadFile(const QString& path, const QString& shown)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    LoadBytes(content);
-    return true;
+    FileRead file = ReadProgramText(path, shown);
+    if (file.read)
+        LoadBytes(file.bytes);
+    file.bytes.clear();
+    return file;
 }
 
 bool EditorControl::SaveFile(const QString& path, bool clearUndo, QString* error)

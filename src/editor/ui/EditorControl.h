@@ -19,6 +19,7 @@ class QTimer;
 namespace morva {
 
 class MorvaLexer;
+struct FileRead;
 
 class EditorControl : public QsciScintilla {
     Q_OBJECT
@@ -119,9 +120,10 @@ public:
     QByteArray Bytes() const;
     void LoadBytes(const QByteArray& bytes);
 
-    // Reads a file into the control; false and the system's description on failure (the text
-    // is then unchanged).
-    bool ReadFile(const QString& path, QString* error = nullptr);
+    // Reads a program text into the control as ReadProgramText reads it (a file that is no
+    // ordinary file, too large or not Latin-1 text is refused, named as `shown`); when it was not
+    // read the text is unchanged.
+    FileRead ReadFile(const QString& path, const QString& shown = QString());
     // Writes the text byte for byte through a save file: a failure leaves the old file whole.
     // clearUndo ends the undo history after a successful write.
     bool SaveFile(const QString& path, bool clearUndo, QString* error = nullptr);

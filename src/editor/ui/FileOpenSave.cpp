@@ -11,6 +11,7 @@
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/startup/Folders.h"
+#include "shell/core/text/FileReadCheck.h"
 #include "shell/core/windows/ActiveDocument.h"
 #include "shell/core/windows/CallArgs.h"
 #include "shell/core/windows/RequestCodes.h"
@@ -18,7 +19,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 
@@ -64,8 +64,7 @@ int OpenSourceFile(const QString& requested, bool readOnly)
 
     int slot = 0;
     frmNotePad* window = nullptr;
-    bool read = false;
-    QString error;
+    FileRead file;
     {
         BusyCursor busy;
         slot = Documents().AllocateDocumentSlot();
@@ -73,13 +72,16 @@ int OpenSourceFile(const QString& requested, bool readOnly)
         window = Documents().Document(slot);
         WriteStartupLog(QStringLiteral("About to .FileOpen ") + QString::number(path.size()) + QStringLiteral(" >")
                         + path + u'<');
-        read = window->Text1->ReadFile(path, &error);
+        file = window->Text1->ReadFile(path);
     }
-    if (!read) {
+    if (!file.read) {
         // The prepared window stays, empty and untitled, in its slot.
         window->ShowDocument();
-        MsgBox(QStringLiteral("Unable to open file ") + path + QStringLiteral(" Please try File>Open"), BoxOkOnly,
-               QStringLiteral("Morva32"));
+        if (file.refusal.isEmpty())
+            MsgBox(QStringLiteral("Unable to open file ") + path + QStringLiteral(" Please try File>Open"), BoxOkOnly,
+                   QStringLiteral("Morva32"));
+        else
+            MsgBox(file.refusal, BoxExclamation, QStringLiteral("Morva32"));
         return 0;
     }
 
@@ -90,13 +92,20 @@ int OpenSourceFile(const QString& requested, bool readOnly)
     window->Document().Fields().Path = absolutePath(path);
     window->setWindowTitle(CaptionForPath(window->Document().Fields().Path));
     window->ShowDocument();
+    if (!file.note.isEmpty())
+        MsgBox(file.note, BoxInformation, QStringLiteral("Morva32"));
 
     // A source that is itself named ".b1n" has no companion image.
-    QFile image(ImagePathFor(path));
-    if (!SameFilePath(image.fileName(), path) && image.open(QIODevice::ReadOnly)) {
-        CallArgs args;
-        args[1] = QString::fromLatin1(image.readAll());
-        Windows().CallDocument(slot, RequestLoadProgramImage, args);
+    const QString imagePath = ImagePathFor(path);
+    if (!SameFilePath(imagePath, path)) {
+        const FileRead image = ReadWholeFile(imagePath, FileKind::BoardImage);
+        if (image.read) {
+            CallArgs args;
+            args[1] = QString::fromLatin1(image.bytes);
+            Windows().CallDocument(slot, RequestLoadProgramImage, args);
+        } else if (!image.refusal.isEmpty()) {
+            MsgBox(image.refusal, BoxExclamation, QStringLiteral("Morva32"));
+        }
     }
     return -1;
 }

@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTimer>
+#include <utility>
 
 namespace morva {
 
@@ -405,6 +406,10 @@ void FillMiniTutorialsMenu(QMenu* menu)
     connectItem(first);
 
     const TutorialIndex index = ReadTutorialIndex(ProgramFolder());
+    // Every editor window reads the index for its menu: a refused one is reported once.
+    static bool refusalShown = false;
+    if (!index.Refusal.isEmpty() && !std::exchange(refusalShown, true))
+        MsgBox(index.Refusal, BoxExclamation, QStringLiteral("Morva32"));
     if (!index.Opened) {
         SetTutorialsAvailable(false);
         menu->setEnabled(false);

@@ -4,7 +4,7 @@
 #include "shell/core/startup/QuickTourOffer.h"
 #include "shell/core/text/GreetingTexts.h"
 #include "shell/core/text/NewLine.h"
-#include "shell/core/text/TextFiles.h"
+#include "shell/core/text/FileReadCheck.h"
 #include "shell/core/windows/CallArgs.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "shell/core/windows/Twips.h"
@@ -160,16 +160,18 @@ frmWelcome::frmWelcome(QWidget* mainWindow)
     const ShellState& shell = State().shell;
     if (shell.WelcomeFormFlag != 0)
         cmdClose_->setVisible(true);
-    bool read = false;
-    const QStringList lines = ReadTextLines(WelcomeReadmePath(), &read);
+    const FileRead readme = ReadWholeFile(WelcomeReadmePath(), FileKind::Text);
+    const bool read = readme.read;
     const bool tutorials = TutorialsAvailable();
     if (read)
-        text1_->setPlainText(QString(WelcomeText(lines, tutorials, cmdTutorial_->text())).replace(NewLine, QStringLiteral("\n")));
+        text1_->setPlainText(QString(WelcomeText(readme.Lines(), tutorials, cmdTutorial_->text())).replace(NewLine, QStringLiteral("\n")));
     // The button and the check box follow the tutorials and the flag even without a read-me.
     cmdTutorial_->setEnabled(tutorials);
     check1_->setChecked(shell.ShowWelcomeMiniTute != 0);
     CentreForm(this);
-    if (!read)
+    if (!readme.refusal.isEmpty())
+        MsgBox(readme.refusal, BoxExclamation, QStringLiteral("Morva32"));
+    else if (!read)
         MsgBox(QStringLiteral("The ReadMe.txt and/or ReadMe1.txt file is missing."), BoxExclamation,
                QStringLiteral("Missing readme"));
     timer1_->start();

@@ -1,22 +1,21 @@
 #include "translator/core/FileSource.h"
 #include "shell/core/startup/Folders.h"
-#include "shell/core/text/TextFiles.h"
-
-#include <QFileInfo>
+#include "shell/core/text/FileReadCheck.h"
 
 namespace morva {
 
-bool DiskFileSource::ReadLines(const QString& path, QStringList& lines)
+bool DiskFileSource::ReadLines(const QString& path, QStringList& lines, QString& refusal)
 {
     const QString local = LocalPath(path);
-    if (local.isEmpty() || QFileInfo(local).isDir())
+    if (local.isEmpty())
         return false;
-    bool ok = false;
-    lines = ReadTextLines(local, &ok);
-    return ok;
+    const FileRead file = ReadProgramText(local, path);
+    refusal = file.refusal;
+    lines = file.Lines();
+    return file.read;
 }
 
-bool MemoryFileSource::ReadLines(const QString& path, QStringList& lines)
+bool MemoryFileSource::ReadLines(const QString& path, QStringList& lines, QString&)
 {
     requests_.append(path);
     const auto it = files_.constFind(path);

@@ -9,20 +9,21 @@ namespace morva {
 class FileSource {
 public:
     virtual ~FileSource() = default;
-    // The lines of the file; false when it cannot be read.
-    virtual bool ReadLines(const QString& path, QStringList& lines) = 0;
+    // The lines of the file; false when it cannot be read, and then in `refusal` the message
+    // naming it when it was refused rather than missing (see FileReadCheck.h).
+    virtual bool ReadLines(const QString& path, QStringList& lines, QString& refusal) = 0;
 };
 
-// Latin-1 text files on disk; "\" separates folders as "/" does.
+// Latin-1 program texts on disk; "\" separates folders as "/" does.
 class DiskFileSource : public FileSource {
 public:
-    bool ReadLines(const QString& path, QStringList& lines) override;
+    bool ReadLines(const QString& path, QStringList& lines, QString& refusal) override;
 };
 
 // Files served from memory, by path exactly as the translator asks for them.
 class MemoryFileSource : public FileSource {
 public:
-    bool ReadLines(const QString& path, QStringList& lines) override;
+    bool ReadLines(const QString& path, QStringList& lines, QString& refusal) override;
     void Add(const QString& path, const QStringList& lines) { files_.insert(path, lines); }
     const QStringList& Requests() const { return requests_; }
 

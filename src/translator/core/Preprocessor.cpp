@@ -408,8 +408,11 @@ int Preprocessor::doHashInclude(QString& theText, qint32 sourceLine, const QStri
         }
         ++hash_.IncludeFileCount;
         QStringList lines;
-        if (!files_.ReadLines(IncludeFilePath(fileName, documentPath_), lines)) {
+        QString refusal;
+        if (!files_.ReadLines(IncludeFilePath(fileName, documentPath_), lines, refusal)) {
             QString message = QStringLiteral("Unable to open the include file ") + fileName;
+            if (!refusal.isEmpty())
+                message += QStringLiteral(". ") + refusal;
             if (!fileTrace.isEmpty())
                 message += QStringLiteral(". The include file trace is:") + NewLine + fileTrace;
             ErrorBox(message);

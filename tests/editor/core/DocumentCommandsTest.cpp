@@ -20,6 +20,8 @@
 #include "translator/core/TranslationRun.h"
 #include "translator/core/TranslatorState.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -280,6 +282,31 @@ TEST_F(DocumentCommandsTest, TranslateOutcomes)
             EXPECT_EQ(translator.listingPaths.last(), untitled + ".LST");
         }
     }
+}
+
+// What a Translate killed while writing left beside the source goes at the next Translate of
+// it; the files of other sources, and those a running copy may still be writing, stay.
+TEST_F(DocumentCommandsTest, TranslateRemovesTheSideFilesAKilledTranslateLeft)
+{
+    const QString folder = TestHome() + "/sources";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    document.Fields().Path = folder + "/Prog.mvt";
+    const QString gone = QString::number((qint64(1) << 22) + 1); // above any process number
+    const QString running = QString::number(QCoreApplication::applicationPid());
+    const QStringList stale = {"Prog.LST." + gone + "-1.new", "Prog_SYMBOLS.TXT." + gone + "-2.new",
+                               "Prog.debug." + gone + "-3.new"};
+    const QStringList kept = {"Other.LST." + gone + "-1.new", "Prog.LST." + running + "-4.new", "Prog.mvt"};
+    for (const QString& name : stale + kept)
+        QFile(folder + '/' + name).open(QIODevice::WriteOnly);
+    SetCurrentDocument(0);
+    translator.result = 0;
+    translator.image = imageOf(Code);
+    EXPECT_EQ(commands->Translate(0), 5);
+    for (const QString& name : stale)
+        EXPECT_FALSE(QFile::exists(folder + '/' + name)) << name.toStdString();
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFile::exists(folder + '/' + name)) << name.toStdString();
+    QDir(folder).removeRecursively();
 }
 
 TEST_F(DocumentCommandsTest, PreprocessHandsOverItsOwnDocument)

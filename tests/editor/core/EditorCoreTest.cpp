@@ -7,6 +7,7 @@
 #include "editor/core/HistoryList.h"
 #include "editor/core/HotKeys.h"
 #include "editor/core/ProfileFile.h"
+#include "shell/core/text/FileReadCheck.h"
 #include "editor/core/RecentFiles.h"
 #include "editor/core/StatusBarTexts.h"
 #include "shell/core/startup/AppState.h"
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace morva::test {
@@ -266,6 +268,20 @@ TEST(EditorRecentFiles, MissingKeysAreSkippedAndOtherSectionsKept)
     EXPECT_EQ(profile.ReadString(RecentFilesSection, "RecentFile4", "-"), "third");
     EXPECT_EQ(profile.ReadString("Other", "RecentFile1", "-"), "keep");
     EXPECT_EQ(ReadTextLines(path).count(), 8);
+}
+
+// A recent-file list that is there but was not read is not replaced by one holding a single entry.
+TEST(EditorRecentFiles, AFileThatWasNotReadIsNotReplaced)
+{
+    const QString path = RecentFilesProfilePath();
+    QDir().mkpath(IniFileFolder());
+    QFile::remove(path);
+    ASSERT_TRUE(QFile(path).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile::resize(path, MaxTextFileSize + 1)); // too large to be read: no room taken
+
+    EXPECT_FALSE(ProfileFile(path).WriteString(RecentFilesSection, "RecentFile1", "/p/A.MVT"));
+    EXPECT_EQ(QFileInfo(path).size(), MaxTextFileSize + 1);
+    QFile::remove(path);
 }
 
 TEST(EditorHelps, ColourConstantsAndHelpPages)

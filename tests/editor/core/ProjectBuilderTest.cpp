@@ -10,6 +10,7 @@
 #include "shell/core/text/LineTags.h"
 #include "shell/core/text/TextFiles.h"
 #include "support/Doubles.h"
+#include "support/FifoGuard.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -534,6 +535,44 @@ TEST_F(ProjectBuilderTest, TemplateFailuresStopTheBuild)
         EXPECT_TRUE(host.events.contains("hide"));
         EXPECT_TRUE(WorkFilesLeft().isEmpty());
     }
+}
+
+// A script that names a device, a named pipe or a UTF-16 file, and a script or a template that
+// is one: the build stops at once with a box naming the file, and nothing is merged.
+TEST_F(ProjectBuilderTest, FilesThatAreNoProgramTextsStopTheBuildByName)
+{
+    const QString pipe = folder + "/pipe.mvt";
+    FifoGuard guard(pipe);
+    ASSERT_TRUE(guard.Made());
+    const QString wide = WriteBytes("wide.mvt", QByteArray("\xFF\xFE;\0 \0x\0", 8));
+    ASSERT_TRUE(QFile::link(pipe, folder + "/pipe.tp1"));
+    struct Row {
+        const char* what;
+        QString script;
+        QString message;
+    };
+    const Row rows[] = {
+        {"a source that is /dev/zero", Write("z.b1d", {"MAIN", "#---", "/dev/zero"}),
+         "/dev/zero is a device, not an ordinary file."},
+        {"a source that is a named pipe", Write("p.b1d", {"MAIN", "#---", "pipe.mvt"}),
+         pipe + " is a named pipe (FIFO), not an ordinary file."},
+        {"a UTF-16 source", Write("w.b1d", {"MAIN", "#---", "wide.mvt"}), wide + " is UTF-16 text"},
+        {"a template that is a named pipe", Write("t.b1d", {"MAIN", "#---", "pipe.tp1"}),
+         folder + "/pipe.tp1 is a named pipe (FIFO), not an ordinary file."},
+        {"a script that is a named pipe", pipe.chopped(4) + ".b1d", pipe.chopped(4) + ".b1d is a named pipe"},
+    };
+    ASSERT_TRUE(QFile::link(pipe, pipe.chopped(4) + ".b1d"));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ResetDoubles();
+        Doubles().Install();
+        BuildWithoutTrace(row.script);
+        EXPECT_EQ(host.opened, 0);
+        ASSERT_FALSE(ErrorTexts().isEmpty());
+        EXPECT_TRUE(ErrorTexts().at(0).startsWith(row.message)) << qPrintable(ErrorTexts().at(0));
+        EXPECT_TRUE(WorkFilesLeft().isEmpty());
+    }
+    EXPECT_FALSE(guard.Unblocked()) << "the builder opened the named pipe";
 }
 
 // Without a work folder a build stops before it writes anything, and a template is not

@@ -12,6 +12,7 @@
 #include "shell/core/windows/MainWindowRequests.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "support/Doubles.h"
+#include "support/FifoGuard.h"
 #include "support/StandInWindow.h"
 #include "support/TestEnvironment.h"
 
@@ -641,6 +642,29 @@ TEST(TutorialIndexFile, FieldsAndUsablePairs)
     ASSERT_TRUE(WriteTextLines(folder + "/MiniTute.ndx", {}));
     EXPECT_TRUE(ReadTutorialIndex(folder).Opened);
     EXPECT_FALSE(ReadTutorialIndex(folder).Available);
+    QDir(folder).removeRecursively();
+}
+
+// A script the index names that is a named pipe is passed over, an index that is one is refused
+// by name, and a script that is one stops with a box: none of them is opened.
+TEST(TutorialIndexFile, NamedPipesAreNeverOpened)
+{
+    const QString folder = TestHome() + QStringLiteral("/pipes-") + QUuid::createUuid().toString(QUuid::Id128);
+    QDir().mkpath(folder + "/sub");
+    FifoGuard script(folder + "/pipe.txt");
+    ASSERT_TRUE(WriteTextLines(folder + "/MiniTute.ndx", {"pipe.txt, Piped"}));
+    const TutorialIndex index = ReadTutorialIndex(folder);
+    EXPECT_TRUE(index.Opened);
+    EXPECT_TRUE(index.Entries.isEmpty());
+    EXPECT_TRUE(index.Refusal.isEmpty());
+
+    FifoGuard indexPipe(folder + "/sub/MiniTute.ndx");
+    const TutorialIndex piped = ReadTutorialIndex(folder + "/sub");
+    EXPECT_FALSE(piped.Opened);
+    EXPECT_EQ(piped.Refusal, folder + "/sub/MiniTute.ndx is a named pipe (FIFO), not an ordinary file. Nothing was read from it.");
+
+    EXPECT_FALSE(script.Unblocked()) << "the script's named pipe was opened";
+    EXPECT_FALSE(indexPipe.Unblocked()) << "the index's named pipe was opened";
     QDir(folder).removeRecursively();
 }
 

@@ -11,6 +11,7 @@
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/TextFiles.h"
 #include "support/Doubles.h"
+#include "support/FifoGuard.h"
 #include "support/ui/ModalBoxes.h"
 
 #include <QAction>
@@ -318,6 +319,75 @@ TEST_F(EditorTest, AnUnreadableFileLeavesAnEmptyUntitledWindow)
     EXPECT_EQ(window->windowTitle(), "Untitled");
     EXPECT_TRUE(window->Text1->Bytes().isEmpty());
     EXPECT_TRUE(Documents().AnyDocumentOpen());
+}
+
+// A file chosen in File > Open that is no ordinary file, too large or not Latin-1 text: a box
+// names it as chosen and says what is wrong, nothing is read and the program goes on.
+TEST_F(EditorTest, FilesThatCannotBeProgramsAreRefusedByTheNameChosen)
+{
+    const QString pipe = FolderPath() + "/PIPE.MVT";
+    FifoGuard guard(pipe);
+    ASSERT_TRUE(guard.Made());
+    const QString zero = FolderPath() + "/zero";
+    ASSERT_TRUE(QFile::link("/dev/zero", zero));
+    const QString folder = FolderPath() + "/sub";
+    QDir().mkpath(folder);
+    const QString big = WriteFile("BIG.MVT", "");
+    ASSERT_TRUE(QFile::resize(big, qint64(2) << 30));
+    struct Case {
+        const char* what;
+        QString chosen;
+        QString says;
+    };
+    const Case cases[] = {
+        {"a named pipe", pipe, pipe + " is a named pipe (FIFO), not an ordinary file."},
+        {"a link to /dev/zero", zero, zero + " is a device, not an ordinary file."},
+        {"a folder", folder, folder + " is a folder, not a file."},
+        {"a 2 GB file", big, big + " holds 2147483648 bytes"},
+        {"UTF-16", WriteFile("WIDE.MVT", QByteArray("\xFF\xFEL\0O\0A\0D\0", 10)), FolderPath() + "/WIDE.MVT is UTF-16 text"},
+        {"UTF-8 beyond ASCII", WriteFile("UTF8.MVT", "\xEF\xBB\xBF; \xC2\xB0"), FolderPath() + "/UTF8.MVT starts with a UTF-8 byte-order mark"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Doubles().messages.boxes.clear();
+        const int before = int(Documents().OpenSlots().size());
+        dialogs.openAnswers = {c.chosen};
+        OpenWithDialog(QString());
+        ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+        EXPECT_TRUE(Doubles().messages.boxes[0].text.startsWith(c.says)) << Doubles().messages.boxes[0].text.toStdString();
+        EXPECT_EQ(Doubles().messages.boxes[0].title, "Morva32");
+        EXPECT_FALSE(Doubles().messages.boxes[0].text.contains(".MVT.MVT"));
+        // As for a file that cannot be read: the prepared window stays, empty and untitled.
+        ASSERT_EQ(Documents().OpenSlots().size(), before + 1);
+        EXPECT_EQ(Documents().Current()->windowTitle(), "Untitled");
+        EXPECT_TRUE(Documents().Current()->Text1->Bytes().isEmpty());
+    }
+    EXPECT_FALSE(guard.Unblocked()) << "the named pipe was opened";
+}
+
+TEST_F(EditorTest, AUtf8MarkBeforePlainTextIsLeftOutWithANote)
+{
+    const QString path = WriteFile("MARKED.MVT", "\xEF\xBB\xBF LOADX 5\r\n");
+    ASSERT_EQ(OpenSourceFile(path, false), -1);
+    EXPECT_EQ(Documents().Current()->Text1->Bytes(), " LOADX 5\r\n");
+    EXPECT_FALSE(Documents().Current()->Text1->Modified());
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_TRUE(Doubles().messages.boxes[0].text.startsWith(path + " starts with a UTF-8 byte-order mark."));
+    EXPECT_EQ(Doubles().messages.boxes[0].style, BoxInformation);
+}
+
+TEST_F(EditorTest, ACompanionImageThatIsNoOrdinaryFileIsRefusedAndTheSourceOpens)
+{
+    const QString path = WriteFile("PROG.MVT", "src");
+    FifoGuard guard(FolderPath() + "/PROG.b1n");
+    ASSERT_TRUE(guard.Made());
+    ASSERT_EQ(OpenSourceFile(path, false), -1);
+    EXPECT_EQ(Documents().Current()->Text1->Bytes(), "src");
+    EXPECT_TRUE(Documents().Current()->Document().Fields().BoardImage.isEmpty());
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_EQ(Doubles().messages.boxes[0].text,
+              FolderPath() + "/PROG.b1n is a named pipe (FIFO), not an ordinary file. Nothing was read from it.");
+    EXPECT_FALSE(guard.Unblocked()) << "the named pipe was opened";
 }
 
 TEST_F(EditorTest, OpenDialogWithItsBlindFileRuleAndReadOnlyTick)

@@ -11,6 +11,7 @@
 #include "shell/core/startup/Folders.h"
 #include "shell/ui/frmMDI.h"
 #include "support/Doubles.h"
+#include "support/FifoGuard.h"
 #include "support/ui/StandInShell.h"
 
 #include "instructions/core/InstructionTable.h"
@@ -247,6 +248,39 @@ TEST_F(ProgramWindow, AFileOnTheCommandLineThatCannotBeOpenedLeavesOneEmptyDocum
     ASSERT_FALSE(Doubles().messages.boxes.isEmpty());
     EXPECT_TRUE(Doubles().messages.boxes.last().text.startsWith("Unable to open file "));
     EXPECT_TRUE(main->OpenDialogFolder().isEmpty());
+}
+
+// A named pipe or a device on the command line: start-up goes on at once, with a box that names
+// the file as given, and the user starts with one empty document.
+TEST_F(ProgramWindow, AFileOnTheCommandLineThatIsNoOrdinaryFileDoesNotHoldUpStartUp)
+{
+    const QString pipe = folder + "/pipe.mvt";
+    FifoGuard guard(pipe);
+    ASSERT_TRUE(guard.Made());
+    const QString zero = folder + "/zero";
+    ASSERT_TRUE(QFile::link("/dev/zero", zero));
+    for (const QString& given : {pipe, zero}) {
+        SCOPED_TRACE(given.toStdString());
+        main.reset();
+        Documents().Reset();
+        main = std::make_unique<frmMDI>([this] {
+            ShellParts parts = shell.Parts();
+            parts.documents = &documents;
+            return parts;
+        }());
+        frmMDI::Greetings& g = main->GreetingCalls();
+        g.ConnectionHints = g.TitleScreen = g.Welcome = g.About = [](QWidget*) {};
+        main->EndProcess = [this] { ++ended; };
+        Documents().Attach(main->Workspace());
+        Doubles().messages.boxes.clear();
+        setCommandLine({given});
+        ASSERT_TRUE(main->Load());
+        EXPECT_EQ(captions().size(), 1) << captions().join(", ").toStdString();
+        ASSERT_FALSE(Doubles().messages.boxes.isEmpty());
+        const QString text = Doubles().messages.boxes.last().text;
+        EXPECT_TRUE(text.startsWith(given + " is a ")) << text.toStdString();
+    }
+    EXPECT_FALSE(guard.Unblocked()) << "start-up opened the named pipe and waited for it";
 }
 
 TEST_F(ProgramWindow, QuittingAsksEveryChangedDocumentBeforeAnyWindowCloses)

@@ -7,6 +7,7 @@
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/TextFiles.h"
 #include "support/Doubles.h"
+#include "support/FifoGuard.h"
 #include "support/ProgramSettings.h"
 #include "support/StandInWindow.h"
 
@@ -607,4 +608,26 @@ TEST(SettingsFile, TheResetSwitchDeletesTheFileBeforeReading)
     EXPECT_EQ(test::StartupLogLines(),
               (QStringList{"Entered ReadIni", "About to test cmd$", "About to kill morva.ini", "About to open " + IniFilePath(),
                            "IniFile not found. Abort ReadIni"}));
+}
+
+// A settings file that is a named pipe: start-up neither waits for it nor reads it, a box names
+// it, and the first write moves it aside whole before the settings are written.
+TEST(SettingsFile, ANamedPipeIsNotReadAndIsMovedAsideAtTheFirstWrite)
+{
+    StandInWindows standIns;
+    MainWindowOwner main;
+    QDir().mkpath(IniFileFolder());
+    {
+        test::FifoGuard guard(IniFilePath());
+        ASSERT_TRUE(guard.Made());
+        ReadIni();
+        ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+        EXPECT_TRUE(Doubles().messages.boxes[0].text.startsWith(IniFilePath() + " is a named pipe (FIFO), not an ordinary file."));
+        EXPECT_TRUE(standIns.Find("frmUV")->Calls().isEmpty());
+        WriteIni();
+        EXPECT_FALSE(guard.Unblocked()) << "the settings file was opened";
+        EXPECT_TRUE(QFileInfo(IniBackupPath()).exists() && !QFileInfo(IniBackupPath()).isFile());
+        EXPECT_TRUE(readFile(IniFilePath()).startsWith(State().shell.VersionText.toLatin1() + "\r\n[UV]\r\n"));
+    }
+    QFile::remove(IniBackupPath());
 }

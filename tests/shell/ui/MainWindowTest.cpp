@@ -220,6 +220,25 @@ TEST_F(MainWindowTest, FirstStartLogsItsStepsAndTheSettingsWrittenAtQuitAreReadB
     EXPECT_EQ(State().shell.ShowWhatsNew, "V7.016");
 }
 
+// Start-up removes what a run killed while writing left in the per-user folder and its folders,
+// but not what a running copy may still be writing.
+TEST_F(MainWindowTest, StartUpRemovesTheSideFilesAKilledRunLeftInThePerUserFolder)
+{
+    const QString gone = QString::number((qint64(1) << 22) + 1); // above any process number
+    const QString running = QString::number(QCoreApplication::applicationPid());
+    const QStringList stale = {AppDataFolder() + "PreProcessed.txt." + gone + "-1.new",
+                               LiveDebugFolder() + "listfile.dat." + gone + "-2.new"};
+    const QStringList kept = {AppDataFolder() + "PreProcessed.txt." + running + "-3.new",
+                              AppDataFolder() + "notes.txt"};
+    for (const QString& path : stale + kept)
+        makeFile(path);
+    ASSERT_TRUE(makeMain().Load());
+    for (const QString& path : stale)
+        EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
+    for (const QString& path : kept)
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+}
+
 TEST_F(MainWindowTest, CommandLines)
 {
     const QString pump = makeFile(work + "/Pump.mvt");

@@ -3,6 +3,7 @@
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/TextFiles.h"
 #include "support/Doubles.h"
+#include "support/FifoGuard.h"
 #include "support/TestEnvironment.h"
 #include "translator/core/FileSource.h"
 #include "translator/core/Preprocessor.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 
 using namespace morva;
 using morva::test::ReadTags;
@@ -166,6 +168,43 @@ TEST_F(PreprocessorTest, AbsoluteIncludeNamesAreUsedAsTheyStand)
     Preprocessor diskPre(disk);
     ASSERT_EQ(diskPre.Preprocess({"#INCLUDE File(sub\\a.mvt)"}, Caption, folder + "/prog.mvt"), 0);
     EXPECT_EQ(Texts(diskPre.Lines()).value(1), " LOADX 9");
+}
+
+// An include file that is a named pipe, a device or UTF-16 text: the translation stops with a
+// box that says why, and nothing is read.
+TEST_F(PreprocessorTest, IncludeFilesThatAreNoProgramTextsAreRefused)
+{
+    const QString folder = test::TestHome() + "/refused";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    test::FifoGuard guard(folder + "/pipe.mvt");
+    ASSERT_TRUE(guard.Made());
+    ASSERT_TRUE(QFile::link("/dev/zero", folder + "/zero.mvt"));
+    {
+        QFile wide(folder + "/wide.mvt");
+        ASSERT_TRUE(wide.open(QIODevice::WriteOnly));
+        wide.write(QByteArray("\xFF\xFE;\0 \0x\0", 8));
+    }
+    const struct {
+        const char* name;
+        const char* says;
+    } cases[] = {
+        {"pipe.mvt", " is a named pipe (FIFO), not an ordinary file."},
+        {"zero.mvt", " is a device, not an ordinary file."},
+        {"wide.mvt", " is UTF-16 text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ResetDoubles();
+        test::Doubles().Install();
+        DiskFileSource disk;
+        Preprocessor diskPre(disk);
+        EXPECT_EQ(diskPre.Preprocess({QString("#INCLUDE File(%1)").arg(c.name)}, Caption, folder + "/prog.mvt"), -1);
+        ASSERT_EQ(errors().size(), 1);
+        EXPECT_TRUE(errors()[0].startsWith(QString("Unable to open the include file %1. %2/%1%3").arg(c.name, folder, c.says)))
+            << errors()[0].toStdString();
+    }
+    EXPECT_FALSE(guard.Unblocked()) << "the translator opened the named pipe";
+    QDir(folder).removeRecursively();
 }
 
 TEST_F(PreprocessorTest, ASelfIncludingFileFailsAtItsTenthInclusion)

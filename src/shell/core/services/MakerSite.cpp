@@ -4,7 +4,7 @@
 #include "shell/core/startup/AppState.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/NewLine.h"
-#include "shell/core/text/TextFiles.h"
+#include "shell/core/text/FileReadCheck.h"
 
 namespace morva {
 
@@ -13,16 +13,14 @@ QString MakerSiteSettingsPath()
     return IniFileFolder() + QStringLiteral("site.ini");
 }
 
-void LoadMakerSiteAddress()
+QString LoadMakerSiteAddress()
 {
-    bool ok = false;
-    const QStringList lines = ReadTextLines(MakerSiteSettingsPath(), &ok);
-    if (!ok)
-        return;
-    for (const QString& line : lines) {
+    const FileRead file = ReadWholeFile(MakerSiteSettingsPath(), FileKind::Text);
+    for (const QString& line : file.Lines()) {
         if (IniKey(line) == QLatin1String("MakerSiteAddress"))
             State().shell.MakerSiteAddress = IniValue(line).trimmed();
     }
+    return file.refusal;
 }
 
 QString MakerSiteBase()

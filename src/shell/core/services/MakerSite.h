@@ -6,8 +6,9 @@
 
 namespace morva {
 
-// Reads the address into State().shell.MakerSiteAddress; a missing file leaves it empty.
-void LoadMakerSiteAddress();
+// Reads the address into State().shell.MakerSiteAddress; a missing file leaves it empty. The
+// result is empty, or the message that refuses the file (not an ordinary file, too large).
+QString LoadMakerSiteAddress();
 QString MakerSiteSettingsPath();
 
 // The site's base address: scheme and host, "https://" when no scheme was given, no trailing

@@ -5,6 +5,7 @@
 #include "shell/core/startup/AppState.h"
 #include "shell/core/startup/CommandLineSwitches.h"
 #include "shell/core/startup/Folders.h"
+#include "shell/core/text/FileReadCheck.h"
 #include "shell/core/text/NewLine.h"
 #include "shell/core/text/TextFiles.h"
 #include "shell/core/windows/RequestCodes.h"
@@ -28,6 +29,9 @@ void emptySettingsLines()
     SettingsLines().resize(50);
 }
 
+const QString SettingsFileRefusedText =
+    QStringLiteral("The program starts with its own settings, and keeps the file aside as Morva32.INI.bak when it next writes them.");
+
 void showCritical(const QString& text, const QString& title)
 {
     ShellState& s = State().shell;
@@ -49,7 +53,8 @@ bool isHeader(const QString& line)
 bool keepOldFile(const QString& path)
 {
     QFile old(path);
-    if (old.open(QIODevice::ReadOnly)) {
+    // A named pipe, a device or a huge file is moved aside whole, never opened.
+    if (FileReadRefusal(path, FileKind::Text).isEmpty() && old.open(QIODevice::ReadOnly)) {
         const QByteArray bytes = old.readAll();
         if (old.error() == QFileDevice::NoError)
             return WriteBinaryFile(IniBackupPath(), bytes);
@@ -137,6 +142,8 @@ void SettingsFile::ReadIni()
 
     const QString path = IniFilePath();
     WriteStartupLog(QStringLiteral("About to open ") + path);
+    if (const QString refusal = FileReadRefusal(path, FileKind::Text); !refusal.isEmpty())
+        MsgBox(refusal + NewLine + NewLine + SettingsFileRefusedText, BoxExclamation, QStringLiteral("Morva32"));
     bool opened = false;
     const QStringList file = ReadTextLines(path, &opened);
     if (!opened) {

@@ -101,14 +101,9 @@ bool FileExists(const QString& path)
 {
     if (path.isEmpty())
         return false;
-    const QString p = LocalPath(path);
-    if (QFileInfo(p).isDir())
-        return false;
-    QFile file(p);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    file.close();
-    return true;
+    // Decided by the file's description: opening a named pipe to find out would block.
+    const QFileInfo info(LocalPath(path));
+    return info.isFile() && info.isReadable();
 }
 
 bool EnsureFolder(const QString& path, const QString& purpose, const QString& errorCode)

@@ -9,6 +9,7 @@
 #include "shell/core/startup/ProgramFolder.h"
 #include "shell/core/startup/ProgramVersion.h"
 #include "shell/core/startup/SingleInstance.h"
+#include "shell/core/text/StaleSideFiles.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "shell/core/windows/WindowArrangement.h"
 
@@ -83,11 +84,16 @@ bool StartupController::mayRunBesideAnotherCopy()
     return answer != AnswerCancel;
 }
 
-// The version text and the board's defaults; the start-up log of the last run goes.
+// The version text and the board's defaults; the start-up log of the last run goes, and so do
+// the files that a run killed while writing left in the per-user folder and its folders.
 void StartupController::setProgramDefaults()
 {
     State().shell.VersionText = ProgramVersionText();
-    QFile::remove(AppDataFolder() + QStringLiteral("log.log"));
+    const QString perUser = AppDataFolder();
+    QFile::remove(perUser + QStringLiteral("log.log"));
+    RemoveStaleSideFilesIn(perUser);
+    for (const QString& folder : QDir(perUser).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+        RemoveStaleSideFilesIn(perUser + folder);
 }
 
 void StartupController::startLog()

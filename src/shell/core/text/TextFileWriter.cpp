@@ -1,4 +1,5 @@
 #include "shell/core/text/TextFileWriter.h"
+#include "shell/core/text/StaleSideFiles.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -17,11 +18,11 @@ namespace {
 constexpr qsizetype BlockSize = 1 << 16;
 
 // A name beside the target that no other file has: the file is made new, never opened through
-// a file or link already there.
+// a file or link already there. One left behind by a killed run is removed later (StaleSideFiles).
 QString sideName(const QString& path, int attempt)
 {
     static quint32 count = 0;
-    return path + QStringLiteral(".%1-%2.new").arg(QCoreApplication::applicationPid()).arg(++count + quint32(attempt));
+    return SideFileName(path, QCoreApplication::applicationPid(), ++count + quint32(attempt));
 }
 
 } // namespace

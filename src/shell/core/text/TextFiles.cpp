@@ -1,4 +1,5 @@
 #include "shell/core/text/TextFiles.h"
+#include "shell/core/text/FileReadCheck.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -30,18 +31,11 @@ QStringList SplitTextLines(const QString& text)
 
 QStringList ReadTextLines(const QString& path, bool* ok)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (ok)
-            *ok = false;
-        return {};
-    }
-    const QByteArray bytes = file.readAll();
-    // A file that opens but fails part way counts as unread: its lines would be incomplete.
-    const bool read = file.error() == QFileDevice::NoError;
+    // Never a named pipe, a device or a file larger than any text file of the program.
+    const FileRead file = ReadWholeFile(path, FileKind::Text);
     if (ok)
-        *ok = read;
-    return read ? SplitTextLines(QString::fromLatin1(bytes)) : QStringList();
+        *ok = file.read;
+    return file.read ? file.Lines() : QStringList();
 }
 
 bool WriteBinaryFile(const QString& path, const QByteArray& bytes, QString* error)

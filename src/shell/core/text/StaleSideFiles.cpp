@@ -1,0 +1,96 @@
+#include "shell/core/text/StaleSideFiles.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <csignal>
+
+namespace morva {
+
+namespace {
+
+// A writer renames its file within seconds; one untouched for a day is nobody's.
+constexpr qint64 StaleAfterSeconds = 24 * 60 * 60;
+
+// The process's name as the system keeps it; empty when there is no such process.
+QByteArray processName(const QString& pid)
+{
+    QFile file(QStringLiteral("/proc/") + pid + QStringLiteral("/comm"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readLine(256).trimmed();
+}
+
+const QRegularExpression& sideFilePattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("^(.+)\\.(\\d{1,10})-(\\d{1,10})\\.new$"));
+    return pattern;
+}
+
+// Removes the side files in the folder whose target is `target` (any target when empty).
+int removeStale(const QString& folder, const QString& target)
+{
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return 0;
+    const QDateTime dayAgo = QDateTime::currentDateTimeUtc().addSecs(-StaleAfterSeconds);
+    int removed = 0;
+    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries) {
+        const QRegularExpressionMatch match = sideFilePattern().match(entry.fileName());
+        if (!match.hasMatch() || (!target.isEmpty() && match.captured(1) != target))
+            continue;
+        // Only a file of the program's own making: never what a link leads to.
+        if (entry.isSymLink() || !entry.isFile())
+            continue;
+        const bool writerGone = !IsRunningCopy(match.captured(2).toLongLong());
+        if ((writerGone || entry.lastModified().toUTC() < dayAgo) && QFile::remove(entry.filePath()))
+            ++removed;
+    }
+    return removed;
+}
+
+} // namespace
+
+QString SideFileName(const QString& target, qint64 pid, quint32 number)
+{
+    return target + QStringLiteral(".%1-%2.new").arg(pid).arg(number);
+}
+
+bool IsRunningCopy(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+    if (pid == QCoreApplication::applicationPid())
+        return true;
+    const QByteArray name = processName(QString::number(pid));
+    if (name.isEmpty()) {
+        // Without a name to compare, a process that exists may be a copy.
+        return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+    }
+    static const QByteArray own = processName(QStringLiteral("self"));
+    return name == own;
+}
+
+int RemoveStaleSideFiles(const QString& target)
+{
+    if (target.isEmpty())
+        return 0;
+    QFileInfo info(target);
+    // A writer replaces the file that a link leads to, and writes beside that one.
+    if (info.isSymLink())
+        info = QFileInfo(info.symLinkTarget());
+    return removeStale(info.absolutePath(), info.fileName());
+}
+
+int RemoveStaleSideFilesIn(const QString& folder)
+{
+    return removeStale(folder, QString());
+}
+
+} // namespace morva
