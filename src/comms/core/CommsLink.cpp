@@ -74,7 +74,7 @@ QString CommsLink::TraceCounts() const
     return QString::number(port_.BytesWaiting()) + u' ' + QString::number(receiveBuffer_.size());
 }
 
-void CommsLink::SendLinkFrame(const QByteArray& message)
+QByteArray CommsLink::TracedFrame(const QByteArray& message)
 {
     const QByteArray body = EscapedFrameBody(message);
     const double secondsSinceMidnight = Now().time().msecsSinceStartOfDay() / 1000.0;
@@ -82,12 +82,17 @@ void CommsLink::SendLinkFrame(const QByteArray& message)
                          QString::number(double(float(secondsSinceMidnight)), 'g', 7);
     parts_.monitor->ShowTx(line);
     WriteCommsTrace(line);
-    port_.Write(FrameDelimiter + body + FrameDelimiter);
+    return FrameDelimiter + body + FrameDelimiter;
 }
 
-void CommsLink::SendCrcBlock(const QByteArray& addressAndData)
+void CommsLink::SendLinkFrame(const QByteArray& message)
 {
-    port_.Write(WireCrcBlock(addressAndData));
+    port_.Write(TracedFrame(message));
+}
+
+void CommsLink::SendCrcBlock(const QByteArray& addressAndData, const QByteArray& thenMessage)
+{
+    port_.Write(WireCrcBlock(addressAndData) + (thenMessage.isEmpty() ? QByteArray() : TracedFrame(thenMessage)));
 }
 
 void CommsLink::WriteCommsTrace(const QString& line)

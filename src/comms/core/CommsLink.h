@@ -62,7 +62,8 @@ public:
 
     // Frames.
     void SendLinkFrame(const QByteArray& message);
-    void SendCrcBlock(const QByteArray& addressAndData);
+    // A CRC block, and when given, a frame sent after it in the same write.
+    void SendCrcBlock(const QByteArray& addressAndData, const QByteArray& thenMessage = QByteArray());
     void ParseReceiveBuffer();
     void WriteCommsTrace(const QString& line);
 
@@ -127,6 +128,8 @@ private:
     void EnterPortMode(int mode);
     void BeginConnection(int state);
     QString TraceCounts() const;
+    // The frame of a message, its trace line shown and logged.
+    QByteArray TracedFrame(const QByteArray& message);
 
     LinkParts parts_;
     SerialPortControl port_;

@@ -76,8 +76,8 @@ public:
     virtual bool LogTicked() const = 0;               // chkMonLog
     virtual void SetMonitorVisible(bool visible) = 0;
     // A download's block as sent (Label3) and as read back (Label4), in hexadecimal.
-    virtual void ShowBlockSent(const QString& hex) { (void)hex; }
-    virtual void ShowBlockReadBack(const QString& hex) { (void)hex; }
+    virtual void ShowBlockSent(const QString& hex) = 0;
+    virtual void ShowBlockReadBack(const QString& hex) = 0;
 };
 
 // The terminal window's use of the shared port: what 0 shows the terminal and opens its own

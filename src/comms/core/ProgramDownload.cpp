@@ -101,6 +101,8 @@ bool ProgramDownload::Start(const QByteArray& image)
     record_.ImageRest = StampImageLength(image);
     record_.WrittenImage = record_.ImageRest;
     record_.Verifying = false;
+    record_.CrcBlocks.clear();
+    record_.CrcAnomaly = false;
     record_.NextBlockAddress = 0;
     record_.ImageLength = qint32(image.size());
     record_.BlockInFlight.clear();
@@ -116,29 +118,64 @@ bool ProgramDownload::Start(const QByteArray& image)
 
 void ProgramDownload::SendNextBlock()
 {
-    LinkRecord& link = link_.Record();
-    const bool crc = link_.CrcDownloadMode();
-    const int size = crc ? CrcBlockBytes : BlockBytes;
-    QByteArray data = record_.ImageRest.left(size);
+    if (link_.CrcDownloadMode()) {
+        SendCrcBlocks();
+        return;
+    }
+    QByteArray data = record_.ImageRest.left(BlockBytes);
     record_.ImageRest.remove(0, data.size());
-    if (crc && data.size() < size)
-        data.append(QByteArray(size - data.size(), char(0xFF)));
     record_.BlockInFlight = AddressBytes(record_.NextBlockAddress) + data;
-    if (crc)
-        link_.SendCrcBlock(record_.BlockInFlight);
-    else
-        link_.SendLinkFrame(char(ClassProgramBlock) + record_.BlockInFlight);
+    link_.SendLinkFrame(char(ClassProgramBlock) + record_.BlockInFlight);
     record_.BlockAddress = record_.NextBlockAddress;
     record_.NextBlockAddress += qint32(data.size());
     UpdateProgress();
-    if (crc) {
-        link.Countdown = RoundToLong(double(CrcAckMs) / link_.Timer1().interval()).value_or(CrcAckMs / CommsLink::TickMs);
-        link.Phase = LinkPhase::CrcAckWait;
-    } else {
-        link.Countdown = BlockAckTicks;
-        record_.BlockRetries = BlockResends;
-        link.Phase = LinkPhase::BlockAckWait;
+    LinkRecord& link = link_.Record();
+    link.Countdown = BlockAckTicks;
+    record_.BlockRetries = BlockResends;
+    link.Phase = LinkPhase::BlockAckWait;
+}
+
+// New CRC blocks, the last padded with FF bytes, while fewer than CrcBlocksOnTheWay are on the
+// way; then the wait for the oldest fence's answer starts afresh.
+void ProgramDownload::SendCrcBlocks()
+{
+    while (!record_.ImageRest.isEmpty() && record_.CrcBlocks.size() < CrcBlocksOnTheWay) {
+        QByteArray data = record_.ImageRest.left(CrcBlockBytes);
+        record_.ImageRest.remove(0, data.size());
+        data.append(QByteArray(CrcBlockBytes - data.size(), char(0xFF)));
+        record_.BlockAddress = record_.NextBlockAddress;
+        record_.NextBlockAddress += CrcBlockBytes;
+        SendCrcBlock({AddressBytes(record_.BlockAddress) + data, 0, BlockResends});
+        UpdateProgress();
     }
+    LinkRecord& link = link_.Record();
+    link.Countdown = RoundToLong(double(CrcAckMs) / link_.Timer1().interval()).value_or(CrcAckMs / CommsLink::TickMs);
+    link.Phase = LinkPhase::CrcAckWait;
+}
+
+// The block and its fence go out in one write.
+void ProgramDownload::SendCrcBlock(CrcBlockInFlight block)
+{
+    block.Acks = 0;
+    record_.BlockInFlight = block.Block;
+    link_.SendCrcBlock(block.Block, char(ClassReadBack) + block.Block.left(2));
+    record_.CrcBlocks.append(block);
+}
+
+// False when one of the blocks has been sent as often as it may be: the download has failed.
+bool ProgramDownload::ResendCrcBlocks(const QList<CrcBlockInFlight>& blocks)
+{
+    for (CrcBlockInFlight block : blocks) {
+        record_.CrcAnomaly = true;
+        if (block.Resends <= 0) {
+            ReportDownloadFailed();
+            BackToPolling();
+            return false;
+        }
+        --block.Resends;
+        SendCrcBlock(block);
+    }
+    return true;
 }
 
 void ProgramDownload::ResendBlock()
@@ -166,12 +203,61 @@ void ProgramDownload::BlockAcknowledged()
         link_.SendLinkFrame(char(ClassReadBack) + record_.BlockInFlight.left(2));
         link.Phase = LinkPhase::ReadBackWait;
     } else if (link.Phase == LinkPhase::CrcAckWait) {
-        if (!record_.ImageRest.isEmpty())
-            SendNextBlock();
+        // It counts for the oldest block on the way: the fences before it have been answered.
+        if (record_.CrcBlocks.isEmpty())
+            record_.CrcAnomaly = true;
         else
-            VerifyNextPiece();
+            ++record_.CrcBlocks.first().Acks;
     }
     // In any other phase no block waits for an acknowledgement: it is not counted.
+}
+
+// A fence answered. Its block is written when it was acknowledged since the previous fence's
+// answer and its first 8 bytes read back as sent; otherwise it is sent again. The blocks whose
+// fences should have been answered before it are sent again too: the acknowledgements heard
+// meanwhile cannot be told apart. An answer that names no block on the way (a late one, or one
+// with a garbled address) is left alone.
+void ProgramDownload::FenceAnswered(const QByteArray& payload)
+{
+    QList<CrcBlockInFlight>& onTheWay = record_.CrcBlocks;
+    qsizetype at = 0;
+    while (at < onTheWay.size() && !payload.startsWith(onTheWay[at].Block.left(2)))
+        ++at;
+    if (at == onTheWay.size()) {
+        record_.CrcAnomaly = true;
+        return;
+    }
+    const CrcBlockInFlight fenced = onTheWay[at];
+    const QByteArray piece = fenced.Block.left(2 + BlockBytes);
+    link_.Monitor().ShowBlockSent(HexToAsciiString(piece));
+    link_.Monitor().ShowBlockReadBack(HexToAsciiString(payload));
+    QList<CrcBlockInFlight> again = onTheWay.mid(0, at);
+    const qint32 address = quint8(piece[0]) * 256 + quint8(piece[1]);
+    if (at > 0 || fenced.Acks == 0 || !ReadBackConfirms(piece, address, payload, record_.VerifyExclusions))
+        again.append(fenced);
+    else if (fenced.Acks > 1)
+        record_.CrcAnomaly = true;
+    onTheWay.remove(0, at + 1);
+    if (!ResendCrcBlocks(again))
+        return;
+    if (!onTheWay.isEmpty() || !record_.ImageRest.isEmpty()) {
+        SendCrcBlocks();
+        return;
+    }
+    // Every block written; after anything out of order, only once the whole image reads back right.
+    if (record_.CrcAnomaly)
+        VerifyNextPiece();
+    else
+        Finish();
+}
+
+// No fence answered within the wait: every block on the way goes again.
+void ProgramDownload::CrcTimedOut()
+{
+    const QList<CrcBlockInFlight> again = record_.CrcBlocks;
+    record_.CrcBlocks.clear();
+    if (ResendCrcBlocks(again))
+        SendCrcBlocks();
 }
 
 // The written memory of a CRC download, read back from address 0 in pieces of a read-back's
@@ -214,7 +300,13 @@ void ProgramDownload::PieceNotConfirmed()
 
 void ProgramDownload::ReadBack(const QByteArray& payload)
 {
-    if (record_.ResultBoxOpen || link_.LinkState() != LinkStopped || link_.Record().Phase != LinkPhase::ReadBackWait)
+    if (record_.ResultBoxOpen || link_.LinkState() != LinkStopped)
+        return;
+    if (link_.Record().Phase == LinkPhase::CrcAckWait) {
+        FenceAnswered(payload);
+        return;
+    }
+    if (link_.Record().Phase != LinkPhase::ReadBackWait)
         return;
     link_.Monitor().ShowBlockSent(HexToAsciiString(record_.BlockInFlight));
     link_.Monitor().ShowBlockReadBack(HexToAsciiString(payload));
@@ -259,7 +351,11 @@ void ProgramDownload::Tick()
         PieceNotConfirmed();
         return;
     }
-    if (link.Phase != LinkPhase::CrcAckWait && record_.BlockRetries > 0) {
+    if (link.Phase == LinkPhase::CrcAckWait) {
+        CrcTimedOut();
+        return;
+    }
+    if (record_.BlockRetries > 0) {
         --record_.BlockRetries;
         ResendBlock();
         return;
@@ -286,6 +382,7 @@ void ProgramDownload::Interrupted()
     if (!Running() || record_.ResultBoxOpen)
         return;
     record_.Verifying = false;
+    record_.CrcBlocks.clear();
     ReportDownloadFailed();
     link_.Record().Phase = LinkPhase::None;
 }

@@ -1,12 +1,16 @@
 #pragma once
 // Writing a board image into the connected board: load mode, then the image from address 0 in
 // 8-byte blocks that are acknowledged, read back and compared (and resent when they do not come
-// back right), or in 128-byte CRC blocks that are acknowledged. A CRC block's acknowledgement
-// carries no address, so a duplicated or stale one cannot be told from the one awaited: after
-// the last CRC block the whole image is read back in 8-byte pieces and compared, and only then
-// is the download reported done. It runs inside the link's state machine in the phases
-// LoadModeWait to CrcAckWait; progress goes to a progress box and the result to DownloadStatus
-// (0 while sending, 1 done, 2 failed).
+// back right), or in 128-byte CRC blocks. A CRC block's acknowledgement carries no address, so
+// each CRC block goes out with a fence in the same write: the read-back of the block's first 8
+// bytes. The board answers in order and its read-back names its address, so the acknowledgements
+// that count for a block are those heard after the previous fence's answer and before its own.
+// A block with no acknowledgement there, or whose fence bytes differ from the image, is sent
+// again (10 times at most); two blocks are on the way at a time. When anything was out of order
+// (a resend, a wait that ran out, an acknowledgement too many), the whole image is read back in
+// 8-byte pieces and compared before the download is reported done. It runs inside the link's
+// state machine in the phases LoadModeWait to CrcAckWait; progress goes to a progress box and the
+// result to DownloadStatus (0 while sending, 1 done, 2 failed).
 #include "shell/core/services/BoardDownloader.h"
 
 #include <QByteArray>
@@ -37,6 +41,13 @@ public:
     bool ProgressBoxVisible() const override { return false; }
 };
 
+// A CRC block on its way: sent with its fence, whose answer has not come yet.
+struct CrcBlockInFlight {
+    QByteArray Block; // address high, address low, then the 128 data bytes
+    int Acks = 0;     // acknowledgements heard for it
+    int Resends = 0;  // resends left
+};
+
 // Where a download stands.
 struct DownloadRecord {
     QByteArray ImageRest;     // image bytes not yet sent
@@ -53,6 +64,10 @@ struct DownloadRecord {
     bool Verifying = false;
     // Board addresses at which a read-back difference is ignored.
     QList<int> VerifyExclusions;
+    // CRC blocks sent whose fences are not answered yet, oldest first, and whether anything was
+    // out of order, which asks for the whole image to be read back at the end.
+    QList<CrcBlockInFlight> CrcBlocks;
+    bool CrcAnomaly = false;
 };
 
 // The addresses a board's verify-skip code excludes from the read-back comparison: the image's
@@ -74,6 +89,7 @@ public:
     static constexpr int ReadBackTicks = 5;
     static constexpr int BlockResends = 10;
     static constexpr int CrcAckMs = 5000;
+    static constexpr int CrcBlocksOnTheWay = 2;
     static inline const QString ProgressCaption = QStringLiteral("Sending to Module");
 
     explicit ProgramDownload(CommsLink& link);
@@ -101,6 +117,11 @@ public:
 private:
     void SendNextBlock();
     void ResendBlock();
+    void SendCrcBlocks();
+    void SendCrcBlock(CrcBlockInFlight block);
+    bool ResendCrcBlocks(const QList<CrcBlockInFlight>& blocks);
+    void FenceAnswered(const QByteArray& payload);
+    void CrcTimedOut();
     void VerifyNextPiece();
     void AskForPiece();
     void PieceNotConfirmed();

@@ -5,6 +5,26 @@
 
 namespace morva {
 
+namespace {
+
+// What was kept goes to the window, and is no longer kept.
+void Hand(std::optional<QString>& kept, frmCommMon* window, void (frmCommMon::*show)(const QString&))
+{
+    if (kept)
+        (window->*show)(*kept);
+    kept.reset();
+}
+
+} // namespace
+
+void CommsMonitorOnFirstUse::Write(std::optional<QString>& kept, void (frmCommMon::*show)(const QString&), const QString& text)
+{
+    if (window_)
+        (window_.data()->*show)(text);
+    else
+        kept = text;
+}
+
 CommsMonitorOnFirstUse::CommsMonitorOnFirstUse()
 {
     // The size of the window made and never shown.
@@ -32,18 +52,13 @@ frmCommMon* CommsMonitorOnFirstUse::Window()
         return window_.data();
     window_ = new frmCommMon;
     window_->WatchPort(port_);
-    if (tx_)
-        window_->ShowTx(*tx_);
-    if (rx_)
-        window_->ShowRx(*rx_);
-    if (eeprom_)
-        window_->ShowEeprom(*eeprom_);
-    if (rxSim_)
-        window_->ReplaceRxSim(*rxSim_);
-    tx_.reset();
-    rx_.reset();
-    eeprom_.reset();
-    rxSim_.reset();
+    frmCommMon* window = window_.data();
+    Hand(tx_, window, &frmCommMon::ShowTx);
+    Hand(rx_, window, &frmCommMon::ShowRx);
+    Hand(eeprom_, window, &frmCommMon::ShowEeprom);
+    Hand(blockSent_, window, &frmCommMon::ShowBlockSent);
+    Hand(blockReadBack_, window, &frmCommMon::ShowBlockReadBack);
+    Hand(rxSim_, window, &frmCommMon::ReplaceRxSim);
     return window_.data();
 }
 
@@ -54,26 +69,27 @@ frmCommMon* CommsMonitorOnFirstUse::MadeWindow() const
 
 void CommsMonitorOnFirstUse::ShowTx(const QString& line)
 {
-    if (window_)
-        window_->ShowTx(line);
-    else
-        tx_ = line;
+    Write(tx_, &frmCommMon::ShowTx, line);
 }
 
 void CommsMonitorOnFirstUse::ShowRx(const QString& line)
 {
-    if (window_)
-        window_->ShowRx(line);
-    else
-        rx_ = line;
+    Write(rx_, &frmCommMon::ShowRx, line);
 }
 
 void CommsMonitorOnFirstUse::ShowEeprom(const QString& text)
 {
-    if (window_)
-        window_->ShowEeprom(text);
-    else
-        eeprom_ = text;
+    Write(eeprom_, &frmCommMon::ShowEeprom, text);
+}
+
+void CommsMonitorOnFirstUse::ShowBlockSent(const QString& hex)
+{
+    Write(blockSent_, &frmCommMon::ShowBlockSent, hex);
+}
+
+void CommsMonitorOnFirstUse::ShowBlockReadBack(const QString& hex)
+{
+    Write(blockReadBack_, &frmCommMon::ShowBlockReadBack, hex);
 }
 
 void CommsMonitorOnFirstUse::AppendRxSim(const QString& text)

@@ -42,6 +42,8 @@ public:
     void ShowTx(const QString& line) override;
     void ShowRx(const QString& line) override;
     void ShowEeprom(const QString& text) override;
+    void ShowBlockSent(const QString& hex) override;
+    void ShowBlockReadBack(const QString& hex) override;
     void AppendRxSim(const QString& text) override;
     bool LogTicked() const override;
     void SetMonitorVisible(bool visible) override;
@@ -66,6 +68,8 @@ private:
     void SetVisible(bool visible) override;
     int WindowState() const override;
     void SetWindowState(int state) override;
+    // A label's text: written into the window once made, kept until then.
+    void Write(std::optional<QString>& kept, void (frmCommMon::*show)(const QString&), const QString& text);
     const PlaceableWindow& placement() const;
     PlaceableWindow& placement();
 
@@ -76,6 +80,8 @@ private:
     std::optional<QString> tx_;
     std::optional<QString> rx_;
     std::optional<QString> eeprom_;
+    std::optional<QString> blockSent_;
+    std::optional<QString> blockReadBack_;
     std::optional<QString> rxSim_;
 };
 

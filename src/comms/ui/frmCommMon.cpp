@@ -144,10 +144,14 @@ void frmCommMon::ReplaceRxSim(const QString& text)
     txtRxSim->setPlainText(text);
 }
 
-void frmCommMon::ShowReadBack(const QString& sent, const QString& returned)
+void frmCommMon::ShowBlockSent(const QString& hex)
 {
-    Label3->setText(sent);
-    Label4->setText(returned);
+    Label3->setText(hex);
+}
+
+void frmCommMon::ShowBlockReadBack(const QString& hex)
+{
+    Label4->setText(hex);
 }
 
 bool frmCommMon::LogTicked() const

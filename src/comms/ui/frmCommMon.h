@@ -50,8 +50,8 @@ public:
     void AppendRxSim(const QString& text) override;
     bool LogTicked() const override;
     void SetMonitorVisible(bool visible) override;
-    // The read-back check of a download: the block sent and the bytes returned.
-    void ShowReadBack(const QString& sent, const QString& returned);
+    void ShowBlockSent(const QString& hex) override;
+    void ShowBlockReadBack(const QString& hex) override;
     // The simulator's last wait: the whole box becomes this text.
     void ReplaceRxSim(const QString& text);
     void SetRxSimText(const QString& text) override { ReplaceRxSim(text); }

@@ -58,10 +58,7 @@ public: // the table rows act on the fixture
 
     void SetUp() override
     {
-        BoardLinkStatus().ComPortNumber = board.DevicePath();
-        link = std::make_unique<CommsLink>(LinkParts{&points, &analog, &identity, &window, &monitor, &terminal});
-        link->Download().SetProgressBox(&box);
-        link->Load();
+        link = test::LinkOnBoardLine(board, LinkParts{&points, &analog, &identity, &window, &monitor, &terminal}, box);
         ASSERT_TRUE(link->Port().IsOpen());
     }
 
@@ -244,7 +241,7 @@ TEST_F(DownloadOnPty, TheLastCodeAddressFieldMayReadBackOtherwise)
     }
 }
 
-TEST_F(DownloadOnPty, CrcBlocksAt38400ArePaddedAndCheckedByTheBoard)
+TEST_F(DownloadOnPty, CrcBlocksAt38400ArePaddedAndEachFencedByAReadBack)
 {
     board.identity = BoardIdentityRecord(1);
     Connect();
@@ -255,34 +252,43 @@ TEST_F(DownloadOnPty, CrcBlocksAt38400ArePaddedAndCheckedByTheBoard)
     EXPECT_NE(Download(image), -1);
     EXPECT_EQ(BoardLinkStatus().DownloadStatus, 1);
     EXPECT_TRUE(BoardHolds(StampImageLength(image) + QByteArray(256 - image.size(), char(0xFF))));
-    EXPECT_EQ(Heard([](const QByteArray& c) { return c.startsWith("CRC"); }), 2);
     EXPECT_EQ(box.progress, (QList<int>{59, 100}));
-    // Then the written image is read back, 8 bytes at a time, before success is reported.
-    QList<QByteArray> reads;
+    // Each block is followed by the read-back of its own address, and nothing more is read back
+    // when every block was acknowledged once and its fence came back right.
+    QList<QByteArray> heard;
     for (const QByteArray& command : board.heard) {
-        if (command.startsWith(char(ClassReadBack)))
-            reads.append(command);
+        if (command.startsWith("CRC") || command.startsWith(char(ClassReadBack)))
+            heard.append(command.startsWith("CRC") ? command.mid(5, 2) : command);
     }
-    ASSERT_EQ(reads.size(), (image.size() + 7) / 8);
-    EXPECT_EQ(reads.first(), QByteArray("\xA0\x00\x00", 3));
-    EXPECT_EQ(reads.last(), QByteArray("\xA0\x00\xD8", 3));
+    EXPECT_EQ(heard, (QList<QByteArray>{QByteArray("\x00\x00", 2), QByteArray("\xA0\x00\x00", 3),
+                                        QByteArray("\x00\x80", 2), QByteArray("\xA0\x00\x80", 3)}));
     ExpectBackToPolling();
 }
 
-// An acknowledgement carries no address: a doubled or stale one cannot be told from the one
-// awaited. A block lost behind one must not pass as written; the read-back finds it.
-TEST_F(DownloadOnPty, CrcDownloadIsDoneOnlyWhenTheBoardHoldsTheImage)
+// An acknowledgement carries no address: the one that counts for a block is the one heard between
+// the previous fence's answer and its own. A block that has none there, or whose fence reads back
+// otherwise, is sent again; after anything out of order the whole image is read back.
+TEST_F(DownloadOnPty, CrcBlocksThatDoNotArriveRightAreResent)
 {
     struct Row {
         const char* what;
-        QList<int> doubled;
-        QList<int> lost;
-        int status;
+        std::function<void(SimulatedBoard&)> knob;
+        int blocksHeard; // five blocks, and the resends
+        bool wholeReadBack;
     } rows[] = {
-        {"an acknowledgement doubled, then the next block lost", {1}, {2}, 2},
-        {"the first acknowledgement doubled, the last block lost", {0}, {4}, 2},
-        {"an acknowledgement doubled, nothing lost", {1}, {}, 1},
-        {"the last acknowledgement doubled", {4}, {}, 1},
+        {"nothing wrong", [](SimulatedBoard&) {}, 5, false},
+        {"a block lost", [](SimulatedBoard& b) { b.lostBlocks = {2}; }, 6, true},
+        {"the last block lost", [](SimulatedBoard& b) { b.lostBlocks = {4}; }, 6, true},
+        {"an acknowledgement doubled, then the next block lost",
+         [](SimulatedBoard& b) {
+             b.doubledAcks = {1};
+             b.lostBlocks = {2};
+         },
+         6, true},
+        {"the first acknowledgement doubled", [](SimulatedBoard& b) { b.doubledAcks = {0}; }, 5, true},
+        {"an acknowledgement withheld", [](SimulatedBoard& b) { b.withholdBlockAcks = 1; }, 6, true},
+        {"an acknowledgement garbled", [](SimulatedBoard& b) { b.corruptReplies = 1; }, 6, true},
+        {"a fence read back wrong", [](SimulatedBoard& b) { b.corruptReadBacks = 1; }, 6, true},
     };
     board.identity = BoardIdentityRecord(1);
     board.delayMs = 3; // the board replies a little late
@@ -290,39 +296,62 @@ TEST_F(DownloadOnPty, CrcDownloadIsDoneOnlyWhenTheBoardHoldsTheImage)
     ASSERT_TRUE(link->CrcDownloadMode());
     int seed = 0;
     for (const Row& row : rows) {
-        board.memory.fill(char(0xFF));
         board.blocksHeard = 0;
-        board.doubledAcks = row.doubled;
-        board.lostBlocks = row.lost;
+        board.doubledAcks.clear();
+        board.lostBlocks.clear();
         Doubles().errorBox.shown.clear();
         const QByteArray image = ProgramImage(5 * 128 - 48 - 10, ++seed); // five blocks
+        // What a previous program left: the same bytes at the start of each block.
+        board.memory.replace(0, 640, StampImageLength(image) + QByteArray(10, char(0xFF)));
+        for (int block = 0; block < 5; ++block)
+            board.memory[block * 128 + 100] = char(~quint8(board.memory[block * 128 + 100]));
+        row.knob(board);
+        const int heardBefore = int(board.heard.size());
         EXPECT_NE(Download(image, 1), -1) << row.what;
-        EXPECT_EQ(board.blocksHeard, 5) << row.what;
-        EXPECT_EQ(BoardLinkStatus().DownloadStatus, row.status) << row.what;
-        EXPECT_EQ(BoardHolds(StampImageLength(image)), row.status == 1) << row.what;
-        if (row.status == 2) {
-            ASSERT_EQ(Doubles().errorBox.shown.size(), 1) << row.what;
-            EXPECT_EQ(Doubles().errorBox.shown[0].text, FailureText(int(LinkPhase::ReadBackWait))) << row.what;
-        }
+        EXPECT_EQ(board.blocksHeard, row.blocksHeard) << row.what;
+        EXPECT_EQ(BoardLinkStatus().DownloadStatus, 1) << row.what;
+        EXPECT_TRUE(BoardHolds(StampImageLength(image))) << row.what;
+        EXPECT_TRUE(Doubles().errorBox.shown.isEmpty()) << row.what;
+        int reads = 0;
+        for (qsizetype i = heardBefore; i < board.heard.size(); ++i)
+            reads += board.heard[i].startsWith(char(ClassReadBack)) ? 1 : 0;
+        EXPECT_EQ(reads > row.blocksHeard, row.wholeReadBack) << row.what << ": " << reads << " reads";
         ExpectBackToPolling();
     }
-    board.doubledAcks.clear();
-    board.lostBlocks.clear();
 }
 
-TEST_F(DownloadOnPty, WithheldCrcAcknowledgementFailsAfterFiveSeconds)
+TEST_F(DownloadOnPty, CrcBlocksFailAfterTenResends)
 {
+    struct Row {
+        const char* what;
+        std::function<void(SimulatedBoard&)> knob;
+        int ticks;       // after the four of load mode
+        int blocksSent;
+    } rows[] = {
+        // Both blocks on the way go again after each wait of 5 s.
+        {"a board that answers nothing", [](SimulatedBoard& b) { b.silent = true; }, 11 * 50, 2 * 11},
+        // The first block is sent again at once each time its fence reads back wrong.
+        {"a stuck byte in a block's first 8", [](SimulatedBoard& b) { b.stuckAddress = 3; }, -1, 11 + 1},
+    };
     board.identity = BoardIdentityRecord(1);
     Connect();
-    board.withholdBlockAcks = 1;
-    link->DownloadProgram(ProgramImage(100), 0);
-    Settle();
-    // four ticks of load mode, then 50 for the acknowledgement; never resent
-    EXPECT_EQ(TicksUntil([this] { return !link->Download().Running(); }, 100), 4 + 50);
-    ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
-    EXPECT_EQ(Doubles().errorBox.shown[0].text, FailureText(7));
-    EXPECT_EQ(BoardLinkStatus().DownloadStatus, 2);
-    EXPECT_EQ(Heard([](const QByteArray& c) { return c.startsWith("CRC"); }), 1);
+    for (const Row& row : rows) {
+        row.knob(board);
+        Doubles().errorBox.shown.clear();
+        const int blocks = Heard([](const QByteArray& c) { return c.startsWith("CRC"); });
+        link->DownloadProgram(ProgramImage(100), 0); // two blocks
+        Settle();
+        const int ticks = TicksUntil([this] { return !link->Download().Running(); }, 800);
+        if (row.ticks >= 0)
+            EXPECT_EQ(ticks, 4 + row.ticks) << row.what;
+        ASSERT_EQ(Doubles().errorBox.shown.size(), 1) << row.what;
+        EXPECT_EQ(Doubles().errorBox.shown[0].text, FailureText(7)) << row.what;
+        EXPECT_EQ(BoardLinkStatus().DownloadStatus, 2) << row.what;
+        EXPECT_EQ(Heard([](const QByteArray& c) { return c.startsWith("CRC"); }) - blocks, row.blocksSent) << row.what;
+        board.silent = false;
+        board.stuckAddress = -1;
+        ExpectBackToPolling();
+    }
 }
 
 TEST_F(DownloadOnPty, ClosingTheProgressBoxAbandonsWithoutABoxOrARun)
@@ -484,36 +513,46 @@ TEST_F(DownloadOnPty, DownloadsThatCannotStartLeaveStatusTwo)
 }
 
 // Whatever goes wrong on the line or in the board, a download reported as done has left the
-// image in the board.
+// image in the board. CRC downloads run from one to five blocks; in some the board still holds a
+// previous version of the program, alike in every block's first 8 bytes, so that a lost block's
+// fence reads back as if it had been written.
 TEST_F(DownloadOnPty, RandomFaultsNeverPassAsSuccess)
 {
     link->Timer1().setInterval(1000); // CRC acknowledgements wait 5 ticks
     Connect();
     board.faultChance = 0.15;
-    int successes = 0;
-    int failures = 0;
+    int successes[2] = {0, 0};
+    int resent = 0; // downloads in which a block had to go again
     for (int run = 0; run < 1000; ++run) {
         board.SeedFaults(quint32(run));
-        board.memory.replace(0, 1024, QByteArray(1024, char(run & 0xFF)));
         const bool crc = run % 2 == 1;
         link->SetCrcDownloadMode(crc);
-        const QByteArray image = ProgramImage(8 + (run * 7) % 120, run);
+        const QByteArray image = ProgramImage(crc ? 8 + (run * 37) % 560 : 8 + (run * 7) % 120, run);
+        QByteArray expected = StampImageLength(image);
+        if (crc)
+            expected.append(QByteArray((128 - expected.size() % 128) % 128, char(0xFF)));
+        board.memory.replace(0, 1024, QByteArray(1024, char(run & 0xFF)));
+        if (crc && run % 4 == 3) {
+            board.memory.replace(0, expected.size(), expected);
+            for (qsizetype at = 8 + run % 120; at < expected.size(); at += 128)
+                board.memory[at] = char(~quint8(expected[at]));
+        }
+        board.blocksHeard = 0;
         const int ticks = Download(image, 0, 500);
         ASSERT_NE(ticks, -1) << "run " << run << " did not end";
         if (BoardLinkStatus().DownloadStatus == 1) {
-            ++successes;
-            QByteArray expected = StampImageLength(image);
-            if (crc)
-                expected.append(QByteArray((128 - expected.size() % 128) % 128, char(0xFF)));
+            ++successes[crc ? 1 : 0];
             ASSERT_TRUE(BoardHolds(expected)) << "run " << run << " reported success";
         } else {
-            ++failures;
             ASSERT_EQ(BoardLinkStatus().DownloadStatus, 2) << "run " << run;
         }
+        const int blocks = crc ? int(expected.size() / 128) : int((expected.size() + 7) / 8);
+        resent += board.blocksHeard > blocks ? 1 : 0;
         ASSERT_EQ(link->LinkState(), LinkStopped) << "run " << run;
     }
-    EXPECT_GT(successes, 0);
-    EXPECT_GT(failures, 0);
+    EXPECT_GT(successes[0], 0);
+    EXPECT_GT(successes[1], 0);
+    EXPECT_GT(resent, 100);
 }
 
 TEST(ReadBackComparison, EveryPositionIsComparedAndOnlyTheNamedAddressesSkipped)

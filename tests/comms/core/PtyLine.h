@@ -3,6 +3,7 @@
 // and the parts of the link they do not look at.
 #include "SimulatedBoard.h"
 #include "comms/core/CommsLink.h"
+#include "comms/core/LinkStatus.h"
 #include "comms/core/ProgramDownload.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <QIODevice>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 namespace morva::test {
 
@@ -51,6 +53,17 @@ inline int TicksUntil(SimulatedBoard& board, CommsLink& link, const std::functio
             return ticks;
     }
     return -1;
+}
+
+// A link made of the parts given, on the board's line: loaded (its port open on the board's
+// device) and showing a download's progress in the box given.
+inline std::unique_ptr<CommsLink> LinkOnBoardLine(SimulatedBoard& board, const LinkParts& parts, DownloadProgressBox& box)
+{
+    BoardLinkStatus().ComPortNumber = board.DevicePath();
+    auto link = std::make_unique<CommsLink>(parts);
+    link->Download().SetProgressBox(&box);
+    link->Load();
+    return link;
 }
 
 class NoBoardPoints : public BoardPointsSink {

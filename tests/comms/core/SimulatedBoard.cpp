@@ -7,6 +7,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -81,6 +82,7 @@ SimulatedBoard::SimulatedBoard()
     path_ = pty.path;
     notifier_ = new QSocketNotifier(master_, QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &SimulatedBoard::OnReadable);
+    lineClock_.start();
 }
 
 SimulatedBoard::~SimulatedBoard()
@@ -160,6 +162,7 @@ void SimulatedBoard::OnReadable()
         if (n <= 0)
             break;
         activity += n;
+        bytesHeard += n;
         buffer_.append(chunk, n);
     }
     for (;;) {
@@ -169,8 +172,12 @@ void SimulatedBoard::OnReadable()
         if (end < 0)
             break;
         const QByteArray body = UnescapeBody(buffer_.left(end));
-        commandWireBytes_ = end + 1;
+        commandWireBytes_ = end + 2; // with its two delimiters
         buffer_.remove(0, end);
+        if (paceBaud > 0) {
+            const double now = lineClock_.nsecsElapsed() / 1e6;
+            commandHeardAt_ = std::max(now, commandHeardAt_) + WireMs(commandWireBytes_);
+        }
         if (LineSpeed() != speed) {
             ++heardAtWrongSpeed;
             continue;
@@ -370,8 +377,11 @@ void SimulatedBoard::Reply(const QByteArray& message, int laterMs)
         });
     };
     int delay = delayMs + laterMs;
-    if (paceBaud > 0)
-        delay += int(((commandWireBytes_ + wire.size()) * 10 * 1000 + paceBaud / 2) / paceBaud);
+    if (paceBaud > 0) {
+        const double now = lineClock_.nsecsElapsed() / 1e6;
+        replyLineFreeAt_ = std::max(commandHeardAt_, replyLineFreeAt_) + WireMs(wire.size());
+        delay += int(std::lround(std::max(0.0, replyLineFreeAt_ - now)));
+    }
     if (delay <= 0) {
         send();
         return;
@@ -393,11 +403,17 @@ void SimulatedBoard::SendRaw(const QByteArray& bytes)
     Write(bytes);
 }
 
+double SimulatedBoard::WireMs(qsizetype bytes) const
+{
+    return double(bytes) * 10 * 1000 / paceBaud; // a start bit, 8 data bits and a stop bit each
+}
+
 void SimulatedBoard::Write(const QByteArray& bytes)
 {
     if (master_ < 0)
         return;
     activity += bytes.size();
+    bytesSent += bytes.size();
     qsizetype done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(master_, bytes.constData() + done, size_t(bytes.size() - done));

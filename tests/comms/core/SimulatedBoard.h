@@ -5,6 +5,7 @@
 // fault in the program's codec does not hide itself. It answers only at the speed it runs at, as
 // a real board hears nothing but noise at another. Knobs make it misbehave.
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QRandomGenerator>
@@ -34,8 +35,9 @@ public:
     int corruptReplies = 0; // the next n replies go out with a bad sum
     bool splitReplies = false; // each reply written in two parts, 30 ms apart
     int delayMs = 0;           // each reply written this long after the command
-    // When set, each reply also waits for the wire time of its command and of itself at this
-    // speed, as on a real line.
+    // When set, the line carries its bytes at this speed, one after another each way, as a real
+    // line does: a command is heard once its last byte is in, after the commands before it, and
+    // its reply goes out once the command is heard and the replies before it have gone.
     int paceBaud = 0;
     bool noiseBeforeReplies = false;
     bool running = false;
@@ -68,8 +70,10 @@ public:
     QList<QByteArray> heard;
     // Commands that came at a speed other than its own.
     int heardAtWrongSpeed = 0;
-    // Bytes that passed either way; pending: replies still waiting to be written.
+    // Bytes that passed either way, and each way; pending: replies still waiting to be written.
     qint64 activity = 0;
+    qint64 bytesHeard = 0;
+    qint64 bytesSent = 0;
     int pending = 0;
     // Nothing on the way: no byte waits to be read at either end of the line and no reply is
     // still to be written. Asking the line also hands on what the terminal layer still holds.
@@ -90,6 +94,7 @@ private:
     void Handle(const QByteArray& body);
     void Reply(const QByteArray& message, int laterMs = 0);
     void Write(const QByteArray& bytes);
+    double WireMs(qsizetype bytes) const;
     void StoreBlock(int address, const QByteArray& data, bool corrupt);
     void ReadBack(const QByteArray& address);
     void CrcBlock(QByteArray body);
@@ -110,6 +115,11 @@ private:
     int heldSlave_ = -1;
     QByteArray buffer_;
     qsizetype commandWireBytes_ = 0;
+    // The paced line: when the command being handled was heard in full, and when the line to the
+    // PC is free again, in milliseconds of lineClock_.
+    QElapsedTimer lineClock_;
+    double commandHeardAt_ = 0;
+    double replyLineFreeAt_ = 0;
     int staleAcks_ = 0; // acknowledgements held back, sent before the next reply
     QRandomGenerator random_{1};
 };

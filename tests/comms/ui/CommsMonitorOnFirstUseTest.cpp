@@ -26,6 +26,8 @@ void writeAsTheLinkDoes(Monitor& monitor)
     monitor.ShowTx("Tx: 02 41");
     monitor.ShowRx("Rx: 06");
     monitor.ShowEeprom("Perm: 01 ");
+    monitor.ShowBlockSent("00 28 01 02 ");
+    monitor.ShowBlockReadBack("00 28 01 03 ");
     monitor.SetMonitorVisible(false);
 }
 
@@ -70,7 +72,8 @@ TEST(CommsMonitorOnFirstUseTest, EachWayToTheWindowMakesItWithWhatWasWritten)
         EXPECT_EQ(Windows().Find("frmCommMon"), window);
         EXPECT_EQ(window->txtRxSim->toPlainText(), reference.txtRxSim->toPlainText());
         for (const auto& [made, atOnce] : {std::pair{window->lblTx, reference.lblTx}, {window->lblRx, reference.lblRx},
-                                          {window->lblEeprom, reference.lblEeprom}})
+                                          {window->lblEeprom, reference.lblEeprom}, {window->Label3, reference.Label3},
+                                          {window->Label4, reference.Label4}})
             EXPECT_EQ(made->text(), atOnce->text());
 
         window->chkMonLog->setChecked(true);
