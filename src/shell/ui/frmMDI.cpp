@@ -311,7 +311,7 @@ void frmMDI::ShowWelcome()
 
 void frmMDI::StartVersionCheck()
 {
-    morva::StartVersionCheck(this);
+    morva::StartVersionCheck(*parts_.plugins, this);
 }
 
 void frmMDI::LeaveMinimisedState()
