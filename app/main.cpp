@@ -53,10 +53,12 @@
 #include "peripherals/io/ui/frmPauseTime.h"
 #include "peripherals/io/ui/frmTimers.h"
 #include "shell/core/services/MakerSite.h"
+#include "shell/core/services/ProgramPlugins.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/settings/SettingsFile.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/core/startup/Folders.h"
+#include "shell/core/startup/ProgramFolder.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "shell/core/windows/WindowArrangement.h"
 #include "shell/core/windows/WindowRegistry.h"
@@ -169,8 +171,10 @@ int main(int argc, char** argv)
     const QString siteFileRefusal = morva::LoadMakerSiteAddress();
     shell.LaunchFolder = QDir::currentPath();
 
-    // The services every subsystem uses: message boxes, dialogs, clock, sounds, monitors.
-    morva::InstallQtServices();
+    // The services every subsystem uses: message boxes, dialogs, clock, sounds, monitors; the
+    // plugins, loaded when first needed, for the sounds and the version check.
+    morva::ProgramPlugins plugins(morva::PluginFolder());
+    morva::InstallQtServices(plugins);
     morva::InstallScreenMonitors();
     if (!siteFileRefusal.isEmpty())
         morva::MsgBox(siteFileRefusal, morva::BoxExclamation, QStringLiteral("Morva32"));
@@ -403,7 +407,8 @@ int main(int argc, char** argv)
                             .boardPort = &modulePort,
                             .settings = &settingsFile,
                             .arrangement = &arrangement,
-                            .editorPreferences = &editorPreferences});
+                            .editorPreferences = &editorPreferences,
+                            .plugins = &plugins});
         morva::Documents().Attach(main.Workspace());
         mainWindowNotices.SetTarget(&main);
         if (main.Load())

@@ -8,12 +8,17 @@
 # With --launch it starts the command instead of sending the key, waits until a window of that
 # process (_NET_WM_PID) is viewable, prints the milliseconds from the start, and ends the process:
 #   python3 key_to_window.py --launch TIMEOUT_SECONDS COMMAND [ARGUMENTS...]
+# With --paint it starts the command and prints the milliseconds until the first paint (the first
+# X damage, through the DAMAGE extension) of a window of that process whose title begins with
+# TITLE, and ends the process:
+#   python3 key_to_window.py --paint TIMEOUT_SECONDS TITLE COMMAND [ARGUMENTS...]
 import ctypes, select, subprocess, sys, time
 
-launch = sys.argv[1] == "--launch"
-title = b"" if launch else sys.argv[1].encode()
+paint = sys.argv[1] == "--paint"
+launch = sys.argv[1] == "--launch" or paint
+title = sys.argv[3].encode() if paint else b"" if launch else sys.argv[1].encode()
 limit = float(sys.argv[2]) if len(sys.argv) > 2 else 30.0
-command = sys.argv[3:] if launch else []
+command = sys.argv[4:] if paint else sys.argv[3:] if launch else []
 child = None
 x = ctypes.CDLL("libX11.so.6")
 xt = ctypes.CDLL("libXtst.so.6")
@@ -108,7 +113,17 @@ def search(w):
             break
     return best
 
-x.XSelectInput(d, root, 1 << 19)  # SubstructureNotifyMask: the frames that are mapped
+x.XSelectInput(d, root, 1 << 19)  # SubstructureNotifyMask: the frames that are mapped, the windows made
+damage_event = None
+if paint:
+    xd = ctypes.CDLL("libXdamage.so.1")
+    xd.XDamageQueryExtension.argtypes = [vp, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
+    xd.XDamageCreate.restype = ul
+    xd.XDamageCreate.argtypes = [vp, ul, ctypes.c_int]
+    base, error_base = ctypes.c_int(), ctypes.c_int()
+    if not xd.XDamageQueryExtension(d, ctypes.byref(base), ctypes.byref(error_base)):
+        sys.exit("no DAMAGE extension")
+    damage_event = base.value  # XDamageNotify
 shift, f12 = x.XKeysymToKeycode(d, 0xFFE1), x.XKeysymToKeycode(d, 0xFFC9)
 x.XSync(d, 0)
 fd = x.XConnectionNumber(d)
@@ -126,7 +141,17 @@ mapped = {}
 while time.perf_counter() - t0 < limit:
     while x.XPending(d):
         x.XNextEvent(d, event)
-        if ctypes.cast(event, ctypes.POINTER(ctypes.c_int))[0] == 19:  # MapNotify: its window
+        kind = ctypes.cast(event, ctypes.POINTER(ctypes.c_int))[0]
+        if paint:
+            if kind == 16:  # CreateNotify: a new top-level window, watched for its first damage
+                xd.XDamageCreate(d, event[5], 3)  # XDamageReportNonEmpty
+            elif kind == damage_event and pid(event[4]) == child.pid and name(event[4]).startswith(title):
+                print("%.1f" % ((time.perf_counter() - t0) * 1000))
+                child.kill()
+                child.wait()
+                sys.exit(0)
+            continue
+        if kind == 19:  # MapNotify: its window
             mapped.setdefault(event[5], [time.perf_counter(), False])
     for w, (seen, looked) in list(mapped.items()):
         state = search(w)

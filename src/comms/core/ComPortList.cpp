@@ -11,8 +11,7 @@ namespace morva {
 
 QList<PresentPort> SystemPortLister::PresentPorts() const
 {
-    const SerialPortsEntry present = SerialPortsModule();
-    return present ? present() : QList<PresentPort>();
+    return SystemSerialPorts();
 }
 
 QString PortEntryName(const PresentPort& port)

@@ -1,13 +1,13 @@
 #pragma once
-// What the link's serial port asks of the serial-line module (morva_serial beside the program):
-// one serial device, opened and closed, its settings, its input and output, and the system's list
-// of serial ports. The module is loaded when a port is first opened or the ports are first listed,
-// so that start-up does not load the serial-port library.
+// What the link's serial port asks of its serial line: one serial device, opened and closed, its
+// settings, its input and output; and the system's list of serial ports.
 #include "comms/core/ComPortList.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+
+#include <memory>
 
 namespace morva {
 
@@ -18,7 +18,7 @@ struct LineSettings {
     int stopBits = 1;
 };
 
-// The line's failures as the module tells them, for the port to decide which lose the line.
+// The line's failures as the device tells them, for the port to decide which lose the line.
 enum class LineFailure : int { None, Read, ResourceLost, Write, Unknown, Other };
 
 // What the line tells its owner, called on the owner's thread from the event loop.
@@ -41,14 +41,9 @@ public:
     virtual void Write(const QByteArray& bytes) = 0;
 };
 
-// The module's entry "MorvaSerialLine": a closed line that reports through the events.
-using SerialLineEntry = SerialLine* (*)(const SerialLineEvents& events);
-// The module's entry "MorvaSerialPorts": the present ports, in the system's order.
-using SerialPortsEntry = QList<PresentPort> (*)();
-
-// The module's entries, loaded from the program's folder; null when the module cannot be loaded
-// (the start-up log then says so).
-SerialLineEntry SerialLineModule();
-SerialPortsEntry SerialPortsModule();
+// The line through QSerialPort: closed, reporting through the events.
+std::unique_ptr<SerialLine> MakeSerialLine(const SerialLineEvents& events);
+// The system's serial ports, in its order.
+QList<PresentPort> SystemSerialPorts();
 
 } // namespace morva

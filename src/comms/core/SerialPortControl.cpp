@@ -1,10 +1,7 @@
 #include "comms/core/SerialPortControl.h"
 
 #include "comms/core/SerialLine.h"
-#include "shell/core/startup/ProgramFolder.h"
-#include "shell/core/startup/Folders.h"
 
-#include <QLibrary>
 #include <QStringList>
 
 namespace morva {
@@ -40,16 +37,13 @@ SerialPortControl::~SerialPortControl() = default;
 SerialLine* SerialPortControl::line()
 {
     if (!line_) {
-        const SerialLineEntry make = SerialLineModule();
-        if (!make)
-            return nullptr;
         SerialLineEvents events;
         events.context = this;
         events.received = [](void* context) { emit static_cast<SerialPortControl*>(context)->PortEvent(PortReceived); };
         events.failed = [](void* context, LineFailure failure) {
             static_cast<SerialPortControl*>(context)->OnFailure(failure);
         };
-        line_.reset(make(events));
+        line_ = MakeSerialLine(events);
     }
     return line_.get();
 }
@@ -139,31 +133,6 @@ void SerialPortControl::OnFailure(LineFailure failure)
     // Closed before anyone hears of it: an open port that lost its line repeats the error.
     line_->Close();
     emit PortEvent(code);
-}
-
-namespace {
-
-// The serial-line module's entry of that name; the start-up log says so when the module could
-// not be loaded.
-QFunctionPointer serialModuleEntry(const char* name)
-{
-    QLibrary module(ProgramFile(QStringLiteral("morva_serial")));
-    const QFunctionPointer entry = module.resolve(name);
-    if (!entry)
-        WriteStartupLog(QStringLiteral("Serial ports unavailable: the serial line module could not be loaded"));
-    return entry;
-}
-
-} // namespace
-
-SerialLineEntry SerialLineModule()
-{
-    return reinterpret_cast<SerialLineEntry>(serialModuleEntry("MorvaSerialLine"));
-}
-
-SerialPortsEntry SerialPortsModule()
-{
-    return reinterpret_cast<SerialPortsEntry>(serialModuleEntry("MorvaSerialPorts"));
 }
 
 } // namespace morva

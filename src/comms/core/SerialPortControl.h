@@ -55,7 +55,7 @@ signals:
 
 private:
     void OnFailure(LineFailure failure);
-    // The device, from the serial-line module at the first open; null while none could be had.
+    // The device, made at the first open.
     SerialLine* line();
 
     std::unique_ptr<SerialLine> line_;

@@ -1,6 +1,4 @@
-// The serial-line module: the link's serial device through QSerialPort, and the system's list of
-// serial ports. Loaded when a port is first opened or listed, so that start-up does not load
-// QtSerialPort.
+// The link's serial device through QSerialPort, and the system's list of serial ports.
 #include "comms/core/SerialLine.h"
 
 #include <QSerialPort>
@@ -87,15 +85,19 @@ private:
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT morva::SerialLine* MorvaSerialLine(const morva::SerialLineEvents& events)
+namespace morva {
+
+std::unique_ptr<SerialLine> MakeSerialLine(const SerialLineEvents& events)
 {
-    return new QtSerialLine(events);
+    return std::make_unique<QtSerialLine>(events);
 }
 
-extern "C" Q_DECL_EXPORT QList<morva::PresentPort> MorvaSerialPorts()
+QList<PresentPort> SystemSerialPorts()
 {
-    QList<morva::PresentPort> ports;
+    QList<PresentPort> ports;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
         ports.append({info.description(), info.systemLocation()});
     return ports;
 }
+
+} // namespace morva

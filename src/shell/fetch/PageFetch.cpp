@@ -1,5 +1,5 @@
-// The version check's page fetch: a module beside the program, loaded when a check is started,
-// so that start-up does not load QtNetwork and the libraries it needs.
+// The version check's page fetch: a plugin (PageFetch.h), loaded when a check is started, so that
+// start-up does not load QtNetwork and the libraries it needs.
 #include "shell/core/services/PageFetch.h"
 
 #include <QNetworkAccessManager>
@@ -72,10 +72,20 @@ private:
     void* context_;
 };
 
+// The plugin's object: each fetch is one PageGet.
+class PageFetchPlugin : public QObject, public morva::PageFetcher {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID MorvaPageFetcher_iid)
+    Q_INTERFACES(morva::PageFetcher)
+
+public:
+    QObject* FetchPage(const QUrl& url, const morva::PageFetchLimits& limits, morva::PageFetchDone done, void* context,
+                       QObject* parent) override
+    {
+        return new PageGet(url, limits, done, context, parent);
+    }
+};
+
 } // namespace
 
-extern "C" Q_DECL_EXPORT QObject* MorvaFetchPage(const QUrl& url, const morva::PageFetchLimits& limits,
-                                                 morva::PageFetchDone done, void* context, QObject* parent)
-{
-    return new PageGet(url, limits, done, context, parent);
-}
+#include "PageFetch.moc"

@@ -1,5 +1,7 @@
 #include "shell/ui/QtServices.h"
+#include "shell/core/services/ProgramPlugins.h"
 #include "shell/core/services/Services.h"
+#include "shell/core/services/SoundPlayer.h"
 #include "shell/ui/frmErrorMsgBox.h"
 
 #include <QApplication>
@@ -7,7 +9,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
-#include <QLibrary>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -100,29 +101,24 @@ public:
     }
 };
 
-// Sound files play without waiting; a new sound cuts off the one still playing. Without the
-// file, an audio device or the player module beside the program nothing is heard and nothing is
-// reported. The player module (QtMultimedia and its audio libraries) is loaded at the first sound.
+// Sound files play without waiting; a new sound cuts off the one still playing. Without the file
+// or an audio device nothing is heard and nothing is reported. The player is a plugin
+// (QtMultimedia and its audio libraries), loaded at the first sound; without it the user is told
+// once.
 class QtSounds : public SoundService {
 public:
+    void SetPlugins(ProgramPlugins& plugins) { plugins_ = &plugins; }
     void Beep() override { QApplication::beep(); }
     void PlaySound(const QString& fileName) override
     {
         if (!QFileInfo(fileName).isFile())
             return;
-        if (!playerLoaded_) {
-            playerLoaded_ = true;
-            QLibrary module(QCoreApplication::applicationDirPath() + QStringLiteral("/morva_sound"));
-            play_ = reinterpret_cast<PlayFile>(module.resolve("MorvaPlaySoundFile"));
-        }
-        if (play_)
-            play_(fileName);
+        if (SoundPlayer* player = plugins_->Get<SoundPlayer>(SoundPluginFile, QStringLiteral("Sounds cannot be played.")))
+            player->PlayFile(fileName);
     }
 
 private:
-    using PlayFile = void (*)(const QString&);
-    bool playerLoaded_ = false;
-    PlayFile play_ = nullptr;
+    ProgramPlugins* plugins_ = nullptr;
 };
 
 class DesktopShell : public ShellService {
@@ -143,13 +139,14 @@ public:
 
 } // namespace
 
-void InstallQtServices()
+void InstallQtServices(ProgramPlugins& plugins)
 {
     static QtMessages messages;
     static QtErrorBox errorBox;
     static QtSounds sounds;
     static DesktopShell shell;
     static QtFolderDialog folderDialog;
+    sounds.SetPlugins(plugins);
     Services& s = services();
     s.messages = &messages;
     s.errorBox = &errorBox;

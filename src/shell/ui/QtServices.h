@@ -1,8 +1,11 @@
 #pragma once
 // The services of the running program: Qt message boxes, the error box window, the system
-// beep, the desktop's default programs and the folder dialog.
+// beep, the sound player plugin, the desktop's default programs and the folder dialog.
 namespace morva {
 
-void InstallQtServices();
+class ProgramPlugins;
+
+// The sound player comes from the plugins, which must outlive the services.
+void InstallQtServices(ProgramPlugins& plugins);
 
 } // namespace morva

@@ -315,7 +315,7 @@ void frmMDI::ShowWelcome()
 
 void frmMDI::StartVersionCheck()
 {
-    morva::StartVersionCheck(this);
+    morva::StartVersionCheck(*parts_.plugins, this);
 }
 
 void frmMDI::LeaveMinimisedState()

@@ -1,11 +1,6 @@
-#include "comms/core/ComPortList.h"
 #include "comms/core/SerialPortControl.h"
-#include "shell/core/startup/AppState.h"
-#include "shell/core/startup/Folders.h"
-#include "shell/core/text/TextFiles.h"
 #include "support/RawPty.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <termios.h>
 #include <unistd.h>
@@ -13,9 +8,9 @@
 namespace morva {
 namespace {
 
-// The serial line comes from the module beside the program: a device opens through it with its
-// settings, and with no module a port stays closed, no ports are listed and the log says why.
-TEST(SerialLineModule, OpensThroughTheModuleAndWithoutItStaysClosed)
+// The serial line opens the device with its settings, applies new ones at once and closes as it
+// goes.
+TEST(SerialLine, OpensWithItsSettingsAndClosesAsItGoes)
 {
     const test::RawPty pty = test::OpenRawPty(B9600);
     ASSERT_FALSE(pty.path.isEmpty());
@@ -43,21 +38,6 @@ TEST(SerialLineModule, OpensThroughTheModuleAndWithoutItStaysClosed)
         ASSERT_TRUE(goesWhileOpen.Open());
     }
 
-    QTemporaryDir folder; // a program folder without the module
-    State().shell.ProgramFolderPath = folder.path();
-    SerialPortControl port;
-    ASSERT_TRUE(port.SetPortName(pty.path));
-    EXPECT_FALSE(port.Open());
-    EXPECT_FALSE(port.IsOpen());
-    EXPECT_EQ(port.BytesWaiting(), 0);
-    EXPECT_TRUE(port.ReadInput().isEmpty());
-    port.Write("lost"); // nothing to write to, and no fault
-    EXPECT_TRUE(SystemPortLister().PresentPorts().isEmpty());
-    bool ok = false;
-    const QStringList log = ReadTextLines(StartupLogFolder() + QStringLiteral("Log.Log"), &ok);
-    ASSERT_TRUE(ok);
-    ASSERT_EQ(log.size(), 2);
-    EXPECT_TRUE(log.first().contains(QStringLiteral("serial line module could not be loaded")));
     ::close(pty.master);
     ::close(pty.slave);
 }

@@ -1,5 +1,6 @@
 // The on-line version check: the version on the download page, the decision to offer an
 // update, and one GET against a small HTTP server on the loopback address.
+#include "shell/core/services/ProgramPlugins.h"
 #include "shell/core/services/VersionCheck.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/core/startup/Folders.h"
@@ -19,6 +20,9 @@ using namespace morva;
 using morva::test::Doubles;
 
 namespace {
+
+// The plugins of the program in the build tree.
+ProgramPlugins plugins(QStringLiteral(MORVA_PROGRAM_DIR));
 
 struct ParseCase {
     const char* page;
@@ -134,7 +138,7 @@ TEST(VersionCheck, ThePageAddressComesFromTheSiteSetting)
 TEST(VersionCheck, NoSiteAddressMeansNoRequestAndOneLogLine)
 {
     QObject owner;
-    EXPECT_EQ(StartVersionCheck(&owner), nullptr);
+    EXPECT_EQ(StartVersionCheck(plugins, &owner), nullptr);
     bool ok = false;
     const QStringList log = ReadTextLines(StartupLogFolder() + QStringLiteral("Log.Log"), &ok);
     ASSERT_TRUE(ok);
@@ -199,7 +203,7 @@ TEST(VersionCheck, FetchesThePageWithTheVersionQueryAndOffersTheUpdate)
     Doubles().messages.answers = {AnswerYes};
 
     QObject owner;
-    VersionCheck* check = StartVersionCheck(&owner);
+    VersionCheck* check = StartVersionCheck(plugins, &owner);
     ASSERT_NE(check, nullptr);
     QSignalSpy finished(check, &VersionCheck::Finished);
     ASSERT_TRUE(finished.wait(10000));
@@ -218,20 +222,20 @@ TEST(VersionCheck, FailuresEndTheCheckSilently)
     {
         SCOPED_TRACE("an error answer");
         PageServer server(httpAnswer(marker, "404 Not Found"));
-        VersionCheck check;
+        VersionCheck check(plugins);
         runCheck(check, server.Page());
     }
     {
         SCOPED_TRACE("a page over the size cap");
         PageServer server(httpAnswer(QByteArray(5000, 'x') + marker));
-        VersionCheck check;
+        VersionCheck check(plugins);
         check.setMaxBodyBytes(4096);
         runCheck(check, server.Page());
     }
     {
         SCOPED_TRACE("no answer within the time-out");
         PageServer server{QByteArray()};
-        VersionCheck check;
+        VersionCheck check(plugins);
         check.setTimeoutMs(300);
         runCheck(check, server.Page());
     }
@@ -243,7 +247,7 @@ TEST(VersionCheck, FailuresEndTheCheckSilently)
             ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
             port = closed.serverPort();
         }
-        VersionCheck check;
+        VersionCheck check(plugins);
         runCheck(check, QUrl(QStringLiteral("http://127.0.0.1:%1/morva32_dl.htm").arg(port)));
     }
     EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
@@ -251,18 +255,25 @@ TEST(VersionCheck, FailuresEndTheCheckSilently)
     EXPECT_TRUE(Doubles().shell.opened.isEmpty());
 }
 
-TEST(VersionCheck, WithoutTheFetchModuleNothingIsRequestedAndTheLogSaysWhy)
+TEST(VersionCheck, WithoutTheFetchPluginNothingIsRequestedAndTheUserIsToldOnce)
 {
-    QTemporaryDir folder; // a program folder without the module
-    State().shell.ProgramFolderPath = folder.path();
-    VersionCheck check;
-    EXPECT_FALSE(check.Start(QUrl(QStringLiteral("http://127.0.0.1:9/morva32_dl.htm"))));
-    EXPECT_FALSE(check.IsRunning());
+    QTemporaryDir folder; // a plugin folder without the plugin
+    ProgramPlugins none(folder.path());
+    for (int round = 0; round < 2; ++round) {
+        VersionCheck check(none);
+        EXPECT_FALSE(check.Start(QUrl(QStringLiteral("http://127.0.0.1:9/morva32_dl.htm"))));
+        EXPECT_FALSE(check.IsRunning());
+        EXPECT_EQ(Doubles().messages.boxes.size(), round) << "shown once the event loop is back, and once only";
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_TRUE(Doubles().messages.boxes.first().text.contains(QStringLiteral("cannot check for a newer version")));
+    EXPECT_TRUE(Doubles().messages.boxes.first().text.contains(folder.filePath(QStringLiteral("morva_fetch.so"))));
     bool ok = false;
     const QStringList log = ReadTextLines(StartupLogFolder() + QStringLiteral("Log.Log"), &ok);
     ASSERT_TRUE(ok);
     ASSERT_EQ(log.size(), 1);
-    EXPECT_TRUE(log.first().contains(QStringLiteral("page fetch module could not be loaded")));
+    EXPECT_TRUE(log.first().startsWith(QStringLiteral("Plugin not loaded: ") + folder.filePath(QStringLiteral("morva_fetch.so"))));
 }
 
 } // namespace

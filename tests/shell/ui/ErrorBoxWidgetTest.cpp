@@ -1,5 +1,6 @@
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
+#include "shell/core/services/ProgramPlugins.h"
 #include "shell/ui/QtServices.h"
 #include "shell/ui/frmErrorMsgBox.h"
 #include "support/Doubles.h"
@@ -16,7 +17,8 @@ using namespace morva;
 TEST(frmErrorMsgBox, ShowsTheMessageWithItsLineAndCopiesItToTheClipboard)
 {
     // The real error box window, with the other services still the test's doubles.
-    InstallQtServices();
+    static ProgramPlugins plugins(QStringLiteral(MORVA_PROGRAM_DIR));
+    InstallQtServices(plugins);
     ErrorBoxDisplay* window = services().errorBox;
     test::Doubles().Install();
     services().errorBox = window;

@@ -1,6 +1,7 @@
 // The system's input box: a long prompt wraps and the whole box, buttons included, fits the
 // screen; OK returns what was typed and Cancel returns nothing. The message box shows plain text.
 #include "shell/core/services/Services.h"
+#include "shell/core/services/ProgramPlugins.h"
 #include "shell/ui/QtServices.h"
 #include "support/Doubles.h"
 #include "support/ui/ModalBoxes.h"
@@ -22,7 +23,8 @@ namespace {
 
 MessageService* RealMessages()
 {
-    InstallQtServices();
+    static ProgramPlugins plugins(QStringLiteral(MORVA_PROGRAM_DIR));
+    InstallQtServices(plugins);
     MessageService* real = services().messages;
     test::Doubles().Install();
     return real;

@@ -1,10 +1,14 @@
-// The sound player of the running program: a module loaded at the first sound; without an audio
-// device or a file it stays silent, shows nothing and never waits.
+// The sound player of the running program: a plugin loaded at the first sound; without an audio
+// device or a file it stays silent, shows nothing and never waits; without the plugin the user is
+// told once.
+#include "shell/core/services/ProgramPlugins.h"
 #include "shell/core/services/Services.h"
+#include "shell/core/services/SoundPlayer.h"
 #include "shell/core/services/Sounds.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/ui/QtServices.h"
 #include "support/Doubles.h"
+#include "support/SilentWave.h"
 
 #include <QApplication>
 #include <QFile>
@@ -20,56 +24,40 @@ using morva::test::Doubles;
 
 namespace {
 
-QByteArray smallWave()
-{
-    QByteArray samples(800, '\x80'); // 0.1 s of silence, 8 kHz, 8 bit mono
-    QByteArray wav;
-    auto u32 = [&wav](quint32 v) { for (int i = 0; i < 4; ++i) wav.append(char((v >> (8 * i)) & 0xFF)); };
-    auto u16 = [&wav](quint16 v) { wav.append(char(v & 0xFF)); wav.append(char(v >> 8)); };
-    wav += "RIFF";
-    u32(36 + samples.size());
-    wav += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(8000);
-    u32(8000);
-    u16(1);
-    u16(8);
-    wav += "data";
-    u32(samples.size());
-    return wav + samples;
-}
-
 class SoundsTest : public testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
         State().shell.ProgramFolderPath = folder.path();
+        QFile snap(folder.filePath(QStringLiteral("snap.wav")));
+        ASSERT_TRUE(snap.open(QIODevice::WriteOnly));
+        snap.write(test::SilentWave());
+    }
+    // The program's own player, from the plugins; the boxes stay the test's doubles, so anything
+    // shown is seen.
+    SoundService* programPlayer(ProgramPlugins& plugins)
+    {
+        InstallQtServices(plugins);
+        SoundService* player = services().sounds;
+        Doubles().Install();
+        services().sounds = player;
+        return player;
     }
     QTemporaryDir folder;
 };
 
 TEST_F(SoundsTest, ThePlayerOfTheRunningProgramToleratesNoDeviceAndNoFile)
 {
-    QFile snap(folder.filePath(QStringLiteral("snap.wav")));
-    ASSERT_TRUE(snap.open(QIODevice::WriteOnly));
-    snap.write(smallWave());
-    snap.close();
-
-    // The program's own player; the boxes stay the test's doubles, so anything shown is seen.
-    InstallQtServices();
-    SoundService* player = services().sounds;
-    Doubles().Install();
-    services().sounds = player;
+    ProgramPlugins plugins(QStringLiteral(MORVA_PROGRAM_DIR));
+    SoundService* player = programPlayer(plugins);
     ASSERT_NE(player, &Doubles().sounds);
 
-    const QString module = QCoreApplication::applicationDirPath() + QStringLiteral("/morva_sound");
-    EXPECT_FALSE(QLibrary(module).isLoaded());
+    const QString plugin = plugins.Folder() + QStringLiteral("/morva_sound.so");
+    EXPECT_FALSE(QLibrary(plugin).isLoaded());
     PlaySnapSound();
-    // The player module is loaded at the first sound, not before.
-    EXPECT_TRUE(QLibrary(module).isLoaded());
+    // The player plugin is loaded at the first sound, not before.
+    EXPECT_TRUE(QLibrary(plugin).isLoaded());
     PlaySnapSound(); // the second cuts the first
     PlayErrorSound(); // no such file
     player->PlaySound(folder.filePath(QStringLiteral("none.wav")));
@@ -90,6 +78,23 @@ TEST_F(SoundsTest, ThePlayerOfTheRunningProgramToleratesNoDeviceAndNoFile)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     for (const QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(w->isVisible()) << w->metaObject()->className();
+}
+
+TEST_F(SoundsTest, WithoutThePluginTheUserIsToldOnceAndNothingIsPlayed)
+{
+    QTemporaryDir empty; // a plugin folder without the player
+    ProgramPlugins plugins(empty.path());
+    programPlayer(plugins);
+    PlayErrorSound(); // no such file: nothing asked of the player
+    EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+    PlaySnapSound();
+    QCoreApplication::processEvents();
+    PlaySnapSound();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_TRUE(Doubles().messages.boxes.first().text.startsWith(QStringLiteral("Sounds cannot be played.")));
+    EXPECT_TRUE(Doubles().messages.boxes.first().text.contains(empty.filePath(QStringLiteral("morva_sound.so"))));
+    EXPECT_FALSE(plugins.Failure(SoundPluginFile).isEmpty());
 }
 
 } // namespace

@@ -25,7 +25,8 @@ ShellParts StandInShell::Parts()
                       .boardTypes = &board,
                       .boardPort = &board,
                       .settings = &program.settings,
-                      .arrangement = &program.arrangement};
+                      .arrangement = &program.arrangement,
+                      .plugins = &plugins};
 }
 
 } // namespace morva::test

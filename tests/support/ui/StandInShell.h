@@ -4,6 +4,7 @@
 // section, a show-all step or start-up reaches (a window a test registers takes the name).
 // Start-up's two requests (the board type list, the port) go to whatever window is registered
 // under their names.
+#include "shell/core/services/ProgramPlugins.h"
 #include "shell/core/startup/ShellParts.h"
 #include "support/ProgramSettings.h"
 #include "support/StandInWindow.h"
@@ -29,6 +30,7 @@ public:
     StandInBoardStartup board;
     ProgramSettings program;
     StandInWindows windows;
+    ProgramPlugins plugins{QStringLiteral(MORVA_PROGRAM_DIR)};
 };
 
 } // namespace morva::test

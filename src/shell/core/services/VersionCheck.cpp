@@ -2,14 +2,12 @@
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/MakerSite.h"
 #include "shell/core/services/PageFetch.h"
+#include "shell/core/services/ProgramPlugins.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/core/startup/Folders.h"
-#include "shell/core/startup/ProgramFolder.h"
 #include "shell/core/text/NewLine.h"
 #include "shell/core/text/NumberConversions.h"
-
-#include <QLibrary>
 
 namespace morva {
 
@@ -114,8 +112,9 @@ bool OfferUpdateFromPage(const QString& pageText, const QUrl& page)
     return true;
 }
 
-VersionCheck::VersionCheck(QObject* parent)
+VersionCheck::VersionCheck(ProgramPlugins& plugins, QObject* parent)
     : QObject(parent)
+    , plugins_(plugins)
 {
 }
 
@@ -131,14 +130,11 @@ bool VersionCheck::Start(const QUrl& page)
         || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
         return false;
     started_ = true;
-    // The fetch is a module of its own, loaded only now, so that QtNetwork is not loaded at
-    // every start.
-    QLibrary module(ProgramFile(QStringLiteral("morva_fetch")));
-    const auto fetch = reinterpret_cast<PageFetchEntry>(module.resolve("MorvaFetchPage"));
-    if (!fetch) {
-        WriteStartupLog(QStringLiteral("Version check skipped: the page fetch module could not be loaded"));
+    // The fetch is a plugin, loaded only now, so that QtNetwork is not loaded at every start.
+    PageFetcher* fetcher = plugins_.Get<PageFetcher>(
+        PageFetchPluginFile, QStringLiteral("The program cannot check for a newer version of itself."));
+    if (!fetcher)
         return false;
-    }
     page_ = page;
     PageFetchLimits limits;
     limits.timeoutMs = timeoutMs_;
@@ -146,7 +142,7 @@ bool VersionCheck::Start(const QUrl& page)
     const auto done = [](void* context, bool ok, const QByteArray& body) {
         static_cast<VersionCheck*>(context)->answerArrived(ok, body);
     };
-    fetch_ = fetch(VersionQueryUrl(page), limits, done, this, this);
+    fetch_ = fetcher->FetchPage(VersionQueryUrl(page), limits, done, this, this);
     return true;
 }
 
@@ -162,7 +158,7 @@ void VersionCheck::answerArrived(bool ok, const QByteArray& body)
     emit Finished();
 }
 
-VersionCheck* StartVersionCheck(QObject* owner)
+VersionCheck* StartVersionCheck(ProgramPlugins& plugins, QObject* owner)
 {
     if (State().shell.MakerSiteAddress.trimmed().isEmpty()) {
         WriteStartupLog(QStringLiteral("Version check skipped: no web site address is set"));
@@ -173,7 +169,7 @@ VersionCheck* StartVersionCheck(QObject* owner)
         WriteStartupLog(QStringLiteral("Version check skipped: the web site address is not an http or https address"));
         return nullptr;
     }
-    auto* check = new VersionCheck(owner);
+    auto* check = new VersionCheck(plugins, owner);
     check->Start(page);
     return check;
 }

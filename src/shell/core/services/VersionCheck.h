@@ -12,6 +12,8 @@
 
 namespace morva {
 
+class ProgramPlugins;
+
 // The text that comes before the version on the download page.
 inline const QString VersionPageMarker = QStringLiteral("Download Morva/PC 32-bit ");
 
@@ -48,15 +50,16 @@ public:
     static constexpr int DefaultTimeoutMs = 30000;
     static constexpr qint64 DefaultMaxBodyBytes = 1024 * 1024;
 
-    explicit VersionCheck(QObject* parent = nullptr);
+    // The page fetch comes from the plugins, which must outlive the check.
+    explicit VersionCheck(ProgramPlugins& plugins, QObject* parent = nullptr);
     ~VersionCheck() override;
 
     void setTimeoutMs(int ms) { timeoutMs_ = ms; }
     void setMaxBodyBytes(qint64 bytes) { maxBodyBytes_ = bytes; }
 
-    // Sends the one GET of the page with "?version" through the page fetch module; false when
-    // the page address is not a web address, a request was already made or the module cannot be
-    // loaded (one start-up log line says so).
+    // Sends the one GET of the page with "?version" through the page fetch plugin; false when
+    // the page address is not a web address, a request was already made or the plugin cannot be
+    // loaded (the user is told once).
     bool Start(const QUrl& page);
     bool IsRunning() const { return !fetch_.isNull(); }
 
@@ -67,7 +70,8 @@ signals:
 private:
     void answerArrived(bool ok, const QByteArray& body);
 
-    QPointer<QObject> fetch_; // the module's fetch while it runs
+    ProgramPlugins& plugins_;
+    QPointer<QObject> fetch_; // the plugin's fetch while it runs
     QUrl page_;
     bool started_ = false;
     int timeoutMs_ = DefaultTimeoutMs;
@@ -76,7 +80,7 @@ private:
 
 // Start-up's version check on the maker's download page, owned by owner. When no site address
 // is set (or it is unusable) one start-up log line says so and nothing is requested: the result
-// is then null.
-VersionCheck* StartVersionCheck(QObject* owner);
+// is then null. The page fetch comes from the plugins.
+VersionCheck* StartVersionCheck(ProgramPlugins& plugins, QObject* owner);
 
 } // namespace morva

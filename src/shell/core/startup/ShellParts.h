@@ -96,6 +96,7 @@ public:
     virtual void OpenBoardPort() = 0;
 };
 
+class ProgramPlugins;
 class SettingsFile;
 class WindowArrangement;
 
@@ -112,6 +113,8 @@ struct ShellParts {
     WindowArrangement* arrangement = nullptr;
     // The editor's font and auto-backup interval, read and written with the [EDITOR] section.
     EditorPreferenceStore* editorPreferences = nullptr;
+    // The program's plugins (the version check's page fetch).
+    ProgramPlugins* plugins = nullptr;
 };
 
 } // namespace morva
