@@ -55,6 +55,29 @@ QString CanonicalPath(const QString& path)
     return QDir::cleanPath(info.absoluteFilePath());
 }
 
+QString FileReplacedBySave(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.exists())
+        return path;
+    const QString name = info.fileName();
+    const QDir folder = info.absoluteDir();
+    const QStringList names =
+        folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    // Of several, the one whose image the saved program would share (same stem, exactly).
+    const QString stem = StripExtension(name);
+    QString found;
+    for (const QString& entry : names) {
+        if (entry.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (StripExtension(entry) == stem)
+            return folder.filePath(entry);
+        if (found.isEmpty())
+            found = folder.filePath(entry);
+    }
+    return found;
+}
+
 bool SameFilePath(const QString& a, const QString& b)
 {
     if (a.isEmpty() || b.isEmpty())

@@ -27,4 +27,9 @@ QString CanonicalPath(const QString& path);
 // True when both names denote the same file (after canonical resolution).
 bool SameFilePath(const QString& a, const QString& b);
 
+// The existing file that writing a source to the path would replace: the path itself, or else a
+// file in its folder whose name differs from it only in case (such names share their image and
+// listing files, so the other program's image would be overwritten). "" when there is none.
+QString FileReplacedBySave(const QString& path);
+
 } // namespace morva

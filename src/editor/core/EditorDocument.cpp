@@ -96,12 +96,12 @@ bool EditorDocument::Save()
 
 // ---- closing ----
 
-bool EditorDocument::QueryClose(bool running)
+bool EditorDocument::QueryClose(bool running, bool programEnding)
 {
     WriteStartupLog(QStringLiteral("T0"));
     if (running)
         return false;
-    if (FlagSet(fields_.NoClose)) {
+    if (FlagSet(fields_.NoClose) && !programEnding) {
         ShellState& s = State().shell;
         s.MsgText = NoCloseMessage;
         s.MsgTitle = NoCloseTitle;

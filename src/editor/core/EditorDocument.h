@@ -63,12 +63,13 @@ public:
 
     // ---- closing ----
     // The question asked before the window closes. True when it may close:
-    // - never while a program runs (no box) or for a mini tutorial's file (a box says so);
+    // - never while a program runs (no box) or for a mini tutorial's file (a box says so),
+    //   unless the program is ending: the tutorial ends with it;
     // - edited since the save: "save the changes?" Yes saves (Save), No closes as it is, Cancel
     //   keeps the window; a Yes whose save failed keeps it too;
     // - unedited, with an image newer than its image file: the image file is written.
     // The start-up log records the steps (T0 to T3).
-    bool QueryClose(bool running);
+    bool QueryClose(bool running, bool programEnding = false);
 
     // ---- auto-backup ----
     // One tick of the window's one-second timer: the countdown runs (BackupCountdown) and the

@@ -27,10 +27,12 @@ QString PrintTitle(const QString& documentPath)
     return documentPath.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(documentPath).fileName();
 }
 
-QString DefaultPrintFile(const QString& documentPath, const QString& documentsFolder)
+QString DefaultPrintFile(const QString& documentPath, const QString& documentsFolder, const QString& homeFolder)
 {
-    if (documentPath.isEmpty())
-        return QDir(documentsFolder).filePath(QStringLiteral("Untitled.pdf"));
+    if (documentPath.isEmpty()) {
+        const QString folder = QFileInfo(documentsFolder).isDir() ? documentsFolder : homeFolder;
+        return QDir(folder).filePath(QStringLiteral("Untitled.pdf"));
+    }
     const QFileInfo file(documentPath);
     QString name = file.fileName();
     const qsizetype dot = name.lastIndexOf(u'.');

@@ -24,8 +24,8 @@ void InitPrintSettings();
 // document never saved.
 QString PrintTitle(const QString& documentPath);
 // The file that printing to a file offers first: the document's own folder and name with
-// ".pdf" in place of its extension, or "Untitled.pdf" in the documents folder for a document
-// never saved.
-QString DefaultPrintFile(const QString& documentPath, const QString& documentsFolder);
+// ".pdf" in place of its extension, or "Untitled.pdf" for a document never saved: in the
+// documents folder, or in the home folder when there is no documents folder.
+QString DefaultPrintFile(const QString& documentPath, const QString& documentsFolder, const QString& homeFolder);
 
 } // namespace morva

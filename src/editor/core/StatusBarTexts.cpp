@@ -5,6 +5,8 @@ namespace morva {
 StatusBarTexts UpdateStatusBar(const StatusBarInput& input)
 {
     StatusBarTexts texts;
+    // With no document, no window is read-only or running: the caption says so.
+    texts.caption = ModeEdit;
     if (!input.anyDocumentOpen)
         return texts;
 

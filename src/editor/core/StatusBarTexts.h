@@ -17,7 +17,7 @@ struct StatusBarInput {
 };
 
 struct StatusBarTexts {
-    bool blank = true;      // no document: both fields empty, the caption left as it is
+    bool blank = true;      // no document: both fields empty, the caption "EDIT" (no mode is left)
     QString insertText;     // labelInsert
     QString caption;        // the main window's caption (the mode word)
     bool opaque = false;    // labelInsert shows its red back colour

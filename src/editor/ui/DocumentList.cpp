@@ -41,6 +41,7 @@ void showStatus(QWidget* mainWindow, const StatusBarTexts& texts)
             insert->setText(QString());
         if (position)
             position->setText(QString());
+        SetMainCaption(texts.caption);
         return;
     }
     if (insert) {
@@ -185,7 +186,11 @@ QString MainCaption()
 
 void SetMainCaption(const QString& caption)
 {
-    if (QWidget* main = Documents().MainWindow())
+    // Set only when it changes: a maximised editor window appends its own caption after the mode
+    // word, and setting the same word again (once a frame during a run) would make the title
+    // flicker between the two.
+    QWidget* main = Documents().MainWindow();
+    if (main && MainCaption() != caption)
         main->setWindowTitle(caption);
 }
 

@@ -2,15 +2,19 @@
 #include "editor/core/HotKeys.h"
 #include "editor/ui/MorvaLexer.h"
 #include "shell/core/text/FileReadCheck.h"
+#include "shell/core/text/TextFiles.h"
 #include "shell/ui/WindowHelpers.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QSaveFile>
 #include <QTimer>
+#include <utility>
 
 namespace morva {
 
@@ -38,7 +42,8 @@ EditorControl::EditorControl(QWidget* parent)
 
     // The line numbers and the margin of the line marks.
     setMarginType(0, NumberMargin);
-    setMarginWidth(0, QStringLiteral("00000"));
+    sizeNumberMargin();
+    connect(this, &QsciScintillaBase::SCN_ZOOM, this, &EditorControl::sizeNumberMargin);
     setMarginType(MarkerMargin, SymbolMargin);
     setMarginWidth(MarkerMargin, 14);
     setMarginSensitivity(MarkerMargin, false);
@@ -186,7 +191,15 @@ void EditorControl::SetFont(const QFont& font)
         QsciScintilla::setFont(font_);
     zoomTo(0);
     setMarginsFont(font_);
-    setMarginWidth(0, QStringLiteral("00000"));
+    sizeNumberMargin();
+}
+
+void EditorControl::sizeNumberMargin()
+{
+    // Five digits in the margin's own font as it is drawn (zoom included), and one digit's width
+    // more for the space the control leaves before the number.
+    const int digits = int(SendScintilla(SCI_TEXTWIDTH, STYLE_LINENUMBER, "999999"));
+    setMarginWidth(0, digits);
 }
 
 QColor EditorControl::GetColor(int number) const
@@ -429,6 +442,7 @@ void EditorControl::SetLanguage(MorvaLexer* lexer)
         lexer_->setFont(font_, -1);
     setLexer(lexer_);
     applyColours();
+    sizeNumberMargin();
 }
 
 QByteArray EditorControl::Bytes() const
@@ -505,7 +519,37 @@ void EditorControl::keyPressEvent(QKeyEvent* event)
         emit RegisteredCmd(command);
         return;
     }
+    noteTyped(event->text());
     QsciScintilla::keyPressEvent(event);
+}
+
+void EditorControl::inputMethodEvent(QInputMethodEvent* event)
+{
+    noteTyped(event->commitString());
+    QsciScintilla::inputMethodEvent(event);
+}
+
+void EditorControl::noteTyped(const QString& text)
+{
+    if (readOnly_)
+        return;
+    typedReplacements_ = CharactersOutsideLatin1(typedReplacements_ + text);
+}
+
+QString EditorControl::TakeTypedReplacements()
+{
+    return std::exchange(typedReplacements_, QString());
+}
+
+QByteArray EditorControl::fromMimeData(const QMimeData* source, bool& rectangular) const
+{
+    // Told after the paste or drop has put the text in, never in the middle of it.
+    const QString lost = CharactersOutsideLatin1(source->text());
+    if (!lost.isEmpty() && !readOnly_) {
+        auto* self = const_cast<EditorControl*>(this);
+        QMetaObject::invokeMethod(self, [self, lost] { emit self->CharactersReplaced(lost); }, Qt::QueuedConnection);
+    }
+    return QsciScintilla::fromMimeData(source, rectangular);
 }
 
 void EditorControl::focusInEvent(QFocusEvent* event)

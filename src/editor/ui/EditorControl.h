@@ -131,6 +131,11 @@ public:
     // this text later reports BackToSavedText.
     void MarkSaved();
 
+    // Text typed, pasted or dropped is Latin-1, as the file is: a character Latin-1 cannot hold
+    // becomes "?". A paste or a drop reports such characters once, just after it
+    // (CharactersReplaced); typed ones are kept until taken here, which a save does.
+    QString TakeTypedReplacements();
+
 signals:
     void Change();                          // after every change of the text
     void SelChange();                       // the caret or selection moved
@@ -140,16 +145,21 @@ signals:
     void GotFocus();
     void SearchCommand(int command);        // 178 find, 169 replace, 176 repeat find
     void BackToSavedText();                 // undo or redo brought the text back to the saved text
+    void CharactersReplaced(const QString& characters); // a paste or drop put "?" for these
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
 
 private:
     void onModified(int position, int modificationType, const char* text, int length, int linesAdded, int line,
                     int foldLevelNow, int foldLevelPrev, int token, int annotationLinesAdded);
     void removeHotKeyBindings();
     void applyColours();
+    void noteTyped(const QString& text);
+    void sizeNumberMargin();
 
     MorvaLexer* lexer_ = nullptr;
     QTimer* frame_ = nullptr;           // the highlight's frame while a program runs
@@ -164,6 +174,7 @@ private:
     bool readOnly_ = false;
     bool wrapWholeWords_ = true;
     bool dragDrop_ = true;
+    QString typedReplacements_;
 };
 
 } // namespace morva

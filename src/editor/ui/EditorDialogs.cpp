@@ -20,6 +20,29 @@ namespace {
 
 const QString SourceFilter = QStringLiteral("Program files (*.MVT *.mvt);;All files (*)");
 
+bool slanted(const QString& family, const QString& style)
+{
+    return QFontDatabase::italic(family, style) || style.contains(QLatin1String("Oblique"), Qt::CaseInsensitive)
+        || style.contains(QLatin1String("Italic"), Qt::CaseInsensitive);
+}
+
+// The font with the name of the style it is drawn in. The font dialog finds a style by its name
+// and, failing that, takes the first style of equal weight: for a family whose slanted style
+// comes first (an "Oblique", which the font database does not call italic), an upright font
+// would open slanted, and OK would make it so.
+QFont withStyleName(QFont font)
+{
+    const QFontInfo drawn(font);
+    const QString family = drawn.family();
+    for (const QString& style : QFontDatabase::styles(family)) {
+        if (QFontDatabase::weight(family, style) == drawn.weight() && slanted(family, style) == font.italic()) {
+            font.setStyleName(style);
+            break;
+        }
+    }
+    return font;
+}
+
 class QtEditorDialogs : public EditorDialogs {
 public:
     QString OpenFile(QWidget* parent, const QString& startFolder, const QString& fileName, bool* readOnly) override
@@ -56,14 +79,17 @@ public:
         // fixed-pitch: the dialog could not show it, and would open on another font.
         if (QFontDatabase::isFixedPitch(font->family()))
             dialog.setOptions(QFontDialog::MonospacedFonts);
-        dialog.setCurrentFont(*font);
+        dialog.setCurrentFont(withStyleName(*font));
         // Should the dialog still open on a font of its own, OK with nothing changed keeps the
         // font given.
         const QFont opened = dialog.currentFont();
         if (dialog.exec() != QDialog::Accepted)
             return false;
-        if (dialog.selectedFont() != opened)
+        if (dialog.selectedFont() != opened) {
+            // Weight and slant say the style from here on: a style name would outweigh them.
             *font = dialog.selectedFont();
+            font->setStyleName(QString());
+        }
         return true;
     }
 

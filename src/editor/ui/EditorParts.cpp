@@ -4,6 +4,7 @@
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/FileOpenSave.h"
 #include "editor/ui/frmBuilder.h"
+#include "editor/ui/frmMiniTute.h"
 #include "editor/ui/frmNotePad.h"
 
 #include <QAction>
@@ -76,10 +77,11 @@ void EditorDocumentHost::ToggleToolbar()
 
 bool EditorDocumentHost::AskToCloseAll()
 {
+    // The program is ending: a running mini tutorial ends with it, so its files do not refuse.
     const QList<int> open = Documents().OpenSlots();
     for (int slot : open) {
         frmNotePad* window = Documents().Document(slot);
-        if (window && !window->AskCloseQuestion()) {
+        if (window && !window->AskCloseQuestion(true)) {
             for (int other : open) {
                 if (frmNotePad* asked = Documents().Document(other))
                     asked->ForgetCloseAnswer();
@@ -87,6 +89,7 @@ bool EditorDocumentHost::AskToCloseAll()
             return false;
         }
     }
+    EndMiniTutorialForQuit();
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "shell/core/services/Services.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/FileReadCheck.h"
+#include "shell/core/text/NewLine.h"
 #include "shell/core/windows/ActiveDocument.h"
 #include "shell/core/windows/CallArgs.h"
 #include "shell/core/windows/RequestCodes.h"
@@ -156,11 +157,16 @@ QString AskSaveAsName(SavedPathRule written)
         if (chosen.isEmpty())
             return chosen;
         const QString path = written(WithoutStar(chosen));
-        if (!QFileInfo::exists(path)
-            || MsgBox(ReplaceFileQuestion.arg(QDir::toNativeSeparators(path)), BoxYesNo | BoxExclamation,
-                      ReplaceFileTitle)
-                == AnswerYes)
+        const QString replaced = FileReplacedBySave(path);
+        if (replaced.isEmpty())
             return chosen;
+        if (MsgBox(ReplaceFileQuestion.arg(QDir::toNativeSeparators(replaced)), BoxYesNo | BoxExclamation,
+                   ReplaceFileTitle)
+            == AnswerYes) {
+            // A name that differs only in case replaces the file it was asked about, so that one
+            // program, not two, owns the image and listing files beside it.
+            return replaced == path ? chosen : replaced;
+        }
     }
 }
 
@@ -179,14 +185,27 @@ int SaveDocumentAs(frmNotePad* window, const QString& requested)
         written = window->Text1->SaveFile(path, true, &error);
     }
     if (!written) {
-        ShowErrorMessage(error);
+        // The system's description alone ("No such file or directory") does not say which file.
+        ShowErrorMessage(QStringLiteral("Unable to save ") + QDir::toNativeSeparators(path) + NewLine + error);
         saveFailed() = -1;
     } else {
         window->Document().Fields().Path = absolutePath(path);
         window->setWindowTitle(CaptionForPath(window->Document().Fields().Path));
         saveFailed() = 0;
+        // Characters typed since the last save that the file could not hold.
+        ShowReplacedCharacters(window->Text1->TakeTypedReplacements());
     }
     return saveFailed();
+}
+
+void ShowReplacedCharacters(const QString& characters)
+{
+    if (characters.isEmpty())
+        return;
+    QStringList each;
+    for (const char32_t code : characters.toUcs4())
+        each << QString::fromUcs4(&code, 1);
+    MsgBox(ReplacedCharactersMessage.arg(each.join(u' ')), BoxOkOnly | BoxExclamation, ReplacedCharactersTitle);
 }
 
 int SaveFailed()

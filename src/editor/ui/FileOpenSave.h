@@ -26,7 +26,8 @@ bool LastOpenDialogReadOnly();
 
 // The Save dialog; "" on Cancel, otherwise the name as chosen. When the file that the name will
 // really write (the rule maps the chosen name to it: by default ".MVT" added to a name without
-// any ".") exists, a box asks before it is replaced; No shows the dialog again.
+// any ".") exists, or a file whose name differs from it only in case, a box asks before it is
+// replaced; No shows the dialog again, Yes to a name of another case gives the existing file.
 using SavedPathRule = QString (*)(const QString& chosen);
 QString AskSaveAsName(SavedPathRule written = SourcePathForSave);
 
@@ -36,6 +37,10 @@ QString AskSaveAsName(SavedPathRule written = SourcePathForSave);
 // unchanged), 0 when it succeeded.
 int SaveDocumentAs(frmNotePad* window, const QString& path);
 int SaveFailed();
+
+// Tells the user that these characters, which Latin-1 cannot hold, were replaced by "?" (a box;
+// nothing for "").
+void ShowReplacedCharacters(const QString& characters);
 
 // -1 when an open editor window other than the slot to skip (-1: skip none) holds the file.
 int IsFileOpenElsewhere(const QString& path, int skipSlot);
@@ -48,6 +53,10 @@ inline const QString OpenTwiceMessage =
     QStringLiteral("You already have a file of that name open. You can't open it twice.");
 inline const QString ReplaceFileQuestion = QStringLiteral("%1 already exists.\r\nDo you want to replace it?");
 inline const QString ReplaceFileTitle = QStringLiteral("Confirm Save As");
+inline const QString ReplacedCharactersTitle = QStringLiteral("Characters replaced");
+inline const QString ReplacedCharactersMessage =
+    QStringLiteral("A program file holds one byte per character (Latin-1), which has no place for: %1\r\n"
+                   "Each of these was replaced by \"?\".");
 inline const QString BlindFileMessage = QStringLiteral(
     "This is a \"Blind File\". That means you cannot edit or translate it. You can only download it to a Morva board.");
 

@@ -9,6 +9,7 @@
 
 #include <Qsci/qsciprinter.h>
 
+#include <QDir>
 #include <QFontMetrics>
 #include <QObject>
 #include <QPainter>
@@ -102,7 +103,8 @@ bool PrintDocument(frmNotePad* fallback)
     const bool setUpFileHolds = !keeper.setUpFile.isEmpty() && printer.outputFileName() == keeper.setUpFile;
     const QString offered = setUpFileHolds
         ? QString()
-        : DefaultPrintFile(path, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        : DefaultPrintFile(path, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                           QDir::homePath());
     if (!Dialogs().Print(main, &printer, offered))
         return false;
     if (!printer.printRange(window->Text1)) {

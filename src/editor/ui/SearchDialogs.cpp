@@ -19,6 +19,14 @@ namespace morva {
 
 namespace {
 
+// An option pair is one tab stop, at its checked option: Tab lands there, so that Space does
+// not flip the setting. Arrow keys still move between the two.
+void tabStopAtChecked(QWidget* pair)
+{
+    for (QRadioButton* option : pair->findChildren<QRadioButton*>())
+        option->setFocusPolicy(option->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
 QGroupBox* radioPair(QWidget* parent, const QString& title, const QString& name, QRadioButton** first,
                      const QString& firstCaption, QRadioButton** second, const QString& secondCaption)
 {
@@ -31,6 +39,9 @@ QGroupBox* radioPair(QWidget* parent, const QString& title, const QString& name,
     (*second)->setChecked(true);
     layout->addWidget(*first);
     layout->addWidget(*second);
+    for (QRadioButton* option : {*first, *second})
+        QObject::connect(option, &QRadioButton::toggled, box, [box] { tabStopAtChecked(box); });
+    tabStopAtChecked(box);
     return box;
 }
 
@@ -72,10 +83,12 @@ SearchDialog::SearchDialog(QWidget* parent, const QString& name, const QString& 
 
     auto* frames = new QHBoxLayout;
     frames->addWidget(options);
-    frames->addWidget(radioPair(this, QStringLiteral("Direction"), QStringLiteral("optDirection"), &optDirectionUp,
-                                QStringLiteral("&Up"), &optDirectionDown, QStringLiteral("&Down")));
-    frames->addWidget(radioPair(this, QStringLiteral("Origin"), QStringLiteral("optOrigin"), &optOriginEntire,
-                                QStringLiteral("&Entire Scope"), &optOriginCursor, cursorCaption));
+    optionPairs_ << radioPair(this, QStringLiteral("Direction"), QStringLiteral("optDirection"), &optDirectionUp,
+                              QStringLiteral("&Up"), &optDirectionDown, QStringLiteral("&Down"));
+    optionPairs_ << radioPair(this, QStringLiteral("Origin"), QStringLiteral("optOrigin"), &optOriginEntire,
+                              QStringLiteral("&Entire Scope"), &optOriginCursor, cursorCaption);
+    for (QWidget* pair : optionPairs_)
+        frames->addWidget(pair);
     layout->addLayout(frames);
 
     auto* buttons = new QHBoxLayout;
@@ -98,7 +111,15 @@ SearchDialog::SearchDialog(QWidget* parent, const QString& name, const QString& 
 void SearchDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // Both options of a pair take their places in the order, then only the checked one stays a
+    // tab stop.
+    for (QWidget* pair : optionPairs_) {
+        for (QRadioButton* option : pair->findChildren<QRadioButton*>())
+            option->setFocusPolicy(Qt::StrongFocus);
+    }
     OrderTabsTopToBottom(this);
+    for (QWidget* pair : optionPairs_)
+        tabStopAtChecked(pair);
 }
 
 void SearchDialog::addRow(QWidget* label, QWidget* field)

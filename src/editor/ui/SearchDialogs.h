@@ -50,6 +50,7 @@ protected:
 private:
     void textChanged();
     QGridLayout* fields_ = nullptr;
+    QList<QWidget*> optionPairs_; // the Direction and Origin frames
 };
 
 class frmFind : public SearchDialog {

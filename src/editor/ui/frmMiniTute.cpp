@@ -379,6 +379,13 @@ frmMiniTute* VisibleMiniTuteWindow()
     return window && window->isVisible() ? window : nullptr;
 }
 
+void EndMiniTutorialForQuit()
+{
+    frmMiniTute* window = tutorWindow().data();
+    if (window && window->Player().Running())
+        window->Player().RequestQuit();
+}
+
 void UnloadMiniTuteWindow()
 {
     delete tutorWindow().data();

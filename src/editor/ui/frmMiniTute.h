@@ -87,6 +87,8 @@ void RegisterMiniTuteWindow(TutorialWindows& windows);
 frmMiniTute& MiniTuteWindow();
 // The tutorial window when it has been made and is visible; null otherwise.
 frmMiniTute* VisibleMiniTuteWindow();
+// The program is ending: a running script stops at its next wait, touching no window.
+void EndMiniTutorialForQuit();
 // Destroys the tutorial window and forgets the windows it reached (the program's end, tests).
 void UnloadMiniTuteWindow();
 

@@ -12,6 +12,7 @@
 #include "editor/ui/EditorDialogs.h"
 #include "editor/ui/FileOpenSave.h"
 #include "editor/ui/MorvaLexer.h"
+#include "editor/ui/PathTitleStyle.h"
 #include "editor/ui/frmMiniTute.h"
 #include "instructions/core/InstructionState.h"
 #include "instructions/core/MemoryLabels.h"
@@ -53,6 +54,8 @@ frmNotePad::frmNotePad(QWidget* parent)
     setObjectName(QStringLiteral("frmNotePad"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Untitled"));
+    // A caption too long for the title bar keeps its file name in view.
+    setStyle(PathTitleStyle::Instance());
 
     // The window's menus are shown by the main window in its own menu bar while this window is
     // the active one; the window's menu bar itself is never shown.
@@ -91,6 +94,7 @@ frmNotePad::frmNotePad(QWidget* parent)
     connect(Text1, &EditorControl::RegisteredCmd, this, &frmNotePad::Text1_RegisteredCmd);
     connect(Text1, &EditorControl::GotFocus, this, &frmNotePad::Text1_GotFocus);
     connect(Text1, &EditorControl::SearchCommand, this, &frmNotePad::searchCommand);
+    connect(Text1, &EditorControl::CharactersReplaced, this, &ShowReplacedCharacters);
     connect(this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
         if (!(before & Qt::WindowActive) && (now & Qt::WindowActive))
             Form_Activate();
@@ -368,15 +372,15 @@ void frmNotePad::closeEvent(QCloseEvent* event)
     QMdiSubWindow::closeEvent(event);
 }
 
-bool frmNotePad::AskCloseQuestion()
+bool frmNotePad::AskCloseQuestion(bool programEnding)
 {
-    closeAgreed_ = unloaded_ || Form_QueryUnload();
+    closeAgreed_ = unloaded_ || Form_QueryUnload(programEnding);
     return closeAgreed_;
 }
 
-bool frmNotePad::Form_QueryUnload()
+bool frmNotePad::Form_QueryUnload(bool programEnding)
 {
-    return document_->QueryClose(EditorValues().IsRunning != 0);
+    return document_->QueryClose(EditorValues().IsRunning != 0, programEnding);
 }
 
 void frmNotePad::Form_Unload()

@@ -99,8 +99,9 @@ public:
     bool Kill();
     // The close question asked ahead of the close, as quitting does for every document before
     // any window closes. True when the window may close: it then closes without asking again,
-    // unless ForgetCloseAnswer comes first (another document's Cancel).
-    bool AskCloseQuestion();
+    // unless ForgetCloseAnswer comes first (another document's Cancel). When the program is
+    // ending, a mini tutorial's file does not refuse: the tutorial ends with the program.
+    bool AskCloseQuestion(bool programEnding = false);
     void ForgetCloseAnswer() { closeAgreed_ = false; }
 
     // Event handlers, public so that other windows and tests can run them.
@@ -252,7 +253,7 @@ private:
     void setMenusEnabled(unsigned lock, bool enabled);
     void BuildMiniTutorialsMenu();
     // True when the close may go on (the window's QueryUnload).
-    bool Form_QueryUnload();
+    bool Form_QueryUnload(bool programEnding = false);
     void Form_Unload();
     QWidget* mainWindow() const;
     void searchCommand(int command);

@@ -310,7 +310,7 @@ const std::vector<frmNotePad::MenuRow>& frmNotePad::MenuTable()
          })},
 
         {"", "mnuHelp", "&Help", 0, {}, Submenu, nullptr, &W::mnuHelp},
-        {"mnuHelp", "mnuHelpContents", "Classic help file", Qt::Key_F1, call([] { HelpShowTopic(HelpClassicContents); })},
+        {"mnuHelp", "mnuHelpContents", "Classic help file", Qt::Key_F1, call([] { ShowHelpTopic(HelpClassicContents); })},
         {"mnuHelp", "mnuHelpDialectList", "Dialect listing", 0,
          [](W& w, QAction&) { ShellOpen(DialectListFolder() + QStringLiteral("instlist.html"), &w); }},
         {"mnuHelp", "hlpKeyWordHelp", "KeyWord help (online)", Ctrl | Qt::Key_F1, click(&W::hlpKeyWordHelp_Click), 0,
@@ -323,7 +323,7 @@ const std::vector<frmNotePad::MenuRow>& frmNotePad::MenuTable()
         {"mnuHelp", "mnuHelpWhatsNew", "&What's New (online)", 0, makerPage(QStringLiteral("/morva32_dl.htm"))},
         // Filled from the tutorial index when the window loads.
         {"mnuHelp", "mnuH_MiniTute", "&Mini tutorials", 0, {}, Submenu | LockedByTutorial, nullptr, &W::mnuH_MiniTute},
-        {"mnuHelp", "mnuHQuickLane", "&Quick-lane Tutorial", 0, call([] { HelpShowTopic(HelpQuickLaneTutorial); })},
+        {"mnuHelp", "mnuHQuickLane", "&Quick-lane Tutorial", 0, call([] { ShowHelpTopic(HelpQuickLaneTutorial); })},
         {"mnuHelp", "mnuHelpTutorial", "&Classic Tutorial", 0, call([] { ShowTutorialHelp(); })},
         {"mnuHelp", "-"},
         {"mnuHelp", "mnuH_Online", "Other &online resources", 0, {}, Submenu},
@@ -332,7 +332,7 @@ const std::vector<frmNotePad::MenuRow>& frmNotePad::MenuTable()
         {"mnuHMVH", "mnuMVH_Controllers", "Controller documentation", 0, makerPage(QStringLiteral("/mvh/2740.htm"))},
         {"mnuHMVH", "mnuMVH_Tutes", "Tutorials", 0, makerPage(QStringLiteral("/mvh/1975.htm"))},
         {"mnuHMVH", "mnuMVH_ProgRef", "Programming reference", 0, makerPage(QStringLiteral("/mvh/617.htm"))},
-        {"mnuHelp", "mnuProducts", "Products", 0, call([] { HelpShowTopic(HelpProducts); }), Hidden},
+        {"mnuHelp", "mnuProducts", "Products", 0, call([] { ShowHelpTopic(HelpProducts); }), Hidden},
         {"mnuHelp", "-"},
         {"mnuHelp", "mnuHelpAbout", "&About", 0, [](W& w, QAction&) { Dialogs().About(w.mainWindow()); }},
         // Shown by the secret-features switch.

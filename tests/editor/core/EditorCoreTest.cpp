@@ -112,7 +112,7 @@ TEST(EditorStatusBar, ModePrecedenceAndPosition)
     EXPECT_TRUE(blank.blank);
     EXPECT_TRUE(blank.insertText.isEmpty());
     EXPECT_TRUE(blank.positionText.isEmpty());
-    EXPECT_TRUE(blank.caption.isEmpty());
+    EXPECT_EQ(blank.caption, ModeEdit) << "no window is read-only once the last has closed";
 }
 
 TEST(EditorFileNames, ExtensionRules)

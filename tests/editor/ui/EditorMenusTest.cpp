@@ -516,7 +516,9 @@ namespace morva::test {
 
 // File > Print offers to print to a file beside the document, named after it, and the printed
 // pages carry its file name as their title below a top margin. The offer once came from the
-// caption (its "*" and the upper-cased path), a file in no folder that exists.
+// caption (its "*" and the upper-cased path), a file in no folder that exists. A document never
+// saved is offered "Untitled.pdf" in the documents folder, or in the home folder when there is
+// none (it was once offered in the missing folder, then refused as not writable).
 TEST_F(EditorMenus, PrintOffersAFileBesideTheDocumentAndTitlesThePage)
 {
     SetEditorDialogs(nullptr);
@@ -530,10 +532,17 @@ TEST_F(EditorMenus, PrintOffersAFileBesideTheDocumentAndTitlesThePage)
 
     struct Case {
         frmNotePad* document;
+        bool documentsFolder;
         QString offered;
     };
-    for (const Case& c : {Case{saved, FolderPath() + "/Pump.v2.pdf"}, Case{window, documents + "/Untitled.pdf"}}) {
+    for (const Case& c : {Case{saved, false, FolderPath() + "/Pump.v2.pdf"},
+                          Case{window, false, QDir::homePath() + "/Untitled.pdf"},
+                          Case{window, true, documents + "/Untitled.pdf"}}) {
         SCOPED_TRACE(qPrintable(c.offered));
+        if (c.documentsFolder)
+            QDir().mkpath(documents);
+        else
+            QDir(documents).removeRecursively();
         Documents().Workspace()->setActiveSubWindow(c.document);
         QString shown;
         test::WhenModal<QPrintDialog>([&](QPrintDialog* dialog) {
@@ -596,28 +605,43 @@ TEST_F(EditorMenus, EveryMenuHasAMnemonicOfItsOwn)
 
 namespace morva::test {
 
-// File > Configure > Font, then OK with no change: the editor keeps the font it shows (upright,
-// the same size) and the settings keep it upright. The dialog was once handed a family the
-// system lacks and answered with a substitute's oblique style.
-TEST_F(EditorMenus, FontOkWithoutAChangeKeepsWhatTheEditorShows)
+// File > Configure > Font, then OK with no change, or with only the size changed: the editor
+// keeps the font it shows (upright, the same family) and the settings keep it upright. The dialog
+// was once handed a family the system lacks and answered with a substitute's oblique style, and
+// opened on that oblique style when it came first among the styles of the same weight.
+TEST_F(EditorMenus, FontOkWithoutAChangeOrWithANewSizeKeepsWhatTheEditorShows)
 {
     SetEditorDialogs(nullptr);
-    ApplyEditorFont(window->Slot());
-    const QFontInfo before(window->Text1->Font());
-    ASSERT_FALSE(before.italic());
-    QString opened;
-    test::WhenModal<QFontDialog>([&](QFontDialog* dialog) {
-        opened = dialog->currentFont().family();
-        dialog->accept();
-    });
-    Item("mnuFont")->trigger();
-    EXPECT_EQ(opened, before.family()) << "the dialog opens on the font the editor shows";
-    const QFontInfo after(window->Text1->Font());
-    EXPECT_FALSE(after.italic());
-    EXPECT_EQ(after.family(), before.family());
-    EXPECT_EQ(after.pointSize(), before.pointSize());
-    EXPECT_EQ(EditorPreferences().EditorFontItalic, 0);
-    EXPECT_EQ(EditorPreferences().EditorFontBold, 0);
+    for (const int newSize : {0, 14}) {
+        SCOPED_TRACE(newSize);
+        ApplyEditorFont(window->Slot());
+        const QFontInfo before(window->Text1->Font());
+        ASSERT_FALSE(before.italic());
+        QString opened;
+        bool openedSlanted = true;
+        test::WhenModal<QFontDialog>([&](QFontDialog* dialog) {
+            const QFontInfo shown(dialog->currentFont());
+            opened = shown.family();
+            openedSlanted = shown.style() != QFont::StyleNormal;
+            if (newSize != 0) {
+                // The size box is the one line the user can type into.
+                for (QLineEdit* edit : dialog->findChildren<QLineEdit*>()) {
+                    if (!edit->isReadOnly())
+                        edit->setText(QString::number(newSize));
+                }
+            }
+            dialog->accept();
+        });
+        Item("mnuFont")->trigger();
+        EXPECT_EQ(opened, before.family()) << "the dialog opens on the font the editor shows";
+        EXPECT_FALSE(openedSlanted) << "the dialog opens on the upright style";
+        const QFontInfo after(window->Text1->Font());
+        EXPECT_FALSE(after.italic());
+        EXPECT_EQ(after.family(), before.family());
+        EXPECT_EQ(after.pointSize(), newSize != 0 ? newSize : before.pointSize());
+        EXPECT_EQ(EditorPreferences().EditorFontItalic, 0);
+        EXPECT_EQ(EditorPreferences().EditorFontBold, 0);
+    }
 }
 
 // Open and Save As start in the user's own folder, then in the folder a file was last chosen

@@ -5,6 +5,7 @@
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/FileOpenSave.h"
+#include "editor/ui/PathTitleStyle.h"
 #include "editor/ui/frmNotePad.h"
 #include "instructions/core/InstructionState.h"
 #include "instructions/core/InstructionTable.h"
@@ -18,6 +19,7 @@
 #include "support/Doubles.h"
 
 #include <QApplication>
+#include <QStyleOptionTitleBar>
 #include <QRegularExpression>
 #include <QClipboard>
 #include <QTest>
@@ -195,7 +197,57 @@ TEST_F(EditorTest, StatusBarFollowsTheActiveWindowAndBlanksWithTheLast)
     EXPECT_TRUE(window->Kill());
     EXPECT_EQ(main->labelInsert->text(), "");
     EXPECT_EQ(main->labelPosition->text(), "");
-    EXPECT_EQ(main->windowTitle(), "Read Only") << "the caption keeps its last mode word";
+    EXPECT_EQ(main->windowTitle(), "EDIT") << "no window is read-only once the last has closed";
+}
+
+// A tiled editor window too narrow for its caption (the whole path) keeps the file's name in
+// view: the caption is cut from the left, where it was once cut from the right.
+TEST_F(EditorTest, ANarrowTitleBarKeepsTheFileNameInView)
+{
+    const QString path = WriteFile("PROGRAM.MVT", "x");
+    ASSERT_EQ(OpenSourceFile(path, false), -1);
+    frmNotePad* window = Documents().Current();
+    main->area->tileSubWindows();
+    window->resize(300, 150);
+    auto* style = dynamic_cast<PathTitleStyle*>(window->style());
+    ASSERT_NE(style, nullptr);
+    QStyleOptionTitleBar bar;
+    bar.initFrom(window);
+    bar.rect = QRect(0, 0, window->width(), style->pixelMetric(QStyle::PM_TitleBarHeight, &bar, window));
+    bar.text = window->windowTitle();
+    bar.titleBarFlags = window->windowFlags();
+    bar.subControls = QStyle::SC_All;
+    const QString shown = style->ShownTitle(bar, window);
+    EXPECT_TRUE(shown.endsWith("/PROGRAM.MVT")) << shown.toStdString();
+    EXPECT_LT(shown.size(), window->windowTitle().size()) << "the path does not fit: it is cut";
+    window->resize(2000, 150);
+    bar.rect.setWidth(2000);
+    EXPECT_EQ(style->ShownTitle(bar, window), window->windowTitle()) << "a caption that fits is shown whole";
+}
+
+// Line numbers of five digits fit the number margin whole, in the font and zoom it is drawn
+// with (the margin was once sized for "00000" in another font, and no room for the space the
+// control leaves before the number, so the first digit was cut).
+TEST_F(EditorTest, FiveDigitLineNumbersFitTheMargin)
+{
+    frmNotePad* window = Window(NewUntitledDocument());
+    window->ApplyFontAndLanguage();
+    EditorControl* control = window->Text1;
+    const auto fits = [control] {
+        const long digits = control->SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH, QsciScintillaBase::STYLE_LINENUMBER,
+                                                   "99999");
+        const long margin = control->SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, 0UL);
+        constexpr long Padding = 3; // what the control leaves before the number
+        return margin >= digits + Padding;
+    };
+    EXPECT_TRUE(fits()) << "as the window opens";
+    QFont big("DejaVu Sans Mono");
+    big.setPointSize(20);
+    big.setBold(true);
+    control->SetFont(big);
+    EXPECT_TRUE(fits()) << "a larger font";
+    control->zoomIn(4);
+    EXPECT_TRUE(fits()) << "the control's own zoom";
 }
 
 TEST_F(EditorTest, CurrentDocumentMovesOnWhenItsWindowCloses)

@@ -17,6 +17,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QFileDialog>
 #include <QDir>
 #include <QFile>
@@ -192,6 +194,91 @@ TEST_F(EditorTest, ReplacingAFileAsksAboutThePathThatIsWritten)
     EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
 }
 
+// File names here are case-sensitive, but a program saved under a name that differs from an
+// existing one only in case would share its image and listing files: p.mvt would then load the
+// other program's image. Such a name is asked about as a replace, and Yes replaces that file.
+TEST_F(EditorTest, ANameDifferingOnlyInCaseIsAskedAboutAsAReplace)
+{
+    struct Case {
+        const char* existing;
+        const char* typed;
+    };
+    const QList<Case> cases = {
+        {"p.mvt", "p"},        // ".MVT" added beside a lower-case file
+        {"Prog.Mvt", "PROG.MVT"},
+        {"PROG.MVT", "prog.mvt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.existing);
+        const QString existing = WriteFile(c.existing, "old");
+        const QString image = WriteFile(QString(c.existing).section(u'.', 0, 0) + ".b1n", "old image");
+        frmNotePad* window = Window(NewUntitledDocument());
+        Type(window, "new");
+        Doubles().messages.boxes.clear();
+
+        Doubles().messages.answers = {AnswerNo};
+        dialogs.saveAnswers = {FolderPath() + "/" + c.typed, ""};
+        window->mnuFSaveAs->trigger();
+        ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+        EXPECT_EQ(Doubles().messages.boxes.constLast().text, existing + " already exists.\r\nDo you want to replace it?");
+        EXPECT_EQ(QDir(FolderPath()).entryList(QDir::Files).size(), 2) << "No writes nothing";
+        EXPECT_EQ(ReadFile(image), "old image");
+
+        Doubles().messages.answers = {AnswerYes};
+        dialogs.saveAnswers = {FolderPath() + "/" + c.typed};
+        window->mnuFSaveAs->trigger();
+        EXPECT_EQ(ReadFile(existing), "new");
+        EXPECT_EQ(QDir(FolderPath()).entryList(QDir::Files).size(), 2) << "no second source beside it";
+        EXPECT_EQ(window->windowTitle(), existing.toUpper());
+        window->Kill();
+        Doubles().messages.answers.clear();
+        QFile::remove(existing);
+        QFile::remove(image);
+    }
+}
+
+// Program files stay Latin-1: a character it cannot hold becomes "?", and the user is told which
+// ones, once per paste and, for characters typed, once at the save that writes them.
+TEST_F(EditorTest, CharactersLatin1CannotHoldAreNamedWhenReplaced)
+{
+    frmNotePad* window = Window(NewUntitledDocument());
+    const QString title = "Characters replaced";
+    auto boxesTitled = [&] {
+        int n = 0;
+        for (const auto& box : Doubles().messages.boxes)
+            n += box.title == title;
+        return n;
+    };
+
+    QApplication::clipboard()->setText(QString::fromUtf8("a\u20ACb\u201Cc\u201D\u20AC \u00E9 \u4E2D"));
+    window->Text1->setFocus();
+    window->Text1->ExecuteCmd(EditorControl::CmdPaste);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boxesTitled(), 1);
+    const auto& pasted = Doubles().messages.boxes.constLast();
+    EXPECT_TRUE(pasted.text.contains(QString::fromUtf8("\u20AC \u201C \u201D \u4E2D"))) << pasted.text.toStdString();
+    EXPECT_FALSE(pasted.text.contains(QString::fromUtf8("\u00E9")));
+    EXPECT_EQ(window->Text1->Bytes(), QByteArray("a?b?c?? \xE9 ?"));
+
+    // Typed: told at the save, once.
+    window->Text1->SelectRange(0, window->Text1->Bytes().size());
+    window->Text1->DeleteSel();
+    window->Text1->setFocus();
+    for (const QString& typed : {QString("x"), QString::fromUtf8("\u0142"), QString("y"), QString::fromUtf8("\u2013")}) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
+        QApplication::sendEvent(window->Text1, &key);
+    }
+    EXPECT_EQ(boxesTitled(), 1) << "no box while typing";
+    dialogs.saveAnswers = {FolderPath() + "/typed"};
+    window->mnuFSaveAs->trigger();
+    EXPECT_EQ(ReadFile(FolderPath() + "/typed.MVT"), "x?y?");
+    ASSERT_EQ(boxesTitled(), 2);
+    EXPECT_TRUE(Doubles().messages.boxes.constLast().text.contains(QString::fromUtf8("\u0142 \u2013")));
+    Type(window, "z");
+    window->mnuFSave->trigger();
+    EXPECT_EQ(boxesTitled(), 2) << "nothing new replaced";
+}
+
 TEST_F(EditorTest, SaveOfAnUntitledWindowAsksForANameAndClearsTheMarks)
 {
     frmNotePad* window = Window(NewUntitledDocument());
@@ -292,6 +379,26 @@ TEST_F(EditorTest, AFailedSaveKeepsTheOldFileAndTheDocumentsState)
     EXPECT_EQ(window->Document().Fields().ChangedSinceSave, "T");
     EXPECT_TRUE(window->Text1->isUndoAvailable()) << "the undo history stays";
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"PROG.MVT"});
+}
+
+// Saving into a folder that was deleted meanwhile names the file with the system's description
+// (which alone, "No such file or directory", does not say which file).
+TEST_F(EditorTest, AFailedSaveNamesTheFile)
+{
+    const QString folder = FolderPath() + "/gone";
+    QDir().mkpath(folder);
+    const QString path = folder + "/PROG.MVT";
+    { QFile f(path); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); f.write("old text"); }
+    ASSERT_EQ(OpenSourceFile(path, false), -1);
+    frmNotePad* window = Documents().Current();
+    Type(window, "new ");
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    window->mnuFSave->trigger();
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    const QString text = Doubles().messages.boxes[0].text;
+    EXPECT_TRUE(text.startsWith("Unable to save " + path + "\r\n")) << text.toStdString();
+    EXPECT_GT(text.size(), QString("Unable to save " + path + "\r\n").size()) << "the system's description follows";
+    EXPECT_EQ(SaveFailed(), -1);
 }
 
 TEST_F(EditorTest, TheCompanionImageGoesToRequestZero)

@@ -272,7 +272,8 @@ namespace morva::test {
 
 // Tab walks each dialog's fields top to bottom: from the text to find to the replacement text
 // (once it went from the text to find to Match Case), then the options frame by frame and the
-// buttons.
+// buttons. An option pair is entered at its checked option (once at the unchecked one, where
+// Space flipped the setting), also after the other was chosen.
 TEST_F(FindReplace, TabGoesThroughTheFieldsTopToBottom)
 {
     struct Case {
@@ -303,11 +304,19 @@ TEST_F(FindReplace, TabGoesThroughTheFieldsTopToBottom)
             if (qobject_cast<QComboBox*>(focus->parentWidget()))
                 focus = focus->parentWidget();
             QString name = focus->objectName();
-            if (qobject_cast<QRadioButton*>(focus))
+            if (auto* option = qobject_cast<QRadioButton*>(focus)) {
+                EXPECT_TRUE(option->isChecked()) << "Tab entered its pair at the unchecked " << name.toStdString();
                 name.chop(1);
+            }
             visited << name;
         }
         EXPECT_EQ(visited, c.order) << visited.join(' ').toStdString();
+        auto* up = dialog->findChild<QRadioButton*>("optDirection0");
+        auto* down = dialog->findChild<QRadioButton*>("optDirection1");
+        up->setChecked(true);
+        EXPECT_TRUE(up->focusPolicy() & Qt::TabFocus);
+        EXPECT_FALSE(down->focusPolicy() & Qt::TabFocus);
+        down->setChecked(true);
         dialog->hide();
     }
 }

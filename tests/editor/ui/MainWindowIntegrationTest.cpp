@@ -2,13 +2,18 @@
 // shows a maximised editor window's caption after the mode word; start-up and quitting with the
 // editor's own document routines.
 #include "EditorTestSupport.h"
+#include "editor/core/EditorState.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/EditorParts.h"
 #include "editor/ui/FileOpenSave.h"
+#include "editor/ui/frmMiniTute.h"
 #include "editor/ui/frmNotePad.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/core/startup/Folders.h"
+#include "shell/core/text/TextFiles.h"
+#include "shell/core/windows/ActiveDocument.h"
+#include "shell/core/windows/WindowRegistry.h"
 #include "shell/ui/frmMDI.h"
 #include "support/Doubles.h"
 #include "support/FifoGuard.h"
@@ -27,7 +32,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace morva::test {
 
@@ -70,6 +77,42 @@ TEST(EditorInMainWindow, StatusFieldsAndModeCaption)
         EXPECT_EQ(Doubles().messages.boxes[0].title, "Read Only");
         window->Text1->SetModified(false);
         window->Document().Fields().ChangedSinceSave.clear();
+    }
+    Documents().Reset();
+}
+
+// During a run the mode word is given once a frame: the main window's title is set only when it
+// changes, and a maximised window's caption stays after the mode word (the title once alternated
+// between "RUN" and "RUN - [file]" about 70 times a second).
+TEST(EditorInMainWindow, TheTitleIsSetOnlyWhenItChanges)
+{
+    Documents().Reset();
+    {
+        StandInShell shell;
+        frmMDI mdi(shell.Parts());
+        mdi.show();
+        Documents().Attach(mdi.Workspace());
+        InitDocumentModule();
+        frmNotePad* window = Documents().Document(NewUntitledDocument());
+        ASSERT_NE(window, nullptr);
+        window->showMaximized();
+        QCoreApplication::processEvents();
+        EditorValues().IsRunning = -1;
+        UpdateStatusBar();
+        QCoreApplication::processEvents();
+        const QString shown = mdi.windowTitle();
+        EXPECT_EQ(shown, "RUN - [Untitled:1]");
+        int changes = 0;
+        QObject::connect(&mdi, &QWidget::windowTitleChanged, window, [&changes] { ++changes; });
+        for (int frame = 0; frame < 10; ++frame) {
+            UpdateStatusBar();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(mdi.windowTitle(), shown);
+        }
+        EXPECT_EQ(changes, 0);
+        EditorValues().IsRunning = 0;
+        UpdateStatusBar();
+        EXPECT_EQ(mdi.windowTitle(), "EDIT - [Untitled:1]");
     }
     Documents().Reset();
 }
@@ -325,6 +368,76 @@ TEST_F(ProgramWindow, QuittingAsksEveryChangedDocumentBeforeAnyWindowCloses)
     EXPECT_TRUE(Documents().OpenSlots().isEmpty());
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(QFile::exists(IniFilePath()));
+}
+
+namespace {
+
+// What a mini tutorial reaches of the program: the file it shows opens through the editor's
+// document routines and may not be closed by the user.
+class TutorialFiles : public TutorialWindows {
+public:
+    explicit TutorialFiles(DocumentHost& documents) : documents_(documents) {}
+    void NewDocument() override { documents_.NewUntitledDocument(); }
+    void OpenTutorialFile(const QString& path) override
+    {
+        if (documents_.OpenSourceFile(path, true) == -1)
+            documents_.ForbidClose(CurrentDocument());
+    }
+    void OpenFileReadWrite(const QString& path) override { documents_.OpenSourceFile(path, false); }
+    PlaceableWindow* MainPlacement() override { return nullptr; }
+    PlaceableWindow* IOPlacement() override { return nullptr; }
+    void RememberIOVisibility() override {}
+    void FullScreenIOPanel() override {}
+    void SetBoardIO(int, int, int, const QString&) override {}
+    int RegisterX() override { return 0; }
+
+private:
+    DocumentHost& documents_;
+};
+
+} // namespace
+
+// Ending the program while a mini tutorial shows its example ends the tutorial: its file does
+// not refuse the close, nothing is asked, the settings are written and the program ends.
+TEST_F(ProgramWindow, QuittingDuringAMiniTutorialEndsIt)
+{
+    ASSERT_TRUE(main->Load());
+    TutorialFiles tutorialFiles(documents);
+    RegisterMiniTuteWindow(tutorialFiles);
+    QFile demo(folder + "/demo.mvt");
+    ASSERT_TRUE(demo.open(QIODevice::WriteOnly));
+    demo.write(" LOAD 1\r\n");
+    demo.close();
+    const QString lesson = folder + "/lesson.txt";
+    ASSERT_TRUE(WriteTextLines(lesson, {"CLS", "LOAD demo.mvt", "HOLD", "? never"}));
+
+    bool quit = false;
+    bool shown = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, main.get(), [&] {
+        if (!quit && MiniTuteWindow().cmdNext->isVisible()) {
+            quit = true;
+            shown = Documents().OpenSlots().size() == 2;
+            Doubles().messages.boxes.clear();
+            main->close();
+        }
+    });
+    timer.start(20);
+    // Should the quit be refused, the tutorial goes on: Next ends it after a while.
+    QTimer::singleShot(5000, main.get(), [] { MiniTuteWindow().Player().ClickNext(); });
+    CallArgs args(1);
+    args[1] = lesson;
+    Windows().CallForm(MiniTuteWindowName, frmMiniTute::RequestStartScript, args);
+
+    EXPECT_TRUE(quit);
+    EXPECT_TRUE(shown) << "the example was on show";
+    EXPECT_TRUE(Doubles().messages.boxes.isEmpty()) << Doubles().messages.boxes.constFirst().text.toStdString();
+    EXPECT_TRUE(Documents().OpenSlots().isEmpty());
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(QFile::exists(IniFilePath()));
+    EXPECT_FALSE(MiniTuteWindow().Player().Running());
+    EXPECT_FALSE(MiniTuteWindow().Player().Narrative().contains("never"));
+    UnloadMiniTuteWindow();
 }
 
 } // namespace morva::test

@@ -158,6 +158,10 @@ TEST(ShellOpen, OpensWebPagesAndDocumentsButNoPrograms)
     EXPECT_EQ(shell.opened.size(), before);
     EXPECT_EQ(Doubles().messages.boxes.size(), 4);
 
+    // With no browser the user is told, not left waiting for a page that never comes.
     shell.answer = false;
     EXPECT_LE(ShellOpen("http://example.invalid/"), 32);
+    ASSERT_EQ(Doubles().messages.boxes.size(), 5);
+    EXPECT_TRUE(Doubles().messages.boxes.last().text.startsWith("Unable to open http://example.invalid/"));
+    EXPECT_TRUE(Doubles().messages.boxes.last().text.contains("No program to show it"));
 }

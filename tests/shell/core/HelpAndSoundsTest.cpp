@@ -47,30 +47,53 @@ protected:
 
 using HelpTest = ProgramFolderTest;
 
+// Each request opens its page when it exists. Without it a Help menu's item says in a box which
+// page is missing (it once did nothing, with no word), as it does when no program can show the
+// page; the requests that come from elsewhere (a keyword, an I/O point's help) stay silent.
 TEST_F(HelpTest, EachRequestOpensItsPageWhenItExists)
 {
     struct Case {
         const char* what;
         std::function<bool()> request;
         const char* page;
+        bool menuItem;
     };
     const Case cases[] = {
-        {"contents", [] { return ShowHelpContents(); }, "help/contents.html"},
-        {"instructions", [] { return ShowInstructionsHelp(); }, "help/900.html"},
-        {"tutorial", [] { return ShowTutorialHelp(); }, "help/100.html"},
-        {"context number", [] { return HelpShowTopic(HelpQuickLaneTutorial); }, "help/3820.html"},
-        {"keyword without its blanks", [] { return HelpSearchKeyword(QStringLiteral("  MOVE  ")); }, "help/MOVE.html"},
+        {"contents", [] { return ShowHelpContents(); }, "help/contents.html", true},
+        {"instructions", [] { return ShowInstructionsHelp(); }, "help/900.html", true},
+        {"tutorial", [] { return ShowTutorialHelp(); }, "help/100.html", true},
+        {"menu item by number", [] { return ShowHelpTopic(HelpQuickLaneTutorial); }, "help/3820.html", true},
+        {"context number", [] { return HelpShowTopic(HelpClassicContents); }, "help/10.html", false},
+        {"keyword without its blanks", [] { return HelpSearchKeyword(QStringLiteral("  MOVE  ")); }, "help/MOVE.html",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         morva::test::ResetDoubles();
-        EXPECT_FALSE(c.request()); // no page yet: nothing happens
+        EXPECT_FALSE(c.request()); // no page yet
         EXPECT_TRUE(Doubles().shell.opened.isEmpty());
-        const QString page = Put(QLatin1String(c.page));
+        const QString page = folder.path() + u'/' + QLatin1String(c.page);
+        if (c.menuItem) {
+            ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+            EXPECT_TRUE(Doubles().messages.boxes.at(0).text.contains(page)) << Doubles().messages.boxes.at(0).text.toStdString();
+        } else {
+            EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+        }
+        Doubles().messages.boxes.clear();
+        ASSERT_EQ(Put(QLatin1String(c.page)), page);
         EXPECT_TRUE(c.request());
         EXPECT_EQ(OpenedFiles(), QStringList{page});
+        EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+
+        // No program to show it.
+        Doubles().shell.answer = false;
+        const bool shown = c.request();
+        if (c.menuItem) {
+            EXPECT_FALSE(shown);
+        }
+        EXPECT_EQ(Doubles().messages.boxes.size(), c.menuItem ? 1 : 0);
+        Doubles().shell.answer = true;
     }
-    EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
 }
 
 TEST_F(HelpTest, AKeywordNeverLeavesTheHelpFolder)

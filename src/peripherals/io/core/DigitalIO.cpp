@@ -103,9 +103,22 @@ void DigitalIO::fitWindow()
 
 void DigitalIO::setCaption(const QString& caption)
 {
+    restingCaption_ = caption;
+    setHoverCaption(caption);
+}
+
+void DigitalIO::setHoverCaption(const QString& caption)
+{
+    if (caption_ == caption)
+        return;
     caption_ = caption;
     if (view_)
         view_->CaptionChanged();
+}
+
+void DigitalIO::HoverEnded()
+{
+    setHoverCaption(restingCaption_);
 }
 
 int DigitalIO::CallForm(int code, CallArgs& args)

@@ -197,6 +197,8 @@ public:
     std::optional<QString> HoverSwitch(int i);
     void HoverPointLabel();
     void HoverCaptionLabel();
+    // The pointer left the panel: the caption the hover replaced comes back.
+    void HoverEnded();
 
     const DigitalIOState& IoState() const { return io_; }
     const PointPicture& Picture(int i) const { return pictures_[size_t(i)]; }
@@ -224,6 +226,8 @@ private:
     void setLatch(int i, KeyLatch latch);
     void setLabelShown(int i, bool shown);
     void setCaption(const QString& caption);
+    // A caption for as long as the pointer rests on the panel.
+    void setHoverCaption(const QString& caption);
     void setAllClickable(bool clickable);
     void applyAnalogDriven();
     void applyLinkMode();
@@ -239,6 +243,7 @@ private:
     std::array<PointPicture, DigitalIOState::PointCount> pictures_;
     IoPanelLayout panel_;
     QString caption_ = QStringLiteral("Inputs and Outputs");
+    QString restingCaption_ = caption_; // the caption when no hover text stands in its place
     bool rememberedVisible_ = true;
     bool keyBeep_ = true;
     int linkState_ = 0; // the board link's state as last reported

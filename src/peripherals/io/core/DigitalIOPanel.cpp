@@ -164,7 +164,7 @@ std::optional<QString> DigitalIO::HoverLed(int i)
         return std::nullopt;
     refreshSymbols();
     const QString name = OutputSymbolName(i);
-    setCaption(name.isEmpty() ? QStringLiteral("Output ") + QString::number(i) : QStringLiteral("Output: ") + name);
+    setHoverCaption(name.isEmpty() ? QStringLiteral("Output ") + QString::number(i) : QStringLiteral("Output: ") + name);
     return name;
 }
 
@@ -175,19 +175,19 @@ std::optional<QString> DigitalIO::HoverSwitch(int i)
         return std::nullopt;
     refreshSymbols();
     const QString name = InputSymbolName(i);
-    setCaption(name.isEmpty() ? QStringLiteral("Input ") + QString::number(i) : QStringLiteral("Input: ") + name);
+    setHoverCaption(name.isEmpty() ? QStringLiteral("Input ") + QString::number(i) : QStringLiteral("Input: ") + name);
     return name;
 }
 
 void DigitalIO::HoverPointLabel()
 {
     const QString name = CurrentBoardName();
-    setCaption(name.startsWith(u'^') ? name.mid(1) : name);
+    setHoverCaption(name.startsWith(u'^') ? name.mid(1) : name);
 }
 
 void DigitalIO::HoverCaptionLabel()
 {
-    setCaption(QStringLiteral("Dbl-Clk for help"));
+    setHoverCaption(QStringLiteral("Dbl-Clk for help"));
 }
 
 } // namespace morva

@@ -32,6 +32,9 @@ constexpr int LabelColumnTwips = 1200;
 constexpr int ValueColumnTwips = 300;
 constexpr int ButtonTwips = 360;
 
+// The window's caption while the pointer is not over a row.
+const QString RestingCaption = QStringLiteral("Data");
+
 // The edit box keeps every key it is given: none reaches the editor while it is open.
 class CellEditBox : public QLineEdit {
 public:
@@ -103,7 +106,7 @@ frmDataMem::frmDataMem(DataMemory& model, QWidget* parent)
     , model_(model)
 {
     setObjectName(DataMemoryWindowName);
-    setWindowTitle(QStringLiteral("Data"));
+    setWindowTitle(RestingCaption);
 
     cmdMemFormat_ = new QPushButton(model_.FormatButtonCaption(), this);
     cmdMemFormat_->setObjectName(QStringLiteral("cmdMemFormat"));
@@ -269,7 +272,11 @@ bool frmDataMem::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Grid1_->viewport() && event->type() == QEvent::MouseMove) {
         const int row = RowAt(static_cast<QMouseEvent*>(event)->position().toPoint().y());
-        setWindowTitle(model_.HoverCaption(row));
+        const QString caption = model_.HoverCaption(row);
+        if (windowTitle() != caption)
+            setWindowTitle(caption);
+    } else if (watched == Grid1_->viewport() && event->type() == QEvent::Leave) {
+        setWindowTitle(RestingCaption);
     } else if (watched == Grid1_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

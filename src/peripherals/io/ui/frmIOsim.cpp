@@ -224,6 +224,8 @@ bool IoPanel::event(QEvent* event)
             QToolTip::showText(help->globalPos(), tip, this);
         return true;
     }
+    if (event->type() == QEvent::Leave)
+        model_.HoverEnded();
     return QWidget::event(event);
 }
 

@@ -155,6 +155,17 @@ bool isProgramFile(const QFileInfo& info)
     return false;
 }
 
+// 42 when the desktop took the address; otherwise a box says that nothing could show it.
+long openOrSayWhy(const QUrl& url, const QString& target)
+{
+    if (services().shell->OpenUrl(url))
+        return 42;
+    MsgBox(QStringLiteral("Unable to open ") + target + NewLine
+               + QStringLiteral("No program to show it was found (a web browser, or a viewer for its type)."),
+           BoxExclamation, QStringLiteral("Morva32"));
+    return 31;
+}
+
 } // namespace
 
 long ShellOpen(const QString& target, QObject*)
@@ -163,11 +174,11 @@ long ShellOpen(const QString& target, QObject*)
     const QUrl url(t);
     const QString scheme = url.scheme().toLower();
     if ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && url.isValid() && !url.host().isEmpty())
-        return services().shell->OpenUrl(url) ? 42 : 31;
+        return openOrSayWhy(url, target);
 
     const QFileInfo info(LocalPath(t));
     if (!t.isEmpty() && info.exists() && info.isFile() && !isProgramFile(info))
-        return services().shell->OpenUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? 42 : 31;
+        return openOrSayWhy(QUrl::fromLocalFile(info.absoluteFilePath()), target);
 
     if (!info.exists() && scheme.size() <= 1) {
         MsgBox(QStringLiteral("Unable to open ") + target + NewLine + QStringLiteral("The file does not exist."),

@@ -31,7 +31,8 @@ void FatalInternalError(int code);
 
 // Opens a web address (http or https) or an existing document in its default program. Anything
 // else, programs included, is refused with a message. Returns a value above 32 on success, 2 for
-// a document that does not exist, 5 for a refused target, 31 when nothing could open it.
+// a document that does not exist, 5 for a refused target, 31 when nothing could open it (a box
+// says so).
 long ShellOpen(const QString& target, QObject* owner = nullptr);
 
 } // namespace morva

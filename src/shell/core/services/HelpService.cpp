@@ -1,6 +1,8 @@
 #include "shell/core/services/HelpService.h"
+#include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/startup/ProgramFolder.h"
+#include "shell/core/text/NewLine.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -16,6 +18,20 @@ bool openTopic(const QString& topic)
         return false;
     services().shell->OpenUrl(QUrl::fromLocalFile(path));
     return true;
+}
+
+// A Help menu's item: the page opens, or a box says what is missing (the page, or a program to
+// show it).
+bool showTopic(const QString& topic)
+{
+    const QString path = HelpPagePath(topic);
+    if (!QFileInfo(path).isFile()) {
+        MsgBox(QStringLiteral("The help page ") + path + QStringLiteral(" is not installed.") + NewLine + NewLine
+                   + QStringLiteral("The help pages are not part of this program; put the page there to see it here."),
+               BoxInformation, QStringLiteral("No help page"));
+        return false;
+    }
+    return ShellOpen(path) > 32;
 }
 
 } // namespace
@@ -46,19 +62,24 @@ bool HelpSearchKeyword(const QString& keyword)
     return openTopic(keyword.trimmed());
 }
 
+bool ShowHelpTopic(int context)
+{
+    return showTopic(QString::number(context));
+}
+
 bool ShowHelpContents()
 {
-    return HelpShowContents();
+    return showTopic(QStringLiteral("contents"));
 }
 
 bool ShowInstructionsHelp()
 {
-    return HelpShowTopic(HelpInstructions);
+    return ShowHelpTopic(HelpInstructions);
 }
 
 bool ShowTutorialHelp()
 {
-    return HelpShowTopic(HelpTutorial);
+    return ShowHelpTopic(HelpTutorial);
 }
 
 } // namespace morva

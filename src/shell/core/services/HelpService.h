@@ -1,7 +1,7 @@
 #pragma once
 // The program's help. The help pages are not part of the program itself: a help request opens
 // "help/<topic>.html" under the program folder in the default browser when that page exists,
-// and otherwise does nothing. A context number is its own topic ("help/900.html"), the
+// and otherwise does nothing; the Help menus' items then say so in a box. A context number is its own topic ("help/900.html"), the
 // contents are "help/contents.html" and a keyword is its own topic ("help/MOVE.html").
 #include <QString>
 
@@ -26,7 +26,9 @@ bool HelpShowContents();
 // Leading and trailing blanks of the keyword are dropped; an empty keyword opens nothing.
 bool HelpSearchKeyword(const QString& keyword);
 
-// The Help menus' entries.
+// The Help menus' entries: as above, but a box says what is missing when nothing opens (the
+// page, or a program to show it).
+bool ShowHelpTopic(int context);
 bool ShowHelpContents();
 bool ShowInstructionsHelp();
 bool ShowTutorialHelp();

@@ -35,9 +35,10 @@ public:
     virtual void DisableMiniTutorials(int slot) = 0;
     // Shows or hides the main window's tool bar.
     virtual void ToggleToolbar() = 0;
-    // Every open document asks its close question before any window closes. True when all
-    // agreed: the windows then close without asking again. False when one was cancelled: every
-    // window stays open and asks again at its next close.
+    // The program is ending: every open document asks its close question before any window
+    // closes. True when all agreed: the windows then close without asking again, and a running
+    // mini tutorial ends (its files do not refuse). False when one was cancelled: every window
+    // stays open and asks again at its next close.
     virtual bool AskToCloseAll() = 0;
     // Removes the temporary folder.
     virtual void DeleteTempFolder() = 0;

@@ -55,6 +55,19 @@ bool WriteBinaryFile(const QString& path, const QByteArray& bytes, QString* erro
     return true;
 }
 
+QString CharactersOutsideLatin1(const QString& text)
+{
+    QString found;
+    for (const char32_t code : text.toUcs4()) {
+        if (code <= 0xFF)
+            continue;
+        const QString character = QString::fromUcs4(&code, 1);
+        if (!found.contains(character))
+            found += character;
+    }
+    return found;
+}
+
 bool WriteTextFile(const QString& path, const QString& text, QString* error)
 {
     return WriteBinaryFile(path, text.toLatin1(), error);

@@ -19,6 +19,10 @@ bool WriteTextLines(const QString& path, const QStringList& lines, QString* erro
 bool WriteTextFile(const QString& path, const QString& text, QString* error = nullptr);
 bool WriteBinaryFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
+// The characters of the text that Latin-1 cannot hold (they would be written as "?"), each
+// once, in the order they first appear; "" when there are none.
+QString CharactersOutsideLatin1(const QString& text);
+
 // Appends one line and CR LF, creating the file when missing.
 bool AppendTextLine(const QString& path, const QString& line);
 // Appends the text as it stands (Latin-1), nothing added, creating the file when missing.

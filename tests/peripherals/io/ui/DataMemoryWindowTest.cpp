@@ -178,6 +178,12 @@ TEST_F(DataMemoryWindowTest, LabelsFromMequAndHoverCaptions)
     EXPECT_EQ(hover(5, 2), QStringLiteral("Counter"));
     EXPECT_EQ(hover(7, 2), QStringLiteral("Mem 7"));
     EXPECT_EQ(hover(10, 2), QStringLiteral("Data"));
+
+    // Once the pointer leaves the grid, the caption is the window's own again.
+    EXPECT_EQ(hover(7, 2), QStringLiteral("Mem 7"));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(window->Grid1()->viewport(), &leave);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Data"));
 }
 
 TEST_F(DataMemoryWindowTest, ResizeKeepsTheMinimumWidthAndWidensTheLabels)

@@ -143,6 +143,7 @@ TEST_F(DigitalIOWindowTest, HoverCaptionsAndTooltips)
     const IoPanelHit led3{IoPanelPart::Led, 3};
     const IoPanelHit led4{IoPanelPart::Led, 4};
     EXPECT_EQ(window->ToolTipOf(led3), QStringLiteral("The LEDs represent outputs, which may be driving relays, valves, motors etc"));
+    const QString resting = window->windowTitle();
 
     struct Case {
         QRect part;
@@ -159,6 +160,10 @@ TEST_F(DigitalIOWindowTest, HoverCaptionsAndTooltips)
     for (const Case& c : cases) {
         Hover(c.part);
         EXPECT_EQ(window->windowTitle(), c.caption);
+        // Once the pointer leaves the panel, the caption it replaced comes back.
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(Panel(), &leave);
+        EXPECT_EQ(window->windowTitle(), resting);
     }
     EXPECT_EQ(window->ToolTipOf(led3), QStringLiteral("Pump"));
     EXPECT_EQ(window->ToolTipOf(led4), QString());

@@ -1,0 +1,26 @@
+#pragma once
+// The style of the editor windows' title bars inside the main window: a caption is a whole path,
+// and when the bar is too narrow for it (tiled windows) it is cut from the left, so that the
+// file's name stays in view. Everything else is drawn by the application's style.
+#include <QProxyStyle>
+
+class QStyleOptionTitleBar;
+
+namespace morva {
+
+class PathTitleStyle : public QProxyStyle {
+public:
+    // The one instance, made on first use; it lives as long as the application.
+    static PathTitleStyle* Instance();
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget = nullptr) const override;
+
+    // The caption as the title bar shows it: whole when it fits, otherwise cut from the left.
+    QString ShownTitle(const QStyleOptionTitleBar& option, const QWidget* widget) const;
+
+private:
+    PathTitleStyle();
+};
+
+} // namespace morva
