@@ -341,7 +341,9 @@ void ProgramDownload::Tick()
         return;
     --link.Countdown;
     if (!box_->ProgressBoxVisible()) {
-        // The user closed the progress box: abandoned, with nothing said.
+        // The user closed the progress box: abandoned, with nothing said. It counts as not
+        // done, so that Translate and Go stops waiting for it and runs nothing.
+        BoardLinkStatus().DownloadStatus = 2;
         link_.ConnectStopped();
         return;
     }

@@ -363,7 +363,7 @@ TEST_F(DownloadOnPty, ClosingTheProgressBoxAbandonsWithoutABoxOrARun)
     ASSERT_NE(TicksUntil([this] { return Heard(IsBlock) > 0; }, 10), -1);
     box.visible = false;
     EXPECT_EQ(TicksUntil([this] { return !link->Download().Running(); }, 5), 1);
-    EXPECT_EQ(BoardLinkStatus().DownloadStatus, 0);
+    EXPECT_EQ(BoardLinkStatus().DownloadStatus, 2) << "a download still under way keeps Translate and Go waiting";
     EXPECT_TRUE(Doubles().errorBox.shown.isEmpty());
     EXPECT_EQ(link->LinkState(), LinkStopped);
     EXPECT_FALSE(board.running);
