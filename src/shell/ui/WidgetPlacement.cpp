@@ -3,6 +3,7 @@
 #include "shell/core/windows/Twips.h"
 
 #include <QEvent>
+#include <QWindow>
 
 namespace morva {
 
@@ -63,13 +64,39 @@ void WidgetPlacement::applyPendingSize()
         window_->resize(inside);
 }
 
+bool WidgetPlacement::awaitsFrame() const
+{
+    const QWindow* handle = window_->windowHandle();
+    return window_->isVisible() && handle && !handle->isExposed() && inNormalState() && frameExtra().isNull();
+}
+
+void WidgetPlacement::applyPendingState()
+{
+    if (pendingState_ < 0 || awaitsFrame())
+        return;
+    if (window_->isVisible() && frameExtra().isNull()) {
+        // Shown without a frame: the outer size is the inside one.
+        if (pendingOuter_.isValid() && window_->size() != pendingOuter_)
+            window_->resize(pendingOuter_);
+        pendingOuter_ = QSize();
+    }
+    const int state = pendingState_;
+    pendingState_ = -1;
+    setState(state);
+}
+
 bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
 {
+    if (!window_)
+        return false;
+    const QEvent::Type type = event->type();
     if (watched == window_.data()
-        && (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show
-            || event->type() == QEvent::WindowStateChange)) {
+        && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::WindowStateChange)) {
         applyPendingSize();
         noteNormal();
+        applyPendingState();
+    } else if (watched == window_->windowHandle() && type == QEvent::Expose) {
+        applyPendingState();
     }
     return false;
 }
@@ -154,6 +181,8 @@ int WidgetPlacement::WindowState() const
 {
     if (!window_)
         return WindowNormal;
+    if (pendingState_ >= 0)
+        return pendingState_;
     if (window_->isMinimized())
         return WindowMinimised;
     if (window_->isMaximized())
@@ -165,6 +194,18 @@ void WidgetPlacement::SetWindowState(int state)
 {
     if (!window_)
         return;
+    pendingState_ = -1;
+    if (state != WindowNormal && awaitsFrame()) {
+        // The frame's size has yet to come off the normal size: the state waits for it.
+        pendingState_ = state;
+        window_->windowHandle()->installEventFilter(this);
+        return;
+    }
+    setState(state);
+}
+
+void WidgetPlacement::setState(int state)
+{
     Qt::WindowStates states = window_->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
     if (state == WindowMinimised)
         states |= Qt::WindowMinimized;

@@ -2,7 +2,9 @@
 // The placement of a QWidget window in twips: the rectangle of its frame (the outer one), of
 // the normal state whatever the window's state. A size given before the window system has put
 // a frame round the window is kept as the outer size and applied once the frame is known, so a
-// saved rectangle comes back as it was.
+// saved rectangle comes back as it was. A window shown but not framed yet is maximised only
+// once its frame is known (or it shows without one): maximised before, the window system would
+// keep the unframed size as the normal one and give it back one frame larger.
 #include "shell/core/windows/WindowPlacement.h"
 
 #include <QObject>
@@ -42,6 +44,11 @@ private:
     QRect outerRect() const;
     // Gives a waiting outer size to the window once its frame is known.
     void applyPendingSize();
+    // True while the window is shown and its frame is not known yet.
+    bool awaitsFrame() const;
+    // Gives a waiting state to the window once its frame is known.
+    void applyPendingState();
+    void setState(int state);
     // The frame's rectangle, in pixels, of the normal state.
     QRect normalRect() const;
     void setNormalRect(const QRect& rect);
@@ -49,6 +56,7 @@ private:
     QPointer<QWidget> window_;
     QRect normal_;       // the last place seen in the normal state
     QSize pendingOuter_; // an outer size given before the frame was known
+    int pendingState_ = -1; // a state given while the window waited for its frame
 };
 
 } // namespace morva

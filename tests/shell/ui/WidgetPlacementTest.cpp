@@ -97,3 +97,39 @@ TEST_F(SingleMonitor, AShownWindowKeepsItsOuterRectangleFromStartToStart)
         EXPECT_EQ(SettingsLines().list(), lines);
     }
 }
+
+// A window manager puts its frame round a window only after the window is shown. Maximised
+// before that, the window would keep its unframed size as the normal one and come back one
+// frame larger when restored: the maximising waits until the frame is known or the window is
+// on the screen without one. A frameless window is such a window on every platform.
+TEST_F(SingleMonitor, AShownWindowIsMaximisedOnlyOnceItsFrameIsKnown)
+{
+    const QStringList lines{"TOP=1200", "LEFT=1500", "HEIGHT=4500", "WIDTH=6000", "VISIBLE=True", "WINDOWSTATE=2"};
+    setLines(lines);
+    QMainWindow window(nullptr, Qt::FramelessWindowHint);
+    WidgetPlacement placement(&window);
+    RestoreWindowPosition(placement);
+    ASSERT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.isMaximized()) << "not on the screen yet";
+    EXPECT_EQ(window.geometry(), QRect(100, 80, 400, 300));
+    ClearSettingsLines();
+    SaveWindowPosition(placement);
+    EXPECT_EQ(SettingsLines().list(), lines) << "the state waiting is the state saved";
+
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window.isMaximized());
+    EXPECT_EQ(window.normalGeometry(), QRect(100, 80, 400, 300));
+    ClearSettingsLines();
+    SaveWindowPosition(placement);
+    EXPECT_EQ(SettingsLines().list(), lines);
+
+    // Asked for the normal state before the frame was known: nothing waits any longer.
+    setLines(lines);
+    QMainWindow other(nullptr, Qt::FramelessWindowHint);
+    WidgetPlacement again(&other);
+    RestoreWindowPosition(again);
+    again.SetWindowState(WindowNormal);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(other.isMaximized());
+    EXPECT_EQ(again.WindowState(), WindowNormal);
+}
