@@ -90,6 +90,22 @@ private:
     bool ok_ = false;
 };
 
+// "PROG.MVT" holding "old text" in a new folder, opened in an editor window.
+frmNotePad* OpenProgramIn(const QString& folder)
+{
+    QDir().mkpath(folder);
+    const QString path = folder + "/PROG.MVT";
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            return nullptr;
+        f.write("old text");
+    }
+    if (OpenSourceFile(path, false) != -1)
+        return nullptr;
+    return Documents().Current();
+}
+
 } // namespace
 
 TEST_F(EditorTest, FilesRoundTripByteForByte)
@@ -357,11 +373,9 @@ TEST_F(EditorTest, SaveAsEntersThePathIntoTheRecentListEachTime)
 TEST_F(EditorTest, AFailedSaveKeepsTheOldFileAndTheDocumentsState)
 {
     const QString folder = FolderPath() + "/locked";
-    QDir().mkpath(folder);
     const QString path = folder + "/PROG.MVT";
-    { QFile f(path); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); f.write("old text"); }
-    ASSERT_EQ(OpenSourceFile(path, false), -1);
-    frmNotePad* window = Documents().Current();
+    frmNotePad* window = OpenProgramIn(folder);
+    ASSERT_NE(window, nullptr);
     Type(window, "new ");
     const QString caption = window->windowTitle();
 
@@ -386,11 +400,9 @@ TEST_F(EditorTest, AFailedSaveKeepsTheOldFileAndTheDocumentsState)
 TEST_F(EditorTest, AFailedSaveNamesTheFile)
 {
     const QString folder = FolderPath() + "/gone";
-    QDir().mkpath(folder);
     const QString path = folder + "/PROG.MVT";
-    { QFile f(path); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); f.write("old text"); }
-    ASSERT_EQ(OpenSourceFile(path, false), -1);
-    frmNotePad* window = Documents().Current();
+    frmNotePad* window = OpenProgramIn(folder);
+    ASSERT_NE(window, nullptr);
     Type(window, "new ");
     ASSERT_TRUE(QDir(folder).removeRecursively());
     window->mnuFSave->trigger();
