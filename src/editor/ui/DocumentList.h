@@ -10,6 +10,8 @@
 #include "editor/core/DocumentRunFactory.h"
 #include "editor/core/DocumentSlots.h"
 #include "editor/core/DocumentCommands.h"
+#include "editor/core/ProgramRunFlag.h"
+#include "editor/core/TutorialFlags.h"
 
 #include <QList>
 #include <QMdiArea>
@@ -36,6 +38,20 @@ public:
     void SetRunFactory(DocumentRunFactory* factory) { runFactory_ = factory; }
     // What the commands of every window opened from now on call beside the editor.
     void SetCommandParts(const DocumentCommandParts& parts) { commandParts_ = parts; }
+    // The simulator's run flag, read by the windows and handed to every document opened from
+    // now on; null: nothing runs.
+    void SetRunFlag(ProgramRunFlag* run) { run_ = run; }
+    // What the tutorial player tells the windows; null: no tutorial plays.
+    void SetTutorialStatus(const TutorialStatus* tutorial) { tutorial_ = tutorial; }
+    // -1 while the simulator runs the program, else 0.
+    int IsRunning() const { return run_ ? run_->IsRunning() : 0; }
+    // Ends the run: the flag back to 0.
+    void StopRun()
+    {
+        if (run_)
+            run_->SetIsRunning(0);
+    }
+    bool TutorialRunning() const { return tutorial_ && tutorial_->TutorialRunning(); }
 
     // A slot for a new editor window, with its window created and loaded, its run made and its
     // Tag set. The first slot ever made becomes the current document.
@@ -57,7 +73,8 @@ public:
     QList<int> OpenSlots() const { return slots_.SlotsInUse(); }
     int SlotCount() const { return slots_.Count(); }
 
-    // Forgets every slot, the workspace, the run factory and the commands' parts (tests).
+    // Forgets every slot, the workspace, the run factory, the commands' parts, the run flag and the
+    // tutorial's flags (tests).
     void Reset();
 
 private:
@@ -66,6 +83,8 @@ private:
     QPointer<QMdiArea> workspace_;
     DocumentRunFactory* runFactory_ = nullptr;
     DocumentCommandParts commandParts_;
+    ProgramRunFlag* run_ = nullptr;
+    const TutorialStatus* tutorial_ = nullptr;
     DocumentSlots slots_;
     QList<QPointer<frmNotePad>> windows_; // index 0 is slot 1
 };

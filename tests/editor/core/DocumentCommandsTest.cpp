@@ -89,15 +89,8 @@ public:
     int answer = 0;
 };
 
-// The translator's window shows the download's progress box.
-bool TranslatorBoxVisible()
-{
-    auto* box = dynamic_cast<HasPlacement*>(Windows().Find(TranslatorWindowName));
-    return box && box->Placement() && box->Placement()->Visible();
-}
-
 // A board link with a board: a download shows the translator's box and stays busy until
-// `finish` runs.
+// `finish` runs; then it says that the download ended.
 class BoardComms : public BoardDownloader {
 public:
     void DownloadProgram(const QByteArray& image, int showResult) override
@@ -110,10 +103,10 @@ public:
         QTimer::singleShot(10, &context, [this] {
             if (finish)
                 finish();
+            emit DownloadEnded();
         });
     }
     void RunBoard() override { ++runs; }
-    bool ProgressBoxVisible() const override { return TranslatorBoxVisible(); }
     bool BoardConnected() const override { return connected; }
     int DownloadStatus() const override { return status; }
     QList<QByteArray> images;
@@ -135,7 +128,8 @@ protected:
                 commands->RebuildSimulationContext();
         };
         commands = std::make_unique<DocumentCommands>(document, window);
-        commands->SetParts({.translator = &translator, .dialects = &dialects, .board = &comms});
+        commands->SetParts(
+            {.translator = &translator, .dialects = &dialects, .board = &comms, .translatorFlags = &translatorFlags});
     }
     void TearDown() override { Windows().Reset(); }
 
@@ -153,6 +147,7 @@ protected:
     ScriptedTranslator translator;
     ScriptedDialects dialects;
     BoardComms comms;
+    TranslatorStateFlags translatorFlags;
     std::unique_ptr<DocumentCommands> commands;
 };
 
@@ -257,7 +252,10 @@ TEST_F(DocumentCommandsTest, TranslateOutcomes)
         translator.result = row.result;
         translator.image = row.image;
         commands->SetParts(
-            {.translator = row.translatorThere ? &translator : nullptr, .dialects = &dialects, .board = &comms});
+            {.translator = row.translatorThere ? &translator : nullptr,
+             .dialects = &dialects,
+             .board = &comms,
+             .translatorFlags = &translatorFlags});
         translator.translated.clear();
         // The document translated is the commands' own, whichever document is current.
         SetCurrentDocument(0);

@@ -6,6 +6,7 @@
 #include "peripherals/io/core/DigitalIO.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/core/windows/RequestCodes.h"
+#include "simulator/core/run/RunFlag.h"
 
 #include <QByteArray>
 #include <QList>
@@ -38,7 +39,7 @@ protected:
     DigitalIOTest()
     {
         InstructionValues().CurrentDialect = 5;
-        io.Connect({.counter = &links, .board = &links, .symbols = &links});
+        io.Connect({.counter = &links, .board = &links, .symbols = &links, .run = &run, .tutorial = &tutorial});
     }
 
     int Request(int code, std::initializer_list<QString> items)
@@ -59,6 +60,8 @@ protected:
     KeyLatch Latch(int i) const { return io.IoState().KeyLatches[size_t(i)]; }
 
     RecordingIOLinks links;
+    RunFlag run;
+    TutorialFlags tutorial;
     CountingTimers timers;
     NoAnalogInputLinks analog;
     DigitalIO io{timers, analog};

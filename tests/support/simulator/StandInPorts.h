@@ -303,7 +303,8 @@ public:
                               .documentSymbols = documentSymbols, .symbols = operandSymbols,
                               .floats = floatUnit, .display = display, .analog = devices, .quadrature = devices,
                               .tsp = devices, .network = devices, .status = *this, .pause = pause, .rxSim = rxSim,
-                              .timerValues = timerValues, .resets = resets, .notices = notices, .board = board};
+                              .timerValues = timerValues, .resets = resets, .notices = notices, .board = board,
+                              .run = run, .tutorial = tutorial, .translator = translator};
     }
 
     StandInUVRegisters uv;
@@ -329,6 +330,9 @@ public:
     StandInReceiveBox rxSim;
     RecordingMainWindowNotices notices;
     StandInLinkedBoard board;
+    RunFlag run;
+    TutorialFlags tutorial;
+    TranslatorStateFlags translator;
     int statusUpdates = 0;
     QList<QPair<QString, int>> timerRequests;
 
@@ -367,6 +371,9 @@ struct PortOverrides {
     PeripheralResets* resets = nullptr;
     MainWindowNotices* notices = nullptr;
     LinkedBoard* board = nullptr;
+    RunFlag* run = nullptr;
+    const TutorialStatus* tutorial = nullptr;
+    TranslatorFlags* translator = nullptr;
 };
 
 inline SimulatorPorts WithPorts(const SimulatorPorts& p, const PortOverrides& o)
@@ -395,7 +402,10 @@ inline SimulatorPorts WithPorts(const SimulatorPorts& p, const PortOverrides& o)
             .rxSim = o.rxSim ? *o.rxSim : p.rxSim,
             .timerValues = o.timerValues ? *o.timerValues : p.timerValues,
             .resets = o.resets ? *o.resets : p.resets, .notices = o.notices ? *o.notices : p.notices,
-            .board = o.board ? *o.board : p.board};
+            .board = o.board ? *o.board : p.board,
+            .run = o.run ? *o.run : p.run,
+            .tutorial = o.tutorial ? *o.tutorial : p.tutorial,
+            .translator = o.translator ? *o.translator : p.translator};
 }
 
 } // namespace morva

@@ -1,5 +1,4 @@
 #include "peripherals/io/core/DigitalIO.h"
-#include "editor/core/EditorState.h"
 #include "instructions/core/CurrentBoard.h"
 #include "instructions/core/InstructionState.h"
 #include "instructions/core/MemoryLabels.h"
@@ -250,7 +249,7 @@ bool DigitalIO::ByteAccessAllowed(int first) const
 
 bool DigitalIO::mirrors(int i) const
 {
-    return io_.Bidirectional[size_t(i)] && !(linkState_ == 2 && IsRunning() != 0);
+    return io_.Bidirectional[size_t(i)] && !(linkState_ == 2 && programRunning());
 }
 
 bool DigitalIO::TestInput(int i, InputTest test)
@@ -590,7 +589,7 @@ void DigitalIO::RememberVisibility()
 
 void DigitalIO::RebuildPanel()
 {
-    if (HoldIOPanelRebuild())
+    if (panelRebuildHeld())
         return;
     RebuildPointControls();
     resyncOutputs_ = true;

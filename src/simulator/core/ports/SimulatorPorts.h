@@ -6,6 +6,7 @@
 // instructions add the interfaces they call as they come.
 #include "instructions/core/OperandSymbols.h"
 #include "shell/core/windows/MainWindowRequests.h"
+#include "editor/core/TutorialFlags.h"
 #include "simulator/core/clock/RtcRegisters.h"
 #include "simulator/core/document/DocumentSymbolReset.h"
 #include "simulator/core/ports/AnalogChannelsPort.h"
@@ -20,6 +21,8 @@
 #include "simulator/core/ports/TimePorts.h"
 #include "simulator/core/ports/TimerValuesPort.h"
 #include "simulator/core/ports/UVRegistersPort.h"
+#include "simulator/core/run/RunFlag.h"
+#include "translator/core/TranslatorFlags.h"
 
 #include <QByteArray>
 #include <QString>
@@ -117,6 +120,13 @@ struct SimulatorPorts {
     // The main window's banners: an instruction not simulated, a run while a board waits.
     MainWindowNotices& notices;
     LinkedBoard& board;
+    // The run control's flag: -1 while the program runs. app/ makes it and hands it to the
+    // editor and the digital I/O as well.
+    RunFlag& run;
+    // The mini tutorial plays: the task queue's reset tells no one.
+    const TutorialStatus& tutorial;
+    // The translator's flags: what the program uses, the line read last, the document's names.
+    TranslatorFlags& translator;
 };
 
 } // namespace morva

@@ -1,5 +1,4 @@
 #include "simulator/core/run/StepRoutine.h"
-#include "editor/core/EditorState.h"
 #include "instructions/core/Dialects.h"
 #include "instructions/core/InstructionState.h"
 #include "shell/core/services/ErrorBox.h"
@@ -44,7 +43,7 @@ void ShowHashLineMessage()
 
 StepRoutine::StepRoutine(DocumentRunState& state, SimulatedDocument& document, SourceLineService& lines,
                          InstructionRunner& executor, TaskQueue& tasks, ProcessorState& processor,
-                         RunWindow& window, EventPacer& pacer)
+                         RunWindow& window, EventPacer& pacer, RunFlag& run)
     : state_(state)
     , document_(document)
     , lines_(lines)
@@ -53,6 +52,7 @@ StepRoutine::StepRoutine(DocumentRunState& state, SimulatedDocument& document, S
     , processor_(processor)
     , window_(window)
     , pacer_(pacer)
+    , run_(run)
 {
 }
 
@@ -174,7 +174,7 @@ int StepRoutine::ExecuteCurrentLine(StepMode mode)
         const int moved = lines_.GotoLine(record);
         if (moved == GotoBadLabel || moved == GotoPastEnd) {
             ErrorBox(record.at(FieldLine));
-            SetIsRunning(0);
+            run_.SetIsRunning(0);
             state_.ParsedLine = -1;
             return StepFailed;
         }

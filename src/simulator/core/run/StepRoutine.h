@@ -7,6 +7,7 @@
 #include "simulator/core/document/DocumentRunState.h"
 #include "simulator/core/document/SimulatedDocument.h"
 #include "simulator/core/instructions/InstructionExecutor.h"
+#include "simulator/core/run/RunFlag.h"
 #include "simulator/core/run/SourceLineService.h"
 #include "simulator/core/run/TaskQueue.h"
 
@@ -29,7 +30,7 @@ class StepRoutine {
 public:
     StepRoutine(DocumentRunState& state, SimulatedDocument& document, SourceLineService& lines,
                 InstructionRunner& executor, TaskQueue& tasks, ProcessorState& processor, RunWindow& window,
-                EventPacer& pacer);
+                EventPacer& pacer, RunFlag& run);
     StepRoutine(const StepRoutine&) = delete;
     StepRoutine& operator=(const StepRoutine&) = delete;
 
@@ -53,6 +54,7 @@ private:
     ProcessorState& processor_;
     RunWindow& window_;
     EventPacer& pacer_;
+    RunFlag& run_;
 };
 
 // The message of a line whose first field is "#".
