@@ -2,7 +2,6 @@
 
 #include "comms/core/ComPortList.h"
 #include "comms/core/CommsLink.h"
-#include "comms/core/LinkRequests.h"
 #include "comms/core/LinkStatus.h"
 #include "comms/core/LiveMemory.h"
 #include "peripherals/devices/core/AnalogRequests.h"

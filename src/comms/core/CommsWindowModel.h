@@ -13,10 +13,10 @@
 #include "peripherals/devices/core/AnalogLinks.h"
 #include "peripherals/io/core/DigitalIOLinks.h"
 #include "shell/core/windows/RequestCodes.h"
+#include "shell/core/windows/StoredPlacement.h"
 #include "shell/core/windows/WindowPlacement.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "simulator/core/ports/SimulatorPorts.h"
-#include "simulator/core/run/StoredPlacement.h"
 
 #include <QList>
 #include <QString>

@@ -10,6 +10,7 @@
 #include "editor/core/DocumentRunFactory.h"
 #include "editor/core/DocumentSlots.h"
 #include "editor/core/DocumentCommands.h"
+#include "editor/core/EditorMenuWindows.h"
 
 #include <QList>
 #include <QMdiArea>
@@ -36,6 +37,8 @@ public:
     void SetRunFactory(DocumentRunFactory* factory) { runFactory_ = factory; }
     // What the commands of every window opened from now on call beside the editor.
     void SetCommandParts(const DocumentCommandParts& parts) { commandParts_ = parts; }
+    // The windows above the editor that the menus of every window opened from now on reach.
+    void SetMenuWindows(const EditorMenuWindows& windows) { menuWindows_ = windows; }
 
     // A slot for a new editor window, with its window created and loaded, its run made and its
     // Tag set. The first slot ever made becomes the current document.
@@ -57,7 +60,8 @@ public:
     QList<int> OpenSlots() const { return slots_.SlotsInUse(); }
     int SlotCount() const { return slots_.Count(); }
 
-    // Forgets every slot, the workspace, the run factory and the commands' parts (tests).
+    // Forgets every slot, the workspace, the run factory, the commands' parts and the menus'
+    // windows (tests).
     void Reset();
 
 private:
@@ -66,6 +70,7 @@ private:
     QPointer<QMdiArea> workspace_;
     DocumentRunFactory* runFactory_ = nullptr;
     DocumentCommandParts commandParts_;
+    EditorMenuWindows menuWindows_;
     DocumentSlots slots_;
     QList<QPointer<frmNotePad>> windows_; // index 0 is slot 1
 };

@@ -1,6 +1,7 @@
 // The comms monitor's buttons as a user presses them.
 #include "comms/core/MonitorFrames.h"
 #include "comms/ui/frmCommMon.h"
+#include "peripherals/io/core/TimerRequests.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "simulator/core/run/SimulatorCodes.h"
 
@@ -17,7 +18,7 @@ QList<RecordedCall> TimerCalls()
 {
     QList<RecordedCall> calls;
     for (const RecordedCall& call : Windows().UnansweredCalls()) {
-        if (call.window == SimulatorWindows::Timers)
+        if (call.window == TimersWindowName)
             calls.append(call);
     }
     return calls;

@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "WindowLayout.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/frmNotePad.h"
@@ -92,6 +93,7 @@ void EditorTest::SetUp()
     main->activateWindow();
     Documents().Attach(main->area);
     Documents().SetCommandParts({.translator = &recordingTranslator});
+    Documents().SetMenuWindows(EditorMenuWindowNames());
     InitDocumentModule();
     folder_ = TestHome() + QStringLiteral("/files-") + QUuid::createUuid().toString(QUuid::Id128);
     QDir().mkpath(folder_);

@@ -1,4 +1,6 @@
 #include "support/ui/StandInShell.h"
+#include "boards/core/BoardTypeRequests.h"
+#include "comms/core/CommsRequests.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "shell/core/windows/WindowRegistry.h"
 
@@ -22,6 +24,7 @@ ShellParts StandInShell::Parts()
                       .instructions = &instructions,
                       .builder = &builder,
                       .simulator = &simulator,
+                      .loadedWindows = StartupLoadedWindows(),
                       .boardTypes = &board,
                       .boardPort = &board,
                       .settings = &program.settings,

@@ -2,6 +2,7 @@
 // scrolling by columns, and its section through the registry.
 #include "DigitalIOTestSupport.h"
 #include "editor/core/EditorState.h"
+#include "peripherals/io/core/DigitalIORequests.h"
 #include "peripherals/io/ui/frmIOsim.h"
 #include "shell/core/settings/SettingsLines.h"
 #include "shell/core/windows/ActiveDocument.h"
