@@ -155,7 +155,7 @@ public:
     void OpenBoardPort() override
     {
         morva::CallArgs one(1);
-        window_.CallForm(morva::CommsOpenPort, one);
+        window_.CallForm(morva::CommsReopenPort, one);
     }
 
 private:

@@ -213,7 +213,7 @@ void frmCommMon::Command2_Click()
     CallArgs args;
     for (char count : *groups)
         args.append(QString(QChar(quint8(count))));
-    Windows().CallForm(TimersWindowName, TimersSetTimerGroups, args);
+    Windows().CallForm(TimersWindowName, TimerSetGroups, args);
 }
 
 void frmCommMon::RefreshPortLine()

@@ -42,7 +42,7 @@ TEST(frmCommMonTest, SetTimersSendsTheGroupsOnEveryPress)
     const QString expected[] = {QString(QChar(2)) + QChar(2) + QChar(3), QString(QChar(2)) + QChar(2) + QChar(3),
                                 QString(QChar(12)) + QChar(7) + QChar(0)};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(calls[i].code, TimersSetTimerGroups);
+        EXPECT_EQ(calls[i].code, TimerSetGroups);
         EXPECT_EQ(calls[i].args.at(1) + calls[i].args.at(2) + calls[i].args.at(3), expected[i]) << "press " << i;
     }
 }

@@ -15,7 +15,7 @@ void StandInBoardStartup::BuildBoardTypeList()
 void StandInBoardStartup::OpenBoardPort()
 {
     CallArgs one(1);
-    Windows().CallForm(CommsWindowName, CommsOpenPort, one);
+    Windows().CallForm(CommsWindowName, CommsReopenPort, one);
 }
 
 ShellParts StandInShell::Parts()
