@@ -1,19 +1,21 @@
 #include "CorePorts.h"
-#include "shell/core/windows/ActiveDocument.h"
 
-#include "comms/core/LinkRequests.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/frmNotePad.h"
 #include "peripherals/devices/core/AnalogChannels.h"
 #include "peripherals/io/core/DataMemory.h"
 #include "peripherals/io/core/DigitalIO.h"
+#include "peripherals/io/core/DigitalIORequests.h"
 #include "peripherals/io/core/NvMemory.h"
 #include "peripherals/io/core/TimerBank.h"
+#include "shell/core/windows/ActiveDocument.h"
 #include "shell/core/windows/MainWindowRequests.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "shell/core/windows/WindowPlacement.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "simulator/core/run/RegisterWindowModel.h"
+#include "simulator/core/run/SimulatorCodes.h"
+#include "translator/core/TranslatorRequests.h"
 
 namespace morva {
 

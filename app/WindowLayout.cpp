@@ -1,19 +1,28 @@
 #include "WindowLayout.h"
-#include "comms/core/LinkRequests.h"
+#include "boards/core/BoardTypeRequests.h"
+#include "comms/core/CommsRequests.h"
 #include "comms/core/LinkServices.h"
+#include "display/core/LcdRequests.h"
+#include "instructions/core/DialectsRequests.h"
 #include "peripherals/devices/core/AnalogRequests.h"
+#include "peripherals/devices/core/FloatRequests.h"
 #include "peripherals/devices/core/NetworkStatus.h"
 #include "peripherals/devices/core/QuadratureCounter.h"
 #include "peripherals/devices/core/SerialDeviceStatus.h"
 #include "peripherals/devices/core/SimSerialRequests.h"
+#include "peripherals/devices/core/UVRequests.h"
 #include "peripherals/io/core/CommandPad.h"
 #include "peripherals/io/core/DataMemoryRequests.h"
+#include "peripherals/io/core/DigitalIORequests.h"
+#include "peripherals/io/core/NvemRequests.h"
+#include "peripherals/io/core/TimerRequests.h"
 #include "shell/core/settings/SettingsFile.h"
 #include "shell/core/windows/MainWindowRequests.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "shell/core/windows/WindowArrangement.h"
 #include "simulator/core/run/SimulatorCodes.h"
 #include "terminal/core/TerminalSession.h"
+#include "translator/core/TranslatorRequests.h"
 
 namespace morva {
 
@@ -38,9 +47,9 @@ void AddShowAllSteps(WindowArrangement& arrangement)
                          .log = {QStringLiteral("About to make frmIOSim visible"), QStringLiteral("About to CallForm frmIOSim")},
                          .rememberCode = IoRememberVisibility});
     arrangement.AddStep({.window = CommandPadWindowName, .log = {QStringLiteral("About to CallForm frmCommandPad")},
-                         .visibility = hidden, .rememberCode = CommandPadRememberVisibility});
+                         .visibility = hidden, .rememberCode = PadRememberVisibility});
     arrangement.AddStep({.window = RegisterWindowName, .log = {QStringLiteral("About to CallForm frmVP")},
-                         .visibility = hidden, .rememberCode = RegisterRememberVisibility});
+                         .visibility = hidden, .rememberCode = VpRememberVisibility});
     arrangement.AddStep({.window = CommsWindowName, .log = {QStringLiteral("About to CallForm frmComms")},
                          .visibility = hidden, .rememberCode = CommsRememberVisibility});
     arrangement.AddStep({.window = CommsMonitorWindowName, .visibility = Arranged::Visibility::CommsMonitorSwitch});
@@ -50,34 +59,72 @@ void AddShowAllSteps(WindowArrangement& arrangement)
                          .rememberCode = FPointRememberVisibility});
     arrangement.AddStep({.window = TimersWindowName, .log = {QStringLiteral("About to CallForm frmTimers")},
                          .normal = Arranged::NormalState::BeforeLog, .visibility = hidden,
-                         .rememberCode = TimersRememberVisibility});
+                         .rememberCode = TimerRememberVisibility});
 }
 
 void AddSettingsSections(SettingsFile& settings)
 {
     // The I/O window rebuilds its panel after its section.
-    settings.AddSection(QStringLiteral("[UV]"), SimulatorWindows::UV);
-    settings.AddSection(QStringLiteral("[OBQC]"), QuadratureWindowName);
-    settings.AddSection(QStringLiteral("[MODULE_COMMS]"), CommsWindowName);
-    settings.AddSection(QStringLiteral("[COMPILER]"), TranslatorWindowName);
-    settings.AddSection(QStringLiteral("[DATAMEM]"), DataMemoryWindowName);
-    settings.AddSection(QStringLiteral("[IOSIM]"), IOWindowName, IoRefreshPanel);
-    settings.AddSection(QStringLiteral("[VP]"), RegisterWindowName);
-    settings.AddSection(QStringLiteral("[EDITOR]"), MainWindowName);
-    settings.AddSection(QStringLiteral("[TIMERS]"), TimersWindowName);
-    settings.AddSection(QStringLiteral("[DIALECTS]"), DialectsWindowName);
-    settings.AddSection(QStringLiteral("[ANALOG]"), AnalogWindowName);
-    settings.AddSection(QStringLiteral("[FPOINT]"), FloatingPointWindowName);
-    settings.AddSection(QStringLiteral("[NVEM]"), NvemWindowName);
-    settings.AddSection(QStringLiteral("[TSP]"), TspWindowName);
-    settings.AddSection(QStringLiteral("[LCD]"), SimulatorWindows::Display);
-    settings.AddSection(QStringLiteral("[SIO]"), SimSerialWindowName);
-    settings.AddSection(QStringLiteral("[NEXLO]"), NetworkWindowName);
-    settings.AddTerminalSection(QStringLiteral("[TERMINAL]"), TerminalWindowName);
+    settings.AddSection(UVSettingsSection, UVWindowName);
+    settings.AddSection(QuadratureSettingsSection, QuadratureWindowName);
+    settings.AddSection(CommsSettingsSection, CommsWindowName);
+    settings.AddSection(TranslatorSettingsSection, TranslatorWindowName);
+    settings.AddSection(DataMemorySettingsSection, DataMemoryWindowName);
+    settings.AddSection(IOSettingsSection, IOWindowName, IoRefreshPanel);
+    settings.AddSection(RegisterSettingsSection, RegisterWindowName);
+    settings.AddSection(MainWindowSettingsSection, MainWindowName);
+    settings.AddSection(TimersSettingsSection, TimersWindowName);
+    settings.AddSection(DialectsSettingsSection, DialectsWindowName);
+    settings.AddSection(AnalogSettingsSection, AnalogWindowName);
+    settings.AddSection(FloatingPointSettingsSection, FloatingPointWindowName);
+    settings.AddSection(NvemSettingsSection, NvemWindowName);
+    settings.AddSection(TspSettingsSection, TspWindowName);
+    settings.AddSection(DisplaySettingsSection, DisplayWindowName);
+    settings.AddSection(SimSerialSettingsSection, SimSerialWindowName);
+    settings.AddSection(NetworkSettingsSection, NetworkWindowName);
+    settings.AddTerminalSection(TerminalSettingsSection, TerminalWindowName);
     // Sections that older files hold.
-    settings.AcceptSection(QStringLiteral("[CommandPad]"), CommandPadWindowName);
-    settings.AcceptSection(QStringLiteral("[KeyPad]"), CommandPadWindowName);
-    settings.AcceptSection(QStringLiteral("[MDI]"));
+    for (const QString& header : CommandPadOldSettingsSections)
+        settings.AcceptSection(header, CommandPadWindowName);
+    settings.AcceptSection(OldMainWindowSettingsSection);
+}
+
+QList<LoadedWindow> StartupLoadedWindows()
+{
+    return {
+        {DataMemoryWindowName, DataMemoryWindowName},
+        {NvemWindowName, QStringLiteral("frmNVem")},
+        {AnalogWindowName, AnalogWindowName},
+        {FloatingPointWindowName, FloatingPointWindowName},
+        {IOWindowName, QStringLiteral("frmiosim")},
+        {DisplayWindowName, QStringLiteral("frmlcd")},
+        {QuadratureWindowName, QStringLiteral("frmobqc")},
+        {SimSerialWindowName, SimSerialWindowName},
+    };
+}
+
+EditorMenuWindows EditorMenuWindowNames()
+{
+    return {
+        .analog = {AnalogWindowName, AnalogRememberVisibility},
+        .dataMemory = {DataMemoryWindowName, DataMemRememberVisibility},
+        .floatingPoint = {FloatingPointWindowName, FPointRememberVisibility},
+        .io = {IOWindowName, IoRememberVisibility},
+        .module = {CommsWindowName},
+        .display = {DisplayWindowName, LcdRememberVisibility},
+        .registers = {RegisterWindowName, VpRememberVisibility},
+        .timers = {TimersWindowName, TimerRememberVisibility},
+        .uv = {UVWindowName, UVRememberVisibility},
+        .quadrature = {QuadratureWindowName},
+        .nvem = {NvemWindowName, NvemRememberVisibility},
+        .serial = {SimSerialWindowName},
+        // The panel ignores its remember request; it toggles itself where it is registered.
+        .tsp = {TspWindowName, TspRememberVisibility},
+        .commandPad = {CommandPadWindowName, PadRememberVisibility},
+        .network = {NetworkWindowName},
+        .boardType = BoardTypeWindowName,
+        .commPort = SetPortWindowName,
+    };
 }
 
 } // namespace morva

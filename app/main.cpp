@@ -1,11 +1,13 @@
 // Morva32: the development environment for the Morva controller boards.
 #include "CorePorts.h"
 #include "WindowLayout.h"
+#include "boards/core/BoardTypeRequests.h"
 #include "boards/core/LinkBoardIdentifier.h"
 #include "boards/ui/frmBoardType.h"
 #include "comms/core/AnalogBoardLink.h"
 #include "comms/core/BoardIdentityDecoder.h"
 #include "comms/core/CommsLink.h"
+#include "comms/core/CommsRequests.h"
 #include "comms/core/CommsWindowModel.h"
 #include "comms/core/DigitalIOBoardPoints.h"
 #include "comms/core/LiveMemory.h"
@@ -15,6 +17,7 @@
 #include "comms/ui/frmComms.h"
 #include "comms/ui/frmSetPort.h"
 #include "display/core/LcdModel.h"
+#include "display/core/LcdRequests.h"
 #include "display/ui/frmLCD.h"
 #include "editor/core/EditorPreferences.h"
 #include "editor/ui/DocumentList.h"
@@ -27,12 +30,16 @@
 #include "instructions/core/InstructionSet.h"
 #include "instructions/ui/frmDialects.h"
 #include "peripherals/devices/core/AnalogChannels.h"
+#include "peripherals/devices/core/AnalogRequests.h"
+#include "peripherals/devices/core/FloatRequests.h"
 #include "peripherals/devices/core/FloatUnit.h"
 #include "peripherals/devices/core/NetworkStatus.h"
 #include "peripherals/devices/core/QuadratureCounter.h"
 #include "peripherals/devices/core/SerialDeviceStatus.h"
 #include "peripherals/devices/core/SimSerialPort.h"
+#include "peripherals/devices/core/SimSerialRequests.h"
 #include "peripherals/devices/core/UVRegisters.h"
+#include "peripherals/devices/core/UVRequests.h"
 #include "peripherals/devices/ui/frmAnalog.h"
 #include "peripherals/devices/ui/frmFPoint.h"
 #include "peripherals/devices/ui/frmNexlo.h"
@@ -42,10 +49,14 @@
 #include "peripherals/devices/ui/frmUV.h"
 #include "peripherals/io/core/CommandPad.h"
 #include "peripherals/io/core/DataMemory.h"
+#include "peripherals/io/core/DataMemoryRequests.h"
 #include "peripherals/io/core/DigitalIO.h"
+#include "peripherals/io/core/DigitalIORequests.h"
 #include "peripherals/io/core/NvMemory.h"
 #include "peripherals/io/core/Nvem0Source.h"
+#include "peripherals/io/core/NvemRequests.h"
 #include "peripherals/io/core/TimerBank.h"
+#include "peripherals/io/core/TimerRequests.h"
 #include "peripherals/io/ui/frmCommandPad.h"
 #include "peripherals/io/ui/frmDataMem.h"
 #include "peripherals/io/ui/frmIOsim.h"
@@ -65,13 +76,13 @@
 #include "shell/ui/LazyIconStyle.h"
 #include "shell/ui/QtServices.h"
 #include "shell/ui/ScreenMonitors.h"
+#include "shell/ui/WindowOnFirstShow.h"
 #include "shell/ui/frmMDI.h"
 #include "simulator/core/clock/RtcClock.h"
 #include "simulator/core/document/EditorDocumentRun.h"
 #include "simulator/core/run/RunFlag.h"
 #include "simulator/core/run/SimulatorCore.h"
 #include "simulator/core/run/SimulatorStartup.h"
-#include "simulator/ui/WindowOnFirstShow.h"
 #include "simulator/ui/frmVP.h"
 #include "terminal/core/PanelEmulator.h"
 #include "terminal/ui/TerminalWindowOnFirstUse.h"
@@ -146,7 +157,7 @@ public:
     void OpenBoardPort() override
     {
         morva::CallArgs one(1);
-        window_.CallForm(morva::CommsOpenPort, one);
+        window_.CallForm(morva::CommsReopenPort, one);
     }
 
 private:
@@ -374,27 +385,29 @@ int main(int argc, char** argv)
                                         .translatorFlags = &translatorFlags});
     morva::TutorialWindowParts tutorialWindows(digitalIO, simulator.Registers());
     morva::RegisterMiniTuteWindow(tutorialWindows, tutorialFlags, runFlag);
+    morva::MiniTuteQuickTour quickTour;
+    // The windows above the editor that its menus show, hide and open, by their owners' names.
+    morva::Documents().SetMenuWindows(morva::EditorMenuWindowNames());
     // The simulator's windows are made when first shown: their models answer for them and keep
     // their places until then. Most keep a designed size of their own.
     using morva::MakeWindowOnFirstShow;
     using Size = morva::WindowOnFirstShow::Size;
-    namespace names = morva::SimulatorWindows;
     std::vector<std::unique_ptr<morva::WindowOnFirstShow>> windowsOnFirstShow;
     const auto add = [&windowsOnFirstShow](std::unique_ptr<morva::WindowOnFirstShow> window) {
         windowsOnFirstShow.push_back(std::move(window));
     };
-    add(MakeWindowOnFirstShow<morva::frmDataMem>(names::DataMemory, dataMemory));
+    add(MakeWindowOnFirstShow<morva::frmDataMem>(morva::DataMemoryWindowName, dataMemory));
     add(MakeWindowOnFirstShow<morva::frmIOsim>(morva::IOWindowName, digitalIO));
-    add(MakeWindowOnFirstShow<morva::frmTimers>(names::Timers, timerBank, Size::Own));
-    add(MakeWindowOnFirstShow<morva::frmUV>(names::UV, uvRegisters, Size::Own));
-    add(MakeWindowOnFirstShow<morva::frmFPoint>(names::FloatingPoint, floatUnit, Size::OwnWidth));
+    add(MakeWindowOnFirstShow<morva::frmTimers>(morva::TimersWindowName, timerBank, Size::Own));
+    add(MakeWindowOnFirstShow<morva::frmUV>(morva::UVWindowName, uvRegisters, Size::Own));
+    add(MakeWindowOnFirstShow<morva::frmFPoint>(morva::FloatingPointWindowName, floatUnit, Size::OwnWidth));
     add(MakeWindowOnFirstShow<morva::frmNVEM>(morva::NvemWindowName, nvMemory, Size::Own));
     add(morva::RegisterRegisterWindowOnFirstShow(simulator, realTimeClock));
     add(MakeWindowOnFirstShow<morva::frmAnalog>(morva::AnalogWindowName, analog));
     analog.Load();
     add(MakeWindowOnFirstShow<morva::frmOBQC>(morva::QuadratureWindowName, quadrature, Size::Own));
     add(MakeWindowOnFirstShow<morva::frmNexlo>(morva::NetworkWindowName, network, Size::Own));
-    add(MakeWindowOnFirstShow<morva::frmLCD>(names::Display, display));
+    add(MakeWindowOnFirstShow<morva::frmLCD>(morva::DisplayWindowName, display));
     add(MakeWindowOnFirstShow<morva::frmSIO>(morva::SimSerialWindowName, serialPort, Size::Own));
     add(MakeWindowOnFirstShow<morva::frmCommandPad>(morva::CommandPadWindowName, commandPad));
     add(morva::RegisterCommsWindowOnFirstShow(commsWindow, liveMemory)); // loads the link, at 9600 baud
@@ -426,12 +439,14 @@ int main(int argc, char** argv)
                             .instructions = &instructionSet,
                             .builder = &builder,
                             .simulator = &simulatorStartup,
+                            .loadedWindows = morva::StartupLoadedWindows(),
                             .boardTypes = &boardTypeList,
                             .boardPort = &modulePort,
                             .settings = &settingsFile,
                             .arrangement = &arrangement,
                             .editorPreferences = &editorPreferences,
-                            .plugins = &plugins});
+                            .plugins = &plugins,
+                            .quickTour = &quickTour});
         morva::Documents().Attach(main.Workspace());
         mainWindowNotices.SetTarget(&main);
         if (main.Load())

@@ -1,6 +1,7 @@
 #pragma once
 // The NVEM0 table of the current editor document as the tests serve it: the document registered
 // under its slot answers GetNvem0Data; the marks of "not built" are counted.
+#include "editor/core/DocumentRequests.h"
 #include "peripherals/io/core/Nvem0Source.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/core/windows/ActiveDocument.h"

@@ -3,14 +3,25 @@
 // registered under the current slot answers, and with none open a name is undefined. The
 // peripherals' windows, registered by name, take Run > Reset, and the Board Type and register
 // windows follow a change of dialect.
+#include "boards/core/BoardTypeRequests.h"
+#include "display/core/LcdRequests.h"
+#include "editor/core/DocumentRequests.h"
 #include "instructions/core/Dialects.h"
 #include "instructions/core/OperandSymbols.h"
+#include "peripherals/devices/core/FloatRequests.h"
+#include "peripherals/devices/core/QuadratureCounter.h"
+#include "peripherals/devices/core/UVRequests.h"
+#include "peripherals/io/core/DataMemoryRequests.h"
+#include "peripherals/io/core/DigitalIORequests.h"
+#include "peripherals/io/core/NvemRequests.h"
+#include "peripherals/io/core/TimerRequests.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/core/windows/ActiveDocument.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "simulator/core/document/DocumentSymbolReset.h"
 #include "simulator/core/ports/PeripheralResets.h"
+#include "simulator/core/run/SimulatorCodes.h"
 
 namespace morva {
 
@@ -46,6 +57,30 @@ public:
     }
 };
 
+// The window that shows the peripheral, which takes its ResetPeripheral request.
+inline QString PeripheralWindowName(Peripheral peripheral)
+{
+    switch (peripheral) {
+    case Peripheral::UV:
+        return UVWindowName;
+    case Peripheral::Quadrature:
+        return QuadratureWindowName;
+    case Peripheral::DataMemory:
+        return DataMemoryWindowName;
+    case Peripheral::Timers:
+        return TimersWindowName;
+    case Peripheral::IO:
+        return IOWindowName;
+    case Peripheral::FloatingPoint:
+        return FloatingPointWindowName;
+    case Peripheral::Display:
+        return DisplayWindowName;
+    case Peripheral::Nvem:
+        return NvemWindowName;
+    }
+    return {};
+}
+
 // Each peripheral's window takes its ResetPeripheral request.
 class RegistryPeripheralResets : public PeripheralResets {
 public:
@@ -67,7 +102,7 @@ public:
     {
         CallArgs stack(2);
         stack.setCharCode(1, levels);
-        Windows().CallForm(RegisterWindowName, RegisterSetSubStackSize, stack);
+        Windows().CallForm(RegisterWindowName, VpSetSubStackSize, stack);
     }
     void RefreshIOPanel() override
     {
@@ -78,7 +113,7 @@ public:
     {
         CallArgs rows(2);
         rows.setCharCode(1, dialectByte);
-        Windows().CallForm(RegisterWindowName, RegisterShowDialectRows, rows);
+        Windows().CallForm(RegisterWindowName, VpFitRegisterRows, rows);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "support/StandInWindow.h"
+#include "comms/core/CommsRequests.h"
 #include "shell/core/settings/SettingsLines.h"
 #include "shell/core/text/NumberConversions.h"
 #include "shell/core/windows/RequestCodes.h"

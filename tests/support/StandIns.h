@@ -35,7 +35,8 @@ public:
     void CreateTaskQueue() override {}
     void CreateQuadratureCells() override {}
     void LoadWindow(const QString&) override {}
-    void UnloadWindow(const QString&) override {}
+    void UnloadIOWindow() override {}
+    void UnloadAnalogWindow() override {}
 };
 
 } // namespace morva

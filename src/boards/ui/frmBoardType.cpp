@@ -1,6 +1,7 @@
 #include "boards/ui/frmBoardType.h"
 
 #include "boards/core/BoardTypeChoice.h"
+#include "boards/core/BoardTypeRequests.h"
 #include "shell/core/windows/Twips.h"
 #include "shell/ui/WindowHelpers.h"
 

@@ -2,6 +2,7 @@
 // The Board Type dialog: the user picks a board model from one drop-down list; OK sets the
 // program up as if a board of that model had answered. Its request entry rebuilds the list, whose
 // records follow the dialect in force.
+#include "boards/core/BoardTypeRequests.h"
 #include "shell/core/windows/ModalWindow.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "shell/core/windows/WindowRegistry.h"
@@ -22,7 +23,7 @@ class BoardTypeChoice;
 class frmBoardType : public QDialog, public CallFormTarget, public ShowsModally {
     Q_OBJECT
 public:
-    // The request codes (RequestCodes.h); every other code does nothing.
+    // The request codes (BoardTypeRequests.h); every other code does nothing.
     enum Request : int { RebuildList = BoardTypeBuildList };
 
     // Builds the list and centres itself on the screen.

@@ -3,7 +3,6 @@
 #include "comms/core/BoardIdName.h"
 #include "comms/core/CommsLink.h"
 #include "comms/core/LinkFrame.h"
-#include "comms/core/LinkRequests.h"
 #include "comms/core/LinkStatus.h"
 #include "comms/core/ProgramDownload.h"
 #include "comms/core/RuntimeErrorReport.h"
@@ -15,7 +14,9 @@
 #include "shell/core/services/Services.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/core/startup/CommandLineSwitches.h"
+#include "shell/core/windows/MainWindowRequests.h"
 #include "shell/core/windows/RequestCodes.h"
+#include "simulator/core/run/SimulatorCodes.h"
 
 namespace morva {
 

@@ -2,7 +2,6 @@
 
 #include "comms/core/ComPortList.h"
 #include "comms/core/CommsLink.h"
-#include "comms/core/LinkRequests.h"
 #include "comms/core/LinkStatus.h"
 #include "comms/core/LiveMemory.h"
 #include "peripherals/devices/core/AnalogRequests.h"
@@ -81,24 +80,24 @@ int CommsWindowModel::CallForm(int code, CallArgs& args)
     case CommsSaveSettings:
         SaveSettings();
         break;
-    case CommsRequestSetBoardOutputs:
+    case CommsSetBoardOutputs:
         SetBoardOutputs(data);
         break;
-    case CommsRequestDownloadProgram:
+    case CommsDownloadProgram:
         showDownloadResult_ = int(std::nearbyint(double(args.number(2))));
         // Failed unless the download itself reports otherwise.
         BoardLinkStatus().DownloadStatus = 2;
         if (link_)
             link_->DownloadProgram(data, showDownloadResult_);
         break;
-    case CommsRequestRememberVisibility:
+    case CommsRememberVisibility:
         rememberedVisible_ = placement().Visible();
         break;
     case CommsSendRawMessage:
         if (link_)
             link_->SendLinkFrame(data.isEmpty() ? QByteArray(1, char(0)) : data);
         break;
-    case CommsRequestRunBoard:
+    case CommsRunBoard:
         if (link_)
             link_->RunBoard();
         break;

@@ -6,6 +6,7 @@
 // settings section [MODULE_COMMS] and the close prompt. It is the link's LinkWindow; frmComms
 // shows it.
 #include "comms/core/BoardIdentityDecoder.h"
+#include "comms/core/CommsRequests.h"
 #include "comms/core/LinkServices.h"
 #include "comms/core/LinkStateListener.h"
 #include "comms/core/PortChoice.h"
@@ -13,10 +14,10 @@
 #include "peripherals/devices/core/AnalogLinks.h"
 #include "peripherals/io/core/DigitalIOLinks.h"
 #include "shell/core/windows/RequestCodes.h"
+#include "shell/core/windows/StoredPlacement.h"
 #include "shell/core/windows/WindowPlacement.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "simulator/core/ports/SimulatorPorts.h"
-#include "simulator/core/run/StoredPlacement.h"
 
 #include <QList>
 #include <QString>
@@ -41,21 +42,6 @@ class CommsPanels {
 public:
     virtual ~CommsPanels() = default;
     virtual void ShowPortChooser() = 0; // frmSetPort, modal
-};
-
-enum CommsWindowRequest : int {
-    CommsInjectReceivedBytes = 0,
-    CommsLoadSettings = 1,
-    CommsSaveSettings = 2,
-    CommsRequestSetBoardOutputs = 4,
-    CommsRequestDownloadProgram = 5,
-    CommsRequestRememberVisibility = 6,
-    CommsSendRawMessage = 7,
-    CommsRequestRunBoard = 8,
-    CommsSetAnalogModes = 9,
-    CommsSetAnalogOutputs = 10,
-    CommsIdentifyBoard = 11,
-    CommsReopenPort = 12,
 };
 
 inline const QString StopNoticeText = QStringLiteral(

@@ -10,8 +10,6 @@ namespace morva {
 class SerialPortControl;
 
 inline constexpr int MonitorMostGroups = 128;
-// The timers window's request that lays it out for the numbers of 100 ms and 10 ms timers.
-inline constexpr int TimersSetTimerGroups = 10;
 
 // Every blank-separated group (line breaks do not separate) read as its leading hex digits (0
 // when there are none; above FF only the low eight bits), the check byte appended, escaped and

@@ -5,10 +5,10 @@
 // wrote and hands it to the window when it is made; showing it, moving it or a request makes the
 // window first.
 #include "comms/core/LinkServices.h"
+#include "shell/core/windows/StoredPlacement.h"
 #include "shell/core/windows/WindowPlacement.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "simulator/core/ports/TimePorts.h"
-#include "simulator/core/run/StoredPlacement.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,8 +1,10 @@
 #include "comms/ui/frmCommMon.h"
-#include "comms/core/CommsWindowModel.h"
 
+#include "comms/core/CommsRequests.h"
+#include "comms/core/CommsWindowModel.h"
 #include "comms/core/MonitorFrames.h"
 #include "comms/core/SerialPortControl.h"
+#include "peripherals/io/core/TimerRequests.h"
 #include "shell/core/startup/CommandLineSwitches.h"
 #include "shell/core/text/HexText.h"
 #include "shell/core/text/NewLine.h"
@@ -211,7 +213,7 @@ void frmCommMon::Command2_Click()
     CallArgs args;
     for (char count : *groups)
         args.append(QString(QChar(quint8(count))));
-    Windows().CallForm(SimulatorWindows::Timers, TimersSetTimerGroups, args);
+    Windows().CallForm(TimersWindowName, TimerSetGroups, args);
 }
 
 void frmCommMon::RefreshPortLine()

@@ -1,4 +1,5 @@
 #include "comms/ui/frmComms.h"
+#include "comms/core/CommsRequests.h"
 
 #include <functional>
 

@@ -3,7 +3,7 @@
 // covers the other three), the SIO, MorvaLink and COM buttons, the speed and program-memory
 // labels and the two frames below the button row. It shows CommsWindowModel.
 #include "comms/core/CommsWindowModel.h"
-#include "simulator/ui/WindowOnFirstShow.h"
+#include "shell/ui/WindowOnFirstShow.h"
 
 #include <QFont>
 #include <QPointer>

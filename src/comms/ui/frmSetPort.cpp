@@ -1,6 +1,7 @@
 #include "comms/ui/frmSetPort.h"
 
 #include "comms/core/CommsLink.h"
+#include "comms/core/CommsRequests.h"
 #include "comms/core/LinkStatus.h"
 #include "comms/core/PortChoice.h"
 #include "shell/core/services/Services.h"

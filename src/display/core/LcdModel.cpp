@@ -1,4 +1,5 @@
 #include "display/core/LcdModel.h"
+#include "display/core/LcdRequests.h"
 #include "instructions/core/NumberDisplay.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
@@ -138,7 +139,7 @@ int LcdModel::CallForm(int code, CallArgs& args)
         return request([this] { loadSettings(); });
     case LcdSaveSettings:
         return request([this] { saveSettings(); });
-    case LcdRememberVisibilityRequest:
+    case LcdRememberVisibility:
         return request([this] { rememberedVisible_ = placement().Visible(); });
     case LcdSetDisplayType:
         return SetType(args.charCode(1));

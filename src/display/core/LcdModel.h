@@ -7,9 +7,9 @@
 #include "display/core/CharacterGenerator.h"
 #include "display/core/CustomCharacters.h"
 #include "display/core/LcdRequests.h"
+#include "shell/core/windows/StoredPlacement.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "simulator/core/ports/DisplayPort.h"
-#include "simulator/core/run/StoredPlacement.h"
 
 #include <QStringList>
 

@@ -1,18 +1,24 @@
 #pragma once
-// The requests of the character display window (frmLCD), for the callers that reach it by name:
+// The character display window (frmLCD): its name, its settings section and its requests, for the
+// callers that reach it by name:
 // Run > Reset, the settings reader and writer, the Window menu and tests. Numbers travel as one
 // character whose code is the number, the bar graph's as decimal text. Every request closes an
 // open character map or custom-character editor first and answers the result of the latest
-// display-type request. The window's name is SimulatorWindows::Display.
+// display-type request.
 #include "shell/core/windows/RequestCodes.h"
 
+#include <QString>
+
 namespace morva {
+
+inline const QString DisplayWindowName = QStringLiteral("frmLCD");
+inline const QString DisplaySettingsSection = QStringLiteral("[LCD]");
 
 enum LcdRequest : int {
     LcdResetPeripheral = 0,
     LcdLoadSettings = RequestLoadSettings,
     LcdSaveSettings = RequestSaveSettings,
-    LcdRememberVisibilityRequest = 3,
+    LcdRememberVisibility = 3,
     LcdSetDisplayType = 4,        // args(1) chr type
     LcdClearDisplay = 5,
     LcdCursorOn = 6,

@@ -1,4 +1,5 @@
 #include "display/ui/frmLCD.h"
+#include "display/core/LcdRequests.h"
 #include "shell/ui/RegisteredModel.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowHelpers.h"
@@ -50,7 +51,7 @@ frmLCD::frmLCD(LcdModel& model, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , model_(model)
 {
-    setObjectName(SimulatorWindows::Display);
+    setObjectName(DisplayWindowName);
     // The cell pitch: 1.21 times the width of "M", the height of "M^j", in the display font.
     displayFont_ = displayFont(24);
     const QFontMetrics metrics(displayFont_);
@@ -306,7 +307,7 @@ void frmLCD::paintEvent(QPaintEvent*)
 
 frmLCD* RegisterDisplayWindow(LcdModel& model)
 {
-    return MakeRegisteredWindow<frmLCD>(SimulatorWindows::Display, model);
+    return MakeRegisteredWindow<frmLCD>(DisplayWindowName, model);
 }
 
 } // namespace morva

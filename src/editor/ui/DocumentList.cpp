@@ -90,6 +90,7 @@ int DocumentList::AllocateDocumentSlot()
         window->SetRun(runFactory_->MakeRun(window->Document(), *window));
     window->Commands().SetParts(commandParts_);
     window->Document().SetRunFlag(run_);
+    window->SetMenuWindows(menuWindows_);
     if (workspace_)
         workspace_->addSubWindow(window);
     window->SetTag(QString::number(slot));
@@ -167,6 +168,7 @@ void DocumentList::Reset()
     commandParts_ = {};
     run_ = nullptr;
     tutorial_ = nullptr;
+    menuWindows_ = {};
 }
 
 QString MainCaption()

@@ -12,6 +12,7 @@
 #include "editor/core/DocumentCommands.h"
 #include "editor/core/ProgramRunFlag.h"
 #include "editor/core/TutorialFlags.h"
+#include "editor/core/EditorMenuWindows.h"
 
 #include <QList>
 #include <QMdiArea>
@@ -52,6 +53,8 @@ public:
             run_->SetIsRunning(0);
     }
     bool TutorialRunning() const { return tutorial_ && tutorial_->TutorialRunning(); }
+    // The windows above the editor that the menus of every window opened from now on reach.
+    void SetMenuWindows(const EditorMenuWindows& windows) { menuWindows_ = windows; }
 
     // A slot for a new editor window, with its window created and loaded, its run made and its
     // Tag set. The first slot ever made becomes the current document.
@@ -73,8 +76,8 @@ public:
     QList<int> OpenSlots() const { return slots_.SlotsInUse(); }
     int SlotCount() const { return slots_.Count(); }
 
-    // Forgets every slot, the workspace, the run factory, the commands' parts, the run flag and the
-    // tutorial's flags (tests).
+    // Forgets every slot, the workspace, the run factory, the commands' parts, the menus' windows,
+    // the run flag and the tutorial's flags (tests).
     void Reset();
 
 private:
@@ -85,6 +88,7 @@ private:
     DocumentCommandParts commandParts_;
     ProgramRunFlag* run_ = nullptr;
     const TutorialStatus* tutorial_ = nullptr;
+    EditorMenuWindows menuWindows_;
     DocumentSlots slots_;
     QList<QPointer<frmNotePad>> windows_; // index 0 is slot 1
 };

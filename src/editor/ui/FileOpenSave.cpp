@@ -1,6 +1,7 @@
 #include "editor/ui/FileOpenSave.h"
 #include "editor/core/DocumentFields.h"
 #include "editor/core/DocumentPaths.h"
+#include "editor/core/DocumentRequests.h"
 #include "editor/core/RecentFiles.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorControl.h"

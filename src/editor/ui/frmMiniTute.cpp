@@ -1,5 +1,7 @@
 #include "editor/ui/frmMiniTute.h"
 #include "editor/core/DocumentFields.h"
+#include "editor/core/DocumentRequests.h"
+#include "editor/core/MiniTuteRequests.h"
 #include "editor/core/MiniTutorialIndex.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/frmNotePad.h"

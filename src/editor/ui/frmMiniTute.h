@@ -3,8 +3,9 @@
 // places, the hint to exercise the program before Next, and the player that runs a script. Its
 // request entry is registered as "frmMiniTute": request 1 with args(1) the script path runs that
 // script. The user's close only asks the running script to end; the window stays loaded.
+#include "editor/core/MiniTuteRequests.h"
 #include "editor/core/TutorialPlayer.h"
-#include "shell/core/windows/RequestCodes.h"
+#include "shell/core/startup/QuickTourOffer.h"
 #include "shell/core/windows/WindowRegistry.h"
 
 #include <QWidget>
@@ -93,6 +94,12 @@ frmMiniTute* VisibleMiniTuteWindow();
 void EndMiniTutorialForQuit();
 // Destroys the tutorial window and forgets the windows it reached (the program's end, tests).
 void UnloadMiniTuteWindow();
+
+// The quick tour the welcome window offers, played in the tutorial window.
+class MiniTuteQuickTour : public QuickTourPlayer {
+public:
+    void StartQuickTour(const QString& scriptPath) override { MiniTuteWindow().SetScriptFile(scriptPath); }
+};
 
 // Fills an editor window's Mini tutorials submenu from the tutorial index in the program folder,
 // and sets TutorialsAvailable and QuickTourPath. Item 0 "Intro (Quick tour)" is made when the

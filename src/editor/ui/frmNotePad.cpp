@@ -14,6 +14,7 @@
 #include "editor/ui/MorvaLexer.h"
 #include "editor/ui/PathTitleStyle.h"
 #include "editor/ui/frmMiniTute.h"
+#include "instructions/core/DialectsRequests.h"
 #include "instructions/core/InstructionState.h"
 #include "instructions/core/MemoryLabels.h"
 #include "shell/core/services/Services.h"

@@ -12,9 +12,11 @@
 // whose text is the editor control's; the document's commands (DocumentCommands: translate,
 // download, the simulation) run on it, and the window's menu items and requests call them.
 #include "editor/core/DocumentCommands.h"
+#include "editor/core/DocumentRequests.h"
 #include "editor/core/DocumentRun.h"
 #include "editor/core/DocumentWindow.h"
 #include "editor/core/EditorDocument.h"
+#include "editor/core/EditorMenuWindows.h"
 #include "instructions/core/LineSearch.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "shell/core/windows/WindowRegistry.h"
@@ -44,7 +46,7 @@ class MorvaLexer;
 class frmNotePad : public QMdiSubWindow, public CallFormTarget, public DocumentWindow {
     Q_OBJECT
 public:
-    // The request codes (RequestCodes.h).
+    // The request codes (DocumentRequests.h).
     using enum DocumentRequest;
 
     // Creates and loads the window (its Load event); it is shown by ShowDocument.
@@ -139,7 +141,11 @@ public:
     static QString TimeDateText(const QDateTime& when);
     // A simulator window's visibility flipped, then the window told to remember it (code 0: no
     // request).
-    void ToggleWindow(const QString& window, int rememberCode);
+    void ToggleWindow(const ToggledWindow& window);
+    // The windows above the editor that the menus show, hide or open; the document list hands
+    // them over when it makes the window.
+    const EditorMenuWindows& MenuWindows() const { return menuWindows_; }
+    void SetMenuWindows(const EditorMenuWindows& windows) { menuWindows_ = windows; }
     // Window > Cascade, Tile Horizontal (one above the other), Tile Vertical (side by side).
     void ArrangeWindows(int arrangement);
     enum Arrangement : int { Cascade = 0, TileHorizontal = 1, TileVertical = 2 };
@@ -270,6 +276,7 @@ private:
     std::unique_ptr<EditorDocument> document_;
     std::unique_ptr<DocumentRun> run_;
     std::unique_ptr<DocumentCommands> commands_;
+    EditorMenuWindows menuWindows_;
     QHash<QString, std::function<void()>> menuCommands_;
     // The menus and items made from the table, with their rows.
     QList<std::pair<QMenu*, const MenuRow*>> menus_;

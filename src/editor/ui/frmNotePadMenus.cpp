@@ -15,6 +15,7 @@
 #include "editor/ui/frmBuilder.h"
 #include "editor/ui/frmMiniTute.h"
 #include "editor/ui/frmNotePad.h"
+#include "instructions/core/DialectsRequests.h"
 #include "instructions/core/InstructionState.h"
 #include "instructions/core/MemoryLabels.h"
 #include "shell/core/services/ErrorBox.h"
@@ -50,8 +51,6 @@ namespace {
 
 constexpr int Ctrl = int(Qt::ControlModifier);
 constexpr int Shift = int(Qt::ShiftModifier);
-// The serial-device panel's remember-visibility request, which the panel ignores.
-constexpr int TspRememberRequest = 20;
 
 // An item acts only while it and every menu above it are enabled.
 bool itemReachable(const QAction* item)
@@ -134,16 +133,17 @@ const std::vector<frmNotePad::MenuRow>& frmNotePad::MenuTable()
         return [mode](W& w, QAction& item) { w.setPermRecallMode(item.objectName(), mode); };
     };
     // A simulator window's visibility flipped, then its remember-visibility request.
-    const auto toggle = [](const QString& window, int code) -> MenuCommand {
-        return [window, code](W& w, QAction&) { w.ToggleWindow(window, code); };
+    using Targets = EditorMenuWindows;
+    const auto toggle = [](ToggledWindow Targets::*window) -> MenuCommand {
+        return [window](W& w, QAction&) { w.ToggleWindow(w.MenuWindows().*window); };
     };
     const auto arrange = [](Arrangement arrangement) -> MenuCommand {
         return [arrangement](W& w, QAction&) { w.ArrangeWindows(arrangement); };
     };
     // A modal dialog of another window; while none is registered, the click is recorded.
-    const auto modal = [](const QString& window) -> MenuCommand {
-        return [window](W&, QAction& item) {
-            if (!ShowModalWindow(Windows(), window))
+    const auto modal = [](QString Targets::*window) -> MenuCommand {
+        return [window](W& w, QAction& item) {
+            if (!ShowModalWindow(Windows(), w.MenuWindows().*window))
                 StandInMenuClicks().append(item.objectName());
         };
     };
@@ -175,10 +175,10 @@ const std::vector<frmNotePad::MenuRow>& frmNotePad::MenuTable()
         {"mnuFile", "mnuFilePrintSetup", "P&rint Setup...", 0, call([] { ShowPrintSetup(); }), 0, &W::mnuFilePrintSetup},
         {"mnuFile", "-"},
         {"mnuFile", "mnuFConfigure", "Conf&igure", 0, {}, Submenu, nullptr, &W::mnuFConfigure},
-        {"mnuFConfigure", "mnuFCBoardType", "&Board Type", 0, modal(BoardTypeWindowName)},
+        {"mnuFConfigure", "mnuFCBoardType", "&Board Type", 0, modal(&Targets::boardType)},
         {"mnuFConfigure", "mnuHCDialect", "&Dialect", 0, click(&W::mnuHCDialect_Click)},
         {"mnuFConfigure", "-"},
-        {"mnuFConfigure", "mnuFCCommPort", "&Comm Port", 0, modal(SetPortWindowName)},
+        {"mnuFConfigure", "mnuFCCommPort", "&Comm Port", 0, modal(&Targets::commPort)},
         {"mnuFConfigure", "mnuAutoback", "&AutoBack", 0, click(&W::mnuAutoback_Click), 0, &W::mnuAutoback},
         {"mnuFConfigure", "-"},
         {"mnuFConfigure", "mnuFont", "&Font", 0, click(&W::mnuFont_Click), 0, &W::mnuFont},
@@ -267,47 +267,45 @@ const std::vector<frmNotePad::MenuRow>& frmNotePad::MenuTable()
         {"mnuWindow", "-"},
         {"mnuWindow", "ColourPicker", "Colour Picker", 0, click(&W::ColourPicker_Click), 0, &W::ColourPicker},
         {"mnuWindow", "-"},
-        {"mnuWindow", "mnuWAnalog", "&Analog", Ctrl | Qt::Key_A, toggle(AnalogWindowName, AnalogRememberVisibility)},
-        {"mnuWindow", "mnuWDataMem", "&Data Memory", Ctrl | Qt::Key_D,
-         toggle(DataMemoryWindowName, DataMemRememberVisibility)},
-        {"mnuWindow", "mnuWFP", "&Floating Point", Ctrl | Qt::Key_P, toggle(FloatingPointWindowName, FPointRememberVisibility)},
-        {"mnuWindow", "mnuWIOsim", "&Input/Output", Ctrl | Qt::Key_I, toggle(IOWindowName, IoRememberVisibility)},
-        {"mnuWindow", "mnuWModule", "&Module", Ctrl | Qt::Key_M, toggle(CommsWindowName, NoRememberRequest)},
-        {"mnuWindow", "mnuWLCD", "&RAZED", Ctrl | Qt::Key_L, toggle(DisplayWindowName, LcdRememberVisibility)},
-        {"mnuWindow", "mnuWRegisters", "&Registers", Ctrl | Qt::Key_R, toggle(RegisterWindowName, RegisterRememberVisibility)},
-        {"mnuWindow", "mnUWindowTimers", "&Timers", Ctrl | Qt::Key_T, toggle(TimersWindowName, TimersRememberVisibility)},
+        {"mnuWindow", "mnuWAnalog", "&Analog", Ctrl | Qt::Key_A, toggle(&Targets::analog)},
+        {"mnuWindow", "mnuWDataMem", "&Data Memory", Ctrl | Qt::Key_D, toggle(&Targets::dataMemory)},
+        {"mnuWindow", "mnuWFP", "&Floating Point", Ctrl | Qt::Key_P, toggle(&Targets::floatingPoint)},
+        {"mnuWindow", "mnuWIOsim", "&Input/Output", Ctrl | Qt::Key_I, toggle(&Targets::io)},
+        {"mnuWindow", "mnuWModule", "&Module", Ctrl | Qt::Key_M, toggle(&Targets::module)},
+        {"mnuWindow", "mnuWLCD", "&RAZED", Ctrl | Qt::Key_L, toggle(&Targets::display)},
+        {"mnuWindow", "mnuWRegisters", "&Registers", Ctrl | Qt::Key_R, toggle(&Targets::registers)},
+        {"mnuWindow", "mnUWindowTimers", "&Timers", Ctrl | Qt::Key_T, toggle(&Targets::timers)},
         {"mnuWindow", "MnuWUV", "&UV", Ctrl | Qt::Key_U,
          [](W& w, QAction&) {
              // Pending window events run first.
              DoEvents();
-             w.ToggleWindow(UVWindowName, UVRememberVisibility);
+             w.ToggleWindow(w.MenuWindows().uv);
          }},
-        {"mnuWindow", "mnuWQC", "OB&QC", Ctrl | Qt::Key_Q, toggle(QuadratureWindowName, NoRememberRequest)},
-        {"mnuWindow", "mnuWNVEM", "&NVEM", 0, toggle(NvemWindowName, NvemRememberVisibility)},
-        {"mnuWindow", "mnuWSerial", "&Serial", 0, toggle(SimSerialWindowName, NoRememberRequest)},
+        {"mnuWindow", "mnuWQC", "OB&QC", Ctrl | Qt::Key_Q, toggle(&Targets::quadrature)},
+        {"mnuWindow", "mnuWNVEM", "&NVEM", 0, toggle(&Targets::nvem)},
+        {"mnuWindow", "mnuWSerial", "&Serial", 0, toggle(&Targets::serial)},
         // The serial-device panel toggles itself: it warns, when it shows, that the feature is
         // discontinued.
         {"mnuWindow", "mnuWTSP", "TS&P", 0,
          [](W& w, QAction&) {
-             if (auto* panel = dynamic_cast<WindowMenuToggle*>(Windows().Find(TspWindowName)))
+             if (auto* panel = dynamic_cast<WindowMenuToggle*>(Windows().Find(w.MenuWindows().tsp.name)))
                  panel->ToggleShown();
              else
-                 w.ToggleWindow(TspWindowName, TspRememberRequest);
+                 w.ToggleWindow(w.MenuWindows().tsp);
          }},
         // The instruction keypad has no menu entry of its own elsewhere: it is toggled here.
-        {"mnuWindow", "mnuWCommandPad", "&CommandPad", 0,
-         toggle(CommandPadWindowName, CommandPadRememberVisibility)},
-        {"mnuWindow", "mnuNexlo", "Nexlo", 0, toggle(NetworkWindowName, NoRememberRequest)},
+        {"mnuWindow", "mnuWCommandPad", "&CommandPad", 0, toggle(&Targets::commandPad)},
+        {"mnuWindow", "mnuNexlo", "Nexlo", 0, toggle(&Targets::network)},
         {"mnuWindow", "-"},
         {"mnuWindow", "mnuBackDrop", "Anti-static mat", Ctrl | Qt::Key_B, call([] { ToggleBackground(); })},
 
         {"", "mnuConnect", "&Connect", 0, {}, Submenu, nullptr, &W::mnuConnect},
-        {"mnuConnect", "mnuPort", "COM &Port", 0, modal(SetPortWindowName)},
+        {"mnuConnect", "mnuPort", "COM &Port", 0, modal(&Targets::commPort)},
         // Shows the communications window, never hides it.
-        {"mnuConnect", "mnuModule", "&Module window", 0, call([] {
-             if (PlaceableWindow* comms = FindPlacement(Windows(), CommsWindowName))
+        {"mnuConnect", "mnuModule", "&Module window", 0, [](W& w, QAction&) {
+             if (PlaceableWindow* comms = FindPlacement(Windows(), w.MenuWindows().module.name))
                  comms->SetVisible(true);
-         })},
+         }},
 
         {"", "mnuHelp", "&Help", 0, {}, Submenu, nullptr, &W::mnuHelp},
         {"mnuHelp", "mnuHelpContents", "Classic help file", Qt::Key_F1, call([] { ShowHelpTopic(HelpClassicContents); })},
@@ -570,10 +568,12 @@ void frmNotePad::mnuOptions_Open()
     }
 }
 
-void frmNotePad::ToggleWindow(const QString& window, int rememberCode)
+void frmNotePad::ToggleWindow(const ToggledWindow& toggled)
 {
+    const QString& window = toggled.name;
+    const int rememberCode = toggled.rememberCode;
     PlaceableWindow* placed = FindPlacement(Windows(), window);
-    if (window == IOWindowName) {
+    if (window == menuWindows_.io.name) {
         // The I/O window can be kept from showing by the command line.
         if (placed && placed->Visible())
             placed->SetVisible(false);

@@ -1,6 +1,7 @@
 // The editor window's request entry: the one door through which the other windows act on a
 // document.
 #include "editor/core/DocumentFields.h"
+#include "editor/core/DocumentRequests.h"
 #include "editor/core/ImageFiles.h"
 #include "editor/core/ShortcutKeys.h"
 #include "editor/ui/DocumentList.h"

@@ -1,5 +1,6 @@
 #include "instructions/ui/frmDialects.h"
 #include "instructions/core/Dialects.h"
+#include "instructions/core/DialectsRequests.h"
 #include "instructions/core/InstructionState.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"

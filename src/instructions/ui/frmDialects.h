@@ -4,6 +4,7 @@
 // dialect with the board's (CompareDialects) and owns the settings section [DIALECTS].
 #include "instructions/core/DialectChoice.h"
 #include "instructions/core/Dialects.h"
+#include "instructions/core/DialectsRequests.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "shell/core/windows/WindowPlacement.h"
 #include "shell/core/windows/WindowRegistry.h"
@@ -22,7 +23,7 @@ class WidgetPlacement;
 class frmDialects : public QDialog, public CallFormTarget, public HasPlacement, public DialectChoice {
     Q_OBJECT
 public:
-    // The request codes (RequestCodes.h).
+    // The request codes (DialectsRequests.h).
     enum Request : int {
         LoadSettings = DialectsLoadSettings,
         SaveSettings = DialectsSaveSettings,

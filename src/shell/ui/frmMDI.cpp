@@ -82,7 +82,7 @@ frmMDI::frmMDI(const ShellParts& parts, QWidget* parent)
 
     greetings_.ConnectionHints = [](QWidget* w) { morva::ShowConnectionHints(w); };
     greetings_.TitleScreen = [](QWidget* w) { morva::ShowTitleScreen(w); };
-    greetings_.Welcome = [](QWidget* w) { ShowWelcomeWindow(w); };
+    greetings_.Welcome = [this](QWidget* w) { ShowWelcomeWindow(w, parts_.quickTour); };
     greetings_.About = [](QWidget* w) { ShowAbout(w); };
     // The event loop ends whatever the other windows would say to a close: they have had their
     // say before the main window unloaded, and they go with the process.

@@ -6,7 +6,6 @@
 #include "shell/core/text/NewLine.h"
 #include "shell/core/text/FileReadCheck.h"
 #include "shell/core/windows/CallArgs.h"
-#include "shell/core/windows/RequestCodes.h"
 #include "shell/core/windows/Twips.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "shell/ui/WindowHelpers.h"
@@ -57,16 +56,10 @@ QPointer<frmWelcome>& openWelcome()
 
 } // namespace
 
-void StartQuickTour(const QString& scriptPath)
-{
-    CallArgs args(1);
-    args[1] = scriptPath;
-    Windows().CallForm(MiniTuteWindowName, MiniTuteStartScript, args);
-}
-
-frmWelcome::frmWelcome(QWidget* mainWindow)
+frmWelcome::frmWelcome(QWidget* mainWindow, QuickTourPlayer* quickTour)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , mainWindow_(mainWindow)
+    , quickTour_(quickTour)
     , label1_(new QLabel(QStringLiteral("Please read this!"), this))
     , text1_(new QPlainTextEdit(this))
     , cmdTutorial_(new QPushButton(QStringLiteral("Take the Quick Tour now"), this))
@@ -210,7 +203,8 @@ void frmWelcome::Later()
 void frmWelcome::takeQuickTour()
 {
     close();
-    StartQuickTour(QuickTourPath());
+    if (quickTour_)
+        quickTour_->StartQuickTour(QuickTourPath());
 }
 
 bool frmWelcome::eventFilter(QObject* watched, QEvent* event)
@@ -259,11 +253,11 @@ void frmWelcome::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-frmWelcome* ShowWelcomeWindow(QWidget* mainWindow)
+frmWelcome* ShowWelcomeWindow(QWidget* mainWindow, QuickTourPlayer* quickTour)
 {
     QPointer<frmWelcome>& window = openWelcome();
     if (!window || !window->isVisible()) // a hidden one is already on its way out
-        window = new frmWelcome(mainWindow);
+        window = new frmWelcome(mainWindow, quickTour);
     window->show();
     window->raise();
     window->activateWindow();

@@ -13,13 +13,13 @@ class QTimer;
 
 namespace morva {
 
-// Starts the quick tour through the tutorial player (frmMiniTute in the window registry).
-void StartQuickTour(const QString& scriptPath);
+class QuickTourPlayer;
 
 class frmWelcome : public QDialog {
     Q_OBJECT
 public:
-    explicit frmWelcome(QWidget* mainWindow = nullptr);
+    // The quick tour goes to the player; none: the offer does nothing.
+    explicit frmWelcome(QWidget* mainWindow = nullptr, QuickTourPlayer* quickTour = nullptr);
 
     QLabel* Label1() const { return label1_; }
     QPlainTextEdit* Text1() const { return text1_; }
@@ -46,6 +46,7 @@ private:
     void showMainWindow();
 
     QPointer<QWidget> mainWindow_;
+    QuickTourPlayer* quickTour_;
     QLabel* label1_;
     QPlainTextEdit* text1_;
     QPushButton* cmdTutorial_;
@@ -57,6 +58,6 @@ private:
 
 // Shows the welcome window without waiting (start-up, after hiding the main window, and the
 // main window's "Show Welcome Window"); an open one is brought to the front.
-frmWelcome* ShowWelcomeWindow(QWidget* mainWindow);
+frmWelcome* ShowWelcomeWindow(QWidget* mainWindow, QuickTourPlayer* quickTour = nullptr);
 
 } // namespace morva

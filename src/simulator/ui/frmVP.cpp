@@ -3,6 +3,7 @@
 #include "shell/core/windows/WindowRegistry.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowHelpers.h"
+#include "simulator/core/run/SimulatorCodes.h"
 #include "simulator/core/run/SimulatorCore.h"
 
 #include <QApplication>
@@ -290,16 +291,14 @@ class RegisterWindowRegistration : public QObject, public CallFormTarget, public
 public:
     RegisterWindowRegistration(SimulatorCore& core, frmVP& window) : QObject(&window), core_(core), window_(window)
     {
-        Windows().Register(RegisterWindowName(), this);
+        Windows().Register(RegisterWindowName, this);
     }
-    ~RegisterWindowRegistration() override { Windows().Unregister(RegisterWindowName(), this); }
+    ~RegisterWindowRegistration() override { Windows().Unregister(RegisterWindowName, this); }
 
     int CallForm(int code, CallArgs& args) override { return core_.CallForm(code, args); }
     PlaceableWindow* Placement() override { return &window_.Placement(); }
 
 private:
-    static const QString& RegisterWindowName() { return SimulatorWindows::Register; }
-
     SimulatorCore& core_;
     frmVP& window_;
 };
@@ -308,7 +307,7 @@ class RegisterWindowOnFirstShow : public WindowOnFirstShow {
 public:
     RegisterWindowOnFirstShow(SimulatorCore& core, RtcClock& clock)
         : WindowOnFirstShow(
-              SimulatorWindows::Register, core, [&core] { return &core.Registers().Placement(); },
+              RegisterWindowName, core, [&core] { return &core.Registers().Placement(); },
               [&core, &clock]() -> QObject* { return new frmVP(core, clock); }, Size::Own)
     {
         ticks_.setInterval(RtcClock::TimerIntervalMs);

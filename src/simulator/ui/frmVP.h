@@ -4,9 +4,9 @@
 // registers and the eight event boxes. It shows the register model and the clock and repaints
 // them at most once a frame; a value typed into a register box is committed with Enter or when
 // the box loses the focus. Its tmrRTC moves the simulated clock on.
+#include "shell/ui/WindowOnFirstShow.h"
 #include "simulator/core/clock/RtcClock.h"
 #include "simulator/core/run/RegisterWindowModel.h"
-#include "simulator/ui/WindowOnFirstShow.h"
 
 #include <QTimer>
 #include <QWidget>

@@ -20,6 +20,7 @@ namespace morva {
 
 // The terminal window's name: its registration, its object name and its settings section's owner.
 inline const QString TerminalWindowName = QStringLiteral("frmTerminal");
+inline const QString TerminalSettingsSection = QStringLiteral("[TERMINAL]");
 
 // What the window does for the model.
 class TerminalView {

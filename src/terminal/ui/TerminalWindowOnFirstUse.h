@@ -9,9 +9,9 @@
 // - showing the terminal (the SIO button, a request, a visible placement) makes the window first;
 //   hiding it, status texts and received data need no window while there is none.
 #include "shell/core/settings/SettingsFile.h"
+#include "shell/core/windows/StoredPlacement.h"
 #include "shell/core/windows/WindowPlacement.h"
 #include "shell/core/windows/WindowRegistry.h"
-#include "simulator/core/run/StoredPlacement.h"
 #include "terminal/core/TerminalSession.h"
 
 #include <QPointer>

@@ -11,6 +11,7 @@
 #include "translator/core/EditorLink.h"
 #include "translator/core/FileSource.h"
 #include "translator/core/TranslationRun.h"
+#include "translator/core/TranslatorRequests.h"
 #include "translator/core/TranslatorState.h"
 
 #include <QApplication>

@@ -11,6 +11,7 @@
 #include "translator/core/DocumentTranslator.h"
 #include "translator/core/TranslationMonitor.h"
 #include "translator/core/TranslatorParts.h"
+#include "translator/core/TranslatorRequests.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -32,7 +33,7 @@ class frmCompiler : public QWidget,
                     public DocumentTranslator {
     Q_OBJECT
 public:
-    // The request codes (RequestCodes.h).
+    // The request codes (TranslatorRequests.h).
     enum Request : int {
         LoadSettings = TranslatorLoadSettings,
         SaveSettings = TranslatorSaveSettings,

@@ -3,6 +3,7 @@
 #include "PtyLine.h"
 #include "SimulatedBoard.h"
 #include "comms/core/CommsLink.h"
+#include "comms/core/CommsRequests.h"
 #include "comms/core/LinkStatus.h"
 #include "comms/core/ProgramDownload.h"
 #include "instructions/core/ProgramRules.h"

@@ -1,6 +1,7 @@
 // The comms monitor's buttons as a user presses them.
 #include "comms/core/MonitorFrames.h"
 #include "comms/ui/frmCommMon.h"
+#include "peripherals/io/core/TimerRequests.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "simulator/core/run/SimulatorCodes.h"
 
@@ -17,7 +18,7 @@ QList<RecordedCall> TimerCalls()
 {
     QList<RecordedCall> calls;
     for (const RecordedCall& call : Windows().UnansweredCalls()) {
-        if (call.window == SimulatorWindows::Timers)
+        if (call.window == TimersWindowName)
             calls.append(call);
     }
     return calls;
@@ -41,7 +42,7 @@ TEST(frmCommMonTest, SetTimersSendsTheGroupsOnEveryPress)
     const QString expected[] = {QString(QChar(2)) + QChar(2) + QChar(3), QString(QChar(2)) + QChar(2) + QChar(3),
                                 QString(QChar(12)) + QChar(7) + QChar(0)};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(calls[i].code, TimersSetTimerGroups);
+        EXPECT_EQ(calls[i].code, TimerSetGroups);
         EXPECT_EQ(calls[i].args.at(1) + calls[i].args.at(2) + calls[i].args.at(3), expected[i]) << "press " << i;
     }
 }

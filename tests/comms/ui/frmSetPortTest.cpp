@@ -1,5 +1,6 @@
 #include "StandInLinkParts.h"
 #include "comms/core/CommsLink.h"
+#include "comms/core/CommsRequests.h"
 #include "comms/core/LinkStatus.h"
 #include "comms/core/PortChoice.h"
 #include "comms/ui/frmCommMon.h"

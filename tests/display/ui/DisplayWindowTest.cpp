@@ -1,5 +1,6 @@
 // The display window: its caption and size follow the model, clicks reach the model and copy
 // to the clipboard, and a look at it with text, a bar graph and the custom-character editor.
+#include "display/core/LcdRequests.h"
 #include "display/ui/frmLCD.h"
 #include "shell/FakeMonitors.h"
 #include "shell/core/windows/WindowRegistry.h"
@@ -23,10 +24,10 @@ TEST(DisplayWindow, FollowsTheModelAndCopiesTheClickedCode)
     EXPECT_EQ(window->size(), window->FrameSize());
 
     CallArgs args{QStringLiteral("Hello")};
-    EXPECT_EQ(Windows().CallForm(SimulatorWindows::Display, LcdWriteTextRequest, args), 0);
+    EXPECT_EQ(Windows().CallForm(DisplayWindowName, LcdWriteTextRequest, args), 0);
     args = CallArgs{QStringLiteral("12"), QStringLiteral("20")};
-    Windows().CallForm(SimulatorWindows::Display, LcdDrawBarGraph, args);
-    Windows().CallForm(SimulatorWindows::Display, LcdCursorBlink, args);
+    Windows().CallForm(DisplayWindowName, LcdDrawBarGraph, args);
+    Windows().CallForm(DisplayWindowName, LcdCursorBlink, args);
     window->Flush();
     const QImage text = window->grab().toImage();
     EXPECT_NE(text.pixelColor(window->CellRect(0).center()), QColor(0, 0, 255)) << "the H is drawn";
@@ -53,7 +54,7 @@ TEST(DisplayWindow, FollowsTheModelAndCopiesTheClickedCode)
         window->grab().save(QDir(shots).filePath(QStringLiteral("display-editor.png")));
     }
     delete window;
-    EXPECT_FALSE(Windows().IsRegistered(SimulatorWindows::Display));
+    EXPECT_FALSE(Windows().IsRegistered(DisplayWindowName));
 }
 
 // The mode labels are the only way into the map and the editor: each shows whole. The map and

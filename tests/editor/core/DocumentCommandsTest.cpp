@@ -18,6 +18,7 @@
 #include "support/StandInWindow.h"
 #include "support/TestEnvironment.h"
 #include "translator/core/TranslationRun.h"
+#include "translator/core/TranslatorRequests.h"
 #include "translator/core/TranslatorState.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,11 @@
 // The mini-tutorial player against a recording host and recording windows: narrative, the
 // command table, waiting for Next, conditions on register X, the windows a tutorial opens and
 // closes, the glide, and the tutorial index.
+#include "editor/core/DocumentRequests.h"
 #include "editor/core/MiniTutorialIndex.h"
 #include "editor/core/TutorialPlayer.h"
 #include "editor/core/TutorialScript.h"
+#include "peripherals/io/core/DigitalIORequests.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/TextFiles.h"
@@ -11,6 +13,7 @@
 #include "shell/core/windows/MainWindowRequests.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "simulator/core/run/RunFlag.h"
+#include "simulator/core/run/SimulatorCodes.h"
 #include "support/Doubles.h"
 #include "support/FifoGuard.h"
 #include "support/StandInWindow.h"
@@ -170,7 +173,7 @@ public:
     int RegisterX() override
     {
         CallArgs args(1);
-        return registers.CallForm(RegisterGetX, args);
+        return registers.CallForm(VpGetX, args);
     }
 
     RecordingWindow mainWindow{QStringLiteral("frmMDI")};

@@ -1,6 +1,7 @@
 // The editor window's requests: the stored image, forwarded keys, the link state, the symbol
 // services, the read-only open and the tutorial locks.
 #include "EditorTestSupport.h"
+#include "editor/core/DocumentRequests.h"
 #include "editor/core/EditorState.h"
 #include "editor/core/ImageFiles.h"
 #include "editor/ui/DocumentList.h"

@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "WindowLayout.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/frmNotePad.h"
@@ -94,6 +95,7 @@ void EditorTest::SetUp()
     Documents().SetCommandParts({.translator = &recordingTranslator, .translatorFlags = &translatorFlags});
     Documents().SetRunFlag(&runFlag);
     Documents().SetTutorialStatus(&tutorialFlags);
+    Documents().SetMenuWindows(EditorMenuWindowNames());
     InitDocumentModule();
     folder_ = TestHome() + QStringLiteral("/files-") + QUuid::createUuid().toString(QUuid::Id128);
     QDir().mkpath(folder_);

@@ -3,12 +3,15 @@
 // editor's own document routines.
 #include "EditorTestSupport.h"
 #include "editor/core/EditorState.h"
+#include "editor/core/MiniTuteRequests.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/EditorParts.h"
 #include "editor/ui/FileOpenSave.h"
 #include "editor/ui/frmMiniTute.h"
 #include "editor/ui/frmNotePad.h"
+#include "instructions/core/InstructionTable.h"
+#include "instructions/core/VocabularyRows.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/TextFiles.h"
@@ -17,11 +20,8 @@
 #include "shell/ui/frmMDI.h"
 #include "support/Doubles.h"
 #include "support/FifoGuard.h"
-#include "support/ui/StandInShell.h"
-
-#include "instructions/core/InstructionTable.h"
-#include "instructions/core/VocabularyRows.h"
 #include "support/TestEnvironment.h"
+#include "support/ui/StandInShell.h"
 
 #include <QAction>
 #include <QApplication>

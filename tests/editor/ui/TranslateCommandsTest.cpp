@@ -3,6 +3,7 @@
 // (which records the image and answers as a window with no board connected).
 #include "BoardImages.h"
 #include "EditorTestSupport.h"
+#include "comms/core/CommsRequests.h"
 #include "editor/core/EditorState.h"
 #include "editor/core/ImageFiles.h"
 #include "editor/core/TranslateCommandTexts.h"

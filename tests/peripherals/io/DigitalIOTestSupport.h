@@ -4,6 +4,7 @@
 // of the program's symbols.
 #include "instructions/core/InstructionState.h"
 #include "peripherals/io/core/DigitalIO.h"
+#include "peripherals/io/core/DigitalIORequests.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "simulator/core/run/RunFlag.h"

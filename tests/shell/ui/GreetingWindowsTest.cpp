@@ -206,9 +206,14 @@ protected:
     }
     frmWelcome* Open()
     {
-        welcome = ShowWelcomeWindow(&mainWindow);
+        welcome = ShowWelcomeWindow(&mainWindow, &tour);
         return welcome;
     }
+    // The tutorial player, which records the scripts it is asked to play.
+    struct RecordingTour : QuickTourPlayer {
+        void StartQuickTour(const QString& scriptPath) override { scripts << scriptPath; }
+        QStringList scripts;
+    } tour;
     QTemporaryDir folder;
     QMainWindow mainWindow;
     QPointer<frmWelcome> welcome;
@@ -321,11 +326,7 @@ TEST_F(WelcomeTest, TheQuickTourStartsTheFirstTutorial)
     QTest::mouseClick(w->cmdTutorial(), Qt::LeftButton);
     QTRY_VERIFY(welcome.isNull());
 
-    const auto& calls = Windows().UnansweredCalls();
-    ASSERT_EQ(calls.size(), 1);
-    EXPECT_EQ(calls.first().window, QStringLiteral("frmMiniTute"));
-    EXPECT_EQ(calls.first().code, MiniTuteStartScript);
-    EXPECT_EQ(calls.first().args[1], QStringLiteral("/opt/morva/tour.txt"));
+    EXPECT_EQ(tour.scripts, QStringList{QStringLiteral("/opt/morva/tour.txt")});
     EXPECT_TRUE(mainWindow.isVisible());
 }
 

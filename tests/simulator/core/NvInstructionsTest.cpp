@@ -1,7 +1,9 @@
 // The non-volatile memory instructions against the memory, with the program's NVEM0 table served
 // by an editor window in the registry: record addresses with the register offset, pointer
 // arithmetic, the record number steps, records to and from data memory, and the refusals.
+#include "editor/core/DocumentRequests.h"
 #include "instructions/core/ControllerFloat.h"
+#include "peripherals/io/core/NvemRequests.h"
 #include "shell/core/windows/ActiveDocument.h"
 #include "simulator/SimulatorTestSupport.h"
 

@@ -1,6 +1,7 @@
 // The simulated real-time clock: set from the PC at reset, its seconds following the PC's, the
 // RTC instructions with their wrap rules, the event boxes and the clock texts for U and the
 // display. The PC's time comes from the test clock.
+#include "display/core/LcdRequests.h"
 #include "simulator/SimulatorTestSupport.h"
 #include "simulator/core/instructions/RtcInstructions.h"
 
@@ -55,7 +56,7 @@ protected:
     {
         QList<RecordedCall> calls;
         for (const RecordedCall& call : Windows().UnansweredCalls()) {
-            if (call.window == SimulatorWindows::Display)
+            if (call.window == DisplayWindowName)
                 calls.append(call);
         }
         return calls;
@@ -294,9 +295,9 @@ TEST_F(RealTimeClockTest, ClockTextsIntoUAndOnTheDisplay)
     EXPECT_EQ(UToV(), QByteArray("\x55\x02", 2));
     const QList<RecordedCall> calls = DisplayCalls();
     ASSERT_EQ(calls.size(), 2);
-    EXPECT_EQ(calls[0].code, LcdWriteText);
+    EXPECT_EQ(calls[0].code, LcdWriteTextRequest);
     EXPECT_EQ(calls[0].args.at(1), QStringLiteral("25/12/31"));
-    EXPECT_EQ(calls[1].code, LcdWriteDayMask);
+    EXPECT_EQ(calls[1].code, LcdWriteDayMaskRequest);
     EXPECT_EQ(calls[1].args.charCode(1), 0x55);
     EXPECT_EQ(calls[1].args.charCode(2), 2);
 }

@@ -1,7 +1,15 @@
 // Run control: Go, Break, Step Subroutine, Reset, Restart and Set Next, with the event loop and
 // the clock of the test doubles.
-#include "support/PeripheralStandIns.h"
+#include "display/core/LcdRequests.h"
+#include "peripherals/devices/core/FloatRequests.h"
+#include "peripherals/devices/core/QuadratureCounter.h"
+#include "peripherals/devices/core/UVRequests.h"
+#include "peripherals/io/core/DataMemoryRequests.h"
+#include "peripherals/io/core/DigitalIORequests.h"
+#include "peripherals/io/core/NvemRequests.h"
+#include "peripherals/io/core/TimerRequests.h"
 #include "simulator/SimulatorTestSupport.h"
+#include "support/PeripheralStandIns.h"
 #include "translator/core/TranslatorState.h"
 
 namespace morva::test {
@@ -284,9 +292,9 @@ TEST(RunControlReset, ResetsInItsOrderAndPutsTheHighlightOnLineZero)
     RunControl run(core, document, window);
 
     std::vector<std::unique_ptr<LoggingWindow>> windows;
-    for (const QString& name : {SimulatorWindows::UV, SimulatorWindows::Quadrature, SimulatorWindows::DataMemory,
-                                SimulatorWindows::Timers, SimulatorWindows::IO, SimulatorWindows::FloatingPoint,
-                                SimulatorWindows::Display, SimulatorWindows::Nvem, QStringLiteral("frmAnalog")}) {
+    for (const QString& name : {UVWindowName, QuadratureWindowName, DataMemoryWindowName,
+                                TimersWindowName, IOWindowName, FloatingPointWindowName,
+                                DisplayWindowName, NvemWindowName, QStringLiteral("frmAnalog")}) {
         windows.push_back(std::make_unique<LoggingWindow>(name, parties.log));
         Windows().Register(name, windows.back().get());
     }

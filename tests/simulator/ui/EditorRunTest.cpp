@@ -1,6 +1,7 @@
 // Running a program in the real editor window: the Run menu and the editor's requests served by
 // the simulator's run of each document, offscreen.
 #include "EditorTestSupport.h"
+#include "editor/core/DocumentRequests.h"
 #include "editor/core/EditorState.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorControl.h"

@@ -3,6 +3,7 @@
 // boxes, and its requests through the registry.
 #include "shell/core/windows/ActiveDocument.h"
 #include "simulator/SimulatorTestSupport.h"
+#include "simulator/core/run/SimulatorCodes.h"
 #include "simulator/ui/frmVP.h"
 
 #include <QApplication>
@@ -75,7 +76,7 @@ TEST_F(RegisterWindowTest, TheWindowFitsTheRowsOfTheDialect)
                           Case{5, true, false, false}, Case{3, false, false, false}}) {
         CallArgs args;
         args.setCharCode(1, d.dialect);
-        Windows().CallForm(SimulatorWindows::Register, VpFitRegisterRows, args);
+        Windows().CallForm(RegisterWindowName, VpFitRegisterRows, args);
         EXPECT_TRUE(Shows(window->txtSP())) << d.dialect;
         EXPECT_EQ(Shows(window->txtRegister(RegC)), d.c) << d.dialect;
         EXPECT_EQ(Shows(window->txtRegister(RegR)), d.ir) << d.dialect;
@@ -166,19 +167,19 @@ TEST_F(RegisterWindowTest, TheClockFrameAndItsEventBoxes)
 TEST_F(RegisterWindowTest, RequestsAndPlacementThroughTheRegistry)
 {
     Processor().X() = 42;
-    EXPECT_EQ(Windows().CallForm(SimulatorWindows::Register, VpGetX), 42);
-    EXPECT_EQ(FindPlacement(Windows(), SimulatorWindows::Register), &window->Placement());
+    EXPECT_EQ(Windows().CallForm(RegisterWindowName, VpGetX), 42);
+    EXPECT_EQ(FindPlacement(Windows(), RegisterWindowName), &window->Placement());
 
     CallArgs running{QStringLiteral("1")};
-    Windows().CallForm(SimulatorWindows::Register, VpLinkStateChanged, running);
+    Windows().CallForm(RegisterWindowName, VpLinkStateChanged, running);
     EXPECT_FALSE(window->isVisible());
     CallArgs stopped{QStringLiteral("2")};
-    Windows().CallForm(SimulatorWindows::Register, VpLinkStateChanged, stopped);
+    Windows().CallForm(RegisterWindowName, VpLinkStateChanged, stopped);
     EXPECT_TRUE(window->isVisible());
 
     delete window;
     window = nullptr;
-    EXPECT_FALSE(Windows().IsRegistered(SimulatorWindows::Register));
+    EXPECT_FALSE(Windows().IsRegistered(RegisterWindowName));
 }
 
 // Made when first shown: until then the simulator answers its requests, the register model
@@ -190,7 +191,7 @@ TEST_F(SimulatorTest, TheRegisterWindowMadeWhenFirstShownKeepsTheClockGoing)
     ASSERT_EQ(registers->MadeWindow(), nullptr);
     CallArgs args(1);
     args[1] = QStringLiteral("5");
-    Windows().CallForm(SimulatorWindows::Register, VpSetSubStackSize, args);
+    Windows().CallForm(RegisterWindowName, VpSetSubStackSize, args);
     EXPECT_EQ(registers->MadeWindow(), nullptr);
 
     const int second = ports.rtc.Clock().second;
@@ -198,8 +199,8 @@ TEST_F(SimulatorTest, TheRegisterWindowMadeWhenFirstShownKeepsTheClockGoing)
     QTRY_VERIFY_WITH_TIMEOUT(ports.rtc.Clock().second != second, 1000);
     EXPECT_EQ(registers->MadeWindow(), nullptr);
 
-    FindPlacement(Windows(), SimulatorWindows::Register)->SetTop(1500);
-    FindPlacement(Windows(), SimulatorWindows::Register)->SetVisible(true);
+    FindPlacement(Windows(), RegisterWindowName)->SetTop(1500);
+    FindPlacement(Windows(), RegisterWindowName)->SetVisible(true);
     auto* window = qobject_cast<frmVP*>(registers->MadeWindow());
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());

@@ -2,6 +2,7 @@
 #include "EditorTestSupport.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/frmNotePad.h"
+#include "peripherals/devices/core/SerialDeviceStatus.h"
 #include "peripherals/devices/ui/frmTSP.h"
 #include "support/Doubles.h"
 

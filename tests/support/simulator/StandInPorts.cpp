@@ -1,4 +1,5 @@
 #include "support/simulator/StandInPorts.h"
+#include "display/core/LcdRequests.h"
 #include "instructions/core/MemoryLabels.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "simulator/core/run/SimulatorCodes.h"
@@ -42,7 +43,7 @@ namespace {
 
 int displayRequest(int code, CallArgs& args)
 {
-    return Windows().CallForm(SimulatorWindows::Display, code, args);
+    return Windows().CallForm(DisplayWindowName, code, args);
 }
 
 int displayRequest(int code, std::initializer_list<int> charCodes = {})
@@ -58,49 +59,49 @@ int displayRequest(int code, std::initializer_list<int> charCodes = {})
 
 int StandInDisplay::SetType(int type)
 {
-    return displayRequest(LcdSetType, {type});
+    return displayRequest(LcdSetDisplayType, {type});
 }
 
 int StandInDisplay::Clear()
 {
-    return displayRequest(LcdClear);
+    return displayRequest(LcdClearDisplay);
 }
 
 int StandInDisplay::CursorOn()
 {
-    return displayRequest(LcdCursorOnRequest);
+    return displayRequest(LcdCursorOn);
 }
 
 int StandInDisplay::CursorOff()
 {
-    return displayRequest(LcdCursorOffRequest);
+    return displayRequest(LcdCursorOff);
 }
 
 int StandInDisplay::CursorBlink()
 {
-    return displayRequest(LcdCursorBlinkRequest);
+    return displayRequest(LcdCursorBlink);
 }
 
 int StandInDisplay::MoveCursor(int row, int column)
 {
-    return displayRequest(LcdSetCursor, {row, column});
+    return displayRequest(LcdMoveCursor, {row, column});
 }
 
 int StandInDisplay::Write(const QByteArray& text)
 {
     CallArgs args{QString::fromLatin1(text)};
-    return displayRequest(LcdWriteText, args);
+    return displayRequest(LcdWriteTextRequest, args);
 }
 
 int StandInDisplay::WriteDayMask(int mask, int dayNumber)
 {
-    return displayRequest(LcdWriteDayMask, {mask & 0xFF, dayNumber & 0xFF});
+    return displayRequest(LcdWriteDayMaskRequest, {mask & 0xFF, dayNumber & 0xFF});
 }
 
 int StandInDisplay::GetCursor(int& row, int& column, int& mode)
 {
     CallArgs args(3);
-    const int result = displayRequest(LcdGetCursorRequest, args);
+    const int result = displayRequest(LcdGetCursor, args);
     row = args.charCode(1);
     column = args.charCode(2);
     mode = args.charCode(3);
@@ -110,13 +111,13 @@ int StandInDisplay::GetCursor(int& row, int& column, int& mode)
 int StandInDisplay::BarGraph(int value, int width)
 {
     CallArgs args{QString::number(value), QString::number(width)};
-    return displayRequest(LcdBarGraph, args);
+    return displayRequest(LcdDrawBarGraph, args);
 }
 
 int StandInDisplay::LoadCustomCharacters(const QByteArray& bytes)
 {
     CallArgs args{QString(), QString::fromLatin1(bytes)};
-    return displayRequest(LcdLoadCharacters, args);
+    return displayRequest(LcdLoadCustomCharacters, args);
 }
 
 } // namespace morva

@@ -1,4 +1,6 @@
 #include "support/ui/StandInShell.h"
+#include "boards/core/BoardTypeRequests.h"
+#include "comms/core/CommsRequests.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "shell/core/windows/WindowRegistry.h"
 
@@ -13,7 +15,7 @@ void StandInBoardStartup::BuildBoardTypeList()
 void StandInBoardStartup::OpenBoardPort()
 {
     CallArgs one(1);
-    Windows().CallForm(CommsWindowName, CommsOpenPort, one);
+    Windows().CallForm(CommsWindowName, CommsReopenPort, one);
 }
 
 ShellParts StandInShell::Parts()
@@ -22,6 +24,7 @@ ShellParts StandInShell::Parts()
                       .instructions = &instructions,
                       .builder = &builder,
                       .simulator = &simulator,
+                      .loadedWindows = StartupLoadedWindows(),
                       .boardTypes = &board,
                       .boardPort = &board,
                       .settings = &program.settings,

@@ -1,4 +1,5 @@
 #include "peripherals/devices/core/AnalogChannels.h"
+#include "peripherals/devices/core/AnalogRequests.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/settings/SettingsLines.h"
@@ -141,7 +142,7 @@ int AnalogChannels::CallForm(int code, CallArgs& args)
     case AnalogSetConfiguration:
         SetAnalogConfiguration(args.charCode(1));
         return 0;
-    case AnalogRememberVisibilityRequest:
+    case AnalogRememberVisibility:
         RememberVisibility();
         return 0;
     case AnalogSetInputChannels:

@@ -9,9 +9,9 @@
 #include "peripherals/devices/core/AnalogLinks.h"
 #include "peripherals/devices/core/AnalogRequests.h"
 #include "peripherals/io/core/DigitalIO.h"
+#include "shell/core/windows/StoredPlacement.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "simulator/core/ports/AnalogChannelsPort.h"
-#include "simulator/core/run/StoredPlacement.h"
 
 #include <array>
 #include <optional>

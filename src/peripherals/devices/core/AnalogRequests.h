@@ -1,10 +1,15 @@
 #pragma once
-// The requests of the analog window (frmAnalog), and the two it makes of the board link. Numbers
-// travel as decimal text, "chr" ones as one character whose code is the number.
+// The analog window (frmAnalog): its name, its settings section and its requests, and the two it
+// makes of the board link. Numbers travel as decimal text, "chr" ones as one character whose code
+// is the number.
 #include "shell/core/windows/RequestCodes.h"
+
+#include <QString>
 
 namespace morva {
 
+inline const QString AnalogWindowName = QStringLiteral("frmAnalog");
+inline const QString AnalogSettingsSection = QStringLiteral("[ANALOG]");
 
 enum AnalogRequest : int {
     AnalogResetPeripheral = 0,
@@ -16,7 +21,7 @@ enum AnalogRequest : int {
     AnalogOutputsFromBoard = 6,  // args(1) records: chr channel, chr high, chr low
     AnalogInputsFromBoard = 7,   // args(1) records: chr channel, chr high, chr low
     AnalogSetConfiguration = 8,  // args(1) chr configuration code
-    AnalogRememberVisibilityRequest = AnalogRememberVisibility, // 9
+    AnalogRememberVisibility = 9,
     AnalogSetInputChannels = 17, // args(1) 16 mask bytes, channel 0 in bit 0 of the first
     AnalogSetOutputChannels = 18,
 };

@@ -1,12 +1,16 @@
 #pragma once
-// The requests of the floating-point window (frmFPoint), for the callers that reach it by name:
-// Run > Reset, the settings reader and writer, the board link, the Window menu (its
-// RememberVisibility, code 7, is FPointRememberVisibility of the shell's request codes) and the
-// data memory. The window's name is SimulatorWindows::FloatingPoint.
+// The floating-point window (frmFPoint): its name, its settings section and its requests, for the
+// callers that reach it by name: Run > Reset, the settings reader and writer, the board link, the
+// Window menu and the data memory.
 #include "shell/core/windows/RequestCodes.h"
 #include "simulator/core/run/SimulatorCodes.h"
 
+#include <QString>
+
 namespace morva {
+
+inline const QString FloatingPointWindowName = QStringLiteral("frmFPoint");
+inline const QString FloatingPointSettingsSection = QStringLiteral("[FPOINT]");
 
 enum FPointRequest : int {
     FPointResetPeripheral = 0,
@@ -16,6 +20,7 @@ enum FPointRequest : int {
     FPointExecuteFloatInstruction = 4, // args(1) mnemonic, args(2) operand, args(3) chr X -> FloatStatus
     FPointLinkStateChanged = 5,      // args(1) the link state
     FPointClassifyW = 6,             // -> class code of W
+    FPointRememberVisibility = 7,
     FPointGetWBytes = 8,             // args(1) receives W's four bytes, args(2) W's text
     FPointGetQBytes = 9,             // args(1) receives Q's four bytes
     FPointSetWBytes = 10,            // args(1) four bytes

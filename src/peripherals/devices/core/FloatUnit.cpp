@@ -2,6 +2,7 @@
 #include "instructions/core/ControllerFloat.h"
 #include "instructions/core/DecimalText.h"
 #include "instructions/core/MemoryLabels.h"
+#include "peripherals/devices/core/FloatRequests.h"
 #include "peripherals/devices/core/FloatRules.h"
 #include "shell/core/settings/SettingsLines.h"
 

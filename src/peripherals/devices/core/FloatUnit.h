@@ -7,9 +7,9 @@
 #include "peripherals/devices/core/FloatRequests.h"
 #include "peripherals/io/core/FloatVariableRefresh.h"
 #include "shell/core/settings/RememberedVisibility.h"
+#include "shell/core/windows/StoredPlacement.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "simulator/core/ports/FloatUnitPort.h"
-#include "simulator/core/run/StoredPlacement.h"
 
 namespace morva {
 

@@ -5,12 +5,14 @@
 // clear and tick in automatic mode and only the user sets in manual mode. Nothing is reset by
 // Run > Reset. Settings section [NEXLO]: the placement lines only. The window is a view of it.
 #include "shell/core/windows/RequestCodes.h"
+#include "shell/core/windows/StoredPlacement.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "simulator/core/ports/DevicePorts.h"
-#include "simulator/core/run/StoredPlacement.h"
 
 namespace morva {
 
+inline const QString NetworkWindowName = QStringLiteral("frmNexlo");
+inline const QString NetworkSettingsSection = QStringLiteral("[NEXLO]");
 
 enum NetworkRequest : int {
     NetworkLoadSettings = RequestLoadSettings,

@@ -5,13 +5,16 @@
 // text of its box: every text written there passes the box's rule, which keeps the count in
 // range. Settings section [OBQC]: the placement lines only. The window is a view of it.
 #include "shell/core/windows/RequestCodes.h"
+#include "shell/core/windows/StoredPlacement.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "simulator/core/ports/DevicePorts.h"
 #include "simulator/core/ports/SimulatorPorts.h"
 #include "simulator/core/run/SimulatorCodes.h"
-#include "simulator/core/run/StoredPlacement.h"
 
 namespace morva {
+
+inline const QString QuadratureWindowName = QStringLiteral("frmOBQC");
+inline const QString QuadratureSettingsSection = QStringLiteral("[OBQC]");
 
 enum QuadratureRequest : int {
     QuadratureResetPeripheral = 0,

@@ -6,13 +6,15 @@
 // is hidden and normal. The panel is made when it is first addressed and destroyed when closed:
 // a new one starts at Err. Settings section [TSP]: the placement lines only.
 #include "shell/core/windows/RequestCodes.h"
+#include "shell/core/windows/StoredPlacement.h"
 #include "shell/core/windows/WindowMenuToggle.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "simulator/core/ports/DevicePorts.h"
-#include "simulator/core/run/StoredPlacement.h"
 
 namespace morva {
 
+inline const QString TspWindowName = QStringLiteral("frmTSP");
+inline const QString TspSettingsSection = QStringLiteral("[TSP]");
 
 enum TspRequest : int {
     TspResetPeripheral = 0,

@@ -7,9 +7,9 @@
 // view at the scroll position, the counter and its blinking, the freeze LED), answers the
 // window's requests and keeps the settings section [SIO]. The window is a view of it.
 #include "peripherals/devices/core/SimSerialRequests.h"
+#include "shell/core/windows/StoredPlacement.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "simulator/core/ports/SerialPortPort.h"
-#include "simulator/core/run/StoredPlacement.h"
 
 #include <QByteArray>
 #include <QString>

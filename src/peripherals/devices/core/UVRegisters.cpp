@@ -1,4 +1,5 @@
 #include "peripherals/devices/core/UVRegisters.h"
+#include "peripherals/devices/core/UVRequests.h"
 #include "shell/core/settings/RememberedVisibility.h"
 #include "shell/core/settings/SettingsLines.h"
 #include "shell/core/text/HexText.h"

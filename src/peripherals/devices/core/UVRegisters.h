@@ -6,9 +6,9 @@
 // is a view of it.
 #include "peripherals/devices/core/UVRequests.h"
 #include "shell/core/settings/RememberedVisibility.h"
+#include "shell/core/windows/StoredPlacement.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "simulator/core/ports/UVRegistersPort.h"
-#include "simulator/core/run/StoredPlacement.h"
 
 #include <array>
 

@@ -1,4 +1,5 @@
 #include "peripherals/devices/ui/frmAnalog.h"
+#include "peripherals/devices/core/AnalogRequests.h"
 #include "shell/ui/RegisteredModel.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowHelpers.h"

@@ -1,4 +1,5 @@
 #include "peripherals/devices/ui/frmFPoint.h"
+#include "peripherals/devices/core/FloatRequests.h"
 #include "shell/ui/RegisteredModel.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowHelpers.h"
@@ -49,7 +50,7 @@ TwoButtonSpinner::TwoButtonSpinner(QWidget* parent) : QWidget(parent)
 frmFPoint::frmFPoint(FloatUnit& model, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), model_(model)
 {
-    setObjectName(SimulatorWindows::FloatingPoint);
+    setObjectName(FloatingPointWindowName);
     setWindowTitle(FloatUnit::RegisterCaption());
     setMouseTracking(true);
 
@@ -244,7 +245,7 @@ void frmFPoint::resizeEvent(QResizeEvent* event)
 
 frmFPoint* RegisterFPointWindow(FloatUnit& model)
 {
-    return MakeRegisteredWindow<frmFPoint>(SimulatorWindows::FloatingPoint, model);
+    return MakeRegisteredWindow<frmFPoint>(FloatingPointWindowName, model);
 }
 
 } // namespace morva

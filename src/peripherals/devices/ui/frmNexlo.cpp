@@ -1,4 +1,5 @@
 #include "peripherals/devices/ui/frmNexlo.h"
+#include "peripherals/devices/core/NetworkStatus.h"
 #include "shell/ui/RegisteredModel.h"
 #include "shell/ui/WidgetPlacement.h"
 

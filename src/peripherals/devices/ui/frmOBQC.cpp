@@ -1,4 +1,5 @@
 #include "peripherals/devices/ui/frmOBQC.h"
+#include "peripherals/devices/core/QuadratureCounter.h"
 #include "shell/ui/RegisteredModel.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowHelpers.h"

@@ -1,4 +1,5 @@
 #include "peripherals/devices/ui/frmSIO.h"
+#include "peripherals/devices/core/SimSerialRequests.h"
 #include "shell/core/services/Services.h"
 #include "shell/ui/RegisteredModel.h"
 #include "shell/ui/WidgetPlacement.h"

@@ -1,4 +1,5 @@
 #include "peripherals/devices/ui/frmUV.h"
+#include "peripherals/devices/core/UVRequests.h"
 #include "shell/ui/RegisteredModel.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowHelpers.h"
@@ -39,7 +40,7 @@ frmUV::frmUV(UVRegisters& model, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
     , model_(model)
 {
-    setObjectName(SimulatorWindows::UV);
+    setObjectName(UVWindowName);
     setWindowTitle(QStringLiteral("U and V in Hex"));
     const QFont font = fixedFont();
     const QFontMetrics metrics(font);
@@ -277,7 +278,7 @@ frmUV* RegisterUVWindow(UVRegisters& model)
 {
     auto* window = new frmUV(model);
     // The model answers the window's requests and gives its placement.
-    RegisterWhileWindowLives(SimulatorWindows::UV, model, *window);
+    RegisterWhileWindowLives(UVWindowName, model, *window);
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, &QObject::deleteLater);
     return window;
 }

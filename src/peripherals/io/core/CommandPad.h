@@ -8,22 +8,26 @@
 #include "instructions/core/OperandSymbols.h"
 #include "shell/core/settings/RememberedVisibility.h"
 #include "shell/core/windows/RequestCodes.h"
+#include "shell/core/windows/StoredPlacement.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "simulator/core/document/DocumentSymbolReset.h"
 #include "simulator/core/instructions/InstructionExecutor.h"
-#include "simulator/core/run/StoredPlacement.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 
 namespace morva {
 
+// The keypad writes no section of its own; older files hold one under either name.
+inline const QString CommandPadWindowName = QStringLiteral("frmCommandPad");
+inline const QStringList CommandPadOldSettingsSections = {QStringLiteral("[CommandPad]"), QStringLiteral("[KeyPad]")};
 
 enum CommandPadRequest : int {
     PadLoadSettings = RequestLoadSettings, // the keypad keeps no settings
     PadSaveSettings = RequestSaveSettings,
     PadLinkStateChanged = 3, // args(1) the link state
-    PadRememberVisibility = CommandPadRememberVisibility,
+    PadRememberVisibility = 4,
 };
 
 class CommandPadView {

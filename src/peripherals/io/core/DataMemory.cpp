@@ -2,6 +2,7 @@
 #include "instructions/core/MemoryLabels.h"
 #include "instructions/core/NumberDisplay.h"
 #include "instructions/core/OperandParsing.h"
+#include "peripherals/io/core/DataMemoryRequests.h"
 #include "peripherals/io/core/RequestArguments.h"
 #include "shell/core/settings/SettingsLines.h"
 #include "shell/core/text/NewLine.h"

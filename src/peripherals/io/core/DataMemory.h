@@ -9,9 +9,9 @@
 #include "peripherals/io/core/DataMemoryTextBuffer.h"
 #include "peripherals/io/core/DocumentSymbolReset.h"
 #include "peripherals/io/core/FloatVariableRefresh.h"
+#include "shell/core/windows/StoredPlacement.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "simulator/core/ports/DataMemoryPort.h"
-#include "simulator/core/run/StoredPlacement.h"
 
 namespace morva {
 

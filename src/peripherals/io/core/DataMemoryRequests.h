@@ -1,13 +1,16 @@
 #pragma once
-// The requests of the data-memory window (frmDataMem), for the callers that reach it by name:
-// Run > Reset, the settings reader and writer, the board link, the Window menu and the
-// floating-point window.
+// The data-memory window (frmDataMem): its name, its settings section and its requests, for the
+// callers that reach it by name: Run > Reset, the settings reader and writer, the board link, the
+// Window menu and the floating-point window.
 #include "shell/core/windows/RequestCodes.h"
 #include "simulator/core/run/SimulatorCodes.h"
 
 #include <QString>
 
 namespace morva {
+
+inline const QString DataMemoryWindowName = QStringLiteral("frmDataMem");
+inline const QString DataMemorySettingsSection = QStringLiteral("[DATAMEM]");
 
 enum DataMemoryRequest : int {
     DataMemResetPeripheral = 0,
@@ -17,7 +20,7 @@ enum DataMemoryRequest : int {
     DataMemRecallByte = 4,      // 1 address -> the byte
     DataMemLinkStateChanged = 5, // 1 the link state
     DataMemSetMemorySize = 6,   // 1 chr: the size in bytes
-    // 7: DataMemRememberVisibility, with the Window menu's codes in the shell's request codes
+    DataMemRememberVisibility = 7,
     DataMemRecallBytes = 8,     // 1 first, 2 last; 3 receives the bytes
     DataMemStoreBytes = 9,      // 1 first, 3 the bytes (keeps those not stored)
     DataMemTestSemaphore = 10,  // 1 base, 2 number -> the byte And the bit's mask

@@ -2,6 +2,7 @@
 #include "instructions/core/CurrentBoard.h"
 #include "instructions/core/InstructionState.h"
 #include "instructions/core/MemoryLabels.h"
+#include "peripherals/io/core/DigitalIORequests.h"
 #include "peripherals/io/core/RequestArguments.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/settings/SettingsLines.h"

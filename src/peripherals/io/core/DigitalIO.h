@@ -7,10 +7,10 @@
 // (frmIOsim) is a view of it.
 #include "peripherals/io/core/DigitalIOLinks.h"
 #include "peripherals/io/core/IoPanelLayout.h"
+#include "shell/core/windows/StoredPlacement.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "simulator/core/ports/DigitalIOPort.h"
 #include "simulator/core/ports/SimulatorPorts.h"
-#include "simulator/core/run/StoredPlacement.h"
 
 #include <QByteArray>
 #include <array>

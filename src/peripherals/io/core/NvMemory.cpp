@@ -1,4 +1,5 @@
 #include "peripherals/io/core/NvMemory.h"
+#include "peripherals/io/core/NvemRequests.h"
 #include "shell/core/settings/RememberedVisibility.h"
 #include "shell/core/settings/SettingsLines.h"
 #include "shell/core/text/HexText.h"

@@ -8,9 +8,9 @@
 #include "peripherals/io/core/Nvem0Source.h"
 #include "shell/core/settings/RememberedVisibility.h"
 #include "shell/core/windows/RequestCodes.h"
+#include "shell/core/windows/StoredPlacement.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "simulator/core/ports/NvMemoryPort.h"
-#include "simulator/core/run/StoredPlacement.h"
 
 #include <QByteArray>
 #include <array>

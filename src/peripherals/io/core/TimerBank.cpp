@@ -1,5 +1,6 @@
 #include "peripherals/io/core/TimerBank.h"
 #include "instructions/core/OperandParsing.h"
+#include "peripherals/io/core/TimerRequests.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/settings/SettingsLines.h"

@@ -8,10 +8,10 @@
 #include "instructions/core/OperandSymbols.h"
 #include "peripherals/io/core/TimerRequests.h"
 #include "shell/core/settings/RememberedVisibility.h"
+#include "shell/core/windows/StoredPlacement.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "simulator/core/document/DocumentSymbolReset.h"
 #include "simulator/core/ports/TimePorts.h"
-#include "simulator/core/run/StoredPlacement.h"
 #include "translator/core/TranslatorFlags.h"
 
 #include <array>

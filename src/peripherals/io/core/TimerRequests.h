@@ -1,7 +1,13 @@
 #pragma once
-// The requests of the timers window (frmTimers), answered by its model TimerBank. Numbers travel
-// as decimal text, "chr" ones as one character whose code is the number.
+// The timers window (frmTimers): its name, its settings section and its requests, answered by its
+// model TimerBank. Numbers travel as decimal text, "chr" ones as one character whose code is the
+// number.
+#include <QString>
+
 namespace morva {
+
+inline const QString TimersWindowName = QStringLiteral("frmTimers");
+inline const QString TimersSettingsSection = QStringLiteral("[TIMERS]");
 
 enum TimerRequest : int {
     TimerResetPeripheral = 0,

@@ -1,4 +1,5 @@
 #include "peripherals/io/ui/frmCommandPad.h"
+#include "peripherals/io/core/CommandPad.h"
 #include "shell/core/windows/Twips.h"
 #include "shell/ui/RegisteredModel.h"
 #include "shell/ui/WidgetPlacement.h"

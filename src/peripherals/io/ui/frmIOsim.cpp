@@ -1,4 +1,5 @@
 #include "peripherals/io/ui/frmIOsim.h"
+#include "peripherals/io/core/DigitalIORequests.h"
 #include "shell/core/text/NumberConversions.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "shell/core/windows/Twips.h"

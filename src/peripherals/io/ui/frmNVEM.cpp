@@ -1,4 +1,5 @@
 #include "peripherals/io/ui/frmNVEM.h"
+#include "peripherals/io/core/NvemRequests.h"
 #include "shell/ui/RegisteredModel.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowHelpers.h"

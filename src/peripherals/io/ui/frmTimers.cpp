@@ -1,4 +1,5 @@
 #include "peripherals/io/ui/frmTimers.h"
+#include "peripherals/io/core/TimerRequests.h"
 #include "shell/ui/RegisteredModel.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowHelpers.h"
@@ -38,7 +39,7 @@ frmTimers::frmTimers(TimerBank& model, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , model_(model)
 {
-    setObjectName(SimulatorWindows::Timers);
+    setObjectName(TimersWindowName);
     setWindowTitle(QStringLiteral("TIMERS"));
     setAutoFillBackground(true);
     QPalette background = palette();
@@ -209,7 +210,7 @@ bool frmTimers::eventFilter(QObject* watched, QEvent* event)
 
 frmTimers* RegisterTimersWindow(TimerBank& model)
 {
-    return MakeRegisteredWindow<frmTimers>(SimulatorWindows::Timers, model);
+    return MakeRegisteredWindow<frmTimers>(TimersWindowName, model);
 }
 
 } // namespace morva

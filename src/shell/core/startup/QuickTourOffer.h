@@ -12,4 +12,12 @@ const QString& QuickTourPath();
 void SetQuickTourPath(const QString& scriptPath);
 void ResetQuickTourOffer();
 
+// The tutorial player that takes the quick tour when the user asks for it; app/ hands it to the
+// main window.
+class QuickTourPlayer {
+public:
+    virtual ~QuickTourPlayer() = default;
+    virtual void StartQuickTour(const QString& scriptPath) = 0;
+};
+
 } // namespace morva

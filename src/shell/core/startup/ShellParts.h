@@ -2,6 +2,7 @@
 // What the main window, its start-up and its shutdown need of the subsystems above the shell.
 // Each interface is implemented by the subsystem that serves it and handed to the main window
 // once, when the program starts (app/main.cpp).
+#include <QList>
 #include <QString>
 
 namespace morva {
@@ -78,9 +79,18 @@ public:
     virtual void CreateTaskQueue() = 0;
     // The quadrature counter's shared cells and its rate box "1000".
     virtual void CreateQuadratureCells() = 0;
-    // Loads a window without showing it (its load handler runs), and unloads it.
+    // Loads a window without showing it (its load handler runs).
     virtual void LoadWindow(const QString& window) = 0;
-    virtual void UnloadWindow(const QString& window) = 0;
+    // Shutdown unloads the I/O window, then the analog window, before the documents close.
+    virtual void UnloadIOWindow() = 0;
+    virtual void UnloadAnalogWindow() = 0;
+};
+
+// A window that start-up loads without showing it: its registered name and the name the start-up
+// log gives it.
+struct LoadedWindow {
+    QString name;
+    QString logName;
 };
 
 // The Board Type window's list of board types, built at start-up before the settings are read.
@@ -98,15 +108,18 @@ public:
 };
 
 class ProgramPlugins;
+class QuickTourPlayer;
 class SettingsFile;
 class WindowArrangement;
 
-// The parts handed to the main window when it is made; every one must be given.
+// The parts handed to the main window when it is made; every pointer must be given.
 struct ShellParts {
     DocumentHost* documents = nullptr;
     InstructionSetHost* instructions = nullptr;
     BuildRequests* builder = nullptr;
     SimulatorHost* simulator = nullptr;
+    // The simulator's windows that start-up loads, in order; app/ names them.
+    QList<LoadedWindow> loadedWindows;
     BoardTypeList* boardTypes = nullptr;
     BoardPortOpener* boardPort = nullptr;
     // The shell's own services: the settings file and the simulator windows' arrangement.
@@ -116,6 +129,8 @@ struct ShellParts {
     EditorPreferenceStore* editorPreferences = nullptr;
     // The program's plugins (the version check's page fetch).
     ProgramPlugins* plugins = nullptr;
+    // The player of the quick tour the welcome window offers; none: the offer does nothing.
+    QuickTourPlayer* quickTour = nullptr;
 };
 
 } // namespace morva

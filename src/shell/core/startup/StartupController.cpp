@@ -213,18 +213,7 @@ void StartupController::startConnections()
 // The simulator windows, loaded without being shown.
 void StartupController::loadSimulatorWindows()
 {
-    // Each window by its name and the name the start-up log gives it.
-    const QList<QPair<QString, QString>> simulatorWindows = {
-        {DataMemoryWindowName, DataMemoryWindowName},
-        {NvemWindowName, QStringLiteral("frmNVem")},
-        {AnalogWindowName, AnalogWindowName},
-        {FloatingPointWindowName, FloatingPointWindowName},
-        {IOWindowName, QStringLiteral("frmiosim")},
-        {DisplayWindowName, QStringLiteral("frmlcd")},
-        {QuadratureWindowName, QStringLiteral("frmobqc")},
-        {SimSerialWindowName, SimSerialWindowName},
-    };
-    for (const auto& [name, logName] : simulatorWindows) {
+    for (const auto& [name, logName] : parts_.loadedWindows) {
         log(QStringLiteral("About to load ") + logName);
         parts_.simulator->LoadWindow(name);
         log(QStringLiteral("Loaded ") + logName);
@@ -253,9 +242,9 @@ void StartupController::Unload()
     window_.LeaveMinimisedState();
     parts_.settings->WriteIni();
     log(QStringLiteral("u2"));
-    parts_.simulator->UnloadWindow(IOWindowName);
+    parts_.simulator->UnloadIOWindow();
     log(QStringLiteral("u3"));
-    parts_.simulator->UnloadWindow(AnalogWindowName);
+    parts_.simulator->UnloadAnalogWindow();
     log(QStringLiteral("u4"));
     if (!parts_.documents->AnyDocumentOpen()) {
         parts_.documents->DeleteTempFolder();

@@ -1,6 +1,5 @@
 #include "shell/core/windows/KeyForwarding.h"
 #include "shell/core/windows/ActiveDocument.h"
-#include "shell/core/windows/RequestCodes.h"
 #include "shell/core/windows/WindowRegistry.h"
 
 namespace morva {
@@ -11,7 +10,7 @@ void ForwardKeyToEditor(WindowRegistry& windows, int keyCode, int shiftState)
     if (slot == 0)
         return;
     CallArgs args{QString::number(keyCode), QString::number(shiftState)};
-    windows.CallDocument(slot, RequestHandleShortcutKey, args);
+    windows.CallDocument(slot, DocumentShortcutKeyRequest, args);
 }
 
 } // namespace morva

@@ -5,6 +5,9 @@ namespace morva {
 
 class WindowRegistry;
 
+// The request by which a document window, reached by its slot, takes a forwarded key.
+inline constexpr int DocumentShortcutKeyRequest = 1;
+
 // Key code and shift state (1 shift, 2 ctrl, 4 alt) as the editor's shortcut table reads them,
 // to the current editor window among the registry's.
 void ForwardKeyToEditor(WindowRegistry& windows, int keyCode, int shiftState);

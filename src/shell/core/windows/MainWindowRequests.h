@@ -7,6 +7,9 @@ namespace morva {
 
 // The main window's name: its registration, its object name and its settings section's owner.
 inline const QString MainWindowName = QStringLiteral("frmMDI");
+inline const QString MainWindowSettingsSection = QStringLiteral("[EDITOR]");
+// A section that older files hold, read by nothing and not written back.
+inline const QString OldMainWindowSettingsSection = QStringLiteral("[MDI]");
 
 // Request codes of frmMDI.CallForm. Any other code does nothing and answers 0.
 enum MainWindowRequest : int {

@@ -4,9 +4,9 @@
 // execution. The window is a view of it: it repaints from Texts() when told that the registers
 // changed (at most once a frame), and carries out the placement and the row fitting.
 #include "instructions/core/OperandSymbols.h"
+#include "shell/core/windows/StoredPlacement.h"
 #include "simulator/core/ports/SimulatorPorts.h"
 #include "simulator/core/run/ProcessorState.h"
-#include "simulator/core/run/StoredPlacement.h"
 
 #include <QString>
 

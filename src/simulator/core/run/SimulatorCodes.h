@@ -1,9 +1,7 @@
 #pragma once
 // The codes the simulator's callers use: the result of executing one line, the step states of
-// the task queue, the register window's requests and the reset request of the peripheral
-// windows, with the names of the windows that receive it.
-#include "shell/core/windows/RequestCodes.h"
-
+// the task queue, the register window's name, settings section and requests, and the reset
+// request of the peripheral windows.
 #include <QString>
 #include <QStringList>
 
@@ -37,7 +35,10 @@ enum LineField : int {
     FieldRawText = 10,
 };
 
-// The register window's requests (frmVP).
+// The register window (frmVP).
+inline const QString RegisterWindowName = QStringLiteral("frmVP");
+inline const QString RegisterSettingsSection = QStringLiteral("[VP]");
+
 enum RegisterWindowRequest : int {
     VpResetProcessor = 0,
     VpLoadSettings = 1,
@@ -54,24 +55,6 @@ enum RegisterWindowRequest : int {
     VpPopX = 12,
 };
 
-// The requests of the U and V window and of the character display that the clock texts use.
-enum UVWindowRequest : int {
-    UvWriteUSetV = 11, // args(1): the U index as a character, args(2): the bytes; V = their count
-};
-enum DisplayWindowRequest : int {
-    LcdSetType = 4,             // args(1): the type as a character
-    LcdClear = 5,
-    LcdCursorOnRequest = 6,
-    LcdCursorOffRequest = 7,
-    LcdCursorBlinkRequest = 8,
-    LcdSetCursor = 9,           // args(1): the row, args(2): the column, as characters
-    LcdWriteText = 10,          // args(1): the text, written at the cursor
-    LcdWriteDayMask = 11,       // args(1): the day mask, args(2): the day number, as characters
-    LcdGetCursorRequest = 12,   // args(1..3) receive row, column and cursor mode as characters
-    LcdBarGraph = 13,           // args(1): the value, args(2): the width, as decimal text
-    LcdLoadCharacters = 14,     // args(2): the custom characters' bytes
-};
-
 // Request 0 of every simulated peripheral window.
 enum PeripheralRequest : int { ResetPeripheral = 0 };
 
@@ -79,19 +62,5 @@ enum PeripheralRequest : int { ResetPeripheral = 0 };
 // I the index register, R the result register (bit 0 the carry).
 enum RegisterIndex : int { RegX = 0, RegY = 1, RegZ = 2, RegT = 3, RegC = 4, RegI = 5, RegR = 6 };
 inline constexpr int RegisterCount = 7;
-
-// The names of the simulated peripherals' windows, registered and stored in the settings under
-// them, as the shell's request codes give them.
-namespace SimulatorWindows {
-inline const QString& Register = RegisterWindowName;
-inline const QString& UV = UVWindowName;
-inline const QString& Quadrature = QuadratureWindowName;
-inline const QString& DataMemory = DataMemoryWindowName;
-inline const QString& Timers = TimersWindowName;
-inline const QString& IO = IOWindowName;
-inline const QString& FloatingPoint = FloatingPointWindowName;
-inline const QString& Display = DisplayWindowName;
-inline const QString& Nvem = NvemWindowName;
-} // namespace SimulatorWindows
 
 } // namespace morva

@@ -23,7 +23,8 @@ public:
             quadrature_->CreateQuadratureCells();
     }
     void LoadWindow(const QString&) override {}
-    void UnloadWindow(const QString&) override {}
+    void UnloadIOWindow() override {}
+    void UnloadAnalogWindow() override {}
 
 private:
     SimulatorCore& core_;

@@ -2,6 +2,7 @@
 // the comparator into the digital inputs, board records and channel masks, the configuration
 // table with its captions and links, the locks by link state, editing and the [ANALOG] section.
 #include "peripherals/devices/core/AnalogChannels.h"
+#include "peripherals/io/core/DigitalIORequests.h"
 #include "shell/core/settings/SettingsLines.h"
 #include "support/Doubles.h"
 

@@ -4,6 +4,7 @@
 #include "peripherals/devices/core/QuadratureCounter.h"
 #include "peripherals/devices/core/SerialDeviceStatus.h"
 #include "shell/core/settings/SettingsLines.h"
+#include "shell/core/windows/RequestCodes.h"
 #include "support/Doubles.h"
 
 #include <gtest/gtest.h>

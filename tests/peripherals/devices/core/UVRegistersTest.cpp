@@ -1,8 +1,9 @@
 // The U and V registers: their requests with U's boundaries, the texts shown, the overwrite
 // editing of both hex boxes, and the settings section [UV].
 #include "peripherals/devices/core/UVRegisters.h"
+#include "peripherals/devices/core/UVRequests.h"
 #include "shell/core/settings/SettingsLines.h"
-#include "simulator/core/run/StoredPlacement.h"
+#include "shell/core/windows/StoredPlacement.h"
 
 #include <gtest/gtest.h>
 

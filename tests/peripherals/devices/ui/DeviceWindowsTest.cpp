@@ -1,6 +1,7 @@
 // The analog window, the quadrature counter window, the serial-device panel and the network
 // window offscreen: what the user does in them reaches the models, and what the models hold
 // is shown.
+#include "peripherals/devices/core/SerialDeviceStatus.h"
 #include "peripherals/devices/ui/frmAnalog.h"
 #include "peripherals/devices/ui/frmNexlo.h"
 #include "peripherals/devices/ui/frmOBQC.h"

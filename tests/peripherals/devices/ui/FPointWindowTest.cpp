@@ -1,6 +1,7 @@
 // The floating-point window offscreen: the variable list with its labels, the spinners at their
 // limits, editing W and a row, an unchanged row left alone, and the registration.
 #include "instructions/core/ControllerFloat.h"
+#include "peripherals/devices/core/FloatRequests.h"
 #include "peripherals/devices/ui/frmFPoint.h"
 #include "peripherals/io/core/DataMemory.h"
 #include "shell/core/windows/WindowRegistry.h"
@@ -115,7 +116,7 @@ TEST_F(FPointWindowTest, EditingWAndRows)
 TEST_F(FPointWindowTest, RegisteredUnderItsName)
 {
     CallArgs args{"2.5"};
-    Windows().CallForm(SimulatorWindows::FloatingPoint, FPointSetWText, args);
+    Windows().CallForm(FloatingPointWindowName, FPointSetWText, args);
     window->Flush();
     EXPECT_EQ(window->txtWValue()->text(), "2.5");
 }

@@ -1,6 +1,7 @@
 // The serial port window offscreen: typing into the entry boxes in ASCII and hex, "Rx!" and the
 // receive display, switching the format, the transmitted view and freeze switch, and the
 // registration.
+#include "peripherals/devices/core/SimSerialRequests.h"
 #include "peripherals/devices/ui/frmSIO.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "support/Doubles.h"

@@ -1,5 +1,6 @@
 // The U and V window offscreen: typing into both hex boxes with the caret rules, keys that would
 // change U's length, the index label, repaints from requests, and the registration.
+#include "peripherals/devices/core/UVRequests.h"
 #include "peripherals/devices/ui/frmUV.h"
 #include "shell/core/settings/SettingsLines.h"
 
@@ -112,7 +113,7 @@ TEST_F(UVWindowTest, RequestsThroughTheRegistryRepaintTheBoxes)
     CallArgs args;
     args.setCharCode(1, 3);
     args[2] = QStringLiteral("ABC");
-    EXPECT_EQ(Windows().CallForm(SimulatorWindows::UV, UVWriteUSetV, args), 0);
+    EXPECT_EQ(Windows().CallForm(UVWindowName, UVWriteUSetV, args), 0);
     window->Flush();
     EXPECT_EQ(window->txtUAsHex()->toPlainText().mid(9, 8), QStringLiteral("41 42 43"));
     EXPECT_EQ(window->txtV()->text(), QStringLiteral("03"));
@@ -121,16 +122,16 @@ TEST_F(UVWindowTest, RequestsThroughTheRegistryRepaintTheBoxes)
     // The settings keep the window's designed size.
     const QSize size = window->size();
     ClearSettingsLines();
-    Windows().CallForm(SimulatorWindows::UV, UVSaveSettings, SettingsLines());
+    Windows().CallForm(UVWindowName, UVSaveSettings, SettingsLines());
     SettingsLines()[3] = QStringLiteral("HEIGHT=15000");
     SettingsLines()[4] = QStringLiteral("WIDTH=15000");
     SettingsLineIndex() = 1;
-    Windows().CallForm(SimulatorWindows::UV, UVLoadSettings, SettingsLines());
+    Windows().CallForm(UVWindowName, UVLoadSettings, SettingsLines());
     EXPECT_EQ(window->size(), size);
 
     delete window;
     window = nullptr;
-    EXPECT_FALSE(Windows().IsRegistered(SimulatorWindows::UV));
+    EXPECT_FALSE(Windows().IsRegistered(UVWindowName));
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // the settings section, the row texts and the cell editing rules.
 #include "peripherals/io/core/DataMemory.h"
 #include "shell/core/settings/SettingsLines.h"
-#include "simulator/core/run/StoredPlacement.h"
+#include "shell/core/windows/StoredPlacement.h"
 #include "support/Doubles.h"
 #include "support/PeripheralStandIns.h"
 #include "support/RegistryPorts.h"

@@ -4,6 +4,7 @@
 #include "instructions/core/CurrentBoard.h"
 #include "instructions/core/InstructionState.h"
 #include "instructions/core/MemoryLabels.h"
+#include "peripherals/io/core/DigitalIORequests.h"
 #include "shell/core/settings/SettingsLines.h"
 #include "support/Doubles.h"
 

@@ -1,6 +1,7 @@
 // The waits for an input with a test clock: each pass of the event loop moves the clock on, and
 // what the user or the board does arrives at a given time.
 #include "DigitalIOTestSupport.h"
+#include "peripherals/io/core/DigitalIORequests.h"
 #include "support/Doubles.h"
 
 #include <QSet>

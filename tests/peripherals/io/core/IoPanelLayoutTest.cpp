@@ -1,6 +1,7 @@
 // The panel laid out per board: columns, group captions, shared points, and the board names that
 // are known, silent, marked or unknown.
 #include "DigitalIOTestSupport.h"
+#include "peripherals/io/core/DigitalIORequests.h"
 #include "support/Doubles.h"
 
 namespace morva::test {

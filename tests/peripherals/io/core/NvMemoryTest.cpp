@@ -2,6 +2,7 @@
 // address, the pages and their sizes, the lazy load of the program's page-0 image, the string
 // table search, the dump lines and the settings section [NVEM].
 #include "peripherals/io/core/NvMemory.h"
+#include "peripherals/io/core/NvemRequests.h"
 #include "shell/core/settings/SettingsLines.h"
 
 #include <gtest/gtest.h>

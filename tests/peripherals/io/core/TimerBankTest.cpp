@@ -2,6 +2,7 @@
 // edits, the requests and their messages, the groups and the panels, and [TIMERS].
 #include "instructions/core/FakeSymbols.h"
 #include "peripherals/io/core/TimerBank.h"
+#include "peripherals/io/core/TimerRequests.h"
 #include "shell/core/settings/SettingsLines.h"
 #include "support/Doubles.h"
 

@@ -1,6 +1,7 @@
 // The data-memory window offscreen: the four radixes, editing a cell, labels from MEQU, hover
 // captions, resizing, and its requests and settings through the registry.
 #include "instructions/core/Dialects.h"
+#include "peripherals/io/core/DataMemoryRequests.h"
 #include "peripherals/io/ui/frmDataMem.h"
 #include "shell/core/settings/SettingsLines.h"
 #include "simulator/core/run/SimulatorCore.h"

@@ -1,6 +1,7 @@
 // The I/O window offscreen: the mouse on switches, LEDs and labels, hover captions and tooltips,
 // scrolling by columns, and its section through the registry.
 #include "DigitalIOTestSupport.h"
+#include "peripherals/io/core/DigitalIORequests.h"
 #include "peripherals/io/ui/frmIOsim.h"
 #include "shell/core/settings/SettingsLines.h"
 #include "shell/core/windows/ActiveDocument.h"

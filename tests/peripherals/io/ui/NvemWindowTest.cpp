@@ -1,6 +1,7 @@
 // The NVEM window offscreen: the dump lines and the register labels from the model, the scroll
 // bar's range and lines, the dump lines taking no typing, and the requests through the registry
 // (among them the page-0 image load of the NVEM0 table builder).
+#include "peripherals/io/core/NvemRequests.h"
 #include "peripherals/io/ui/frmNVEM.h"
 
 #include <QLabel>

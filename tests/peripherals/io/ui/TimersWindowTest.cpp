@@ -1,6 +1,7 @@
 // The timers window and the pause window offscreen: the panels follow the bank, typing into a
 // value box holds the timers until Enter, the requests reach the bank by name; the pause window
 // shows its count and a double-click or the close box unloads it.
+#include "peripherals/io/core/TimerRequests.h"
 #include "peripherals/io/ui/frmPauseTime.h"
 #include "peripherals/io/ui/frmTimers.h"
 #include "shell/core/startup/AppState.h"
@@ -41,9 +42,9 @@ TEST_F(TimersWindowTest, PanelsFollowTheBankAndRequestsReachItByName)
     CallArgs groups(2);
     groups.setCharCode(1, 3);
     groups.setCharCode(2, 2);
-    Windows().CallForm(SimulatorWindows::Timers, TimerSetGroups, groups);
+    Windows().CallForm(TimersWindowName, TimerSetGroups, groups);
     CallArgs set{QStringLiteral("4"), QStringLiteral("1234")};
-    EXPECT_EQ(Windows().CallForm(SimulatorWindows::Timers, TimerSet, set), 0);
+    EXPECT_EQ(Windows().CallForm(TimersWindowName, TimerSet, set), 0);
     window->Flush();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("5 Timers"));
     EXPECT_EQ(window->PanelAt(3).Frame1->title(), QStringLiteral("3: x10mS"));

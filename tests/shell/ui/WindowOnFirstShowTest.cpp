@@ -16,8 +16,8 @@
 #include "shell/core/windows/RequestCodes.h"
 #include "shell/core/windows/WindowArrangement.h"
 #include "shell/core/windows/WindowRegistry.h"
+#include "shell/ui/WindowOnFirstShow.h"
 #include "simulator/core/run/SimulatorCodes.h"
-#include "simulator/ui/WindowOnFirstShow.h"
 #include "support/Doubles.h"
 #include "support/PeripheralStandIns.h"
 #include "support/RegistryPorts.h"
@@ -59,9 +59,9 @@ SettingsFile& settings()
     static WindowArrangement arrangement(Windows());
     static SettingsFile file = [] {
         SettingsFile f(Windows(), arrangement);
-        f.AddSection(QStringLiteral("[TIMERS]"), SimulatorWindows::Timers);
-        f.AddSection(QStringLiteral("[DATAMEM]"), SimulatorWindows::DataMemory);
-        f.AddSection(QStringLiteral("[FPOINT]"), SimulatorWindows::FloatingPoint);
+        f.AddSection(QStringLiteral("[TIMERS]"), TimersWindowName);
+        f.AddSection(QStringLiteral("[DATAMEM]"), DataMemoryWindowName);
+        f.AddSection(QStringLiteral("[FPOINT]"), FloatingPointWindowName);
         return f;
     }();
     return file;
@@ -90,11 +90,11 @@ struct ModelParts {
 // The three models with their windows made when first shown, as the program registers them.
 struct Models : ModelParts {
     std::unique_ptr<WindowOnFirstShow> memoryWindow
-        = MakeWindowOnFirstShow<frmDataMem>(SimulatorWindows::DataMemory, memory);
+        = MakeWindowOnFirstShow<frmDataMem>(DataMemoryWindowName, memory);
     std::unique_ptr<WindowOnFirstShow> timersWindow
-        = MakeWindowOnFirstShow<frmTimers>(SimulatorWindows::Timers, timers, WindowOnFirstShow::Size::Own);
+        = MakeWindowOnFirstShow<frmTimers>(TimersWindowName, timers, WindowOnFirstShow::Size::Own);
     std::unique_ptr<WindowOnFirstShow> floatWindow = MakeWindowOnFirstShow<frmFPoint>(
-        SimulatorWindows::FloatingPoint, floatUnit, WindowOnFirstShow::Size::OwnWidth);
+        FloatingPointWindowName, floatUnit, WindowOnFirstShow::Size::OwnWidth);
 
     bool anyMade() const { return memoryWindow->MadeWindow() || timersWindow->MadeWindow() || floatWindow->MadeWindow(); }
 };
@@ -111,9 +111,9 @@ TEST_F(WindowOnFirstShowTest, ARunThatNeverShowsThemWritesTheirSectionsBackAsRea
     EXPECT_EQ(models.memory.LastAddress(), 127);
     EXPECT_EQ(models.memory.DisplayRadix(), 2);
     // What a run does to them without showing them: the link takes the board and gives it back.
-    const QList<QPair<QString, int>> linkStateRequests = {{SimulatorWindows::DataMemory, DataMemLinkStateChanged},
-                                                          {SimulatorWindows::Timers, TimerLinkStateChanged},
-                                                          {SimulatorWindows::FloatingPoint, FPointLinkStateChanged}};
+    const QList<QPair<QString, int>> linkStateRequests = {{DataMemoryWindowName, DataMemLinkStateChanged},
+                                                          {TimersWindowName, TimerLinkStateChanged},
+                                                          {FloatingPointWindowName, FPointLinkStateChanged}};
     for (const auto& [window, code] : linkStateRequests) {
         for (const char* state : {"1", "0"}) {
             CallArgs args(1);
@@ -166,15 +166,15 @@ TEST_F(WindowOnFirstShowTest, EachWayToAWindowMakesItWithThePlaceRead)
         {"its Window menu item",
          [](Models&, frmNotePad& editor) { editor.findChild<QAction*>(QStringLiteral("mnUWindowTimers"))->trigger(); }},
         {"its placement by name (show all, a core)",
-         [](Models&, frmNotePad&) { FindPlacement(Windows(), SimulatorWindows::Timers)->SetVisible(true); }},
+         [](Models&, frmNotePad&) { FindPlacement(Windows(), TimersWindowName)->SetVisible(true); }},
         {"a request", [](Models&, frmNotePad&) {
              // Remembered visible, then the link gives the board back.
-             FindPlacement(Windows(), SimulatorWindows::Timers)->SetVisible(true);
+             FindPlacement(Windows(), TimersWindowName)->SetVisible(true);
              CallArgs args(1);
              args[1] = QStringLiteral("1");
-             Windows().CallForm(SimulatorWindows::Timers, TimerLinkStateChanged, args);
+             Windows().CallForm(TimersWindowName, TimerLinkStateChanged, args);
              args[1] = QStringLiteral("0");
-             Windows().CallForm(SimulatorWindows::Timers, TimerLinkStateChanged, args);
+             Windows().CallForm(TimersWindowName, TimerLinkStateChanged, args);
          }},
         {"the settings file", [](Models&, frmNotePad&) {
              test::WriteSettingsSections({withLine(TimersSection, "VISIBLE=False", "VISIBLE=True"), DataMemorySection});

@@ -1,6 +1,6 @@
 #pragma once
-// A window's place, size, visibility and state kept as plain values: the register model's while
-// no window shows it.
+// A window's place, size, visibility and state kept as plain values: a model's while no window
+// shows it.
 //
 // A window made when it is first shown: the kept place is given a maker, which it asks for the
 // window the first time it is to be shown (or when the window is wanted now). Until then it holds

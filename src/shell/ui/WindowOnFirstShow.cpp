@@ -1,4 +1,4 @@
-#include "simulator/ui/WindowOnFirstShow.h"
+#include "shell/ui/WindowOnFirstShow.h"
 
 namespace morva {
 
