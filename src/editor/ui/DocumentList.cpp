@@ -89,6 +89,7 @@ int DocumentList::AllocateDocumentSlot()
     if (runFactory_)
         window->SetRun(runFactory_->MakeRun(window->Document(), *window));
     window->Commands().SetParts(commandParts_);
+    window->SetUnhandledCommands(unhandled_);
     if (workspace_)
         workspace_->addSubWindow(window);
     window->SetTag(QString::number(slot));
@@ -164,6 +165,7 @@ void DocumentList::Reset()
     workspace_ = nullptr;
     runFactory_ = nullptr;
     commandParts_ = {};
+    unhandled_ = nullptr;
 }
 
 QString MainCaption()

@@ -21,6 +21,7 @@ class QWidget;
 namespace morva {
 
 class frmNotePad;
+class UnhandledCommands;
 
 class DocumentList {
 public:
@@ -36,6 +37,8 @@ public:
     void SetRunFactory(DocumentRunFactory* factory) { runFactory_ = factory; }
     // What the commands of every window opened from now on call beside the editor.
     void SetCommandParts(const DocumentCommandParts& parts) { commandParts_ = parts; }
+    // Told of what every window opened from now on has nothing to run for; null: no one.
+    void SetUnhandledCommands(UnhandledCommands* observer) { unhandled_ = observer; }
 
     // A slot for a new editor window, with its window created and loaded, its run made and its
     // Tag set. The first slot ever made becomes the current document.
@@ -57,7 +60,8 @@ public:
     QList<int> OpenSlots() const { return slots_.SlotsInUse(); }
     int SlotCount() const { return slots_.Count(); }
 
-    // Forgets every slot, the workspace, the run factory and the commands' parts (tests).
+    // Forgets every slot, the workspace, the run factory, the commands' parts and the
+    // unhandled-commands observer (tests).
     void Reset();
 
 private:
@@ -66,6 +70,7 @@ private:
     QPointer<QMdiArea> workspace_;
     DocumentRunFactory* runFactory_ = nullptr;
     DocumentCommandParts commandParts_;
+    UnhandledCommands* unhandled_ = nullptr;
     DocumentSlots slots_;
     QList<QPointer<frmNotePad>> windows_; // index 0 is slot 1
 };

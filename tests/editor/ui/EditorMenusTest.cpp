@@ -422,11 +422,11 @@ TEST_F(EditorMenus, HelpPagesAndBoxes)
     EXPECT_EQ(dialogs.aboutCalls, 1);
 }
 
-TEST_F(EditorMenus, StandInItemsRecordTheirClicks)
+TEST_F(EditorMenus, ItemsWithNothingToRunAreReported)
 {
     for (const char* name : {"mnuFCBoardType", "mnuFCCommPort", "mnuPort", "mnuRunStep"})
         Item(name)->trigger();
-    EXPECT_EQ(StandInMenuClicks(), (QStringList{"mnuFCBoardType", "mnuFCCommPort", "mnuPort", "mnuRunStep"}));
+    EXPECT_EQ(unhandled.clicks, (QStringList{"mnuFCBoardType", "mnuFCCommPort", "mnuPort", "mnuRunStep"}));
 }
 
 TEST_F(EditorMenus, BoardTypeItemShowsTheRegisteredDialog)
@@ -440,7 +440,7 @@ TEST_F(EditorMenus, BoardTypeItemShowsTheRegisteredDialog)
     Item("mnuFCBoardType")->trigger();
     Windows().Unregister("frmBoardType", &dialog);
     EXPECT_EQ(dialog.shown, 1);
-    EXPECT_TRUE(StandInMenuClicks().isEmpty());
+    EXPECT_TRUE(unhandled.clicks.isEmpty());
 }
 
 TEST_F(EditorMenus, PrintingTheActiveDocumentToAPdf)

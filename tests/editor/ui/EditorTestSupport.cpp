@@ -85,13 +85,13 @@ TestMainWindow::TestMainWindow()
 void EditorTest::SetUp()
 {
     Documents().Reset();
-    StandInMenuClicks().clear();
     SetEditorDialogs(&dialogs);
     main = std::make_unique<TestMainWindow>();
     main->show();
     main->activateWindow();
     Documents().Attach(main->area);
     Documents().SetCommandParts({.translator = &recordingTranslator});
+    Documents().SetUnhandledCommands(&unhandled);
     InitDocumentModule();
     folder_ = TestHome() + QStringLiteral("/files-") + QUuid::createUuid().toString(QUuid::Id128);
     QDir().mkpath(folder_);
@@ -103,7 +103,6 @@ void EditorTest::TearDown()
     main.reset();
     Documents().Reset();
     SetEditorDialogs(nullptr);
-    StandInMenuClicks().clear();
     QDir(folder_).removeRecursively();
 }
 

@@ -2,6 +2,7 @@
 // A main window of the tests' own for the editor windows: a workspace and the two status
 // fields, with scripted common dialogs.
 #include "editor/ui/EditorDialogs.h"
+#include "support/ui/RecordingUnhandledCommands.h"
 #include "translator/core/DocumentTranslator.h"
 
 #include <QLabel>
@@ -73,8 +74,8 @@ public:
     QLabel* labelPosition = nullptr;
 };
 
-// Each test gets a fresh main window attached to the document list, scripted dialogs and a
-// recording translator.
+// Each test gets a fresh main window attached to the document list, scripted dialogs, a
+// recording translator and a record of what the editor windows had nothing to run.
 class EditorTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -92,6 +93,7 @@ protected:
 
     ScriptedDialogs dialogs;
     RecordingTranslator recordingTranslator;
+    RecordingUnhandledCommands unhandled;
     std::unique_ptr<TestMainWindow> main;
     QString folder_;
 };
