@@ -79,7 +79,7 @@ protected:
     {
         EditorTest::SetUp();
         window = Window(NewUntitledDocument());
-        Windows().ClearUnansweredCalls();
+        otherWindows.ClearCalls();
     }
     QAction* Item(const char* name) { return window->findChild<QAction*>(name); }
     frmNotePad* window = nullptr;
@@ -236,7 +236,7 @@ TEST_F(EditorMenus, TheWholeTree)
 
 TEST_F(EditorMenus, WindowTogglesAndTheirRememberRequests)
 {
-    StandInWindows standIns;
+    StandInWindows& standIns = otherWindows;
     const struct {
         const char* item;
         const char* window;
@@ -273,7 +273,7 @@ TEST_F(EditorMenus, WindowTogglesAndTheirRememberRequests)
 
 TEST_F(EditorMenus, InputOutputSuppressedByTheCommandLine)
 {
-    StandInWindows standIns;
+    StandInWindows& standIns = otherWindows;
     StandInWindow* io = standIns.Find("frmIOsim");
     State().shell.CommandLine = "prog.mvt /NoIO";
     Item("mnuWIOsim")->trigger();

@@ -45,7 +45,7 @@ protected:
         Documents().SetCommandParts({.translator = &recordingTranslator, .dialects = &dialects});
         window = Window(NewUntitledDocument());
         dialects.calls.clear();
-        Windows().ClearUnansweredCalls();
+        otherWindows.ClearCalls();
         unhandled.calls.clear();
     }
     void TearDown() override
@@ -148,11 +148,11 @@ TEST_F(EditorRequests, ForwardedKeys)
     EXPECT_EQ(unhandled.clicks, QStringList{"mnuRunStep"});
 
     // Ctrl+T toggles the timers window and tells it to remember; the same key with Ctrl+Shift does nothing.
-    Windows().ClearUnansweredCalls();
+    otherWindows.ClearCalls();
     key(84, 2);
-    ASSERT_EQ(Windows().UnansweredCalls().size(), 1);
-    EXPECT_EQ(Windows().UnansweredCalls()[0].window, "frmTimers");
-    EXPECT_EQ(Windows().UnansweredCalls()[0].code, 11);
+    ASSERT_EQ(otherWindows.Calls().size(), 1);
+    EXPECT_EQ(otherWindows.Calls()[0].window, "frmTimers");
+    EXPECT_EQ(otherWindows.Calls()[0].code, 11);
 
     // Ctrl+N opens a new document.
     key('N', 2);

@@ -2,6 +2,7 @@
 // A main window of the tests' own for the editor windows: a workspace and the two status
 // fields, with scripted common dialogs.
 #include "editor/ui/EditorDialogs.h"
+#include "support/StandInWindow.h"
 #include "support/ui/RecordingUnhandledCommands.h"
 #include "translator/core/DocumentTranslator.h"
 
@@ -75,7 +76,8 @@ public:
 };
 
 // Each test gets a fresh main window attached to the document list, scripted dialogs, a
-// recording translator and a record of what the editor windows had nothing to run.
+// recording translator, a record of what the editor windows had nothing to run, and stand-ins
+// for the other windows they send requests to.
 class EditorTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -94,6 +96,7 @@ protected:
     ScriptedDialogs dialogs;
     RecordingTranslator recordingTranslator;
     RecordingUnhandledCommands unhandled;
+    StandInWindows otherWindows;
     std::unique_ptr<TestMainWindow> main;
     QString folder_;
 };

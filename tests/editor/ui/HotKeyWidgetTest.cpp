@@ -62,7 +62,7 @@ TEST_F(HotKeyTest, EditKeysWorkThroughTheirMenuItemsOnly)
 
 TEST_F(HotKeyTest, KeysOfOtherMenusReachTheirItems)
 {
-    Windows().ClearUnansweredCalls();
+    otherWindows.ClearCalls();
     Key(Qt::Key_A, Qt::ControlModifier);
     EXPECT_FALSE(window->Text1->hasSelectedText()) << "Ctrl+A is the Analog item's key, not select all";
     Key(Qt::Key_K, Qt::ControlModifier);
@@ -73,7 +73,7 @@ TEST_F(HotKeyTest, KeysOfOtherMenusReachTheirItems)
     Key(Qt::Key_T, Qt::ControlModifier);
     EXPECT_EQ(unhandled.clicks, (QStringList{"mnuRunGo", "mnuRunSub"}));
     QStringList told;
-    for (const RecordedCall& call : Windows().UnansweredCalls())
+    for (const RecordedCall& call : otherWindows.Calls())
         told.append(call.window + ' ' + QString::number(call.code));
     EXPECT_EQ(told, (QStringList{"frmAnalog 9", "frmTimers 11"})) << "the toggled windows remember their state";
     EXPECT_EQ(recordingTranslator.translated, QList<TranslatedDocument*>{&window->Document()})
@@ -81,14 +81,14 @@ TEST_F(HotKeyTest, KeysOfOtherMenusReachTheirItems)
     EXPECT_EQ(window->Text1->Bytes(), "first line\r\nsecond line\r\n");
 
     unhandled.clicks.clear();
-    Windows().ClearUnansweredCalls();
+    otherWindows.ClearCalls();
     window->mnuRun->setEnabled(false);
     window->mnuWindow->setEnabled(false);
     Key(Qt::Key_F5);
     Key(Qt::Key_A, Qt::ControlModifier);
     Key(Qt::Key_L, Qt::ControlModifier);
     EXPECT_TRUE(unhandled.clicks.isEmpty()) << unhandled.clicks.join(',').toStdString();
-    EXPECT_TRUE(Windows().UnansweredCalls().isEmpty());
+    EXPECT_TRUE(otherWindows.Calls().isEmpty());
     EXPECT_EQ(window->Text1->Bytes(), "first line\r\nsecond line\r\n");
 }
 
@@ -103,7 +103,7 @@ TEST_F(HotKeyTest, CtrlShiftF12RebuildsOrReloadsAndGoes)
     window->Document().Fields().Path = path;
     window->Text1->SetModified(false);
     window->mnuFReloadAndGo->setEnabled(true);
-    Windows().ClearUnansweredCalls();
+    otherWindows.ClearCalls();
     QPointer<frmNotePad> old = window;
     Key(Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -212,6 +212,7 @@ protected:
     QTemporaryDir folder;
     QMainWindow mainWindow;
     QPointer<frmWelcome> welcome;
+    RegisteredStandIn miniTute{QStringLiteral("frmMiniTute")};
 };
 
 TEST_F(WelcomeTest, TheTextFollowsTheFlagTheReadmeFilesAndTheTutorials)
@@ -321,7 +322,7 @@ TEST_F(WelcomeTest, TheQuickTourStartsTheFirstTutorial)
     QTest::mouseClick(w->cmdTutorial(), Qt::LeftButton);
     QTRY_VERIFY(welcome.isNull());
 
-    const auto& calls = Windows().UnansweredCalls();
+    const auto& calls = miniTute.Calls();
     ASSERT_EQ(calls.size(), 1);
     EXPECT_EQ(calls.first().window, QStringLiteral("frmMiniTute"));
     EXPECT_EQ(calls.first().code, MiniTuteStartScript);
@@ -347,7 +348,7 @@ TEST_F(WelcomeTest, TheCheckBoxAndTheQuietWaysOutSetTheStartUpFlag)
     QTest::mousePress(w->cmdTutorial(), Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier);
     QTRY_VERIFY(welcome.isNull());
     EXPECT_EQ(State().shell.ShowWelcomeMiniTute, 0);
-    EXPECT_TRUE(Windows().UnansweredCalls().isEmpty());
+    EXPECT_TRUE(miniTute.Calls().isEmpty());
     EXPECT_TRUE(mainWindow.isVisible());
 
     // Shift and a click on the background.

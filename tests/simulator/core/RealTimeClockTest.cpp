@@ -3,6 +3,7 @@
 // display. The PC's time comes from the test clock.
 #include "simulator/SimulatorTestSupport.h"
 #include "simulator/core/instructions/RtcInstructions.h"
+#include "support/StandInWindow.h"
 
 namespace morva::test {
 namespace {
@@ -54,7 +55,7 @@ protected:
     QList<RecordedCall> DisplayCalls() const
     {
         QList<RecordedCall> calls;
-        for (const RecordedCall& call : Windows().UnansweredCalls()) {
+        for (const RecordedCall& call : windows.Calls()) {
             if (call.window == SimulatorWindows::Display)
                 calls.append(call);
         }
@@ -62,6 +63,7 @@ protected:
     }
 
     CountingView view;
+    StandInWindows windows;
 };
 
 TEST_F(RealTimeClockTest, ResetTakesThePcTimeAndTheClockGainsASecondWhenThePcSecondChanges)
@@ -277,7 +279,7 @@ TEST_F(RealTimeClockTest, ClockTextsIntoUAndOnTheDisplay)
 {
     ResetAt(Monday, QTime(7, 8, 9));
     Run(QStringLiteral("RTCREADTIME"));
-    Windows().ClearUnansweredCalls();
+    windows.ClearCalls();
     Run(QStringLiteral("RTCDMTOUV"));
     EXPECT_EQ(UToV(), QByteArray("\x01\x00", 2)) << "Monday: mask 1, day 0";
     Run(QStringLiteral("RTCHHMMTOUV"));
