@@ -6,6 +6,7 @@
 #include "comms/core/CommsWindowModel.h"
 #include "comms/core/LinkStateListener.h"
 #include "shell/core/windows/WindowRegistry.h"
+#include "support/RecordedCall.h"
 
 #include <QList>
 #include <QStringList>

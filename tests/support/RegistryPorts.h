@@ -81,39 +81,49 @@ inline QString PeripheralWindowName(Peripheral peripheral)
     return {};
 }
 
-// Each peripheral's window takes its ResetPeripheral request.
+// Each peripheral's window that a test registered takes its ResetPeripheral request.
 class RegistryPeripheralResets : public PeripheralResets {
 public:
     void Reset(Peripheral peripheral) override
     {
         CallArgs none;
-        Windows().CallForm(PeripheralWindowName(peripheral), ResetPeripheral, none);
+        if (Windows().IsRegistered(PeripheralWindowName(peripheral)))
+            Windows().CallForm(PeripheralWindowName(peripheral), ResetPeripheral, none);
     }
 };
 
+// The Board Type, register and I/O windows that a test registered follow the dialect; the others
+// are not there to follow it.
 class RegistryDialectFollowers : public DialectFollowers {
 public:
     void RebuildBoardTypes() override
     {
         CallArgs boards(2);
-        Windows().CallForm(BoardTypeWindowName, BoardTypeBuildList, boards);
+        tell(BoardTypeWindowName, BoardTypeBuildList, boards);
     }
     void SetSubStackSize(int levels) override
     {
         CallArgs stack(2);
         stack.setCharCode(1, levels);
-        Windows().CallForm(RegisterWindowName, VpSetSubStackSize, stack);
+        tell(RegisterWindowName, VpSetSubStackSize, stack);
     }
     void RefreshIOPanel() override
     {
         CallArgs panel(2);
-        Windows().CallForm(IOWindowName, IoRefreshPanel, panel);
+        tell(IOWindowName, IoRefreshPanel, panel);
     }
     void ShowDialectRows(int dialectByte) override
     {
         CallArgs rows(2);
         rows.setCharCode(1, dialectByte);
-        Windows().CallForm(RegisterWindowName, VpFitRegisterRows, rows);
+        tell(RegisterWindowName, VpFitRegisterRows, rows);
+    }
+
+private:
+    static void tell(const QString& window, int code, CallArgs& args)
+    {
+        if (Windows().IsRegistered(window))
+            Windows().CallForm(window, code, args);
     }
 };
 

@@ -14,6 +14,8 @@ StandInWindow::StandInWindow(const QString& name, bool ownsSection)
 void StandInWindow::Record(int code, const CallArgs& args)
 {
     calls_.append(RecordedCall{name_, code, args});
+    if (sharedLog_)
+        sharedLog_->append(calls_.constLast());
 }
 
 QList<int> StandInWindow::Codes() const
@@ -110,7 +112,7 @@ const QStringList& StandInWindows::Names()
         QStringLiteral("frmTSP"),      QStringLiteral("frmLCD"),     QStringLiteral("frmSIO"),
         QStringLiteral("frmNexlo"),    QStringLiteral("frmTerminal"),
         // Windows without a section of their own that are still shown, hidden or asked.
-        QStringLiteral("frmCommandPad"), QStringLiteral("frmCommMon"),
+        QStringLiteral("frmCommandPad"), QStringLiteral("frmCommMon"), QStringLiteral("frmBoardType"),
     };
     return names;
 }
@@ -119,7 +121,8 @@ namespace {
 
 bool ownsSection(const QString& name)
 {
-    return name != QLatin1String("frmCommandPad") && name != QLatin1String("frmCommMon");
+    return name != QLatin1String("frmCommandPad") && name != QLatin1String("frmCommMon")
+        && name != QLatin1String("frmBoardType");
 }
 
 } // namespace
@@ -136,6 +139,7 @@ StandInWindows::StandInWindows()
             window = std::make_unique<StandInComms>();
         else
             window = std::make_unique<StandInWindow>(name, ownsSection(name));
+        window->SetSharedLog(&calls_);
         Windows().Register(name, window.get());
         windows_.push_back(std::move(window));
     }

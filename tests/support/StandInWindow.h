@@ -9,6 +9,7 @@
 #include "shell/core/settings/SettingsFile.h"
 #include "shell/core/windows/WindowPlacement.h"
 #include "shell/core/windows/WindowRegistry.h"
+#include "support/RecordedCall.h"
 
 #include <QList>
 #include <QStringList>
@@ -35,6 +36,8 @@ public:
     QList<int> Codes() const;
     // The section's lines other than the placement lines applied, as read.
     const QStringList& KeptLines() const { return kept_; }
+    // Every request is also added to this log (StandInWindows' log of all its windows).
+    void SetSharedLog(QList<RecordedCall>* log) { sharedLog_ = log; }
 
     double Top() const override { return top_; }
     double Left() const override { return left_; }
@@ -58,6 +61,7 @@ private:
     QString name_;
     bool ownsSection_;
     QList<RecordedCall> calls_;
+    QList<RecordedCall>* sharedLog_ = nullptr;
     QStringList kept_;
     double top_ = 0;
     double left_ = 0;
@@ -65,6 +69,17 @@ private:
     double height_ = 3600;
     bool visible_ = false;
     int state_ = WindowNormal;
+};
+
+// A stand-in without a section, registered under its name for its lifetime.
+class RegisteredStandIn : public StandInWindow {
+public:
+    explicit RegisteredStandIn(const QString& name)
+        : StandInWindow(name, false)
+    {
+        Windows().Register(name, this);
+    }
+    ~RegisteredStandIn() override { Windows().Unregister(Name(), this); }
 };
 
 // The terminal's stand-in: its section goes through SetINI and PutIni; the board link's
@@ -116,8 +131,13 @@ public:
     // The stand-in registered under the name; null when a real window took its place.
     StandInWindow* Find(const QString& name) const;
 
+    // The requests all the stand-ins received, oldest first.
+    const QList<RecordedCall>& Calls() const { return calls_; }
+    void ClearCalls() { calls_.clear(); }
+
 private:
     std::vector<std::unique_ptr<StandInWindow>> windows_;
+    QList<RecordedCall> calls_;
 };
 
 } // namespace morva

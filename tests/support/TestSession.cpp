@@ -32,6 +32,10 @@ class CleanSlate : public testing::EmptyTestEventListener {
         ResetAllState();
         ResetSubsystemState();
         Windows().Reset();
+        // A request to a window that is not registered is a fault of the code under test.
+        Windows().SetUnregisteredCallHandler([](const QString& window, int code) {
+            ADD_FAILURE() << "request " << code << " to " << window.toStdString() << ", which is not registered";
+        });
         ResetDoubles();
         ClearUserFolders();
     }

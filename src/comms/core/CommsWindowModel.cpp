@@ -287,11 +287,7 @@ void CommsWindowModel::MorvaLinkClicked()
 
 bool CommsWindowModel::AskToQuit()
 {
-    ShellState& shell = State().shell;
-    shell.MsgText = QStringLiteral("Do you want to quit Morva/PC?");
-    shell.MsgStyle = BoxYesNo | BoxExclamation;
-    shell.MsgTitle = QStringLiteral("QUIT?");
-    const int answer = ShowMessage();
+    const int answer = MsgBox(QStringLiteral("Do you want to quit Morva/PC?"), BoxYesNo | BoxExclamation, QStringLiteral("QUIT?"));
     if (placement().WindowState() == WindowMinimised)
         placement().SetWindowState(WindowNormal);
     return answer == AnswerYes;

@@ -128,7 +128,6 @@ void CommsLink::ConnectEvent()
         if (!port_.SetPortName(BoardLinkStatus().ComPortNumber))
             return;
         if (!port_.Open()) {
-            ShellState& shell = State().shell;
             const QStringList lines{
                 QStringLiteral("Morva/PC is unable to access the COM port. This means either that:"),
                 QString(),
@@ -140,12 +139,10 @@ void CommsLink::ConnectEvent()
                 QStringLiteral("       you identify which port number it is on. You may need to change the port"),
                 QStringLiteral("       number to be less than 16"),
             };
-            shell.MsgText.clear();
+            QString text;
             for (const QString& line : lines)
-                shell.MsgText += line + NewLine;
-            shell.MsgStyle = BoxCritical;
-            shell.MsgTitle = QStringLiteral("Comms problem");
-            ShowMessage();
+                text += line + NewLine;
+            MsgBox(text, BoxCritical, QStringLiteral("Comms problem"));
         }
     }
     StartConnect();

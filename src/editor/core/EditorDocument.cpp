@@ -101,11 +101,7 @@ bool EditorDocument::QueryClose(bool running, bool programEnding)
     if (running)
         return false;
     if (FlagSet(fields_.NoClose) && !programEnding) {
-        ShellState& s = State().shell;
-        s.MsgText = NoCloseMessage;
-        s.MsgTitle = NoCloseTitle;
-        s.MsgStyle = BoxExclamation;
-        ShowMessage();
+        MsgBox(NoCloseMessage, BoxExclamation, NoCloseTitle);
         return false;
     }
 

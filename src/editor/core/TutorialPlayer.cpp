@@ -141,11 +141,7 @@ int TutorialPlayer::currentDocument() const
 
 void TutorialPlayer::scriptError(const QString& text)
 {
-    ShellState& shell = State().shell;
-    shell.MsgText = text;
-    shell.MsgStyle = BoxCritical;
-    shell.MsgTitle = QStringLiteral("Oops");
-    ShowMessage();
+    MsgBox(text, BoxCritical, QStringLiteral("Oops"));
 }
 
 bool TutorialPlayer::execute(const ScriptLine& line)

@@ -91,6 +91,7 @@ int DocumentList::AllocateDocumentSlot()
     window->Commands().SetParts(commandParts_);
     window->Document().SetRunFlag(run_);
     window->SetMenuWindows(menuWindows_);
+    window->SetUnhandledCommands(unhandled_);
     if (workspace_)
         workspace_->addSubWindow(window);
     window->SetTag(QString::number(slot));
@@ -169,6 +170,7 @@ void DocumentList::Reset()
     run_ = nullptr;
     tutorial_ = nullptr;
     menuWindows_ = {};
+    unhandled_ = nullptr;
 }
 
 QString MainCaption()

@@ -24,6 +24,7 @@ class QWidget;
 namespace morva {
 
 class frmNotePad;
+class UnhandledCommands;
 
 class DocumentList {
 public:
@@ -55,6 +56,8 @@ public:
     bool TutorialRunning() const { return tutorial_ && tutorial_->TutorialRunning(); }
     // The windows above the editor that the menus of every window opened from now on reach.
     void SetMenuWindows(const EditorMenuWindows& windows) { menuWindows_ = windows; }
+    // Told of what every window opened from now on has nothing to run for; null: no one.
+    void SetUnhandledCommands(UnhandledCommands* observer) { unhandled_ = observer; }
 
     // A slot for a new editor window, with its window created and loaded, its run made and its
     // Tag set. The first slot ever made becomes the current document.
@@ -77,7 +80,7 @@ public:
     int SlotCount() const { return slots_.Count(); }
 
     // Forgets every slot, the workspace, the run factory, the commands' parts, the menus' windows,
-    // the run flag and the tutorial's flags (tests).
+    // the unhandled-commands observer, the run flag and the tutorial's flags (tests).
     void Reset();
 
 private:
@@ -89,6 +92,7 @@ private:
     ProgramRunFlag* run_ = nullptr;
     const TutorialStatus* tutorial_ = nullptr;
     EditorMenuWindows menuWindows_;
+    UnhandledCommands* unhandled_ = nullptr;
     DocumentSlots slots_;
     QList<QPointer<frmNotePad>> windows_; // index 0 is slot 1
 };

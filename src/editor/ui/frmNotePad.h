@@ -17,6 +17,7 @@
 #include "editor/core/DocumentWindow.h"
 #include "editor/core/EditorDocument.h"
 #include "editor/core/EditorMenuWindows.h"
+#include "editor/ui/UnhandledCommands.h"
 #include "instructions/core/LineSearch.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "shell/core/windows/WindowRegistry.h"
@@ -72,6 +73,8 @@ public:
     // its menu's enabled states (the forwarded keys call the commands so). False when the window
     // has no item of that name.
     bool RunMenuCommand(const QString& item);
+    // Told of the menu commands and requests that the window has nothing to run; null: no one.
+    void SetUnhandledCommands(UnhandledCommands* observer) { unhandled_ = observer; }
 
     // The document the window shows, and its commands.
     EditorDocument& Document() { return *document_; }
@@ -176,7 +179,7 @@ public:
     bool InTaskQueue() const { return run_ && run_->InTaskQueue(); }
 
     // Requests of the simulator's line service and step; while no simulator takes them, each
-    // records its call in StandInRoutineCalls() and answers 0.
+    // answers 0 and is reported to the unhandled-commands observer.
     int SourceLineService(int mode, CallArgs& record);
     int ExecuteCurrentLine(int mode);
 
@@ -262,11 +265,12 @@ private:
     void Form_Unload();
     QWidget* mainWindow() const;
     void searchCommand(int command);
-    // A Run menu item: the simulator's command, or the item's click recorded while none is
-    // there.
+    // A Run menu item: the simulator's command; while none is there, the item is unhandled.
     void runCommand(const QString& item, RunCommand command);
     // Run > Permanent memory.
     void setPermRecallMode(const QString& item, int mode);
+    // A click with nothing to run, told to the unhandled-commands observer.
+    void menuItemUnhandled(const QString& item);
     void focusAfterWindowCommand();
 
     QString tag_;
@@ -283,14 +287,8 @@ private:
     QList<std::pair<QAction*, const MenuRow*>> items_;
     QTimer* statusFrame_ = nullptr; // the status bar's update while a program runs
     bool unloaded_ = false;
+    UnhandledCommands* unhandled_ = nullptr;
     bool closeAgreed_ = false;
 };
-
-// The menu items whose commands belong to parts of the program not built yet record their
-// clicks here, by item name, oldest first.
-QStringList& StandInMenuClicks();
-// The routines of parts of the program not built yet record their calls here, oldest first:
-// "SourceLineService 3", "ExecuteCurrentLine 0".
-QStringList& StandInRoutineCalls();
 
 } // namespace morva

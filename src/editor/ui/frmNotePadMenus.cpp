@@ -83,12 +83,6 @@ using MenuCommand = std::function<void(frmNotePad&, QAction&)>;
 
 } // namespace
 
-QStringList& StandInMenuClicks()
-{
-    static QStringList clicks;
-    return clicks;
-}
-
 // ---- the menus as a table ----
 
 // One row of the menu table: a menu, an item or a separator line, in the order the menus show
@@ -98,7 +92,7 @@ struct frmNotePad::MenuRow {
     const char* name;     // the object name; "-" a separator line
     const char* caption = ""; // "&" marks the access letter
     int key = 0;          // the shortcut, which acts while the focus is inside the window
-    MenuCommand command = {}; // a click; an item without one records its clicks (StandInMenuClicks)
+    MenuCommand command = {}; // a click; an item without one does nothing (UnhandledCommands)
     unsigned flags = 0;   // MenuFlag
     QAction* frmNotePad::*item = nullptr; // the member that keeps the item
     QMenu* frmNotePad::*submenu = nullptr; // the member that keeps the menu
@@ -140,11 +134,11 @@ const std::vector<frmNotePad::MenuRow>& frmNotePad::MenuTable()
     const auto arrange = [](Arrangement arrangement) -> MenuCommand {
         return [arrangement](W& w, QAction&) { w.ArrangeWindows(arrangement); };
     };
-    // A modal dialog of another window; while none is registered, the click is recorded.
+    // A modal dialog of another window; while none is registered, the click does nothing.
     const auto modal = [](QString Targets::*window) -> MenuCommand {
         return [window](W& w, QAction& item) {
             if (!ShowModalWindow(Windows(), w.MenuWindows().*window))
-                StandInMenuClicks().append(item.objectName());
+                w.menuItemUnhandled(item.objectName());
         };
     };
     const auto makerPage = [](const QString& path) -> MenuCommand {
@@ -386,7 +380,7 @@ void frmNotePad::BuildMenus()
         if (row.command)
             menuCommands_.insert(name, [this, item, command = row.command] { command(*this, *item); });
         else
-            menuCommands_.insert(name, [name] { StandInMenuClicks().append(name); });
+            menuCommands_.insert(name, [this, name] { menuItemUnhandled(name); });
         connect(item, &QAction::triggered, this, [this, item, name] {
             if (itemReachable(item))
                 RunMenuCommand(name);
@@ -394,6 +388,12 @@ void frmNotePad::BuildMenus()
         items_.append({item, &row});
     }
     connect(mnuOptions, &QMenu::aboutToShow, this, &frmNotePad::mnuOptions_Open);
+}
+
+void frmNotePad::menuItemUnhandled(const QString& item)
+{
+    if (unhandled_)
+        unhandled_->MenuItemUnhandled(item);
 }
 
 bool frmNotePad::RunMenuCommand(const QString& item)
@@ -449,7 +449,7 @@ LineSource& frmNotePad::Lines()
 void frmNotePad::runCommand(const QString& item, RunCommand command)
 {
     if (!commands_->Run(command))
-        StandInMenuClicks().append(item);
+        menuItemUnhandled(item);
 }
 
 void frmNotePad::setPermRecallMode(const QString& item, int mode)
@@ -457,7 +457,7 @@ void frmNotePad::setPermRecallMode(const QString& item, int mode)
     if (run_)
         run_->SetPermRecallMode(mode);
     else
-        StandInMenuClicks().append(item);
+        menuItemUnhandled(item);
 }
 
 void frmNotePad::ShowPermRecallMode(int mode)

@@ -27,12 +27,6 @@ int requestNumber(const QString& text)
 
 } // namespace
 
-QStringList& StandInRoutineCalls()
-{
-    static QStringList calls;
-    return calls;
-}
-
 int frmNotePad::CallForm(int code, CallArgs& args)
 {
     switch (code) {
@@ -160,7 +154,8 @@ int frmNotePad::SourceLineService(int mode, CallArgs& record)
 {
     if (const std::optional<int> result = commands_->LineService(mode, record))
         return *result;
-    StandInRoutineCalls().append(QStringLiteral("SourceLineService ") + QString::number(mode));
+    if (unhandled_)
+        unhandled_->RoutineUnhandled(QStringLiteral("SourceLineService ") + QString::number(mode));
     return 0;
 }
 
@@ -168,7 +163,8 @@ int frmNotePad::ExecuteCurrentLine(int mode)
 {
     if (const std::optional<int> result = commands_->StepLine())
         return *result;
-    StandInRoutineCalls().append(QStringLiteral("ExecuteCurrentLine ") + QString::number(mode));
+    if (unhandled_)
+        unhandled_->RoutineUnhandled(QStringLiteral("ExecuteCurrentLine ") + QString::number(mode));
     return 0;
 }
 

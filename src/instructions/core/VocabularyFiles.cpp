@@ -228,10 +228,10 @@ void VocabularyFiles::flushVocabFile()
         return;
     if (WriteTextLines(VocabFolder() + VocabFileName, vocabLines_))
         return;
-    State().shell.MsgText = QStringLiteral("Unable to open Vocab File to update it.") + NewLine
-        + QStringLiteral("Perhaps you have it opened in another application?") + NewLine
-        + QStringLiteral("please report error code 100201-3 to Morva Dazudovo");
-    ErrorBox(State().shell.MsgText, 0);
+    ErrorBox(QStringLiteral("Unable to open Vocab File to update it.") + NewLine
+                 + QStringLiteral("Perhaps you have it opened in another application?") + NewLine
+                 + QStringLiteral("please report error code 100201-3 to Morva Dazudovo"),
+             0);
 }
 
 void VocabularyFiles::WriteDialectList(const QString& html)
@@ -240,10 +240,10 @@ void VocabularyFiles::WriteDialectList(const QString& html)
         return;
     if (WriteTextFile(DialectListFolder() + DialectListFileName, html + NewLine))
         return;
-    State().shell.MsgText = QStringLiteral("Unable to open Dialect List file instlist.html to update it.") + NewLine
-        + QStringLiteral("Perhaps you have it opened in another application?") + NewLine
-        + QStringLiteral("please report error code 140717-2 to Morva Dazudovo");
-    ErrorBox(State().shell.MsgText, 0);
+    ErrorBox(QStringLiteral("Unable to open Dialect List file instlist.html to update it.") + NewLine
+                 + QStringLiteral("Perhaps you have it opened in another application?") + NewLine
+                 + QStringLiteral("please report error code 140717-2 to Morva Dazudovo"),
+             0);
 }
 
 void VocabularyFiles::AddTestLines(const InstructionRecord& entry, const QString& storedName,

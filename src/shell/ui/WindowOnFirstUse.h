@@ -37,11 +37,12 @@ private:
     QPointer<Window> window_;
 };
 
-// Registers the stand-in under the window's name unless a window already answers there.
-inline void RegisterOnFirstUse(const QString& name, CallFormTarget& standIn)
+// Registers the entry that makes the window at its first request under the window's name,
+// unless a window already answers there.
+inline void RegisterOnFirstUse(const QString& name, CallFormTarget& firstUse)
 {
     if (!Windows().IsRegistered(name))
-        Windows().Register(name, &standIn);
+        Windows().Register(name, &firstUse);
 }
 
 } // namespace morva

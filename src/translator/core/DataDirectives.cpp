@@ -203,13 +203,10 @@ void ShowQuickLaneAlert()
     if (QuickLaneAlertShown())
         return;
     NoteQuickLaneAlertShown();
-    ShellState& s = State().shell;
-    s.MsgStyle = BoxExclamation;
-    s.MsgTitle = QStringLiteral("Quick-lane Alert");
-    s.MsgText = QStringLiteral("Your program uses Quick-lane instructions. In the board you are using these will be automatically "
-                               "translated into a sequence of non-Quick-lane instruc")
-        + QStringLiteral("tions. They will also use up register-stack space and use Timer 7. See help file for more details.");
-    ShowMessage();
+    MsgBox(QStringLiteral("Your program uses Quick-lane instructions. In the board you are using these will be automatically "
+                          "translated into a sequence of non-Quick-lane instruc")
+               + QStringLiteral("tions. They will also use up register-stack space and use Timer 7. See help file for more details."),
+           BoxExclamation, QStringLiteral("Quick-lane Alert"));
 }
 
 } // namespace morva

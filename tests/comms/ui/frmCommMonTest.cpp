@@ -4,6 +4,7 @@
 #include "peripherals/io/core/TimerRequests.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "simulator/core/run/SimulatorCodes.h"
+#include "support/StandInWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -14,20 +15,11 @@
 namespace morva {
 namespace {
 
-QList<RecordedCall> TimerCalls()
-{
-    QList<RecordedCall> calls;
-    for (const RecordedCall& call : Windows().UnansweredCalls()) {
-        if (call.window == TimersWindowName)
-            calls.append(call);
-    }
-    return calls;
-}
-
 // The SetTimers "Do It!" button asks the timers window for the groups in its boxes, as one
 // character each, every time it is pressed (pressing it used to read freed memory).
 TEST(frmCommMonTest, SetTimersSendsTheGroupsOnEveryPress)
 {
+    RegisteredStandIn timers(TimersWindowName);
     frmCommMon monitor;
     EXPECT_EQ(monitor.Command2->text(), "Do It!");
     QTest::mouseClick(monitor.Command2, Qt::LeftButton);
@@ -37,7 +29,7 @@ TEST(frmCommMonTest, SetTimersSendsTheGroupsOnEveryPress)
     monitor.Text1[2]->setText("");
     QTest::mouseClick(monitor.Command2, Qt::LeftButton);
 
-    const QList<RecordedCall> calls = TimerCalls();
+    const QList<RecordedCall>& calls = timers.Calls();
     ASSERT_EQ(calls.size(), 3);
     const QString expected[] = {QString(QChar(2)) + QChar(2) + QChar(3), QString(QChar(2)) + QChar(2) + QChar(3),
                                 QString(QChar(12)) + QChar(7) + QChar(0)};

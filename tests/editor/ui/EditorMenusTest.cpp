@@ -79,7 +79,7 @@ protected:
     {
         EditorTest::SetUp();
         window = Window(NewUntitledDocument());
-        Windows().ClearUnansweredCalls();
+        otherWindows.ClearCalls();
     }
     QAction* Item(const char* name) { return window->findChild<QAction*>(name); }
     frmNotePad* window = nullptr;
@@ -236,7 +236,7 @@ TEST_F(EditorMenus, TheWholeTree)
 
 TEST_F(EditorMenus, WindowTogglesAndTheirRememberRequests)
 {
-    StandInWindows standIns;
+    StandInWindows& standIns = otherWindows;
     const struct {
         const char* item;
         const char* window;
@@ -273,7 +273,7 @@ TEST_F(EditorMenus, WindowTogglesAndTheirRememberRequests)
 
 TEST_F(EditorMenus, InputOutputSuppressedByTheCommandLine)
 {
-    StandInWindows standIns;
+    StandInWindows& standIns = otherWindows;
     StandInWindow* io = standIns.Find("frmIOsim");
     State().shell.CommandLine = "prog.mvt /NoIO";
     Item("mnuWIOsim")->trigger();
@@ -422,11 +422,11 @@ TEST_F(EditorMenus, HelpPagesAndBoxes)
     EXPECT_EQ(dialogs.aboutCalls, 1);
 }
 
-TEST_F(EditorMenus, StandInItemsRecordTheirClicks)
+TEST_F(EditorMenus, ItemsWithNothingToRunAreReported)
 {
     for (const char* name : {"mnuFCBoardType", "mnuFCCommPort", "mnuPort", "mnuRunStep"})
         Item(name)->trigger();
-    EXPECT_EQ(StandInMenuClicks(), (QStringList{"mnuFCBoardType", "mnuFCCommPort", "mnuPort", "mnuRunStep"}));
+    EXPECT_EQ(unhandled.clicks, (QStringList{"mnuFCBoardType", "mnuFCCommPort", "mnuPort", "mnuRunStep"}));
 }
 
 TEST_F(EditorMenus, BoardTypeItemShowsTheRegisteredDialog)
@@ -440,7 +440,7 @@ TEST_F(EditorMenus, BoardTypeItemShowsTheRegisteredDialog)
     Item("mnuFCBoardType")->trigger();
     Windows().Unregister("frmBoardType", &dialog);
     EXPECT_EQ(dialog.shown, 1);
-    EXPECT_TRUE(StandInMenuClicks().isEmpty());
+    EXPECT_TRUE(unhandled.clicks.isEmpty());
 }
 
 TEST_F(EditorMenus, PrintingTheActiveDocumentToAPdf)

@@ -47,12 +47,12 @@ protected:
             {.translator = &recordingTranslator, .dialects = &dialects, .translatorFlags = &translatorFlags});
         window = Window(NewUntitledDocument());
         dialects.calls.clear();
-        Windows().ClearUnansweredCalls();
-        StandInRoutineCalls().clear();
+        otherWindows.ClearCalls();
+        unhandled.calls.clear();
     }
     void TearDown() override
     {
-        StandInRoutineCalls().clear();
+        unhandled.calls.clear();
         EditorTest::TearDown();
     }
     int Call(int code, CallArgs& args) { return window->CallForm(code, args); }
@@ -135,7 +135,7 @@ TEST_F(EditorRequests, ForwardedKeys)
     key(118, 2);      // Ctrl+F7
     key(84, 3);       // Ctrl+Shift+T: nothing
     key(120, 2);      // Ctrl+F9: the menus' key, not the table's
-    EXPECT_EQ(StandInMenuClicks(), (QStringList{"mnuRunGo", "mnuRunSub", "mnuRunReset"}));
+    EXPECT_EQ(unhandled.clicks, (QStringList{"mnuRunGo", "mnuRunSub", "mnuRunReset"}));
     // Shift+F12 asked the translator; Ctrl+F12 without a board showed the connection steps.
     EXPECT_EQ(recordingTranslator.translated.size(), 1);
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
@@ -144,17 +144,17 @@ TEST_F(EditorRequests, ForwardedKeys)
     EXPECT_EQ(dialects.calls.value(dialects.calls.size() - 1), "5:-1");
 
     // The commands run whatever the menus' enabled states.
-    StandInMenuClicks().clear();
+    unhandled.clicks.clear();
     window->mnuRun->setEnabled(false);
     key(119, 0);
-    EXPECT_EQ(StandInMenuClicks(), QStringList{"mnuRunStep"});
+    EXPECT_EQ(unhandled.clicks, QStringList{"mnuRunStep"});
 
     // Ctrl+T toggles the timers window and tells it to remember; the same key with Ctrl+Shift does nothing.
-    Windows().ClearUnansweredCalls();
+    otherWindows.ClearCalls();
     key(84, 2);
-    ASSERT_EQ(Windows().UnansweredCalls().size(), 1);
-    EXPECT_EQ(Windows().UnansweredCalls()[0].window, "frmTimers");
-    EXPECT_EQ(Windows().UnansweredCalls()[0].code, 11);
+    ASSERT_EQ(otherWindows.Calls().size(), 1);
+    EXPECT_EQ(otherWindows.Calls()[0].window, "frmTimers");
+    EXPECT_EQ(otherWindows.Calls()[0].code, 11);
 
     // Ctrl+N opens a new document.
     key('N', 2);
@@ -243,11 +243,11 @@ TEST_F(EditorRequests, LineServiceAndStepsGoToTheSimulator)
     Call(frmNotePad::RequestGotoLabel, target);
     EXPECT_EQ(target.at(1), "Loop");
     Call(frmNotePad::RequestStepLine);
-    EXPECT_EQ(StandInRoutineCalls(), (QStringList{"SourceLineService 3", "SourceLineService 4", "SourceLineService 31",
+    EXPECT_EQ(unhandled.calls, (QStringList{"SourceLineService 3", "SourceLineService 4", "SourceLineService 31",
                                                   "SourceLineService 3", "ExecuteCurrentLine 0"}));
     Call(frmNotePad::RequestResetSimulation);
     Call(frmNotePad::RequestRunProgram);
-    EXPECT_EQ(StandInMenuClicks(), (QStringList{"mnuRunReset", "mnuRunGo"}));
+    EXPECT_EQ(unhandled.clicks, (QStringList{"mnuRunReset", "mnuRunGo"}));
 }
 
 TEST_F(EditorRequests, OpenReadOnlyAndUnknownCodes)

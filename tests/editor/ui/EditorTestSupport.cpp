@@ -86,7 +86,6 @@ TestMainWindow::TestMainWindow()
 void EditorTest::SetUp()
 {
     Documents().Reset();
-    StandInMenuClicks().clear();
     SetEditorDialogs(&dialogs);
     main = std::make_unique<TestMainWindow>();
     main->show();
@@ -96,6 +95,7 @@ void EditorTest::SetUp()
     Documents().SetRunFlag(&runFlag);
     Documents().SetTutorialStatus(&tutorialFlags);
     Documents().SetMenuWindows(EditorMenuWindowNames());
+    Documents().SetUnhandledCommands(&unhandled);
     InitDocumentModule();
     folder_ = TestHome() + QStringLiteral("/files-") + QUuid::createUuid().toString(QUuid::Id128);
     QDir().mkpath(folder_);
@@ -107,7 +107,6 @@ void EditorTest::TearDown()
     main.reset();
     Documents().Reset();
     SetEditorDialogs(nullptr);
-    StandInMenuClicks().clear();
     QDir(folder_).removeRecursively();
 }
 

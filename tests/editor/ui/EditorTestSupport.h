@@ -4,6 +4,8 @@
 #include "editor/core/TutorialFlags.h"
 #include "editor/ui/EditorDialogs.h"
 #include "simulator/core/run/RunFlag.h"
+#include "support/StandInWindow.h"
+#include "support/ui/RecordingUnhandledCommands.h"
 #include "translator/core/DocumentTranslator.h"
 #include "translator/core/TranslatorFlags.h"
 
@@ -76,8 +78,9 @@ public:
     QLabel* labelPosition = nullptr;
 };
 
-// Each test gets a fresh main window attached to the document list, scripted dialogs and a
-// recording translator.
+// Each test gets a fresh main window attached to the document list, scripted dialogs, a
+// recording translator, a record of what the editor windows had nothing to run, and stand-ins
+// for the other windows they send requests to.
 class EditorTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -99,6 +102,8 @@ protected:
     RunFlag runFlag;
     TutorialFlags tutorialFlags;
     TranslatorStateFlags translatorFlags;
+    RecordingUnhandledCommands unhandled;
+    StandInWindows otherWindows;
     std::unique_ptr<TestMainWindow> main;
     QString folder_;
 };

@@ -191,6 +191,7 @@ TEST_F(EditorTranslate, ASavedDocumentStaysSavedThroughTranslateAndUndo)
 
 TEST(EditorDocuments, ThePreprocessedTextOpensInANewReadOnlyWindow)
 {
+    RegisteredStandIn dialects(QStringLiteral("frmDialects"));
     QMainWindow main;
     auto* area = new QMdiArea(&main);
     main.setCentralWidget(area);

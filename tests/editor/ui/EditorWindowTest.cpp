@@ -276,11 +276,11 @@ TEST_F(EditorTest, ActivationSendsTheDocumentsDialect)
     frmNotePad* second = Window(NewUntitledDocument());
     EXPECT_EQ(first->Document().Fields().DocumentDialect, 5);
     EXPECT_EQ(second->Document().Fields().DocumentDialect, -1);
-    Windows().ClearUnansweredCalls();
+    otherWindows.ClearCalls();
     main->area->setActiveSubWindow(first);
     main->area->setActiveSubWindow(second);
     QStringList sent;
-    for (const RecordedCall& call : Windows().UnansweredCalls()) {
+    for (const RecordedCall& call : otherWindows.Calls()) {
         if (call.window == "frmDialects" && call.code == 4) {
             EXPECT_EQ(call.args.size(), 10);
             sent.append(call.args.at(1));

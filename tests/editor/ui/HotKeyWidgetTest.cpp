@@ -62,7 +62,7 @@ TEST_F(HotKeyTest, EditKeysWorkThroughTheirMenuItemsOnly)
 
 TEST_F(HotKeyTest, KeysOfOtherMenusReachTheirItems)
 {
-    Windows().ClearUnansweredCalls();
+    otherWindows.ClearCalls();
     Key(Qt::Key_A, Qt::ControlModifier);
     EXPECT_FALSE(window->Text1->hasSelectedText()) << "Ctrl+A is the Analog item's key, not select all";
     Key(Qt::Key_K, Qt::ControlModifier);
@@ -71,24 +71,24 @@ TEST_F(HotKeyTest, KeysOfOtherMenusReachTheirItems)
     Key(Qt::Key_F8, Qt::ShiftModifier);
     Key(Qt::Key_F12, Qt::ShiftModifier);
     Key(Qt::Key_T, Qt::ControlModifier);
-    EXPECT_EQ(StandInMenuClicks(), (QStringList{"mnuRunGo", "mnuRunSub"}));
+    EXPECT_EQ(unhandled.clicks, (QStringList{"mnuRunGo", "mnuRunSub"}));
     QStringList told;
-    for (const RecordedCall& call : Windows().UnansweredCalls())
+    for (const RecordedCall& call : otherWindows.Calls())
         told.append(call.window + ' ' + QString::number(call.code));
     EXPECT_EQ(told, (QStringList{"frmAnalog 9", "frmTimers 11"})) << "the toggled windows remember their state";
     EXPECT_EQ(recordingTranslator.translated, QList<TranslatedDocument*>{&window->Document()})
         << "Shift+F12 asks the translator";
     EXPECT_EQ(window->Text1->Bytes(), "first line\r\nsecond line\r\n");
 
-    StandInMenuClicks().clear();
-    Windows().ClearUnansweredCalls();
+    unhandled.clicks.clear();
+    otherWindows.ClearCalls();
     window->mnuRun->setEnabled(false);
     window->mnuWindow->setEnabled(false);
     Key(Qt::Key_F5);
     Key(Qt::Key_A, Qt::ControlModifier);
     Key(Qt::Key_L, Qt::ControlModifier);
-    EXPECT_TRUE(StandInMenuClicks().isEmpty()) << StandInMenuClicks().join(',').toStdString();
-    EXPECT_TRUE(Windows().UnansweredCalls().isEmpty());
+    EXPECT_TRUE(unhandled.clicks.isEmpty()) << unhandled.clicks.join(',').toStdString();
+    EXPECT_TRUE(otherWindows.Calls().isEmpty());
     EXPECT_EQ(window->Text1->Bytes(), "first line\r\nsecond line\r\n");
 }
 
@@ -96,14 +96,14 @@ TEST_F(HotKeyTest, CtrlShiftF12RebuildsOrReloadsAndGoes)
 {
     // Never saved: nothing to reload.
     Key(Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_TRUE(StandInMenuClicks().isEmpty());
+    EXPECT_TRUE(unhandled.clicks.isEmpty());
 
     // Reload and Go closes the window, opens its file again and translates it.
     const QString path = WriteFile("RELOAD.MVT", "; reloaded\r\n");
     window->Document().Fields().Path = path;
     window->Text1->SetModified(false);
     window->mnuFReloadAndGo->setEnabled(true);
-    Windows().ClearUnansweredCalls();
+    otherWindows.ClearCalls();
     QPointer<frmNotePad> old = window;
     Key(Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -115,11 +115,11 @@ TEST_F(HotKeyTest, CtrlShiftF12RebuildsOrReloadsAndGoes)
     EXPECT_EQ(recordingTranslator.translated.last(), &window->Document()) << "the reopened window translated";
     window->Text1->setFocus();
 
-    StandInMenuClicks().clear();
+    unhandled.clicks.clear();
     window->mnuFRebuild->setEnabled(false);
     window->mnuFile->setEnabled(false);
     Key(Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_TRUE(StandInMenuClicks().isEmpty()) << "the File menu is locked";
+    EXPECT_TRUE(unhandled.clicks.isEmpty()) << "the File menu is locked";
 
     // With Rebuild enabled the key rebuilds the last build script: the window closes first.
     window->mnuFile->setEnabled(true);
@@ -128,7 +128,7 @@ TEST_F(HotKeyTest, CtrlShiftF12RebuildsOrReloadsAndGoes)
     old = window;
     Key(Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(StandInMenuClicks().isEmpty());
+    EXPECT_TRUE(unhandled.clicks.isEmpty());
     EXPECT_TRUE(old.isNull());
     ASSERT_FALSE(Doubles().errorBox.shown.isEmpty());
     EXPECT_TRUE(Doubles().errorBox.shown.last().text.contains("absent.b1d cannot be read"));

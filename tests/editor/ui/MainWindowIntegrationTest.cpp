@@ -20,6 +20,7 @@
 #include "shell/ui/frmMDI.h"
 #include "support/Doubles.h"
 #include "support/FifoGuard.h"
+#include "support/ui/RecordingUnhandledCommands.h"
 #include "support/TestEnvironment.h"
 #include "support/ui/StandInShell.h"
 
@@ -191,6 +192,8 @@ TEST(EditorInMainWindow, MenusOpenFromTheKeyboard)
     Documents().Reset();
     ScriptedDialogs dialogs;
     SetEditorDialogs(&dialogs);
+    RecordingUnhandledCommands unhandled;
+    Documents().SetUnhandledCommands(&unhandled);
     {
         StandInShell shell;
         frmMDI mdi(shell.Parts());
@@ -206,15 +209,15 @@ TEST(EditorInMainWindow, MenusOpenFromTheKeyboard)
             const char* what;
         };
         const Case cases[] = {
-            {{Qt::Key_C, Qt::Key_P}, [] { return StandInMenuClicks() == QStringList{"mnuPort"}; }, "Connect > COM Port"},
-            {{Qt::Key_F, Qt::Key_I, Qt::Key_C}, [] { return StandInMenuClicks() == QStringList{"mnuFCCommPort"}; },
+            {{Qt::Key_C, Qt::Key_P}, [&unhandled] { return unhandled.clicks == QStringList{"mnuPort"}; }, "Connect > COM Port"},
+            {{Qt::Key_F, Qt::Key_I, Qt::Key_C}, [&unhandled] { return unhandled.clicks == QStringList{"mnuFCCommPort"}; },
              "File > Configure > Comm Port"},
             {{Qt::Key_F, Qt::Key_I, Qt::Key_F}, [&dialogs] { return dialogs.fontsOffered.size() == 1; },
              "File > Configure > Font"},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
-            StandInMenuClicks().clear();
+            unhandled.clicks.clear();
             window->Text1->setFocus();
             QTest::keyClick(QApplication::focusWidget(), c.keys.at(0), Qt::AltModifier);
             for (qsizetype i = 1; i < c.keys.size(); ++i) {
@@ -228,7 +231,6 @@ TEST(EditorInMainWindow, MenusOpenFromTheKeyboard)
         }
     }
     SetEditorDialogs(nullptr);
-    StandInMenuClicks().clear();
     Documents().Reset();
 }
 

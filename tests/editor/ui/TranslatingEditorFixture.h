@@ -11,6 +11,7 @@
 #include "shell/core/startup/AppState.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "support/Doubles.h"
+#include "support/StandInWindow.h"
 #include "support/TestEnvironment.h"
 #include "translator/core/LabelTable.h"
 #include "translator/ui/frmCompiler.h"
@@ -86,6 +87,7 @@ protected:
     TranslatorStateFlags translatorFlags;
     std::unique_ptr<frmCompiler> compiler;
     QString folder;
+    RegisteredStandIn dialects{QStringLiteral("frmDialects")}; // told each window's dialect
 };
 
 } // namespace morva::test

@@ -50,7 +50,7 @@ protected:
     QStringList recorded(const QString& name)
     {
         QStringList calls;
-        for (const RecordedCall& call : Windows().UnansweredCalls())
+        for (const RecordedCall& call : otherWindows.Calls())
             if (call.window == name)
                 calls.append(QStringLiteral("%1 %2").arg(call.code).arg(call.args.charCode(1)));
         return calls;
@@ -60,6 +60,7 @@ protected:
     QLabel* field;
     RegistryDialectFollowers followers;
     frmDialects window{followers};
+    StandInWindows otherWindows; // the windows the dialect's followers tell
 };
 
 } // namespace
@@ -219,7 +220,6 @@ TEST_F(DialectsWindow, SettingsSectionReadAndWritten)
 
 TEST_F(DialectsWindow, SectionRoundTripsThroughTheSettingsFile)
 {
-    StandInWindows others; // every other section's owner
     StandInWindow editorSection("frmMDI");
     Windows().Register("frmMDI", &editorSection);
     test::ProgramSettings program;

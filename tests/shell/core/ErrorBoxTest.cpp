@@ -79,7 +79,6 @@ TEST(FatalInternalError, ReportsInACriticalBoxAndReturns)
               "Please report this to Morva Dazudovo via our online support page, preferrably with details of the circumstances.\r\n");
     EXPECT_EQ(box.style, 16);
     EXPECT_EQ(box.title, "Fatal internal error");
-    EXPECT_EQ(State().shell.MsgTitle, "Fatal internal error");
 }
 
 // Documents open whatever their execute bit says (every file on a FAT or NTFS stick has it);

@@ -10,6 +10,7 @@
 #include "shell/core/text/TextFiles.h"
 #include "shell/core/windows/CallArgs.h"
 #include "shell/core/windows/WindowRegistry.h"
+#include "FakeMonitors.h"
 #include "support/Doubles.h"
 #include "support/TestEnvironment.h"
 
@@ -65,22 +66,43 @@ public:
 };
 } // namespace
 
-TEST(WindowRegistry, RoutesToRegisteredWindowsAndRecordsTheRest)
+// A call that reaches no window is a programming error: the handler is told, the call answers
+// 0 and changes nothing.
+TEST(WindowRegistry, AnswersRegisteredWindowsAndReportsEveryOtherCall)
 {
+    QStringList unregistered;
+    Windows().SetUnregisteredCallHandler(
+        [&unregistered](const QString& window, int code) { unregistered.append(window + ' ' + QString::number(code)); });
     EchoWindow echo;
     Windows().Register("frmVP", &echo);
+    Windows().RegisterDocument(2, &echo);
     CallArgs args;
     EXPECT_EQ(Windows().CallForm("frmVP", 3, args), 30);
     EXPECT_EQ(args.at(1), "answered 3");
+    EXPECT_EQ(Windows().CallDocument(2, 4, args), 40);
+    EXPECT_TRUE(unregistered.isEmpty());
 
     CallArgs missing{"x"};
-    EXPECT_EQ(Windows().CallForm("frmLCD", 0, missing), 0);
-    ASSERT_EQ(Windows().UnansweredCalls().size(), 1);
-    EXPECT_EQ(Windows().UnansweredCalls().at(0).window, "frmLCD");
-    EXPECT_EQ(Windows().UnansweredCalls().at(0).args.at(1), "x");
-
+    EXPECT_EQ(Windows().CallForm("frmLCD", 5, missing), 0);
+    EXPECT_EQ(missing.list(), QStringList{"x"});
+    EXPECT_EQ(Windows().CallDocument(3, 1, missing), 0);
     Windows().Unregister("frmVP", &echo);
+    Windows().UnregisterDocument(2, &echo);
     EXPECT_EQ(Windows().CallForm("frmVP", 3, args), 0);
+    EXPECT_EQ(Windows().CallDocument(2, 4, args), 0);
+    EXPECT_EQ(unregistered, (QStringList{"frmLCD 5", "document 3 1", "frmVP 3", "document 2 4"}));
+}
+
+// Without a handler (the program) the call is written to the start-up log, and a debug build
+// stops at an assertion.
+TEST(WindowRegistryDeathTest, AnUnregisteredCallStopsADebugBuildAndIsLogged)
+{
+    Windows().SetUnregisteredCallHandler({});
+    const QString line = "Request 7 to frmNowhere, which is not registered";
+    EXPECT_DEBUG_DEATH(Windows().CallForm("frmNowhere", 7), line.toStdString());
+#ifdef QT_NO_DEBUG
+    EXPECT_EQ(test::StartupLogLines(), QStringList{line});
+#endif
 }
 
 TEST(NumberConversions, ValReadsTheLeadingNumber)

@@ -348,7 +348,7 @@ TEST_F(WelcomeTest, TheCheckBoxAndTheQuietWaysOutSetTheStartUpFlag)
     QTest::mousePress(w->cmdTutorial(), Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier);
     QTRY_VERIFY(welcome.isNull());
     EXPECT_EQ(State().shell.ShowWelcomeMiniTute, 0);
-    EXPECT_TRUE(Windows().UnansweredCalls().isEmpty());
+    EXPECT_TRUE(tour.scripts.isEmpty());
     EXPECT_TRUE(mainWindow.isVisible());
 
     // Shift and a click on the background.

@@ -54,7 +54,6 @@ TEST(ForwardKeyToEditor, DoesNothingWithoutACurrentEditor)
     SetCurrentDocument(0);
     ForwardKeyToEditor(Windows(), 116, 0);
     EXPECT_TRUE(editor.calls.isEmpty());
-    EXPECT_TRUE(Windows().UnansweredCalls().isEmpty());
 
     SetCurrentDocument(1);
     ForwardKeyToEditor(Windows(), 116, 2);

@@ -143,6 +143,8 @@ protected:
     frmMDI& makeMain(const ShellParts& given = {})
     {
         main.reset();
+        // The old stand-in windows go before the new ones register under their names.
+        shell.reset();
         shell = std::make_unique<test::StandInShell>();
         ShellParts parts = shell->Parts();
         if (given.documents)
@@ -193,8 +195,8 @@ TEST_F(MainWindowTest, FirstStartLogsItsStepsAndTheSettingsWrittenAtQuitAreReadB
     EXPECT_EQ(QDir::currentPath(), State().shell.ProgramFolderPath);
 
     // The board types are built before the settings are read, and the COM port is opened.
-    ASSERT_FALSE(Windows().UnansweredCalls().isEmpty());
-    const RecordedCall& boardTypes = Windows().UnansweredCalls().first();
+    ASSERT_FALSE(shell->windows.Calls().isEmpty());
+    const RecordedCall& boardTypes = shell->windows.Calls().first();
     EXPECT_EQ(boardTypes.window, "frmBoardType");
     EXPECT_EQ(boardTypes.code, 1);
     EXPECT_EQ(boardTypes.args.size(), 2);

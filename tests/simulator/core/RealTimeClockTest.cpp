@@ -4,6 +4,7 @@
 #include "display/core/LcdRequests.h"
 #include "simulator/SimulatorTestSupport.h"
 #include "simulator/core/instructions/RtcInstructions.h"
+#include "support/StandInWindow.h"
 
 namespace morva::test {
 namespace {
@@ -55,7 +56,7 @@ protected:
     QList<RecordedCall> DisplayCalls() const
     {
         QList<RecordedCall> calls;
-        for (const RecordedCall& call : Windows().UnansweredCalls()) {
+        for (const RecordedCall& call : windows.Calls()) {
             if (call.window == DisplayWindowName)
                 calls.append(call);
         }
@@ -63,6 +64,7 @@ protected:
     }
 
     CountingView view;
+    StandInWindows windows;
 };
 
 TEST_F(RealTimeClockTest, ResetTakesThePcTimeAndTheClockGainsASecondWhenThePcSecondChanges)
@@ -278,7 +280,7 @@ TEST_F(RealTimeClockTest, ClockTextsIntoUAndOnTheDisplay)
 {
     ResetAt(Monday, QTime(7, 8, 9));
     Run(QStringLiteral("RTCREADTIME"));
-    Windows().ClearUnansweredCalls();
+    windows.ClearCalls();
     Run(QStringLiteral("RTCDMTOUV"));
     EXPECT_EQ(UToV(), QByteArray("\x01\x00", 2)) << "Monday: mask 1, day 0";
     Run(QStringLiteral("RTCHHMMTOUV"));

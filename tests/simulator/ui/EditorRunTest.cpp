@@ -212,8 +212,9 @@ TEST_F(EditorRunTest, RunAndWindowKeysActWhereTheFocusIsWhileGoRuns)
         EXPECT_FALSE(Running()) << c.what;
         EXPECT_TRUE(Doubles().errorBox.shown.isEmpty()) << c.what << ": the run did not stop before the end";
         EXPECT_EQ(Highlight(window), c.highlight) << c.what << ", focus on " << focusedWhileRunning.toStdString();
-        if (!c.request.isEmpty())
+        if (!c.request.isEmpty()) {
             EXPECT_TRUE(requests.contains(c.request)) << c.what << ": " << requests.join(u',').toStdString();
+        }
     }
     for (const QString& name : {QStringLiteral("frmUV"), QStringLiteral("frmVP"), QStringLiteral("frmDataMem")})
         Windows().Unregister(name);

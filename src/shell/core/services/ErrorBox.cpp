@@ -114,11 +114,7 @@ QString FatalInternalErrorText(int code)
 
 void FatalInternalError(int code)
 {
-    ShellState& s = State().shell;
-    s.MsgText = FatalInternalErrorText(code);
-    s.MsgStyle = BoxCritical;
-    s.MsgTitle = QStringLiteral("Fatal internal error");
-    ShowMessage();
+    MsgBox(FatalInternalErrorText(code), BoxCritical, QStringLiteral("Fatal internal error"));
 }
 
 namespace {

@@ -124,12 +124,6 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     return services().messages->InputBox(prompt, title, defaultText);
 }
 
-int ShowMessage()
-{
-    const ShellState& s = State().shell;
-    return MsgBox(s.MsgText, s.MsgStyle, s.MsgTitle);
-}
-
 void Beep()
 {
     services().sounds->Beep();

@@ -113,8 +113,6 @@ void ResetServices();
 // Conveniences over the services.
 int MsgBox(const QString& text, int style = BoxOkOnly, const QString& title = QStringLiteral("Morva32"));
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText = QString());
-// Shows MsgText with MsgStyle and MsgTitle of the shared message variables.
-int ShowMessage();
 void Beep();
 void DoEvents();
 void WaitForEvents(int mostMs);

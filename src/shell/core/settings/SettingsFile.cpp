@@ -34,11 +34,7 @@ const QString SettingsFileRefusedText =
 
 void showCritical(const QString& text, const QString& title)
 {
-    ShellState& s = State().shell;
-    s.MsgText = text;
-    s.MsgStyle = BoxCritical;
-    s.MsgTitle = title;
-    ShowMessage();
+    MsgBox(text, BoxCritical, title);
 }
 
 // A section's header: a line that starts with "[" once the blanks round it are taken off.

@@ -17,11 +17,6 @@ struct ShellState {
     QStringList CommandArguments; // the same arguments one by one
     QString LaunchFolder;         // the current folder when the program was started
 
-    // The shared message variables, filled before a message box is shown.
-    QString MsgText;
-    int MsgStyle = 0;
-    QString MsgTitle;
-
     // The settings scratch: one section's lines, numbered from 1; a section ends at its first
     // empty entry.
     CallArgs SettingsLines;

@@ -161,11 +161,7 @@ void StartupController::openCommandLineFile()
     const ShellState& s = State().shell;
     const CommandLineRequest request = InterpretCommandLine(s.CommandLine, s.CommandArguments, s.LaunchFolder);
     if (request.kind == CommandLineRequest::TooLong) {
-        ShellState& m = State().shell;
-        m.MsgText = CommandLineTooLongText(s.CommandLine);
-        m.MsgStyle = BoxCritical;
-        m.MsgTitle = QStringLiteral("D'oh!");
-        ShowMessage();
+        MsgBox(CommandLineTooLongText(s.CommandLine), BoxCritical, QStringLiteral("D'oh!"));
         return;
     }
     for (const QString& line : request.logLines)

@@ -102,12 +102,9 @@ void RestoreWindowPosition(PlaceableWindow& window)
             PlaceOnMonitor(window, number);
         } else {
             if (key == QLatin1String("BAD")) {
-                ShellState& s = State().shell;
-                s.MsgText = QStringLiteral("The INI file contains an invalid line:") + NewLine + IniLineForBox(line) + NewLine
-                    + QStringLiteral("Abandoning ini file");
-                s.MsgStyle = BoxCritical;
-                s.MsgTitle = QStringLiteral("Dubious INI file");
-                ShowMessage();
+                MsgBox(QStringLiteral("The INI file contains an invalid line:") + NewLine + IniLineForBox(line) + NewLine
+                           + QStringLiteral("Abandoning ini file"),
+                       BoxCritical, QStringLiteral("Dubious INI file"));
             }
             continue;
         }

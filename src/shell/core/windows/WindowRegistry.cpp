@@ -1,4 +1,7 @@
 #include "shell/core/windows/WindowRegistry.h"
+#include "shell/core/startup/Folders.h"
+
+#include <QtGlobal>
 
 namespace morva {
 
@@ -25,11 +28,22 @@ CallFormTarget* WindowRegistry::Find(const QString& name) const
     return windows_.value(name, nullptr);
 }
 
+void WindowRegistry::unregisteredCall(const QString& window, int code) const
+{
+    if (unregistered_) {
+        unregistered_(window, code);
+        return;
+    }
+    const QString line = QStringLiteral("Request %1 to %2, which is not registered").arg(code).arg(window);
+    WriteStartupLog(line);
+    Q_ASSERT_X(false, "WindowRegistry", qPrintable(line));
+}
+
 int WindowRegistry::CallForm(const QString& name, int code, CallArgs& args)
 {
     if (CallFormTarget* target = Find(name))
         return target->CallForm(code, args);
-    unanswered_.append(RecordedCall{name, code, args});
+    unregisteredCall(name, code);
     return 0;
 }
 
@@ -60,7 +74,7 @@ int WindowRegistry::CallDocument(int slot, int code, CallArgs& args)
 {
     if (CallFormTarget* target = Document(slot))
         return target->CallForm(code, args);
-    unanswered_.append(RecordedCall{QStringLiteral("document:%1").arg(slot), code, args});
+    unregisteredCall(QStringLiteral("document %1").arg(slot), code);
     return 0;
 }
 
@@ -68,7 +82,6 @@ void WindowRegistry::Reset()
 {
     windows_.clear();
     documents_.clear();
-    unanswered_.clear();
 }
 
 } // namespace morva

@@ -1,11 +1,12 @@
 #pragma once
 // Windows reach each other's request entries by name, without including each other's headers.
-// A window that is not registered (a subsystem not built yet) answers 0 and the call is recorded.
+// Only registered windows answer: a call on a name or document slot that no window is
+// registered under is a programming error (see SetUnregisteredCallHandler).
 #include "shell/core/windows/CallArgs.h"
 
 #include <QHash>
-#include <QList>
 #include <QString>
+#include <functional>
 
 namespace morva {
 
@@ -15,14 +16,12 @@ public:
     virtual int CallForm(int code, CallArgs& args) = 0;
 };
 
-struct RecordedCall {
-    QString window; // the window's name, or "document:<slot>" for an editor window
-    int code = 0;
-    CallArgs args;
-};
-
 class WindowRegistry {
 public:
+    // Told of a call that reached no window: the window's name, or "document <slot>" for an
+    // editor window, and the request code.
+    using UnregisteredCallHandler = std::function<void(const QString& window, int code)>;
+
     static WindowRegistry& instance();
 
     void Register(const QString& name, CallFormTarget* target);
@@ -30,27 +29,31 @@ public:
     CallFormTarget* Find(const QString& name) const;
     bool IsRegistered(const QString& name) const { return Find(name) != nullptr; }
 
-    // The request entry of a named window; 0 and a recorded call when none is registered.
+    // The request entry of a named window. A name that no window is registered under answers 0
+    // after the unregistered-call handler.
     int CallForm(const QString& name, int code, CallArgs& args);
     int CallForm(const QString& name, int code);
 
-    // Editor windows, by document slot (1-based).
+    // Editor windows, by document slot (1-based); a free slot is handled as an unknown name.
     void RegisterDocument(int slot, CallFormTarget* target);
     void UnregisterDocument(int slot, CallFormTarget* target = nullptr);
     CallFormTarget* Document(int slot) const;
     int CallDocument(int slot, int code, CallArgs& args);
 
-    // Calls that reached no registered window, oldest first.
-    const QList<RecordedCall>& UnansweredCalls() const { return unanswered_; }
-    void ClearUnansweredCalls() { unanswered_.clear(); }
+    // What a call that reached no window does. Without a handler (the program) it writes one
+    // line to the start-up log and, in a debug build, fails an assertion. Tests set a handler
+    // that fails the test instead; an empty handler restores the default.
+    void SetUnregisteredCallHandler(UnregisteredCallHandler handler) { unregistered_ = std::move(handler); }
 
-    // Forget every window and every recorded call (tests).
+    // Forget every window (tests); the handler stays.
     void Reset();
 
 private:
+    void unregisteredCall(const QString& window, int code) const;
+
     QHash<QString, CallFormTarget*> windows_;
     QHash<int, CallFormTarget*> documents_;
-    QList<RecordedCall> unanswered_;
+    UnregisteredCallHandler unregistered_;
 };
 
 inline WindowRegistry& Windows() { return WindowRegistry::instance(); }
