@@ -180,6 +180,14 @@ int main(int argc, char** argv)
         morva::MsgBox(siteFileRefusal, morva::BoxExclamation, QStringLiteral("Morva32"));
 
     // The subsystems, each handed what it calls of the others.
+    // The memory and I/O labels of the program: the translator's definitions and the simulator's
+    // MEQU lines write them, the data-memory, floating-point and I/O models show them, the editor
+    // and the main window clear them.
+    morva::MemoryLabels memoryLabels;
+    // The board the program is written for and its dialects: the board link and the I/O window
+    // set them, the board types, the editor and the simulator read them.
+    morva::CurrentBoard currentBoard;
+    morva::Documents().SetInstructionSet(&memoryLabels, &currentBoard);
     morva::EditorDocumentHost documents;
     morva::EditorBuilder builder;
     morva::EditorDocuments translatorEditor;
@@ -197,7 +205,7 @@ int main(int argc, char** argv)
     morva::TranslatorSymbolSource operandSymbols(currentDocumentRequests);
     morva::FloatVariableRelay floatVariables;
     morva::CurrentDocumentSymbolReset documentSymbols(morva::Documents());
-    morva::DataMemory dataMemory(floatVariables, documentSymbols, operandSymbols);
+    morva::DataMemory dataMemory(floatVariables, documentSymbols, operandSymbols, memoryLabels);
     // The real-time clock: the register window shows it, the clock instructions read it and put
     // its texts into U and on the display.
     morva::RtcClock realTimeClock;
@@ -205,7 +213,7 @@ int main(int argc, char** argv)
     morva::PauseWindow pauseWindow;
     ActiveEditorStatusBar statusBar;
     morva::AnalogChannels analog;
-    morva::DigitalIO digitalIO(timerBank, analog);
+    morva::DigitalIO digitalIO(timerBank, analog, memoryLabels, currentBoard);
     morva::QuadratureCounter quadrature;
     morva::SerialDeviceStatus serialDeviceStatus;
     morva::NetworkStatus network;
@@ -217,7 +225,8 @@ int main(int argc, char** argv)
                                                          .analog = floatAnalog,
                                                          .timers = timerValues,
                                                          .symbols = operandSymbols,
-                                                         .notices = mainWindowNotices});
+                                                         .notices = mainWindowNotices,
+                                                         .labels = memoryLabels});
     floatVariables.SetTarget(&floatUnit);
     morva::UVRegisters uvRegisters;
     morva::CurrentDocumentNvem0 nvem0(morva::Documents());
@@ -260,7 +269,9 @@ int main(int argc, char** argv)
                                                          .timerValues = timerValues,
                                                          .resets = peripheralResets,
                                                          .notices = mainWindowNotices,
-                                                         .board = commsWindow});
+                                                         .board = commsWindow,
+                                                         .labels = memoryLabels,
+                                                         .target = currentBoard});
     morva::SimulatorStartup simulatorStartup(simulator, &quadrature);
     // The instruction keypad executes single instructions through the simulator's executor.
     morva::CommandPad commandPad(simulator.Executor(), operandSymbols, documentSymbols);
@@ -299,7 +310,7 @@ int main(int argc, char** argv)
     // dialect in force through it. The board types, the register window and the I/O panel follow
     // the dialect in force.
     morva::ModelDialectFollowers dialectFollowers(simulator.Registers(), digitalIO);
-    morva::InstructionSet instructionSet(dialectFollowers);
+    morva::InstructionSet instructionSet(dialectFollowers, memoryLabels);
     morva::DialectChoice& dialects = morva::RegisterDialectsWindow(dialectFollowers);
     morva::ModelBoardSetup boardSetup({.dialects = dialects,
                                        .dataMemory = dataMemory,
@@ -309,7 +320,7 @@ int main(int argc, char** argv)
                                        .analog = analog,
                                        .nvem = nvMemory});
     morva::TranslatorWindowProgressBox downloadProgress;
-    morva::BoardIdentityDecoder boardIdentity(commsWindow, boardSetup);
+    morva::BoardIdentityDecoder boardIdentity(commsWindow, boardSetup, currentBoard);
     // The terminal: its own port, lent by the link through Action; what it receives also goes
     // to the panel emulator, whose replies go out on the same port.
     morva::PanelEmulator panel;
@@ -380,7 +391,7 @@ int main(int argc, char** argv)
     // The Board Type dialog, made at start-up's first request; a model chosen by hand goes to the
     // board link's identification through the communications window.
     morva::LinkBoardIdentifier boardIdentifier(boardLink);
-    morva::BoardTypeWindow boardTypes(boardIdentifier);
+    morva::BoardTypeWindow boardTypes(boardIdentifier, currentBoard);
 
     // The default arrangement of the simulator windows (Window menu > show all) and the settings
     // file's sections in the order written (WindowLayout.cpp).
@@ -420,6 +431,7 @@ int main(int argc, char** argv)
     delete tspWindows.data();
     morva::Documents().SetRunFactory(nullptr);
     morva::Documents().SetCommandParts({});
+    morva::Documents().SetInstructionSet(nullptr, nullptr);
     morva::UnloadMiniTuteWindow();
     morva::UnloadBuilderWindow();
     morva::RemoveTempFolder();

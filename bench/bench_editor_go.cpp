@@ -72,7 +72,7 @@ void BM_EditorGo(benchmark::State& state)
     StandInFloatVariableRefresh floats;
     RegistryDocumentSymbolReset symbols;
     StandInPorts ports;
-    DataMemory memory(floats, symbols, ports.operandSymbols);
+    DataMemory memory(floats, symbols, ports.operandSymbols, ports.labels);
     SimulatorCore core(ports.Ports(memory));
     SimulatorRunFactory runs(core);
     frmDataMem* memoryWindow = RegisterDataMemoryWindow(memory);
@@ -93,6 +93,7 @@ void BM_EditorGo(benchmark::State& state)
     Documents().Reset();
     Documents().Attach(area);
     Documents().SetRunFactory(&runs);
+    Documents().SetInstructionSet(&ports.labels, &ports.target);
     frmNotePad* window = Documents().Document(NewUntitledDocument());
     window->Text1->setText(loopProgram());
     window->RunMenuCommand(QStringLiteral("mnuRunReset"));

@@ -85,7 +85,8 @@ int DocumentList::AllocateDocumentSlot()
         windows_.append(nullptr);
 
     // A closed window is gone; its slot gets a window loaded afresh.
-    auto* window = new frmNotePad();
+    Q_ASSERT(board_);
+    auto* window = new frmNotePad(SymbolLabels(), *board_);
     if (runFactory_)
         window->SetRun(runFactory_->MakeRun(window->Document(), *window));
     window->Commands().SetParts(commandParts_);
@@ -164,6 +165,14 @@ void DocumentList::Reset()
     workspace_ = nullptr;
     runFactory_ = nullptr;
     commandParts_ = {};
+    labels_ = nullptr;
+    board_ = nullptr;
+}
+
+MemoryLabels& DocumentList::SymbolLabels() const
+{
+    Q_ASSERT(labels_);
+    return *labels_;
 }
 
 QString MainCaption()

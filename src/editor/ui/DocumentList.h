@@ -20,6 +20,8 @@ class QWidget;
 
 namespace morva {
 
+class MemoryLabels;
+class TargetBoard;
 class frmNotePad;
 
 class DocumentList {
@@ -36,6 +38,14 @@ public:
     void SetRunFactory(DocumentRunFactory* factory) { runFactory_ = factory; }
     // What the commands of every window opened from now on call beside the editor.
     void SetCommandParts(const DocumentCommandParts& parts) { commandParts_ = parts; }
+    // The memory and I/O labels that the windows' definitions write and their commands clear, and
+    // the board with the dialect in force; handed over before the first window opens.
+    void SetInstructionSet(MemoryLabels* labels, const TargetBoard* board)
+    {
+        labels_ = labels;
+        board_ = board;
+    }
+    MemoryLabels& SymbolLabels() const;
 
     // A slot for a new editor window, with its window created and loaded, its run made and its
     // Tag set. The first slot ever made becomes the current document.
@@ -57,7 +67,8 @@ public:
     QList<int> OpenSlots() const { return slots_.SlotsInUse(); }
     int SlotCount() const { return slots_.Count(); }
 
-    // Forgets every slot, the workspace, the run factory and the commands' parts (tests).
+    // Forgets every slot, the workspace, the run factory, the commands' parts, the labels and
+    // the board (tests).
     void Reset();
 
 private:
@@ -66,6 +77,8 @@ private:
     QPointer<QMdiArea> workspace_;
     DocumentRunFactory* runFactory_ = nullptr;
     DocumentCommandParts commandParts_;
+    MemoryLabels* labels_ = nullptr;
+    const TargetBoard* board_ = nullptr;
     DocumentSlots slots_;
     QList<QPointer<frmNotePad>> windows_; // index 0 is slot 1
 };

@@ -22,6 +22,7 @@
 #include "instructions/core/InstructionTable.h"
 #include "instructions/core/VocabularyRows.h"
 #include "support/TestEnvironment.h"
+#include "support/StateResets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,6 +47,7 @@ TEST(EditorInMainWindow, StatusFieldsAndModeCaption)
         frmMDI mdi(shell.Parts());
         mdi.show();
         Documents().Attach(mdi.Workspace());
+        Documents().SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
         InitDocumentModule();
         frmNotePad* window = Documents().Document(NewUntitledDocument());
         ASSERT_NE(window, nullptr);
@@ -92,6 +94,7 @@ TEST(EditorInMainWindow, TheTitleIsSetOnlyWhenItChanges)
         frmMDI mdi(shell.Parts());
         mdi.show();
         Documents().Attach(mdi.Workspace());
+        Documents().SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
         InitDocumentModule();
         frmNotePad* window = Documents().Document(NewUntitledDocument());
         ASSERT_NE(window, nullptr);
@@ -134,6 +137,7 @@ TEST(EditorInMainWindow, EditorMenusTakeTheMainWindowsMenuBar)
         mdi.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&mdi));
         Documents().Attach(mdi.Workspace());
+        Documents().SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
         InitDocumentModule();
         const auto shown = [&mdi] {
             QStringList titles;
@@ -195,6 +199,7 @@ TEST(EditorInMainWindow, MenusOpenFromTheKeyboard)
         mdi.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&mdi));
         Documents().Attach(mdi.Workspace());
+        Documents().SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
         InitDocumentModule();
         frmNotePad* window = Documents().Document(NewUntitledDocument());
         ASSERT_NE(window, nullptr);
@@ -251,6 +256,7 @@ protected:
         g.ConnectionHints = g.TitleScreen = g.Welcome = g.About = [](QWidget*) {};
         main->EndProcess = [this] { ++ended; };
         Documents().Attach(main->Workspace());
+        Documents().SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
     }
     void TearDown() override
     {
@@ -315,6 +321,7 @@ TEST_F(ProgramWindow, AFileOnTheCommandLineThatIsNoOrdinaryFileDoesNotHoldUpStar
         g.ConnectionHints = g.TitleScreen = g.Welcome = g.About = [](QWidget*) {};
         main->EndProcess = [this] { ++ended; };
         Documents().Attach(main->Workspace());
+        Documents().SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
         Doubles().messages.boxes.clear();
         setCommandLine({given});
         ASSERT_TRUE(main->Load());

@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QTimer>
 #include "instructions/core/MemoryLabels.h"
+#include "support/StateResets.h"
 
 namespace morva::test {
 
@@ -147,7 +148,7 @@ protected:
     {
         EditorTest::SetUp();
         Windows().Register("frmCompiler", &translator);
-        SetDataMemoryEnd(99);
+        test::SessionLabels().SetDataMemoryEnd(99);
         Documents().SetCommandParts({.translator = &translator, .dialects = &dialects, .board = &comms});
         window = Window(NewUntitledDocument());
         window->Text1->LoadBytes("Top: LoadX 5\r\n GoTo Top\r\n");

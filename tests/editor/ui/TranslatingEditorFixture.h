@@ -25,6 +25,7 @@
 #include <memory>
 #include "instructions/core/MemoryLabels.h"
 #include "translator/core/TimerLimit.h"
+#include "support/StateResets.h"
 
 namespace morva::test {
 
@@ -35,7 +36,7 @@ protected:
     {
         BuildInstructionTable(dialect);
         InstructionValues().CurrentDialect = dialect;
-        SetDataMemoryEnd(249);
+        test::SessionLabels().SetDataMemoryEnd(249);
         SetTimerLimit(8);
         ClearSymbols();
         Labels().Clear();
@@ -45,6 +46,7 @@ protected:
         main->resize(800, 600);
         main->show();
         Documents().Attach(area);
+        Documents().SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
         InitDocumentModule();
         compiler = std::make_unique<frmCompiler>();
         compiler->SetEditor(&editorDocuments);

@@ -6,6 +6,7 @@
 #include "peripherals/io/core/DigitalIO.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/core/windows/RequestCodes.h"
+#include "support/StateResets.h"
 
 #include <QByteArray>
 #include <QList>
@@ -61,7 +62,8 @@ protected:
     RecordingIOLinks links;
     CountingTimers timers;
     NoAnalogInputLinks analog;
-    DigitalIO io{timers, analog};
+    CurrentBoard board;
+    DigitalIO io{timers, analog, test::SessionLabels(), board};
     CallArgs args;
 };
 

@@ -53,6 +53,7 @@ protected:
         EditorTest::SetUp();
         SelectDialectWithWindows(AnythingGoes);
         Documents().SetRunFactory(&runs);
+        Documents().SetInstructionSet(&ports.labels, &ports.target);
     }
 
     // A new editor window holding the program, its highlight on line 0.
@@ -74,7 +75,7 @@ protected:
     StandInFloatVariableRefresh floats;
     RegistryDocumentSymbolReset symbols;
     StandInPorts ports;
-    DataMemory memory{floats, symbols, ports.operandSymbols};
+    DataMemory memory{floats, symbols, ports.operandSymbols, ports.labels};
     SimulatorCore core{ports.Ports(memory)};
     SimulatorRunFactory runs{core};
 };

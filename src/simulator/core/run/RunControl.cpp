@@ -1,6 +1,5 @@
 #include "simulator/core/run/RunControl.h"
 #include "editor/core/EditorState.h"
-#include "instructions/core/MemoryLabels.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/startup/AppState.h"
 #include "translator/core/TranslatorState.h"
@@ -14,7 +13,7 @@ RunControl::RunControl(SimulatorCore& core, SimulatedDocument& document, RunWind
     , window_(window)
     , lines_(document)
     , steps_(state_, document, lines_, runner ? *runner : core.Executor(), core.Tasks(), core.Processor(), window,
-             core.Pacer())
+             core.Pacer(), core.Ports().target)
 {
 }
 
@@ -190,7 +189,7 @@ void RunControl::RebuildSimulationContext()
     core_.Processor().TimeScale = 1;
     document_.ResetSymbols();
     ClearEditorSymbolNames();
-    ClearSymbolLabels();
+    core_.Ports().labels.ClearSymbolLabels();
     core_.Ports().memory.LabelRows();
     ForgetProgramUses();
     ResetTaskQueue();
