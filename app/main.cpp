@@ -68,6 +68,7 @@
 #include "shell/ui/frmMDI.h"
 #include "simulator/core/clock/RtcClock.h"
 #include "simulator/core/document/EditorDocumentRun.h"
+#include "simulator/core/run/RunFlag.h"
 #include "simulator/core/run/SimulatorCore.h"
 #include "simulator/core/run/SimulatorStartup.h"
 #include "simulator/ui/WindowOnFirstShow.h"
@@ -75,6 +76,7 @@
 #include "terminal/core/PanelEmulator.h"
 #include "terminal/ui/TerminalWindowOnFirstUse.h"
 #include "terminal/ui/frmTerminal.h"
+#include "translator/core/TranslatorFlags.h"
 #include "translator/core/TranslatorSymbols.h"
 #include "translator/ui/frmCompiler.h"
 
@@ -209,7 +211,16 @@ int main(int argc, char** argv)
     // The real-time clock: the register window shows it, the clock instructions read it and put
     // its texts into U and on the display.
     morva::RtcClock realTimeClock;
+    // The run control's flag (-1 while the program runs), read and ended by the editor and read by
+    // the digital I/O; the tutorial's flags, set by its player, read by the editor, the digital
+    // I/O and the run control.
+    morva::RunFlag runFlag;
+    morva::TutorialFlags tutorialFlags;
+    // The translator's flags, noted and forgotten by the simulator, read by the editor; the
+    // timers set its timer limit.
+    morva::TranslatorStateFlags translatorFlags;
     morva::TimerBank timerBank(documentSymbols, operandSymbols);
+    timerBank.SetTimerLimitSetting(&translatorFlags);
     morva::PauseWindow pauseWindow;
     ActiveEditorStatusBar statusBar;
     morva::AnalogChannels analog;
@@ -271,7 +282,10 @@ int main(int argc, char** argv)
                                                          .notices = mainWindowNotices,
                                                          .board = commsWindow,
                                                          .labels = memoryLabels,
-                                                         .target = currentBoard});
+                                                         .target = currentBoard,
+                                                         .run = runFlag,
+                                                         .tutorial = tutorialFlags,
+                                                         .translator = translatorFlags});
     morva::SimulatorStartup simulatorStartup(simulator, &quadrature);
     // The instruction keypad executes single instructions through the simulator's executor.
     morva::CommandPad commandPad(simulator.Executor(), operandSymbols, documentSymbols);
@@ -290,7 +304,11 @@ int main(int argc, char** argv)
     // translator's window.
     morva::RegisterInput7Counter input7Counter(simulator.Registers());
     morva::CurrentDocumentSymbols currentDocumentSymbols(morva::Documents());
-    digitalIO.Connect({.counter = &input7Counter, .board = &commsWindow, .symbols = &currentDocumentSymbols});
+    digitalIO.Connect({.counter = &input7Counter,
+                       .board = &commsWindow,
+                       .symbols = &currentDocumentSymbols,
+                       .run = &runFlag,
+                       .tutorial = &tutorialFlags});
     analog.Connect({.inputs = &digitalIO, .board = &commsWindow});
     morva::LinkStateOf<morva::DigitalIO> ioLinkState(digitalIO);
     morva::LinkStateOf<morva::AnalogChannels> analogLinkState(analog);
@@ -348,6 +366,8 @@ int main(int argc, char** argv)
     morva::TerminalWindowOnFirstUse terminalWindow(terminal, panel, sioButton, portLister);
     morva::SimulatorRunFactory runs(simulator);
     morva::Documents().SetRunFactory(&runs);
+    morva::Documents().SetRunFlag(&runFlag);
+    morva::Documents().SetTutorialStatus(&tutorialFlags);
 
     // Windows answering requests by name: the translator window is made at its first request,
     // the tutorial player with the program. The simulator's windows are registered before the
@@ -358,10 +378,13 @@ int main(int argc, char** argv)
     // documents' NVEM0 tables load page 0 of the non-volatile memory.
     morva::LinkDownloadEntry downloadEntry(boardLink);
     morva::NvMemoryPageZero nvemPageZero(nvMemory);
-    morva::Documents().SetCommandParts(
-        {.translator = &translator, .dialects = &dialects, .board = &downloadEntry, .nvem0Page = &nvemPageZero});
+    morva::Documents().SetCommandParts({.translator = &translator,
+                                        .dialects = &dialects,
+                                        .board = &downloadEntry,
+                                        .nvem0Page = &nvemPageZero,
+                                        .translatorFlags = &translatorFlags});
     morva::TutorialWindowParts tutorialWindows(digitalIO, simulator.Registers());
-    morva::RegisterMiniTuteWindow(tutorialWindows);
+    morva::RegisterMiniTuteWindow(tutorialWindows, tutorialFlags, runFlag);
     // The simulator's windows are made when first shown: their models answer for them and keep
     // their places until then. Most keep a designed size of their own.
     using morva::MakeWindowOnFirstShow;
@@ -430,6 +453,8 @@ int main(int argc, char** argv)
     windowsOnFirstShow.clear();
     delete tspWindows.data();
     morva::Documents().SetRunFactory(nullptr);
+    morva::Documents().SetRunFlag(nullptr);
+    morva::Documents().SetTutorialStatus(nullptr);
     morva::Documents().SetCommandParts({});
     morva::Documents().SetInstructionSet(nullptr, nullptr);
     morva::UnloadMiniTuteWindow();

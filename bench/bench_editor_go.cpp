@@ -7,7 +7,6 @@
 // on xcb, and prints both reports. With QT_QPA_PLATFORM set it measures that platform only.
 //
 //     xvfb-run -a -s "-screen 0 1280x900x24" build/release/bench/bench_editor_go
-#include "editor/core/EditorState.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/frmNotePad.h"
@@ -94,6 +93,7 @@ void BM_EditorGo(benchmark::State& state)
     Documents().Attach(area);
     Documents().SetRunFactory(&runs);
     Documents().SetInstructionSet(&ports.labels, &ports.target);
+    Documents().SetRunFlag(&ports.run);
     frmNotePad* window = Documents().Document(NewUntitledDocument());
     window->Text1->setText(loopProgram());
     window->RunMenuCommand(QStringLiteral("mnuRunReset"));
@@ -114,8 +114,8 @@ void BM_EditorGo(benchmark::State& state)
         });
         // A key that did not reach the window: the menu's Break ends the run a second later.
         bool missed = false;
-        QTimer::singleShot(runMs + 1000, Qt::PreciseTimer, window, [window, &missed] {
-            if (IsRunning() == 0)
+        QTimer::singleShot(runMs + 1000, Qt::PreciseTimer, window, [window, &missed, &ports] {
+            if (ports.run.IsRunning() == 0)
                 return;
             missed = true;
             window->RunMenuCommand(QStringLiteral("mnuRunBreak"));

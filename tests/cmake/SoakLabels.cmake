@@ -1,7 +1,10 @@
 # The long runs: each is registered as a test of its own with the label "soak", so that a quick
-# run can leave them out (ctest -LE soak). The full run still has them.
+# run can leave them out (ctest -LE soak). The full run still has them. Besides the faulty
+# downloads, the installed program's runs: each installs the build into a prefix of its own.
 set(MORVA_SOAK_TESTS
   DownloadOnPty.RandomFaultsNeverPassAsSuccess
+  InstalledProgram.RunsFromAMovedPrefixWithItsPortDataAndPlugins
+  InstalledProgram.RefusesDamagedAndMismatchedPluginsAndCarriesOn
 )
 
 # Suites that take seconds on their own: each runs in a process of its own, still in the quick

@@ -2,7 +2,6 @@
 // Doubles for the simulator's tests: a document held in memory, a run window that records what
 // it is told, an executor that follows a script, and a fixture that makes the simulator with
 // the stand-in ports and the vocabulary of a dialect.
-#include "editor/core/EditorState.h"
 #include "instructions/core/Dialects.h"
 #include "peripherals/devices/core/FloatUnit.h"
 #include "peripherals/devices/core/SimSerialPort.h"
@@ -92,7 +91,6 @@ public:
     void ShowBreakCaption(bool running) override { breakCaptions.append(running); }
     void ShowPermRecallMode(int mode) override { permModes.append(mode); }
     void FocusEditor() override { ++focuses; }
-    bool PauseWindowVisible() const override { return pauseVisible; }
     void LetTutorialFollow() override {}
 
     QList<bool> editing;
@@ -101,7 +99,6 @@ public:
     QList<int> permModes;
     int statusUpdates = 0;
     int focuses = 0;
-    bool pauseVisible = false;
 };
 
 class FakeRegisterView : public RegisterView {
@@ -230,7 +227,7 @@ protected:
         for (int i = 0; i < most && runner.lines.size() < lines; ++i)
             run.Step();
     }
-    bool Running() const { return EditorValues().IsRunning != 0; }
+    bool Running() const { return ports.run.IsRunning() != 0; }
 
     MemoryDocument document;
     RecordingRunWindow window;

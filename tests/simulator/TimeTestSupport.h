@@ -1,7 +1,6 @@
 #pragma once
 // The simulator with the real timers and digital I/O models in place of their stand-ins, for the
 // timer instructions and the waits; the clock of the test moves as the event loop is pumped.
-#include "editor/core/EditorState.h"
 #include "instructions/core/FakeSymbols.h"
 #include "peripherals/io/core/DigitalIO.h"
 #include "peripherals/io/core/TimerBank.h"
@@ -16,8 +15,9 @@ class TimeTest : public SimulatorTest {
 protected:
     TimeTest()
     {
-        EditorValues().IsRunning = 0;
+        ports.run.SetIsRunning(0);
         ports.board.connected = false;
+        io.Connect({.run = &ports.run, .tutorial = &ports.tutorial});
     }
 
     // Hands one line to the simulated-time family itself, past the executor's frame (for the

@@ -1,6 +1,5 @@
 #pragma once
 // Editor documents served from memory for the translator's tests, and readers of tagged output.
-#include "editor/core/EditorState.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/core/text/LineTags.h"
 #include "support/StateResets.h"
@@ -53,7 +52,7 @@ public:
     }
     void UpdateStatusBar() override { ++statusBarUpdates; }
     void SetEditingEnabled(bool enabled) override { editingEnabled.append(enabled); }
-    void StopRun() override { SetIsRunning(0); }
+    void StopRun() override { runStopped = true; }
 
     // TranslatedDocument
     int Slot() const override { return slot; }
@@ -71,6 +70,7 @@ public:
     QList<int> selected;
     int rebuilds = 0;
     int statusBarUpdates = 0;
+    bool runStopped = false; // the run flag was ended
     QList<bool> editingEnabled;
     int rewritten = 0;
     DocumentSymbols symbols;

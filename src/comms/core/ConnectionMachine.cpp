@@ -41,12 +41,12 @@ void CommsLink::fsmComms(const QByteArray& event)
         if (linkState_ == LinkRunning || linkState_ == LinkStopped) {
             // Disc in the middle of a download ends it unfinished, with nothing said: the progress
             // box stays until the user closes it. Failed rather than still sending, so that
-            // Translate and Go stops waiting when the box closes, and runs nothing.
+            // Translate and Go stops waiting and runs nothing.
             const bool downloadEnded = download_->Running() && !download_->Record().ResultBoxOpen;
             DropLink();
             if (downloadEnded) {
-                BoardLinkStatus().DownloadStatus = 2;
                 record_.Phase = LinkPhase::None;
+                download_->Dropped();
             }
         }
         break;

@@ -345,6 +345,7 @@ void ProgramDownload::Tick()
         // done, so that Translate and Go stops waiting for it and runs nothing.
         BoardLinkStatus().DownloadStatus = 2;
         link_.ConnectStopped();
+        ended();
         return;
     }
     if (link.Countdown > 0)
@@ -389,6 +390,12 @@ void ProgramDownload::Interrupted()
     link_.Record().Phase = LinkPhase::None;
 }
 
+void ProgramDownload::Dropped()
+{
+    BoardLinkStatus().DownloadStatus = 2;
+    ended();
+}
+
 void ProgramDownload::ReportDownloadDone()
 {
     if (record_.ShowDownloadResult != 0) {
@@ -400,6 +407,7 @@ void ProgramDownload::ReportDownloadDone()
     }
     BoardLinkStatus().DownloadStatus = 1;
     box_->HideProgressBox();
+    ended();
 }
 
 void ProgramDownload::ReportDownloadFailed()
@@ -415,9 +423,26 @@ void ProgramDownload::ReportDownloadFailed()
     record_.ResultBoxOpen = 0;
     BoardLinkStatus().DownloadStatus = 2;
     box_->HideProgressBox();
+    ended();
+}
+
+void ProgramDownload::ended()
+{
+    if (ended_)
+        ended_();
 }
 
 // ---- the entry ----
+
+LinkDownloadEntry::LinkDownloadEntry(CommsLink& link) : link_(link)
+{
+    link_.Download().OnEnd([this] { emit DownloadEnded(); });
+}
+
+LinkDownloadEntry::~LinkDownloadEntry()
+{
+    link_.Download().OnEnd({});
+}
 
 void LinkDownloadEntry::DownloadProgram(const QByteArray& image, int showResult)
 {
@@ -427,11 +452,6 @@ void LinkDownloadEntry::DownloadProgram(const QByteArray& image, int showResult)
 void LinkDownloadEntry::RunBoard()
 {
     link_.RunBoard();
-}
-
-bool LinkDownloadEntry::ProgressBoxVisible() const
-{
-    return link_.Download().ProgressBoxVisible();
 }
 
 bool LinkDownloadEntry::BoardConnected() const

@@ -17,6 +17,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace morva {
 
 class CommsLink;
@@ -97,6 +99,8 @@ public:
     // The progress box (the translator's window in the program); none when null.
     void SetProgressBox(DownloadProgressBox* box);
     bool ProgressBoxVisible() const { return box_->ProgressBoxVisible(); }
+    // Called each time a download ends: done, failed or abandoned; empty: nobody.
+    void OnEnd(std::function<void()> ended) { ended_ = std::move(ended); }
 
     // Event "P": taken only while connected, stopped and polling; false when not taken.
     bool Start(const QByteArray& image);
@@ -109,6 +113,9 @@ public:
     // The link dropped or the board started its program in the middle of a download: it has
     // failed, and says so.
     void Interrupted();
+    // The user's Disc dropped the link in the middle of a download: failed, with nothing said;
+    // the progress box stays until the user closes it.
+    void Dropped();
 
     bool Running() const;
     DownloadRecord& Record() { return record_; }
@@ -130,23 +137,23 @@ private:
     void ReportDownloadFailed();
     void Finish();
     void BackToPolling();
+    void ended();
 
     CommsLink& link_;
     NoProgressBox noBox_;
     DownloadProgressBox* box_ = &noBox_;
     DownloadRecord record_;
+    std::function<void()> ended_;
 };
 
-// The link as the program's download entry (requests 5 and 8 of the communications window).
+// The link as the program's download entry (requests 5 and 8 of the communications window); it
+// tells DownloadEnded as the link's download ends.
 class LinkDownloadEntry : public BoardDownloader {
 public:
-    explicit LinkDownloadEntry(CommsLink& link)
-        : link_(link)
-    {
-    }
+    explicit LinkDownloadEntry(CommsLink& link);
+    ~LinkDownloadEntry() override;
     void DownloadProgram(const QByteArray& image, int showResult) override;
     void RunBoard() override;
-    bool ProgressBoxVisible() const override;
     bool BoardConnected() const override;
     int DownloadStatus() const override;
 

@@ -10,7 +10,6 @@
 #include "shell/core/text/TextFileWriter.h"
 #include "shell/core/text/TextFiles.h"
 #include "shell/core/windows/RequestCodes.h"
-#include "translator/core/TranslatorState.h"
 
 #include <QEventLoop>
 #include <QPointer>
@@ -25,8 +24,6 @@ namespace {
 const QString WorkedTitle = QStringLiteral("Wow, It worked!");
 const QString TranslatingTitle = QStringLiteral("Translating");
 constexpr int HeaderSize = MinimumImageLength;
-// How often the wait for a download looks at the progress box and the download's status.
-constexpr int DownloadPollMs = 50;
 
 // A result file; a failure is reported as a warning, the translation stands. An untitled
 // program has no path for it when the work folder could not be made (already reported).
@@ -116,8 +113,8 @@ void DocumentCommands::showTranslateResult(const QByteArray& image)
 {
     QString request = QStringLiteral("#");
     const qint32 unusedRam = document_.Symbols().EqualsTable(request);
-    MsgBox(TranslateResultText(int(image.size()), Nvem0ByteCount(image), ProgramMemoryTop(), unusedRam,
-                               UsesNvPopByte()),
+    const bool nvPopByte = parts_.translatorFlags && parts_.translatorFlags->UsesNvPopByte();
+    MsgBox(TranslateResultText(int(image.size()), Nvem0ByteCount(image), programMemoryTop(), unusedRam, nvPopByte),
            BoxInformation, WorkedTitle);
 }
 
@@ -165,30 +162,24 @@ bool DocumentCommands::requireBoard(const QString& what)
     return false;
 }
 
-// The communications window shows the translator's box while it sends and hides it at the end;
-// the wait sleeps in an event loop of its own until then. False when the commands went away
-// meanwhile (their window closed).
+// The wait sleeps in an event loop of its own until the board link says that the download
+// ended. False when the commands went away meanwhile (their window closed).
 bool DocumentCommands::waitForDownload()
 {
-    auto downloading = [this] {
-        if (!parts_.board)
-            return false; // nobody to finish it
-        return parts_.board->ProgressBoxVisible() || parts_.board->DownloadStatus() == 0;
-    };
-    if (!downloading())
-        return true;
+    if (!parts_.board || parts_.board->DownloadStatus() != 0)
+        return true; // nobody to finish it, or it ended (or never started)
     QPointer<DocumentCommands> self(this);
     QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(DownloadPollMs);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!downloading())
-            loop.quit();
-    });
+    QObject::connect(parts_.board, &BoardDownloader::DownloadEnded, &loop, &QEventLoop::quit);
     QObject::connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
-    poll.start();
     loop.exec();
     return !self.isNull();
+}
+
+qint32 DocumentCommands::programMemoryTop() const
+{
+    constexpr qint32 WholeMemoryTop = 65535;
+    return parts_.translatorFlags ? parts_.translatorFlags->ProgramMemoryTop() : WholeMemoryTop;
 }
 
 void DocumentCommands::startBoard(int size)
@@ -199,7 +190,7 @@ void DocumentCommands::startBoard(int size)
     if (!self || startedBoxSuppressed_)
         return;
     const int answer = MsgBox(
-        TranslateAndGoText(size, Nvem0ByteCount(document_.Fields().BoardImage), ProgramMemoryTop()),
+        TranslateAndGoText(size, Nvem0ByteCount(document_.Fields().BoardImage), programMemoryTop()),
         BoxInformation | BoxYesNo, WorkedTitle);
     if (self && answer == AnswerNo)
         startedBoxSuppressed_ = true;
@@ -322,7 +313,8 @@ void DocumentCommands::RebuildSimulationContext()
     }
     document_.ResetSymbols();
     document_.SymbolLabels().ClearSymbolLabels();
-    ForgetProgramUses();
+    if (parts_.translatorFlags)
+        parts_.translatorFlags->ForgetProgramUses();
 }
 
 void DocumentCommands::RefreshSymbols()

@@ -16,6 +16,7 @@
 #include "instructions/core/DialectChoice.h"
 #include "shell/core/services/BoardDownloader.h"
 #include "translator/core/DocumentTranslator.h"
+#include "translator/core/TranslatorFlags.h"
 
 #include <QObject>
 #include <optional>
@@ -26,12 +27,16 @@ namespace morva {
 // document list. Without a translator Translate answers that nothing ran and Pre-process does
 // nothing; without the dialects every dialect fits and an image's dialect is not put in force;
 // without the board link nothing is sent and no download is waited for. The document's NVEM0
-// table loads page 0 of the simulated non-volatile memory; without it nothing is loaded.
+// table loads page 0 of the simulated non-volatile memory; without it nothing is loaded. The
+// translator's flags give the result boxes the memory top and the NVPOPBYTE note, and a context
+// rebuilt without a run forgets the program's uses there; without them the boxes show the whole
+// 64 KB without the note and nothing is forgotten.
 struct DocumentCommandParts {
     DocumentTranslator* translator = nullptr;
     DialectChoice* dialects = nullptr;
     BoardDownloader* board = nullptr;
     Nvem0PageZero* nvem0Page = nullptr;
+    TranslatorFlags* translatorFlags = nullptr;
 };
 
 class DocumentCommands : public QObject {
@@ -89,6 +94,7 @@ private:
     void writeResultFiles(const TranslationFilePaths& files, const TranslatorOutputs& outputs);
     // Steps of Translate and Go.
     bool requireBoard(const QString& what);
+    qint32 programMemoryTop() const;
     bool waitForDownload();
     void startBoard(int size);
     // Steps of the download checks.

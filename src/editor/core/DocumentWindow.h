@@ -47,8 +47,6 @@ public:
     virtual void ShowBreakCaption(bool running) = 0;
     // The ticked item of Run > Permanent memory: 0 OK, 1 Old, 2 No data.
     virtual void ShowPermRecallMode(int mode) = 0;
-    // The pause countdown of the simulated PAUSE instruction is showing.
-    virtual bool PauseWindowVisible() const = 0;
     // After a step: a visible mini-tutorial window takes the focus and is given time to follow.
     virtual void LetTutorialFollow() = 0;
     // Another editor window holds the file.

@@ -1,6 +1,5 @@
 #include "editor/core/EditorDocument.h"
 #include "editor/core/DocumentPaths.h"
-#include "editor/core/EditorState.h"
 #include "editor/core/ImageFiles.h"
 #include "editor/core/StatusBarTexts.h"
 #include "shell/core/services/ErrorBox.h"
@@ -190,11 +189,6 @@ void EditorDocument::MarkRewrittenByTranslation()
     // The translator read a copy: the text and its saved state stay as they were. The
     // simulation context is built again before the next step.
     fields_.ContextStale = true;
-}
-
-void EditorDocument::SymbolHost::StopRun()
-{
-    SetIsRunning(0);
 }
 
 } // namespace morva

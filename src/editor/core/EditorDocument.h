@@ -9,6 +9,7 @@
 #include "editor/core/DocumentFields.h"
 #include "editor/core/DocumentText.h"
 #include "editor/core/DocumentWindow.h"
+#include "editor/core/ProgramRunFlag.h"
 #include "instructions/core/CurrentBoard.h"
 #include "instructions/core/MemoryLabels.h"
 #include "translator/core/DocumentSymbols.h"
@@ -28,6 +29,9 @@ public:
     EditorDocument(DocumentText& text, DocumentWindow& window, MemoryLabels& labels, const TargetBoard& board);
     EditorDocument(const EditorDocument&) = delete;
     EditorDocument& operator=(const EditorDocument&) = delete;
+
+    // The simulator's run flag, which a definition the translator refuses ends; null: none.
+    void SetRunFlag(ProgramRunFlag* run) { run_ = run; }
 
     DocumentFields& Fields() { return fields_; }
     const DocumentFields& Fields() const { return fields_; }
@@ -130,7 +134,11 @@ private:
         void RebuildSimulationContext() override { document_.RebuildSimulationContext(); }
         void UpdateStatusBar() override { document_.window_.UpdateStatusBar(); }
         void SetEditingEnabled(bool enabled) override { document_.window_.SetEditingEnabled(enabled); }
-        void StopRun() override;
+        void StopRun() override
+        {
+            if (document_.run_)
+                document_.run_->SetIsRunning(0);
+        }
 
     private:
         EditorDocument& document_;
@@ -143,6 +151,7 @@ private:
     DocumentWindow& window_;
     MemoryLabels& labels_;
     const TargetBoard& board_;
+    ProgramRunFlag* run_ = nullptr;
     DocumentFields fields_;
     BackupCountdown countdown_;
     SymbolHost host_{*this};

@@ -13,24 +13,4 @@ void ResetEditorState()
     EditorValues() = EditorState();
 }
 
-int IsRunning()
-{
-    return EditorValues().IsRunning;
-}
-
-void SetIsRunning(int running)
-{
-    EditorValues().IsRunning = running;
-}
-
-bool TutorialRunning()
-{
-    return EditorValues().TutorialRunning;
-}
-
-bool HoldIOPanelRebuild()
-{
-    return EditorValues().HoldIOPanelRebuild;
-}
-
 } // namespace morva

@@ -1,5 +1,4 @@
 #include "editor/core/TutorialPlayer.h"
-#include "editor/core/EditorState.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/services/Sounds.h"
@@ -75,10 +74,13 @@ bool GlideState::Tick(PlaceableWindow& window)
     return true;
 }
 
-TutorialPlayer::TutorialPlayer(TutorialHost& host, TutorialWindows& windows)
+TutorialPlayer::TutorialPlayer(TutorialHost& host, TutorialWindows& windows, TutorialFlags& flags,
+                               ProgramRunFlag& run)
     : RandomSlot([] { return int(QRandomGenerator::global()->bounded(5)); })
     , host_(host)
     , windows_(windows)
+    , flags_(flags)
+    , run_(run)
 {
 }
 
@@ -94,7 +96,7 @@ void TutorialPlayer::StartScript(const QString& path)
     host_.ShowWindow();
     runScript(path);
     host_.HideWindow();
-    EditorValues().TutorialRunning = false;
+    flags_.running = false;
     running_ = false;
     quitting_ = false;
 }
@@ -108,7 +110,7 @@ void TutorialPlayer::runScript(const QString& path)
         return;
     }
     const QStringList lines = script.Lines();
-    EditorValues().TutorialRunning = true;
+    flags_.running = true;
     for (int slot : host_.OpenDocuments())
         host_.SetMiniTutorialsEnabled(slot, false);
 
@@ -154,7 +156,6 @@ bool TutorialPlayer::execute(const ScriptLine& line)
     PlaceableWindow& tutor = host_.Placement();
     PlaceableWindow* main = windows_.MainPlacement();
     PlaceableWindow* io = windows_.IOPlacement();
-    EditorState& editor = EditorValues();
     const QString where = QStringLiteral(" in line number ") + QString::number(lineNumber_);
 
     if (command == QLatin1String("?")) {
@@ -173,21 +174,21 @@ bool TutorialPlayer::execute(const ScriptLine& line)
     } else if (command == QLatin1String("NEWFILE")) {
         windows_.NewDocument();
     } else if (command == QLatin1String("LOAD")) {
-        editor.HoldIOPanelRebuild = true;
+        flags_.holdIOPanelRebuild = true;
         windows_.OpenTutorialFile(LocalPath(scriptFolder_ + argument));
         DoEvents();
-        editor.HoldIOPanelRebuild = false;
+        flags_.holdIOPanelRebuild = false;
         host_.SetEditorMenusEnabled(currentDocument(), false);
     } else if (command == QLatin1String("LOADRW")) {
-        editor.HoldIOPanelRebuild = false;
+        flags_.holdIOPanelRebuild = false;
         windows_.OpenFileReadWrite(LocalPath(scriptFolder_ + argument));
         DoEvents();
     } else if (command == QLatin1String("CLOSEFILE")) {
-        editor.HoldIOPanelRebuild = true;
+        flags_.holdIOPanelRebuild = true;
         if (CurrentDocument() != 0)
             host_.CloseDocument(CurrentDocument());
         DoEvents();
-        editor.HoldIOPanelRebuild = false;
+        flags_.holdIOPanelRebuild = false;
     } else if (command == QLatin1String("ORPHAN")) {
         host_.EndTutorialDocument(currentDocument());
     } else if (command == QLatin1String("HILITE") || command == QLatin1String("HIGHLIGHT")
@@ -355,7 +356,7 @@ void TutorialPlayer::ClickNext()
 {
     nextClicked_ = true;
     exerciseHint_ = false;
-    EditorValues().IsRunning = 0;
+    run_.SetIsRunning(0);
     host_.Wake();
 }
 
@@ -369,7 +370,7 @@ void TutorialPlayer::RequestClose()
     exerciseHint_ = false;
     host_.ShowStepMessage(false);
     abortRequested_ = true;
-    EditorValues().IsRunning = 0;
+    run_.SetIsRunning(0);
     host_.HideBackdrop();
     if (host_.Placement().WindowState() == WindowMinimised)
         host_.Placement().SetWindowState(WindowNormal);

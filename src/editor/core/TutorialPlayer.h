@@ -5,6 +5,8 @@
 // moves the I/O window, moves the main window, plays sounds, and waits for the user's Next
 // click. The wait and the glide yield to the event loop through the host; the
 // Next click and the window's close reach the script as flags it looks at after each yield.
+#include "editor/core/ProgramRunFlag.h"
+#include "editor/core/TutorialFlags.h"
 #include "editor/core/TutorialScript.h"
 
 #include <QList>
@@ -108,7 +110,9 @@ QSize PrimaryScreenTwips();
 
 class TutorialPlayer {
 public:
-    TutorialPlayer(TutorialHost& host, TutorialWindows& windows);
+    // flags: what the player tells the windows beside the editor; run: the simulator's run flag,
+    // which Next and the close end.
+    TutorialPlayer(TutorialHost& host, TutorialWindows& windows, TutorialFlags& flags, ProgramRunFlag& run);
 
     // The script path was set: the whole script runs before this returns. Nothing for an empty
     // path or while a script runs.
@@ -149,6 +153,8 @@ private:
 
     TutorialHost& host_;
     TutorialWindows& windows_;
+    TutorialFlags& flags_;
+    ProgramRunFlag& run_;
     QString narrative_;
     QString scriptFolder_;
     bool running_ = false;

@@ -1,5 +1,5 @@
 #include "editor/ui/ControlText.h"
-#include "editor/core/EditorState.h"
+#include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorControl.h"
 #include "shell/core/startup/AppState.h"
 
@@ -10,7 +10,7 @@ namespace {
 // While a program runs, the highlight moves every line: the view follows once a frame.
 bool running()
 {
-    return EditorValues().IsRunning != 0;
+    return Documents().IsRunning() != 0;
 }
 
 } // namespace

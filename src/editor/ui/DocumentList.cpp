@@ -90,6 +90,7 @@ int DocumentList::AllocateDocumentSlot()
     if (runFactory_)
         window->SetRun(runFactory_->MakeRun(window->Document(), *window));
     window->Commands().SetParts(commandParts_);
+    window->Document().SetRunFlag(run_);
     if (workspace_)
         workspace_->addSubWindow(window);
     window->SetTag(QString::number(slot));
@@ -167,6 +168,8 @@ void DocumentList::Reset()
     commandParts_ = {};
     labels_ = nullptr;
     board_ = nullptr;
+    run_ = nullptr;
+    tutorial_ = nullptr;
 }
 
 MemoryLabels& DocumentList::SymbolLabels() const
@@ -212,7 +215,7 @@ int NewUntitledDocument()
     window->ShowDocument();
     ApplyEditorFont(slot);
     UpdateStatusBar();
-    if (EditorValues().TutorialRunning && window->mnuH_MiniTute)
+    if (Documents().TutorialRunning() && window->mnuH_MiniTute)
         window->mnuH_MiniTute->setEnabled(false);
     return slot;
 }
@@ -222,7 +225,7 @@ void UpdateStatusBar()
     DocumentList& documents = Documents();
     StatusBarInput input;
     input.anyDocumentOpen = documents.AnyDocumentOpen();
-    input.isRunning = EditorValues().IsRunning != 0;
+    input.isRunning = documents.IsRunning() != 0;
     input.insertMode = EditorValues().InsertMode;
     frmNotePad* active = documents.Active();
     if (!active)

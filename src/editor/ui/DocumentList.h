@@ -10,6 +10,8 @@
 #include "editor/core/DocumentRunFactory.h"
 #include "editor/core/DocumentSlots.h"
 #include "editor/core/DocumentCommands.h"
+#include "editor/core/ProgramRunFlag.h"
+#include "editor/core/TutorialFlags.h"
 
 #include <QList>
 #include <QMdiArea>
@@ -46,6 +48,20 @@ public:
         board_ = board;
     }
     MemoryLabels& SymbolLabels() const;
+    // The simulator's run flag, read by the windows and handed to every document opened from
+    // now on; null: nothing runs.
+    void SetRunFlag(ProgramRunFlag* run) { run_ = run; }
+    // What the tutorial player tells the windows; null: no tutorial plays.
+    void SetTutorialStatus(const TutorialStatus* tutorial) { tutorial_ = tutorial; }
+    // -1 while the simulator runs the program, else 0.
+    int IsRunning() const { return run_ ? run_->IsRunning() : 0; }
+    // Ends the run: the flag back to 0.
+    void StopRun()
+    {
+        if (run_)
+            run_->SetIsRunning(0);
+    }
+    bool TutorialRunning() const { return tutorial_ && tutorial_->TutorialRunning(); }
 
     // A slot for a new editor window, with its window created and loaded, its run made and its
     // Tag set. The first slot ever made becomes the current document.
@@ -67,8 +83,8 @@ public:
     QList<int> OpenSlots() const { return slots_.SlotsInUse(); }
     int SlotCount() const { return slots_.Count(); }
 
-    // Forgets every slot, the workspace, the run factory, the commands' parts, the labels and
-    // the board (tests).
+    // Forgets every slot, the workspace, the run factory, the commands' parts, the run flag, the
+    // tutorial's flags, the labels and the board (tests).
     void Reset();
 
 private:
@@ -79,6 +95,8 @@ private:
     DocumentCommandParts commandParts_;
     MemoryLabels* labels_ = nullptr;
     const TargetBoard* board_ = nullptr;
+    ProgramRunFlag* run_ = nullptr;
+    const TutorialStatus* tutorial_ = nullptr;
     DocumentSlots slots_;
     QList<QPointer<frmNotePad>> windows_; // index 0 is slot 1
 };

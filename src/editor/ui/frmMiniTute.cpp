@@ -67,11 +67,24 @@ public:
     int RegisterX() override { return 0; }
 };
 
-// The windows handed over; null for none.
-TutorialWindows*& tutorialWindows()
+// No run flag handed over: nothing runs.
+class NoProgramRun : public ProgramRunFlag {
+public:
+    int IsRunning() const override { return 0; }
+    void SetIsRunning(int) override {}
+};
+
+// What was handed over; null for none.
+struct TutorialParts {
+    TutorialWindows* windows = nullptr;
+    TutorialFlags* flags = nullptr;
+    ProgramRunFlag* run = nullptr;
+};
+
+TutorialParts& tutorialParts()
 {
-    static TutorialWindows* windows = nullptr;
-    return windows;
+    static TutorialParts parts;
+    return parts;
 }
 
 // An editor window's request; nothing when the slot holds no window.
@@ -92,7 +105,7 @@ public:
 
 } // namespace
 
-frmMiniTute::frmMiniTute(TutorialWindows& windows, QWidget* parent)
+frmMiniTute::frmMiniTute(TutorialWindows& windows, TutorialFlags& flags, ProgramRunFlag& run, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , txtNarrative(new QPlainTextEdit(this))
@@ -100,7 +113,7 @@ frmMiniTute::frmMiniTute(TutorialWindows& windows, QWidget* parent)
     , txtStepMessage(new QPlainTextEdit(this))
     , txtScriptFile(new QLineEdit(this))
     , Timer1(new QTimer(this))
-    , player_(*this, windows)
+    , player_(*this, windows, flags, run)
     , placement_(std::make_unique<WidgetPlacement>(this))
 {
     setObjectName(WindowName);
@@ -354,9 +367,9 @@ bool frmMiniTute::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void RegisterMiniTuteWindow(TutorialWindows& windows)
+void RegisterMiniTuteWindow(TutorialWindows& windows, TutorialFlags& flags, ProgramRunFlag& run)
 {
-    tutorialWindows() = &windows;
+    tutorialParts() = {&windows, &flags, &run};
     static MiniTuteOnFirstUse onFirstUse;
     if (!Windows().IsRegistered(WindowName))
         Windows().Register(WindowName, &onFirstUse);
@@ -367,7 +380,11 @@ frmMiniTute& MiniTuteWindow()
     QPointer<frmMiniTute>& window = tutorWindow();
     if (!window) {
         static NoTutorialWindows none;
-        window = new frmMiniTute(tutorialWindows() ? *tutorialWindows() : none);
+        static TutorialFlags noFlags;
+        static NoProgramRun noRun;
+        const TutorialParts& parts = tutorialParts();
+        window = new frmMiniTute(parts.windows ? *parts.windows : none, parts.flags ? *parts.flags : noFlags,
+                                 parts.run ? *parts.run : noRun);
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, [] { UnloadMiniTuteWindow(); });
     }
     return *window;
@@ -390,7 +407,7 @@ void UnloadMiniTuteWindow()
 {
     delete tutorWindow().data();
     tutorWindow() = nullptr;
-    tutorialWindows() = nullptr;
+    tutorialParts() = {};
 }
 
 void FillMiniTutorialsMenu(QMenu* menu)

@@ -26,8 +26,9 @@ class frmMiniTute : public QWidget, public TutorialHost, public CallFormTarget {
 public:
     enum Request : int { RequestStartScript = MiniTuteStartScript };
 
-    // The main window, the I/O window and the processor the scripts reach.
-    explicit frmMiniTute(TutorialWindows& windows, QWidget* parent = nullptr);
+    // The main window, the I/O window and the processor the scripts reach; the flags the player
+    // sets for the windows beside the editor; the simulator's run flag.
+    frmMiniTute(TutorialWindows& windows, TutorialFlags& flags, ProgramRunFlag& run, QWidget* parent = nullptr);
     ~frmMiniTute() override;
 
     int CallForm(int code, CallArgs& args) override;
@@ -81,8 +82,9 @@ private:
 };
 
 // Registers the tutorial window's request entry; the window itself is made on the first request
-// and reaches the other windows through `windows`, which outlives it.
-void RegisterMiniTuteWindow(TutorialWindows& windows);
+// and reaches the other windows through `windows`, sets `flags` and ends a run through `run`; all
+// three outlive it.
+void RegisterMiniTuteWindow(TutorialWindows& windows, TutorialFlags& flags, ProgramRunFlag& run);
 // The tutorial window, made hidden on first use.
 frmMiniTute& MiniTuteWindow();
 // The tutorial window when it has been made and is visible; null otherwise.

@@ -192,15 +192,6 @@ void frmNotePad::SetRun(std::unique_ptr<DocumentRun> run)
     commands_->SetRun(run_.get());
 }
 
-bool frmNotePad::PauseWindowVisible() const
-{
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == QLatin1String("frmPauseTime") && window->isVisible())
-            return true;
-    }
-    return false;
-}
-
 void frmNotePad::LetTutorialFollow()
 {
     frmMiniTute* tutor = VisibleMiniTuteWindow();
@@ -250,7 +241,7 @@ void frmNotePad::Form_Activate()
         return;
     Text1->ExecuteCmd(EditorValues().InsertMode ? EditorControl::CmdInsert : EditorControl::CmdOverwrite);
     UpdateStatusBar();
-    SetEditingEnabled(EditorValues().IsRunning == 0);
+    SetEditingEnabled(Documents().IsRunning() == 0);
     UpdateTranslateMenus();
     RebuildSimulationContext();
     CallArgs args(10);
@@ -302,7 +293,7 @@ void frmNotePad::Text1_SelChange()
     if (run_ && (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier))
         run_->HighlightCaretLine();
     // While a program runs the caret moves every line: the status bar follows once a frame.
-    if (EditorValues().IsRunning == 0)
+    if (Documents().IsRunning() == 0)
         UpdateStatusBar();
     else if (!statusFrame_->isActive())
         statusFrame_->start();
@@ -380,13 +371,13 @@ bool frmNotePad::AskCloseQuestion(bool programEnding)
 
 bool frmNotePad::Form_QueryUnload(bool programEnding)
 {
-    return document_->QueryClose(EditorValues().IsRunning != 0, programEnding);
+    return document_->QueryClose(Documents().IsRunning() != 0, programEnding);
 }
 
 void frmNotePad::Form_Unload()
 {
     WriteStartupLog(QStringLiteral("T4"));
-    EditorValues().IsRunning = 0;
+    Documents().StopRun();
     UpdateStatusBar();
     SetEditingEnabled(true);
     if (const int slot = Slot())
@@ -395,7 +386,7 @@ void frmNotePad::Form_Unload()
     if (isMinimized())
         showNormal();
     UpdateStatusBar();
-    SetEditingEnabled(EditorValues().IsRunning == 0);
+    SetEditingEnabled(Documents().IsRunning() == 0);
     tmrAutoBack->stop();
 }
 
@@ -466,7 +457,7 @@ void frmNotePad::mnuFont_Click()
 
 void frmNotePad::tmrAutoBack_Timer()
 {
-    document_->AutoBackupTick(EditorPreferences().AutoBackupInterval, EditorValues().IsRunning != 0);
+    document_->AutoBackupTick(EditorPreferences().AutoBackupInterval, Documents().IsRunning() != 0);
 }
 
 void frmNotePad::mnuAutoback_Click()

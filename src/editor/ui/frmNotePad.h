@@ -162,7 +162,6 @@ public:
     bool OpenElsewhere(const QString& path) const override;
     void ShowBreakCaption(bool running) override;
     void ShowPermRecallMode(int mode) override;
-    bool PauseWindowVisible() const override;
     void LetTutorialFollow() override;
     // Starts the simulation context afresh from this document.
     void RebuildSimulationContext() override { commands_->RebuildSimulationContext(); }

@@ -1,7 +1,6 @@
 // The editor window's request entry: the one door through which the other windows act on a
 // document.
 #include "editor/core/DocumentFields.h"
-#include "editor/core/EditorState.h"
 #include "editor/core/ImageFiles.h"
 #include "editor/core/ShortcutKeys.h"
 #include "editor/ui/DocumentList.h"
@@ -102,9 +101,9 @@ void frmNotePad::HandleShortcutKey(int keyCode, int shiftState)
     case ForwardedCommand::None:
         return;
     case ForwardedCommand::EndRun:
-        if (EditorValues().IsRunning == 0)
+        if (Documents().IsRunning() == 0)
             return;
-        EditorValues().IsRunning = 0;
+        Documents().StopRun();
         UpdateStatusBar();
         SetEditingEnabled(true);
         focusAfterWindowCommand();

@@ -158,7 +158,7 @@ QByteArray PassTwoLine::AddressOperandBytes(qint32 address, qint32 offset)
 
 bool PassTwoLine::ApplyBoardRules()
 {
-    const QString message = CheckBoardRules(UsesAnOut(), UsesOBCA());
+    const QString message = CheckBoardRules(TranslatorValues().UsesAnOut, TranslatorValues().UsesOBCA);
     return message.isEmpty() ? true : Fail(message);
 }
 

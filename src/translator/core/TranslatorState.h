@@ -1,9 +1,9 @@
 #pragma once
 // The translator's own values: what the program uses, the failing line of a translation, the
 // names the current document defines, the memory sizes and the flags of a running translation.
-// Other subsystems read and change them through the functions below; TranslatorValues() is for
-// the translator's own files (and tests). ResetTranslatorState() restores the start-up values
-// (tests).
+// TranslatorValues() is for the translator's own files (and tests); other subsystems read and
+// change them through TranslatorFlags, which app/ hands over. ResetTranslatorState() restores
+// the start-up values (tests).
 #include <QSet>
 #include <QString>
 
@@ -32,20 +32,6 @@ struct TranslatorState {
 
 TranslatorState& TranslatorValues();
 void ResetTranslatorState();
-
-// What the program uses, for the board rule: the translator and the simulator note it when they
-// meet AnOutA/AnOutB or an OBCA instruction; a rebuilt simulation context forgets both.
-bool UsesAnOut();
-bool UsesOBCA();
-void NoteUsesAnOut();
-void NoteUsesOBCA();
-void ForgetProgramUses();
-
-// The line the simulator reads last, as the failing line's index.
-void SetErrorLineIndex(qint32 index);
-
-// The current document's names are forgotten (a rebuilt simulation context).
-void ClearEditorSymbolNames();
 
 // The last usable program-memory address.
 qint32 ProgramMemoryTop();

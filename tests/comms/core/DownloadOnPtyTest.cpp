@@ -419,6 +419,51 @@ TEST_F(DownloadOnPty, DiscOrAStartedBoardEndTheDownloadAsFailed)
     }
 }
 
+// The link's download entry, which Translate and Go waits on, hears of every end of a download
+// once: done, failed, abandoned by closing the box, and the user's Disc; a download that cannot
+// start ends at once, with nothing to hear.
+TEST_F(DownloadOnPty, EveryEndOfADownloadIsAnnouncedOnce)
+{
+    LinkDownloadEntry entry(*link);
+    int ends = 0;
+    QObject::connect(&entry, &BoardDownloader::DownloadEnded, &entry, [&ends] { ++ends; });
+    struct Row {
+        const char* what;
+        int withheldAcks;
+        std::function<void(DownloadOnPty&)> afterFirstBlock;
+        int status;
+    } rows[] = {
+        {"done", 0, [](DownloadOnPty&) {}, 1},
+        {"failed", 1000, [](DownloadOnPty&) {}, 2},
+        {"abandoned", 1000, [](DownloadOnPty& t) { t.box.visible = false; }, 2},
+        {"Disc", 1000, [](DownloadOnPty& t) { t.link->fsmComms("D"); }, 2},
+    };
+    for (const Row& row : rows) {
+        Connect();
+        ends = 0;
+        board.withholdBlockAcks = row.withheldAcks;
+        const int blocks = Heard(IsBlock);
+        entry.DownloadProgram(ProgramImage(40), 0);
+        Settle();
+        ASSERT_NE(TicksUntil([&] { return Heard(IsBlock) > blocks || ends > 0; }, 10), -1) << row.what;
+        row.afterFirstBlock(*this);
+        Settle();
+        TicksUntil([&] { return ends > 0; }, 1000);
+        EXPECT_EQ(ends, 1) << row.what;
+        EXPECT_EQ(entry.DownloadStatus(), row.status) << row.what;
+        for (int tick = 0; tick < 40; ++tick)
+            link->Tick();
+        Settle();
+        EXPECT_EQ(ends, 1) << row.what << ": heard once";
+        board.withholdBlockAcks = 0;
+        link->fsmComms("D");
+    }
+    ends = 0;
+    entry.DownloadProgram(ProgramImage(8), 0);
+    EXPECT_EQ(entry.DownloadStatus(), 2);
+    EXPECT_EQ(ends, 0) << "a download that cannot start";
+}
+
 // While the failure box is open the ticks go on, but the download is reported once.
 TEST_F(DownloadOnPty, TheResultBoxHoldsTheTick)
 {

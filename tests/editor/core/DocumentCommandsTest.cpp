@@ -90,15 +90,8 @@ public:
     int answer = 0;
 };
 
-// The translator's window shows the download's progress box.
-bool TranslatorBoxVisible()
-{
-    auto* box = dynamic_cast<HasPlacement*>(Windows().Find(TranslatorWindowName));
-    return box && box->Placement() && box->Placement()->Visible();
-}
-
 // A board link with a board: a download shows the translator's box and stays busy until
-// `finish` runs.
+// `finish` runs; then it says that the download ended.
 class BoardComms : public BoardDownloader {
 public:
     void DownloadProgram(const QByteArray& image, int showResult) override
@@ -111,10 +104,10 @@ public:
         QTimer::singleShot(10, &context, [this] {
             if (finish)
                 finish();
+            emit DownloadEnded();
         });
     }
     void RunBoard() override { ++runs; }
-    bool ProgressBoxVisible() const override { return TranslatorBoxVisible(); }
     bool BoardConnected() const override { return connected; }
     int DownloadStatus() const override { return status; }
     QList<QByteArray> images;
@@ -136,7 +129,8 @@ protected:
                 commands->RebuildSimulationContext();
         };
         commands = std::make_unique<DocumentCommands>(document, window);
-        commands->SetParts({.translator = &translator, .dialects = &dialects, .board = &comms});
+        commands->SetParts(
+            {.translator = &translator, .dialects = &dialects, .board = &comms, .translatorFlags = &translatorFlags});
     }
     void TearDown() override { Windows().Reset(); }
 
@@ -154,6 +148,7 @@ protected:
     ScriptedTranslator translator;
     ScriptedDialects dialects;
     BoardComms comms;
+    TranslatorStateFlags translatorFlags;
     std::unique_ptr<DocumentCommands> commands;
 };
 
@@ -258,7 +253,10 @@ TEST_F(DocumentCommandsTest, TranslateOutcomes)
         translator.result = row.result;
         translator.image = row.image;
         commands->SetParts(
-            {.translator = row.translatorThere ? &translator : nullptr, .dialects = &dialects, .board = &comms});
+            {.translator = row.translatorThere ? &translator : nullptr,
+             .dialects = &dialects,
+             .board = &comms,
+             .translatorFlags = &translatorFlags});
         translator.translated.clear();
         // The document translated is the commands' own, whichever document is current.
         SetCurrentDocument(0);

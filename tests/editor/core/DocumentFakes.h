@@ -108,7 +108,6 @@ public:
     bool OpenElsewhere(const QString& path) const override { return openElsewhere.contains(path); }
     void ShowBreakCaption(bool running) override { calls.append(running ? "break caption" : "breakpoint caption"); }
     void ShowPermRecallMode(int mode) override { calls.append(QStringLiteral("perm ") + QString::number(mode)); }
-    bool PauseWindowVisible() const override { return false; }
     void LetTutorialFollow() override {}
 
     int slot = 1;

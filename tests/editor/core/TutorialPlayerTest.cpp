@@ -1,7 +1,6 @@
 // The mini-tutorial player against a recording host and recording windows: narrative, the
 // command table, waiting for Next, conditions on register X, the windows a tutorial opens and
 // closes, the glide, and the tutorial index.
-#include "editor/core/EditorState.h"
 #include "editor/core/MiniTutorialIndex.h"
 #include "editor/core/TutorialPlayer.h"
 #include "editor/core/TutorialScript.h"
@@ -11,6 +10,7 @@
 #include "shell/core/windows/ActiveDocument.h"
 #include "shell/core/windows/MainWindowRequests.h"
 #include "shell/core/windows/RequestCodes.h"
+#include "simulator/core/run/RunFlag.h"
 #include "support/Doubles.h"
 #include "support/FifoGuard.h"
 #include "support/StandInWindow.h"
@@ -211,7 +211,7 @@ protected:
             host.docs << slot;
             if (code == 9)
                 host.noClose << slot;
-            holdDuringOpen = EditorValues().HoldIOPanelRebuild;
+            holdDuringOpen = flags.holdIOPanelRebuild;
             SetCurrentDocument(slot);
             return code == 8 ? 0 : -1;
         };
@@ -248,7 +248,9 @@ protected:
     QString folder;
     RecordingTutorialHost host;
     RecordingTutorialWindows windows;
-    TutorialPlayer player{host, windows};
+    TutorialFlags flags;
+    RunFlag runFlag;
+    TutorialPlayer player{host, windows, flags, runFlag};
     RecordingWindow& mainWindow = windows.mainWindow;
     RecordingWindow& ioWindow = windows.ioWindow;
     RecordingWindow& registers = windows.registers;
@@ -312,7 +314,7 @@ TEST_F(TutorialPlayerTest, NarrativeAndUnknownCommands)
     EXPECT_EQ(player.Narrative(), "Last\r\nHello\r\n   Indented\r\nFirstSecond\r\n\r\ntail\r\n");
     EXPECT_EQ(host.shownNarrative, player.Narrative());
     EXPECT_EQ(host.events, QStringList({"show", "hide", "show", "hide"}));
-    EXPECT_FALSE(EditorValues().TutorialRunning);
+    EXPECT_FALSE(flags.running);
 }
 
 TEST_F(TutorialPlayerTest, EveryLineGoesToTheStartupLog)
@@ -366,7 +368,7 @@ TEST_F(TutorialPlayerTest, LoadedFilesCloseAtTheEnd)
     EXPECT_EQ(mainWindow.Calls().at(0).args.at(1), folder + "/demo.mvt");
     EXPECT_EQ(mainWindow.Calls().at(1).args.at(1), folder + "/rw.mvt");
     EXPECT_TRUE(holdDuringOpen); // the last open was a LOAD
-    EXPECT_FALSE(EditorValues().HoldIOPanelRebuild);
+    EXPECT_FALSE(flags.holdIOPanelRebuild);
 
     EXPECT_EQ(documents[2]->codes, QList<int>({14, 10, 11, 12}));
     EXPECT_EQ(documents[2]->firstArgs.at(1), "4");
@@ -391,7 +393,7 @@ TEST_F(TutorialPlayerTest, OrphanedDocumentIsKept)
 TEST_F(TutorialPlayerTest, ClosingTheWindowWhileWaitingEndsTheTutorial)
 {
     RecordingDocument& before = OpenBefore(1);
-    EditorValues().IsRunning = -1;
+    runFlag.SetIsRunning(-1);
     Play({"LOAD demo.mvt", "CLOSEFILE", "LOAD other.mvt", "HOLD", "? never"});
 
     EXPECT_EQ(host.closed, QList<int>({2, 3}));
@@ -399,8 +401,8 @@ TEST_F(TutorialPlayerTest, ClosingTheWindowWhileWaitingEndsTheTutorial)
     EXPECT_EQ(before.codes, QList<int>({13}));
     EXPECT_TRUE(host.events.contains("backdrop hidden"));
     EXPECT_EQ(host.events.last(), "hide");
-    EXPECT_EQ(EditorValues().IsRunning, 0);
-    EXPECT_FALSE(EditorValues().TutorialRunning);
+    EXPECT_EQ(runFlag.IsRunning(), 0);
+    EXPECT_FALSE(flags.running);
 
     // The abort was used up: the next script runs to its end.
     host.events.clear();
@@ -415,7 +417,7 @@ TEST_F(TutorialPlayerTest, TheProgramEndingStopsTheScriptWithoutTouchingWindows)
     EXPECT_TRUE(host.closed.isEmpty());
     EXPECT_EQ(MainCodes(), QList<int>({9}));
     EXPECT_TRUE(player.Narrative().isEmpty());
-    EXPECT_FALSE(EditorValues().TutorialRunning);
+    EXPECT_FALSE(flags.running);
 
     // The next script runs normally.
     Play({"? again"});

@@ -42,7 +42,8 @@ protected:
     void SetUp() override
     {
         EditorTest::SetUp();
-        Documents().SetCommandParts({.translator = &recordingTranslator, .dialects = &dialects});
+        Documents().SetCommandParts(
+            {.translator = &recordingTranslator, .dialects = &dialects, .translatorFlags = &translatorFlags});
         window = Window(NewUntitledDocument());
         dialects.calls.clear();
         Windows().ClearUnansweredCalls();
@@ -164,13 +165,13 @@ TEST_F(EditorRequests, F9EndsARunOnlyWhileOneIsInProgress)
     window->SetEditingEnabled(false);
     Call(frmNotePad::RequestHandleShortcutKey, "120", "0");
     EXPECT_FALSE(window->mnuFile->isEnabled()) << "nothing runs: nothing happens";
-    EXPECT_EQ(EditorValues().IsRunning, 0);
+    EXPECT_EQ(runFlag.IsRunning(), 0);
 
-    EditorValues().IsRunning = -1;
+    runFlag.SetIsRunning(-1);
     UpdateStatusBar();
     EXPECT_EQ(MainCaption(), "RUN");
     Call(frmNotePad::RequestHandleShortcutKey, "120", "0");
-    EXPECT_EQ(EditorValues().IsRunning, 0);
+    EXPECT_EQ(runFlag.IsRunning(), 0);
     EXPECT_TRUE(window->mnuFile->isEnabled());
     EXPECT_TRUE(window->Text1->isEnabled());
     EXPECT_NE(MainCaption(), "RUN");
@@ -183,7 +184,6 @@ public:
     void RunBoard() override {}
     bool BoardConnected() const override { return connected; }
     int DownloadStatus() const override { return 0; }
-    bool ProgressBoxVisible() const override { return false; }
     bool connected = false;
 };
 

@@ -93,7 +93,9 @@ void EditorTest::SetUp()
     main->activateWindow();
     Documents().Attach(main->area);
     Documents().SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
-    Documents().SetCommandParts({.translator = &recordingTranslator});
+    Documents().SetCommandParts({.translator = &recordingTranslator, .translatorFlags = &translatorFlags});
+    Documents().SetRunFlag(&runFlag);
+    Documents().SetTutorialStatus(&tutorialFlags);
     InitDocumentModule();
     folder_ = TestHome() + QStringLiteral("/files-") + QUuid::createUuid().toString(QUuid::Id128);
     QDir().mkpath(folder_);

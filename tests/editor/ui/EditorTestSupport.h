@@ -1,8 +1,11 @@
 #pragma once
 // A main window of the tests' own for the editor windows: a workspace and the two status
 // fields, with scripted common dialogs.
+#include "editor/core/TutorialFlags.h"
 #include "editor/ui/EditorDialogs.h"
+#include "simulator/core/run/RunFlag.h"
 #include "translator/core/DocumentTranslator.h"
+#include "translator/core/TranslatorFlags.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -92,6 +95,10 @@ protected:
 
     ScriptedDialogs dialogs;
     RecordingTranslator recordingTranslator;
+    // The run flag and the tutorial's flags the document list is handed.
+    RunFlag runFlag;
+    TutorialFlags tutorialFlags;
+    TranslatorStateFlags translatorFlags;
     std::unique_ptr<TestMainWindow> main;
     QString folder_;
 };

@@ -159,10 +159,10 @@ TEST_F(EditorTest, ClosePromptYesWithAFailedSaveKeepsTheWindow)
 TEST_F(EditorTest, ClosingIsRefusedWhileRunningAndForATutorialFile)
 {
     frmNotePad* window = Window(NewUntitledDocument());
-    EditorValues().IsRunning = -1;
+    runFlag.SetIsRunning(-1);
     EXPECT_FALSE(window->Kill());
     EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
-    EditorValues().IsRunning = 0;
+    runFlag.SetIsRunning(0);
 
     window->Document().Fields().NoClose = "T";
     EXPECT_FALSE(window->Kill());
@@ -186,12 +186,12 @@ TEST_F(EditorTest, StatusBarFollowsTheActiveWindowAndBlanksWithTheLast)
     EXPECT_EQ(main->labelPosition->text(), "Line=2 Col=4");
 
     window->Text1->SetReadOnly(true);
-    EditorValues().IsRunning = -1;
+    runFlag.SetIsRunning(-1);
     UpdateStatusBar();
     EXPECT_EQ(main->labelInsert->text(), "Run");
     EXPECT_EQ(main->windowTitle(), "RUN");
     EXPECT_TRUE(main->labelInsert->autoFillBackground());
-    EditorValues().IsRunning = 0;
+    runFlag.SetIsRunning(0);
     UpdateStatusBar();
     EXPECT_EQ(main->windowTitle(), "Read Only");
 

@@ -95,12 +95,14 @@ TEST(EditorInMainWindow, TheTitleIsSetOnlyWhenItChanges)
         mdi.show();
         Documents().Attach(mdi.Workspace());
         Documents().SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
+        RunFlag runFlag;
+        Documents().SetRunFlag(&runFlag);
         InitDocumentModule();
         frmNotePad* window = Documents().Document(NewUntitledDocument());
         ASSERT_NE(window, nullptr);
         window->showMaximized();
         QCoreApplication::processEvents();
-        EditorValues().IsRunning = -1;
+        runFlag.SetIsRunning(-1);
         UpdateStatusBar();
         QCoreApplication::processEvents();
         const QString shown = mdi.windowTitle();
@@ -113,7 +115,7 @@ TEST(EditorInMainWindow, TheTitleIsSetOnlyWhenItChanges)
             EXPECT_EQ(mdi.windowTitle(), shown);
         }
         EXPECT_EQ(changes, 0);
-        EditorValues().IsRunning = 0;
+        runFlag.SetIsRunning(0);
         UpdateStatusBar();
         EXPECT_EQ(mdi.windowTitle(), "EDIT - [Untitled:1]");
     }
@@ -410,7 +412,9 @@ TEST_F(ProgramWindow, QuittingDuringAMiniTutorialEndsIt)
 {
     ASSERT_TRUE(main->Load());
     TutorialFiles tutorialFiles(documents);
-    RegisterMiniTuteWindow(tutorialFiles);
+    TutorialFlags tutorialFlags;
+    RunFlag runFlag;
+    RegisterMiniTuteWindow(tutorialFiles, tutorialFlags, runFlag);
     QFile demo(folder + "/demo.mvt");
     ASSERT_TRUE(demo.open(QIODevice::WriteOnly));
     demo.write(" LOAD 1\r\n");

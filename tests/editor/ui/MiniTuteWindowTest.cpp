@@ -70,7 +70,7 @@ protected:
         EditorTest::SetUp();
         State().shell.ProgramFolderPath = FolderPath();
         mainWindow.placement = std::make_unique<WidgetPlacement>(main.get());
-        RegisterMiniTuteWindow(mainWindow);
+        RegisterMiniTuteWindow(mainWindow, tutorialFlags, runFlag);
     }
     void TearDown() override
     {
@@ -138,7 +138,7 @@ TEST_F(MiniTuteWindowTest, PlaysAScriptWithNextClicks)
     Every20ms([&] {
         frmMiniTute& tutor = MiniTuteWindow();
         if (tutor.isVisible() && tutor.cmdNext->isVisible()) {
-            menuLockedDuringRun = EditorValues().TutorialRunning && !before->mnuH_MiniTute->isEnabled();
+            menuLockedDuringRun = tutorialFlags.running && !before->mnuH_MiniTute->isEnabled();
             ++clicks;
             QTest::mouseClick(tutor.cmdNext, Qt::LeftButton);
         }
@@ -150,7 +150,7 @@ TEST_F(MiniTuteWindowTest, PlaysAScriptWithNextClicks)
     EXPECT_TRUE(menuLockedDuringRun);
     EXPECT_EQ(tutor.txtNarrative->toPlainText(), "Hello\nWorld!\n");
     EXPECT_FALSE(tutor.isVisible());
-    EXPECT_FALSE(EditorValues().TutorialRunning);
+    EXPECT_FALSE(tutorialFlags.running);
     EXPECT_FALSE(menu.isEnabled()); // the chosen item's menu, not an editor window's
     EXPECT_TRUE(before->mnuH_MiniTute->isEnabled());
     EXPECT_TRUE(mainWindow.codes.isEmpty());

@@ -81,13 +81,6 @@ public:
     QStringList compared;
 };
 
-// The translator's window shows the download's progress box.
-bool TranslatorBoxVisible()
-{
-    auto* box = dynamic_cast<HasPlacement*>(Windows().Find(QStringLiteral("frmCompiler")));
-    return box && box->Placement() && box->Placement()->Visible();
-}
-
 // The board link with no board behind it: it records what it is handed, and a download fails at
 // once.
 // What a board link double answers of its board: connected as the test says, and the status of
@@ -109,7 +102,6 @@ public:
         status = 2;
     }
     void RunBoard() override { ++runs; }
-    bool ProgressBoxVisible() const override { return TranslatorBoxVisible(); }
     QList<QByteArray> images;
     QList<int> flags;
     int runs = 0;
@@ -131,10 +123,10 @@ public:
             status = succeeds ? 1 : 2;
             CallArgs none;
             Windows().CallForm(QStringLiteral("frmCompiler"), 8, none);
+            emit DownloadEnded();
         });
     }
     void RunBoard() override { ++runs; }
-    bool ProgressBoxVisible() const override { return TranslatorBoxVisible(); }
     bool succeeds = true;
     QList<QByteArray> images;
     QList<int> flags;
@@ -149,7 +141,8 @@ protected:
         EditorTest::SetUp();
         Windows().Register("frmCompiler", &translator);
         test::SessionLabels().SetDataMemoryEnd(99);
-        Documents().SetCommandParts({.translator = &translator, .dialects = &dialects, .board = &comms});
+        Documents().SetCommandParts(
+            {.translator = &translator, .dialects = &dialects, .board = &comms, .translatorFlags = &translatorFlags});
         window = Window(NewUntitledDocument());
         window->Text1->LoadBytes("Top: LoadX 5\r\n GoTo Top\r\n");
     }
@@ -182,7 +175,8 @@ protected:
     // The window's commands download through the board link.
     void UseBoard(BoardDownloader& board)
     {
-        window->Commands().SetParts({.translator = &translator, .dialects = &dialects, .board = &board});
+        window->Commands().SetParts(
+            {.translator = &translator, .dialects = &dialects, .board = &board, .translatorFlags = &translatorFlags});
     }
 
     ScriptedTranslator translator;

@@ -51,7 +51,7 @@ protected:
         compiler = std::make_unique<frmCompiler>();
         compiler->SetEditor(&editorDocuments);
         compiler->SetYieldInterval(0);
-        Documents().SetCommandParts({.translator = compiler.get()});
+        Documents().SetCommandParts({.translator = compiler.get(), .translatorFlags = &translatorFlags});
         folder = TestHome() + '/' + folderPrefix + '-' + QUuid::createUuid().toString(QUuid::Id128);
         QDir().mkpath(folder);
     }
@@ -85,6 +85,7 @@ protected:
     std::unique_ptr<QMainWindow> main;
     QMdiArea* area = nullptr;
     EditorDocuments editorDocuments;
+    TranslatorStateFlags translatorFlags;
     std::unique_ptr<frmCompiler> compiler;
     QString folder;
 };

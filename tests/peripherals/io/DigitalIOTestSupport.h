@@ -7,6 +7,7 @@
 #include "shell/core/startup/AppState.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "support/StateResets.h"
+#include "simulator/core/run/RunFlag.h"
 
 #include <QByteArray>
 #include <QList>
@@ -39,7 +40,7 @@ protected:
     DigitalIOTest()
     {
         InstructionValues().CurrentDialect = 5;
-        io.Connect({.counter = &links, .board = &links, .symbols = &links});
+        io.Connect({.counter = &links, .board = &links, .symbols = &links, .run = &run, .tutorial = &tutorial});
     }
 
     int Request(int code, std::initializer_list<QString> items)
@@ -60,6 +61,8 @@ protected:
     KeyLatch Latch(int i) const { return io.IoState().KeyLatches[size_t(i)]; }
 
     RecordingIOLinks links;
+    RunFlag run;
+    TutorialFlags tutorial;
     CountingTimers timers;
     NoAnalogInputLinks analog;
     CurrentBoard board;

@@ -2,7 +2,6 @@
 // pulse, masked writes, reads and jumps, the timer handlers and their messages, and the waits
 // for an input inside and outside the task queue.
 #include "simulator/TimeTestSupport.h"
-#include "editor/core/EditorState.h"
 
 namespace morva::test {
 namespace {
@@ -204,21 +203,21 @@ TEST_F(DigitalIoInstructionsTest, TimedWaitOperands)
     };
     for (const Case& c : cases) {
         SelectDialectWithWindows(c.dialect);
-        EditorValues().IsRunning = 0;
+        ports.run.SetIsRunning(0);
         EXPECT_EQ(Run("WAITONT", QString::fromLatin1(c.operand)), OutcomeError) << c.dialect << " " << c.operand;
         EXPECT_EQ(Message(), c.message) << c.dialect << " " << c.operand;
-        EXPECT_EQ(EditorValues().IsRunning, 0) << c.operand;
+        EXPECT_EQ(ports.run.IsRunning(), 0) << c.operand;
     }
 }
 
 TEST_F(DigitalIoInstructionsTest, AWaitRefusedForItsInputPutsTheRunFlagBack)
 {
     for (const char* mnemonic : {"WAITON", "WAITONT"}) {
-        EditorValues().IsRunning = 0;
+        ports.run.SetIsRunning(0);
         const QString operand = QLatin1String(mnemonic) == QLatin1String("WAITON") ? "50" : "50,10";
         EXPECT_EQ(Run(QString::fromLatin1(mnemonic), operand), OutcomeError) << mnemonic;
         EXPECT_TRUE(Message().startsWith(QStringLiteral("You have attempted to get input 50"))) << mnemonic;
-        EXPECT_EQ(EditorValues().IsRunning, 0) << mnemonic << ": a failed step leaves the simulator stopped";
+        EXPECT_EQ(ports.run.IsRunning(), 0) << mnemonic << ": a failed step leaves the simulator stopped";
     }
 }
 
@@ -231,19 +230,19 @@ TEST_F(DigitalIoInstructionsTest, TimedWaitOutsideTheQueuePushesItsResult)
     SetStack(1, 2, 3, 4);
     EXPECT_EQ(Run("WAITONT", "6,1000"), OutcomeNext);
     EXPECT_EQ(Stack(), (QList<int>{255, 1, 2, 3}));
-    EXPECT_EQ(EditorValues().IsRunning, 0);
+    EXPECT_EQ(ports.run.IsRunning(), 0);
 
     // A Break during the wait: no push, the run stops.
     io.SetInput(6, false);
-    EditorValues().IsRunning = -1;
+    ports.run.SetIsRunning(-1);
     Doubles().clock.elapsed = 0;
-    OnEachPump(10, [] {
+    OnEachPump(10, [this] {
         if (Doubles().clock.elapsed >= 300)
-            EditorValues().IsRunning = 0;
+            ports.run.SetIsRunning(0);
     });
     EXPECT_EQ(Run("WAITONT", "6,1000"), OutcomeNext);
     EXPECT_EQ(Stack(), (QList<int>{255, 1, 2, 3}));
-    EXPECT_EQ(EditorValues().IsRunning, 0);
+    EXPECT_EQ(ports.run.IsRunning(), 0);
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "support/PeripheralStandIns.h"
 #include "simulator/SimulatorTestSupport.h"
 #include "translator/core/TranslatorState.h"
-#include "editor/core/EditorState.h"
 
 namespace morva::test {
 namespace {
@@ -120,12 +119,12 @@ TEST_F(RunControlTest, DuringAWaitGoStepRestartAndASecondStepAreRefused)
     Load(program(4));
     int nested = 0;
     runner.script = [&](LineRecord& r) {
-        EditorValues().IsRunning = -1; // the wait holds the run flag
+        ports.run.SetIsRunning(-1); // the wait holds the run flag
         run.Go();
         run.Step();
         run.Restart();
         nested = run.StepLine();
-        EditorValues().IsRunning = 0;
+        ports.run.SetIsRunning(0);
         r[FieldLine].clear();
         return int(OutcomeNext);
     };
@@ -189,7 +188,7 @@ TEST_F(RunControlTest, GoAfterAnEditRebuildsTheContextFirst)
 TEST_F(RunControlTest, WhileRunningStepAndRestartOnlyFocusAndKeysBeep)
 {
     Load(program(3));
-    EditorValues().IsRunning = -1;
+    ports.run.SetIsRunning(-1);
     run.Step();
     run.Restart();
     run.StepSubroutine();
@@ -198,11 +197,11 @@ TEST_F(RunControlTest, WhileRunningStepAndRestartOnlyFocusAndKeysBeep)
     run.KeyPressed();
     EXPECT_EQ(Doubles().sounds.beeps, 1);
 
-    window.pauseVisible = true;
+    ports.pause.visible = true;
     run.Step();
     EXPECT_EQ(window.focuses, 3) << "the pause countdown keeps the focus";
 
-    EditorValues().IsRunning = 0;
+    ports.run.SetIsRunning(0);
     run.KeyPressed();
     EXPECT_EQ(Doubles().sounds.beeps, 1);
 }

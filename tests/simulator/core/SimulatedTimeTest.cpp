@@ -2,7 +2,6 @@
 // the soft timers across the 24-bit wrap, the time scale, and the waits and PAUSE inside the task
 // queue and in real time outside it.
 #include "simulator/TimeTestSupport.h"
-#include "editor/core/EditorState.h"
 
 #include <cmath>
 
@@ -216,7 +215,7 @@ TEST_F(SimulatedTimeTest, PauseOutsideTheQueueWaitsItsRealTime)
         EXPECT_FALSE(ports.pause.visible) << c.operand;
         for (const QString& count : ports.pause.counts)
             EXPECT_TRUE(count.startsWith(u' ')) << c.operand << ": " << count.toStdString();
-        EXPECT_EQ(EditorValues().IsRunning, 0) << "put back after the pause";
+        EXPECT_EQ(ports.run.IsRunning(), 0) << "put back after the pause";
     }
     ports.board.connected = false;
     ports.pause.counts.clear();
@@ -253,16 +252,16 @@ TEST_F(SimulatedTimeTest, APauseOverMidnightEndsAfterItsLength)
 
 TEST_F(SimulatedTimeTest, BreakOrClosingThePauseWindowEndsThePause)
 {
-    EditorValues().IsRunning = -1;
-    OnEachPump(10, [] {
+    ports.run.SetIsRunning(-1);
+    OnEachPump(10, [this] {
         if (Doubles().clock.elapsed >= 1000)
-            EditorValues().IsRunning = 0;
+            ports.run.SetIsRunning(0);
     });
     Run("PAUSE", "1");
     EXPECT_NEAR(Waited(), 1.0, 0.015);
-    EXPECT_EQ(EditorValues().IsRunning, 0);
+    EXPECT_EQ(ports.run.IsRunning(), 0);
 
-    EditorValues().IsRunning = -1;
+    ports.run.SetIsRunning(-1);
     Doubles().clock.elapsed = 0;
     OnEachPump(10, [this] {
         if (Doubles().clock.elapsed >= 500)
@@ -270,7 +269,7 @@ TEST_F(SimulatedTimeTest, BreakOrClosingThePauseWindowEndsThePause)
     });
     Run("PAUSE", "1");
     EXPECT_NEAR(Waited(), 0.5, 0.015);
-    EXPECT_EQ(EditorValues().IsRunning, -1) << "a run goes on after the user closed the window";
+    EXPECT_EQ(ports.run.IsRunning(), -1) << "a run goes on after the user closed the window";
 }
 
 TEST_F(SimulatedTimeTest, WaitsOutsideTheQueueEndWhenTheirConditionHolds)
@@ -290,7 +289,7 @@ TEST_F(SimulatedTimeTest, WaitsOutsideTheQueueEndWhenTheirConditionHolds)
     EXPECT_FALSE(ports.rtc.EventBox(3)) << "the event is taken";
     EXPECT_EQ(ports.rxSim.text, QStringLiteral("Waited 500mS")) << "two quarter seconds";
     EXPECT_EQ(P().Tick10Count, 50);
-    EXPECT_EQ(EditorValues().IsRunning, 0);
+    EXPECT_EQ(ports.run.IsRunning(), 0);
     EXPECT_EQ(ports.statusUpdates, statusBefore + 2);
 
     Doubles().clock.elapsed = 0;

@@ -32,7 +32,8 @@ struct GotoCase {
 class SourceLineServiceTest : public testing::TestWithParam<GotoCase> {
 protected:
     MemoryDocument document{program};
-    SourceLineService service{document};
+    TranslatorStateFlags translator;
+    SourceLineService service{document, translator};
 };
 
 TEST_P(SourceLineServiceTest, GotoLine)
@@ -76,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Forms, SourceLineServiceTest, testing::ValuesIn(gotoCas
 TEST(SourceLineService, RefusesLabelsThatAreNoLabels)
 {
     MemoryDocument document{program};
-    SourceLineService service{document};
+    TranslatorStateFlags translator;
+    SourceLineService service{document, translator};
     CallArgs record;
     record[FieldLine] = QStringLiteral("T");
     EXPECT_EQ(service.GotoLine(record), GotoBadLabel);
@@ -87,7 +89,8 @@ TEST(SourceLineService, RefusesLabelsThatAreNoLabels)
 TEST(SourceLineService, NextTextLineStopsAtComments)
 {
     MemoryDocument document{program};
-    SourceLineService service{document};
+    TranslatorStateFlags translator;
+    SourceLineService service{document, translator};
     CallArgs record;
     EXPECT_EQ(service.Request(ServiceGotoNextTextLine, record), GotoMoved);
     EXPECT_EQ(document.highlight, 2);
@@ -98,7 +101,8 @@ TEST(SourceLineService, NextTextLineStopsAtComments)
 TEST(SourceLineService, ParsesTheCaretLineAndHighlightsIt)
 {
     MemoryDocument document{program};
-    SourceLineService service{document};
+    TranslatorStateFlags translator;
+    SourceLineService service{document, translator};
     LineRecord record;
     record[FieldStepState] = QStringLiteral("2");
     record[FieldOperand] = QStringLiteral("stale");
@@ -125,7 +129,8 @@ TEST(SourceLineService, ParsesTheCaretLineAndHighlightsIt)
 TEST(SourceLineService, ModesOutsideTheServiceAreInternalErrors)
 {
     MemoryDocument document{program};
-    SourceLineService service{document};
+    TranslatorStateFlags translator;
+    SourceLineService service{document, translator};
     CallArgs record;
     EXPECT_EQ(service.Request(2, record), 0);
     EXPECT_TRUE(Doubles().messages.boxes.isEmpty());

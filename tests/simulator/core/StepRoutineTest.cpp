@@ -1,6 +1,5 @@
 // The step routine: how the highlight moves after a line, and what it refuses.
 #include "simulator/SimulatorTestSupport.h"
-#include "editor/core/EditorState.h"
 
 namespace morva::test {
 namespace {
@@ -169,7 +168,7 @@ TEST_F(StepRoutineTest, AReturnGoesOnAfterTheLineItNames)
 
     document.caret = 3;
     run.SetNext();
-    EditorValues().IsRunning = -1;
+    ports.run.SetIsRunning(-1);
     EXPECT_EQ(run.Steps().ExecuteCurrentLine(StepMode::Running), StepFailed);
     EXPECT_EQ(ErrorBoxes(), QStringList{PastEndMessage()});
     EXPECT_FALSE(Running());

@@ -1,7 +1,6 @@
 // The task queue, driven through the real step routine: launching, the round robin of RUNTASKS
 // and RUNTASKSFOREVER, waits that yield, and the refusals.
 #include "simulator/SimulatorTestSupport.h"
-#include "editor/core/EditorState.h"
 
 namespace morva::test {
 namespace {
@@ -232,7 +231,7 @@ TEST_F(TaskQueueTest, EditingWhileTheQueueRunsResetsItWithAWarning)
     Load(threeTasks(QStringLiteral("RUNTASKSFOREVER")));
     runner.lines.clear();
     StepUntilExecuted(2);
-    EditorValues().TutorialRunning = true;
+    ports.tutorial.running = true;
     run.RebuildSimulationContext();
     EXPECT_EQ(Doubles().messages.boxes.size(), 1);
 }

@@ -69,14 +69,14 @@ protected:
         return QStringList(count, line);
     }
     int X() { return core.Processor().Register(RegX); }
-    static bool Running() { return EditorValues().IsRunning != 0; }
+    bool Running() const { return runFlag.IsRunning() != 0; }
     static int Highlight(frmNotePad* window) { return window->Text1->HighlightedLine(); }
 
     StandInFloatVariableRefresh floats;
     RegistryDocumentSymbolReset symbols;
     StandInPorts ports;
     DataMemory memory{floats, symbols, ports.operandSymbols, ports.labels};
-    SimulatorCore core{ports.Ports(memory)};
+    SimulatorCore core{WithPorts(ports.Ports(memory), {.run = &runFlag, .tutorial = &tutorialFlags})};
     SimulatorRunFactory runs{core};
 };
 
@@ -358,9 +358,9 @@ TEST_F(EditorRunTest, ShiftCaretMoveMovesTheHighlightAndKeysBeepWhileRunning)
     EXPECT_EQ(Highlight(window), 2);
     EXPECT_EQ(Doubles().sounds.beeps, 0);
 
-    EditorValues().IsRunning = -1;
+    runFlag.SetIsRunning(-1);
     QTest::keyClick(window->Text1, Qt::Key_Right);
-    EditorValues().IsRunning = 0;
+    runFlag.SetIsRunning(0);
     EXPECT_EQ(Doubles().sounds.beeps, 1);
 }
 

@@ -304,7 +304,8 @@ public:
                               .floats = floatUnit, .display = display, .analog = devices, .quadrature = devices,
                               .tsp = devices, .network = devices, .status = *this, .pause = pause, .rxSim = rxSim,
                               .timerValues = timerValues, .resets = resets, .notices = notices, .board = board,
-                              .labels = labels, .target = target};
+                              .labels = labels, .target = target,
+                              .run = run, .tutorial = tutorial, .translator = translator};
     }
 
     StandInUVRegisters uv;
@@ -334,6 +335,9 @@ public:
     StandInReceiveBox rxSim;
     RecordingMainWindowNotices notices;
     StandInLinkedBoard board;
+    RunFlag run;
+    TutorialFlags tutorial;
+    TranslatorStateFlags translator;
     int statusUpdates = 0;
     QList<QPair<QString, int>> timerRequests;
 
@@ -374,6 +378,9 @@ struct PortOverrides {
     LinkedBoard* board = nullptr;
     MemoryLabels* labels = nullptr;
     TargetBoard* target = nullptr;
+    RunFlag* run = nullptr;
+    const TutorialStatus* tutorial = nullptr;
+    TranslatorFlags* translator = nullptr;
 };
 
 inline SimulatorPorts WithPorts(const SimulatorPorts& p, const PortOverrides& o)
@@ -404,7 +411,10 @@ inline SimulatorPorts WithPorts(const SimulatorPorts& p, const PortOverrides& o)
             .resets = o.resets ? *o.resets : p.resets, .notices = o.notices ? *o.notices : p.notices,
             .board = o.board ? *o.board : p.board,
             .labels = o.labels ? *o.labels : p.labels,
-            .target = o.target ? *o.target : p.target};
+            .target = o.target ? *o.target : p.target,
+            .run = o.run ? *o.run : p.run,
+            .tutorial = o.tutorial ? *o.tutorial : p.tutorial,
+            .translator = o.translator ? *o.translator : p.translator};
 }
 
 } // namespace morva

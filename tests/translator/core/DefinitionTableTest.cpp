@@ -5,7 +5,6 @@
 #include "translator/core/TranslatorSymbols.h"
 #include "instructions/core/InstructionState.h"
 #include "translator/core/TranslatorState.h"
-#include "editor/core/EditorState.h"
 
 #include <gtest/gtest.h>
 #include "instructions/core/MemoryLabels.h"
@@ -125,7 +124,7 @@ TEST_F(DefinitionTableTest, EquValuesAndTheirErrors)
     EXPECT_FALSE(doc.symbols.Definitions().IsBuilt()); // the context was rebuilt
     EXPECT_EQ(doc.rebuilds, 1);
     EXPECT_EQ(doc.editingEnabled, QList<bool>{true});
-    EXPECT_EQ(EditorValues().IsRunning, 0);
+    EXPECT_TRUE(doc.runStopped);
 
     const QString twoWords = QStringLiteral("\r\nYou must have a valid number.");
     EXPECT_EQ(failure({"K EQU T"}), "The value given in EQU is not valid" + twoWords);

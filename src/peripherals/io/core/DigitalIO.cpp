@@ -1,5 +1,4 @@
 #include "peripherals/io/core/DigitalIO.h"
-#include "editor/core/EditorState.h"
 #include "instructions/core/MemoryLabels.h"
 #include "peripherals/io/core/RequestArguments.h"
 #include "shell/core/services/Services.h"
@@ -248,7 +247,7 @@ bool DigitalIO::ByteAccessAllowed(int first) const
 
 bool DigitalIO::mirrors(int i) const
 {
-    return io_.Bidirectional[size_t(i)] && !(linkState_ == 2 && IsRunning() != 0);
+    return io_.Bidirectional[size_t(i)] && !(linkState_ == 2 && programRunning());
 }
 
 bool DigitalIO::TestInput(int i, InputTest test)
@@ -588,7 +587,7 @@ void DigitalIO::RememberVisibility()
 
 void DigitalIO::RebuildPanel()
 {
-    if (HoldIOPanelRebuild())
+    if (panelRebuildHeld())
         return;
     RebuildPointControls();
     resyncOutputs_ = true;

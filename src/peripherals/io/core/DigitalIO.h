@@ -220,6 +220,10 @@ private:
     bool outputExists(int i) const;
     // The shown mirroring of a shared terminal (not while a stopped board's report holds it).
     bool mirrors(int i) const;
+    // What the run flag and the tutorial handed over say; false without them.
+    bool programRunning() const { return links_.run && links_.run->IsRunning() != 0; }
+    bool tutorialRunning() const { return links_.tutorial && links_.tutorial->TutorialRunning(); }
+    bool panelRebuildHeld() const { return links_.tutorial && links_.tutorial->HoldIOPanelRebuild(); }
     // A picture shows its own side on, else on a shared terminal the other side's level.
     void drawPicture(int i, bool own, bool other, bool& on, int& top, int normalTop, int mirroredTop);
     void drawLed(int i);

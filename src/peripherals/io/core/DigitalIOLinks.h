@@ -1,6 +1,9 @@
 #pragma once
 // What the digital I/O tells the parts around it, one small interface each; app/ hands them over
 // once (DigitalIO::Connect). A part not handed over hears nothing.
+#include "editor/core/ProgramRunFlag.h"
+#include "editor/core/TutorialFlags.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -33,6 +36,12 @@ struct DigitalIOLinks {
     Input7Counter* counter = nullptr;
     BoardOutputLink* board = nullptr;
     IoSymbolRefresh* symbols = nullptr;
+    // The simulator's run flag: a wait lasts while it is set, and a running program keeps the
+    // board's bidirectional points to itself. Without it nothing runs.
+    const ProgramRunFlag* run = nullptr;
+    // The mini tutorial: while it plays no symbol refresh and no switch hover; it holds the panel
+    // rebuild while it changes documents.
+    const TutorialStatus* tutorial = nullptr;
 };
 
 // The digital inputs that the analog channels' comparators drive; the digital I/O implements it.

@@ -1,5 +1,4 @@
 // The I/O panel: its columns and board layout, and what the mouse does on it.
-#include "editor/core/EditorState.h"
 #include "instructions/core/MemoryLabels.h"
 #include "peripherals/io/core/DigitalIO.h"
 #include "shell/core/services/ErrorBox.h"
@@ -152,7 +151,7 @@ void DigitalIO::CaptionDoubleClick(IoPanelRow row, int label)
 
 void DigitalIO::refreshSymbols()
 {
-    if (TutorialRunning() || !links_.symbols)
+    if (tutorialRunning() || !links_.symbols)
         return;
     links_.symbols->RefreshSymbols();
 }
@@ -170,7 +169,7 @@ std::optional<QString> DigitalIO::HoverLed(int i)
 std::optional<QString> DigitalIO::HoverSwitch(int i)
 {
     // The countdown of a timed wait stays readable.
-    if (!isPoint(i) || timedWaitArmed_ || TutorialRunning())
+    if (!isPoint(i) || timedWaitArmed_ || tutorialRunning())
         return std::nullopt;
     refreshSymbols();
     const QString name = labels_.InputSymbolName(i);

@@ -2,7 +2,6 @@
 // of the input, so that clicks, board reports and Break reach it; while it waits, simulated time
 // advances by real time: a timer tick and a pulse step every quarter second, or, in a timed wait,
 // one for each 10 ms unit its countdown shows.
-#include "editor/core/EditorState.h"
 #include "instructions/core/NumberDisplay.h"
 #include "peripherals/io/core/DigitalIO.h"
 #include "shell/core/services/Services.h"
@@ -16,11 +15,6 @@ namespace morva {
 namespace {
 
 constexpr int PulseOverrun = 5; // a pulse of length n runs for n + 5 steps
-
-bool running()
-{
-    return IsRunning() != 0;
-}
 
 qint64 nowMs()
 {
@@ -80,7 +74,7 @@ IoAnswer DigitalIO::WaitUntil(int input, WaitCondition& condition, int& periods)
     qint64 blinkStart = nowMs();
     while (!condition.Met()) {
         WaitForEvents(WaitSleepMs);
-        if (!running())
+        if (!programRunning())
             break;
         const qint64 now = nowMs();
         if (now - blinkStart > WaitBlinkMs) {
@@ -92,7 +86,7 @@ IoAnswer DigitalIO::WaitUntil(int input, WaitCondition& condition, int& periods)
                 ++periods;
         }
     }
-    return IoAnswer::Value(running() ? WaitMatched : WaitEnded);
+    return IoAnswer::Value(programRunning() ? WaitMatched : WaitEnded);
 }
 
 IoAnswer DigitalIO::TimedWaitInput(int input, qint32 timeoutUnits, InputTest test, int& elapsed)
@@ -121,7 +115,7 @@ IoAnswer DigitalIO::TimedWaitInput(int input, qint32 timeoutUnits, InputTest tes
     while (!TestInput(input, test)) {
         WaitForEvents(WaitSleepMs);
         const qint64 now = nowMs();
-        if (!running()) {
+        if (!programRunning()) {
             result = WaitBroken;
             break;
         }

@@ -5,7 +5,6 @@
 #include "shell/core/settings/SettingsLines.h"
 #include "shell/core/text/NewLine.h"
 #include "shell/core/text/NumberConversions.h"
-#include "translator/core/TimerLimit.h"
 
 #include <algorithm>
 
@@ -247,7 +246,8 @@ void TimerBank::relayout()
             ++timerCount_;
         }
     }
-    SetTimerLimit(timerCount_);
+    if (limit_)
+        limit_->SetTimerLimit(timerCount_);
     PlaceableWindow& window = placement();
     if (timerCount_ == 0) {
         caption_ = QStringLiteral("No Timers");

@@ -12,6 +12,7 @@
 #include "simulator/core/document/DocumentSymbolReset.h"
 #include "simulator/core/ports/TimePorts.h"
 #include "simulator/core/run/StoredPlacement.h"
+#include "translator/core/TranslatorFlags.h"
 
 #include <array>
 #include <optional>
@@ -45,6 +46,8 @@ public:
     TimerBank& operator=(const TimerBank&) = delete;
 
     void AttachView(TimersView* view);
+    // The translator, told how many timers a program may name as the groups change; null: none.
+    void SetTimerLimitSetting(TimerLimitSetting* limit) { limit_ = limit; }
 
     // The requests (TimerRequest); an unknown code does nothing and answers 0.
     int CallForm(int code, CallArgs& args) override;
@@ -111,6 +114,7 @@ private:
 
     DocumentSymbolReset& symbols_;
     OperandSymbolSource& operands_;
+    TimerLimitSetting* limit_ = nullptr;
     TimersView* view_ = nullptr;
     std::array<int, GroupCount> groupCounts_{4, 4, 0};
     int timerCount_ = 0;

@@ -1,24 +1,28 @@
 #pragma once
 // The board link's download entry, as the communications window's requests reach it: hand it a
 // board image to write into the connected board, and start the board's program; ask whether a
-// board is connected and how the last download ended.
+// board is connected and how the last download ended. DownloadEnded tells when a download that
+// was going on has ended.
 #include <QByteArray>
+#include <QObject>
 
 namespace morva {
 
-class BoardDownloader {
+class BoardDownloader : public QObject {
+    Q_OBJECT
 public:
-    virtual ~BoardDownloader() = default;
     // showResult non-zero asks for the success box. A download that cannot start ends with
-    // DownloadStatus 2.
+    // DownloadStatus 2 (and no DownloadEnded).
     virtual void DownloadProgram(const QByteArray& image, int showResult) = 0;
     virtual void RunBoard() = 0;
-    // The download's progress box shows: a download is still going on.
-    virtual bool ProgressBoxVisible() const = 0;
     // A board answers on the link.
     virtual bool BoardConnected() const = 0;
     // The last download: 0 while sending, 1 succeeded, 2 failed.
     virtual int DownloadStatus() const = 0;
+
+signals:
+    // The download going on ended: done, failed, or abandoned by the user closing its box.
+    void DownloadEnded();
 };
 
 } // namespace morva

@@ -1,5 +1,4 @@
 #include "simulator/core/clock/RealTimeWaits.h"
-#include "editor/core/EditorState.h"
 #include "instructions/core/NumberDisplay.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/startup/AppState.h"
@@ -37,34 +36,34 @@ int KeepWaiting(InstructionCall& call)
     return OutcomeWait;
 }
 
-WaitRunFlag::WaitRunFlag(RunStatusDisplay& status) : status_(status), saved_(IsRunning())
+WaitRunFlag::WaitRunFlag(RunFlag& run, RunStatusDisplay& status) : run_(run), status_(status), saved_(run.IsRunning())
 {
-    SetIsRunning(-1);
+    run_.SetIsRunning(-1);
     status_.UpdateStatusBar();
 }
 
 void WaitRunFlag::Restore()
 {
-    SetIsRunning(saved_);
+    run_.SetIsRunning(saved_);
     status_.UpdateStatusBar();
 }
 
 void WaitRunFlag::Stopped()
 {
-    SetIsRunning(0);
+    run_.SetIsRunning(0);
     status_.UpdateStatusBar();
 }
 
 void WaitRunFlag::AndRestore()
 {
-    SetIsRunning(IsRunning() & saved_);
+    run_.SetIsRunning(run_.IsRunning() & saved_);
     status_.UpdateStatusBar();
 }
 
 int WaitInRealTime(InstructionCall& call, const SimulatorPorts& ports, SimulatedClock& clock,
                    const std::function<IoAnswer(int& periods)>& wait, int minTicks)
 {
-    WaitRunFlag flag(ports.status);
+    WaitRunFlag flag(ports.run, ports.status);
     int periods = 0;
     const IoAnswer answer = wait(periods);
     const bool met = answer.ok() && answer.value == WaitMatched;
@@ -93,7 +92,7 @@ int PauseInRealTime(const SimulatorPorts& ports, SimulatedClock& clock, Processo
         return OutcomeNext;
 
     ports.pause.ShowPause();
-    WaitRunFlag flag(ports.status);
+    WaitRunFlag flag(ports.run, ports.status);
     // The time of day measures the pause: each look adds what passed since the last one, a
     // day more when midnight came between them.
     double last = secondsSinceMidnight();
@@ -101,7 +100,7 @@ int PauseInRealTime(const SimulatorPorts& ports, SimulatedClock& clock, Processo
     qint64 shown = 0;
     while (ports.pause.PauseVisible()) {
         WaitForEvents(PauseSleepMs);
-        if (IsRunning() != -1 || processor.EndWaitRequested)
+        if (ports.run.IsRunning() != -1 || processor.EndWaitRequested)
             break;
         const double now = secondsSinceMidnight();
         double step = now - last;

@@ -16,10 +16,10 @@ namespace morva {
 int StepStateOf(const InstructionCall& call);
 int KeepWaiting(InstructionCall& call);
 
-// IsRunning set to -1 for a wait, and what becomes of it afterwards; the status bar follows.
+// The run flag set to -1 for a wait, and what becomes of it afterwards; the status bar follows.
 class WaitRunFlag {
 public:
-    explicit WaitRunFlag(RunStatusDisplay& status);
+    WaitRunFlag(RunFlag& run, RunStatusDisplay& status);
     // The flag back as it was (the wait ended by itself, or was refused).
     void Restore();
     // The run stopped (Break).
@@ -29,6 +29,7 @@ public:
     int Saved() const { return saved_; }
 
 private:
+    RunFlag& run_;
     RunStatusDisplay& status_;
     int saved_;
 };

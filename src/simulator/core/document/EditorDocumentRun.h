@@ -46,7 +46,6 @@ public:
     void ShowBreakCaption(bool running) override { window_.ShowBreakCaption(running); }
     void ShowPermRecallMode(int mode) override { window_.ShowPermRecallMode(mode); }
     void FocusEditor() override { window_.FocusEditor(); }
-    bool PauseWindowVisible() const override { return window_.PauseWindowVisible(); }
     void LetTutorialFollow() override { window_.LetTutorialFollow(); }
 
 private:

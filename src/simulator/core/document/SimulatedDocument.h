@@ -56,8 +56,6 @@ public:
     virtual void ShowPermRecallMode(int mode) = 0;
     // The editor control takes the keyboard focus when it is visible; failures are ignored.
     virtual void FocusEditor() = 0;
-    // The pause countdown window is showing.
-    virtual bool PauseWindowVisible() const = 0;
     // After a step: when the mini-tutorial window is visible it takes the focus and is given
     // time to follow (twice 100 ms and the event loop); nothing otherwise.
     virtual void LetTutorialFollow() = 0;

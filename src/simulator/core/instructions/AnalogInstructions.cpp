@@ -3,7 +3,6 @@
 #include "instructions/core/ProgramRules.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/core/text/NumberConversions.h"
-#include "translator/core/TranslatorState.h"
 
 #include <algorithm>
 
@@ -40,7 +39,8 @@ QString registerText(qint16 x)
 
 } // namespace
 
-int ExecuteAnalogInstruction(InstructionCall& call, ProcessorState& processor, AnalogChannelsPort& analog)
+int ExecuteAnalogInstruction(InstructionCall& call, ProcessorState& processor, AnalogChannelsPort& analog,
+                             TranslatorFlags& translator)
 {
     if (call.upper.startsWith(QLatin1String("ANIN"))) {
         // ANINA .. ANINJ, ANIN: push; X = the channel's value.
@@ -60,8 +60,8 @@ int ExecuteAnalogInstruction(InstructionCall& call, ProcessorState& processor, A
     if (channel < 0)
         return call.fail(InvalidArgumentValueMessage());
     if (call.upper == QLatin1String("ANOUTA") || call.upper == QLatin1String("ANOUTB")) {
-        NoteUsesAnOut();
-        const QString refusal = CheckBoardRules(UsesAnOut(), UsesOBCA());
+        translator.NoteUsesAnOut();
+        const QString refusal = CheckBoardRules(translator.UsesAnOut(), translator.UsesOBCA());
         if (!refusal.isEmpty())
             return call.fail(refusal);
     }

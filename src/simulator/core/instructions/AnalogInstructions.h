@@ -8,7 +8,8 @@
 
 namespace morva {
 
-int ExecuteAnalogInstruction(InstructionCall& call, ProcessorState& processor, AnalogChannelsPort& analog);
+int ExecuteAnalogInstruction(InstructionCall& call, ProcessorState& processor, AnalogChannelsPort& analog,
+                             TranslatorFlags& translator);
 
 // An operand that names no channel.
 QString InvalidArgumentValueMessage();

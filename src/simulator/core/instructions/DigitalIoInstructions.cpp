@@ -256,7 +256,7 @@ int timedWait(InstructionCall& call, ProcessorState& p, const SimulatorPorts& po
         return OutcomeNext;
     }
 
-    WaitRunFlag flag(ports.status);
+    WaitRunFlag flag(ports.run, ports.status);
     int elapsed = 0;
     const IoAnswer answer = ports.io.TimedWaitInput(input, interval, test, elapsed);
     clock.TickAdvance(elapsed);

@@ -22,7 +22,6 @@
 #include "simulator/core/instructions/TimeInstructions.h"
 #include "simulator/core/instructions/UVInstructions.h"
 #include "simulator/core/run/SimulatorState.h"
-#include "translator/core/TranslatorState.h"
 
 namespace morva {
 
@@ -186,7 +185,7 @@ int InstructionExecutor::dispatch(const FamilyMatch& match, InstructionCall& cal
     case InstructionFamily::Display:
         return ExecuteDisplayInstruction(call, processor_, ports_);
     case InstructionFamily::Analog:
-        return ExecuteAnalogInstruction(call, processor_, ports_.analog);
+        return ExecuteAnalogInstruction(call, processor_, ports_.analog, ports_.translator);
     case InstructionFamily::Devices:
     case InstructionFamily::Tsp:
     case InstructionFamily::Network:
@@ -207,8 +206,8 @@ int InstructionExecutor::dispatch(const FamilyMatch& match, InstructionCall& cal
         processor_.InstructionsSinceYield = 0;
         return OutcomeNext;
     case InstructionFamily::AnalogBoardRule: {
-        NoteUsesOBCA();
-        const QString refusal = CheckBoardRules(UsesAnOut(), UsesOBCA());
+        ports_.translator.NoteUsesOBCA();
+        const QString refusal = CheckBoardRules(ports_.translator.UsesAnOut(), ports_.translator.UsesOBCA());
         return refusal.isEmpty() ? OutcomeNext : call.fail(refusal);
     }
     case InstructionFamily::Ignored:

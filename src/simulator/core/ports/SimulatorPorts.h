@@ -8,6 +8,7 @@
 #include "instructions/core/MemoryLabels.h"
 #include "instructions/core/OperandSymbols.h"
 #include "shell/core/windows/MainWindowRequests.h"
+#include "editor/core/TutorialFlags.h"
 #include "simulator/core/clock/RtcRegisters.h"
 #include "simulator/core/document/DocumentSymbolReset.h"
 #include "simulator/core/ports/AnalogChannelsPort.h"
@@ -22,6 +23,8 @@
 #include "simulator/core/ports/TimePorts.h"
 #include "simulator/core/ports/TimerValuesPort.h"
 #include "simulator/core/ports/UVRegistersPort.h"
+#include "simulator/core/run/RunFlag.h"
+#include "translator/core/TranslatorFlags.h"
 
 #include <QByteArray>
 #include <QString>
@@ -125,6 +128,13 @@ struct SimulatorPorts {
     // The dialect in force, which sets the ranges of PAUSE and the timed waits and admits the task
     // instructions.
     const TargetBoard& target;
+    // The run control's flag: -1 while the program runs. app/ makes it and hands it to the
+    // editor and the digital I/O as well.
+    RunFlag& run;
+    // The mini tutorial plays: the task queue's reset tells no one.
+    const TutorialStatus& tutorial;
+    // The translator's flags: what the program uses, the line read last, the document's names.
+    TranslatorFlags& translator;
 };
 
 } // namespace morva

@@ -1,8 +1,6 @@
 #include "simulator/core/run/RunControl.h"
-#include "editor/core/EditorState.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/startup/AppState.h"
-#include "translator/core/TranslatorState.h"
 
 namespace morva {
 
@@ -11,26 +9,26 @@ RunControl::RunControl(SimulatorCore& core, SimulatedDocument& document, RunWind
     : core_(core)
     , document_(document)
     , window_(window)
-    , lines_(document)
+    , lines_(document, core.Ports().translator)
     , steps_(state_, document, lines_, runner ? *runner : core.Executor(), core.Tasks(), core.Processor(), window,
-             core.Pacer(), core.Ports().target)
+             core.Pacer(), core.Ports().run, core.Ports().target)
 {
 }
 
 void RunControl::stopRunning()
 {
-    SetIsRunning(0);
+    core_.Ports().run.SetIsRunning(0);
     window_.UpdateStatusBar();
     window_.SetEditingEnabled(true);
 }
 
 void RunControl::Go()
 {
-    if (IsRunning() != 0) {
+    if (core_.Ports().run.IsRunning() != 0) {
         window_.FocusEditor();
         return;
     }
-    SetIsRunning(-1);
+    core_.Ports().run.SetIsRunning(-1);
     window_.UpdateStatusBar();
     window_.SetEditingEnabled(false);
     window_.ShowBreakCaption(true);
@@ -43,11 +41,11 @@ void RunControl::Go()
 
     EventPacer& pacer = core_.Pacer();
     pacer.Restart();
-    while (IsRunning() != 0) {
+    while (core_.Ports().run.IsRunning() != 0) {
         // The event loop runs about every 10 ms, not every line; a Break it delivers lets the
         // line of this pass execute.
         if (pacer.Due()) {
-            if (!window_.PauseWindowVisible())
+            if (!core_.Ports().pause.PauseVisible())
                 window_.FocusEditor();
             pacer.Yield();
         }
@@ -57,13 +55,13 @@ void RunControl::Go()
 
     window_.ShowNotInBoard(false);
     window_.ShowBreakCaption(false);
-    window_.SetEditingEnabled(IsRunning() == 0);
+    window_.SetEditingEnabled(core_.Ports().run.IsRunning() == 0);
     window_.FocusEditor();
 }
 
 void RunControl::Step()
 {
-    if (IsRunning() == 0) {
+    if (core_.Ports().run.IsRunning() == 0) {
         window_.ShowNotInBoard(true);
         if (document_.ContextStale()) {
             RebuildSimulationContext();
@@ -74,13 +72,13 @@ void RunControl::Step()
         window_.SetEditingEnabled(true);
         window_.ShowNotInBoard(false);
     }
-    if (!window_.PauseWindowVisible())
+    if (!core_.Ports().pause.PauseVisible())
         window_.FocusEditor();
 }
 
 void RunControl::StepSubroutine()
 {
-    if (IsRunning() != 0) {
+    if (core_.Ports().run.IsRunning() != 0) {
         window_.FocusEditor();
         return;
     }
@@ -92,12 +90,12 @@ void RunControl::StepSubroutine()
     const int depth = processor.GosubDepth;
     steps_.ExecuteCurrentLine(StepMode::Running);
     if (processor.GosubDepth > depth) {
-        SetIsRunning(-1);
+        core_.Ports().run.SetIsRunning(-1);
         window_.UpdateStatusBar();
         window_.SetEditingEnabled(false);
         EventPacer& pacer = core_.Pacer();
         pacer.Restart();
-        while (IsRunning() != 0) {
+        while (core_.Ports().run.IsRunning() != 0) {
             pacer.YieldIfDue();
             if (steps_.ExecuteCurrentLine(StepMode::Running) != StepDone || processor.GosubDepth == depth)
                 stopRunning();
@@ -108,7 +106,7 @@ void RunControl::StepSubroutine()
 
 void RunControl::BreakOrToggleBreakpoint()
 {
-    if (IsRunning() != 0)
+    if (core_.Ports().run.IsRunning() != 0)
         stopRunning();
     else
         document_.ToggleBookmarkAtCaret();
@@ -140,7 +138,7 @@ void RunControl::Reset()
 
 void RunControl::Restart()
 {
-    if (IsRunning() == 0) {
+    if (core_.Ports().run.IsRunning() == 0) {
         LineRecord reset;
         reset[FieldMnemonic] = QStringLiteral("RESET");
         core_.Tasks().ExecuteTaskInstruction(reset, state_, document_);
@@ -180,7 +178,7 @@ void RunControl::SetPermRecallMode(int mode)
 
 void RunControl::KeyPressed()
 {
-    if (IsRunning() != 0)
+    if (core_.Ports().run.IsRunning() != 0)
         Beep();
 }
 
@@ -188,10 +186,10 @@ void RunControl::RebuildSimulationContext()
 {
     core_.Processor().TimeScale = 1;
     document_.ResetSymbols();
-    ClearEditorSymbolNames();
+    core_.Ports().translator.ClearEditorSymbolNames();
     core_.Ports().labels.ClearSymbolLabels();
     core_.Ports().memory.LabelRows();
-    ForgetProgramUses();
+    core_.Ports().translator.ForgetProgramUses();
     ResetTaskQueue();
 }
 
@@ -201,9 +199,9 @@ void RunControl::ResetTaskQueue()
     reset[FieldMnemonic] = QStringLiteral("RESET");
     if (core_.Tasks().ExecuteTaskInstruction(reset, state_, document_) == TasksNone)
         return;
-    SetIsRunning(0);
+    core_.Ports().run.SetIsRunning(0);
     window_.UpdateStatusBar();
-    if (!TutorialRunning())
+    if (!core_.Ports().tutorial.TutorialRunning())
         MsgBox(QStringLiteral("Due to editing the task queue had to be reset. You will need to restart your program "
                               "from the top."),
                BoxExclamation | BoxOkOnly, QStringLiteral("Task queue reset!"));

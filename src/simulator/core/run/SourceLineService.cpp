@@ -5,7 +5,6 @@
 #include "shell/core/startup/AppState.h"
 #include "shell/core/text/NewLine.h"
 #include "translator/core/SourceLineParsing.h"
-#include "translator/core/TranslatorState.h"
 
 namespace morva {
 
@@ -37,8 +36,9 @@ QString PastEndMessage()
                          "Suspend address being over-written.");
 }
 
-SourceLineService::SourceLineService(SimulatedDocument& document)
+SourceLineService::SourceLineService(SimulatedDocument& document, TranslatorFlags& translator)
     : document_(document)
+    , translator_(translator)
 {
 }
 
@@ -127,7 +127,7 @@ int SourceLineService::ParseCurrentLine(OneBasedStrings& record)
 {
     const int line = document_.CaretLine();
     record[FieldLine] = QString::number(line);
-    SetErrorLineIndex(line);
+    translator_.SetErrorLineIndex(line);
     document_.SelectLine(line, true);
     document_.SetHighlightedLine(line);
     for (int i = FieldLabel; i <= FieldOperandText; ++i)

@@ -5,6 +5,7 @@
 #include "shell/core/windows/CallArgs.h"
 #include "simulator/core/document/SimulatedDocument.h"
 #include "simulator/core/run/SimulatorCodes.h"
+#include "translator/core/TranslatorFlags.h"
 
 namespace morva {
 
@@ -25,7 +26,8 @@ enum GotoResult : int {
 
 class SourceLineService {
 public:
-    explicit SourceLineService(SimulatedDocument& document);
+    // translator: told the line read last, as the failing line's index.
+    SourceLineService(SimulatedDocument& document, TranslatorFlags& translator);
 
     // Modes 0 to 2 do nothing (0); any other unknown mode is an internal error (-1).
     int Request(int mode, OneBasedStrings& record);
@@ -47,6 +49,7 @@ private:
     int pastEnd(OneBasedStrings& record);
 
     SimulatedDocument& document_;
+    TranslatorFlags& translator_;
 };
 
 // The message of a move past the last line.

@@ -1,5 +1,4 @@
 #include "simulator/core/run/StepRoutine.h"
-#include "editor/core/EditorState.h"
 #include "instructions/core/Dialects.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
@@ -43,7 +42,7 @@ void ShowHashLineMessage()
 
 StepRoutine::StepRoutine(DocumentRunState& state, SimulatedDocument& document, SourceLineService& lines,
                          InstructionRunner& executor, TaskQueue& tasks, ProcessorState& processor,
-                         RunWindow& window, EventPacer& pacer, const TargetBoard& board)
+                         RunWindow& window, EventPacer& pacer, RunFlag& run, const TargetBoard& board)
     : state_(state)
     , document_(document)
     , lines_(lines)
@@ -52,6 +51,7 @@ StepRoutine::StepRoutine(DocumentRunState& state, SimulatedDocument& document, S
     , processor_(processor)
     , window_(window)
     , pacer_(pacer)
+    , run_(run)
     , board_(board)
 {
 }
@@ -174,7 +174,7 @@ int StepRoutine::ExecuteCurrentLine(StepMode mode)
         const int moved = lines_.GotoLine(record);
         if (moved == GotoBadLabel || moved == GotoPastEnd) {
             ErrorBox(record.at(FieldLine));
-            SetIsRunning(0);
+            run_.SetIsRunning(0);
             state_.ParsedLine = -1;
             return StepFailed;
         }

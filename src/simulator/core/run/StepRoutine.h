@@ -8,6 +8,7 @@
 #include "simulator/core/document/DocumentRunState.h"
 #include "simulator/core/document/SimulatedDocument.h"
 #include "simulator/core/instructions/InstructionExecutor.h"
+#include "simulator/core/run/RunFlag.h"
 #include "simulator/core/run/SourceLineService.h"
 #include "simulator/core/run/TaskQueue.h"
 
@@ -30,7 +31,7 @@ class StepRoutine {
 public:
     StepRoutine(DocumentRunState& state, SimulatedDocument& document, SourceLineService& lines,
                 InstructionRunner& executor, TaskQueue& tasks, ProcessorState& processor, RunWindow& window,
-                EventPacer& pacer, const TargetBoard& board);
+                EventPacer& pacer, RunFlag& run, const TargetBoard& board);
     StepRoutine(const StepRoutine&) = delete;
     StepRoutine& operator=(const StepRoutine&) = delete;
 
@@ -54,6 +55,7 @@ private:
     ProcessorState& processor_;
     RunWindow& window_;
     EventPacer& pacer_;
+    RunFlag& run_;
     const TargetBoard& board_;
 };
 

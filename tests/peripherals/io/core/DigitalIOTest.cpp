@@ -1,7 +1,6 @@
 // The digital I/O model: the reading rules, the key latches, the byte requests, the output image
 // sent to the board, the traffic from the board, the pulse and the settings section.
 #include "DigitalIOTestSupport.h"
-#include "editor/core/EditorState.h"
 #include "instructions/core/CurrentBoard.h"
 #include "instructions/core/InstructionState.h"
 #include "instructions/core/MemoryLabels.h"
@@ -51,7 +50,7 @@ TEST_F(DigitalIOTest, EffectiveInputsOnSharedTerminals)
     // A stopped board linked while the simulator runs: its own report holds the output, so the
     // switch does not mirror it.
     io.LinkStateChanged(2);
-    EditorValues().IsRunning = -1;
+    run.SetIsRunning(-1);
     io.SetInput(12, false);
     io.WriteOutput(12, true);
     EXPECT_FALSE(io.Picture(12).switchOn);

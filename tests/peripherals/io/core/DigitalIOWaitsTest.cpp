@@ -2,7 +2,6 @@
 // what the user or the board does arrives at a given time.
 #include "DigitalIOTestSupport.h"
 #include "support/Doubles.h"
-#include "editor/core/EditorState.h"
 
 #include <QSet>
 #include <functional>
@@ -15,7 +14,7 @@ protected:
     DigitalIOWaitsTest()
     {
         io.RebuildPanel();
-        EditorValues().IsRunning = -1; // the executor sets the run flag for a wait
+        run.SetIsRunning(-1); // the executor sets the run flag for a wait
         Doubles().pump.processQtEvents = false;
         Doubles().pump.onPump = [this] {
             Doubles().clock.Advance(stepMs);
@@ -37,8 +36,8 @@ protected:
     // Break at a time after now.
     void BreakAfter(qint64 ms)
     {
-        EditorValues().IsRunning = -1;
-        At(Now() + ms, [] { EditorValues().IsRunning = 0; });
+        run.SetIsRunning(-1);
+        At(Now() + ms, [this] { run.SetIsRunning(0); });
     }
 
     qint64 stepMs = 1;

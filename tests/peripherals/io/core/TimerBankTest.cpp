@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include "translator/core/TimerLimit.h"
+#include "translator/core/TranslatorFlags.h"
 
 namespace morva::test {
 namespace {
@@ -166,6 +167,8 @@ TEST_F(TimerBankTest, RequestsCheckTheTimerNumberAndTheValue)
 
 TEST_F(TimerBankTest, GroupsLayOutThePanels)
 {
+    TranslatorStateFlags translator;
+    bank.SetTimerLimitSetting(&translator);
     Request(TimerRememberVisibility, {});
     EXPECT_EQ(TimerLimit(), 8) << "the board's eight as the program starts";
     EXPECT_EQ(Request(TimerSetGroups, {QString(QChar(3)), QString(QChar(2))}), 0);

@@ -1,7 +1,6 @@
 // The I/O window offscreen: the mouse on switches, LEDs and labels, hover captions and tooltips,
 // scrolling by columns, and its section through the registry.
 #include "DigitalIOTestSupport.h"
-#include "editor/core/EditorState.h"
 #include "peripherals/io/ui/frmIOsim.h"
 #include "shell/core/settings/SettingsLines.h"
 #include "shell/core/windows/ActiveDocument.h"
@@ -73,7 +72,7 @@ TEST_F(DigitalIOWindowTest, MouseOnSwitches)
     EXPECT_FALSE(Input(4)) << "other keys: nothing";
 
     // The right button fails a timed wait, not a plain one.
-    EditorValues().IsRunning = -1;
+    run.SetIsRunning(-1);
     Doubles().pump.onPump = [&] {
         Doubles().clock.Advance(10);
         if (Doubles().clock.elapsed == 500)
@@ -87,7 +86,7 @@ TEST_F(DigitalIOWindowTest, MouseOnSwitches)
 
 TEST_F(DigitalIOWindowTest, RightClickFailsATimedWait)
 {
-    EditorValues().IsRunning = -1;
+    run.SetIsRunning(-1);
     Doubles().pump.onPump = [&] {
         Doubles().clock.Advance(10);
         if (Doubles().clock.elapsed == 500)
@@ -176,13 +175,13 @@ TEST_F(DigitalIOWindowTest, HoverCaptionsAndTooltips)
     SetCurrentBoardName(QStringLiteral("^Test rig"));
     Hover(window->PointLabelRect(0));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Test rig"));
-    EditorValues().IsRunning = -1;
+    run.SetIsRunning(-1);
     Doubles().pump.onPump = [&] {
         Doubles().clock.Advance(10);
         if (Doubles().clock.elapsed == 200) {
             Hover(window->SwitchRect(2));
             EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" R-click=fail")));
-            EditorValues().IsRunning = 0;
+            run.SetIsRunning(0);
         }
     };
     Request(IoTimedWaitInput, {"2", "300", "ON"});
