@@ -193,6 +193,14 @@ int main(int argc, char** argv)
         morva::MsgBox(siteFileRefusal, morva::BoxExclamation, QStringLiteral("Morva32"));
 
     // The subsystems, each handed what it calls of the others.
+    // The memory and I/O labels of the program: the translator's definitions and the simulator's
+    // MEQU lines write them, the data-memory, floating-point and I/O models show them, the editor
+    // and the main window clear them.
+    morva::MemoryLabels memoryLabels;
+    // The board the program is written for and its dialects: the board link and the I/O window
+    // set them, the board types, the editor and the simulator read them.
+    morva::CurrentBoard currentBoard;
+    morva::Documents().SetInstructionSet(&memoryLabels, &currentBoard);
     morva::EditorDocumentHost documents;
     morva::EditorBuilder builder;
     morva::EditorDocuments translatorEditor;
@@ -210,7 +218,7 @@ int main(int argc, char** argv)
     morva::TranslatorSymbolSource operandSymbols(currentDocumentRequests);
     morva::FloatVariableRelay floatVariables;
     morva::CurrentDocumentSymbolReset documentSymbols(morva::Documents());
-    morva::DataMemory dataMemory(floatVariables, documentSymbols, operandSymbols);
+    morva::DataMemory dataMemory(floatVariables, documentSymbols, operandSymbols, memoryLabels);
     // The real-time clock: the register window shows it, the clock instructions read it and put
     // its texts into U and on the display.
     morva::RtcClock realTimeClock;
@@ -227,7 +235,7 @@ int main(int argc, char** argv)
     morva::PauseWindow pauseWindow;
     ActiveEditorStatusBar statusBar;
     morva::AnalogChannels analog;
-    morva::DigitalIO digitalIO(timerBank, analog);
+    morva::DigitalIO digitalIO(timerBank, analog, memoryLabels, currentBoard);
     morva::QuadratureCounter quadrature;
     morva::SerialDeviceStatus serialDeviceStatus;
     morva::NetworkStatus network;
@@ -239,7 +247,8 @@ int main(int argc, char** argv)
                                                          .analog = floatAnalog,
                                                          .timers = timerValues,
                                                          .symbols = operandSymbols,
-                                                         .notices = mainWindowNotices});
+                                                         .notices = mainWindowNotices,
+                                                         .labels = memoryLabels});
     floatVariables.SetTarget(&floatUnit);
     morva::UVRegisters uvRegisters;
     morva::CurrentDocumentNvem0 nvem0(morva::Documents());
@@ -283,6 +292,8 @@ int main(int argc, char** argv)
                                                          .resets = peripheralResets,
                                                          .notices = mainWindowNotices,
                                                          .board = commsWindow,
+                                                         .labels = memoryLabels,
+                                                         .target = currentBoard,
                                                          .run = runFlag,
                                                          .tutorial = tutorialFlags,
                                                          .translator = translatorFlags});
@@ -328,7 +339,7 @@ int main(int argc, char** argv)
     // dialect in force through it. The board types, the register window and the I/O panel follow
     // the dialect in force.
     morva::ModelDialectFollowers dialectFollowers(simulator.Registers(), digitalIO);
-    morva::InstructionSet instructionSet(dialectFollowers);
+    morva::InstructionSet instructionSet(dialectFollowers, memoryLabels);
     morva::DialectChoice& dialects = morva::RegisterDialectsWindow(dialectFollowers);
     morva::ModelBoardSetup boardSetup({.dialects = dialects,
                                        .dataMemory = dataMemory,
@@ -338,7 +349,7 @@ int main(int argc, char** argv)
                                        .analog = analog,
                                        .nvem = nvMemory});
     morva::TranslatorWindowProgressBox downloadProgress;
-    morva::BoardIdentityDecoder boardIdentity(commsWindow, boardSetup);
+    morva::BoardIdentityDecoder boardIdentity(commsWindow, boardSetup, currentBoard);
     // The terminal: its own port, lent by the link through Action; what it receives also goes
     // to the panel emulator, whose replies go out on the same port.
     morva::PanelEmulator panel;
@@ -416,7 +427,7 @@ int main(int argc, char** argv)
     // The Board Type dialog, made at start-up's first request; a model chosen by hand goes to the
     // board link's identification through the communications window.
     morva::LinkBoardIdentifier boardIdentifier(boardLink);
-    morva::BoardTypeWindow boardTypes(boardIdentifier);
+    morva::BoardTypeWindow boardTypes(boardIdentifier, currentBoard);
 
     // The default arrangement of the simulator windows (Window menu > show all) and the settings
     // file's sections in the order written (WindowLayout.cpp).
@@ -460,6 +471,7 @@ int main(int argc, char** argv)
     morva::Documents().SetRunFlag(nullptr);
     morva::Documents().SetTutorialStatus(nullptr);
     morva::Documents().SetCommandParts({});
+    morva::Documents().SetInstructionSet(nullptr, nullptr);
     morva::UnloadMiniTuteWindow();
     morva::UnloadBuilderWindow();
     morva::RemoveTempFolder();

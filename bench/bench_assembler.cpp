@@ -193,7 +193,7 @@ public:
     explicit Document(QStringList l, QString path = QStringLiteral("/bench/prog.mvt"))
         : lines(std::move(l))
         , path(std::move(path))
-        , symbols(*this)
+        , symbols(*this, memoryLabels)
     {
     }
     // The document's lines and symbol services.
@@ -229,6 +229,7 @@ public:
     }
     QStringList lines;
     QString path;
+    MemoryLabels memoryLabels;
     DocumentSymbols symbols;
 };
 
@@ -240,7 +241,7 @@ void translate(benchmark::State& state, Document& doc, FileSource& files, bool l
 {
     BuildInstructionTable(16);
     SetCurrentDialect(16);
-    SetDataMemoryEnd(32767);
+    doc.memoryLabels.SetDataMemoryEnd(32767);
     SetTimerLimit(8);
     const qint32 memoryTop = ProgramMemoryTop();
     if (doc.lines.size() > 10000)

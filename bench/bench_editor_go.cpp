@@ -71,7 +71,7 @@ void BM_EditorGo(benchmark::State& state)
     StandInFloatVariableRefresh floats;
     RegistryDocumentSymbolReset symbols;
     StandInPorts ports;
-    DataMemory memory(floats, symbols, ports.operandSymbols);
+    DataMemory memory(floats, symbols, ports.operandSymbols, ports.labels);
     SimulatorCore core(ports.Ports(memory));
     SimulatorRunFactory runs(core);
     frmDataMem* memoryWindow = RegisterDataMemoryWindow(memory);
@@ -92,6 +92,7 @@ void BM_EditorGo(benchmark::State& state)
     Documents().Reset();
     Documents().Attach(area);
     Documents().SetRunFactory(&runs);
+    Documents().SetInstructionSet(&ports.labels, &ports.target);
     Documents().SetRunFlag(&ports.run);
     frmNotePad* window = Documents().Document(NewUntitledDocument());
     window->Text1->setText(loopProgram());

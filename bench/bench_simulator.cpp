@@ -33,7 +33,7 @@ void runProgram(benchmark::State& state, const std::vector<morva::LineRecord>& p
     StandInFloatVariableRefresh floats;
     RegistryDocumentSymbolReset symbols;
     StandInPorts ports;
-    DataMemory memory(floats, symbols, ports.operandSymbols);
+    DataMemory memory(floats, symbols, ports.operandSymbols, ports.labels);
     SimulatorCore core(ports.Ports(memory));
     std::vector<LineRecord> records;
     for (const LineRecord& r : program) {

@@ -61,9 +61,10 @@ BENCHMARK(BM_Preprocess)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 static void BM_DefinitionTableAndLookups(benchmark::State& state)
 {
-    SetDataMemoryEnd(32767);
+    MemoryLabels labels;
+    labels.SetDataMemoryEnd(32767);
     Host host(generatedProgram(int(state.range(0))));
-    DocumentSymbols symbols(host);
+    DocumentSymbols symbols(host, labels);
     for (auto _ : state) {
         symbols.ResetContext();
         for (int i = 0; i < 1000; ++i) {

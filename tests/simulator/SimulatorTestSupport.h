@@ -198,13 +198,13 @@ protected:
     StandInFloatVariableRefresh floats;
     RegistryDocumentSymbolReset documentSymbols;
     StandInPorts ports;
-    DataMemory memory{floats, documentSymbols, ports.operandSymbols};
+    DataMemory memory{floats, documentSymbols, ports.operandSymbols, ports.labels};
     UVRegisters uv;
     RegistryNvem0Source nvem0;
     NvMemory nv{nvem0};
     SimSerialPort serial;
     StandInFloatAnalog analog;
-    FloatUnit fpu{FloatExecutorPorts{memory, analog, ports.timerValues, ports.operandSymbols, ports.notices}};
+    FloatUnit fpu{FloatExecutorPorts{memory, analog, ports.timerValues, ports.operandSymbols, ports.notices, ports.labels}};
     SimulatorCore core{ports.Ports(memory, uv, nv, serial, fpu)};
     LineRecord record;
 };

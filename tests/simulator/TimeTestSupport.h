@@ -47,7 +47,8 @@ protected:
 
     NoAnalogInputLinks analog;
     TimerBank timers{documentSymbols, ports.operandSymbols};
-    DigitalIO io{timers, analog};
+    CurrentBoard board;
+    DigitalIO io{timers, analog, ports.labels, board};
     SimulatorPorts real{[this] {
         const SimulatorPorts p = ports.Ports(memory, uv, nv);
         return WithPorts(p, {.timers = &timers, .pulse = &io, .io = &io});

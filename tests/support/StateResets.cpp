@@ -8,9 +8,21 @@
 
 namespace morva::test {
 
+MemoryLabels& SessionLabels()
+{
+    static MemoryLabels labels;
+    return labels;
+}
+
+CurrentBoard& SessionBoard()
+{
+    static CurrentBoard board;
+    return board;
+}
+
 void ResetSubsystemState()
 {
-    ResetMemoryLabels();
+    SessionLabels() = MemoryLabels();
     ResetCurrentBoardName();
     ResetLineSearch();
     ResetTimerLimit();

@@ -21,6 +21,7 @@
 #include <memory>
 #include "instructions/core/MemoryLabels.h"
 #include "translator/core/TimerLimit.h"
+#include "support/StateResets.h"
 
 namespace morva::test {
 
@@ -64,7 +65,7 @@ protected:
     void SetUp() override
     {
         UseDialect(16);
-        SetDataMemoryEnd(249);
+        test::SessionLabels().SetDataMemoryEnd(249);
         SetTimerLimit(8);
         ClearSymbols();
         Labels().Clear();

@@ -2,6 +2,7 @@
 // Editor documents served from memory for the translator's tests, and readers of tagged output.
 #include "shell/core/startup/AppState.h"
 #include "shell/core/text/LineTags.h"
+#include "support/StateResets.h"
 #include "translator/core/DocumentSymbols.h"
 #include "translator/core/EditorLink.h"
 #include "translator/core/LineTagFields.h"
@@ -19,13 +20,14 @@ inline void PrintTo(const QString& text, std::ostream* os)
 
 namespace morva::test {
 
-// One document: its text, caret and selection, and what the translator asked of it.
+// One document: its text, caret and selection, and what the translator asked of it. Its
+// definitions label the test's memory and I/O labels (SessionLabels).
 class FakeDocument : public DocumentServiceHost, public TranslatedDocument {
 public:
     explicit FakeDocument(QStringList text = {}, int slot = 1)
         : lines(std::move(text))
         , slot(slot)
-        , symbols(*this)
+        , symbols(*this, SessionLabels())
     {
     }
 

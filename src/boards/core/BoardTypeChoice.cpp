@@ -6,13 +6,14 @@
 
 namespace morva {
 
-BoardTypeChoice::BoardTypeChoice(BoardIdentifier& identifier) : identifier_(identifier)
+BoardTypeChoice::BoardTypeChoice(BoardIdentifier& identifier, const TargetBoard& board)
+    : identifier_(identifier), board_(board)
 {
 }
 
 void BoardTypeChoice::RebuildBoardList()
 {
-    rows_ = BuildBoardTypeList();
+    rows_ = BuildBoardTypeList(board_.CurrentDialect());
 }
 
 QStringList BoardTypeChoice::Names() const
@@ -26,7 +27,7 @@ QStringList BoardTypeChoice::Names() const
 
 int BoardTypeChoice::Preselection(int current) const
 {
-    const QString board = CurrentBoardName().toUpper();
+    const QString board = board_.CurrentBoardName().toUpper();
     for (int i = 0; i < rows_.size(); ++i) {
         if (rows_.at(i).name.toUpper() == board)
             return i;

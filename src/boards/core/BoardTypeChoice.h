@@ -8,10 +8,12 @@
 namespace morva {
 
 class BoardIdentifier;
+class TargetBoard;
 
 class BoardTypeChoice {
 public:
-    explicit BoardTypeChoice(BoardIdentifier& identifier);
+    // board: the board's name and the dialect in force.
+    BoardTypeChoice(BoardIdentifier& identifier, const TargetBoard& board);
 
     // Builds the table anew for the dialect in force and the command line.
     void RebuildBoardList();
@@ -29,6 +31,7 @@ public:
 
 private:
     BoardIdentifier& identifier_;
+    const TargetBoard& board_;
     QList<BoardTypeRow> rows_;
 };
 

@@ -1,5 +1,4 @@
 #include "boards/core/BoardTypeTable.h"
-#include "instructions/core/InstructionState.h"
 
 #include "instructions/core/Dialects.h"
 #include "shell/core/startup/CommandLineSwitches.h"
@@ -95,9 +94,9 @@ QList<BoardTypeRow> BoardTypeRows(int dialect, bool withRarOR)
     return rows;
 }
 
-QList<BoardTypeRow> BuildBoardTypeList()
+QList<BoardTypeRow> BuildBoardTypeList(int dialectInForce)
 {
-    return BoardTypeRows(CurrentDialect(), CommandLineHas(SwitchGoRarOR));
+    return BoardTypeRows(dialectInForce, CommandLineHas(SwitchGoRarOR));
 }
 
 } // namespace morva

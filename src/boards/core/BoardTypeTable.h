@@ -55,6 +55,6 @@ int RecordByte(const QByteArray& record, int n);
 QList<BoardTypeRow> BoardTypeRows(int dialect, bool withRarOR);
 
 // The table for the dialect in force, with "RarOR" when the command line holds "/GoRarOR".
-QList<BoardTypeRow> BuildBoardTypeList();
+QList<BoardTypeRow> BuildBoardTypeList(int dialectInForce);
 
 } // namespace morva

@@ -98,8 +98,8 @@ void frmBoardType::okClicked()
         accept();
 }
 
-BoardTypeWindow::BoardTypeWindow(BoardIdentifier& identifier)
-    : choice_(std::make_unique<BoardTypeChoice>(identifier))
+BoardTypeWindow::BoardTypeWindow(BoardIdentifier& identifier, const TargetBoard& board)
+    : choice_(std::make_unique<BoardTypeChoice>(identifier, board))
 {
     Windows().Register(BoardTypeWindowName, this);
 }

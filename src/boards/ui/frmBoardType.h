@@ -18,6 +18,7 @@ class QPushButton;
 namespace morva {
 
 class BoardIdentifier;
+class TargetBoard;
 class BoardTypeChoice;
 
 class frmBoardType : public QDialog, public CallFormTarget, public ShowsModally {
@@ -59,7 +60,7 @@ private:
 // request builds the list) and keeps that one dialog until it is destroyed.
 class BoardTypeWindow : public CallFormTarget, public ShowsModally {
 public:
-    explicit BoardTypeWindow(BoardIdentifier& identifier);
+    BoardTypeWindow(BoardIdentifier& identifier, const TargetBoard& board);
     ~BoardTypeWindow() override;
     BoardTypeWindow(const BoardTypeWindow&) = delete;
     BoardTypeWindow& operator=(const BoardTypeWindow&) = delete;

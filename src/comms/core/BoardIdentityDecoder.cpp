@@ -6,8 +6,6 @@
 #include "comms/core/LinkStatus.h"
 #include "comms/core/ProgramDownload.h"
 #include "comms/core/RuntimeErrorReport.h"
-#include "instructions/core/CurrentBoard.h"
-#include "instructions/core/InstructionState.h"
 #include "peripherals/devices/core/AnalogRequests.h"
 #include "peripherals/io/core/DataMemoryRequests.h"
 #include "shell/core/services/ErrorBox.h"
@@ -100,7 +98,7 @@ void BoardIdentityDecoder::DecodeIdentity(CommsLink& link, const QByteArray& rec
     if (newBoardFlag_ != 0)
         view_.MarkNewBoard();
 
-    SetCurrentBoardName(boardName);
+    board_.SetCurrentBoardName(boardName);
     setup_.SetBoardIO(Byte(record, 6), Byte(record, 7), Byte(record, 11), Byte(record, 12), boardName);
 
     link.SwitchSpeedOrIdentify(Byte(record, HighSpeedByte));
@@ -109,12 +107,12 @@ void BoardIdentityDecoder::DecodeIdentity(CommsLink& link, const QByteArray& rec
     if (r.ErrorCode != 0 && r.Identified == -1)
         ReportRuntimeError(link, record);
 
-    SetBoardDialect(record.size() >= DialectByte + 1 ? Byte(record, 17) * 256 + Byte(record, 18) : 0);
-    if (!setup_.SetDialect(BoardDialect())) {
+    board_.SetBoardDialect(record.size() >= DialectByte + 1 ? Byte(record, 17) * 256 + Byte(record, 18) : 0);
+    if (!setup_.SetDialect(board_.BoardDialect())) {
         ErrorBox(UnknownDialectMessage);
-        SetBoardDialect(0);
+        board_.SetBoardDialect(0);
     }
-    if (BoardDialect() > 1)
+    if (board_.BoardDialect() > 1)
         link.SendLinkFrame(QByteArray(1, char(ClassPermanentDump)));
 
     r.VerifyExclusions.clear();

@@ -6,6 +6,7 @@
 // the board identified and reports the board's run-time error once per connection.
 #include "comms/core/BoardSetup.h"
 #include "comms/core/LinkServices.h"
+#include "instructions/core/CurrentBoard.h"
 
 #include <QByteArray>
 #include <QString>
@@ -34,8 +35,11 @@ public:
     static constexpr int MinimumLength = 16;
     static constexpr int DataMemoryByte = 4;
 
-    // setup: the parts of the program that a record sets up.
-    BoardIdentityDecoder(IdentityView& view, BoardSetup& setup) : view_(view), setup_(setup) {}
+    // setup: the parts of the program that a record sets up; board: the board name and dialect.
+    BoardIdentityDecoder(IdentityView& view, BoardSetup& setup, TargetBoard& board)
+        : view_(view), setup_(setup), board_(board)
+    {
+    }
 
     void DecodeIdentity(CommsLink& link, const QByteArray& record) override;
 
@@ -47,6 +51,7 @@ private:
 
     IdentityView& view_;
     BoardSetup& setup_;
+    TargetBoard& board_;
     int newBoardFlag_ = 0;
 };
 

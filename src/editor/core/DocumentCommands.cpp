@@ -1,6 +1,5 @@
 #include "editor/core/DocumentCommands.h"
 #include "editor/core/ImageFiles.h"
-#include "instructions/core/InstructionState.h"
 #include "instructions/core/MemoryLabels.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
@@ -71,7 +70,7 @@ std::optional<int> DocumentCommands::Translate(int showResult)
     const QByteArray& image = done.Image;
 
     text.GoToLine(caretLine);
-    document_.KeepImage(image, CurrentDialect());
+    document_.KeepImage(image, document_.Board().CurrentDialect());
     if (showResult != 0) {
         showTranslateResult(image);
         if (!self)
@@ -233,7 +232,7 @@ bool DocumentCommands::staleImageAccepted()
 
 bool DocumentCommands::dialectAccepted()
 {
-    const int boardDialect = BoardDialect();
+    const int boardDialect = document_.Board().BoardDialect();
     const int imageDialect = document_.Fields().ImageDialect;
     const int comparison = parts_.dialects ? parts_.dialects->CompareWithBoard(DialectArgument(boardDialect),
                                                                                DialectArgument(imageDialect))
@@ -313,7 +312,7 @@ void DocumentCommands::RebuildSimulationContext()
         return;
     }
     document_.ResetSymbols();
-    ClearSymbolLabels();
+    document_.SymbolLabels().ClearSymbolLabels();
     if (parts_.translatorFlags)
         parts_.translatorFlags->ForgetProgramUses();
 }

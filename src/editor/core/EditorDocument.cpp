@@ -12,9 +12,12 @@
 
 namespace morva {
 
-EditorDocument::EditorDocument(DocumentText& text, DocumentWindow& window)
+EditorDocument::EditorDocument(DocumentText& text, DocumentWindow& window, MemoryLabels& labels,
+                               const TargetBoard& board)
     : text_(text)
     , window_(window)
+    , labels_(labels)
+    , board_(board)
 {
 }
 

@@ -10,6 +10,8 @@
 #include "editor/core/DocumentText.h"
 #include "editor/core/DocumentWindow.h"
 #include "editor/core/ProgramRunFlag.h"
+#include "instructions/core/CurrentBoard.h"
+#include "instructions/core/MemoryLabels.h"
 #include "translator/core/DocumentSymbols.h"
 #include "translator/core/EditorLink.h"
 
@@ -22,7 +24,9 @@ inline const QString NoCloseTitle = QStringLiteral("No can do!");
 
 class EditorDocument : public TranslatedDocument {
 public:
-    EditorDocument(DocumentText& text, DocumentWindow& window);
+    // The document's definitions label the data memory and the inputs and outputs in labels;
+    // board gives the dialect in force and the linked board's.
+    EditorDocument(DocumentText& text, DocumentWindow& window, MemoryLabels& labels, const TargetBoard& board);
     EditorDocument(const EditorDocument&) = delete;
     EditorDocument& operator=(const EditorDocument&) = delete;
 
@@ -95,6 +99,10 @@ public:
     // The symbol part of a rebuild of the simulation context: the label cache and the
     // definition table emptied, the symbol names cleared, the NVEM0 table marked not built.
     void ResetSymbols() { symbols_.ResetContext(); }
+    // The memory and I/O labels the document's definitions write.
+    MemoryLabels& SymbolLabels() { return labels_; }
+    // The dialect in force and the dialect of the linked board.
+    const TargetBoard& Board() const { return board_; }
     // The NVEM0 table is built again at its next use.
     void MarkNvem0NotBuilt() { symbols_.Nvem0().MarkNotBuilt(); }
     bool ContextStale() const { return fields_.ContextStale; }
@@ -141,11 +149,13 @@ private:
 
     DocumentText& text_;
     DocumentWindow& window_;
+    MemoryLabels& labels_;
+    const TargetBoard& board_;
     ProgramRunFlag* run_ = nullptr;
     DocumentFields fields_;
     BackupCountdown countdown_;
     SymbolHost host_{*this};
-    DocumentSymbols symbols_{host_};
+    DocumentSymbols symbols_{host_, labels_};
 };
 
 } // namespace morva

@@ -1,7 +1,6 @@
 #include "editor/core/ProjectBuilder.h"
 #include "editor/core/EditorState.h"
 #include "instructions/core/LineText.h"
-#include "instructions/core/MemoryLabels.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/startup/AppState.h"
@@ -180,8 +179,6 @@ void ProjectBuilder::Build(const QString& scriptPath)
     if (last == -1) {
         if (MergeSegments(segments, scriptPath) == -1) {
             if (host_.OpenMergedFile(MergeFilePath(), programPath)) {
-                ClearSpareArrays();
-                ClearSymbolLabels();
                 if (editor.SilentRebuild == 0)
                     MsgBox(ReadOnlyMergeMessage, BoxOkOnly, QStringLiteral("Read only File"));
             }

@@ -28,7 +28,8 @@ public:
     // The end of a build: the window closes and its file-name label is emptied.
     virtual void CloseBuilderWindow() = 0;
     // Opens the merged file in a new editor window captioned and named `programPath`, read-only
-    // with the caret on the first line and Translate for Module enabled; true when it opened.
+    // with the caret on the first line and Translate for Module enabled, the program's memory and
+    // I/O labels cleared; true when it opened.
     virtual bool OpenMergedFile(const QString& mergePath, const QString& programPath) = 0;
     virtual void UpdateStatusBar() = 0;
 };

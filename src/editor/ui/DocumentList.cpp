@@ -85,7 +85,8 @@ int DocumentList::AllocateDocumentSlot()
         windows_.append(nullptr);
 
     // A closed window is gone; its slot gets a window loaded afresh.
-    auto* window = new frmNotePad();
+    Q_ASSERT(board_);
+    auto* window = new frmNotePad(SymbolLabels(), *board_);
     if (runFactory_)
         window->SetRun(runFactory_->MakeRun(window->Document(), *window));
     window->Commands().SetParts(commandParts_);
@@ -167,10 +168,18 @@ void DocumentList::Reset()
     workspace_ = nullptr;
     runFactory_ = nullptr;
     commandParts_ = {};
+    labels_ = nullptr;
+    board_ = nullptr;
     run_ = nullptr;
     tutorial_ = nullptr;
     menuWindows_ = {};
     unhandled_ = nullptr;
+}
+
+MemoryLabels& DocumentList::SymbolLabels() const
+{
+    Q_ASSERT(labels_);
+    return *labels_;
 }
 
 QString MainCaption()

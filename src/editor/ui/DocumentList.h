@@ -23,6 +23,8 @@ class QWidget;
 
 namespace morva {
 
+class MemoryLabels;
+class TargetBoard;
 class frmNotePad;
 class UnhandledCommands;
 
@@ -40,6 +42,14 @@ public:
     void SetRunFactory(DocumentRunFactory* factory) { runFactory_ = factory; }
     // What the commands of every window opened from now on call beside the editor.
     void SetCommandParts(const DocumentCommandParts& parts) { commandParts_ = parts; }
+    // The memory and I/O labels that the windows' definitions write and their commands clear, and
+    // the board with the dialect in force; handed over before the first window opens.
+    void SetInstructionSet(MemoryLabels* labels, const TargetBoard* board)
+    {
+        labels_ = labels;
+        board_ = board;
+    }
+    MemoryLabels& SymbolLabels() const;
     // The simulator's run flag, read by the windows and handed to every document opened from
     // now on; null: nothing runs.
     void SetRunFlag(ProgramRunFlag* run) { run_ = run; }
@@ -80,7 +90,8 @@ public:
     int SlotCount() const { return slots_.Count(); }
 
     // Forgets every slot, the workspace, the run factory, the commands' parts, the menus' windows,
-    // the unhandled-commands observer, the run flag and the tutorial's flags (tests).
+    // the unhandled-commands observer, the run flag, the tutorial's flags, the labels and the board
+    // (tests).
     void Reset();
 
 private:
@@ -89,6 +100,8 @@ private:
     QPointer<QMdiArea> workspace_;
     DocumentRunFactory* runFactory_ = nullptr;
     DocumentCommandParts commandParts_;
+    MemoryLabels* labels_ = nullptr;
+    const TargetBoard* board_ = nullptr;
     ProgramRunFlag* run_ = nullptr;
     const TutorialStatus* tutorial_ = nullptr;
     EditorMenuWindows menuWindows_;

@@ -60,8 +60,9 @@ void EditorDocuments::ShowPreprocessedText(const QString& name, const QStringLis
         text += QStringLiteral("\r\n");
     window->Text1->LoadBytes(text.toLatin1());
     window->setWindowTitle(name);
-    ClearSpareArrays();
-    ClearSymbolLabels();
+    MemoryLabels& labels = window->Document().SymbolLabels();
+    labels.ClearSpareArrays();
+    labels.ClearSymbolLabels();
     window->Text1->ExecuteCmd(EditorControl::CmdGotoLine, 0);
     window->Text1->SetReadOnly(true);
     MsgBox(QStringLiteral("This merged file is read-only. You must save it yourself if you want to keep a copy. You can enable "

@@ -121,8 +121,8 @@ void OpenWithDialog(const QString& initialFolder)
         lastReadOnlyTick() = readOnly;
         if (OpenSourceFile(path, readOnly) == -1) {
             AddRecentFile(path);
-            ClearSpareArrays();
-            ClearSymbolLabels();
+            Documents().SymbolLabels().ClearSpareArrays();
+            Documents().SymbolLabels().ClearSymbolLabels();
             ApplyBlindFileRule(CurrentDocument());
         }
     }

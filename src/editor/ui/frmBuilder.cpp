@@ -125,6 +125,9 @@ bool frmBuilder::OpenMergedFile(const QString& mergePath, const QString& program
     window->mnuFTranslate->setEnabled(true);
     forgetMergedWindow(window);
     mergedWindows().append(window);
+    MemoryLabels& labels = window->Document().SymbolLabels();
+    labels.ClearSpareArrays();
+    labels.ClearSymbolLabels();
     return true;
 }
 

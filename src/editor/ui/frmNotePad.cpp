@@ -15,7 +15,6 @@
 #include "editor/ui/PathTitleStyle.h"
 #include "editor/ui/frmMiniTute.h"
 #include "instructions/core/DialectsRequests.h"
-#include "instructions/core/InstructionState.h"
 #include "instructions/core/MemoryLabels.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/startup/AppState.h"
@@ -49,7 +48,7 @@ int truthFlag(bool value)
 
 } // namespace
 
-frmNotePad::frmNotePad(QWidget* parent)
+frmNotePad::frmNotePad(MemoryLabels& labels, const TargetBoard& board, QWidget* parent)
     : QMdiSubWindow(parent)
 {
     setObjectName(QStringLiteral("frmNotePad"));
@@ -69,7 +68,7 @@ frmNotePad::frmNotePad(QWidget* parent)
     setWidget(Text1);
     lexer_ = new MorvaLexer(Text1);
     text_ = std::make_unique<ControlText>(*Text1);
-    document_ = std::make_unique<EditorDocument>(*text_, *this);
+    document_ = std::make_unique<EditorDocument>(*text_, *this, labels, board);
     commands_ = std::make_unique<DocumentCommands>(*document_, *this);
 
     tmrAutoBack = new QTimer(this);
@@ -113,9 +112,10 @@ frmNotePad::~frmNotePad()
 void frmNotePad::Form_Load()
 {
     mnuHSecrets->setVisible(CommandLineHas(HiddenSwitch::SecretFeatures));
-    if (DataMemoryEnd() == 0)
-        SetDataMemoryEnd(249);
-    document_->Fields().DocumentDialect = CurrentDialect();
+    MemoryLabels& labels = document_->SymbolLabels();
+    if (labels.DataMemoryEnd() == 0)
+        labels.SetDataMemoryEnd(249);
+    document_->Fields().DocumentDialect = document_->Board().CurrentDialect();
     document_->Fields().ImageStale = false;
     mnuFSaveObject->setVisible(CommandLineHas(HiddenSwitch::ObjectOutput));
     BuildMiniTutorialsMenu();

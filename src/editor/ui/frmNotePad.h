@@ -51,7 +51,7 @@ public:
     using enum DocumentRequest;
 
     // Creates and loads the window (its Load event); it is shown by ShowDocument.
-    explicit frmNotePad(QWidget* parent = nullptr);
+    frmNotePad(MemoryLabels& labels, const TargetBoard& board, QWidget* parent = nullptr);
     ~frmNotePad() override;
 
     // The request entry.

@@ -16,7 +16,6 @@
 #include "editor/ui/frmMiniTute.h"
 #include "editor/ui/frmNotePad.h"
 #include "instructions/core/DialectsRequests.h"
-#include "instructions/core/InstructionState.h"
 #include "instructions/core/MemoryLabels.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/HelpService.h"
@@ -501,7 +500,7 @@ void frmNotePad::mnuHCDialect_Click()
     args[1] = QString::number(document_->Fields().DocumentDialect);
     Windows().CallForm(DialectsWindowName, DialectsShowDialog, args);
     // Whatever is in force now, also after Cancel, is the document's dialect.
-    document_->Fields().DocumentDialect = CurrentDialect();
+    document_->Fields().DocumentDialect = document_->Board().CurrentDialect();
 }
 
 void frmNotePad::mnuESelectAll_Click()

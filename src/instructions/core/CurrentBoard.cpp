@@ -1,4 +1,5 @@
 #include "instructions/core/CurrentBoard.h"
+#include "instructions/core/InstructionState.h"
 
 namespace morva {
 
@@ -25,6 +26,21 @@ void SetCurrentBoardName(const QString& name)
 void ResetCurrentBoardName()
 {
     boardName().clear();
+}
+
+int CurrentBoard::BoardDialect() const
+{
+    return ::morva::BoardDialect();
+}
+
+void CurrentBoard::SetBoardDialect(int dialect)
+{
+    ::morva::SetBoardDialect(dialect);
+}
+
+int CurrentBoard::CurrentDialect() const
+{
+    return ::morva::CurrentDialect();
 }
 
 } // namespace morva

@@ -23,12 +23,12 @@ void InstructionSet::SelectDefaultDialect()
 
 void InstructionSet::ClearSymbolLabels()
 {
-    ::morva::ClearSymbolLabels();
+    labels_.ClearSymbolLabels();
 }
 
 void InstructionSet::ClearSpareArrays()
 {
-    ::morva::ClearSpareArrays();
+    labels_.ClearSpareArrays();
 }
 
 } // namespace morva

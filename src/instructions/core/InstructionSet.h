@@ -1,15 +1,16 @@
 #pragma once
 // The instruction set as the main window reaches it (shell/core/ShellParts.h): the dialect in
-// force and the symbol names of a program.
+// force and the symbol names of a program (the memory labels app/ hands over).
 #include "shell/core/startup/ShellParts.h"
 
 #include "instructions/core/Dialects.h"
+#include "instructions/core/MemoryLabels.h"
 
 namespace morva {
 
 class InstructionSet : public InstructionSetHost {
 public:
-    explicit InstructionSet(DialectFollowers& followers) : followers_(followers) {}
+    InstructionSet(DialectFollowers& followers, MemoryLabels& labels) : followers_(followers), labels_(labels) {}
     void SelectDialect(int dialect) override;
     bool VocabularyBuilt() const override;
     void SelectDefaultDialect() override;
@@ -18,6 +19,7 @@ public:
 
 private:
     DialectFollowers& followers_;
+    MemoryLabels& labels_;
 };
 
 } // namespace morva

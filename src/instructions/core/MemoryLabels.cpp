@@ -7,27 +7,6 @@ namespace morva {
 
 namespace {
 
-constexpr int SymbolPoints = 101; // inputs and outputs 0 to 100
-
-struct MemoryLabelTable {
-    int dataMemoryEnd = 0;
-    QList<DataMemoryLabel> dataMemoryLabels;
-    int dataMemoryLabelsCleared = 0;
-    QString inputSymbolNames[SymbolPoints];
-    QString outputSymbolNames[SymbolPoints];
-};
-
-MemoryLabelTable& table()
-{
-    static MemoryLabelTable labels;
-    return labels;
-}
-
-bool isSymbolPoint(int point)
-{
-    return point >= 0 && point < SymbolPoints;
-}
-
 int elementWidth(const QString& defType)
 {
     if (defType == u"DEFBYTE" || defType == u"MEQU")
@@ -43,58 +22,42 @@ int elementWidth(const QString& defType)
 
 } // namespace
 
-int DataMemoryEnd()
+void MemoryLabels::SetDataMemoryEnd(int lastAddress)
 {
-    return table().dataMemoryEnd;
+    dataMemoryEnd_ = qint16(lastAddress);
 }
 
-void SetDataMemoryEnd(int lastAddress)
-{
-    table().dataMemoryEnd = qint16(lastAddress);
-}
-
-void ResizeDataMemoryLabels(int lastAddress)
+void MemoryLabels::ResizeDataMemoryLabels(int lastAddress)
 {
     SetDataMemoryEnd(lastAddress);
-    table().dataMemoryLabels = QList<DataMemoryLabel>(std::max(0, lastAddress + 1));
+    dataMemoryLabels_ = QList<DataMemoryLabel>(std::max(0, lastAddress + 1));
 }
 
-const QList<DataMemoryLabel>& DataMemoryLabels()
+QString MemoryLabels::InputSymbolName(int point) const
 {
-    return table().dataMemoryLabels;
+    return point >= 0 && point < SymbolPoints ? inputSymbolNames_[point] : QString();
 }
 
-int DataMemoryLabelsCleared()
+QString MemoryLabels::OutputSymbolName(int point) const
 {
-    return table().dataMemoryLabelsCleared;
+    return point >= 0 && point < SymbolPoints ? outputSymbolNames_[point] : QString();
 }
 
-QString InputSymbolName(int point)
+void MemoryLabels::SetInputSymbolName(int point, const QString& name)
 {
-    return isSymbolPoint(point) ? table().inputSymbolNames[point] : QString();
+    if (point >= 0 && point < SymbolPoints)
+        inputSymbolNames_[point] = name;
 }
 
-QString OutputSymbolName(int point)
+void MemoryLabels::SetOutputSymbolName(int point, const QString& name)
 {
-    return isSymbolPoint(point) ? table().outputSymbolNames[point] : QString();
+    if (point >= 0 && point < SymbolPoints)
+        outputSymbolNames_[point] = name;
 }
 
-void SetInputSymbolName(int point, const QString& name)
+void MemoryLabels::SetMemLabel(int address, const QString& name, const QString& defType, int count)
 {
-    if (isSymbolPoint(point))
-        table().inputSymbolNames[point] = name;
-}
-
-void SetOutputSymbolName(int point, const QString& name)
-{
-    if (isSymbolPoint(point))
-        table().outputSymbolNames[point] = name;
-}
-
-void SetMemLabel(int address, const QString& name, const QString& defType, int count)
-{
-    MemoryLabelTable& memory = table();
-    const int end = memory.dataMemoryEnd;
+    const int end = dataMemoryEnd_;
     if (address < 0 || address > end || defType == u"DEFSEM")
         return;
     const int width = elementWidth(defType);
@@ -102,41 +65,31 @@ void SetMemLabel(int address, const QString& name, const QString& defType, int c
         ErrorBox(QStringLiteral("Internal error 111123-1: Unknown Typ in SetMemLabel. Please report to Morva."));
         return;
     }
-    if (memory.dataMemoryLabels.size() < end + 1)
-        memory.dataMemoryLabels.resize(end + 1);
+    if (dataMemoryLabels_.size() < end + 1)
+        dataMemoryLabels_.resize(end + 1);
     const int last = count >= 2 ? qMin(count - 1, 32767) : 0;
     for (int e = 0; e <= last; ++e) {
         const qint64 a = address + qint64(e) * width;
         if (a > end)
             break;
-        DataMemoryLabel& record = memory.dataMemoryLabels[a];
+        DataMemoryLabel& record = dataMemoryLabels_[a];
         record.label = last == 0 ? name : name + u'(' + QString::number(e) + u')';
         record.defType = defType;
         record.highestIndex = qint16(last);
     }
 }
 
-void ClearSymbolLabels()
+void MemoryLabels::ClearSymbolLabels()
 {
-    MemoryLabelTable& state = table();
-    for (QString& s : state.inputSymbolNames)
+    for (QString& s : inputSymbolNames_)
         s.clear();
-    for (QString& s : state.outputSymbolNames)
+    for (QString& s : outputSymbolNames_)
         s.clear();
-    if (state.dataMemoryEnd > 0) {
-        for (DataMemoryLabel& record : state.dataMemoryLabels)
+    if (dataMemoryEnd_ > 0) {
+        for (DataMemoryLabel& record : dataMemoryLabels_)
             record.label.clear();
-        ++state.dataMemoryLabelsCleared;
+        ++dataMemoryLabelsCleared_;
     }
-}
-
-void ClearSpareArrays()
-{
-}
-
-void ResetMemoryLabels()
-{
-    table() = MemoryLabelTable();
 }
 
 } // namespace morva

@@ -15,37 +15,48 @@ struct DataMemoryLabel {
     qint16 highestIndex = 0;
 };
 
-// The last data-memory address; 0 until a size is set.
-int DataMemoryEnd();
-void SetDataMemoryEnd(int lastAddress);
-// A new size: the data memory ends at lastAddress and every address loses its label.
-void ResizeDataMemoryLabels(int lastAddress);
-// Addresses 0 to DataMemoryEnd, once a size is set or a label is given.
-const QList<DataMemoryLabel>& DataMemoryLabels();
-// Counts the times the labels were emptied: the data-memory window relabels its rows when it
-// changes.
-int DataMemoryLabelsCleared();
+// The table of one program session: app/ makes it and hands it to every part that writes or
+// shows the labels (translator, simulator, data-memory, floating-point and I/O models, editor).
+class MemoryLabels {
+public:
+    // The last data-memory address; 0 until a size is set.
+    int DataMemoryEnd() const { return dataMemoryEnd_; }
+    void SetDataMemoryEnd(int lastAddress);
+    // A new size: the data memory ends at lastAddress and every address loses its label.
+    void ResizeDataMemoryLabels(int lastAddress);
+    // Addresses 0 to DataMemoryEnd, once a size is set or a label is given.
+    const QList<DataMemoryLabel>& DataMemoryLabels() const { return dataMemoryLabels_; }
+    // Counts the times the labels were emptied: the data-memory window relabels its rows when it
+    // changes.
+    int DataMemoryLabelsCleared() const { return dataMemoryLabelsCleared_; }
 
-// The name of input or output 0 to 100; empty for no name or another number.
-QString InputSymbolName(int point);
-QString OutputSymbolName(int point);
-void SetInputSymbolName(int point, const QString& name);
-void SetOutputSymbolName(int point, const QString& name);
+    // The name of input or output 0 to 100; empty for no name or another number.
+    QString InputSymbolName(int point) const;
+    QString OutputSymbolName(int point) const;
+    void SetInputSymbolName(int point, const QString& name);
+    void SetOutputSymbolName(int point, const QString& name);
 
-// Labels the data-memory addresses of a definition: one label per element ("POS(0)", "POS(1)"
-// for arrays), on the first byte of each element. "DEFSEM" and addresses outside the data
-// memory label nothing; an unknown definition type is reported as internal error 111123-1.
-void SetMemLabel(int address, const QString& name, const QString& defType, int count);
+    // Labels the data-memory addresses of a definition: one label per element ("POS(0)", "POS(1)"
+    // for arrays), on the first byte of each element. "DEFSEM" and addresses outside the data
+    // memory label nothing; an unknown definition type is reported as internal error 111123-1.
+    void SetMemLabel(int address, const QString& name, const QString& defType, int count);
 
-// Empties the input and output symbol names and the data-memory labels, and counts the clear in
-// DataMemoryLabelsCleared, which has the data-memory window redraw its row labels.
-void ClearSymbolLabels();
+    // Empties the input and output symbol names and the data-memory labels, and counts the clear
+    // in DataMemoryLabelsCleared, which has the data-memory window redraw its row labels.
+    void ClearSymbolLabels();
 
-// Called together with ClearSymbolLabels wherever the program's symbols are reset; nothing reads
-// what it clears.
-void ClearSpareArrays();
+    // Called together with ClearSymbolLabels wherever the program's symbols are reset; nothing
+    // reads what it clears.
+    void ClearSpareArrays() {}
 
-// The table as the program starts: no size, no labels, no names (tests).
-void ResetMemoryLabels();
+private:
+    static constexpr int SymbolPoints = 101; // inputs and outputs 0 to 100
+
+    int dataMemoryEnd_ = 0;
+    QList<DataMemoryLabel> dataMemoryLabels_;
+    int dataMemoryLabelsCleared_ = 0;
+    QString inputSymbolNames_[SymbolPoints];
+    QString outputSymbolNames_[SymbolPoints];
+};
 
 } // namespace morva

@@ -227,10 +227,12 @@ QString Nvem0LabelNote()
         + QStringLiteral("Summary: You use NVEM0, old rules apply. You leave out NVEM0, the new feature and labelling rule applies.");
 }
 
-DefinitionTable::DefinitionTable(const SymbolLines& lines, DefinitionTableHost& host, OperandSymbolSource& symbols)
+DefinitionTable::DefinitionTable(const SymbolLines& lines, DefinitionTableHost& host, OperandSymbolSource& symbols,
+                                 MemoryLabels& labels)
     : lines_(lines)
     , host_(host)
     , symbols_(symbols)
+    , memoryLabels_(labels)
 {
     reset();
 }
@@ -249,7 +251,7 @@ void DefinitionTable::reset()
     storeIndex_.clear();
     for (QList<DefinitionEntry>& list : lists_)
         list.clear();
-    ramMap_ = QByteArray(qMax(0, DataMemoryEnd()) + 1, RamMark::Free);
+    ramMap_ = QByteArray(qMax(0, memoryLabels_.DataMemoryEnd()) + 1, RamMark::Free);
     firstFree_ = 0;
     reservedBytes_ = 0;
     defSeen_ = false;
@@ -271,7 +273,7 @@ qint32 DefinitionTable::EqualsTable(QString& request)
     if (request == u"#") {
         // A table that is not built has the whole data memory free, at its present size.
         if (!built_) {
-            ramMap_ = QByteArray(qMax(0, DataMemoryEnd()) + 1, RamMark::Free);
+            ramMap_ = QByteArray(qMax(0, memoryLabels_.DataMemoryEnd()) + 1, RamMark::Free);
             firstFree_ = 0;
             reservedBytes_ = 0;
         }
@@ -451,8 +453,10 @@ int DefinitionTable::equLine(QString text, int line)
             : word == u"OEQU"                         ? DefinitionKind::OEqu
                                                       : DefinitionKind::AOEqu;
         lists_[int(kind)].append(entry);
-        if (*number <= 100)
-            (input ? SetInputSymbolName : SetOutputSymbolName)(*number, label);
+        if (*number <= 100 && input)
+            memoryLabels_.SetInputSymbolName(*number, label);
+        else if (*number <= 100)
+            memoryLabels_.SetOutputSymbolName(*number, label);
         return 0;
     }
     if (word == u"MEQU") {
@@ -465,7 +469,7 @@ int DefinitionTable::equLine(QString text, int line)
                                        + QStringLiteral("Data memory locations are numbered from 0."),
                                    line);
         const qint32 count = hasSecond ? OperandValue(symbols_, second, 23) : 4;
-        SetMemLabel(*number, label, QStringLiteral("MEQU"), hasSecond ? qMax(0, count) : 0);
+        memoryLabels_.SetMemLabel(*number, label, QStringLiteral("MEQU"), hasSecond ? qMax(0, count) : 0);
         if (count < 0)
             return definitionError(QStringLiteral("The byte count argument is invalid. It must be a numeric constant."), line);
         if (count == 0)
@@ -570,7 +574,7 @@ int DefinitionTable::defLine(QString text, int line)
                                    line);
         addStore(name, address);
         lists_[int(defKind(word))].append(DefinitionEntry{label, QString::number(address), address, n, true});
-        SetMemLabel(address, label, word, n);
+        memoryLabels_.SetMemLabel(address, label, word, n);
         return 0;
     }
 

@@ -13,6 +13,7 @@
 
 namespace morva {
 
+class MemoryLabels;
 class OperandSymbolSource;
 
 // What the table needs of its document besides the lines it reads.
@@ -71,7 +72,9 @@ class DefinitionTable {
 public:
     // The table reads its lines through `lines` (the document's text, or its preprocessed copy
     // while it is translated) and the operands of its lines through `symbols`.
-    DefinitionTable(const SymbolLines& lines, DefinitionTableHost& host, OperandSymbolSource& symbols);
+    // The definitions label the data memory and the inputs and outputs in labels.
+    DefinitionTable(const SymbolLines& lines, DefinitionTableHost& host, OperandSymbolSource& symbols,
+                    MemoryLabels& labels);
 
     // The request service:
     //   ""  clears the table (0);           "#" the number of free data-memory bytes;
@@ -119,6 +122,7 @@ private:
     const SymbolLines& lines_;
     DefinitionTableHost& host_;
     OperandSymbolSource& symbols_;
+    MemoryLabels& memoryLabels_;
     bool built_ = false;
     bool building_ = false;
     int failedLine_ = -1;

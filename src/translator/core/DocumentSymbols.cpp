@@ -36,10 +36,10 @@ bool DocumentSymbols::View::MayNameNvem0(int index) const
     return !program || program->MayNameNvem0(index);
 }
 
-DocumentSymbols::DocumentSymbols(DocumentServiceHost& host)
+DocumentSymbols::DocumentSymbols(DocumentServiceHost& host, MemoryLabels& labels)
     : host_(host)
     , view_(host)
-    , definitions_(view_, host, operands_)
+    , definitions_(view_, host, operands_, labels)
     , labels_(view_)
     , nvem0_(view_, definitions_, operands_)
 {

@@ -25,7 +25,8 @@ public:
 
 class DocumentSymbols {
 public:
-    explicit DocumentSymbols(DocumentServiceHost& host);
+    // The definitions label the data memory and the inputs and outputs in labels.
+    DocumentSymbols(DocumentServiceHost& host, MemoryLabels& labels);
     DocumentSymbols(const DocumentSymbols&) = delete;
     DocumentSymbols& operator=(const DocumentSymbols&) = delete;
 

@@ -24,7 +24,8 @@ int indexOf(const BoardTypeChoice& choice, const QString& name)
 TEST(BoardTypeChoice, PreselectsTheBoardsOwnModelIgnoringCase)
 {
     StandInBoardIdentifier link;
-    BoardTypeChoice choice(link);
+    CurrentBoard board;
+    BoardTypeChoice choice(link, board);
     choice.RebuildBoardList();
     const struct {
         const char* boardName;
@@ -51,7 +52,8 @@ TEST(BoardTypeChoice, ChoosingHandsOverTheModelsRecord)
     State().shell.CommandLine = "/GoRarOR";
     InstructionValues().CurrentDialect = 0;
     StandInBoardIdentifier link;
-    BoardTypeChoice choice(link);
+    CurrentBoard board;
+    BoardTypeChoice choice(link, board);
     choice.RebuildBoardList();
     ASSERT_EQ(choice.Rows().first().name, "RarOR");
 
@@ -67,7 +69,8 @@ TEST(BoardTypeChoice, ChoosingHandsOverTheModelsRecord)
 TEST(BoardTypeChoice, NoModelOrALinkedBoardBeepsAndSendsNothing)
 {
     StandInBoardIdentifier link;
-    BoardTypeChoice choice(link);
+    CurrentBoard board;
+    BoardTypeChoice choice(link, board);
     choice.RebuildBoardList();
 
     EXPECT_FALSE(choice.Choose(-1));
@@ -100,7 +103,8 @@ TEST(BoardTypeChoice, TheRecordSentIsTheOneChosenEvenWhenTheListIsRebuiltMeanwhi
 {
     InstructionValues().CurrentDialect = 0;
     DialectChangingIdentifier link;
-    BoardTypeChoice choice(link);
+    CurrentBoard board;
+    BoardTypeChoice choice(link, board);
     link.rebuild = [&choice] { choice.RebuildBoardList(); };
     choice.RebuildBoardList();
 

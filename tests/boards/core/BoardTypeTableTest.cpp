@@ -61,17 +61,15 @@ TEST(BoardTypeTable, ListOrderWithAndWithoutTheRarORSwitch)
         EXPECT_EQ(withRarOR.at(i + 1).name, plain.at(i).name);
 }
 
-TEST(BoardTypeTable, BuildReadsTheDialectAndTheCommandLine)
+TEST(BoardTypeTable, BuildFollowsTheDialectAndTheCommandLine)
 {
-    InstructionValues().CurrentDialect = 16;
     State().shell.CommandLine = "C:\\prog.src /GoRarORx";
-    QList<BoardTypeRow> rows = BuildBoardTypeList();
+    QList<BoardTypeRow> rows = BuildBoardTypeList(16);
     EXPECT_EQ(rows.first().name, "RarOR");
     EXPECT_EQ(RecordByte(rows.first().record, RecordGosubStackSize), 6);
 
-    InstructionValues().CurrentDialect = 3;
     State().shell.CommandLine = "/gorarOR";
-    rows = BuildBoardTypeList();
+    rows = BuildBoardTypeList(3);
     EXPECT_EQ(rows.first().name, "Pel857");
     EXPECT_EQ(RecordByte(rows.first().record, RecordGosubStackSize), 4);
 }

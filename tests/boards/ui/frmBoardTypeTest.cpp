@@ -41,7 +41,8 @@ protected:
     }
 
     StandInBoardIdentifier link;
-    BoardTypeWindow entry{link};
+    CurrentBoard board;
+    BoardTypeWindow entry{link, board};
 };
 
 } // namespace

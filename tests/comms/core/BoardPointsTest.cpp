@@ -2,6 +2,7 @@
 #include "comms/core/DigitalIOBoardPoints.h"
 #include "peripherals/io/core/DigitalIO.h"
 #include "instructions/core/InstructionState.h"
+#include "support/StateResets.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,8 @@ TEST(DigitalIOBoardPoints, OutputsAndInputsOfTheBoardSetThePoints)
     InstructionValues().CurrentDialect = 5;
     NoTimers timers;
     NoAnalogInputLinks analog;
-    DigitalIO io(timers, analog);
+    CurrentBoard board;
+    DigitalIO io(timers, analog, test::SessionLabels(), board);
     DigitalIOBoardPoints points(io);
     io.LinkStateChanged(2);
     points.OutputsFromBoard(QByteArray("\x05\x01", 2));

@@ -46,7 +46,8 @@ protected:
     test::RequestLog log;
     test::RecordingBoardSetup setup{log};
     test::RecordingLinkStateListeners listeners{log};
-    BoardIdentityDecoder decoder{window, setup};
+    CurrentBoard target;
+    BoardIdentityDecoder decoder{window, setup, target};
     StandInCommsMonitor monitor;
     StandInTerminalPort terminal;
     CommsLink link{LinkParts{&points, &analog, &decoder, &window, &monitor, &terminal}};

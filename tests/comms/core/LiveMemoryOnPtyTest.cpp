@@ -37,7 +37,7 @@ protected:
     StandInPorts standIns;
     StandInFloatVariableRefresh floats;
     RegistryDocumentSymbolReset symbols;
-    DataMemory memory{floats, symbols, standIns.operandSymbols};
+    DataMemory memory{floats, symbols, standIns.operandSymbols, standIns.labels};
     // The floating-point window, shown with the data memory when bytes arrive.
     struct FloatWindow : HasPlacement {
         StoredPlacement placement;

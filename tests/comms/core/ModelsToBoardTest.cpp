@@ -10,6 +10,7 @@
 #include "peripherals/io/core/DigitalIO.h"
 #include "shell/core/startup/AppState.h"
 #include "support/LinkStandIns.h"
+#include "support/StateResets.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,8 @@ protected:
     CommsLink link{LinkParts{&points, &boardAnalog, &identity, &window, &monitor, &terminal}};
     NoTimers timers;
     AnalogChannels analog;
-    DigitalIO io{timers, analog};
+    CurrentBoard target;
+    DigitalIO io{timers, analog, test::SessionLabels(), target};
 
     void SetUp() override
     {

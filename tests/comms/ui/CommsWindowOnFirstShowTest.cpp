@@ -62,14 +62,15 @@ protected:
     CommsWindowModel model{panels};
     test::RequestLog log;
     test::RecordingBoardSetup setup{log};
-    BoardIdentityDecoder decoder{model, setup};
+    CurrentBoard target;
+    BoardIdentityDecoder decoder{model, setup, target};
     StandInCommsMonitor monitor;
     StandInTerminalPort terminal;
     CommsLink link{LinkParts{&points, &analog, &decoder, &model, &monitor, &terminal}};
     StandInPorts standIns;
     StandInFloatVariableRefresh floats;
     RegistryDocumentSymbolReset symbols;
-    DataMemory memory{floats, symbols, standIns.operandSymbols};
+    DataMemory memory{floats, symbols, standIns.operandSymbols, standIns.labels};
     struct FloatWindow : HasPlacement {
         StoredPlacement placement;
         PlaceableWindow* Placement() override { return &placement; }

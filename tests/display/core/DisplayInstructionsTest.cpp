@@ -50,7 +50,7 @@ protected:
     StandInFloatVariableRefresh floats;
     RegistryDocumentSymbolReset documentSymbols;
     StandInPorts ports;
-    DataMemory memory{floats, documentSymbols, ports.operandSymbols};
+    DataMemory memory{floats, documentSymbols, ports.operandSymbols, ports.labels};
     UVRegisters uv;
     RegistryNvem0Source nvem0;
     NvMemory nv{nvem0};

@@ -20,6 +20,7 @@
 #include "translator/core/TranslationRun.h"
 #include "translator/core/TranslatorRequests.h"
 #include "translator/core/TranslatorState.h"
+#include "support/StateResets.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -144,7 +145,7 @@ protected:
 
     FakeText text{{QStringLiteral("Top: LoadX 5"), QStringLiteral(" GoTo Top")}};
     FakeWindow window;
-    EditorDocument document{text, window};
+    EditorDocument document{text, window, test::SessionLabels(), test::SessionBoard()};
     ScriptedTranslator translator;
     ScriptedDialects dialects;
     BoardComms comms;
@@ -158,7 +159,7 @@ TEST(EditorDocument, EditsMarkTheDocumentButBreakpointsDoNot)
 {
     FakeText text{{QStringLiteral("a"), QStringLiteral("b")}};
     FakeWindow window;
-    EditorDocument document(text, window);
+    EditorDocument document(text, window, test::SessionLabels(), test::SessionBoard());
     // The control's change event, as the window forwards it.
     text.onChange = [&] { text.SetModified(document.ApplyChange(true)); };
 
@@ -184,7 +185,7 @@ TEST(EditorDocument, EditsMarkTheDocumentButBreakpointsDoNot)
     FakeText saved{{QStringLiteral("x")}};
     FakeWindow savedWindow;
     savedWindow.caption = QStringLiteral("/SRC/P.MVT");
-    EditorDocument translated(saved, savedWindow);
+    EditorDocument translated(saved, savedWindow, test::SessionLabels(), test::SessionBoard());
     translated.Fields().Path = QStringLiteral("/src/p.mvt");
     translated.Fields().ChangedSinceSave = QStringLiteral("F");
     translated.MarkRewrittenByTranslation();
@@ -200,14 +201,14 @@ TEST(EditorDocument, TheImageFileRoundTripsEveryByte)
 {
     FakeText text;
     FakeWindow window;
-    EditorDocument document(text, window);
+    EditorDocument document(text, window, test::SessionLabels(), test::SessionBoard());
     const QByteArray image = imageOf(Code);
     document.KeepImage(image, -1);
     document.Fields().ImageStale = true;
     const QString source = TestHome() + "/Round.mvt";
     ASSERT_TRUE(document.WriteImageFile(source));
 
-    EditorDocument reopened(text, window);
+    EditorDocument reopened(text, window, test::SessionLabels(), test::SessionBoard());
     reopened.Fields().ImageDialect = 7;
     ASSERT_TRUE(reopened.LoadStoredImage(readFile(ImageFileNameFor(source))));
     EXPECT_EQ(reopened.Fields().BoardImage, image);

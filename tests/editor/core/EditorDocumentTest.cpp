@@ -10,6 +10,7 @@
 #include "shell/core/text/TextFiles.h"
 #include "support/Doubles.h"
 #include "support/TestEnvironment.h"
+#include "support/StateResets.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,7 +50,7 @@ protected:
     const QString Source = TestHome() + "/PROG.MVT";
     FakeText text{{QStringLiteral("Top: LoadX 5"), QStringLiteral(" GoTo Top")}};
     FakeWindow window;
-    EditorDocument document{text, window};
+    EditorDocument document{text, window, test::SessionLabels(), test::SessionBoard()};
 };
 
 } // namespace
@@ -179,7 +180,7 @@ TEST_F(EditorDocumentTest, AutoBackupWritesACopyAndLeavesTheDocumentAlone)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        EditorDocument fresh(text, window);
+        EditorDocument fresh(text, window, test::SessionLabels(), test::SessionBoard());
         if (row.untitled) {
             Untitled();
         } else {

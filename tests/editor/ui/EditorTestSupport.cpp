@@ -4,6 +4,7 @@
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/frmNotePad.h"
 #include "support/TestEnvironment.h"
+#include "support/StateResets.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,6 +92,7 @@ void EditorTest::SetUp()
     main->show();
     main->activateWindow();
     Documents().Attach(main->area);
+    Documents().SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
     Documents().SetCommandParts({.translator = &recordingTranslator, .translatorFlags = &translatorFlags});
     Documents().SetRunFlag(&runFlag);
     Documents().SetTutorialStatus(&tutorialFlags);

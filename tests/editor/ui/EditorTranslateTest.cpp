@@ -20,6 +20,7 @@
 #include "support/TestEnvironment.h"
 #include "translator/core/LabelTable.h"
 #include "translator/ui/frmCompiler.h"
+#include "support/StateResets.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +197,7 @@ TEST(EditorDocuments, ThePreprocessedTextOpensInANewReadOnlyWindow)
     auto* area = new QMdiArea(&main);
     main.setCentralWidget(area);
     Documents().Attach(area);
+    Documents().SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
     EditorDocuments editor;
     const QStringList lines = {"Line one", " LoadX 5 ;" + QString(QChar(255)) + "L[000001] T[1]  F[X]"};
     editor.ShowPreprocessedText("/SRC/PROG_preprocessed.mvt", lines);

@@ -25,6 +25,7 @@
 #include <QTest>
 #include "editor/core/EditorPreferences.h"
 #include "instructions/core/MemoryLabels.h"
+#include "support/StateResets.h"
 
 namespace morva::test {
 
@@ -288,7 +289,7 @@ TEST_F(EditorTest, ActivationSendsTheDocumentsDialect)
     }
     EXPECT_EQ(sent, (QStringList{" 5", "-1"}));
     EXPECT_GE(second->ContextRebuilds(), 1);
-    EXPECT_EQ(DataMemoryEnd(), 249);
+    EXPECT_EQ(test::SessionLabels().DataMemoryEnd(), 249);
 }
 
 TEST_F(EditorTest, FontDialogAndTheControlsOwnZoom)

@@ -20,8 +20,9 @@
 #include "shell/ui/frmMDI.h"
 #include "support/Doubles.h"
 #include "support/FifoGuard.h"
-#include "support/ui/RecordingUnhandledCommands.h"
+#include "support/StateResets.h"
 #include "support/TestEnvironment.h"
+#include "support/ui/RecordingUnhandledCommands.h"
 #include "support/ui/StandInShell.h"
 
 #include <QAction>
@@ -47,6 +48,7 @@ TEST(EditorInMainWindow, StatusFieldsAndModeCaption)
         frmMDI mdi(shell.Parts());
         mdi.show();
         Documents().Attach(mdi.Workspace());
+        Documents().SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
         InitDocumentModule();
         frmNotePad* window = Documents().Document(NewUntitledDocument());
         ASSERT_NE(window, nullptr);
@@ -93,6 +95,7 @@ TEST(EditorInMainWindow, TheTitleIsSetOnlyWhenItChanges)
         frmMDI mdi(shell.Parts());
         mdi.show();
         Documents().Attach(mdi.Workspace());
+        Documents().SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
         RunFlag runFlag;
         Documents().SetRunFlag(&runFlag);
         InitDocumentModule();
@@ -137,6 +140,7 @@ TEST(EditorInMainWindow, EditorMenusTakeTheMainWindowsMenuBar)
         mdi.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&mdi));
         Documents().Attach(mdi.Workspace());
+        Documents().SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
         InitDocumentModule();
         const auto shown = [&mdi] {
             QStringList titles;
@@ -200,6 +204,7 @@ TEST(EditorInMainWindow, MenusOpenFromTheKeyboard)
         mdi.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&mdi));
         Documents().Attach(mdi.Workspace());
+        Documents().SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
         InitDocumentModule();
         frmNotePad* window = Documents().Document(NewUntitledDocument());
         ASSERT_NE(window, nullptr);
@@ -255,6 +260,7 @@ protected:
         g.ConnectionHints = g.TitleScreen = g.Welcome = g.About = [](QWidget*) {};
         main->EndProcess = [this] { ++ended; };
         Documents().Attach(main->Workspace());
+        Documents().SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
     }
     void TearDown() override
     {
@@ -319,6 +325,7 @@ TEST_F(ProgramWindow, AFileOnTheCommandLineThatIsNoOrdinaryFileDoesNotHoldUpStar
         g.ConnectionHints = g.TitleScreen = g.Welcome = g.About = [](QWidget*) {};
         main->EndProcess = [this] { ++ended; };
         Documents().Attach(main->Workspace());
+        Documents().SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
         Doubles().messages.boxes.clear();
         setCommandLine({given});
         ASSERT_TRUE(main->Load());

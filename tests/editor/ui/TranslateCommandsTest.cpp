@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QTimer>
 #include "instructions/core/MemoryLabels.h"
+#include "support/StateResets.h"
 
 namespace morva::test {
 
@@ -140,7 +141,7 @@ protected:
     {
         EditorTest::SetUp();
         Windows().Register("frmCompiler", &translator);
-        SetDataMemoryEnd(99);
+        test::SessionLabels().SetDataMemoryEnd(99);
         Documents().SetCommandParts(
             {.translator = &translator, .dialects = &dialects, .board = &comms, .translatorFlags = &translatorFlags});
         window = Window(NewUntitledDocument());

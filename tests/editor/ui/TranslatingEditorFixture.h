@@ -26,6 +26,7 @@
 #include <memory>
 #include "instructions/core/MemoryLabels.h"
 #include "translator/core/TimerLimit.h"
+#include "support/StateResets.h"
 
 namespace morva::test {
 
@@ -36,7 +37,7 @@ protected:
     {
         BuildInstructionTable(dialect);
         InstructionValues().CurrentDialect = dialect;
-        SetDataMemoryEnd(249);
+        test::SessionLabels().SetDataMemoryEnd(249);
         SetTimerLimit(8);
         ClearSymbols();
         Labels().Clear();
@@ -46,6 +47,7 @@ protected:
         main->resize(800, 600);
         main->show();
         Documents().Attach(area);
+        Documents().SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
         InitDocumentModule();
         compiler = std::make_unique<frmCompiler>();
         compiler->SetEditor(&editorDocuments);

@@ -63,9 +63,10 @@ TEST(StampImageLength, WritesTheLastAddressOnce)
 
 TEST(SetMemLabel, LabelsTheFirstByteOfEveryElement)
 {
-    SetDataMemoryEnd(15);
-    const QList<DataMemoryLabel>& labels = DataMemoryLabels();
-    SetMemLabel(10, "POS", "DEFWORD", 3);
+    MemoryLabels table;
+    table.SetDataMemoryEnd(15);
+    const QList<DataMemoryLabel>& labels = table.DataMemoryLabels();
+    table.SetMemLabel(10, "POS", "DEFWORD", 3);
     ASSERT_EQ(labels.size(), 16);
     EXPECT_EQ(labels[10].label, "POS(0)");
     EXPECT_EQ(labels[11].label, "");
@@ -74,18 +75,18 @@ TEST(SetMemLabel, LabelsTheFirstByteOfEveryElement)
     EXPECT_EQ(labels[14].defType, "DEFWORD");
     EXPECT_EQ(labels[14].highestIndex, 2);
 
-    SetMemLabel(15, "LAST", "DEFBYTE", 1); // the last address can be labelled
+    table.SetMemLabel(15, "LAST", "DEFBYTE", 1); // the last address can be labelled
     EXPECT_EQ(labels[15].label, "LAST");
     EXPECT_EQ(labels[15].highestIndex, 0);
-    SetMemLabel(12, "ARR", "DEFLONG", 5); // elements past the end are skipped
+    table.SetMemLabel(12, "ARR", "DEFLONG", 5); // elements past the end are skipped
     EXPECT_EQ(labels[12].label, "ARR(0)");
-    SetMemLabel(16, "OUT", "DEFBYTE", 1);
-    SetMemLabel(-1, "OUT", "DEFBYTE", 1);
-    SetMemLabel(0, "SEM", "DEFSEM", 1);
+    table.SetMemLabel(16, "OUT", "DEFBYTE", 1);
+    table.SetMemLabel(-1, "OUT", "DEFBYTE", 1);
+    table.SetMemLabel(0, "SEM", "DEFSEM", 1);
     EXPECT_EQ(labels[0].label, "");
     EXPECT_TRUE(test::Doubles().errorBox.shown.isEmpty());
 
-    SetMemLabel(0, "X", "DEFTHING", 1);
+    table.SetMemLabel(0, "X", "DEFTHING", 1);
     ASSERT_EQ(test::Doubles().errorBox.shown.size(), 1);
     EXPECT_EQ(test::Doubles().errorBox.shown[0].text,
               "Internal error 111123-1: Unknown Typ in SetMemLabel. Please report to Morva.");
@@ -94,19 +95,20 @@ TEST(SetMemLabel, LabelsTheFirstByteOfEveryElement)
 
 TEST(ClearSymbolLabels, EmptiesNamesAndRedrawsTheRows)
 {
-    SetInputSymbolName(0, "START");
-    SetOutputSymbolName(100, "LAMP");
-    ClearSymbolLabels();
-    EXPECT_EQ(InputSymbolName(0), "");
-    EXPECT_EQ(OutputSymbolName(100), "");
-    EXPECT_EQ(DataMemoryLabelsCleared(), 0); // no data memory yet
+    MemoryLabels table;
+    table.SetInputSymbolName(0, "START");
+    table.SetOutputSymbolName(100, "LAMP");
+    table.ClearSymbolLabels();
+    EXPECT_EQ(table.InputSymbolName(0), "");
+    EXPECT_EQ(table.OutputSymbolName(100), "");
+    EXPECT_EQ(table.DataMemoryLabelsCleared(), 0); // no data memory yet
 
-    SetDataMemoryEnd(3);
-    SetMemLabel(1, "V", "DEFBYTE", 1);
-    ClearSymbolLabels();
-    EXPECT_EQ(DataMemoryLabels()[1].label, "");
-    EXPECT_EQ(DataMemoryLabels()[1].defType, "DEFBYTE");
-    EXPECT_EQ(DataMemoryLabelsCleared(), 1);
+    table.SetDataMemoryEnd(3);
+    table.SetMemLabel(1, "V", "DEFBYTE", 1);
+    table.ClearSymbolLabels();
+    EXPECT_EQ(table.DataMemoryLabels()[1].label, "");
+    EXPECT_EQ(table.DataMemoryLabels()[1].defType, "DEFBYTE");
+    EXPECT_EQ(table.DataMemoryLabelsCleared(), 1);
 }
 
 TEST(CheckBoardRules, KexBoardsCannotMixAnalogOutputsWithCounters)

@@ -7,6 +7,7 @@
 #include "peripherals/io/core/DigitalIORequests.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/core/windows/RequestCodes.h"
+#include "support/StateResets.h"
 #include "simulator/core/run/RunFlag.h"
 
 #include <QByteArray>
@@ -65,7 +66,8 @@ protected:
     TutorialFlags tutorial;
     CountingTimers timers;
     NoAnalogInputLinks analog;
-    DigitalIO io{timers, analog};
+    CurrentBoard board;
+    DigitalIO io{timers, analog, test::SessionLabels(), board};
     CallArgs args;
 };
 

@@ -79,12 +79,13 @@ struct ModelParts {
     NoDocument symbols;
     RegistryActiveDocument activeDocument;
     DocumentSymbolSource operands{activeDocument};
-    DataMemory memory{floats, symbols, operands};
+    MemoryLabels labels;
+    DataMemory memory{floats, symbols, operands, labels};
     TimerBank timers{symbols, operands};
     StandInFloatAnalog analog;
     StandInTimerValues timerValues;
     RecordingMainWindowNotices notices;
-    FloatUnit floatUnit{FloatExecutorPorts{memory, analog, timerValues, operands, notices}};
+    FloatUnit floatUnit{FloatExecutorPorts{memory, analog, timerValues, operands, notices, labels}};
 };
 
 // The three models with their windows made when first shown, as the program registers them.

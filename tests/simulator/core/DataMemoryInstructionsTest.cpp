@@ -266,7 +266,7 @@ TEST_F(DataMemoryInstructionsTest, DefinitionLinesAtRunTime)
 
     EXPECT_EQ(define("Counter", "MEQU", "20"), OutcomeNext);
     EXPECT_EQ(define("Buf", "MEQU", "30,3"), OutcomeNext);
-    const QList<DataMemoryLabel>& labels = DataMemoryLabels();
+    const QList<DataMemoryLabel>& labels = ports.labels.DataMemoryLabels();
     EXPECT_EQ(labels.at(20).label, QStringLiteral("Counter"));
     EXPECT_EQ(labels.at(30).label, QStringLiteral("Buf(0)"));
     EXPECT_EQ(labels.at(32).label, QStringLiteral("Buf(2)"));

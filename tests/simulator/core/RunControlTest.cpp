@@ -284,7 +284,7 @@ TEST(RunControlReset, ResetsInItsOrderAndPutsTheHighlightOnLineZero)
     LoggingParties parties;
     StandInFloatVariableRefresh floats;
     RegistryDocumentSymbolReset symbols;
-    DataMemory memory(floats, symbols, standIns.operandSymbols);
+    DataMemory memory(floats, symbols, standIns.operandSymbols, standIns.labels);
     SimulatorCore core(WithPorts(standIns.Ports(memory),
                                  {.clock = &parties, .serial = &parties, .documentSymbols = &symbols}));
     LoggingDocument document(parties.log);

@@ -54,6 +54,7 @@ protected:
         EditorTest::SetUp();
         SelectDialectWithWindows(AnythingGoes);
         Documents().SetRunFactory(&runs);
+        Documents().SetInstructionSet(&ports.labels, &ports.target);
     }
 
     // A new editor window holding the program, its highlight on line 0.
@@ -75,7 +76,7 @@ protected:
     StandInFloatVariableRefresh floats;
     RegistryDocumentSymbolReset symbols;
     StandInPorts ports;
-    DataMemory memory{floats, symbols, ports.operandSymbols};
+    DataMemory memory{floats, symbols, ports.operandSymbols, ports.labels};
     SimulatorCore core{WithPorts(ports.Ports(memory), {.run = &runFlag, .tutorial = &tutorialFlags})};
     SimulatorRunFactory runs{core};
 };

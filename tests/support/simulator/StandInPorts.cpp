@@ -30,13 +30,13 @@ IoAnswer StandInDigitalIO::TimedWaitInput(int input, qint32, InputTest, int& ela
 void StandInPorts::NameInput(int point, const QString& name)
 {
     namedInputs.append({point, name});
-    SetInputSymbolName(point, name);
+    labels.SetInputSymbolName(point, name);
 }
 
 void StandInPorts::NameOutput(int point, const QString& name)
 {
     namedOutputs.append({point, name});
-    SetOutputSymbolName(point, name);
+    labels.SetOutputSymbolName(point, name);
 }
 
 namespace {

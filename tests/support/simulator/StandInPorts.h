@@ -4,7 +4,7 @@
 // ticks and answers every timer request with 0. The quadrature stand-in adds up the seconds it
 // is advanced by. The comms monitor's simulated-receive box keeps its last text; the pause
 // window is shown and hidden without a window; the status bar counts its refreshes. The I/O point
-// names are recorded and written to the shared symbol-name arrays that the I/O window reads.
+// names are recorded and written to the ports' labels table, which the I/O window reads.
 // The digital I/O stand-in answers every read with 0, takes every write and ends every wait at
 // once, matched. The data memory is a model of its own and is handed in; so are the U and V
 // registers and the non-volatile memory where a test runs their instructions, and otherwise inert
@@ -304,6 +304,7 @@ public:
                               .floats = floatUnit, .display = display, .analog = devices, .quadrature = devices,
                               .tsp = devices, .network = devices, .status = *this, .pause = pause, .rxSim = rxSim,
                               .timerValues = timerValues, .resets = resets, .notices = notices, .board = board,
+                              .labels = labels, .target = target,
                               .run = run, .tutorial = tutorial, .translator = translator};
     }
 
@@ -314,6 +315,10 @@ public:
     RegistryActiveDocument activeDocument;
     DocumentSymbolSource operandSymbols{activeDocument};
     RegistryPeripheralResets resets;
+    // The memory and I/O labels the ports write; a test hands the same table to the models it makes.
+    MemoryLabels labels;
+    // The board and dialect in force of the instruction set.
+    CurrentBoard target;
 
     long long timerTicks = 0;
     long long pulseTicks = 0;
@@ -371,6 +376,8 @@ struct PortOverrides {
     PeripheralResets* resets = nullptr;
     MainWindowNotices* notices = nullptr;
     LinkedBoard* board = nullptr;
+    MemoryLabels* labels = nullptr;
+    TargetBoard* target = nullptr;
     RunFlag* run = nullptr;
     const TutorialStatus* tutorial = nullptr;
     TranslatorFlags* translator = nullptr;
@@ -403,6 +410,8 @@ inline SimulatorPorts WithPorts(const SimulatorPorts& p, const PortOverrides& o)
             .timerValues = o.timerValues ? *o.timerValues : p.timerValues,
             .resets = o.resets ? *o.resets : p.resets, .notices = o.notices ? *o.notices : p.notices,
             .board = o.board ? *o.board : p.board,
+            .labels = o.labels ? *o.labels : p.labels,
+            .target = o.target ? *o.target : p.target,
             .run = o.run ? *o.run : p.run,
             .tutorial = o.tutorial ? *o.tutorial : p.tutorial,
             .translator = o.translator ? *o.translator : p.translator};

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include "instructions/core/MemoryLabels.h"
+#include "support/StateResets.h"
 
 using namespace morva;
 using test::FakeDocument;
@@ -18,7 +19,7 @@ class DefinitionTableTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetDataMemoryEnd(249);
+        test::SessionLabels().SetDataMemoryEnd(249);
         ClearSymbols();
     }
     void TearDown() override { ClearSymbols(); }
@@ -75,7 +76,7 @@ TEST_F(DefinitionTableTest, AllocatesVariablesFromAddress19AndFillsBlocksFirst)
     EXPECT_EQ(ask(blocks, "E"), 26); // after the nameless block at 24-25: 10 elements of 4 bytes
     EXPECT_EQ(blocks.symbols.Definitions().RamMap().mid(24, 2), QByteArray(2, RamMark::Reserved));
     EXPECT_EQ(ask(blocks, "#"), 250 - 4 - 1 - 2 - 40);
-    EXPECT_EQ(DataMemoryLabels().value(26).label, "E(0)");
+    EXPECT_EQ(test::SessionLabels().DataMemoryLabels().value(26).label, "E(0)");
 }
 
 TEST_F(DefinitionTableTest, SemaphoresAreBitsFromByte32)
@@ -109,8 +110,8 @@ TEST_F(DefinitionTableTest, EquValuesAndTheirErrors)
     EXPECT_EQ(ask(doc, "H"), 2); // whole numbers round halves to even
     EXPECT_EQ(ask(doc, "N"), -4);
     EXPECT_EQ(ask(doc, "P"), 3);
-    EXPECT_EQ(InputSymbolName(3), "P");
-    EXPECT_EQ(OutputSymbolName(7), "Q");
+    EXPECT_EQ(test::SessionLabels().InputSymbolName(3), "P");
+    EXPECT_EQ(test::SessionLabels().OutputSymbolName(7), "Q");
     EXPECT_EQ(InstructionValues().FEquList, "[K]255[B]5[F1]2.5[H]2.5[N]-4");
     EXPECT_EQ(ask(doc, "12"), 12);
     EXPECT_TRUE(test::Doubles().errorBox.shown.isEmpty());

@@ -15,6 +15,7 @@
 #include "instructions/core/CurrentBoard.h"
 #include "instructions/core/MemoryLabels.h"
 #include "translator/core/TimerLimit.h"
+#include "support/StateResets.h"
 
 using namespace morva;
 using namespace morva::test;
@@ -118,7 +119,7 @@ TEST_F(GoldenOutputsTest, TheGoldenProgramsLeaveTheirExpectedFiles)
 
 TEST_F(GoldenOutputsTest, AWholeProgramWithIncludesAndMovedLinesLeavesItsExpectedFiles)
 {
-    SetDataMemoryEnd(1023);
+    test::SessionLabels().SetDataMemoryEnd(1023);
     files.Add(QStringLiteral("/src/defs.mvt"), readLines(outputsFolder() + QStringLiteral("/defs.mvt")));
     Record(QStringLiteral("whole-program.mvt"), readLines(outputsFolder() + QStringLiteral("/whole-program.mvt")));
     Compare(QStringLiteral("whole-program.out"));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include "instructions/core/MemoryLabels.h"
+#include "support/StateResets.h"
 
 using namespace morva;
 using test::FakeDocument;
@@ -35,7 +36,7 @@ public:
 
 class Nvem0TableTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetDataMemoryEnd(249); }
+    void SetUp() override { test::SessionLabels().SetDataMemoryEnd(249); }
 
     QString failure(const QStringList& program)
     {

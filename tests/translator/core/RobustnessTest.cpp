@@ -9,6 +9,7 @@
 
 #include <QRandomGenerator>
 #include "instructions/core/MemoryLabels.h"
+#include "support/StateResets.h"
 
 using namespace morva;
 
@@ -42,7 +43,7 @@ QStringList randomFile(QRandomGenerator& random)
 
 TEST(Robustness, ArbitraryTextNeverBreaksThePreprocessorOrTheParsers)
 {
-    SetDataMemoryEnd(249);
+    test::SessionLabels().SetDataMemoryEnd(249);
     QRandomGenerator random(20240611);
     for (int round = 0; round < 300; ++round) {
         MemoryFileSource files;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include "instructions/core/MemoryLabels.h"
+#include "support/StateResets.h"
 
 using namespace morva;
 using test::FakeDocument;
@@ -12,7 +13,7 @@ namespace {
 
 class SymbolListingsTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetDataMemoryEnd(249); }
+    void SetUp() override { test::SessionLabels().SetDataMemoryEnd(249); }
 
     static qint32 ask(FakeDocument& doc, const QString& request)
     {

@@ -10,6 +10,7 @@
 
 #include <QRegularExpression>
 #include "instructions/core/MemoryLabels.h"
+#include "support/StateResets.h"
 
 using namespace morva;
 using test::FakeDocument;
@@ -21,7 +22,7 @@ class TranslationSessionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetDataMemoryEnd(249);
+        test::SessionLabels().SetDataMemoryEnd(249);
         files.Add("/src/defs.mvt", {" ONE", " TWO", "#BAD"});
         files.Add("/src/good.mvt", {" ONE", "G: TWO"});
     }

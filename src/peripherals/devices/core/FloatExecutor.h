@@ -3,6 +3,7 @@
 // (arithmetic, tests, conversions to and from X, transfers to and from data memory, analog
 // channels, timers and output 0). It answers a FloatStatus; on a failure W and Q keep their
 // texts and no byte of data memory has changed.
+#include "instructions/core/MemoryLabels.h"
 #include "instructions/core/OperandSymbols.h"
 #include "peripherals/devices/core/FloatAnalogPort.h"
 #include "shell/core/windows/MainWindowRequests.h"
@@ -18,6 +19,7 @@ struct FloatExecutorPorts {
     TimerValuesPort& timers;
     OperandSymbolSource& symbols; // fEQU constants and symbols of FLOADW and FLOADQ
     MainWindowNotices& notices;   // the IEEE conversions, which are not simulated
+    const MemoryLabels& labels;   // the data memory's labels, which name the window's rows
 };
 
 // W and Q are changed in place only when the status is not FloatFailed.

@@ -324,7 +324,7 @@ QString FloatUnit::CommitRow(int row, const QString& text, const QString& textAt
 QString FloatUnit::RowCaption(int row) const
 {
     const int a = RowAddress(row);
-    const QList<DataMemoryLabel>& labels = DataMemoryLabels();
+    const QList<DataMemoryLabel>& labels = ports_.labels.DataMemoryLabels();
     const QString name = a >= 0 && a < labels.size() ? labels.at(a).label : QString();
     return name.isEmpty() ? QStringLiteral("FP ") + QString::number(a) : name;
 }

@@ -57,8 +57,9 @@ QString IllegalDataValueText()
     return lines.join(NewLine) + NewLine;
 }
 
-DataMemory::DataMemory(FloatVariableRefresh& floats, DocumentSymbolReset& symbols, OperandSymbolSource& operands)
-    : floats_(floats), symbols_(symbols), operands_(operands)
+DataMemory::DataMemory(FloatVariableRefresh& floats, DocumentSymbolReset& symbols, OperandSymbolSource& operands,
+                       MemoryLabels& labels)
+    : floats_(floats), symbols_(symbols), operands_(operands), labels_(labels)
 {
     resize(LoadLastAddress);
     kept_.visible = false;
@@ -80,12 +81,12 @@ PlaceableWindow& DataMemory::placement()
 
 int DataMemory::LastAddress() const
 {
-    return DataMemoryEnd();
+    return labels_.DataMemoryEnd();
 }
 
 void DataMemory::resize(int lastAddress)
 {
-    ResizeDataMemoryLabels(lastAddress);
+    labels_.ResizeDataMemoryLabels(lastAddress);
     if (view_)
         view_->RowCountChanged();
 }
@@ -103,13 +104,13 @@ void DataMemory::allValuesChanged()
 
 QString DataMemory::labelType(int address) const
 {
-    const QList<DataMemoryLabel>& labels = DataMemoryLabels();
+    const QList<DataMemoryLabel>& labels = labels_.DataMemoryLabels();
     return address >= 0 && address < labels.size() ? labels.at(address).defType : QString();
 }
 
 QString DataMemory::labelName(int address) const
 {
-    const QList<DataMemoryLabel>& labels = DataMemoryLabels();
+    const QList<DataMemoryLabel>& labels = labels_.DataMemoryLabels();
     return address >= 0 && address < labels.size() ? labels.at(address).label : QString();
 }
 

@@ -4,6 +4,7 @@
 // definitions give the addresses, and everything the data-memory window shows and answers: its
 // requests, its display radix, its row texts, its cell editing and its settings section
 // [DATAMEM]. The window is a view of it.
+#include "instructions/core/MemoryLabels.h"
 #include "instructions/core/OperandSymbols.h"
 #include "peripherals/io/core/DataMemoryRequests.h"
 #include "peripherals/io/core/DataMemoryTextBuffer.h"
@@ -48,8 +49,10 @@ public:
     static constexpr int CellCount = 256;
     static constexpr int LoadLastAddress = 249;
 
-    // A value typed into a cell is read through `operands` (the simulator's symbol source).
-    DataMemory(FloatVariableRefresh& floats, DocumentSymbolReset& symbols, OperandSymbolSource& operands);
+    // A value typed into a cell is read through `operands` (the simulator's symbol source); the
+    // rows show the labels of `labels`, which also keeps the last address.
+    DataMemory(FloatVariableRefresh& floats, DocumentSymbolReset& symbols, OperandSymbolSource& operands,
+               MemoryLabels& labels);
     DataMemory(const DataMemory&) = delete;
     DataMemory& operator=(const DataMemory&) = delete;
 
@@ -121,6 +124,7 @@ private:
     FloatVariableRefresh& floats_;
     DocumentSymbolReset& symbols_;
     OperandSymbolSource& operands_;
+    MemoryLabels& labels_;
     DataMemoryView* view_ = nullptr;
     DataMemoryCells cells_ = {};
     // The board's last data-memory address for the live memory panel: 127 (as the communications

@@ -1,6 +1,4 @@
 #include "peripherals/io/core/DigitalIO.h"
-#include "instructions/core/CurrentBoard.h"
-#include "instructions/core/InstructionState.h"
 #include "instructions/core/MemoryLabels.h"
 #include "peripherals/io/core/DigitalIORequests.h"
 #include "peripherals/io/core/RequestArguments.h"
@@ -25,9 +23,9 @@ QString withTip(const QString& message)
         + QStringLiteral("Tip: The I/O window will automatically adjust to your board when you connect to the board.");
 }
 
-int dialect()
+int dialect(const TargetBoard& board)
 {
-    const int d = CurrentDialect();
+    const int d = board.CurrentDialect();
     return d == 65535 ? -1 : d;
 }
 
@@ -66,10 +64,10 @@ QString TimedWaitTimeoutMessage()
     return QStringLiteral("The timeout for the timed input wait instructions must be 1 to 32767 (times 10mS).");
 }
 
-DigitalIO::DigitalIO(TimerTicks& timers, const AnalogInputLinkSource& analog)
-    : timers_(timers), analog_(analog)
+DigitalIO::DigitalIO(TimerTicks& timers, const AnalogInputLinkSource& analog, MemoryLabels& labels, TargetBoard& board)
+    : timers_(timers), analog_(analog), labels_(labels), board_(board)
 {
-    SetCurrentBoardName(QStringLiteral("KEX732"));
+    board_.SetCurrentBoardName(QStringLiteral("KEX732"));
     setAllClickable(true);
     kept_.visible = false;
     panel_.Rebuild(io_.InputCount, io_.OutputCount);
@@ -232,19 +230,19 @@ bool DigitalIO::EffectiveInput(int i) const
 
 bool DigitalIO::IsKeyInput(int i) const
 {
-    const int d = dialect();
+    const int d = dialect(board_);
     return (d > 2 || d == -1) && i >= io_.FirstKey && i < io_.FirstKey + io_.KeyCount;
 }
 
 bool DigitalIO::PulseCountsAsOn(int i) const
 {
-    const int d = dialect();
+    const int d = dialect(board_);
     return isPoint(i) && io_.PulseCount[size_t(i)] != 0 && !(d >= 19 || d == -1);
 }
 
 bool DigitalIO::ByteAccessAllowed(int first) const
 {
-    const int d = dialect();
+    const int d = dialect(board_);
     return d >= 12 || d == -1 || first % 8 == 0;
 }
 
@@ -488,13 +486,13 @@ IoAnswer DigitalIO::WriteOutputByte(int first, int mask, int value)
 void DigitalIO::NameInput(int point, const QString& name)
 {
     if (isPoint(point))
-        SetInputSymbolName(point, name);
+        labels_.SetInputSymbolName(point, name);
 }
 
 void DigitalIO::NameOutput(int point, const QString& name)
 {
     if (isPoint(point))
-        SetOutputSymbolName(point, name);
+        labels_.SetOutputSymbolName(point, name);
 }
 
 // The board link.
@@ -575,7 +573,7 @@ void DigitalIO::SetBoardIO(int inputs, int outputs, int keys, int firstKey, cons
     io_.KeyCount = keys;
     io_.FirstKey = firstKey;
     RebuildPointControls();
-    SetCurrentBoardName(boardName);
+    board_.SetCurrentBoardName(boardName);
     unknownBoardReported_.clear();
     ApplyBoardLayout();
     resyncOutputs_ = true;
@@ -629,7 +627,7 @@ void DigitalIO::LoadSettings()
     }
     ReadSettingsSection([this](const QString& key, const QString& line) {
         if (key == u"BOARDNAME")
-            SetCurrentBoardName(IniValue(line));
+            board_.SetCurrentBoardName(IniValue(line));
         else if (key == u"INPUTS")
             io_.InputCount = IniNumber(line);
         else if (key == u"OUTPUTS")
@@ -655,7 +653,7 @@ void DigitalIO::SaveSettings()
     AddIniLine(QStringLiteral("OUTPUTS"), io_.OutputCount);
     AddIniLine(QStringLiteral("KEYCOUNT"), io_.KeyCount);
     AddIniLine(QStringLiteral("FIRSTKEY"), io_.FirstKey);
-    AddIniLine(QStringLiteral("BOARDNAME"), CurrentBoardName());
+    AddIniLine(QStringLiteral("BOARDNAME"), board_.CurrentBoardName());
     EndSettingsSection();
 }
 

@@ -5,6 +5,7 @@
 // shows and answers: its requests, its panel of switches, LEDs and point numbers laid out for the
 // board, its mouse rules, its captions and its settings section [IOSIM]. The window
 // (frmIOsim) is a view of it.
+#include "instructions/core/CurrentBoard.h"
 #include "peripherals/io/core/DigitalIOLinks.h"
 #include "peripherals/io/core/IoPanelLayout.h"
 #include "shell/core/windows/StoredPlacement.h"
@@ -99,8 +100,10 @@ public:
     static constexpr int WaitSleepMs = 5;   // the longest sleep of a wait between its tests
     static constexpr int MostWaitPeriods = 30000;
 
-    // timers: ticked while a wait runs; analog: the inputs the analog channels drive.
-    DigitalIO(TimerTicks& timers, const AnalogInputLinkSource& analog);
+    // timers: ticked while a wait runs; analog: the inputs the analog channels drive; labels: the
+    // names of the inputs and outputs, shown on hover; board: the board name the panel is laid out
+    // for and the dialect in force.
+    DigitalIO(TimerTicks& timers, const AnalogInputLinkSource& analog, MemoryLabels& labels, TargetBoard& board);
     DigitalIO(const DigitalIO&) = delete;
     DigitalIO& operator=(const DigitalIO&) = delete;
 
@@ -241,6 +244,8 @@ private:
 
     TimerTicks& timers_;
     const AnalogInputLinkSource& analog_;
+    MemoryLabels& labels_;
+    TargetBoard& board_;
     DigitalIOView* view_ = nullptr;
     DigitalIOLinks links_;
     DigitalIOState io_;

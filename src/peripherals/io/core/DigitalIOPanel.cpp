@@ -1,5 +1,4 @@
 // The I/O panel: its columns and board layout, and what the mouse does on it.
-#include "instructions/core/CurrentBoard.h"
 #include "instructions/core/MemoryLabels.h"
 #include "peripherals/io/core/DigitalIO.h"
 #include "shell/core/services/ErrorBox.h"
@@ -61,7 +60,7 @@ void DigitalIO::RebuildPointControls()
 void DigitalIO::ApplyBoardLayout()
 {
     io_.Bidirectional.fill(false);
-    const QString name = CurrentBoardName();
+    const QString name = board_.CurrentBoardName();
     setCaption(name);
     const QString key = name.toUpper();
     const QString clear = QStringLiteral("DELETE ALL");
@@ -162,7 +161,7 @@ std::optional<QString> DigitalIO::HoverLed(int i)
     if (!isPoint(i))
         return std::nullopt;
     refreshSymbols();
-    const QString name = OutputSymbolName(i);
+    const QString name = labels_.OutputSymbolName(i);
     setHoverCaption(name.isEmpty() ? QStringLiteral("Output ") + QString::number(i) : QStringLiteral("Output: ") + name);
     return name;
 }
@@ -173,14 +172,14 @@ std::optional<QString> DigitalIO::HoverSwitch(int i)
     if (!isPoint(i) || timedWaitArmed_ || tutorialRunning())
         return std::nullopt;
     refreshSymbols();
-    const QString name = InputSymbolName(i);
+    const QString name = labels_.InputSymbolName(i);
     setHoverCaption(name.isEmpty() ? QStringLiteral("Input ") + QString::number(i) : QStringLiteral("Input: ") + name);
     return name;
 }
 
 void DigitalIO::HoverPointLabel()
 {
-    const QString name = CurrentBoardName();
+    const QString name = board_.CurrentBoardName();
     setHoverCaption(name.startsWith(u'^') ? name.mid(1) : name);
 }
 

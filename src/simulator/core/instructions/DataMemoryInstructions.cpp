@@ -1,5 +1,4 @@
 #include "simulator/core/instructions/DataMemoryInstructions.h"
-#include "instructions/core/MemoryLabels.h"
 #include "instructions/core/OperandParsing.h"
 #include "shell/core/text/NumberConversions.h"
 #include "simulator/core/instructions/InstructionRoutines.h"
@@ -72,7 +71,7 @@ int wholeNumber(const QString& text)
 class DataMemoryStep {
 public:
     DataMemoryStep(InstructionCall& call, ProcessorState& p, const SimulatorPorts& ports)
-        : call_(call), p_(p), memory_(ports.memory), names_(ports.ioNames), io_(ports.io)
+        : call_(call), p_(p), memory_(ports.memory), names_(ports.ioNames), io_(ports.io), labels_(ports.labels)
     {
     }
 
@@ -136,6 +135,7 @@ private:
     DataMemoryPort& memory_;
     IoPointNames& names_;
     DigitalIOPort& io_;
+    MemoryLabels& labels_;
 };
 
 int DataMemoryStep::run(const Member& member)
@@ -237,7 +237,7 @@ int DataMemoryStep::labelMemory()
     const std::optional<TwoArguments> args = SplitTwoArguments(call_.operand());
     const QString first = args ? args->first : call_.operand();
     const QString count = args ? args->second : QString();
-    SetMemLabel(wholeNumber(first), call_.label(), QStringLiteral("MEQU"), wholeNumber(count));
+    labels_.SetMemLabel(wholeNumber(first), call_.label(), QStringLiteral("MEQU"), wholeNumber(count));
     memory_.LabelRows();
     return OutcomeNext;
 }

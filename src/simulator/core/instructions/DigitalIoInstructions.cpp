@@ -1,6 +1,5 @@
 #include "simulator/core/instructions/DigitalIoInstructions.h"
 #include "instructions/core/Dialects.h"
-#include "instructions/core/InstructionState.h"
 #include "instructions/core/OperandParsing.h"
 #include "shell/core/text/NewLine.h"
 #include "simulator/core/clock/RealTimeWaits.h"
@@ -229,7 +228,7 @@ int timedWait(InstructionCall& call, ProcessorState& p, const SimulatorPorts& po
                          + QStringLiteral(" instruction requires two arguments separated by a comma. ")
                          + QStringLiteral("The first is the input number, the second is the timeout interval.")
                          + NewLine);
-    const int dialect = CurrentDialect();
+    const int dialect = ports.target.CurrentDialect();
     const int mask = dialect >= 16 || dialect == AnythingGoes ? MaskUpTo24Bit : MaskUpTo32767;
     const qint32 interval = OperandValue(call.symbols, operand.mid(comma + 1), mask);
     if (interval < 0)

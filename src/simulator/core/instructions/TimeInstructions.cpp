@@ -1,6 +1,5 @@
 #include "simulator/core/instructions/TimeInstructions.h"
 #include "instructions/core/Dialects.h"
-#include "instructions/core/InstructionState.h"
 #include "instructions/core/OperandParsing.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
@@ -178,7 +177,7 @@ int waitRtcEvent(InstructionCall& call, ProcessorState& p, const SimulatorPorts&
 
 int pause(InstructionCall& call, ProcessorState& p, const SimulatorPorts& ports, SimulatedClock& clock)
 {
-    const int dialect = CurrentDialect();
+    const int dialect = ports.target.CurrentDialect();
     const int mask = dialect > 15 || dialect == AnythingGoes ? MaskUpTo24Bit : MaskUpTo32767;
     const qint32 n = OperandValue(call.symbols, call.operand(), mask);
     if (n < 0)

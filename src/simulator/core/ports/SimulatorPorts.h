@@ -4,6 +4,8 @@
 // port, the data memory, the U and V registers, the non-volatile memory, the symbol tables) and
 // app/ hands them over once, in one SimulatorPorts, when it makes the simulator. Families of
 // instructions add the interfaces they call as they come.
+#include "instructions/core/CurrentBoard.h"
+#include "instructions/core/MemoryLabels.h"
 #include "instructions/core/OperandSymbols.h"
 #include "shell/core/windows/MainWindowRequests.h"
 #include "editor/core/TutorialFlags.h"
@@ -120,6 +122,12 @@ struct SimulatorPorts {
     // The main window's banners: an instruction not simulated, a run while a board waits.
     MainWindowNotices& notices;
     LinkedBoard& board;
+    // The memory and I/O labels: MEQU lines label memory as they run, a rebuild of the simulation
+    // context clears them.
+    MemoryLabels& labels;
+    // The dialect in force, which sets the ranges of PAUSE and the timed waits and admits the task
+    // instructions.
+    const TargetBoard& target;
     // The run control's flag: -1 while the program runs. app/ makes it and hands it to the
     // editor and the digital I/O as well.
     RunFlag& run;

@@ -1,5 +1,4 @@
 #include "simulator/core/run/RunControl.h"
-#include "instructions/core/MemoryLabels.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/startup/AppState.h"
 
@@ -12,7 +11,7 @@ RunControl::RunControl(SimulatorCore& core, SimulatedDocument& document, RunWind
     , window_(window)
     , lines_(document, core.Ports().translator)
     , steps_(state_, document, lines_, runner ? *runner : core.Executor(), core.Tasks(), core.Processor(), window,
-             core.Pacer(), core.Ports().run)
+             core.Pacer(), core.Ports().run, core.Ports().target)
 {
 }
 
@@ -188,7 +187,7 @@ void RunControl::RebuildSimulationContext()
     core_.Processor().TimeScale = 1;
     document_.ResetSymbols();
     core_.Ports().translator.ClearEditorSymbolNames();
-    ClearSymbolLabels();
+    core_.Ports().labels.ClearSymbolLabels();
     core_.Ports().memory.LabelRows();
     core_.Ports().translator.ForgetProgramUses();
     ResetTaskQueue();

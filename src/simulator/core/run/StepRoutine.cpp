@@ -1,6 +1,5 @@
 #include "simulator/core/run/StepRoutine.h"
 #include "instructions/core/Dialects.h"
-#include "instructions/core/InstructionState.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/startup/AppState.h"
@@ -14,9 +13,9 @@ namespace {
 
 constexpr int MaxBranchNumber = 127;
 
-bool taskInstructionsAllowed()
+bool taskInstructionsAllowed(const TargetBoard& board)
 {
-    const int dialect = CurrentDialect();
+    const int dialect = board.CurrentDialect();
     return dialect >= 16 || dialect == AnythingGoes;
 }
 
@@ -43,7 +42,7 @@ void ShowHashLineMessage()
 
 StepRoutine::StepRoutine(DocumentRunState& state, SimulatedDocument& document, SourceLineService& lines,
                          InstructionRunner& executor, TaskQueue& tasks, ProcessorState& processor,
-                         RunWindow& window, EventPacer& pacer, RunFlag& run)
+                         RunWindow& window, EventPacer& pacer, RunFlag& run, const TargetBoard& board)
     : state_(state)
     , document_(document)
     , lines_(lines)
@@ -53,6 +52,7 @@ StepRoutine::StepRoutine(DocumentRunState& state, SimulatedDocument& document, S
     , window_(window)
     , pacer_(pacer)
     , run_(run)
+    , board_(board)
 {
 }
 
@@ -110,7 +110,7 @@ int StepRoutine::ExecuteCurrentLine(StepMode mode)
     state_.ExecutedLine = line;
 
     if (TaskQueue::IsTaskInstruction(mnemonic)) {
-        if (!taskInstructionsAllowed()) {
+        if (!taskInstructionsAllowed(board_)) {
             ErrorBox(QStringLiteral("TaskWeaver instructions may not be used in dialects earlier than 16"));
             return StepFailed;
         }

@@ -3,6 +3,7 @@
 // the instruction executor or, for the task instructions, to the task queue, and moves the
 // highlight by the outcome (the next line, a labelled line, the n-th TARGET after a BRANCH, the
 // line after a return address). Errors are shown in the common error box.
+#include "instructions/core/CurrentBoard.h"
 #include "simulator/core/clock/EventPacer.h"
 #include "simulator/core/document/DocumentRunState.h"
 #include "simulator/core/document/SimulatedDocument.h"
@@ -30,7 +31,7 @@ class StepRoutine {
 public:
     StepRoutine(DocumentRunState& state, SimulatedDocument& document, SourceLineService& lines,
                 InstructionRunner& executor, TaskQueue& tasks, ProcessorState& processor, RunWindow& window,
-                EventPacer& pacer, RunFlag& run);
+                EventPacer& pacer, RunFlag& run, const TargetBoard& board);
     StepRoutine(const StepRoutine&) = delete;
     StepRoutine& operator=(const StepRoutine&) = delete;
 
@@ -55,6 +56,7 @@ private:
     RunWindow& window_;
     EventPacer& pacer_;
     RunFlag& run_;
+    const TargetBoard& board_;
 };
 
 // The message of a line whose first field is "#".

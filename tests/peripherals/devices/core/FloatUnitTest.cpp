@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include "instructions/core/MemoryLabels.h"
+#include "support/StateResets.h"
 
 namespace morva::test {
 namespace {
@@ -60,11 +61,11 @@ protected:
     NoSymbols symbols;
     RegistryActiveDocument activeDocument;
     DocumentSymbolSource operands{activeDocument};
-    DataMemory memory{relay, symbols, operands};
+    DataMemory memory{relay, symbols, operands, test::SessionLabels()};
     StandInFloatAnalog analog;
     StandInTimerValues timers;
     RecordingMainWindowNotices notices;
-    FloatUnit unit{FloatExecutorPorts{memory, analog, timers, operands, notices}};
+    FloatUnit unit{FloatExecutorPorts{memory, analog, timers, operands, notices, test::SessionLabels()}};
     FloatInstruction instruction;
 };
 
@@ -279,7 +280,7 @@ TEST_F(FloatUnitTest, EditingARow)
     EXPECT_EQ(unit.CommitRow(0, "1e400", "1.5"), FloatDisplayText(1.5f));
     EXPECT_EQ(Memory(0, 4), Bytes({64, 0, 0, 127}));
 
-    ResizeDataMemoryLabels(DataMemoryEnd()); // every label goes
+    test::SessionLabels().ResizeDataMemoryLabels(test::SessionLabels().DataMemoryEnd()); // every label goes
     EXPECT_EQ(unit.RowCaption(1), "FP 4");
 }
 

@@ -7,6 +7,7 @@
 #include "shell/core/windows/WindowRegistry.h"
 #include "support/PeripheralStandIns.h"
 #include "support/simulator/StandInPorts.h"
+#include "support/StateResets.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -52,11 +53,11 @@ protected:
     NoSymbols symbols;
     RegistryActiveDocument activeDocument;
     DocumentSymbolSource operands{activeDocument};
-    DataMemory memory{relay, symbols, operands};
+    DataMemory memory{relay, symbols, operands, test::SessionLabels()};
     StandInFloatAnalog analog;
     StandInTimerValues timers;
     RecordingMainWindowNotices notices;
-    FloatUnit unit{FloatExecutorPorts{memory, analog, timers, operands, notices}};
+    FloatUnit unit{FloatExecutorPorts{memory, analog, timers, operands, notices, test::SessionLabels()}};
     frmFPoint* window = nullptr;
 };
 

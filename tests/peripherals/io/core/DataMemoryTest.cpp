@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include "instructions/core/MemoryLabels.h"
+#include "support/StateResets.h"
 
 namespace morva::test {
 namespace {
@@ -51,7 +52,7 @@ protected:
     ScriptedSymbols symbols;
     RegistryActiveDocument activeDocument;
     DocumentSymbolSource operands{activeDocument};
-    DataMemory memory{floats, symbols, operands};
+    DataMemory memory{floats, symbols, operands, test::SessionLabels()};
     CallArgs args;
 };
 
@@ -140,15 +141,15 @@ TEST_F(DataMemoryTest, Semaphores)
 TEST_F(DataMemoryTest, SizesKeepTheCellsAndRenewTheLabels)
 {
     memory.StoreByte(200, 9);
-    SetMemLabel(3, QStringLiteral("Old"), QStringLiteral("DEFBYTE"), 1);
+    test::SessionLabels().SetMemLabel(3, QStringLiteral("Old"), QStringLiteral("DEFBYTE"), 1);
     EXPECT_EQ(memory.DataMemoryEndCopy(), 127) << "the live panel's bound until a board reports its size";
     CallArgs size(1);
     size.setCharCode(1, 128);
     memory.CallForm(DataMemSetMemorySize, size);
     EXPECT_EQ(memory.LastAddress(), 127);
     EXPECT_EQ(memory.DataMemoryEndCopy(), 127);
-    EXPECT_EQ(DataMemoryLabels().size(), 128);
-    EXPECT_EQ(DataMemoryLabels()[3].label, QString());
+    EXPECT_EQ(test::SessionLabels().DataMemoryLabels().size(), 128);
+    EXPECT_EQ(test::SessionLabels().DataMemoryLabels()[3].label, QString());
     EXPECT_EQ(memory.Cell(200), 9);
     EXPECT_FALSE(memory.RecallByte(128).ok());
 
@@ -159,7 +160,7 @@ TEST_F(DataMemoryTest, SizesKeepTheCellsAndRenewTheLabels)
     EXPECT_FALSE(memory.RecallByte(0).ok());
     EXPECT_FALSE(memory.StoreByte(0, 1).ok());
     EXPECT_FALSE(memory.TestSemaphore(0, 0).ok());
-    EXPECT_TRUE(DataMemoryLabels().isEmpty());
+    EXPECT_TRUE(test::SessionLabels().DataMemoryLabels().isEmpty());
 
     memory.ResetPeripheral();
     EXPECT_EQ(memory.Cell(200), 0) << "reset clears also the cells past the end";
@@ -185,7 +186,7 @@ TEST_F(DataMemoryTest, SettingsRoundTrip)
     EXPECT_EQ(saved.at(8), QStringLiteral("FORMAT=16"));
 
     StandInFloatVariableRefresh otherFloats;
-    DataMemory other(otherFloats, symbols, operands);
+    DataMemory other(otherFloats, symbols, operands, test::SessionLabels());
     ClearSettingsLines();
     SettingsLines() = saved;
     other.CallForm(DataMemLoadSettings, args);
@@ -255,7 +256,7 @@ TEST_F(DataMemoryTest, FloatVariablesShowTheirValueInDecimal)
     const QByteArray one("\x00\x00\x00\x7f", 4); // 1.0, exponent byte last
     memory.StoreBytes(20, one);
     memory.StoreBytes(253, one.left(3));
-    SetMemLabel(20, QString(), QStringLiteral("DEFFLOAT"), 1);
+    test::SessionLabels().SetMemLabel(20, QString(), QStringLiteral("DEFFLOAT"), 1);
     EXPECT_EQ(memory.CellText(20), QStringLiteral("  0  1."));
     EXPECT_EQ(memory.CellText(21), QStringLiteral("  0"));
 
@@ -263,13 +264,13 @@ TEST_F(DataMemoryTest, FloatVariablesShowTheirValueInDecimal)
     CallArgs size(1);
     size.setCharCode(1, 255);
     memory.CallForm(DataMemSetMemorySize, size);
-    SetMemLabel(253, QString(), QStringLiteral("DEFFLOAT"), 1);
+    test::SessionLabels().SetMemLabel(253, QString(), QStringLiteral("DEFFLOAT"), 1);
     EXPECT_EQ(memory.CellText(253), QStringLiteral("  0"));
 }
 
 TEST_F(DataMemoryTest, RowLabelsAndHoverCaptions)
 {
-    SetMemLabel(20, QStringLiteral("CounterWithALongName"), QStringLiteral("DEFBYTE"), 1);
+    test::SessionLabels().SetMemLabel(20, QStringLiteral("CounterWithALongName"), QStringLiteral("DEFBYTE"), 1);
     EXPECT_EQ(memory.RowLabel(20, 40), QStringLiteral("  20 CounterWithALongName"));
     EXPECT_EQ(memory.RowLabel(20, 12), QStringLiteral("  20 Counter"));
     EXPECT_EQ(memory.RowLabel(17, 12), QStringLiteral("  17 "));

@@ -7,6 +7,7 @@
 #include "peripherals/io/core/DigitalIORequests.h"
 #include "shell/core/settings/SettingsLines.h"
 #include "support/Doubles.h"
+#include "support/StateResets.h"
 
 namespace morva::test {
 namespace {
@@ -346,8 +347,8 @@ TEST_F(DigitalIOTest, SymbolNamesFromTheProgram)
     io.NameInput(4, QStringLiteral("Door"));
     io.NameOutput(100, QStringLiteral("Lamp"));
     io.NameOutput(101, QStringLiteral("Nowhere"));
-    EXPECT_EQ(InputSymbolName(4), QStringLiteral("Door"));
-    EXPECT_EQ(OutputSymbolName(100), QStringLiteral("Lamp"));
+    EXPECT_EQ(test::SessionLabels().InputSymbolName(4), QStringLiteral("Door"));
+    EXPECT_EQ(test::SessionLabels().OutputSymbolName(100), QStringLiteral("Lamp"));
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include "instructions/core/MemoryLabels.h"
+#include "support/StateResets.h"
 
 namespace morva::test {
 namespace {
@@ -58,7 +59,7 @@ protected:
     NoDocument symbols;
     RegistryActiveDocument activeDocument;
     DocumentSymbolSource operands{activeDocument};
-    DataMemory memory{floats, symbols, operands};
+    DataMemory memory{floats, symbols, operands, test::SessionLabels()};
     frmDataMem* window = nullptr;
 };
 
@@ -147,7 +148,7 @@ TEST_F(DataMemoryWindowTest, LabelsFromMequAndHoverCaptions)
 {
     SelectDialectWithWindows(AnythingGoes);
     StandInPorts ports;
-    SimulatorCore core(ports.Ports(memory));
+    SimulatorCore core(WithPorts(ports.Ports(memory), {.labels = &test::SessionLabels()}));
     LineRecord line;
     line[FieldLine] = QStringLiteral("0");
     line[FieldLabel] = QStringLiteral("Counter");
@@ -175,7 +176,7 @@ TEST_F(DataMemoryWindowTest, LabelsFromMequAndHoverCaptions)
         EXPECT_EQ(hover(row, window->Grid1()->rowHeight(row) - 1), caption);
     }
     SetSize(10);
-    SetMemLabel(5, QStringLiteral("Counter"), QStringLiteral("DEFBYTE"), 1);
+    test::SessionLabels().SetMemLabel(5, QStringLiteral("Counter"), QStringLiteral("DEFBYTE"), 1);
     EXPECT_EQ(hover(5, 2), QStringLiteral("Counter"));
     EXPECT_EQ(hover(7, 2), QStringLiteral("Mem 7"));
     EXPECT_EQ(hover(10, 2), QStringLiteral("Data"));
@@ -190,7 +191,7 @@ TEST_F(DataMemoryWindowTest, LabelsFromMequAndHoverCaptions)
 TEST_F(DataMemoryWindowTest, ResizeKeepsTheMinimumWidthAndWidensTheLabels)
 {
     window->show();
-    SetMemLabel(2, QStringLiteral("AVeryLongVariableNameIndeed"), QStringLiteral("DEFBYTE"), 1);
+    test::SessionLabels().SetMemLabel(2, QStringLiteral("AVeryLongVariableNameIndeed"), QStringLiteral("DEFBYTE"), 1);
     memory.LabelRows();
     const int minimum = window->MinimumWindowWidth();
     window->resize(minimum - 40, window->height());
@@ -234,7 +235,7 @@ TEST_F(DataMemoryWindowTest, RequestsAndSettingsThroughTheRegistry)
     window = nullptr;
     EXPECT_FALSE(Windows().IsRegistered(DataMemoryWindowName));
     StandInFloatVariableRefresh otherFloats;
-    DataMemory other(otherFloats, symbols, operands);
+    DataMemory other(otherFloats, symbols, operands, test::SessionLabels());
     window = RegisterDataMemoryWindow(other);
     SettingsLines() = saved;
     SettingsLineIndex() = 1;

@@ -17,6 +17,7 @@
 #include <QTest>
 #include "instructions/core/CurrentBoard.h"
 #include "instructions/core/MemoryLabels.h"
+#include "support/StateResets.h"
 
 namespace morva::test {
 namespace {
@@ -138,8 +139,8 @@ TEST_F(DigitalIOWindowTest, MouseOnLeds)
 TEST_F(DigitalIOWindowTest, HoverCaptionsAndTooltips)
 {
     SetCurrentDocument(1);
-    SetOutputSymbolName(3, QStringLiteral("Pump"));
-    SetInputSymbolName(2, QStringLiteral("Door"));
+    test::SessionLabels().SetOutputSymbolName(3, QStringLiteral("Pump"));
+    test::SessionLabels().SetInputSymbolName(2, QStringLiteral("Door"));
     const IoPanelHit led3{IoPanelPart::Led, 3};
     const IoPanelHit led4{IoPanelPart::Led, 4};
     EXPECT_EQ(window->ToolTipOf(led3), QStringLiteral("The LEDs represent outputs, which may be driving relays, valves, motors etc"));
