@@ -1,8 +1,7 @@
 #pragma once
 // The interfaces the cores declare, answered for the program: typed calls on the models that
-// serve them, and for the windows that offer no model of their own yet (the main window, the
-// translator's window, the dialects window, the current editor document), their requests by
-// name.
+// serve them, and for the windows whose requests still go by name (the main window, the translator's
+// window, the dialects window, the current editor document), those requests.
 #include "comms/core/BoardSetup.h"
 #include "comms/core/CommsWindowModel.h"
 #include "comms/core/LinkStateListener.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The comms monitor made when it is first shown: it shows only under its hidden command-line
 // switch, yet the board link and the simulator write to it all the time. Until the window is
-// made, the stand-in is registered as "frmCommMon", keeps what the link and the simulator last
+// made, this entry is registered as "frmCommMon", keeps what the link and the simulator last
 // wrote and hands it to the window when it is made; showing it, moving it or a request makes the
 // window first.
 #include "comms/core/LinkServices.h"
@@ -33,7 +33,7 @@ public:
     // The port whose state the window's port line shows.
     void WatchPort(const SerialPortControl* port);
 
-    // The window, made now when it was not yet; it registers itself in the stand-in's place.
+    // The window, made now when it was not yet; it registers itself in this entry's place.
     frmCommMon* Window();
     // The window when it has been made; null before.
     frmCommMon* MadeWindow() const;

@@ -125,7 +125,7 @@ private:
 };
 
 // Makes the window with its live memory panel driving live, registers its model under
-// "frmComms" for as long as the window lives (in place of the shell's stand-in) and loads it.
+// "frmComms" for as long as the window lives and loads it.
 frmComms* RegisterCommsWindow(CommsWindowModel& model, LiveMemory& live);
 // The same, the window made when first shown (WindowOnFirstShow): the model answers under
 // "frmComms" and keeps the window's place until then, and is loaded now.

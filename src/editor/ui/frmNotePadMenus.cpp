@@ -1,5 +1,4 @@
-// The editor window's menus and their commands, and the routines of parts of the program that
-// are not built yet, each doing the least its callers rely on.
+// The editor window's menus and their commands.
 #include "editor/core/DocumentFields.h"
 #include "editor/core/EditorHelp.h"
 #include "editor/core/EditorState.h"

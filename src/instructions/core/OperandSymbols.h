@@ -2,7 +2,7 @@
 // The symbol look-ups that operand reading needs from other subsystems: the hash-command "#EQU"
 // table, the active document's definition table (its symbol service), the NVEM0 labels of the
 // active document and the translator's label table. The callers of operand reading hand the
-// source in; the translator implements the full one, the stand-in below answers through the
+// source in; the translator implements the full one, the source below answers through the
 // active document's symbol requests alone.
 #include <QString>
 
@@ -32,7 +32,7 @@ public:
     virtual qint32 Nvem0LabelAddress(const QString& name) = 0;
 };
 
-// The stand-in for callers that have no translator: no "#EQU" symbols and no labels; names go
+// The source for callers that have no translator: no "#EQU" symbols and no labels; names go
 // to the active document's requests.
 class DocumentSymbolSource : public OperandSymbolSource {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 // The terminal window made when it is first needed: most runs never show it, and making it (three
-// tabs, the panel's screen fitted to its font) is a good part of start-up. The stand-in is
+// tabs, the panel's screen fitted to its font) is a good part of start-up. This entry is
 // registered as "frmTerminal" from the start and is the session's view until the window exists,
 // so that the settings file, the board link and requests all reach the terminal as before:
 // - the [TERMINAL] section goes to the session at once; the placement lines are kept and given to

@@ -1,7 +1,6 @@
 #pragma once
 // What the floating-point instructions FANIN and FANOUT need of the analog channels. The analog
-// model implements it; until it is built the stand-in reads 0 on every channel and takes every
-// output.
+// channels answer it through FloatAnalogChannels below.
 #include "simulator/core/ports/AnalogChannelsPort.h"
 
 #include <QList>

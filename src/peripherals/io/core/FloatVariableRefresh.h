@@ -1,8 +1,8 @@
 #pragma once
 // The floating-point window shows the program's float variables, which live in data memory:
 // after every store the data memory tells it which bytes changed, and it shows a float variable's
-// four bytes as the floating-point unit reads them. The floating-point window's model implements
-// this; the stand-in records the calls and reads the bytes as IEEE single precision.
+// four bytes as the floating-point unit reads them. The floating-point unit implements
+// this.
 #include "instructions/core/NumberDisplay.h"
 
 #include <QList>
