@@ -21,7 +21,7 @@
 #include "instructions/core/InstructionState.h"
 #include "instructions/core/MemoryLabels.h"
 #include "instructions/core/VocabularyRows.h"
-#include "shell/core/startup/AppState.h"
+#include "shell/core/windows/CallArgs.h"
 #include "shell/core/windows/ActiveDocument.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "translator/core/DocumentSymbols.h"

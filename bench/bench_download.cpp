@@ -12,7 +12,6 @@
 #include "comms/core/CommsLink.h"
 #include "comms/core/LinkStatus.h"
 #include "comms/core/ProgramDownload.h"
-#include "shell/core/startup/AppState.h"
 #include "support/LinkStandIns.h"
 
 #include <benchmark/benchmark.h>

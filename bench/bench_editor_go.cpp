@@ -14,7 +14,6 @@
 #include "peripherals/io/core/DataMemory.h"
 #include "peripherals/io/ui/frmDataMem.h"
 #include "shell/core/services/Services.h"
-#include "shell/core/startup/AppState.h"
 #include "simulator/core/document/EditorDocumentRun.h"
 #include "simulator/ui/frmVP.h"
 #include "support/PeripheralStandIns.h"

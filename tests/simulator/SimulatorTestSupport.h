@@ -8,7 +8,6 @@
 #include "peripherals/devices/core/UVRegisters.h"
 #include "peripherals/io/core/DataMemory.h"
 #include "peripherals/io/core/NvMemory.h"
-#include "shell/core/startup/AppState.h"
 #include "simulator/core/run/RunControl.h"
 #include "simulator/core/run/SimulatorCore.h"
 #include "support/Doubles.h"

@@ -3,7 +3,7 @@
 // under its slot answers GetNvem0Data; the marks of "not built" are counted.
 #include "editor/core/DocumentRequests.h"
 #include "peripherals/io/core/Nvem0Source.h"
-#include "shell/core/startup/AppState.h"
+#include "shell/core/windows/CallArgs.h"
 #include "shell/core/windows/ActiveDocument.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "shell/core/windows/WindowRegistry.h"

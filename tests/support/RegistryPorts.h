@@ -15,7 +15,7 @@
 #include "peripherals/io/core/DigitalIORequests.h"
 #include "peripherals/io/core/NvemRequests.h"
 #include "peripherals/io/core/TimerRequests.h"
-#include "shell/core/startup/AppState.h"
+#include "shell/core/windows/CallArgs.h"
 #include "shell/core/windows/ActiveDocument.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "shell/core/windows/WindowRegistry.h"

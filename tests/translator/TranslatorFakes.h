@@ -1,6 +1,5 @@
 #pragma once
 // Editor documents served from memory for the translator's tests, and readers of tagged output.
-#include "shell/core/startup/AppState.h"
 #include "shell/core/text/LineTags.h"
 #include "support/StateResets.h"
 #include "translator/core/DocumentSymbols.h"

@@ -9,7 +9,7 @@
 #include "peripherals/io/core/DataMemoryRequests.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/settings/SettingsLines.h"
-#include "shell/core/startup/AppState.h"
+#include "shell/core/windows/CallArgs.h"
 #include "shell/core/startup/CommandLineSwitches.h"
 #include "shell/core/startup/ModuleVersionText.h"
 #include "shell/core/windows/MainWindowRequests.h"

@@ -8,7 +8,6 @@
 #include "comms/core/ProgramDownload.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/services/Sounds.h"
-#include "shell/core/startup/AppState.h"
 #include "shell/core/startup/CommandLineSwitches.h"
 #include "shell/core/text/NewLine.h"
 

@@ -6,7 +6,6 @@
 #include "instructions/core/ProgramRules.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
-#include "shell/core/startup/AppState.h"
 #include "shell/core/text/HexText.h"
 #include "shell/core/text/NewLine.h"
 #include "shell/core/text/NumberConversions.h"

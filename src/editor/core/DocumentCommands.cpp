@@ -3,7 +3,7 @@
 #include "instructions/core/MemoryLabels.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
-#include "shell/core/startup/AppState.h"
+#include "shell/core/windows/CallArgs.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/NewLine.h"
 #include "shell/core/text/StaleSideFiles.h"

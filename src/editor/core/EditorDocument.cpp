@@ -4,7 +4,6 @@
 #include "editor/core/StatusBarTexts.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
-#include "shell/core/startup/AppState.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/NewLine.h"
 

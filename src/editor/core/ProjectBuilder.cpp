@@ -3,7 +3,6 @@
 #include "instructions/core/LineText.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
-#include "shell/core/startup/AppState.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/FileReadCheck.h"
 #include "shell/core/text/LineTags.h"

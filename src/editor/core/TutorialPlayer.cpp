@@ -2,7 +2,6 @@
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/services/Sounds.h"
-#include "shell/core/startup/AppState.h"
 #include "shell/core/startup/CommandLineSwitches.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/FileReadCheck.h"

@@ -1,5 +1,4 @@
 #include "editor/core/TutorialScript.h"
-#include "shell/core/startup/AppState.h"
 #include "shell/core/text/NewLine.h"
 #include "shell/core/text/TextBasics.h"
 

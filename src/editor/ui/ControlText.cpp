@@ -1,7 +1,6 @@
 #include "editor/ui/ControlText.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorControl.h"
-#include "shell/core/startup/AppState.h"
 
 namespace morva {
 

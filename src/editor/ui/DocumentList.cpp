@@ -7,7 +7,6 @@
 #include "editor/ui/EditorDialogs.h"
 #include "editor/ui/frmNotePad.h"
 #include "shell/core/services/Services.h"
-#include "shell/core/startup/AppState.h"
 #include "shell/core/text/NumberConversions.h"
 #include "shell/core/windows/ActiveDocument.h"
 #include "shell/core/windows/WindowRegistry.h"

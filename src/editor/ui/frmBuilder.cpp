@@ -8,7 +8,6 @@
 #include "editor/ui/frmNotePad.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
-#include "shell/core/startup/AppState.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/NewLine.h"
 #include "shell/core/windows/Twips.h"

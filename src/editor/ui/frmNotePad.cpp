@@ -17,7 +17,7 @@
 #include "instructions/core/DialectsRequests.h"
 #include "instructions/core/MemoryLabels.h"
 #include "shell/core/services/Services.h"
-#include "shell/core/startup/AppState.h"
+#include "shell/core/windows/CallArgs.h"
 #include "shell/core/startup/CommandLineSwitches.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/NumberConversions.h"

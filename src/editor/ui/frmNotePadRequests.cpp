@@ -9,7 +9,7 @@
 #include "editor/ui/FileOpenSave.h"
 #include "editor/ui/frmNotePad.h"
 #include "shell/core/services/ErrorBox.h"
-#include "shell/core/startup/AppState.h"
+#include "shell/core/windows/CallArgs.h"
 #include "shell/core/text/NumberConversions.h"
 #include "translator/core/DocumentSymbols.h"
 

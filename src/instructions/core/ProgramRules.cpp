@@ -1,6 +1,5 @@
 #include "instructions/core/ProgramRules.h"
 #include "instructions/core/CurrentBoard.h"
-#include "shell/core/startup/AppState.h"
 
 namespace morva {
 

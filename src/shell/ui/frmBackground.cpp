@@ -1,6 +1,5 @@
 #include "shell/ui/frmBackground.h"
 #include "shell/core/services/Services.h"
-#include "shell/core/startup/AppState.h"
 #include "shell/core/text/GreetingTexts.h"
 #include "shell/core/text/NewLine.h"
 #include "shell/core/windows/Twips.h"

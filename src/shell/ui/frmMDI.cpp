@@ -3,7 +3,7 @@
 #include "shell/core/services/VersionCheck.h"
 #include "shell/core/settings/EditorSettings.h"
 #include "shell/core/settings/SettingsFile.h"
-#include "shell/core/startup/AppState.h"
+#include "shell/core/windows/CallArgs.h"
 #include "shell/core/text/NumberConversions.h"
 #include "shell/core/windows/ActiveDocument.h"
 #include "shell/core/windows/MainWindowRequests.h"

@@ -3,7 +3,7 @@
 #include "instructions/core/OperandParsing.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
-#include "shell/core/startup/AppState.h"
+#include "shell/core/windows/CallArgs.h"
 #include "shell/core/text/NewLine.h"
 #include "translator/core/DocumentSymbols.h"
 #include "translator/core/EditorLink.h"

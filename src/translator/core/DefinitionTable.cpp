@@ -5,7 +5,6 @@
 #include "instructions/core/MemoryLabels.h"
 #include "instructions/core/OperandParsing.h"
 #include "shell/core/services/ErrorBox.h"
-#include "shell/core/startup/AppState.h"
 #include "shell/core/text/NewLine.h"
 #include "shell/core/text/NumberConversions.h"
 #include "translator/core/SymbolListings.h"

@@ -1,6 +1,6 @@
 #include "translator/core/DocumentSymbols.h"
 #include "shell/core/services/ErrorBox.h"
-#include "shell/core/startup/AppState.h"
+#include "shell/core/windows/CallArgs.h"
 #include "translator/core/LineTagFields.h"
 #include "translator/core/PreprocessedProgram.h"
 #include "translator/core/TranslatorState.h"

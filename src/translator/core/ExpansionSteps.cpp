@@ -1,7 +1,6 @@
 #include "translator/core/ExpansionSteps.h"
 #include "instructions/core/InstructionTable.h"
 #include "instructions/core/OperandParsing.h"
-#include "shell/core/startup/AppState.h"
 #include "shell/core/text/NewLine.h"
 #include "translator/core/TranslatorState.h"
 

@@ -1,5 +1,4 @@
 #include "translator/core/LabelTable.h"
-#include "shell/core/startup/AppState.h"
 #include "translator/core/TranslatorState.h"
 
 namespace morva {

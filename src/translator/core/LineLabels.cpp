@@ -1,6 +1,5 @@
 #include "translator/core/LineLabels.h"
 #include "instructions/core/LineText.h"
-#include "shell/core/startup/AppState.h"
 #include "translator/core/TranslatorState.h"
 
 namespace morva {

@@ -3,7 +3,7 @@
 #include "instructions/core/LineText.h"
 #include "instructions/core/OperandParsing.h"
 #include "shell/core/services/ErrorBox.h"
-#include "shell/core/startup/AppState.h"
+#include "shell/core/windows/CallArgs.h"
 #include "shell/core/text/NewLine.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "translator/core/DefinitionTable.h"

@@ -1,7 +1,6 @@
 #include "translator/core/OperandEncoders.h"
 #include "instructions/core/ControllerFloat.h"
 #include "shell/core/services/ErrorBox.h"
-#include "shell/core/startup/AppState.h"
 #include "shell/core/text/NewLine.h"
 #include "translator/core/LabelTable.h"
 #include "translator/core/TimerLimit.h"

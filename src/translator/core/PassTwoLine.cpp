@@ -1,7 +1,6 @@
 #include "translator/core/PassTwoLine.h"
 #include "instructions/core/ProgramRules.h"
 #include "shell/core/services/ErrorBox.h"
-#include "shell/core/startup/AppState.h"
 #include "shell/core/text/NewLine.h"
 #include "translator/core/LabelTable.h"
 #include "translator/core/LineTagFields.h"

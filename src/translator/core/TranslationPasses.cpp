@@ -3,7 +3,6 @@
 #include "instructions/core/OperandParsing.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
-#include "shell/core/startup/AppState.h"
 #include "shell/core/text/NewLine.h"
 #include "translator/core/DataDirectives.h"
 #include "translator/core/DefinitionTable.h"

@@ -1,7 +1,6 @@
 #include "translator/core/TranslationSession.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
-#include "shell/core/startup/AppState.h"
 #include "shell/core/text/NewLine.h"
 #include "translator/core/DocumentSymbols.h"
 #include "translator/core/TranslatorState.h"

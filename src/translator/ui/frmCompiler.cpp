@@ -2,7 +2,7 @@
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/settings/SettingsLines.h"
-#include "shell/core/startup/AppState.h"
+#include "shell/core/windows/CallArgs.h"
 #include "shell/core/text/TextBasics.h"
 #include "shell/core/windows/ActiveDocument.h"
 #include "shell/ui/WidgetPlacement.h"

@@ -4,7 +4,7 @@
 #include "instructions/core/CurrentBoard.h"
 #include "instructions/core/Dialects.h"
 #include "instructions/core/InstructionState.h"
-#include "shell/core/startup/AppState.h"
+#include "shell/core/windows/CallArgs.h"
 #include "shell/core/windows/ModalWindow.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "support/BoardStandIns.h"

@@ -7,7 +7,7 @@
 #include "comms/core/LinkStatus.h"
 #include "comms/core/ProgramDownload.h"
 #include "instructions/core/ProgramRules.h"
-#include "shell/core/startup/AppState.h"
+#include "shell/core/windows/CallArgs.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "support/Doubles.h"
 #include "support/LinkStandIns.h"

@@ -8,7 +8,6 @@
 #include "instructions/core/InstructionState.h"
 #include "peripherals/devices/core/AnalogChannels.h"
 #include "peripherals/io/core/DigitalIO.h"
-#include "shell/core/startup/AppState.h"
 #include "support/LinkStandIns.h"
 #include "support/StateResets.h"
 

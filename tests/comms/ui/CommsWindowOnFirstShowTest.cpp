@@ -12,7 +12,6 @@
 #include "peripherals/io/core/DataMemory.h"
 #include "peripherals/io/core/FloatVariableRefresh.h"
 #include "shell/core/settings/SettingsFile.h"
-#include "shell/core/startup/AppState.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/TextFiles.h"
 #include "shell/core/windows/StoredPlacement.h"

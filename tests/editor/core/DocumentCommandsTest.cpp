@@ -9,7 +9,7 @@
 #include "editor/core/ImageFiles.h"
 #include "editor/core/TranslateCommandTexts.h"
 #include "instructions/core/InstructionState.h"
-#include "shell/core/startup/AppState.h"
+#include "shell/core/windows/CallArgs.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/windows/ActiveDocument.h"
 #include "shell/core/windows/RequestCodes.h"

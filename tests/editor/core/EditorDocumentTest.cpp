@@ -5,7 +5,6 @@
 #include "editor/core/EditorDocument.h"
 #include "editor/core/ImageFiles.h"
 #include "shell/core/services/Services.h"
-#include "shell/core/startup/AppState.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/TextFiles.h"
 #include "support/Doubles.h"

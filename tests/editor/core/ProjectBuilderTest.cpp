@@ -5,7 +5,6 @@
 #include "editor/core/ProjectBuilder.h"
 #include "editor/core/TemplateProgram.h"
 #include "shell/core/services/Services.h"
-#include "shell/core/startup/AppState.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/LineTags.h"
 #include "shell/core/text/TextFiles.h"

@@ -8,7 +8,6 @@
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/frmBuilder.h"
 #include "editor/ui/frmNotePad.h"
-#include "shell/core/startup/AppState.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/TextFiles.h"
 #include "support/Doubles.h"

@@ -2,7 +2,6 @@
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/frmNotePad.h"
-#include "shell/core/startup/AppState.h"
 
 namespace morva::test {
 

@@ -8,7 +8,7 @@
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/FileOpenSave.h"
 #include "editor/ui/frmNotePad.h"
-#include "shell/core/startup/AppState.h"
+#include "shell/core/windows/CallArgs.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "support/Doubles.h"
 

@@ -12,7 +12,6 @@
 #include "hash/ui/frmThermistorHash.h"
 #include "instructions/core/VocabularyRows.h"
 #include "shell/core/services/Services.h"
-#include "shell/core/startup/AppState.h"
 #include "shell/core/windows/ActiveDocument.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "support/Doubles.h"

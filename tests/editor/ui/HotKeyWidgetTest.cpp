@@ -5,7 +5,6 @@
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/frmNotePad.h"
-#include "shell/core/startup/AppState.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "support/Doubles.h"
 

@@ -11,7 +11,7 @@
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/frmNotePad.h"
 #include "instructions/core/InstructionState.h"
-#include "shell/core/startup/AppState.h"
+#include "shell/core/windows/CallArgs.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/NewLine.h"
 #include "shell/core/windows/ActiveDocument.h"

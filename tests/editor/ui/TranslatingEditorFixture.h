@@ -8,7 +8,6 @@
 #include "hash/core/HashSymbols.h"
 #include "instructions/core/InstructionState.h"
 #include "instructions/core/VocabularyRows.h"
-#include "shell/core/startup/AppState.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "support/Doubles.h"
 #include "support/StandInWindow.h"

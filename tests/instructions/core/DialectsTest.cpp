@@ -1,7 +1,6 @@
 #include "instructions/core/Dialects.h"
 #include "instructions/core/InstructionState.h"
 #include "instructions/core/InstructionTable.h"
-#include "shell/core/startup/AppState.h"
 #include "shell/core/windows/MainWindowRequests.h"
 #include "shell/core/windows/WindowRegistry.h"
 

@@ -3,7 +3,6 @@
 // translator labels from tables.
 #include "instructions/core/InstructionState.h"
 #include "instructions/core/OperandSymbols.h"
-#include "shell/core/startup/AppState.h"
 
 #include <QHash>
 #include <QStringList>

@@ -2,7 +2,6 @@
 #include "instructions/core/InstructionState.h"
 #include "instructions/core/MemoryLabels.h"
 #include "instructions/core/ProgramRules.h"
-#include "shell/core/startup/AppState.h"
 #include "support/Doubles.h"
 
 #include <gtest/gtest.h>

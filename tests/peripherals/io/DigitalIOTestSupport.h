@@ -5,7 +5,7 @@
 #include "instructions/core/InstructionState.h"
 #include "peripherals/io/core/DigitalIO.h"
 #include "peripherals/io/core/DigitalIORequests.h"
-#include "shell/core/startup/AppState.h"
+#include "shell/core/windows/CallArgs.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "support/StateResets.h"
 #include "simulator/core/run/RunFlag.h"

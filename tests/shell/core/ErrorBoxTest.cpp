@@ -1,5 +1,4 @@
 #include "shell/core/services/ErrorBox.h"
-#include "shell/core/startup/AppState.h"
 #include "support/Doubles.h"
 #include "support/TestEnvironment.h"
 

@@ -9,7 +9,7 @@
 #include "instructions/core/Dialects.h"
 #include "peripherals/io/core/DataMemory.h"
 #include "shell/core/services/Services.h"
-#include "shell/core/startup/AppState.h"
+#include "shell/core/windows/CallArgs.h"
 #include "simulator/core/document/EditorDocumentRun.h"
 #include "support/Doubles.h"
 #include "support/PeripheralStandIns.h"

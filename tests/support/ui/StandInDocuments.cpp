@@ -1,6 +1,5 @@
 #include "support/ui/StandInDocuments.h"
 #include "editor/core/EditorState.h"
-#include "shell/core/startup/AppState.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/TextFiles.h"
 

@@ -1,5 +1,6 @@
 #include "AssemblerSupport.h"
 #include "instructions/core/InstructionTable.h"
+#include "shell/core/startup/AppState.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/LineTags.h"
 #include "shell/core/text/TextFiles.h"

@@ -9,7 +9,6 @@
 #include "instructions/core/LineText.h"
 #include "instructions/core/ProgramRules.h"
 #include "instructions/core/VocabularyRows.h"
-#include "shell/core/startup/AppState.h"
 #include "shell/core/text/NewLine.h"
 #include "support/Doubles.h"
 #include "support/RegistryPorts.h"

@@ -4,7 +4,7 @@
 #include "peripherals/io/core/RequestArguments.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/settings/SettingsLines.h"
-#include "shell/core/startup/AppState.h"
+#include "shell/core/windows/CallArgs.h"
 #include "shell/core/startup/CommandLineSwitches.h"
 #include "shell/core/text/NewLine.h"
 #include "shell/core/windows/MainWindowRequests.h"

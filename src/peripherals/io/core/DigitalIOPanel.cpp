@@ -4,7 +4,6 @@
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/HelpService.h"
 #include "shell/core/services/MakerSite.h"
-#include "shell/core/startup/AppState.h"
 #include "shell/core/windows/RequestCodes.h"
 
 #include <algorithm>

@@ -5,7 +5,6 @@
 #include "instructions/core/NumberDisplay.h"
 #include "peripherals/io/core/DigitalIO.h"
 #include "shell/core/services/Services.h"
-#include "shell/core/startup/AppState.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,5 @@
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
-#include "shell/core/startup/AppState.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/LineTags.h"
 #include "shell/core/text/NewLine.h"

@@ -1,5 +1,4 @@
 #include "shell/core/services/Services.h"
-#include "shell/core/startup/AppState.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,5 +1,4 @@
 #include "shell/core/startup/CommandLinePath.h"
-#include "shell/core/startup/AppState.h"
 #include "shell/core/startup/CommandLineSwitches.h"
 #include "shell/core/text/NewLine.h"
 

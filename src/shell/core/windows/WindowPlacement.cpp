@@ -1,7 +1,7 @@
 #include "shell/core/windows/WindowPlacement.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/settings/SettingsLines.h"
-#include "shell/core/startup/AppState.h"
+#include "shell/core/windows/CallArgs.h"
 #include "shell/core/text/NewLine.h"
 #include "shell/core/text/NumberConversions.h"
 #include "shell/core/windows/Monitors.h"

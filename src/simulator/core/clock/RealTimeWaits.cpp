@@ -1,7 +1,6 @@
 #include "simulator/core/clock/RealTimeWaits.h"
 #include "instructions/core/NumberDisplay.h"
 #include "shell/core/services/Services.h"
-#include "shell/core/startup/AppState.h"
 
 #include <cmath>
 

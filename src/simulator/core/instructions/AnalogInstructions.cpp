@@ -1,7 +1,6 @@
 #include "simulator/core/instructions/AnalogInstructions.h"
 #include "instructions/core/OperandParsing.h"
 #include "instructions/core/ProgramRules.h"
-#include "shell/core/startup/AppState.h"
 #include "shell/core/text/NumberConversions.h"
 
 #include <algorithm>

@@ -3,7 +3,6 @@
 #include "instructions/core/InstructionTable.h"
 #include "instructions/core/ProgramRules.h"
 #include "shell/core/services/Services.h"
-#include "shell/core/startup/AppState.h"
 #include "shell/core/text/NewLine.h"
 #include "simulator/core/instructions/AnalogInstructions.h"
 #include "simulator/core/instructions/ControlFlowInstructions.h"

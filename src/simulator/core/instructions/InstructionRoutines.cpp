@@ -1,7 +1,6 @@
 #include "simulator/core/instructions/InstructionRoutines.h"
 #include "instructions/core/OperandParsing.h"
 #include "instructions/core/ProgramRules.h"
-#include "shell/core/startup/AppState.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/NewLine.h"
 #include "simulator/core/run/SimulatorState.h"

@@ -1,6 +1,5 @@
 #include "simulator/core/run/RunControl.h"
 #include "shell/core/services/Services.h"
-#include "shell/core/startup/AppState.h"
 
 namespace morva {
 

@@ -2,7 +2,6 @@
 #include "instructions/core/LineText.h"
 #include "instructions/core/OperandParsing.h"
 #include "shell/core/services/ErrorBox.h"
-#include "shell/core/startup/AppState.h"
 #include "shell/core/text/NewLine.h"
 #include "translator/core/SourceLineParsing.h"
 

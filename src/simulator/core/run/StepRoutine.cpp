@@ -2,7 +2,6 @@
 #include "instructions/core/Dialects.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
-#include "shell/core/startup/AppState.h"
 #include "shell/core/text/NewLine.h"
 #include "shell/core/text/NumberConversions.h"
 #include "translator/core/SourceLineParsing.h"

@@ -6,6 +6,7 @@
 #include "instructions/core/MemoryLabels.h"
 #include "peripherals/io/core/DigitalIORequests.h"
 #include "shell/core/settings/SettingsLines.h"
+#include "shell/core/startup/AppState.h"
 #include "support/Doubles.h"
 #include "support/StateResets.h"
 

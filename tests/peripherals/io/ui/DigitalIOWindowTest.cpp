@@ -4,6 +4,7 @@
 #include "peripherals/io/core/DigitalIORequests.h"
 #include "peripherals/io/ui/frmIOsim.h"
 #include "shell/core/settings/SettingsLines.h"
+#include "shell/core/startup/AppState.h"
 #include "shell/core/windows/ActiveDocument.h"
 #include "shell/core/windows/Twips.h"
 #include "support/Doubles.h"

@@ -4,7 +4,7 @@
 #include "peripherals/io/core/TimerRequests.h"
 #include "peripherals/io/ui/frmPauseTime.h"
 #include "peripherals/io/ui/frmTimers.h"
-#include "shell/core/startup/AppState.h"
+#include "shell/core/windows/CallArgs.h"
 #include "simulator/core/run/SimulatorCodes.h"
 #include "support/Doubles.h"
 #include "support/simulator/StandInPorts.h"
