@@ -117,7 +117,11 @@ void choosePlatform(int argc, char** argv)
 // The status bar of the active editor window, refreshed as a wait sets and clears the run flag.
 class ActiveEditorStatusBar : public morva::RunStatusDisplay {
 public:
-    void UpdateStatusBar() override { morva::UpdateStatusBar(); }
+    explicit ActiveEditorStatusBar(morva::DocumentList& documents) : documents_(documents) {}
+    void UpdateStatusBar() override { documents_.UpdateStatusBar(); }
+
+private:
+    morva::DocumentList& documents_;
 };
 
 // The thermistor fit window, made at the first fit: start-up does not pay for a window that
@@ -193,9 +197,11 @@ int main(int argc, char** argv)
         morva::MsgBox(siteFileRefusal, morva::BoxExclamation, QStringLiteral("Morva32"));
 
     // The subsystems, each handed what it calls of the others.
-    morva::EditorDocumentHost documents;
-    morva::EditorBuilder builder;
-    morva::EditorDocuments translatorEditor;
+    // The editor windows: the list opens them and each window is handed the list.
+    morva::DocumentList documentList;
+    morva::EditorDocumentHost documents(documentList);
+    morva::EditorBuilder builder(documentList);
+    morva::EditorDocuments translatorEditor(documentList);
     morva::HashCommands hashCommands;
     // The thermistor fit window: made when a #THERMISTOR command first fits its values.
     ThermistorFitOnFirstUse thermistorFitWindow;
@@ -206,10 +212,10 @@ int main(int argc, char** argv)
     // window, the character display, analog channels, quadrature counter, serial-device panel,
     // network, the simulated serial port, floating point); a wait reports its length in the comms
     // monitor's simulated-receive box.
-    morva::CurrentDocumentSymbolRequests currentDocumentRequests(morva::Documents());
+    morva::CurrentDocumentSymbolRequests currentDocumentRequests(documentList);
     morva::TranslatorSymbolSource operandSymbols(currentDocumentRequests);
     morva::FloatVariableRelay floatVariables;
-    morva::CurrentDocumentSymbolReset documentSymbols(morva::Documents());
+    morva::CurrentDocumentSymbolReset documentSymbols(documentList);
     morva::DataMemory dataMemory(floatVariables, documentSymbols, operandSymbols);
     // The real-time clock: the register window shows it, the clock instructions read it and put
     // its texts into U and on the display.
@@ -225,7 +231,7 @@ int main(int argc, char** argv)
     morva::TimerBank timerBank(documentSymbols, operandSymbols);
     timerBank.SetTimerLimitSetting(&translatorFlags);
     morva::PauseWindow pauseWindow;
-    ActiveEditorStatusBar statusBar;
+    ActiveEditorStatusBar statusBar(documentList);
     morva::AnalogChannels analog;
     morva::DigitalIO digitalIO(timerBank, analog);
     morva::QuadratureCounter quadrature;
@@ -242,7 +248,7 @@ int main(int argc, char** argv)
                                                          .notices = mainWindowNotices});
     floatVariables.SetTarget(&floatUnit);
     morva::UVRegisters uvRegisters;
-    morva::CurrentDocumentNvem0 nvem0(morva::Documents());
+    morva::CurrentDocumentNvem0 nvem0(documentList);
     morva::NvMemory nvMemory(nvem0);
     morva::LcdModel display;
     morva::SimSerialPort serialPort;
@@ -303,7 +309,7 @@ int main(int argc, char** argv)
     // A board's identification sets up the models; a download shows its progress in the
     // translator's window.
     morva::RegisterInput7Counter input7Counter(simulator.Registers());
-    morva::CurrentDocumentSymbols currentDocumentSymbols(morva::Documents());
+    morva::CurrentDocumentSymbols currentDocumentSymbols(documentList);
     digitalIO.Connect({.counter = &input7Counter,
                        .board = &commsWindow,
                        .symbols = &currentDocumentSymbols,
@@ -320,7 +326,7 @@ int main(int argc, char** argv)
     morva::LinkStateOf<morva::FloatUnit> floatLinkState(floatUnit);
     morva::LinkStateOf<morva::UVRegisters> uvLinkState(uvRegisters);
     morva::LinkStateOf<morva::NvMemory> nvemLinkState(nvMemory);
-    morva::CurrentDocumentLinkState documentLinkState(morva::Documents());
+    morva::CurrentDocumentLinkState documentLinkState(documentList);
     commsWindow.SetLinkStateListeners({&ioLinkState, &analogLinkState, &registerLinkState, &mainWindowLinkState,
                                        &timersLinkState, &translatorLinkState, &dataMemoryLinkState,
                                        &floatLinkState, &uvLinkState, &nvemLinkState, &documentLinkState});
@@ -365,9 +371,9 @@ int main(int argc, char** argv)
     morva::CommsSioButton sioButton(commsWindow);
     morva::TerminalWindowOnFirstUse terminalWindow(terminal, panel, sioButton, portLister);
     morva::SimulatorRunFactory runs(simulator);
-    morva::Documents().SetRunFactory(&runs);
-    morva::Documents().SetRunFlag(&runFlag);
-    morva::Documents().SetTutorialStatus(&tutorialFlags);
+    documentList.SetRunFactory(&runs);
+    documentList.SetRunFlag(&runFlag);
+    documentList.SetTutorialStatus(&tutorialFlags);
 
     // Windows answering requests by name: the translator window is made at its first request,
     // the tutorial player with the program. The simulator's windows are registered before the
@@ -378,16 +384,16 @@ int main(int argc, char** argv)
     // documents' NVEM0 tables load page 0 of the non-volatile memory.
     morva::LinkDownloadEntry downloadEntry(boardLink);
     morva::NvMemoryPageZero nvemPageZero(nvMemory);
-    morva::Documents().SetCommandParts({.translator = &translator,
+    documentList.SetCommandParts({.translator = &translator,
                                         .dialects = &dialects,
                                         .board = &downloadEntry,
                                         .nvem0Page = &nvemPageZero,
                                         .translatorFlags = &translatorFlags});
     morva::TutorialWindowParts tutorialWindows(digitalIO, simulator.Registers());
-    morva::RegisterMiniTuteWindow(tutorialWindows, tutorialFlags, runFlag);
+    morva::RegisterMiniTuteWindow(documentList, tutorialWindows, tutorialFlags, runFlag);
     morva::MiniTuteQuickTour quickTour;
     // The windows above the editor that its menus show, hide and open, by their owners' names.
-    morva::Documents().SetMenuWindows(morva::EditorMenuWindowNames());
+    documentList.SetMenuWindows(morva::EditorMenuWindowNames());
     // The simulator's windows are made when first shown: their models answer for them and keep
     // their places until then. Most keep a designed size of their own.
     using morva::MakeWindowOnFirstShow;
@@ -447,7 +453,7 @@ int main(int argc, char** argv)
                             .editorPreferences = &editorPreferences,
                             .plugins = &plugins,
                             .quickTour = &quickTour});
-        morva::Documents().Attach(main.Workspace());
+        documentList.Attach(main.Workspace());
         mainWindowNotices.SetTarget(&main);
         if (main.Load())
             rc = QApplication::exec();
@@ -456,10 +462,10 @@ int main(int argc, char** argv)
     // The windows go before the models they show.
     windowsOnFirstShow.clear();
     delete tspWindows.data();
-    morva::Documents().SetRunFactory(nullptr);
-    morva::Documents().SetRunFlag(nullptr);
-    morva::Documents().SetTutorialStatus(nullptr);
-    morva::Documents().SetCommandParts({});
+    documentList.SetRunFactory(nullptr);
+    documentList.SetRunFlag(nullptr);
+    documentList.SetTutorialStatus(nullptr);
+    documentList.SetCommandParts({});
     morva::UnloadMiniTuteWindow();
     morva::UnloadBuilderWindow();
     morva::RemoveTempFolder();

@@ -41,35 +41,35 @@ namespace morva::test {
 
 TEST(EditorInMainWindow, StatusFieldsAndModeCaption)
 {
-    Documents().Reset();
+    DocumentList documents;
     {
         StandInShell shell;
         frmMDI mdi(shell.Parts());
         mdi.show();
-        Documents().Attach(mdi.Workspace());
+        documents.Attach(mdi.Workspace());
         InitDocumentModule();
-        frmNotePad* window = Documents().Document(NewUntitledDocument());
+        frmNotePad* window = documents.Document(documents.NewUntitledDocument());
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(mdi.labelInsert->text(), "Ins");
         EXPECT_EQ(mdi.labelPosition->text(), "Line=1 Col=1");
-        EXPECT_EQ(MainCaption(), "EDIT");
+        EXPECT_EQ(documents.MainCaption(), "EDIT");
         window->Text1->SetReadOnly(true);
-        UpdateStatusBar();
+        documents.UpdateStatusBar();
         EXPECT_EQ(mdi.labelInsert->text(), "R/O");
         EXPECT_TRUE(mdi.labelInsert->autoFillBackground());
-        EXPECT_EQ(MainCaption(), "Read Only");
+        EXPECT_EQ(documents.MainCaption(), "Read Only");
 
         // A change of the document's caption keeps the mode word.
         window->Text1->insert("x");
         EXPECT_EQ(mdi.windowTitle(), "Read Only - [*Untitled:1]");
-        EXPECT_EQ(MainCaption(), "Read Only");
+        EXPECT_EQ(documents.MainCaption(), "Read Only");
 
         // A backup shows "AUTOBACK" and puts the caption back as it was.
         const QString shown = mdi.windowTitle();
         for (int tick = 0; tick < 62; ++tick)
             window->tmrAutoBack_Timer();
         EXPECT_EQ(mdi.windowTitle(), shown);
-        EXPECT_EQ(MainCaption(), "Read Only");
+        EXPECT_EQ(documents.MainCaption(), "Read Only");
 
         // The save question carries the mode word as its title.
         Doubles().messages.answers = {AnswerCancel};
@@ -79,7 +79,6 @@ TEST(EditorInMainWindow, StatusFieldsAndModeCaption)
         window->Text1->SetModified(false);
         window->Document().Fields().ChangedSinceSave.clear();
     }
-    Documents().Reset();
 }
 
 // During a run the mode word is given once a frame: the main window's title is set only when it
@@ -87,42 +86,41 @@ TEST(EditorInMainWindow, StatusFieldsAndModeCaption)
 // between "RUN" and "RUN - [file]" about 70 times a second).
 TEST(EditorInMainWindow, TheTitleIsSetOnlyWhenItChanges)
 {
-    Documents().Reset();
+    DocumentList documents;
     {
         StandInShell shell;
         frmMDI mdi(shell.Parts());
         mdi.show();
-        Documents().Attach(mdi.Workspace());
+        documents.Attach(mdi.Workspace());
         RunFlag runFlag;
-        Documents().SetRunFlag(&runFlag);
+        documents.SetRunFlag(&runFlag);
         InitDocumentModule();
-        frmNotePad* window = Documents().Document(NewUntitledDocument());
+        frmNotePad* window = documents.Document(documents.NewUntitledDocument());
         ASSERT_NE(window, nullptr);
         window->showMaximized();
         QCoreApplication::processEvents();
         runFlag.SetIsRunning(-1);
-        UpdateStatusBar();
+        documents.UpdateStatusBar();
         QCoreApplication::processEvents();
         const QString shown = mdi.windowTitle();
         EXPECT_EQ(shown, "RUN - [Untitled:1]");
         int changes = 0;
         QObject::connect(&mdi, &QWidget::windowTitleChanged, window, [&changes] { ++changes; });
         for (int frame = 0; frame < 10; ++frame) {
-            UpdateStatusBar();
+            documents.UpdateStatusBar();
             QCoreApplication::processEvents();
             EXPECT_EQ(mdi.windowTitle(), shown);
         }
         EXPECT_EQ(changes, 0);
         runFlag.SetIsRunning(0);
-        UpdateStatusBar();
+        documents.UpdateStatusBar();
         EXPECT_EQ(mdi.windowTitle(), "EDIT - [Untitled:1]");
     }
-    Documents().Reset();
 }
 
 TEST(EditorInMainWindow, EditorMenusTakeTheMainWindowsMenuBar)
 {
-    Documents().Reset();
+    DocumentList documents;
     BuildInstructionTable(-1);
     // The Instructions help page of the main window's Help menu exists.
     const QString programFolder = TestHome() + "/program";
@@ -136,7 +134,7 @@ TEST(EditorInMainWindow, EditorMenusTakeTheMainWindowsMenuBar)
         frmMDI mdi(shell.Parts());
         mdi.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&mdi));
-        Documents().Attach(mdi.Workspace());
+        documents.Attach(mdi.Workspace());
         InitDocumentModule();
         const auto shown = [&mdi] {
             QStringList titles;
@@ -150,13 +148,13 @@ TEST(EditorInMainWindow, EditorMenusTakeTheMainWindowsMenuBar)
         const QStringList editorMenus = {"&File", "&Edit", "&Search", "&Run", "&Window", "&Connect", "&Help"};
         EXPECT_EQ(shown(), mainMenus);
 
-        frmNotePad* first = Documents().Document(NewUntitledDocument());
+        frmNotePad* first = documents.Document(documents.NewUntitledDocument());
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(shown(), editorMenus);
         EXPECT_EQ(mdi.menuBar()->actions().constFirst(), first->mnuFile->menuAction());
         EXPECT_FALSE(first->menuBar->isVisible()) << "the editor window shows no menu bar of its own";
 
-        frmNotePad* second = Documents().Document(NewUntitledDocument());
+        frmNotePad* second = documents.Document(documents.NewUntitledDocument());
         EXPECT_EQ(mdi.menuBar()->actions().constFirst(), second->mnuFile->menuAction()) << "the active window's menus";
         mdi.Workspace()->setActiveSubWindow(first);
         EXPECT_EQ(mdi.menuBar()->actions().constFirst(), first->mnuFile->menuAction());
@@ -181,7 +179,6 @@ TEST(EditorInMainWindow, EditorMenusTakeTheMainWindowsMenuBar)
         ASSERT_EQ(Doubles().shell.opened.size(), 1);
         EXPECT_TRUE(Doubles().shell.opened[0].toLocalFile().endsWith("/help/900.html"));
     }
-    Documents().Reset();
     ResetInstructionTable();
 }
 
@@ -189,19 +186,19 @@ TEST(EditorInMainWindow, EditorMenusTakeTheMainWindowsMenuBar)
 // letters (the Connect menu and the Font item of Configure had none).
 TEST(EditorInMainWindow, MenusOpenFromTheKeyboard)
 {
-    Documents().Reset();
+    DocumentList documents;
     ScriptedDialogs dialogs;
     SetEditorDialogs(&dialogs);
     RecordingUnhandledCommands unhandled;
-    Documents().SetUnhandledCommands(&unhandled);
+    documents.SetUnhandledCommands(&unhandled);
     {
         StandInShell shell;
         frmMDI mdi(shell.Parts());
         mdi.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&mdi));
-        Documents().Attach(mdi.Workspace());
+        documents.Attach(mdi.Workspace());
         InitDocumentModule();
-        frmNotePad* window = Documents().Document(NewUntitledDocument());
+        frmNotePad* window = documents.Document(documents.NewUntitledDocument());
         ASSERT_NE(window, nullptr);
         struct Case {
             QList<Qt::Key> keys; // the first with Alt
@@ -231,7 +228,6 @@ TEST(EditorInMainWindow, MenusOpenFromTheKeyboard)
         }
     }
     SetEditorDialogs(nullptr);
-    Documents().Reset();
 }
 
 namespace {
@@ -242,7 +238,6 @@ class ProgramWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Documents().Reset();
         State().shell.ProgramFolderPath = TestHome() + "/program";
         QDir().mkpath(State().shell.ProgramFolderPath);
         folder = TestHome() + "/documents";
@@ -254,12 +249,11 @@ protected:
         frmMDI::Greetings& g = main->GreetingCalls();
         g.ConnectionHints = g.TitleScreen = g.Welcome = g.About = [](QWidget*) {};
         main->EndProcess = [this] { ++ended; };
-        Documents().Attach(main->Workspace());
+        documentList.Attach(main->Workspace());
     }
     void TearDown() override
     {
         main.reset();
-        Documents().Reset();
         QDir(folder).removeRecursively();
     }
     void setCommandLine(const QStringList& arguments)
@@ -277,7 +271,8 @@ protected:
         return list;
     }
 
-    EditorDocumentHost documents;
+    DocumentList documentList;
+    EditorDocumentHost documents{documentList};
     StandInShell shell;
     std::unique_ptr<frmMDI> main;
     QString folder;
@@ -291,7 +286,7 @@ TEST_F(ProgramWindow, AFileOnTheCommandLineThatCannotBeOpenedLeavesOneEmptyDocum
     setCommandLine({folder + "/Missing.mvt"});
     ASSERT_TRUE(main->Load());
     ASSERT_EQ(captions().size(), 1) << captions().join(", ").toStdString();
-    EXPECT_EQ(Documents().OpenSlots().size(), 1);
+    EXPECT_EQ(documentList.OpenSlots().size(), 1);
     ASSERT_FALSE(Doubles().messages.boxes.isEmpty());
     EXPECT_TRUE(Doubles().messages.boxes.last().text.startsWith("Unable to open file "));
     EXPECT_TRUE(main->OpenDialogFolder().isEmpty());
@@ -309,7 +304,7 @@ TEST_F(ProgramWindow, AFileOnTheCommandLineThatIsNoOrdinaryFileDoesNotHoldUpStar
     for (const QString& given : {pipe, zero}) {
         SCOPED_TRACE(given.toStdString());
         main.reset();
-        Documents().Reset();
+        documentList.Reset();
         main = std::make_unique<frmMDI>([this] {
             ShellParts parts = shell.Parts();
             parts.documents = &documents;
@@ -318,7 +313,7 @@ TEST_F(ProgramWindow, AFileOnTheCommandLineThatIsNoOrdinaryFileDoesNotHoldUpStar
         frmMDI::Greetings& g = main->GreetingCalls();
         g.ConnectionHints = g.TitleScreen = g.Welcome = g.About = [](QWidget*) {};
         main->EndProcess = [this] { ++ended; };
-        Documents().Attach(main->Workspace());
+        documentList.Attach(main->Workspace());
         Doubles().messages.boxes.clear();
         setCommandLine({given});
         ASSERT_TRUE(main->Load());
@@ -334,7 +329,7 @@ TEST_F(ProgramWindow, QuittingAsksEveryChangedDocumentBeforeAnyWindowCloses)
 {
     ASSERT_TRUE(main->Load());
     ASSERT_EQ(captions(), QStringList{"Untitled:1"});
-    ASSERT_TRUE(Documents().Document(1)->Kill());
+    ASSERT_TRUE(documentList.Document(1)->Kill());
     QCoreApplication::processEvents();
     QStringList paths;
     for (const char* name : {"First.mvt", "Second.mvt"}) {
@@ -343,11 +338,11 @@ TEST_F(ProgramWindow, QuittingAsksEveryChangedDocumentBeforeAnyWindowCloses)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(" LOAD 1\r\n");
         file.close();
-        ASSERT_EQ(OpenSourceFile(path, false), -1);
-        Documents().Current()->Text1->insert("X");
+        ASSERT_EQ(OpenSourceFile(documentList, path, false), -1);
+        documentList.Current()->Text1->insert("X");
         paths << path;
     }
-    const QList<int> openSlots = Documents().OpenSlots();
+    const QList<int> openSlots = documentList.OpenSlots();
     ASSERT_EQ(openSlots.size(), 2);
 
     // Yes (saved) for the first, Cancel for the second: both stay, nothing else happens.
@@ -355,7 +350,7 @@ TEST_F(ProgramWindow, QuittingAsksEveryChangedDocumentBeforeAnyWindowCloses)
     Doubles().messages.answers = {AnswerYes, AnswerCancel};
     main->close();
     EXPECT_EQ(Doubles().messages.boxes.size(), 2);
-    EXPECT_EQ(Documents().OpenSlots(), openSlots);
+    EXPECT_EQ(documentList.OpenSlots(), openSlots);
     EXPECT_EQ(captions().size(), 2);
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(ended, 0);
@@ -369,7 +364,7 @@ TEST_F(ProgramWindow, QuittingAsksEveryChangedDocumentBeforeAnyWindowCloses)
     Doubles().messages.answers = {AnswerNo};
     main->close();
     EXPECT_EQ(Doubles().messages.boxes.size(), 1);
-    EXPECT_TRUE(Documents().OpenSlots().isEmpty());
+    EXPECT_TRUE(documentList.OpenSlots().isEmpty());
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(QFile::exists(IniFilePath()));
 }
@@ -409,7 +404,7 @@ TEST_F(ProgramWindow, QuittingDuringAMiniTutorialEndsIt)
     TutorialFiles tutorialFiles(documents);
     TutorialFlags tutorialFlags;
     RunFlag runFlag;
-    RegisterMiniTuteWindow(tutorialFiles, tutorialFlags, runFlag);
+    RegisterMiniTuteWindow(documentList, tutorialFiles, tutorialFlags, runFlag);
     QFile demo(folder + "/demo.mvt");
     ASSERT_TRUE(demo.open(QIODevice::WriteOnly));
     demo.write(" LOAD 1\r\n");
@@ -423,7 +418,7 @@ TEST_F(ProgramWindow, QuittingDuringAMiniTutorialEndsIt)
     QObject::connect(&timer, &QTimer::timeout, main.get(), [&] {
         if (!quit && MiniTuteWindow().cmdNext->isVisible()) {
             quit = true;
-            shown = Documents().OpenSlots().size() == 2;
+            shown = documentList.OpenSlots().size() == 2;
             Doubles().messages.boxes.clear();
             main->close();
         }
@@ -438,7 +433,7 @@ TEST_F(ProgramWindow, QuittingDuringAMiniTutorialEndsIt)
     EXPECT_TRUE(quit);
     EXPECT_TRUE(shown) << "the example was on show";
     EXPECT_TRUE(Doubles().messages.boxes.isEmpty()) << Doubles().messages.boxes.constFirst().text.toStdString();
-    EXPECT_TRUE(Documents().OpenSlots().isEmpty());
+    EXPECT_TRUE(documentList.OpenSlots().isEmpty());
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(QFile::exists(IniFilePath()));
     EXPECT_FALSE(MiniTuteWindow().Player().Running());

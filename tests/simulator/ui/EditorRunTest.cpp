@@ -53,13 +53,13 @@ protected:
     {
         EditorTest::SetUp();
         SelectDialectWithWindows(AnythingGoes);
-        Documents().SetRunFactory(&runs);
+        documents.SetRunFactory(&runs);
     }
 
     // A new editor window holding the program, its highlight on line 0.
     frmNotePad* Open(const QStringList& lines)
     {
-        frmNotePad* window = Window(NewUntitledDocument());
+        frmNotePad* window = Window(documents.NewUntitledDocument());
         window->Text1->setText(lines.join(QStringLiteral("\r\n")));
         window->RunMenuCommand(QStringLiteral("mnuRunReset"));
         return window;
