@@ -45,7 +45,9 @@ ShellWiring::ShellWiring(const QString& siteFileRefusal) : plugins(PluginFolder(
 }
 
 EditorWiring::EditorWiring(InstructionWiring& instructions)
-    : list(Documents()),
+    : documents(list),
+      builder(list),
+      translatorEditor(list),
       symbolRequests(list),
       symbolReset(list),
       ioSymbols(list),
@@ -74,11 +76,6 @@ HashWiring::HashWiring()
 }
 
 TranslatorWiring::TranslatorWiring(EditorWiring& editor) : operandSymbols(editor.symbolRequests) {}
-
-void ActiveEditorStatusBar::UpdateStatusBar()
-{
-    ::morva::UpdateStatusBar();
-}
 
 PeripheralWiring::PeripheralWiring(InstructionWiring& instructions, EditorWiring& editor,
                                    TranslatorWiring& translator, ShellWiring& shell)
@@ -110,6 +107,7 @@ PeripheralWiring::PeripheralWiring(InstructionWiring& instructions, EditorWiring
 SimulatorWiring::SimulatorWiring(InstructionWiring& instructions, EditorWiring& editor, TranslatorWiring& translator,
                                  PeripheralWiring& devices, CommsWindowWiring& comms, ShellWiring& shell)
     : editor(editor),
+      statusBar(editor.list),
       core(SimulatorPorts{.timers = devices.timerBank,
                           .pulse = devices.digitalIO,
                           .quadratureAdvance = devices.quadrature,
@@ -232,7 +230,7 @@ EditorCommandWiring::EditorCommandWiring(EditorWiring& editor, HashWiring& hash,
                                  .board = &downloadEntry,
                                  .nvem0Page = &nvemPageZero,
                                  .translatorFlags = &translator.flags});
-    RegisterMiniTuteWindow(tutorialWindows, editor.tutorialFlags, simulator.runFlag);
+    RegisterMiniTuteWindow(editor.list, tutorialWindows, editor.tutorialFlags, simulator.runFlag);
     editor.list.SetMenuWindows(EditorMenuWindowNames());
 }
 

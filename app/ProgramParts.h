@@ -96,7 +96,7 @@ struct InstructionWiring {
 struct EditorWiring {
     explicit EditorWiring(InstructionWiring& instructions);
     ~EditorWiring();
-    DocumentList& list;
+    DocumentList list;
     EditorDocumentHost documents;
     EditorBuilder builder;
     EditorDocuments translatorEditor;
@@ -138,7 +138,11 @@ struct TranslatorWiring {
 // The status bar of the active editor window, refreshed as a wait sets and clears the run flag.
 class ActiveEditorStatusBar : public RunStatusDisplay {
 public:
-    void UpdateStatusBar() override;
+    explicit ActiveEditorStatusBar(DocumentList& documents) : documents_(documents) {}
+    void UpdateStatusBar() override { documents_.UpdateStatusBar(); }
+
+private:
+    DocumentList& documents_;
 };
 
 // The simulated devices: data memory, timers, the pause window, analog channels, digital I/O,

@@ -76,6 +76,7 @@ void BM_EditorGo(benchmark::State& state)
     frmDataMem* memoryWindow = RegisterDataMemoryWindow(memory);
     frmVP* registerWindow = RegisterRegisterWindow(core, ports.rtc);
 
+    DocumentList documents; // outlives the main window and its editor windows
     QMainWindow main;
     auto* area = new QMdiArea(&main);
     main.setCentralWidget(area);
@@ -88,12 +89,11 @@ void BM_EditorGo(benchmark::State& state)
     main.activateWindow();
     if (!QTest::qWaitForWindowActive(&main))
         std::printf("the main window did not become active\n");
-    Documents().Reset();
-    Documents().Attach(area);
-    Documents().SetRunFactory(&runs);
-    Documents().SetInstructionSet(&ports.labels, &ports.target);
-    Documents().SetRunFlag(&ports.run);
-    frmNotePad* window = Documents().Document(NewUntitledDocument());
+    documents.Attach(area);
+    documents.SetInstructionSet(&ports.labels, &ports.target);
+    documents.SetRunFactory(&runs);
+    documents.SetRunFlag(&ports.run);
+    frmNotePad* window = documents.Document(documents.NewUntitledDocument());
     window->Text1->setText(loopProgram());
     window->RunMenuCommand(QStringLiteral("mnuRunReset"));
     window->Text1->setFocus();
@@ -132,7 +132,7 @@ void BM_EditorGo(benchmark::State& state)
     state.counters["key_missed"] = keyMissed;
     state.SetLabel(QGuiApplication::platformName().toStdString());
 
-    Documents().Reset();
+    documents.Reset();
     delete window;
     delete registerWindow;
     delete memoryWindow;

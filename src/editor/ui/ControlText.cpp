@@ -4,15 +4,11 @@
 
 namespace morva {
 
-namespace {
-
 // While a program runs, the highlight moves every line: the view follows once a frame.
-bool running()
+bool ControlText::running() const
 {
-    return Documents().IsRunning() != 0;
+    return documents_.IsRunning() != 0;
 }
-
-} // namespace
 
 int ControlText::LineCount() const
 {

@@ -5,11 +5,13 @@
 
 namespace morva {
 
+class DocumentList;
 class EditorControl;
 
 class ControlText : public DocumentText {
 public:
-    explicit ControlText(EditorControl& control) : control_(control) {}
+    // The list tells whether a program runs (the view then follows once a frame).
+    ControlText(EditorControl& control, const DocumentList& documents) : control_(control), documents_(documents) {}
 
     int LineCount() const override;
     QString LineText(int index) const override;
@@ -30,7 +32,10 @@ public:
     bool WriteCopy(const QString& path, QString* error) const override;
 
 private:
+    bool running() const;
+
     EditorControl& control_;
+    const DocumentList& documents_;
 };
 
 } // namespace morva

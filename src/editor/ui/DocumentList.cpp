@@ -29,8 +29,9 @@ int truthFlag(bool value)
     return value ? -1 : 0;
 }
 
-void showStatus(QWidget* mainWindow, const StatusBarTexts& texts)
+void showStatus(DocumentList& list, const StatusBarTexts& texts)
 {
+    QWidget* mainWindow = list.MainWindow();
     if (!mainWindow)
         return;
     auto* insert = mainWindow->findChild<QLabel*>(QStringLiteral("labelInsert"));
@@ -40,7 +41,7 @@ void showStatus(QWidget* mainWindow, const StatusBarTexts& texts)
             insert->setText(QString());
         if (position)
             position->setText(QString());
-        SetMainCaption(texts.caption);
+        list.SetMainCaption(texts.caption);
         return;
     }
     if (insert) {
@@ -53,18 +54,12 @@ void showStatus(QWidget* mainWindow, const StatusBarTexts& texts)
         insert->setAutoFillBackground(texts.opaque);
         insert->update();
     }
-    SetMainCaption(texts.caption);
+    list.SetMainCaption(texts.caption);
     if (position)
         position->setText(texts.positionText);
 }
 
 } // namespace
-
-DocumentList& DocumentList::instance()
-{
-    static DocumentList list;
-    return list;
-}
 
 void DocumentList::Attach(QMdiArea* workspace)
 {
@@ -85,7 +80,7 @@ int DocumentList::AllocateDocumentSlot()
 
     // A closed window is gone; its slot gets a window loaded afresh.
     Q_ASSERT(board_);
-    auto* window = new frmNotePad(SymbolLabels(), *board_);
+    auto* window = new frmNotePad(*this);
     if (runFactory_)
         window->SetRun(runFactory_->MakeRun(window->Document(), *window));
     window->Commands().SetParts(commandParts_);
@@ -181,13 +176,13 @@ MemoryLabels& DocumentList::SymbolLabels() const
     return *labels_;
 }
 
-QString MainCaption()
+QString DocumentList::MainCaption() const
 {
-    const QWidget* main = Documents().MainWindow();
+    const QWidget* main = MainWindow();
     if (!main)
         return QString();
     QString caption = main->windowTitle();
-    if (QMdiArea* area = Documents().Workspace()) {
+    if (QMdiArea* area = Workspace()) {
         for (const QMdiSubWindow* child : area->subWindowList()) {
             const QString shown = QStringLiteral(" - [") + child->windowTitle() + u']';
             if (child->isMaximized() && caption.endsWith(shown) && caption.size() > shown.size()) {
@@ -199,51 +194,50 @@ QString MainCaption()
     return caption;
 }
 
-void SetMainCaption(const QString& caption)
+void DocumentList::SetMainCaption(const QString& caption)
 {
     // Set only when it changes: a maximised editor window appends its own caption after the mode
     // word, and setting the same word again (once a frame during a run) would make the title
     // flicker between the two.
-    QWidget* main = Documents().MainWindow();
+    QWidget* main = MainWindow();
     if (main && MainCaption() != caption)
         main->setWindowTitle(caption);
 }
 
-int NewUntitledDocument()
+int DocumentList::NewUntitledDocument()
 {
-    const int slot = Documents().AllocateDocumentSlot();
-    frmNotePad* window = Documents().Document(slot);
+    const int slot = AllocateDocumentSlot();
+    frmNotePad* window = Document(slot);
     window->SetTag(QString::number(slot));
     window->setWindowTitle(UntitledCaption(slot));
     window->ShowDocument();
     ApplyEditorFont(slot);
     UpdateStatusBar();
-    if (Documents().TutorialRunning() && window->mnuH_MiniTute)
+    if (TutorialRunning() && window->mnuH_MiniTute)
         window->mnuH_MiniTute->setEnabled(false);
     return slot;
 }
 
-void UpdateStatusBar()
+void DocumentList::UpdateStatusBar()
 {
-    DocumentList& documents = Documents();
     StatusBarInput input;
-    input.anyDocumentOpen = documents.AnyDocumentOpen();
-    input.isRunning = documents.IsRunning() != 0;
+    input.anyDocumentOpen = AnyDocumentOpen();
+    input.isRunning = IsRunning() != 0;
     input.insertMode = EditorValues().InsertMode;
-    frmNotePad* active = documents.Active();
+    frmNotePad* active = Active();
     if (!active)
-        active = documents.Current();
+        active = Current();
     if (active) {
         input.inTaskQueue = active->InTaskQueue();
         input.readOnly = active->Text1->ReadOnly();
         active->Text1->GetSel(&input.line, &input.column);
     }
-    showStatus(documents.MainWindow(), UpdateStatusBar(input));
+    showStatus(*this, morva::UpdateStatusBar(input));
 }
 
-void AddStatusNote(const QString& note)
+void DocumentList::AddStatusNote(const QString& note)
 {
-    QWidget* main = Documents().MainWindow();
+    QWidget* main = MainWindow();
     auto* position = main ? main->findChild<QLabel*>(QStringLiteral("labelPosition")) : nullptr;
     if (position)
         position->setText(position->text() + QStringLiteral("   ") + note);
@@ -254,17 +248,17 @@ void InitDocumentModule()
     EditorValues().InsertMode = true;
 }
 
-void ToggleInsertMode()
+void DocumentList::ToggleInsertMode()
 {
     EditorValues().InsertMode = !EditorValues().InsertMode;
     UpdateStatusBar();
 }
 
-void ApplyEditorFont(int slot)
+void DocumentList::ApplyEditorFont(int slot)
 {
-    frmNotePad* window = Documents().Document(slot);
+    frmNotePad* window = Document(slot);
     if (!window)
-        window = Documents().Active();
+        window = Active();
     if (!window)
         return;
     const EditorPreferenceValues& s = EditorPreferences();
@@ -307,14 +301,14 @@ static QFont ShownFont(const QFont& requested)
     return font;
 }
 
-void ChooseEditorFont()
+void DocumentList::ChooseEditorFont()
 {
     EditorPreferenceValues& s = EditorPreferences();
     QFont font(s.EditorFontName, s.EditorFontSize > 0 ? s.EditorFontSize : 10);
     QColor textColour(0, 0, 0);
-    frmNotePad* active = Documents().Active();
+    frmNotePad* active = Active();
     if (!active)
-        active = Documents().Current();
+        active = Current();
     if (active) {
         font = active->Text1->Font();
         textColour = active->Text1->GetColor(4);
@@ -323,7 +317,7 @@ void ChooseEditorFont()
     // otherwise be answered with a substitute of the dialog's own choosing (an oblique style,
     // say), and OK without a change would store that.
     font = ShownFont(font);
-    if (!Dialogs().ChooseFont(Documents().MainWindow(), &font, textColour))
+    if (!Dialogs().ChooseFont(MainWindow(), &font, textColour))
         return;
     const auto size = RoundToInteger(font.pointSizeF());
     if (!size)
@@ -341,17 +335,17 @@ void ShowErrorMessage(const QString& description)
     MsgBox(description, BoxExclamation, QStringLiteral("Morva32"));
 }
 
-void ClearAllText()
+void DocumentList::ClearAllText()
 {
-    if (frmNotePad* active = Documents().Active()) {
+    if (frmNotePad* active = Active()) {
         active->Text1->ExecuteCmd(EditorControl::CmdSelectAll);
         active->Text1->DeleteSel();
     }
 }
 
-void ToggleToolbar(QAction* item)
+void DocumentList::ToggleToolbar(QAction* item)
 {
-    QWidget* main = Documents().MainWindow();
+    QWidget* main = MainWindow();
     auto* toolbar = main ? main->findChild<QWidget*>(QStringLiteral("picToolbar")) : nullptr;
     if (!toolbar)
         return;
@@ -364,9 +358,9 @@ void ToggleToolbar(QAction* item)
     toolbar->setVisible(show);
 }
 
-void ToggleAutoWrap()
+void DocumentList::ToggleAutoWrap()
 {
-    if (frmNotePad* active = Documents().Active())
+    if (frmNotePad* active = Active())
         active->Text1->SetWrapAutomatically(!active->Text1->WrapAutomatically());
 }
 

@@ -28,9 +28,13 @@ class TargetBoard;
 class frmNotePad;
 class UnhandledCommands;
 
+// Made once by the program (and by each test that needs one) and handed to the parts that open,
+// find or close editor windows; every window it opens is handed the list that made it.
 class DocumentList {
 public:
-    static DocumentList& instance();
+    DocumentList() = default;
+    DocumentList(const DocumentList&) = delete;
+    DocumentList& operator=(const DocumentList&) = delete;
 
     // The workspace that new editor windows open in.
     void Attach(QMdiArea* workspace);
@@ -50,6 +54,11 @@ public:
         board_ = board;
     }
     MemoryLabels& SymbolLabels() const;
+    const TargetBoard& Board() const
+    {
+        Q_ASSERT(board_);
+        return *board_;
+    }
     // The simulator's run flag, read by the windows and handed to every document opened from
     // now on; null: nothing runs.
     void SetRunFlag(ProgramRunFlag* run) { run_ = run; }
@@ -94,9 +103,39 @@ public:
     // (tests).
     void Reset();
 
-private:
-    DocumentList() = default;
+    // The main window's own caption, its mode word: a workspace that shows a maximised child's
+    // caption after it (" - [" caption "]") is read without that part.
+    QString MainCaption() const;
+    void SetMainCaption(const QString& caption);
 
+    // A new, empty, shown editor window captioned "Untitled:" and its slot number; returns the slot.
+    int NewUntitledDocument();
+
+    // Rewrites the mode field, the position field and the main window's mode caption from the
+    // active editor window; blanks both fields when no editor window is open.
+    void UpdateStatusBar();
+    // Shows a note after the caret position in the status bar, until the next update.
+    void AddStatusNote(const QString& note);
+    // Flips the insert mode and refreshes the status bar.
+    void ToggleInsertMode();
+
+    // Applies the editor font (strikethrough included) to the window of the slot and allows column
+    // selection in it.
+    void ApplyEditorFont(int slot);
+    // The editor font dialog (fixed-pitch fonts, no effects), starting from the active window's
+    // font; a confirmed choice becomes the editor font. Cancel changes nothing.
+    void ChooseEditorFont();
+
+    // Edit > Clear All on the active window: select everything, then delete the selection.
+    void ClearAllText();
+    // Flips automatic wrapping of the active window's editor control.
+    void ToggleAutoWrap();
+    // Shows the main window's tool bar strip when it is hidden and hides it otherwise; the given
+    // Toolbar item and every other one of the main window and its editor windows take its
+    // visibility as their check mark.
+    void ToggleToolbar(QAction* item);
+
+private:
     QPointer<QMdiArea> workspace_;
     DocumentRunFactory* runFactory_ = nullptr;
     DocumentCommandParts commandParts_;
@@ -110,44 +149,10 @@ private:
     QList<QPointer<frmNotePad>> windows_; // index 0 is slot 1
 };
 
-inline DocumentList& Documents() { return DocumentList::instance(); }
-
-// The main window's own caption, its mode word: a workspace that shows a maximised child's caption
-// after it (" - [" caption "]") is read without that part.
-QString MainCaption();
-void SetMainCaption(const QString& caption);
-
-// A new, empty, shown editor window captioned "Untitled:" and its slot number; returns the slot.
-int NewUntitledDocument();
-
-// Rewrites the mode field, the position field and the main window's mode caption from the
-// active editor window; blanks both fields when no editor window is open.
-void UpdateStatusBar();
-// Shows a note after the caret position in the status bar, until the next update.
-void AddStatusNote(const QString& note);
-
 // InsertMode := typing inserts.
 void InitDocumentModule();
-// Flips the insert mode and refreshes the status bar.
-void ToggleInsertMode();
-
-// Applies the editor font (strikethrough included) to the window of the slot and allows column
-// selection in it.
-void ApplyEditorFont(int slot);
-// The editor font dialog (fixed-pitch fonts, no effects), starting from the active window's font;
-// a confirmed choice becomes the editor font. Cancel changes nothing.
-void ChooseEditorFont();
 
 // The description of a failed operation in a box with the program's title.
 void ShowErrorMessage(const QString& description);
-
-// Edit > Clear All on the active window: select everything, then delete the selection.
-void ClearAllText();
-// Flips automatic wrapping of the active window's editor control.
-void ToggleAutoWrap();
-// Shows the main window's tool bar strip when it is hidden and hides it otherwise; the given
-// Toolbar item and every other one of the main window and its editor windows take its
-// visibility as their check mark.
-void ToggleToolbar(QAction* item);
 
 } // namespace morva

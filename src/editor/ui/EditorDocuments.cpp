@@ -7,25 +7,21 @@
 
 namespace morva {
 
-namespace {
-
-frmNotePad* windowAt(int index)
+frmNotePad* EditorDocuments::windowAt(int index) const
 {
-    const QList<int> open = Documents().OpenSlots();
-    return index >= 0 && index < open.size() ? Documents().Document(open.at(index)) : nullptr;
+    const QList<int> open = documents_.OpenSlots();
+    return index >= 0 && index < open.size() ? documents_.Document(open.at(index)) : nullptr;
 }
-
-} // namespace
 
 TranslatedDocument* EditorDocuments::Document(int slot)
 {
-    frmNotePad* window = Documents().Document(slot);
+    frmNotePad* window = documents_.Document(slot);
     return window ? &window->Document() : nullptr;
 }
 
 int EditorDocuments::WindowCount() const
 {
-    return int(Documents().OpenSlots().size());
+    return int(documents_.OpenSlots().size());
 }
 
 QString EditorDocuments::WindowCaption(int index) const
@@ -51,8 +47,8 @@ void EditorDocuments::ShowWindowLine(int index, int line)
 
 void EditorDocuments::ShowPreprocessedText(const QString& name, const QStringList& lines)
 {
-    const int slot = NewUntitledDocument();
-    frmNotePad* window = Documents().Document(slot);
+    const int slot = documents_.NewUntitledDocument();
+    frmNotePad* window = documents_.Document(slot);
     if (!window || !window->Text1)
         return;
     QString text = lines.join(QStringLiteral("\r\n"));
@@ -69,7 +65,7 @@ void EditorDocuments::ShowPreprocessedText(const QString& name, const QStringLis
                           "editing via CTRL+INS. Beware though that any edits will be lost if you re-build the file from "
                           "separate source files. It is much safer to edit the consituent files!"),
            BoxOkOnly, QStringLiteral("Read only File"));
-    UpdateStatusBar();
+    documents_.UpdateStatusBar();
 }
 
 } // namespace morva

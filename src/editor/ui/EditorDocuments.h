@@ -6,8 +6,13 @@
 
 namespace morva {
 
+class DocumentList;
+class frmNotePad;
+
 class EditorDocuments : public TranslatorEditor, public EditorWindowList {
 public:
+    explicit EditorDocuments(DocumentList& documents) : documents_(documents) {}
+
     // TranslatorEditor
     TranslatedDocument* Document(int slot) override;
     EditorWindowList& OpenWindows() override { return *this; }
@@ -21,6 +26,9 @@ public:
     void ShowWindowLine(int index, int line) override;
 
 private:
+    frmNotePad* windowAt(int index) const;
+
+    DocumentList& documents_;
     DiskFileSource files_;
 };
 

@@ -24,17 +24,17 @@ void EditorDocumentHost::InitPrintSettings()
 
 int EditorDocumentHost::NewUntitledDocument()
 {
-    return ::morva::NewUntitledDocument();
+    return documents_.NewUntitledDocument();
 }
 
 int EditorDocumentHost::OpenSourceFile(const QString& path, bool readOnly)
 {
-    return ::morva::OpenSourceFile(path, readOnly);
+    return ::morva::OpenSourceFile(documents_, path, readOnly);
 }
 
 void EditorDocumentHost::OpenWithDialog(const QString& initialFolder)
 {
-    ::morva::OpenWithDialog(initialFolder);
+    ::morva::OpenWithDialog(documents_, initialFolder);
 }
 
 bool EditorDocumentHost::OpenDialogReadOnly() const
@@ -44,7 +44,7 @@ bool EditorDocumentHost::OpenDialogReadOnly() const
 
 bool EditorDocumentHost::AnyDocumentOpen() const
 {
-    return Documents().AnyDocumentOpen();
+    return documents_.AnyDocumentOpen();
 }
 
 void EditorDocumentHost::AddRecentFile(const QString& path)
@@ -54,36 +54,36 @@ void EditorDocumentHost::AddRecentFile(const QString& path)
 
 void EditorDocumentHost::ApplyBlindFileRule(int slot)
 {
-    ::morva::ApplyBlindFileRule(slot);
+    ::morva::ApplyBlindFileRule(documents_, slot);
 }
 
 void EditorDocumentHost::ForbidClose(int slot)
 {
-    if (frmNotePad* window = Documents().Document(slot))
+    if (frmNotePad* window = documents_.Document(slot))
         window->Document().Fields().NoClose = QStringLiteral("T");
 }
 
 void EditorDocumentHost::DisableMiniTutorials(int slot)
 {
-    frmNotePad* window = Documents().Document(slot);
+    frmNotePad* window = documents_.Document(slot);
     if (window && window->mnuH_MiniTute)
         window->mnuH_MiniTute->setEnabled(false);
 }
 
 void EditorDocumentHost::ToggleToolbar()
 {
-    ::morva::ToggleToolbar(nullptr);
+    documents_.ToggleToolbar(nullptr);
 }
 
 bool EditorDocumentHost::AskToCloseAll()
 {
     // The program is ending: a running mini tutorial ends with it, so its files do not refuse.
-    const QList<int> open = Documents().OpenSlots();
+    const QList<int> open = documents_.OpenSlots();
     for (int slot : open) {
-        frmNotePad* window = Documents().Document(slot);
+        frmNotePad* window = documents_.Document(slot);
         if (window && !window->AskCloseQuestion(true)) {
             for (int other : open) {
-                if (frmNotePad* asked = Documents().Document(other))
+                if (frmNotePad* asked = documents_.Document(other))
                     asked->ForgetCloseAnswer();
             }
             return false;
@@ -100,12 +100,12 @@ void EditorDocumentHost::DeleteTempFolder()
 
 void EditorBuilder::StartBuild(const QString& scriptPath)
 {
-    ::morva::StartBuild(scriptPath);
+    ::morva::StartBuild(documents_, scriptPath);
 }
 
 void EditorBuilder::BuildWithDialog()
 {
-    ::morva::BuildWithDialog();
+    ::morva::BuildWithDialog(documents_);
 }
 
 } // namespace morva

@@ -5,8 +5,12 @@
 
 namespace morva {
 
+class DocumentList;
+
 class EditorDocumentHost : public DocumentHost {
 public:
+    explicit EditorDocumentHost(DocumentList& documents) : documents_(documents) {}
+
     void InitDocumentModule() override;
     void InitPrintSettings() override;
     int NewUntitledDocument() override;
@@ -21,12 +25,20 @@ public:
     void ToggleToolbar() override;
     bool AskToCloseAll() override;
     void DeleteTempFolder() override;
+
+private:
+    DocumentList& documents_;
 };
 
 class EditorBuilder : public BuildRequests {
 public:
+    explicit EditorBuilder(DocumentList& documents) : documents_(documents) {}
+
     void StartBuild(const QString& scriptPath) override;
     void BuildWithDialog() override;
+
+private:
+    DocumentList& documents_;
 };
 
 } // namespace morva

@@ -56,10 +56,10 @@ QString absolutePath(const QString& path)
 
 } // namespace
 
-int OpenSourceFile(const QString& requested, bool readOnly)
+int OpenSourceFile(DocumentList& documents, const QString& requested, bool readOnly)
 {
     const QString path = SourcePathForOpen(requested);
-    if (IsFileOpenElsewhere(path, -1)) {
+    if (IsFileOpenElsewhere(documents, path, -1)) {
         ErrorBox(OpenTwiceMessage);
         return 0;
     }
@@ -69,9 +69,9 @@ int OpenSourceFile(const QString& requested, bool readOnly)
     FileRead file;
     {
         BusyCursor busy;
-        slot = Documents().AllocateDocumentSlot();
+        slot = documents.AllocateDocumentSlot();
         SetCurrentDocument(slot);
-        window = Documents().Document(slot);
+        window = documents.Document(slot);
         WriteStartupLog(QStringLiteral("About to .FileOpen ") + QString::number(path.size()) + QStringLiteral(" >")
                         + path + u'<');
         file = window->Text1->ReadFile(path);
@@ -89,7 +89,7 @@ int OpenSourceFile(const QString& requested, bool readOnly)
 
     WriteStartupLog(QStringLiteral("Done .FileOpen"));
     window->Text1->SetReadOnly(readOnly);
-    ApplyEditorFont(slot);
+    documents.ApplyEditorFont(slot);
     window->SetTag(QString::number(slot));
     window->Document().Fields().Path = absolutePath(path);
     window->setWindowTitle(CaptionForPath(window->Document().Fields().Path));
@@ -112,26 +112,26 @@ int OpenSourceFile(const QString& requested, bool readOnly)
     return -1;
 }
 
-void OpenWithDialog(const QString& initialFolder)
+void OpenWithDialog(DocumentList& documents, const QString& initialFolder)
 {
     bool readOnly = false;
     const QString path =
-        Dialogs().OpenFile(Documents().MainWindow(), initialFolder, QStringLiteral("*.MVT"), &readOnly);
+        Dialogs().OpenFile(documents.MainWindow(), initialFolder, QStringLiteral("*.MVT"), &readOnly);
     if (!path.isEmpty()) {
         lastReadOnlyTick() = readOnly;
-        if (OpenSourceFile(path, readOnly) == -1) {
+        if (OpenSourceFile(documents, path, readOnly) == -1) {
             AddRecentFile(path);
-            Documents().SymbolLabels().ClearSpareArrays();
-            Documents().SymbolLabels().ClearSymbolLabels();
-            ApplyBlindFileRule(CurrentDocument());
+            documents.SymbolLabels().ClearSpareArrays();
+            documents.SymbolLabels().ClearSymbolLabels();
+            ApplyBlindFileRule(documents, CurrentDocument());
         }
     }
-    UpdateStatusBar();
+    documents.UpdateStatusBar();
 }
 
-void ApplyBlindFileRule(int slot)
+void ApplyBlindFileRule(DocumentList& documents, int slot)
 {
-    frmNotePad* window = Documents().Document(slot);
+    frmNotePad* window = documents.Document(slot);
     if (!window)
         return;
     if (window->Text1->GetLine(0).toUpper().contains(QLatin1String("BLIND FILE"))) {
@@ -149,12 +149,12 @@ bool LastOpenDialogReadOnly()
     return lastReadOnlyTick();
 }
 
-QString AskSaveAsName(SavedPathRule written)
+QString AskSaveAsName(const DocumentList& documents, SavedPathRule written)
 {
     // The dialog cannot know the extension that saving adds, so the question about replacing
     // is asked here, about the file that will really be written.
     for (;;) {
-        const QString chosen = Dialogs().SaveFile(Documents().MainWindow());
+        const QString chosen = Dialogs().SaveFile(documents.MainWindow());
         if (chosen.isEmpty())
             return chosen;
         const QString path = written(WithoutStar(chosen));
@@ -214,12 +214,12 @@ int SaveFailed()
     return saveFailed();
 }
 
-int IsFileOpenElsewhere(const QString& path, int skipSlot)
+int IsFileOpenElsewhere(const DocumentList& documents, const QString& path, int skipSlot)
 {
-    for (int slot : Documents().OpenSlots()) {
+    for (int slot : documents.OpenSlots()) {
         if (slot == skipSlot)
             continue;
-        const frmNotePad* window = Documents().Document(slot);
+        const frmNotePad* window = documents.Document(slot);
         if (window && SameFilePath(window->Document().Fields().Path, path))
             return -1;
     }

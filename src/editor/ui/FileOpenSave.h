@@ -8,19 +8,20 @@
 
 namespace morva {
 
+class DocumentList;
 class frmNotePad;
 
-// Opens the file in a new editor window; -1 when opened, 0 otherwise. ".MVT" is added to a name
+// Opens the file in a new editor window of the list; -1 when opened, 0 otherwise. ".MVT" is added to a name
 // without an extension. The companion ".b1n" beside it goes to the window's request 0.
-int OpenSourceFile(const QString& path, bool readOnly);
+int OpenSourceFile(DocumentList& documents, const QString& path, bool readOnly);
 
 // The File > Open dialog, starting in the folder; the chosen file is opened, entered into the
 // recent-file list, and checked for the blind-file mark.
-void OpenWithDialog(const QString& initialFolder);
+void OpenWithDialog(DocumentList& documents, const QString& initialFolder);
 
 // File > Open's blind-file rule on the window of the slot: a first line holding "BLIND FILE" (any
 // case) makes the window read-only with a notice and disables its Translate for Module item.
-void ApplyBlindFileRule(int slot);
+void ApplyBlindFileRule(DocumentList& documents, int slot);
 // Whether the File > Open dialog's read-only box was ticked at its last confirmed use.
 bool LastOpenDialogReadOnly();
 
@@ -29,7 +30,7 @@ bool LastOpenDialogReadOnly();
 // any ".") exists, or a file whose name differs from it only in case, a box asks before it is
 // replaced; No shows the dialog again, Yes to a name of another case gives the existing file.
 using SavedPathRule = QString (*)(const QString& chosen);
-QString AskSaveAsName(SavedPathRule written = SourcePathForSave);
+QString AskSaveAsName(const DocumentList& documents, SavedPathRule written = SourcePathForSave);
 
 // Writes the window's text to the path (".MVT" added to a name without any "."), ending its undo
 // history; on success the window's file and caption become the path. Sets and returns
@@ -43,7 +44,7 @@ int SaveFailed();
 void ShowReplacedCharacters(const QString& characters);
 
 // -1 when an open editor window other than the slot to skip (-1: skip none) holds the file.
-int IsFileOpenElsewhere(const QString& path, int skipSlot);
+int IsFileOpenElsewhere(const DocumentList& documents, const QString& path, int skipSlot);
 
 // Removes the process's temporary folder with what it holds; errors are ignored.
 void DeleteTempFolder();

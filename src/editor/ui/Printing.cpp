@@ -83,14 +83,14 @@ QsciPrinter& ProgramPrinter(QWidget* main)
     return keeperOf(main).printer;
 }
 
-bool PrintDocument(frmNotePad* fallback)
+bool PrintDocument(const DocumentList& documents, frmNotePad* fallback)
 {
-    frmNotePad* window = Documents().Active();
+    frmNotePad* window = documents.Active();
     if (!window)
         window = fallback;
     if (!window)
         return false;
-    QWidget* main = Documents().MainWindow();
+    QWidget* main = documents.MainWindow();
     if (!main)
         main = window->window();
     PrinterKeeper& keeper = keeperOf(main);
@@ -114,9 +114,9 @@ bool PrintDocument(frmNotePad* fallback)
     return true;
 }
 
-void ShowPrintSetup()
+void ShowPrintSetup(const DocumentList& documents)
 {
-    if (QWidget* main = Documents().MainWindow()) {
+    if (QWidget* main = documents.MainWindow()) {
         PrinterKeeper& keeper = keeperOf(main);
         if (Dialogs().PrintSetup(main, &keeper.printer))
             keeper.setUpFile = keeper.printer.outputFileName();

@@ -8,6 +8,7 @@ class QsciPrinter;
 
 namespace morva {
 
+class DocumentList;
 class frmNotePad;
 
 // The program's printer, kept by the main window (the window itself when it has no parent).
@@ -16,11 +17,11 @@ QsciPrinter& ProgramPrinter(QWidget* mainWindow);
 // Prints the main window's active editor window (the given window when none is active) after
 // the print dialog. Cancel prints nothing; a printer that cannot be used is reported. True when
 // the document was printed.
-bool PrintDocument(frmNotePad* fallback);
+bool PrintDocument(const DocumentList& documents, frmNotePad* fallback);
 
 // The printer set-up dialog on the program's printer; Cancel ends it silently. Nothing without a
 // main window.
-void ShowPrintSetup();
+void ShowPrintSetup(const DocumentList& documents);
 
 inline constexpr const char* PrinterProblemMessage = "There is a problem with the printer.";
 

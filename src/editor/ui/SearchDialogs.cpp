@@ -57,8 +57,10 @@ QComboBox* historyCombo(QWidget* parent, const char* name)
 
 } // namespace
 
-SearchDialog::SearchDialog(QWidget* parent, const QString& name, const QString& caption, const QString& cursorCaption)
+SearchDialog::SearchDialog(DocumentList& documents, QWidget* parent, const QString& name, const QString& caption,
+                           const QString& cursorCaption)
     : QDialog(parent)
+    , documents_(documents)
 {
     setObjectName(name);
     setWindowTitle(caption);
@@ -155,8 +157,8 @@ void SearchDialog::fileInHistory(QComboBox* combo, QStringList& history)
     combo->setEditText(text);
 }
 
-frmFind::frmFind(QWidget* parent)
-    : SearchDialog(parent, QStringLiteral("frmFind"), QStringLiteral("Find"), QStringLiteral("&From Cursor"))
+frmFind::frmFind(DocumentList& documents, QWidget* parent)
+    : SearchDialog(documents, parent, QStringLiteral("frmFind"), QStringLiteral("Find"), QStringLiteral("&From Cursor"))
 {
 }
 
@@ -166,11 +168,11 @@ void frmFind::accepted()
         return;
     fileInHistory(comboText, findHistory_);
     hide();
-    FindInEditor(Request(), false);
+    FindInEditor(List(), Request(), false);
 }
 
-frmReplace::frmReplace(QWidget* parent)
-    : SearchDialog(parent, QStringLiteral("frmReplace"), QStringLiteral("Replace"), QStringLiteral("&From cursor"))
+frmReplace::frmReplace(DocumentList& documents, QWidget* parent)
+    : SearchDialog(documents, parent, QStringLiteral("frmReplace"), QStringLiteral("Replace"), QStringLiteral("&From cursor"))
 {
     comboNewText = historyCombo(this, "comboNewText");
     auto* label = new QLabel(QStringLiteral("&New Text:"), this);
@@ -207,7 +209,7 @@ void frmReplace::accepted()
     fileInHistory(comboText, findHistory_);
     fileInHistory(comboNewText, newTextHistory_);
     hide();
-    FindInEditor(Request(), true);
+    FindInEditor(List(), Request(), true);
 }
 
 void frmReplace::replaceAll()
@@ -217,22 +219,22 @@ void frmReplace::replaceAll()
     fileInHistory(comboText, findHistory_);
     fileInHistory(comboNewText, newTextHistory_);
     hide();
-    ReplaceAllInEditor(Request());
+    ReplaceAllInEditor(List(), Request());
 }
 
 namespace {
 
 template <typename Dialog>
-Dialog* programDialog(QPointer<Dialog>& kept)
+Dialog* programDialog(QPointer<Dialog>& kept, DocumentList& documents)
 {
-    QWidget* owner = Documents().MainWindow();
-    // A dialog of a main window that has gone goes with it; a new main window gets its own.
-    if (kept && kept->parentWidget() != owner) {
+    QWidget* owner = documents.MainWindow();
+    // A dialog of a main window that has gone goes with it; a new main window or list gets its own.
+    if (kept && (kept->parentWidget() != owner || &kept->List() != &documents)) {
         delete kept.data();
         kept = nullptr;
     }
     if (!kept)
-        kept = new Dialog(owner);
+        kept = new Dialog(documents, owner);
     return kept;
 }
 
@@ -248,26 +250,26 @@ void showInFront(Dialog* dialog)
 
 } // namespace
 
-frmFind* FindDialog()
+frmFind* FindDialog(DocumentList& documents)
 {
     static QPointer<frmFind> dialog;
-    return programDialog(dialog);
+    return programDialog(dialog, documents);
 }
 
-frmReplace* ReplaceDialog()
+frmReplace* ReplaceDialog(DocumentList& documents)
 {
     static QPointer<frmReplace> dialog;
-    return programDialog(dialog);
+    return programDialog(dialog, documents);
 }
 
-void ShowFindDialog()
+void ShowFindDialog(DocumentList& documents)
 {
-    showInFront(FindDialog());
+    showInFront(FindDialog(documents));
 }
 
-void ShowReplaceDialog()
+void ShowReplaceDialog(DocumentList& documents)
 {
-    showInFront(ReplaceDialog());
+    showInFront(ReplaceDialog(documents));
 }
 
 } // namespace morva

@@ -35,9 +35,11 @@ public:
 
     // The search the dialog's settings describe.
     SearchRequest Request() const;
+    // The editor windows the dialog searches.
+    DocumentList& List() const { return documents_; }
 
 protected:
-    SearchDialog(QWidget* parent, const QString& name, const QString& caption, const QString& cursorCaption);
+    SearchDialog(DocumentList& documents, QWidget* parent, const QString& name, const QString& caption, const QString& cursorCaption);
     // Adds the controls of a derived dialog above the buttons.
     void addRow(QWidget* label, QWidget* field);
     // Files the text at the top of the combo's history.
@@ -48,6 +50,7 @@ protected:
     QStringList findHistory_;
 
 private:
+    DocumentList& documents_;
     void textChanged();
     QGridLayout* fields_ = nullptr;
     QList<QWidget*> optionPairs_; // the Direction and Origin frames
@@ -56,7 +59,7 @@ private:
 class frmFind : public SearchDialog {
     Q_OBJECT
 public:
-    explicit frmFind(QWidget* parent = nullptr);
+    explicit frmFind(DocumentList& documents, QWidget* parent = nullptr);
 
 protected:
     void accepted() override;
@@ -65,7 +68,7 @@ protected:
 class frmReplace : public SearchDialog {
     Q_OBJECT
 public:
-    explicit frmReplace(QWidget* parent = nullptr);
+    explicit frmReplace(DocumentList& documents, QWidget* parent = nullptr);
 
     QComboBox* comboNewText = nullptr;
     QPushButton* cmdReplaceAll = nullptr;
@@ -81,11 +84,11 @@ private:
     QStringList newTextHistory_;
 };
 
-// The program's Find and Replace dialogs, made at their first use with the main window as owner.
-frmFind* FindDialog();
-frmReplace* ReplaceDialog();
+// The Find and Replace dialogs of the list, made at their first use with its main window as owner.
+frmFind* FindDialog(DocumentList& documents);
+frmReplace* ReplaceDialog(DocumentList& documents);
 // Shows the dialog in front, its find text focused.
-void ShowFindDialog();
-void ShowReplaceDialog();
+void ShowFindDialog(DocumentList& documents);
+void ShowReplaceDialog(DocumentList& documents);
 
 } // namespace morva

@@ -17,10 +17,10 @@ std::optional<SearchRequest>& lastSearch()
     return request;
 }
 
-frmNotePad* searchedWindow()
+frmNotePad* searchedWindow(const DocumentList& documents)
 {
-    frmNotePad* window = Documents().Active();
-    return window ? window : Documents().Current();
+    frmNotePad* window = documents.Active();
+    return window ? window : documents.Current();
 }
 
 class BusyCursor {
@@ -76,9 +76,9 @@ QString CannotFindMessage(const QString& findText)
     return QStringLiteral("Cannot find \"") + findText + u'"';
 }
 
-bool FindInEditor(const SearchRequest& request, bool replace)
+bool FindInEditor(DocumentList& documents, const SearchRequest& request, bool replace)
 {
-    frmNotePad* window = searchedWindow();
+    frmNotePad* window = searchedWindow(documents);
     if (!window || request.findText.isEmpty())
         return false;
     lastSearch() = request;
@@ -112,15 +112,15 @@ bool FindInEditor(const SearchRequest& request, bool replace)
     }
     if (found < 0)
         reportNotFound(request.findText);
-    UpdateStatusBar();
+    documents.UpdateStatusBar();
     if (wrapped)
-        AddStatusNote(wrappedNote(request));
+        documents.AddStatusNote(wrappedNote(request));
     return found >= 0;
 }
 
-int ReplaceAllInEditor(const SearchRequest& request)
+int ReplaceAllInEditor(DocumentList& documents, const SearchRequest& request)
 {
-    frmNotePad* window = searchedWindow();
+    frmNotePad* window = searchedWindow(documents);
     if (!window || request.findText.isEmpty())
         return 0;
     lastSearch() = request;
@@ -176,19 +176,19 @@ int ReplaceAllInEditor(const SearchRequest& request)
     }
     if (count == 0)
         reportNotFound(request.findText);
-    UpdateStatusBar();
+    documents.UpdateStatusBar();
     if (wrapped && !request.entireScope)
-        AddStatusNote(wrappedNote(request));
+        documents.AddStatusNote(wrappedNote(request));
     return count;
 }
 
-bool RepeatLastSearch()
+bool RepeatLastSearch(DocumentList& documents)
 {
     if (!lastSearch())
         return false;
     SearchRequest again = *lastSearch();
     again.entireScope = false;
-    FindInEditor(again, false);
+    FindInEditor(documents, again, false);
     return true;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// Finding and replacing text in the document of the main window's active editor window (the
+// Finding and replacing text in the document of the main window's active editor window of a list (the
 // current document when no editor window is active, as while a search dialog has the focus).
 #include <QString>
 
 namespace morva {
+
+class DocumentList;
 
 struct SearchRequest {
     QString findText;
@@ -20,17 +22,17 @@ struct SearchRequest {
 // the caret, and the status bar then says so. Not found: the box "Cannot find" with the text in
 // double quotes. The status bar follows either way. True when an occurrence was found. The
 // request becomes the one Repeat repeats.
-bool FindInEditor(const SearchRequest& request, bool replace);
+bool FindInEditor(DocumentList& documents, const SearchRequest& request, bool replace);
 
 // Replaces every occurrence in the whole document, in the search direction, as one undoable
 // change; the number replaced. When some lay on the far side of the caret of a search from the
 // caret, the status bar says that the search went on past the end. None: the "Cannot find" box.
 // A read-only document is not changed (0, with a beep).
-int ReplaceAllInEditor(const SearchRequest& request);
+int ReplaceAllInEditor(DocumentList& documents, const SearchRequest& request);
 
 // Search > Repeat: finds the next occurrence of the last search from the caret, in its direction
 // and with its options, never replacing. False when there was no search yet.
-bool RepeatLastSearch();
+bool RepeatLastSearch(DocumentList& documents);
 bool HasLastSearch();
 // Forgets the last search (tests).
 void ForgetLastSearch();

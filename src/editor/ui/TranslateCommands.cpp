@@ -6,18 +6,18 @@
 
 namespace morva {
 
-void ReloadAndGo(const QString& path)
+void ReloadAndGo(DocumentList& documents, const QString& path)
 {
     if (path.isEmpty())
         return;
-    if (frmNotePad* current = Documents().Current()) {
+    if (frmNotePad* current = documents.Current()) {
         if (!current->Kill())
             return;
     }
     DoEvents();
-    if (OpenSourceFile(path, false) == 0)
+    if (OpenSourceFile(documents, path, false) == 0)
         return;
-    frmNotePad* opened = Documents().Current();
+    frmNotePad* opened = documents.Current();
     if (!opened)
         return;
     if (opened->Commands().BoardConnected())

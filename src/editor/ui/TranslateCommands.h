@@ -6,9 +6,11 @@
 
 namespace morva {
 
+class DocumentList;
+
 // The current editor window closes (its save question included; a cancelled close cancels the
 // command), the file opens again with its companion image, and the window just opened is
 // translated and sent when a board is connected, or translated with the result box when not.
-void ReloadAndGo(const QString& path);
+void ReloadAndGo(DocumentList& documents, const QString& path);
 
 } // namespace morva

@@ -46,11 +46,12 @@ void forgetMergedWindow(frmNotePad* window)
 
 } // namespace
 
-frmBuilder::frmBuilder(QWidget* parent)
+frmBuilder::frmBuilder(DocumentList& documents, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , Label1(new QLabel(QStringLiteral("Processing template file"), this))
     , lblTemplatename(new QLabel(this))
     , lblBuildFileName(new QLabel(this))
+    , documents_(documents)
     , builder_(*this)
 {
     setObjectName(QStringLiteral("frmBuilder"));
@@ -112,9 +113,9 @@ void frmBuilder::CloseBuilderWindow()
 
 bool frmBuilder::OpenMergedFile(const QString& mergePath, const QString& programPath)
 {
-    if (OpenSourceFile(mergePath, false) != -1)
+    if (OpenSourceFile(documents_, mergePath, false) != -1)
         return false;
-    frmNotePad* window = Documents().Current();
+    frmNotePad* window = documents_.Current();
     if (!window)
         return false;
     window->Document().Fields().Path = QFileInfo(LocalPath(programPath)).absoluteFilePath();
@@ -132,14 +133,17 @@ bool frmBuilder::OpenMergedFile(const QString& mergePath, const QString& program
 
 void frmBuilder::UpdateStatusBar()
 {
-    morva::UpdateStatusBar();
+    documents_.UpdateStatusBar();
 }
 
-frmBuilder& BuilderWindow()
+frmBuilder& BuilderWindow(DocumentList& documents)
 {
     QPointer<frmBuilder>& window = builderWindow();
+    // A builder of another list (a test's earlier one) goes; this list gets its own.
+    if (window && &window->List() != &documents)
+        UnloadBuilderWindow();
     if (!window) {
-        window = new frmBuilder;
+        window = new frmBuilder(documents);
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, [] { UnloadBuilderWindow(); });
     }
     return *window;
@@ -151,16 +155,16 @@ void UnloadBuilderWindow()
     builderWindow() = nullptr;
 }
 
-void StartBuild(const QString& scriptPath)
+void StartBuild(DocumentList& documents, const QString& scriptPath)
 {
-    BuilderWindow().SetBuildFileName(scriptPath);
+    BuilderWindow(documents).SetBuildFileName(scriptPath);
 }
 
-void BuildWithDialog()
+void BuildWithDialog(DocumentList& documents)
 {
-    const QString path = BuildDialogs().OpenBuildScript(Documents().MainWindow());
+    const QString path = BuildDialogs().OpenBuildScript(documents.MainWindow());
     if (!path.isEmpty())
-        StartBuild(path);
+        StartBuild(documents, path);
 }
 
 void ShowBuildExplanation()
@@ -168,9 +172,9 @@ void ShowBuildExplanation()
     ErrorBox(BuildExplanation());
 }
 
-void EditTemplate()
+void EditTemplate(const DocumentList& documents)
 {
-    const QString path = BuildDialogs().OpenTemplate(Documents().MainWindow());
+    const QString path = BuildDialogs().OpenTemplate(documents.MainWindow());
     if (path.isEmpty())
         return;
     const qsizetype separator = qMax(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
@@ -187,20 +191,20 @@ void EditTemplate()
         ErrorBox(TemplateRunMessage(EmitResult::CannotRun, path));
 }
 
-void Rebuild()
+void Rebuild(DocumentList& documents)
 {
     EditorState& editor = EditorValues();
     if (editor.LastBuildScript.isEmpty())
         return;
-    if (frmNotePad* window = Documents().Current()) {
+    if (frmNotePad* window = documents.Current()) {
         if (!window->Kill())
             return;
     }
     DoEvents();
     editor.SilentRebuild = -1;
-    StartBuild(editor.LastBuildScript);
+    StartBuild(documents, editor.LastBuildScript);
     editor.SilentRebuild = 0;
-    if (frmNotePad* window = Documents().Current())
+    if (frmNotePad* window = documents.Current())
         window->RunMenuCommand(window->Commands().BoardConnected() ? QStringLiteral("mnuFtxltDownload")
                                                        : QStringLiteral("mnuFTranslate"));
 }

@@ -11,18 +11,21 @@ class QLabel;
 
 namespace morva {
 
+class DocumentList;
 class frmNotePad;
 
 class frmBuilder : public QWidget, public BuilderHost {
     Q_OBJECT
 public:
-    explicit frmBuilder(QWidget* parent = nullptr);
+    // Merged files open as windows of the list.
+    explicit frmBuilder(DocumentList& documents, QWidget* parent = nullptr);
 
     // The script path goes to lblBuildFileName: a whole build runs (nothing for an empty path,
     // nor while a build runs).
     void SetBuildFileName(const QString& scriptPath);
 
     ProjectBuilder& Builder() { return builder_; }
+    DocumentList& List() const { return documents_; }
 
     // BuilderHost
     void ShowTemplateProgress(const QString& templatePath) override;
@@ -36,28 +39,29 @@ public:
     QLabel* lblBuildFileName;
 
 private:
+    DocumentList& documents_;
     ProjectBuilder builder_;
     bool building_ = false;
 };
 
-// The builder window, made hidden on first use.
-frmBuilder& BuilderWindow();
+// The builder window of the list, made hidden on first use.
+frmBuilder& BuilderWindow(DocumentList& documents);
 // Destroys the builder window (the program's end, tests).
 void UnloadBuilderWindow();
 
 // Starts a build of the script (the main window's command line and File > Build...).
-void StartBuild(const QString& scriptPath);
+void StartBuild(DocumentList& documents, const QString& scriptPath);
 // The main window's File > Build...: the Open dialog for "*.b1d", then the build.
-void BuildWithDialog();
+void BuildWithDialog(DocumentList& documents);
 // The editor window's File > Build: the explanation that builds need all files closed.
 void ShowBuildExplanation();
 // The editor window's File > Edit template ...: unpacks the chosen template and starts its
 // program in edit mode without waiting for it.
-void EditTemplate();
+void EditTemplate(const DocumentList& documents);
 // Rebuild: the current editor window closes (its save question included; a cancelled close
 // cancels the rebuild), the last build script is built again silently, and the new window is
 // translated, or translated and sent to the board when one is connected.
-void Rebuild();
+void Rebuild(DocumentList& documents);
 
 // A merged window's first save over an existing file asks first: false when the user declined.
 // Any other window and path: true.

@@ -78,6 +78,7 @@ public:
 
 // What was handed over; null for none.
 struct TutorialParts {
+    DocumentList* documents = nullptr;
     TutorialWindows* windows = nullptr;
     TutorialFlags* flags = nullptr;
     ProgramRunFlag* run = nullptr;
@@ -90,9 +91,9 @@ TutorialParts& tutorialParts()
 }
 
 // An editor window's request; nothing when the slot holds no window.
-void documentRequest(int slot, int code, const QString& argument = QString())
+void documentRequest(const DocumentList& documents, int slot, int code, const QString& argument = QString())
 {
-    if (frmNotePad* window = Documents().Document(slot)) {
+    if (frmNotePad* window = documents.Document(slot)) {
         CallArgs args(6);
         args[1] = argument;
         window->CallForm(code, args);
@@ -107,7 +108,7 @@ public:
 
 } // namespace
 
-frmMiniTute::frmMiniTute(TutorialWindows& windows, TutorialFlags& flags, ProgramRunFlag& run, QWidget* parent)
+frmMiniTute::frmMiniTute(DocumentList& documents, TutorialWindows& windows, TutorialFlags& flags, ProgramRunFlag& run, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , txtNarrative(new QPlainTextEdit(this))
@@ -115,6 +116,7 @@ frmMiniTute::frmMiniTute(TutorialWindows& windows, TutorialFlags& flags, Program
     , txtStepMessage(new QPlainTextEdit(this))
     , txtScriptFile(new QLineEdit(this))
     , Timer1(new QTimer(this))
+    , documents_(documents)
     , player_(*this, windows, flags, run)
     , placement_(std::make_unique<WidgetPlacement>(this))
 {
@@ -286,18 +288,18 @@ void frmMiniTute::SetGlideTimer(bool running)
 
 QList<int> frmMiniTute::OpenDocuments()
 {
-    return Documents().OpenSlots();
+    return documents_.OpenSlots();
 }
 
 bool frmMiniTute::DocumentNoClose(int slot)
 {
-    const frmNotePad* window = Documents().Document(slot);
+    const frmNotePad* window = documents_.Document(slot);
     return window && FlagSet(window->Document().Fields().NoClose);
 }
 
 void frmMiniTute::CloseDocument(int slot)
 {
-    if (frmNotePad* window = Documents().Document(slot)) {
+    if (frmNotePad* window = documents_.Document(slot)) {
         window->Document().Fields().NoClose = QStringLiteral("F");
         window->Kill();
     }
@@ -305,7 +307,7 @@ void frmMiniTute::CloseDocument(int slot)
 
 void frmMiniTute::SetMiniTutorialsEnabled(int slot, bool enabled)
 {
-    frmNotePad* window = Documents().Document(slot);
+    frmNotePad* window = documents_.Document(slot);
     if (window && window->mnuH_MiniTute)
         window->mnuH_MiniTute->setEnabled(enabled);
 }
@@ -320,32 +322,32 @@ void frmMiniTute::HideBackdrop()
 
 void frmMiniTute::SetEditorMenusEnabled(int slot, bool enabled)
 {
-    documentRequest(slot, enabled ? RequestEnableEditorMenus : RequestDisableEditorMenus);
+    documentRequest(documents_, slot, enabled ? RequestEnableEditorMenus : RequestDisableEditorMenus);
 }
 
 void frmMiniTute::EndTutorialDocument(int slot)
 {
-    documentRequest(slot, RequestEndTutorialDocument);
+    documentRequest(documents_, slot, RequestEndTutorialDocument);
 }
 
 void frmMiniTute::HighlightLine(int slot, qint64 line)
 {
-    documentRequest(slot, RequestGotoLabel, QString::number(line));
+    documentRequest(documents_, slot, RequestGotoLabel, QString::number(line));
 }
 
 void frmMiniTute::StepLine(int slot)
 {
-    documentRequest(slot, RequestStepLine);
+    documentRequest(documents_, slot, RequestStepLine);
 }
 
 void frmMiniTute::RunProgram(int slot)
 {
-    documentRequest(slot, RequestRunProgram);
+    documentRequest(documents_, slot, RequestRunProgram);
 }
 
 void frmMiniTute::ResetSimulation(int slot)
 {
-    documentRequest(slot, RequestResetSimulation);
+    documentRequest(documents_, slot, RequestResetSimulation);
 }
 
 void frmMiniTute::closeEvent(QCloseEvent* event)
@@ -369,9 +371,9 @@ bool frmMiniTute::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void RegisterMiniTuteWindow(TutorialWindows& windows, TutorialFlags& flags, ProgramRunFlag& run)
+void RegisterMiniTuteWindow(DocumentList& documents, TutorialWindows& windows, TutorialFlags& flags, ProgramRunFlag& run)
 {
-    tutorialParts() = {&windows, &flags, &run};
+    tutorialParts() = {&documents, &windows, &flags, &run};
     static MiniTuteOnFirstUse onFirstUse;
     if (!Windows().IsRegistered(WindowName))
         Windows().Register(WindowName, &onFirstUse);
@@ -384,8 +386,9 @@ frmMiniTute& MiniTuteWindow()
         static NoTutorialWindows none;
         static TutorialFlags noFlags;
         static NoProgramRun noRun;
+        static DocumentList noDocuments;
         const TutorialParts& parts = tutorialParts();
-        window = new frmMiniTute(parts.windows ? *parts.windows : none, parts.flags ? *parts.flags : noFlags,
+        window = new frmMiniTute(parts.documents ? *parts.documents : noDocuments, parts.windows ? *parts.windows : none, parts.flags ? *parts.flags : noFlags,
                                  parts.run ? *parts.run : noRun);
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, [] { UnloadMiniTuteWindow(); });
     }
@@ -460,7 +463,7 @@ void FillMiniTutorialsMenu(QMenu* menu)
 
 void ChooseMiniTutorial(QMenu* menu, const QString& scriptPath)
 {
-    if (Documents().AnyUnsavedDocument()) {
+    if (const DocumentList* documents = tutorialParts().documents; documents && documents->AnyUnsavedDocument()) {
         MsgBox(UnsavedFilesText, BoxExclamation | BoxOkOnly, QStringLiteral("Unsaved files alert"));
         return;
     }

@@ -20,6 +20,7 @@ class QTimer;
 
 namespace morva {
 
+class DocumentList;
 class WidgetPlacement;
 
 class frmMiniTute : public QWidget, public TutorialHost, public CallFormTarget {
@@ -28,8 +29,8 @@ public:
     enum Request : int { RequestStartScript = MiniTuteStartScript };
 
     // The main window, the I/O window and the processor the scripts reach; the flags the player
-    // sets for the windows beside the editor; the simulator's run flag.
-    frmMiniTute(TutorialWindows& windows, TutorialFlags& flags, ProgramRunFlag& run, QWidget* parent = nullptr);
+    // sets for the windows beside the editor; the simulator's run flag; the editor windows.
+    frmMiniTute(DocumentList& documents, TutorialWindows& windows, TutorialFlags& flags, ProgramRunFlag& run, QWidget* parent = nullptr);
     ~frmMiniTute() override;
 
     int CallForm(int code, CallArgs& args) override;
@@ -74,7 +75,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+public:
+    DocumentList& List() const { return documents_; }
+
 private:
+    DocumentList& documents_;
     TutorialPlayer player_;
     std::unique_ptr<WidgetPlacement> placement_;
     QEventLoop* wait_ = nullptr;
@@ -83,9 +88,9 @@ private:
 };
 
 // Registers the tutorial window's request entry; the window itself is made on the first request
-// and reaches the other windows through `windows`, sets `flags` and ends a run through `run`; all
-// three outlive it.
-void RegisterMiniTuteWindow(TutorialWindows& windows, TutorialFlags& flags, ProgramRunFlag& run);
+// and reaches the editor windows through `documents`, the other windows through `windows`, sets
+// `flags` and ends a run through `run`; all four outlive it.
+void RegisterMiniTuteWindow(DocumentList& documents, TutorialWindows& windows, TutorialFlags& flags, ProgramRunFlag& run);
 // The tutorial window, made hidden on first use.
 frmMiniTute& MiniTuteWindow();
 // The tutorial window when it has been made and is visible; null otherwise.

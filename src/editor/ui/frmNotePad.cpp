@@ -48,8 +48,9 @@ int truthFlag(bool value)
 
 } // namespace
 
-frmNotePad::frmNotePad(MemoryLabels& labels, const TargetBoard& board, QWidget* parent)
+frmNotePad::frmNotePad(DocumentList& documents, QWidget* parent)
     : QMdiSubWindow(parent)
+    , documents_(documents)
 {
     setObjectName(QStringLiteral("frmNotePad"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -67,8 +68,8 @@ frmNotePad::frmNotePad(MemoryLabels& labels, const TargetBoard& board, QWidget* 
     Text1 = new EditorControl(this);
     setWidget(Text1);
     lexer_ = new MorvaLexer(Text1);
-    text_ = std::make_unique<ControlText>(*Text1);
-    document_ = std::make_unique<EditorDocument>(*text_, *this, labels, board);
+    text_ = std::make_unique<ControlText>(*Text1, documents_);
+    document_ = std::make_unique<EditorDocument>(*text_, *this, documents_.SymbolLabels(), documents_.Board());
     commands_ = std::make_unique<DocumentCommands>(*document_, *this);
 
     tmrAutoBack = new QTimer(this);
@@ -151,7 +152,7 @@ QWidget* frmNotePad::mainWindow() const
 {
     if (QMdiArea* area = mdiArea())
         return area->window();
-    if (QWidget* main = Documents().MainWindow())
+    if (QWidget* main = documents_.MainWindow())
         return main;
     return nullptr;
 }
@@ -175,7 +176,7 @@ bool frmNotePad::Kill()
 
 void frmNotePad::UpdateStatusBar()
 {
-    morva::UpdateStatusBar();
+    documents_.UpdateStatusBar();
 }
 
 void frmNotePad::FocusEditor()
@@ -215,23 +216,23 @@ void frmNotePad::TakeBackInput()
 
 bool frmNotePad::CurrentDocumentReadOnly() const
 {
-    frmNotePad* current = Documents().Current();
+    frmNotePad* current = documents_.Current();
     return current && current->Text1->ReadOnly();
 }
 
 QString frmNotePad::AskSaveAsName()
 {
-    return morva::AskSaveAsName();
+    return morva::AskSaveAsName(documents_);
 }
 
 QString frmNotePad::AskFileNameAsChosen()
 {
-    return morva::AskSaveAsName([](const QString& chosen) { return chosen; });
+    return morva::AskSaveAsName(documents_, [](const QString& chosen) { return chosen; });
 }
 
 bool frmNotePad::OpenElsewhere(const QString& path) const
 {
-    return IsFileOpenElsewhere(path, Slot()) != 0;
+    return IsFileOpenElsewhere(documents_, path, Slot()) != 0;
 }
 
 // ---- events ----
@@ -242,7 +243,7 @@ void frmNotePad::Form_Activate()
         return;
     Text1->ExecuteCmd(EditorValues().InsertMode ? EditorControl::CmdInsert : EditorControl::CmdOverwrite);
     UpdateStatusBar();
-    SetEditingEnabled(Documents().IsRunning() == 0);
+    SetEditingEnabled(documents_.IsRunning() == 0);
     UpdateTranslateMenus();
     RebuildSimulationContext();
     CallArgs args(10);
@@ -281,7 +282,7 @@ void frmNotePad::Text1_KeyDown(int keyCode, int shiftState)
     if (keyCode != InsertKey)
         return;
     if (shiftState == NoShift) {
-        ToggleInsertMode();
+        documents_.ToggleInsertMode();
     } else if (shiftState == CtrlShift) {
         Text1->SetReadOnly(!Text1->ReadOnly());
         UpdateStatusBar();
@@ -294,7 +295,7 @@ void frmNotePad::Text1_SelChange()
     if (run_ && (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier))
         run_->HighlightCaretLine();
     // While a program runs the caret moves every line: the status bar follows once a frame.
-    if (Documents().IsRunning() == 0)
+    if (documents_.IsRunning() == 0)
         UpdateStatusBar();
     else if (!statusFrame_->isActive())
         statusFrame_->start();
@@ -372,22 +373,22 @@ bool frmNotePad::AskCloseQuestion(bool programEnding)
 
 bool frmNotePad::Form_QueryUnload(bool programEnding)
 {
-    return document_->QueryClose(Documents().IsRunning() != 0, programEnding);
+    return document_->QueryClose(documents_.IsRunning() != 0, programEnding);
 }
 
 void frmNotePad::Form_Unload()
 {
     WriteStartupLog(QStringLiteral("T4"));
-    Documents().StopRun();
+    documents_.StopRun();
     UpdateStatusBar();
     SetEditingEnabled(true);
     if (const int slot = Slot())
-        Documents().FreeDocumentSlot(slot);
+        documents_.FreeDocumentSlot(slot);
     WriteStartupLog(QStringLiteral("T5"));
     if (isMinimized())
         showNormal();
     UpdateStatusBar();
-    SetEditingEnabled(Documents().IsRunning() == 0);
+    SetEditingEnabled(documents_.IsRunning() == 0);
     tmrAutoBack->stop();
 }
 
@@ -440,17 +441,17 @@ bool frmNotePad::WriteSource(const QString& path)
 
 QString frmNotePad::MainWindowCaption() const
 {
-    return MainCaption();
+    return documents_.MainCaption();
 }
 
 void frmNotePad::SetMainWindowCaption(const QString& caption)
 {
-    SetMainCaption(caption);
+    documents_.SetMainCaption(caption);
 }
 
 void frmNotePad::mnuFont_Click()
 {
-    ChooseEditorFont();
+    documents_.ChooseEditorFont();
     ApplyFontAndLanguage();
 }
 
@@ -458,7 +459,7 @@ void frmNotePad::mnuFont_Click()
 
 void frmNotePad::tmrAutoBack_Timer()
 {
-    document_->AutoBackupTick(EditorPreferences().AutoBackupInterval, Documents().IsRunning() != 0);
+    document_->AutoBackupTick(EditorPreferences().AutoBackupInterval, documents_.IsRunning() != 0);
 }
 
 void frmNotePad::mnuAutoback_Click()

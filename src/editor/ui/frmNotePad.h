@@ -41,6 +41,7 @@ class QTimer;
 namespace morva {
 
 class ControlText;
+class DocumentList;
 class EditorControl;
 class MorvaLexer;
 
@@ -50,9 +51,13 @@ public:
     // The request codes (DocumentRequests.h).
     using enum DocumentRequest;
 
-    // Creates and loads the window (its Load event); it is shown by ShowDocument.
-    frmNotePad(MemoryLabels& labels, const TargetBoard& board, QWidget* parent = nullptr);
+    // Creates and loads the window (its Load event); it is shown by ShowDocument. The list is the
+    // one that opens the window.
+    explicit frmNotePad(DocumentList& documents, QWidget* parent = nullptr);
     ~frmNotePad() override;
+
+    // The list of editor windows this window belongs to.
+    DocumentList& List() const { return documents_; }
 
     // The request entry.
     int CallForm(int code, CallArgs& args) override;
@@ -276,6 +281,7 @@ private:
     QString tag_;
     MorvaLexer* lexer_ = nullptr;
     QColor pickerColour_ = QColor(0, 0, 0);
+    DocumentList& documents_;
     std::unique_ptr<ControlText> text_;
     std::unique_ptr<EditorDocument> document_;
     std::unique_ptr<DocumentRun> run_;

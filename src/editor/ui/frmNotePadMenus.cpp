@@ -66,7 +66,7 @@ bool itemReachable(const QAction* item)
 // The control of the main window's active editor window (this window's when none is active).
 EditorControl* activeControl(const frmNotePad* self)
 {
-    frmNotePad* active = Documents().Active();
+    frmNotePad* active = self->List().Active();
     return active ? active->Text1 : self->Text1;
 }
 
@@ -110,6 +110,10 @@ const std::vector<frmNotePad::MenuRow>& frmNotePad::MenuTable()
         return [handler](W& w, QAction&) { (w.*handler)(); };
     };
     const auto call = [](void (*routine)()) -> MenuCommand { return [routine](W&, QAction&) { routine(); }; };
+    // A routine on the list of editor windows the window belongs to.
+    const auto listed = [](void (*routine)(DocumentList&)) -> MenuCommand {
+        return [routine](W& w, QAction&) { routine(w.List()); };
+    };
     // The control's own numbered commands, on the active editor window's control.
     const auto edit = [](int number) -> MenuCommand {
         return [number](W& w, QAction&) { activeControl(&w)->ExecuteCmd(number); };
@@ -142,13 +146,13 @@ const std::vector<frmNotePad::MenuRow>& frmNotePad::MenuTable()
     const auto makerPage = [](const QString& path) -> MenuCommand {
         return [path](W& w, QAction&) { openMakerPage(path, &w); };
     };
-    const auto recentFile = [](W&, QAction& item) { OpenSourceFile(item.text(), false); };
+    const auto recentFile = [](W& w, QAction& item) { OpenSourceFile(w.List(), item.text(), false); };
     static const std::vector<MenuRow> rows = {
         {"", "mnuFile", "&File", 0, {}, Submenu | LockedWhileRunning | LockedByTutorial, nullptr, &W::mnuFile},
-        {"mnuFile", "mnuFNew", "&New", Ctrl | Qt::Key_N, call([] { NewUntitledDocument(); }), 0, &W::mnuFNew},
+        {"mnuFile", "mnuFNew", "&New", Ctrl | Qt::Key_N, listed([](DocumentList& d) { d.NewUntitledDocument(); }), 0, &W::mnuFNew},
         {"mnuFile", "mnuFOpen", "&Open...", Ctrl | Qt::Key_O,
          [](W& w, QAction&) {
-             OpenWithDialog(QString());
+             OpenWithDialog(w.List(), QString());
              w.UpdateTranslateMenus();
          },
          0, &W::mnuFOpen},
@@ -158,13 +162,13 @@ const std::vector<frmNotePad::MenuRow>& frmNotePad::MenuTable()
         // Shown by the object-output switch.
         {"mnuFile", "mnuFSaveObject", "Save Ob&ject File", 0, click(&W::mnuFSaveObject_Click), Hidden, &W::mnuFSaveObject},
         {"mnuFile", "-"},
-        {"mnuFile", "mnuFOpenTemplate", "Edit template ...", 0, call([] { EditTemplate(); })},
+        {"mnuFile", "mnuFOpenTemplate", "Edit template ...", 0, listed([](DocumentList& d) { EditTemplate(d); })},
         {"mnuFile", "mnuFBuild", "Build", 0, call([] { ShowBuildExplanation(); })},
         {"mnuFile", "-"},
-        {"mnuFile", "mnuFilePrint", "&Print...", 0, [](W& w, QAction&) { PrintDocument(&w); }, 0, &W::mnuFilePrint},
+        {"mnuFile", "mnuFilePrint", "&Print...", 0, [](W& w, QAction&) { PrintDocument(w.List(), &w); }, 0, &W::mnuFilePrint},
         // The page set-up dialog is opened by nothing: the item is never shown.
         {"mnuFile", "mnuFilePageSetup", "Page Se&tup...", 0, {}, Hidden, &W::mnuFilePageSetup},
-        {"mnuFile", "mnuFilePrintSetup", "P&rint Setup...", 0, call([] { ShowPrintSetup(); }), 0, &W::mnuFilePrintSetup},
+        {"mnuFile", "mnuFilePrintSetup", "P&rint Setup...", 0, listed([](DocumentList& d) { ShowPrintSetup(d); }), 0, &W::mnuFilePrintSetup},
         {"mnuFile", "-"},
         {"mnuFile", "mnuFConfigure", "Conf&igure", 0, {}, Submenu, nullptr, &W::mnuFConfigure},
         {"mnuFConfigure", "mnuFCBoardType", "&Board Type", 0, modal(&Targets::boardType)},
@@ -181,10 +185,10 @@ const std::vector<frmNotePad::MenuRow>& frmNotePad::MenuTable()
          &W::mnuFDownLoad, nullptr, [](const W&) { return true; }},
         {"mnuFile", "mnuFtxltDownload", "Translate && &GO!", Ctrl | Qt::Key_F12, click(&W::TranslateAndGo), 0,
          &W::mnuFtxltDownload, nullptr, [](const W& w) { return w.Commands().BoardConnected(); }},
-        {"mnuFile", "mnuFRebuild", "Rebuild", Ctrl | Shift | Qt::Key_F12, call([] { Rebuild(); }), 0, &W::mnuFRebuild,
+        {"mnuFile", "mnuFRebuild", "Rebuild", Ctrl | Shift | Qt::Key_F12, listed([](DocumentList& d) { Rebuild(d); }), 0, &W::mnuFRebuild,
          nullptr, [](const W&) { return !EditorValues().LastBuildScript.isEmpty(); }},
         {"mnuFile", "mnuFReloadAndGo", "Reload and Go", Ctrl | Shift | Qt::Key_F11,
-         [](W& w, QAction&) { ReloadAndGo(w.Document().FilePath()); }, 0, &W::mnuFReloadAndGo, nullptr,
+         [](W& w, QAction&) { ReloadAndGo(w.List(), w.Document().FilePath()); }, 0, &W::mnuFReloadAndGo, nullptr,
          [](const W& w) { return !w.Document().IsUntitled(); }},
         {"mnuFile", "mnuFPreprocess", "Pre-process", 0, click(&W::mnuFPreprocess_Click)},
         {"mnuFile", "-"},
@@ -211,7 +215,7 @@ const std::vector<frmNotePad::MenuRow>& frmNotePad::MenuTable()
         {"mnuEdit", "mnuEditDelete", "Delete", 0, [](W& w, QAction&) { w.Text1->DeleteSel(); }},
         {"mnuEdit", "-"},
         {"mnuEdit", "mnuESelectAll", "Select &All", 0, click(&W::mnuESelectAll_Click)},
-        {"mnuEdit", "mnuEditClearAll", "C&lear All", 0, call([] { ClearAllText(); })},
+        {"mnuEdit", "mnuEditClearAll", "C&lear All", 0, listed([](DocumentList& d) { d.ClearAllText(); })},
         {"mnuEdit", "mnuETime", "Time/&Date", 0, click(&W::mnuETime_Click)},
 
         {"", "mnuSearch", "&Search", 0, {}, Submenu | LockedWhileRunning | LockedByTutorial, nullptr, &W::mnuSearch},
@@ -228,7 +232,7 @@ const std::vector<frmNotePad::MenuRow>& frmNotePad::MenuTable()
              return toolbar ? toolbar->isVisible() : item.isChecked();
          }},
         {"mnuOptions", "-"},
-        {"mnuOptions", "mnuEditWrap", "&Wrap", 0, call([] { ToggleAutoWrap(); }), Checkable, &W::mnuEditWrap, nullptr,
+        {"mnuOptions", "mnuEditWrap", "&Wrap", 0, listed([](DocumentList& d) { d.ToggleAutoWrap(); }), Checkable, &W::mnuEditWrap, nullptr,
          nullptr, [](const W& w, const QAction&) { return activeControl(&w)->WrapAutomatically(); }},
         {"mnuOptions", "mnuEditWordWrap", "Wrap W&hole Words", 0, click(&W::mnuEditWordWrap_Click),
          Checkable | Checked, &W::mnuEditWordWrap, nullptr, nullptr,
@@ -308,7 +312,7 @@ const std::vector<frmNotePad::MenuRow>& frmNotePad::MenuTable()
         {"mnuHelp", "mnuHSearch", "&Instruction lookup", Shift | Qt::Key_F1, click(&W::mnuHSearch_Click), Hidden,
          &W::mnuHSearch},
         {"mnuHelp", "mnuHInstructions", "&Instructions", 0, call([] { ShowInstructionsHelp(); }), Hidden},
-        {"mnuHelp", "mnuExamples", "Examples", 0, call([] { OpenWithDialog(ProgramFile(QStringLiteral("examples"))); }),
+        {"mnuHelp", "mnuExamples", "Examples", 0, listed([](DocumentList& d) { OpenWithDialog(d, ProgramFile(QStringLiteral("examples"))); }),
          Hidden},
         {"mnuHelp", "mnuHelpWhatsNew", "&What's New (online)", 0, makerPage(QStringLiteral("/morva32_dl.htm"))},
         // Filled from the tutorial index when the window loads.
@@ -478,15 +482,15 @@ void frmNotePad::searchCommand(int command)
 {
     switch (command) {
     case EditorControl::CmdFind:
-        ShowFindDialog();
+        ShowFindDialog(documents_);
         break;
     case EditorControl::CmdReplace:
-        ShowReplaceDialog();
+        ShowReplaceDialog(documents_);
         break;
     case EditorControl::CmdRepeatFind:
         // With nothing to repeat, the search starts with its dialog.
-        if (!RepeatLastSearch())
-            ShowFindDialog();
+        if (!RepeatLastSearch(documents_))
+            ShowFindDialog(documents_);
         break;
     default:
         break;
@@ -543,7 +547,7 @@ void frmNotePad::mnuHSearch_Click()
 
 void frmNotePad::mnuOToolbar_Click()
 {
-    ToggleToolbar(mnuOToolbar);
+    documents_.ToggleToolbar(mnuOToolbar);
 }
 
 void frmNotePad::mnuEditWordWrap_Click()

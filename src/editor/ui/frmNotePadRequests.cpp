@@ -53,7 +53,7 @@ int frmNotePad::CallForm(int code, CallArgs& args)
     case RequestGetNvem0Data:
         return Symbols().GetNvem0DataRequest(args);
     case RequestOpenFileReadOnly:
-        return OpenSourceFile(args.at(1), true);
+        return OpenSourceFile(documents_, args.at(1), true);
     case RequestGotoLabel: {
         // The target goes in a record of its own: a message the line service writes stays there.
         CallArgs record(6);
@@ -96,9 +96,9 @@ void frmNotePad::HandleShortcutKey(int keyCode, int shiftState)
     case ForwardedCommand::None:
         return;
     case ForwardedCommand::EndRun:
-        if (Documents().IsRunning() == 0)
+        if (documents_.IsRunning() == 0)
             return;
-        Documents().StopRun();
+        documents_.StopRun();
         UpdateStatusBar();
         SetEditingEnabled(true);
         focusAfterWindowCommand();

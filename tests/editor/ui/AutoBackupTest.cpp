@@ -38,12 +38,12 @@ QList<int> tick(frmNotePad* window, QMainWindow* main, int n)
 TEST_F(EditorTest, BackupNextToTheFileLeavesTheDocumentAlone)
 {
     const QString path = WriteFile("PROG.MVT", "line 1\r\n");
-    ASSERT_EQ(OpenSourceFile(path, false), -1);
-    frmNotePad* window = Documents().Current();
+    ASSERT_EQ(OpenSourceFile(documents, path, false), -1);
+    frmNotePad* window = documents.Current();
     window->Text1->setCursorPosition(1, 0);
     Type(window, "line 2");
     window->Text1->SetReadOnly(true);
-    UpdateStatusBar();
+    documents.UpdateStatusBar();
     const QString caption = window->windowTitle();
     ASSERT_EQ(caption, "*" + path.toUpper());
 
@@ -67,9 +67,9 @@ TEST_F(EditorTest, BackupNextToTheFileLeavesTheDocumentAlone)
 
 TEST_F(EditorTest, UntitledWindowsAreBackedUpInTheBackupFolder)
 {
-    NewUntitledDocument();
-    NewUntitledDocument();
-    frmNotePad* window = Window(NewUntitledDocument());
+    documents.NewUntitledDocument();
+    documents.NewUntitledDocument();
+    frmNotePad* window = Window(documents.NewUntitledDocument());
     Type(window, "draft");
     const bool modified = window->Text1->Modified();
     tick(window, main.get(), 62);
@@ -82,8 +82,8 @@ TEST_F(EditorTest, UntitledWindowsAreBackedUpInTheBackupFolder)
 TEST_F(EditorTest, BackupNeverOverwritesTheDocumentsOwnFile)
 {
     const QString path = WriteFile("NOTES.abk", "original");
-    ASSERT_EQ(OpenSourceFile(path, false), -1);
-    frmNotePad* window = Documents().Current();
+    ASSERT_EQ(OpenSourceFile(documents, path, false), -1);
+    frmNotePad* window = documents.Current();
     Type(window, "changed ");
     tick(window, main.get(), 62 + 61);
     EXPECT_EQ(ReadFile(path), "original");
@@ -92,7 +92,7 @@ TEST_F(EditorTest, BackupNeverOverwritesTheDocumentsOwnFile)
 
 TEST_F(EditorTest, BackupIntoAnUnwritablePlaceIsSkippedSilently)
 {
-    frmNotePad* window = Window(NewUntitledDocument());
+    frmNotePad* window = Window(documents.NewUntitledDocument());
     // The backup folder's place is taken by a file: the folder cannot be made.
     QFile::remove(AutoBackupFolder().chopped(1));
     QDir().mkpath(AppDataFolder());
@@ -104,7 +104,7 @@ TEST_F(EditorTest, BackupIntoAnUnwritablePlaceIsSkippedSilently)
 
 TEST_F(EditorTest, IntervalQuestionSetsTheIntervalForEveryWindow)
 {
-    frmNotePad* window = Window(NewUntitledDocument());
+    frmNotePad* window = Window(documents.NewUntitledDocument());
     QAction* item = window->findChild<QAction*>("mnuAutoback");
     struct Row {
         const char* answer;

@@ -58,8 +58,8 @@ protected:
     frmNotePad* BuildOnce()
     {
         Doubles().messages.answers << AnswerNo;
-        StartBuild(script);
-        return Documents().Current();
+        StartBuild(documents, script);
+        return documents.Current();
     }
     QStringList UntaggedLines(frmNotePad* window)
     {
@@ -96,8 +96,8 @@ TEST_F(BuilderWindowTest, MergedProgramOpensReadOnlyUnderTheScriptsName)
     lines.removeFirst(); // the header
     EXPECT_EQ(lines.mid(0, 3), QStringList({"A", "", "M"}));
     EXPECT_TRUE(QDir(TempFolder()).entryList({"*.seg", "merge.tmp"}, QDir::Files).isEmpty());
-    EXPECT_FALSE(BuilderWindow().isVisible());
-    EXPECT_TRUE(BuilderWindow().lblBuildFileName->text().isEmpty());
+    EXPECT_FALSE(BuilderWindow(documents).isVisible());
+    EXPECT_TRUE(BuilderWindow(documents).lblBuildFileName->text().isEmpty());
     ASSERT_EQ(Doubles().messages.boxes.size(), 2);
     EXPECT_EQ(Doubles().messages.boxes.at(1).text, ReadOnlyMergeMessage);
 }
@@ -143,11 +143,11 @@ TEST_F(BuilderWindowTest, RebuildReplacesTheMergedWindowSilently)
     WriteFile("prog.mvt", "B\r\n;<MAIN>\r\nM2\r\n");
     Doubles().messages.boxes.clear();
 
-    Rebuild();
+    Rebuild(documents);
     QTest::qWait(0);
-    EXPECT_TRUE(old.isNull() || !Documents().OpenSlots().contains(old->Slot()));
-    ASSERT_EQ(Documents().OpenSlots().size(), 1);
-    frmNotePad* rebuilt = Documents().Current();
+    EXPECT_TRUE(old.isNull() || !documents.OpenSlots().contains(old->Slot()));
+    ASSERT_EQ(documents.OpenSlots().size(), 1);
+    frmNotePad* rebuilt = documents.Current();
     ASSERT_NE(rebuilt, nullptr);
     EXPECT_EQ(rebuilt->windowTitle(), FolderPath() + "/proj.mvt");
     EXPECT_TRUE(UntaggedLines(rebuilt).contains("M2"));
@@ -164,31 +164,31 @@ TEST_F(BuilderWindowTest, RebuildStopsWhenTheWindowStaysOpen)
     ASSERT_NE(window, nullptr);
     window->Document().Fields().NoClose = QStringLiteral("T"); // its close is refused
     Doubles().messages.boxes.clear();
-    Rebuild();
+    Rebuild(documents);
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
     EXPECT_EQ(Doubles().messages.boxes.at(0).title, "No can do!");
-    EXPECT_EQ(Documents().OpenSlots().size(), 1);
+    EXPECT_EQ(documents.OpenSlots().size(), 1);
     window->Document().Fields().NoClose = QStringLiteral("F");
 }
 
 TEST_F(BuilderWindowTest, MainWindowsBuildDialogAndTheEditorsExplanation)
 {
     builderDialogs.answers = {QString()};
-    BuildWithDialog();
-    EXPECT_TRUE(Documents().OpenSlots().isEmpty());
+    BuildWithDialog(documents);
+    EXPECT_TRUE(documents.OpenSlots().isEmpty());
     EXPECT_TRUE(EditorValues().LastBuildScript.isEmpty());
 
     builderDialogs.answers = {script};
     Doubles().messages.answers << AnswerNo;
-    BuildWithDialog();
+    BuildWithDialog(documents);
     EXPECT_EQ(builderDialogs.scriptCalls, 2);
-    ASSERT_EQ(Documents().OpenSlots().size(), 1);
+    ASSERT_EQ(documents.OpenSlots().size(), 1);
     EXPECT_EQ(EditorValues().LastBuildScript, script);
 
-    Documents().Current()->RunMenuCommand("mnuFBuild");
+    documents.Current()->RunMenuCommand("mnuFBuild");
     ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
     EXPECT_EQ(Doubles().errorBox.shown.at(0).text, BuildExplanation());
-    EXPECT_EQ(Documents().OpenSlots().size(), 1); // it builds nothing
+    EXPECT_EQ(documents.OpenSlots().size(), 1); // it builds nothing
 }
 
 TEST_F(BuilderWindowTest, EditTemplateStartsItsProgramInTheWorkFolder)
@@ -198,7 +198,7 @@ TEST_F(BuilderWindowTest, EditTemplateStartsItsProgramInTheWorkFolder)
     const QByteArray program = "#!/bin/sh\nprintf '%s\\n%s\\n' \"$1\" \"$(pwd)\" > '" + marker.toLocal8Bit() + "'\n";
     const QString tp = WriteFile("MYTPL.tp1", QByteArray("data") + '\0' + program);
     builderDialogs.answers = {tp};
-    EditTemplate();
+    EditTemplate(documents);
 
     // The file is there before the program has written it: wait for both lines.
     QStringList call;
@@ -210,8 +210,8 @@ TEST_F(BuilderWindowTest, EditTemplateStartsItsProgramInTheWorkFolder)
 
     // A template without a program is refused with a message; Cancel does nothing.
     builderDialogs.answers = {WriteFile("EMPTY.tp1", "only data"), QString()};
-    EditTemplate();
-    EditTemplate();
+    EditTemplate(documents);
+    EditTemplate(documents);
     ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
     EXPECT_TRUE(Doubles().errorBox.shown.at(0).text.contains("holds no program"));
 }

@@ -78,7 +78,7 @@ protected:
     void SetUp() override
     {
         EditorTest::SetUp();
-        window = Window(NewUntitledDocument());
+        window = Window(documents.NewUntitledDocument());
         otherWindows.ClearCalls();
     }
     QAction* Item(const char* name) { return window->findChild<QAction*>(name); }
@@ -311,7 +311,7 @@ TEST_F(EditorMenus, AntiStaticMatComesAndGoes)
 
 TEST_F(EditorMenus, TilingAndCascading)
 {
-    frmNotePad* second = Window(NewUntitledDocument());
+    frmNotePad* second = Window(documents.NewUntitledDocument());
     Item("mnuWindowTileHorizontal")->trigger();
     const QRect a = window->geometry();
     const QRect b = second->geometry();
@@ -522,10 +522,10 @@ namespace morva::test {
 TEST_F(EditorMenus, PrintOffersAFileBesideTheDocumentAndTitlesThePage)
 {
     SetEditorDialogs(nullptr);
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString documentsPath = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString source = WriteFile("Pump.v2.mvt", "Start: LOADX 5\r\n GoTo Start\r\n");
-    ASSERT_EQ(OpenSourceFile(source, false), -1);
-    frmNotePad* saved = Documents().Current();
+    ASSERT_EQ(OpenSourceFile(documents, source, false), -1);
+    frmNotePad* saved = documents.Current();
     saved->Text1->setFocus();
     QTest::keyClicks(saved->Text1, "; changed\r"); // the caption gets its "*"
     ASSERT_TRUE(saved->windowTitle().startsWith('*'));
@@ -537,13 +537,13 @@ TEST_F(EditorMenus, PrintOffersAFileBesideTheDocumentAndTitlesThePage)
     };
     for (const Case& c : {Case{saved, false, FolderPath() + "/Pump.v2.pdf"},
                           Case{window, false, QDir::homePath() + "/Untitled.pdf"},
-                          Case{window, true, documents + "/Untitled.pdf"}}) {
+                          Case{window, true, documentsPath + "/Untitled.pdf"}}) {
         SCOPED_TRACE(qPrintable(c.offered));
         if (c.documentsFolder)
-            QDir().mkpath(documents);
+            QDir().mkpath(documentsPath);
         else
-            QDir(documents).removeRecursively();
-        Documents().Workspace()->setActiveSubWindow(c.document);
+            QDir(documentsPath).removeRecursively();
+        documents.Workspace()->setActiveSubWindow(c.document);
         QString shown;
         test::WhenModal<QPrintDialog>([&](QPrintDialog* dialog) {
             if (auto* file = dialog->findChild<QLineEdit*>("filename"))
@@ -559,7 +559,7 @@ TEST_F(EditorMenus, PrintOffersAFileBesideTheDocumentAndTitlesThePage)
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     SetEditorDialogs(&dialogs);
     dialogs.printToPdf = FolderPath() + "/printed.pdf";
-    Documents().Workspace()->setActiveSubWindow(saved);
+    documents.Workspace()->setActiveSubWindow(saved);
     saved->findChild<QAction*>("mnuFilePrint")->trigger();
     ASSERT_TRUE(QFile::exists(dialogs.printToPdf));
     QProcess reader;
@@ -614,7 +614,7 @@ TEST_F(EditorMenus, FontOkWithoutAChangeOrWithANewSizeKeepsWhatTheEditorShows)
     SetEditorDialogs(nullptr);
     for (const int newSize : {0, 14}) {
         SCOPED_TRACE(newSize);
-        ApplyEditorFont(window->Slot());
+        documents.ApplyEditorFont(window->Slot());
         const QFontInfo before(window->Text1->Font());
         ASSERT_FALSE(before.italic());
         QString opened;
@@ -669,7 +669,7 @@ TEST_F(EditorMenus, OpenAndSaveAsStartInTheUsersFolders)
     const Case cases[] = {
         {"Open, first", fileOpen, QDir::homePath(), chosen},
         {"Save As, after an open", saveAs, FolderPath(), ""},
-        {"Open from a caller's folder", [given] { OpenWithDialog(given); }, given, ""},
+        {"Open from a caller's folder", [this, given] { OpenWithDialog(documents, given); }, given, ""},
         {"Open, after all that", fileOpen, FolderPath(), ""},
     };
     for (const Case& c : cases) {

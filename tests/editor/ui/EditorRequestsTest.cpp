@@ -43,9 +43,9 @@ protected:
     void SetUp() override
     {
         EditorTest::SetUp();
-        Documents().SetCommandParts(
+        documents.SetCommandParts(
             {.translator = &recordingTranslator, .dialects = &dialects, .translatorFlags = &translatorFlags});
-        window = Window(NewUntitledDocument());
+        window = Window(documents.NewUntitledDocument());
         dialects.calls.clear();
         otherWindows.ClearCalls();
         unhandled.calls.clear();
@@ -158,7 +158,7 @@ TEST_F(EditorRequests, ForwardedKeys)
 
     // Ctrl+N opens a new document.
     key('N', 2);
-    EXPECT_EQ(Documents().OpenSlots().size(), 2);
+    EXPECT_EQ(documents.OpenSlots().size(), 2);
 }
 
 TEST_F(EditorRequests, F9EndsARunOnlyWhileOneIsInProgress)
@@ -169,13 +169,13 @@ TEST_F(EditorRequests, F9EndsARunOnlyWhileOneIsInProgress)
     EXPECT_EQ(runFlag.IsRunning(), 0);
 
     runFlag.SetIsRunning(-1);
-    UpdateStatusBar();
-    EXPECT_EQ(MainCaption(), "RUN");
+    documents.UpdateStatusBar();
+    EXPECT_EQ(documents.MainCaption(), "RUN");
     Call(frmNotePad::RequestHandleShortcutKey, "120", "0");
     EXPECT_EQ(runFlag.IsRunning(), 0);
     EXPECT_TRUE(window->mnuFile->isEnabled());
     EXPECT_TRUE(window->Text1->isEnabled());
-    EXPECT_NE(MainCaption(), "RUN");
+    EXPECT_NE(documents.MainCaption(), "RUN");
 }
 
 // The board link as the document's commands ask it: connected as the test says.
@@ -254,7 +254,7 @@ TEST_F(EditorRequests, OpenReadOnlyAndUnknownCodes)
 {
     const QString path = WriteFile("TUTE.MVT", "text");
     EXPECT_EQ(Call(frmNotePad::RequestOpenFileReadOnly, path), -1);
-    EXPECT_TRUE(Documents().Current()->Text1->ReadOnly());
+    EXPECT_TRUE(documents.Current()->Text1->ReadOnly());
     EXPECT_EQ(Call(frmNotePad::RequestOpenFileReadOnly, FolderPath() + "/NONE.MVT"), 0);
 
     for (int code : {16, 18, 30, 32, 99, -1}) {
@@ -280,8 +280,8 @@ TEST_F(EditorRequests, TutorialLocks)
 
     // A tutorial's document handed over to the user.
     const QString path = WriteFile("LESSON.MVT", "lesson");
-    ASSERT_EQ(OpenSourceFile(path, true), -1);
-    frmNotePad* lesson = Documents().Current();
+    ASSERT_EQ(OpenSourceFile(documents, path, true), -1);
+    frmNotePad* lesson = documents.Current();
     lesson->Document().Fields().NoClose = "T";
     CallArgs none;
     lesson->CallForm(frmNotePad::RequestDisableEditorMenus, none);
@@ -302,8 +302,8 @@ TEST_F(EditorRequests, TutorialLocks)
 TEST_F(EditorRequests, TheImageIsWrittenWithTheSource)
 {
     const QString path = WriteFile("PROG.MVT", "text");
-    ASSERT_EQ(OpenSourceFile(path, false), -1);
-    frmNotePad* doc = Documents().Current();
+    ASSERT_EQ(OpenSourceFile(documents, path, false), -1);
+    frmNotePad* doc = documents.Current();
     QByteArray code(50, '\x01');
     doc->Document().Fields().BoardImage = code;
     doc->Document().Fields().ImageDialect = -1;
@@ -315,15 +315,15 @@ TEST_F(EditorRequests, TheImageIsWrittenWithTheSource)
     // Reopened, the image comes back through request 0.
     doc->Text1->SetModified(false);
     ASSERT_TRUE(doc->Kill());
-    ASSERT_EQ(OpenSourceFile(path, false), -1);
-    EXPECT_EQ(Documents().Current()->Document().Fields().BoardImage, code);
-    EXPECT_TRUE(Documents().Current()->Document().Fields().ImageStale);
-    EXPECT_EQ(Documents().Current()->Document().Fields().ImageDialect, -1);
+    ASSERT_EQ(OpenSourceFile(documents, path, false), -1);
+    EXPECT_EQ(documents.Current()->Document().Fields().BoardImage, code);
+    EXPECT_TRUE(documents.Current()->Document().Fields().ImageStale);
+    EXPECT_EQ(documents.Current()->Document().Fields().ImageDialect, -1);
 
     // A source named like an image file is not read as its own image.
     const QString self = WriteFile("SELF.b1n", "A program");
-    ASSERT_EQ(OpenSourceFile(self, false), -1);
-    EXPECT_TRUE(Documents().Current()->Document().Fields().BoardImage.isEmpty());
+    ASSERT_EQ(OpenSourceFile(documents, self, false), -1);
+    EXPECT_TRUE(documents.Current()->Document().Fields().BoardImage.isEmpty());
     EXPECT_TRUE(Doubles().errorBox.shown.isEmpty());
 }
 

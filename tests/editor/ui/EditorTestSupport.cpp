@@ -86,18 +86,17 @@ TestMainWindow::TestMainWindow()
 
 void EditorTest::SetUp()
 {
-    Documents().Reset();
     SetEditorDialogs(&dialogs);
     main = std::make_unique<TestMainWindow>();
     main->show();
     main->activateWindow();
-    Documents().Attach(main->area);
-    Documents().SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
-    Documents().SetCommandParts({.translator = &recordingTranslator, .translatorFlags = &translatorFlags});
-    Documents().SetRunFlag(&runFlag);
-    Documents().SetTutorialStatus(&tutorialFlags);
-    Documents().SetMenuWindows(EditorMenuWindowNames());
-    Documents().SetUnhandledCommands(&unhandled);
+    documents.Attach(main->area);
+    documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
+    documents.SetCommandParts({.translator = &recordingTranslator, .translatorFlags = &translatorFlags});
+    documents.SetRunFlag(&runFlag);
+    documents.SetTutorialStatus(&tutorialFlags);
+    documents.SetMenuWindows(EditorMenuWindowNames());
+    documents.SetUnhandledCommands(&unhandled);
     InitDocumentModule();
     folder_ = TestHome() + QStringLiteral("/files-") + QUuid::createUuid().toString(QUuid::Id128);
     QDir().mkpath(folder_);
@@ -107,7 +106,6 @@ void EditorTest::TearDown()
 {
     // Destroying the main window takes its editor windows without asking.
     main.reset();
-    Documents().Reset();
     SetEditorDialogs(nullptr);
     QDir(folder_).removeRecursively();
 }
@@ -136,7 +134,7 @@ QByteArray EditorTest::ReadFile(const QString& path)
 
 frmNotePad* EditorTest::Window(int slot)
 {
-    frmNotePad* window = Documents().Document(slot);
+    frmNotePad* window = documents.Document(slot);
     EXPECT_NE(window, nullptr) << "no window in slot " << slot;
     return window;
 }

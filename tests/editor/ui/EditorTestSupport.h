@@ -2,6 +2,7 @@
 // A main window of the tests' own for the editor windows: a workspace and the two status
 // fields, with scripted common dialogs.
 #include "editor/core/TutorialFlags.h"
+#include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorDialogs.h"
 #include "simulator/core/run/RunFlag.h"
 #include "support/StandInWindow.h"
@@ -78,8 +79,8 @@ public:
     QLabel* labelPosition = nullptr;
 };
 
-// Each test gets a fresh main window attached to the document list, scripted dialogs, a
-// recording translator, a record of what the editor windows had nothing to run, and stand-ins
+// Each test gets its own document list with a fresh main window attached to it, scripted dialogs,
+// a recording translator, a record of what the editor windows had nothing to run, and stand-ins
 // for the other windows they send requests to.
 class EditorTest : public ::testing::Test {
 protected:
@@ -104,6 +105,8 @@ protected:
     TranslatorStateFlags translatorFlags;
     RecordingUnhandledCommands unhandled;
     StandInWindows otherWindows;
+    // Outlives the main window, whose editor windows it lists.
+    DocumentList documents;
     std::unique_ptr<TestMainWindow> main;
     QString folder_;
 };

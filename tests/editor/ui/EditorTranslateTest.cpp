@@ -192,18 +192,19 @@ TEST_F(EditorTranslate, ASavedDocumentStaysSavedThroughTranslateAndUndo)
 
 TEST(EditorDocuments, ThePreprocessedTextOpensInANewReadOnlyWindow)
 {
+    DocumentList documents;
     RegisteredStandIn dialects(QStringLiteral("frmDialects"));
     QMainWindow main;
     auto* area = new QMdiArea(&main);
     main.setCentralWidget(area);
-    Documents().Attach(area);
-    Documents().SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
-    EditorDocuments editor;
+    documents.Attach(area);
+    documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
+    EditorDocuments editor(documents);
     const QStringList lines = {"Line one", " LoadX 5 ;" + QString(QChar(255)) + "L[000001] T[1]  F[X]"};
     editor.ShowPreprocessedText("/SRC/PROG_preprocessed.mvt", lines);
 
     const int slot = CurrentDocument();
-    frmNotePad* window = Documents().Document(slot);
+    frmNotePad* window = documents.Document(slot);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), "/SRC/PROG_preprocessed.mvt");
     EXPECT_TRUE(window->Text1->ReadOnly());
@@ -214,5 +215,4 @@ TEST(EditorDocuments, ThePreprocessedTextOpensInANewReadOnlyWindow)
     EXPECT_EQ(editor.WindowCount(), 1);
     EXPECT_EQ(editor.WindowLineCount(0), 3);
     EXPECT_EQ(editor.Document(slot), &window->Document()); // the window's document is translated
-    Documents().Reset();
 }

@@ -41,9 +41,9 @@ QStringList startupLogTail(int lines)
 
 TEST_F(EditorTest, TypingMarksTheDocumentChanged)
 {
-    NewUntitledDocument();
-    NewUntitledDocument();
-    frmNotePad* window = Window(NewUntitledDocument());
+    documents.NewUntitledDocument();
+    documents.NewUntitledDocument();
+    frmNotePad* window = Window(documents.NewUntitledDocument());
     EXPECT_EQ(window->windowTitle(), "Untitled:3");
     EXPECT_EQ(window->Document().Fields().ChangedSinceSave, "");
     Type(window, "Go");
@@ -52,12 +52,12 @@ TEST_F(EditorTest, TypingMarksTheDocumentChanged)
     EXPECT_TRUE(window->Document().Fields().ImageStale);
     EXPECT_TRUE(window->Document().Fields().ContextStale);
     EXPECT_FALSE(window->Text1->Modified()) << "each change event consumes the flag";
-    EXPECT_TRUE(Documents().AnyUnsavedDocument());
+    EXPECT_TRUE(documents.AnyUnsavedDocument());
 }
 
 TEST_F(EditorTest, TheDocumentsLinesReadAtOnceMatchTheLinesReadOneByOne)
 {
-    frmNotePad* window = Window(NewUntitledDocument());
+    frmNotePad* window = Window(documents.NewUntitledDocument());
     const struct {
         QString text;
         QStringList lines;
@@ -82,7 +82,7 @@ TEST_F(EditorTest, TheDocumentsLinesReadAtOnceMatchTheLinesReadOneByOne)
 
 TEST_F(EditorTest, ChangesDuringABreakpointToggleOrABackupDoNotCount)
 {
-    frmNotePad* window = Window(NewUntitledDocument());
+    frmNotePad* window = Window(documents.NewUntitledDocument());
     window->Document().Fields().TogglingBreakpoint = true;
     window->Text1->insert("x");
     window->Document().Fields().TogglingBreakpoint = false;
@@ -102,7 +102,7 @@ TEST_F(EditorTest, ChangesDuringABreakpointToggleOrABackupDoNotCount)
 
 TEST_F(EditorTest, ClosePromptNoClosesWithoutWriting)
 {
-    frmNotePad* window = Window(NewUntitledDocument());
+    frmNotePad* window = Window(documents.NewUntitledDocument());
     Type(window, "abc");
     Doubles().messages.answers = {AnswerNo};
     EXPECT_TRUE(window->Kill());
@@ -113,13 +113,13 @@ TEST_F(EditorTest, ClosePromptNoClosesWithoutWriting)
     EXPECT_EQ(box.style, BoxYesNoCancel | BoxExclamation);
     EXPECT_EQ(box.title, "EDIT");
     EXPECT_EQ(dialogs.saveCalls, 0);
-    EXPECT_FALSE(Documents().AnyDocumentOpen());
+    EXPECT_FALSE(documents.AnyDocumentOpen());
     EXPECT_EQ(startupLogTail(5), (QStringList{"T0", "T1", "T3", "T4", "T5"}));
 }
 
 TEST_F(EditorTest, ClosePromptCancelAndCancelledNameKeepTheWindow)
 {
-    frmNotePad* window = Window(NewUntitledDocument());
+    frmNotePad* window = Window(documents.NewUntitledDocument());
     Type(window, "abc");
     Doubles().messages.answers = {AnswerCancel, AnswerYes};
     EXPECT_FALSE(window->Kill());
@@ -127,24 +127,24 @@ TEST_F(EditorTest, ClosePromptCancelAndCancelledNameKeepTheWindow)
     dialogs.saveAnswers = {""};
     EXPECT_FALSE(window->Kill()) << "Yes, then the name dialog cancelled";
     EXPECT_EQ(dialogs.saveCalls, 1);
-    EXPECT_TRUE(Documents().AnyDocumentOpen());
+    EXPECT_TRUE(documents.AnyDocumentOpen());
     EXPECT_EQ(window->windowTitle(), "*Untitled:1");
 }
 
 TEST_F(EditorTest, ClosePromptYesSavesUnderTheChosenName)
 {
-    frmNotePad* window = Window(NewUntitledDocument());
+    frmNotePad* window = Window(documents.NewUntitledDocument());
     Type(window, "abc");
     Doubles().messages.answers = {AnswerYes};
     dialogs.saveAnswers = {FolderPath() + "/PROG"};
     EXPECT_TRUE(window->Kill());
     EXPECT_EQ(ReadFile(FolderPath() + "/PROG.MVT"), "abc");
-    EXPECT_FALSE(Documents().AnyDocumentOpen());
+    EXPECT_FALSE(documents.AnyDocumentOpen());
 }
 
 TEST_F(EditorTest, ClosePromptYesWithAFailedSaveKeepsTheWindow)
 {
-    frmNotePad* window = Window(NewUntitledDocument());
+    frmNotePad* window = Window(documents.NewUntitledDocument());
     Type(window, "abc");
     Doubles().messages.answers = {AnswerYes};
     dialogs.saveAnswers = {FolderPath() + "/no such folder/PROG.MVT"};
@@ -158,7 +158,7 @@ TEST_F(EditorTest, ClosePromptYesWithAFailedSaveKeepsTheWindow)
 
 TEST_F(EditorTest, ClosingIsRefusedWhileRunningAndForATutorialFile)
 {
-    frmNotePad* window = Window(NewUntitledDocument());
+    frmNotePad* window = Window(documents.NewUntitledDocument());
     runFlag.SetIsRunning(-1);
     EXPECT_FALSE(window->Kill());
     EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
@@ -177,7 +177,7 @@ TEST_F(EditorTest, ClosingIsRefusedWhileRunningAndForATutorialFile)
 
 TEST_F(EditorTest, StatusBarFollowsTheActiveWindowAndBlanksWithTheLast)
 {
-    frmNotePad* window = Window(NewUntitledDocument());
+    frmNotePad* window = Window(documents.NewUntitledDocument());
     EXPECT_EQ(main->labelInsert->text(), "Ins");
     EXPECT_EQ(main->labelPosition->text(), "Line=1 Col=1");
     EXPECT_EQ(main->windowTitle(), "EDIT");
@@ -187,12 +187,12 @@ TEST_F(EditorTest, StatusBarFollowsTheActiveWindowAndBlanksWithTheLast)
 
     window->Text1->SetReadOnly(true);
     runFlag.SetIsRunning(-1);
-    UpdateStatusBar();
+    documents.UpdateStatusBar();
     EXPECT_EQ(main->labelInsert->text(), "Run");
     EXPECT_EQ(main->windowTitle(), "RUN");
     EXPECT_TRUE(main->labelInsert->autoFillBackground());
     runFlag.SetIsRunning(0);
-    UpdateStatusBar();
+    documents.UpdateStatusBar();
     EXPECT_EQ(main->windowTitle(), "Read Only");
 
     EXPECT_TRUE(window->Kill());
@@ -206,8 +206,8 @@ TEST_F(EditorTest, StatusBarFollowsTheActiveWindowAndBlanksWithTheLast)
 TEST_F(EditorTest, ANarrowTitleBarKeepsTheFileNameInView)
 {
     const QString path = WriteFile("PROGRAM.MVT", "x");
-    ASSERT_EQ(OpenSourceFile(path, false), -1);
-    frmNotePad* window = Documents().Current();
+    ASSERT_EQ(OpenSourceFile(documents, path, false), -1);
+    frmNotePad* window = documents.Current();
     main->area->tileSubWindows();
     window->resize(300, 150);
     auto* style = dynamic_cast<PathTitleStyle*>(window->style());
@@ -231,7 +231,7 @@ TEST_F(EditorTest, ANarrowTitleBarKeepsTheFileNameInView)
 // control leaves before the number, so the first digit was cut).
 TEST_F(EditorTest, FiveDigitLineNumbersFitTheMargin)
 {
-    frmNotePad* window = Window(NewUntitledDocument());
+    frmNotePad* window = Window(documents.NewUntitledDocument());
     window->ApplyFontAndLanguage();
     EditorControl* control = window->Text1;
     const auto fits = [control] {
@@ -253,28 +253,28 @@ TEST_F(EditorTest, FiveDigitLineNumbersFitTheMargin)
 
 TEST_F(EditorTest, CurrentDocumentMovesOnWhenItsWindowCloses)
 {
-    NewUntitledDocument();
-    NewUntitledDocument();
-    frmNotePad* third = Window(NewUntitledDocument());
+    documents.NewUntitledDocument();
+    documents.NewUntitledDocument();
+    frmNotePad* third = Window(documents.NewUntitledDocument());
     third->Text1->setFocus();
     third->Text1_GotFocus();
     EXPECT_EQ(CurrentDocument(), 3);
     EXPECT_TRUE(third->Kill());
     const int current = CurrentDocument();
     EXPECT_TRUE(current == 1 || current == 2) << current;
-    EXPECT_NE(Documents().Current(), nullptr);
-    for (int slot : Documents().OpenSlots())
+    EXPECT_NE(documents.Current(), nullptr);
+    for (int slot : documents.OpenSlots())
         EXPECT_TRUE(Window(slot)->Kill());
     EXPECT_EQ(CurrentDocument(), 0);
-    EXPECT_EQ(Documents().Current(), nullptr);
+    EXPECT_EQ(documents.Current(), nullptr);
 }
 
 TEST_F(EditorTest, ActivationSendsTheDocumentsDialect)
 {
     InstructionValues().CurrentDialect = 5;
-    frmNotePad* first = Window(NewUntitledDocument());
+    frmNotePad* first = Window(documents.NewUntitledDocument());
     InstructionValues().CurrentDialect = -1;
-    frmNotePad* second = Window(NewUntitledDocument());
+    frmNotePad* second = Window(documents.NewUntitledDocument());
     EXPECT_EQ(first->Document().Fields().DocumentDialect, 5);
     EXPECT_EQ(second->Document().Fields().DocumentDialect, -1);
     otherWindows.ClearCalls();
@@ -294,7 +294,7 @@ TEST_F(EditorTest, ActivationSendsTheDocumentsDialect)
 
 TEST_F(EditorTest, FontDialogAndTheControlsOwnZoom)
 {
-    frmNotePad* window = Window(NewUntitledDocument());
+    frmNotePad* window = Window(documents.NewUntitledDocument());
     EditorPreferenceValues& s = EditorPreferences();
     s.EditorFontName = "DejaVu Sans Mono";
     s.EditorFontSize = 10;
@@ -325,7 +325,7 @@ TEST_F(EditorTest, FontDialogAndTheControlsOwnZoom)
 
 TEST_F(EditorTest, ColourPickerCopiesTheDialogsColour)
 {
-    frmNotePad* window = Window(NewUntitledDocument());
+    frmNotePad* window = Window(documents.NewUntitledDocument());
     dialogs.colourAnswer.reset();
     window->ColourPicker->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), "'000000");
@@ -341,7 +341,7 @@ TEST_F(EditorTest, KeywordHelpLooksUpTheWordAtTheCaret)
 {
     BuildInstructionTable(-1);
     State().shell.MakerSiteAddress = "http://127.0.0.1:9";
-    frmNotePad* window = Window(NewUntitledDocument());
+    frmNotePad* window = Window(documents.NewUntitledDocument());
     // An instruction with a help page, taken from the vocabulary itself.
     QString withHelp;
     for (const InstructionRecord& entry : InstructionTable()) {

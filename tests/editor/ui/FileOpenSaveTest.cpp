@@ -90,7 +90,7 @@ private:
 };
 
 // "PROG.MVT" holding "old text" in a new folder, opened in an editor window.
-frmNotePad* OpenProgramIn(const QString& folder)
+frmNotePad* OpenProgramIn(DocumentList& documents, const QString& folder)
 {
     QDir().mkpath(folder);
     const QString path = folder + "/PROG.MVT";
@@ -100,9 +100,9 @@ frmNotePad* OpenProgramIn(const QString& folder)
             return nullptr;
         f.write("old text");
     }
-    if (OpenSourceFile(path, false) != -1)
+    if (OpenSourceFile(documents, path, false) != -1)
         return nullptr;
-    return Documents().Current();
+    return documents.Current();
 }
 
 } // namespace
@@ -111,8 +111,8 @@ TEST_F(EditorTest, FilesRoundTripByteForByte)
 {
     const QByteArray bytes = everyByte();
     const QString path = WriteFile("ALL.MVT", bytes);
-    ASSERT_EQ(OpenSourceFile(path, false), -1);
-    frmNotePad* window = Documents().Current();
+    ASSERT_EQ(OpenSourceFile(documents, path, false), -1);
+    frmNotePad* window = documents.Current();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Text1->Bytes(), bytes);
     EXPECT_EQ(window->windowTitle(), path.toUpper());
@@ -129,11 +129,11 @@ TEST_F(EditorTest, OpeningAddsTheDefaultExtension)
 {
     WriteFile("PROG.MVT", "one");
     WriteFile("PROG..MVT", "two");
-    ASSERT_EQ(OpenSourceFile(FolderPath() + "/PROG", false), -1);
-    EXPECT_EQ(Documents().Current()->Text1->Bytes(), "one");
-    ASSERT_EQ(OpenSourceFile(FolderPath() + "/PROG.", false), -1);
-    EXPECT_EQ(Documents().Current()->Text1->Bytes(), "two");
-    EXPECT_EQ(Documents().Current()->Document().Fields().Path, FolderPath() + "/PROG..MVT");
+    ASSERT_EQ(OpenSourceFile(documents, FolderPath() + "/PROG", false), -1);
+    EXPECT_EQ(documents.Current()->Text1->Bytes(), "one");
+    ASSERT_EQ(OpenSourceFile(documents, FolderPath() + "/PROG.", false), -1);
+    EXPECT_EQ(documents.Current()->Text1->Bytes(), "two");
+    EXPECT_EQ(documents.Current()->Document().Fields().Path, FolderPath() + "/PROG..MVT");
 
     const QStringList log = ReadTextLines(StartupLogFolder() + "Log.Log");
     const QString opened = FolderPath() + "/PROG.MVT";
@@ -143,7 +143,7 @@ TEST_F(EditorTest, OpeningAddsTheDefaultExtension)
 
 TEST_F(EditorTest, SavingAddsTheExtensionOnlyToANameWithoutADot)
 {
-    frmNotePad* window = Window(NewUntitledDocument());
+    frmNotePad* window = Window(documents.NewUntitledDocument());
     Type(window, "x");
     dialogs.saveAnswers = {FolderPath() + "/PROG.", FolderPath() + "/PLAIN"};
     window->findChild<QAction*>("mnuFSaveAs")->trigger();
@@ -173,7 +173,7 @@ TEST_F(EditorTest, ReplacingAFileAsksAboutThePathThatIsWritten)
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         const QString existing = WriteFile("PROG.MVT", "old");
-        frmNotePad* window = Window(NewUntitledDocument());
+        frmNotePad* window = Window(documents.NewUntitledDocument());
         Type(window, "new");
         Doubles().messages.boxes.clear();
 
@@ -200,7 +200,7 @@ TEST_F(EditorTest, ReplacingAFileAsksAboutThePathThatIsWritten)
     }
 
     // A name whose file does not exist yet is written without a question.
-    frmNotePad* window = Window(NewUntitledDocument());
+    frmNotePad* window = Window(documents.NewUntitledDocument());
     Type(window, "x");
     Doubles().messages.boxes.clear();
     dialogs.saveAnswers = {FolderPath() + "/FRESH"};
@@ -227,7 +227,7 @@ TEST_F(EditorTest, ANameDifferingOnlyInCaseIsAskedAboutAsAReplace)
         SCOPED_TRACE(c.existing);
         const QString existing = WriteFile(c.existing, "old");
         const QString image = WriteFile(QString(c.existing).section(u'.', 0, 0) + ".b1n", "old image");
-        frmNotePad* window = Window(NewUntitledDocument());
+        frmNotePad* window = Window(documents.NewUntitledDocument());
         Type(window, "new");
         Doubles().messages.boxes.clear();
 
@@ -256,7 +256,7 @@ TEST_F(EditorTest, ANameDifferingOnlyInCaseIsAskedAboutAsAReplace)
 // ones, once per paste and, for characters typed, once at the save that writes them.
 TEST_F(EditorTest, CharactersLatin1CannotHoldAreNamedWhenReplaced)
 {
-    frmNotePad* window = Window(NewUntitledDocument());
+    frmNotePad* window = Window(documents.NewUntitledDocument());
     const QString title = "Characters replaced";
     auto boxesTitled = [&] {
         int n = 0;
@@ -296,7 +296,7 @@ TEST_F(EditorTest, CharactersLatin1CannotHoldAreNamedWhenReplaced)
 
 TEST_F(EditorTest, SaveOfAnUntitledWindowAsksForANameAndClearsTheMarks)
 {
-    frmNotePad* window = Window(NewUntitledDocument());
+    frmNotePad* window = Window(documents.NewUntitledDocument());
     Type(window, "abc");
     EXPECT_EQ(window->windowTitle(), "*Untitled:1");
     dialogs.saveAnswers = {""};
@@ -323,20 +323,20 @@ TEST_F(EditorTest, SaveOfAnUntitledWindowAsksForANameAndClearsTheMarks)
 TEST_F(EditorTest, OneFileIsNeverOpenInTwoWindows)
 {
     const QString path = WriteFile("PROG.MVT", "p");
-    ASSERT_EQ(OpenSourceFile(path, false), -1);
-    Type(Documents().Current(), "edit");
-    EXPECT_EQ(OpenSourceFile(FolderPath() + "/sub/../PROG", false), 0);
+    ASSERT_EQ(OpenSourceFile(documents, path, false), -1);
+    Type(documents.Current(), "edit");
+    EXPECT_EQ(OpenSourceFile(documents, FolderPath() + "/sub/../PROG", false), 0);
     ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
     EXPECT_EQ(Doubles().errorBox.shown[0].text, OpenTwiceMessage);
-    EXPECT_EQ(Documents().OpenSlots().size(), 1);
+    EXPECT_EQ(documents.OpenSlots().size(), 1);
 }
 
 TEST_F(EditorTest, SavingToAFileOpenElsewhereIsRefused)
 {
     const QString prog = WriteFile("PROG.MVT", "held");
     WriteFile("PROGRAM.MVT", "other");
-    ASSERT_EQ(OpenSourceFile(prog, false), -1);
-    frmNotePad* window = Window(NewUntitledDocument());
+    ASSERT_EQ(OpenSourceFile(documents, prog, false), -1);
+    frmNotePad* window = Window(documents.NewUntitledDocument());
     Type(window, "new");
 
     dialogs.saveAnswers = {FolderPath() + "/PROG"}; // becomes PROG.MVT, which window 1 holds
@@ -359,7 +359,7 @@ TEST_F(EditorTest, SavingToAFileOpenElsewhereIsRefused)
 
 TEST_F(EditorTest, SaveAsEntersThePathIntoTheRecentListEachTime)
 {
-    frmNotePad* window = Window(NewUntitledDocument());
+    frmNotePad* window = Window(documents.NewUntitledDocument());
     const QString path = FolderPath() + "/R.MVT";
     dialogs.saveAnswers = {path, path};
     window->findChild<QAction*>("mnuFSaveAs")->trigger();
@@ -373,7 +373,7 @@ TEST_F(EditorTest, AFailedSaveKeepsTheOldFileAndTheDocumentsState)
 {
     const QString folder = FolderPath() + "/locked";
     const QString path = folder + "/PROG.MVT";
-    frmNotePad* window = OpenProgramIn(folder);
+    frmNotePad* window = OpenProgramIn(documents, folder);
     ASSERT_NE(window, nullptr);
     Type(window, "new ");
     const QString caption = window->windowTitle();
@@ -400,7 +400,7 @@ TEST_F(EditorTest, AFailedSaveNamesTheFile)
 {
     const QString folder = FolderPath() + "/gone";
     const QString path = folder + "/PROG.MVT";
-    frmNotePad* window = OpenProgramIn(folder);
+    frmNotePad* window = OpenProgramIn(documents, folder);
     ASSERT_NE(window, nullptr);
     Type(window, "new ");
     ASSERT_TRUE(QDir(folder).removeRecursively());
@@ -418,25 +418,25 @@ TEST_F(EditorTest, TheCompanionImageGoesToRequestZero)
     const QByteArray image("\xFE" "abc\x00\xFF\xFF", 7);
     WriteFile("PROG.b1n", image);
     WriteFile("BARE.MVT", "src");
-    ASSERT_EQ(OpenSourceFile(path, false), -1);
-    EXPECT_EQ(Documents().Current()->Document().Fields().BoardImage, "abc");
-    EXPECT_TRUE(Documents().Current()->Document().Fields().ImageStale);
-    EXPECT_EQ(Documents().Current()->Document().Fields().ImageDialect, -1);
-    ASSERT_EQ(OpenSourceFile(FolderPath() + "/BARE.MVT", false), -1);
-    EXPECT_TRUE(Documents().Current()->Document().Fields().BoardImage.isEmpty());
+    ASSERT_EQ(OpenSourceFile(documents, path, false), -1);
+    EXPECT_EQ(documents.Current()->Document().Fields().BoardImage, "abc");
+    EXPECT_TRUE(documents.Current()->Document().Fields().ImageStale);
+    EXPECT_EQ(documents.Current()->Document().Fields().ImageDialect, -1);
+    ASSERT_EQ(OpenSourceFile(documents, FolderPath() + "/BARE.MVT", false), -1);
+    EXPECT_TRUE(documents.Current()->Document().Fields().BoardImage.isEmpty());
 }
 
 TEST_F(EditorTest, AnUnreadableFileLeavesAnEmptyUntitledWindow)
 {
     const QString path = FolderPath() + "/MISSING.MVT";
-    EXPECT_EQ(OpenSourceFile(path, false), 0);
+    EXPECT_EQ(OpenSourceFile(documents, path, false), 0);
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
     EXPECT_EQ(Doubles().messages.boxes[0].text, "Unable to open file " + path + " Please try File>Open");
     EXPECT_EQ(Doubles().messages.boxes[0].title, "Morva32");
     frmNotePad* window = Window(1);
     EXPECT_EQ(window->windowTitle(), "Untitled");
     EXPECT_TRUE(window->Text1->Bytes().isEmpty());
-    EXPECT_TRUE(Documents().AnyDocumentOpen());
+    EXPECT_TRUE(documents.AnyDocumentOpen());
 }
 
 // A file chosen in File > Open that is no ordinary file, too large or not Latin-1 text: a box
@@ -468,17 +468,17 @@ TEST_F(EditorTest, FilesThatCannotBeProgramsAreRefusedByTheNameChosen)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Doubles().messages.boxes.clear();
-        const int before = int(Documents().OpenSlots().size());
+        const int before = int(documents.OpenSlots().size());
         dialogs.openAnswers = {c.chosen};
-        OpenWithDialog(QString());
+        OpenWithDialog(documents, QString());
         ASSERT_EQ(Doubles().messages.boxes.size(), 1);
         EXPECT_TRUE(Doubles().messages.boxes[0].text.startsWith(c.says)) << Doubles().messages.boxes[0].text.toStdString();
         EXPECT_EQ(Doubles().messages.boxes[0].title, "Morva32");
         EXPECT_FALSE(Doubles().messages.boxes[0].text.contains(".MVT.MVT"));
         // As for a file that cannot be read: the prepared window stays, empty and untitled.
-        ASSERT_EQ(Documents().OpenSlots().size(), before + 1);
-        EXPECT_EQ(Documents().Current()->windowTitle(), "Untitled");
-        EXPECT_TRUE(Documents().Current()->Text1->Bytes().isEmpty());
+        ASSERT_EQ(documents.OpenSlots().size(), before + 1);
+        EXPECT_EQ(documents.Current()->windowTitle(), "Untitled");
+        EXPECT_TRUE(documents.Current()->Text1->Bytes().isEmpty());
     }
     EXPECT_FALSE(guard.Unblocked()) << "the named pipe was opened";
 }
@@ -486,9 +486,9 @@ TEST_F(EditorTest, FilesThatCannotBeProgramsAreRefusedByTheNameChosen)
 TEST_F(EditorTest, AUtf8MarkBeforePlainTextIsLeftOutWithANote)
 {
     const QString path = WriteFile("MARKED.MVT", "\xEF\xBB\xBF LOADX 5\r\n");
-    ASSERT_EQ(OpenSourceFile(path, false), -1);
-    EXPECT_EQ(Documents().Current()->Text1->Bytes(), " LOADX 5\r\n");
-    EXPECT_FALSE(Documents().Current()->Text1->Modified());
+    ASSERT_EQ(OpenSourceFile(documents, path, false), -1);
+    EXPECT_EQ(documents.Current()->Text1->Bytes(), " LOADX 5\r\n");
+    EXPECT_FALSE(documents.Current()->Text1->Modified());
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
     EXPECT_TRUE(Doubles().messages.boxes[0].text.startsWith(path + " starts with a UTF-8 byte-order mark."));
     EXPECT_EQ(Doubles().messages.boxes[0].style, BoxInformation);
@@ -499,9 +499,9 @@ TEST_F(EditorTest, ACompanionImageThatIsNoOrdinaryFileIsRefusedAndTheSourceOpens
     const QString path = WriteFile("PROG.MVT", "src");
     FifoGuard guard(FolderPath() + "/PROG.b1n");
     ASSERT_TRUE(guard.Made());
-    ASSERT_EQ(OpenSourceFile(path, false), -1);
-    EXPECT_EQ(Documents().Current()->Text1->Bytes(), "src");
-    EXPECT_TRUE(Documents().Current()->Document().Fields().BoardImage.isEmpty());
+    ASSERT_EQ(OpenSourceFile(documents, path, false), -1);
+    EXPECT_EQ(documents.Current()->Text1->Bytes(), "src");
+    EXPECT_TRUE(documents.Current()->Document().Fields().BoardImage.isEmpty());
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
     EXPECT_EQ(Doubles().messages.boxes[0].text,
               FolderPath() + "/PROG.b1n is a named pipe (FIFO), not an ordinary file. Nothing was read from it.");
@@ -514,9 +514,9 @@ TEST_F(EditorTest, OpenDialogWithItsBlindFileRuleAndReadOnlyTick)
     WriteFile("SECOND.MVT", "; program\r\n; BLIND FILE\r\n");
     dialogs.openAnswers = {FolderPath() + "/BLIND.MVT", FolderPath() + "/SECOND.MVT", ""};
 
-    OpenWithDialog(QString());
+    OpenWithDialog(documents, QString());
     EXPECT_EQ(dialogs.openFileNames.value(0), "*.MVT");
-    frmNotePad* blind = Documents().Current();
+    frmNotePad* blind = documents.Current();
     EXPECT_TRUE(blind->Text1->ReadOnly());
     EXPECT_FALSE(blind->mnuFTranslate->isEnabled());
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
@@ -525,8 +525,8 @@ TEST_F(EditorTest, OpenDialogWithItsBlindFileRuleAndReadOnlyTick)
     EXPECT_EQ(main->labelInsert->text(), "R/O");
 
     dialogs.openReadOnly = true;
-    OpenWithDialog(QString());
-    frmNotePad* second = Documents().Current();
+    OpenWithDialog(documents, QString());
+    frmNotePad* second = documents.Current();
     EXPECT_NE(second, blind);
     EXPECT_TRUE(second->mnuFTranslate->isEnabled());
     EXPECT_TRUE(second->Text1->ReadOnly()) << "the dialog's read-only tick stays";
@@ -534,8 +534,8 @@ TEST_F(EditorTest, OpenDialogWithItsBlindFileRuleAndReadOnlyTick)
     EXPECT_EQ(ProfileFile(RecentFilesProfilePath()).ReadString(RecentFilesSection, "RecentFile1", "-"),
               FolderPath() + "/SECOND.MVT");
 
-    OpenWithDialog(QString());
-    EXPECT_EQ(Documents().OpenSlots().size(), 2) << "cancelled: nothing opened";
+    OpenWithDialog(documents, QString());
+    EXPECT_EQ(documents.OpenSlots().size(), 2) << "cancelled: nothing opened";
 }
 
 TEST_F(EditorTest, TheTemporaryFolderIsDeletedWithWhatItHolds)

@@ -25,7 +25,7 @@ protected:
     {
         EditorTest::SetUp();
         ForgetLastSearch();
-        window = Window(NewUntitledDocument());
+        window = Window(documents.NewUntitledDocument());
         window->Text1->LoadBytes("LOADX 1\r\nloadx 2\r\nPreLOADX 3\r\nLOADX 4\r\n");
         window->Text1->setCursorPosition(0, 0);
     }
@@ -59,7 +59,7 @@ protected:
 TEST_F(FindReplace, TheFindDialogFromTheSearchMenu)
 {
     window->findChild<QAction*>("mnuSFind")->trigger();
-    frmFind* find = FindDialog();
+    frmFind* find = FindDialog(documents);
     ASSERT_TRUE(find->isVisible());
     EXPECT_EQ(find->windowTitle(), "Find");
     EXPECT_TRUE(find->optDirectionDown->isChecked());
@@ -95,7 +95,7 @@ TEST_F(FindReplace, TheFindDialogFromTheSearchMenu)
     // Text that is nowhere: the message.
     SearchRequest absent;
     absent.findText = "loadz";
-    EXPECT_FALSE(FindInEditor(absent, false));
+    EXPECT_FALSE(FindInEditor(documents, absent, false));
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
     EXPECT_EQ(Doubles().messages.boxes[0].text, "Cannot find \"loadz\"");
     EXPECT_EQ(Doubles().messages.boxes[0].title, "Morva32");
@@ -139,9 +139,9 @@ TEST_F(FindReplace, CaseWholeWordsAndDirection)
         r.up = row.up;
         r.entireScope = row.entire;
         QList<int> hits;
-        if (FindInEditor(r, false))
+        if (FindInEditor(documents, r, false))
             hits.append(SelectedLine());
-        while (hits.size() < row.hits.size() && RepeatLastSearch())
+        while (hits.size() < row.hits.size() && RepeatLastSearch(documents))
             hits.append(SelectedLine());
         EXPECT_EQ(hits, row.hits);
         EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
@@ -152,7 +152,7 @@ TEST_F(FindReplace, CaseWholeWordsAndDirection)
 TEST_F(FindReplace, ReplaceOneAndReplaceAll)
 {
     window->findChild<QAction*>("mnuSearchReplace")->trigger();
-    frmReplace* replace = ReplaceDialog();
+    frmReplace* replace = ReplaceDialog(documents);
     ASSERT_TRUE(replace->isVisible());
     EXPECT_EQ(replace->windowTitle(), "Replace");
     EXPECT_EQ(replace->optOriginCursor->text(), "&From cursor");
@@ -186,7 +186,7 @@ TEST_F(FindReplace, ReplaceOneAndReplaceAll)
     none.findText = "ZZZ";
     none.replacement = "Q";
     none.entireScope = true;
-    EXPECT_EQ(ReplaceAllInEditor(none), 0);
+    EXPECT_EQ(ReplaceAllInEditor(documents, none), 0);
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
     EXPECT_EQ(Doubles().messages.boxes[0].text, "Cannot find \"ZZZ\"");
 }
@@ -220,13 +220,13 @@ TEST_F(FindReplace, SearchesFromTheCaretGoOnPastTheEnd)
         r.up = row.up;
         r.replacement = "Z";
         const QString note = row.up ? SearchWrappedToEndNote : SearchWrappedToStartNote;
-        ASSERT_TRUE(FindInEditor(r, false));
+        ASSERT_TRUE(FindInEditor(documents, r, false));
         EXPECT_EQ(SelectedLine(), row.foundLine);
         EXPECT_EQ(Selected().toUpper(), QString(row.find).toUpper());
         EXPECT_EQ(main->labelPosition->text().contains(note), row.foundLine != row.caretLine || row.caretIndex > 0);
 
         window->Text1->setCursorPosition(row.caretLine, row.caretIndex);
-        EXPECT_EQ(ReplaceAllInEditor(r), row.replaced);
+        EXPECT_EQ(ReplaceAllInEditor(documents, r), row.replaced);
         EXPECT_FALSE(Text().contains(row.find, Qt::CaseInsensitive));
         EXPECT_TRUE(main->labelPosition->text().contains(note));
         EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
@@ -240,13 +240,13 @@ TEST_F(FindReplace, ReplacementsThatHoldTheTextAndReadOnlyDocuments)
     r.replacement = "XX";
     r.entireScope = true;
     r.matchCase = true;
-    EXPECT_EQ(ReplaceAllInEditor(r), 3) << "each occurrence once, also when the new text holds it";
+    EXPECT_EQ(ReplaceAllInEditor(documents, r), 3) << "each occurrence once, also when the new text holds it";
     EXPECT_EQ(Text(), "LOADXX 1\r\nloadx 2\r\nPreLOADXX 3\r\nLOADXX 4\r\n");
 
     window->Text1->SetReadOnly(true);
     const QString before = Text();
-    EXPECT_EQ(ReplaceAllInEditor(r), 0);
-    EXPECT_TRUE(FindInEditor(r, true)) << "a read-only document is only searched";
+    EXPECT_EQ(ReplaceAllInEditor(documents, r), 0);
+    EXPECT_TRUE(FindInEditor(documents, r, true)) << "a read-only document is only searched";
     EXPECT_EQ(Text(), before);
     EXPECT_EQ(Doubles().sounds.beeps, 2);
 }
@@ -254,16 +254,16 @@ TEST_F(FindReplace, ReplacementsThatHoldTheTextAndReadOnlyDocuments)
 TEST_F(FindReplace, RepeatWithoutASearchOpensTheFindDialog)
 {
     window->findChild<QAction*>("mnuSFindNext")->trigger();
-    EXPECT_TRUE(FindDialog()->isVisible());
-    FindDialog()->cmdCancel->click();
-    EXPECT_FALSE(FindDialog()->isVisible());
+    EXPECT_TRUE(FindDialog(documents)->isVisible());
+    FindDialog(documents)->cmdCancel->click();
+    EXPECT_FALSE(FindDialog(documents)->isVisible());
 
     // The search menu's keys reach the dialogs from the editor.
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
     window->Text1->setFocus();
     QTest::keyClick(window->Text1, Qt::Key_H, Qt::ControlModifier);
-    EXPECT_TRUE(ReplaceDialog()->isVisible());
+    EXPECT_TRUE(ReplaceDialog(documents)->isVisible());
 }
 
 } // namespace morva::test
@@ -282,8 +282,8 @@ TEST_F(FindReplace, TabGoesThroughTheFieldsTopToBottom)
         QStringList order;
     };
     const Case cases[] = {
-        {"mnuSFind", FindDialog(), {"comboText", "chkCase", "chkWholeWords", "optDirection", "optOrigin", "cmdOK", "cmdCancel"}},
-        {"mnuSearchReplace", ReplaceDialog(),
+        {"mnuSFind", FindDialog(documents), {"comboText", "chkCase", "chkWholeWords", "optDirection", "optOrigin", "cmdOK", "cmdCancel"}},
+        {"mnuSearchReplace", ReplaceDialog(documents),
          {"comboText", "comboNewText", "chkCase", "chkWholeWords", "optDirection", "optOrigin", "cmdOK",
           "cmdReplaceAll", "cmdCancel"}},
     };

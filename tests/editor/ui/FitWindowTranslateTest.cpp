@@ -149,7 +149,7 @@ TEST_F(FitWindowTranslate, TheUserAnswersTheFitWindowWhicheverCommandTranslates)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::optional<int> size;
-        const qsizetype slotsBefore = Documents().OpenSlots().size();
+        const qsizetype slotsBefore = documents.OpenSlots().size();
         runAnswering(
             [&] {
                 if (c.command == Command::Translate)
@@ -172,7 +172,7 @@ TEST_F(FitWindowTranslate, TheUserAnswersTheFitWindowWhicheverCommandTranslates)
                 EXPECT_LT(*size, 0);
         } else {
             // A finished Pre-process shows its text in a window of its own.
-            EXPECT_EQ(Documents().OpenSlots().size(), slotsBefore + (c.continues ? 1 : 0));
+            EXPECT_EQ(documents.OpenSlots().size(), slotsBefore + (c.continues ? 1 : 0));
         }
     }
 }

@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         EditorTest::SetUp();
-        window = Window(NewUntitledDocument());
+        window = Window(documents.NewUntitledDocument());
         ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
         window->Text1->LoadBytes("first line\r\nsecond line\r\n");
         window->Text1->setFocus();
@@ -107,8 +107,8 @@ TEST_F(HotKeyTest, CtrlShiftF12RebuildsOrReloadsAndGoes)
     Key(Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(old.isNull());
-    ASSERT_NE(Documents().Current(), nullptr);
-    window = Documents().Current();
+    ASSERT_NE(documents.Current(), nullptr);
+    window = documents.Current();
     EXPECT_EQ(window->Text1->Bytes(), "; reloaded\r\n");
     ASSERT_FALSE(recordingTranslator.translated.isEmpty());
     EXPECT_EQ(recordingTranslator.translated.last(), &window->Document()) << "the reopened window translated";

@@ -46,7 +46,7 @@ TEST(MorvaLexerRules, KeywordsCommentsAndStrings)
 TEST_F(EditorTest, EditorColoursWithTheVocabularyOfTheDialectInForce)
 {
     ResetInstructionTable();
-    frmNotePad* window = Window(NewUntitledDocument());
+    frmNotePad* window = Window(documents.NewUntitledDocument());
     window->Text1->LoadBytes("  GOTO x ; note\r\n");
     auto* lexer = window->Text1->Language();
     ASSERT_NE(lexer, nullptr);

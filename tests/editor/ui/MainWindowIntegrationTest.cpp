@@ -42,36 +42,36 @@ namespace morva::test {
 
 TEST(EditorInMainWindow, StatusFieldsAndModeCaption)
 {
-    Documents().Reset();
+    DocumentList documents;
     {
         StandInShell shell;
         frmMDI mdi(shell.Parts());
         mdi.show();
-        Documents().Attach(mdi.Workspace());
-        Documents().SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
+        documents.Attach(mdi.Workspace());
+        documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
         InitDocumentModule();
-        frmNotePad* window = Documents().Document(NewUntitledDocument());
+        frmNotePad* window = documents.Document(documents.NewUntitledDocument());
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(mdi.labelInsert->text(), "Ins");
         EXPECT_EQ(mdi.labelPosition->text(), "Line=1 Col=1");
-        EXPECT_EQ(MainCaption(), "EDIT");
+        EXPECT_EQ(documents.MainCaption(), "EDIT");
         window->Text1->SetReadOnly(true);
-        UpdateStatusBar();
+        documents.UpdateStatusBar();
         EXPECT_EQ(mdi.labelInsert->text(), "R/O");
         EXPECT_TRUE(mdi.labelInsert->autoFillBackground());
-        EXPECT_EQ(MainCaption(), "Read Only");
+        EXPECT_EQ(documents.MainCaption(), "Read Only");
 
         // A change of the document's caption keeps the mode word.
         window->Text1->insert("x");
         EXPECT_EQ(mdi.windowTitle(), "Read Only - [*Untitled:1]");
-        EXPECT_EQ(MainCaption(), "Read Only");
+        EXPECT_EQ(documents.MainCaption(), "Read Only");
 
         // A backup shows "AUTOBACK" and puts the caption back as it was.
         const QString shown = mdi.windowTitle();
         for (int tick = 0; tick < 62; ++tick)
             window->tmrAutoBack_Timer();
         EXPECT_EQ(mdi.windowTitle(), shown);
-        EXPECT_EQ(MainCaption(), "Read Only");
+        EXPECT_EQ(documents.MainCaption(), "Read Only");
 
         // The save question carries the mode word as its title.
         Doubles().messages.answers = {AnswerCancel};
@@ -81,7 +81,6 @@ TEST(EditorInMainWindow, StatusFieldsAndModeCaption)
         window->Text1->SetModified(false);
         window->Document().Fields().ChangedSinceSave.clear();
     }
-    Documents().Reset();
 }
 
 // During a run the mode word is given once a frame: the main window's title is set only when it
@@ -89,43 +88,42 @@ TEST(EditorInMainWindow, StatusFieldsAndModeCaption)
 // between "RUN" and "RUN - [file]" about 70 times a second).
 TEST(EditorInMainWindow, TheTitleIsSetOnlyWhenItChanges)
 {
-    Documents().Reset();
+    DocumentList documents;
     {
         StandInShell shell;
         frmMDI mdi(shell.Parts());
         mdi.show();
-        Documents().Attach(mdi.Workspace());
-        Documents().SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
+        documents.Attach(mdi.Workspace());
+        documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
         RunFlag runFlag;
-        Documents().SetRunFlag(&runFlag);
+        documents.SetRunFlag(&runFlag);
         InitDocumentModule();
-        frmNotePad* window = Documents().Document(NewUntitledDocument());
+        frmNotePad* window = documents.Document(documents.NewUntitledDocument());
         ASSERT_NE(window, nullptr);
         window->showMaximized();
         QCoreApplication::processEvents();
         runFlag.SetIsRunning(-1);
-        UpdateStatusBar();
+        documents.UpdateStatusBar();
         QCoreApplication::processEvents();
         const QString shown = mdi.windowTitle();
         EXPECT_EQ(shown, "RUN - [Untitled:1]");
         int changes = 0;
         QObject::connect(&mdi, &QWidget::windowTitleChanged, window, [&changes] { ++changes; });
         for (int frame = 0; frame < 10; ++frame) {
-            UpdateStatusBar();
+            documents.UpdateStatusBar();
             QCoreApplication::processEvents();
             EXPECT_EQ(mdi.windowTitle(), shown);
         }
         EXPECT_EQ(changes, 0);
         runFlag.SetIsRunning(0);
-        UpdateStatusBar();
+        documents.UpdateStatusBar();
         EXPECT_EQ(mdi.windowTitle(), "EDIT - [Untitled:1]");
     }
-    Documents().Reset();
 }
 
 TEST(EditorInMainWindow, EditorMenusTakeTheMainWindowsMenuBar)
 {
-    Documents().Reset();
+    DocumentList documents;
     BuildInstructionTable(-1);
     // The Instructions help page of the main window's Help menu exists.
     const QString programFolder = TestHome() + "/program";
@@ -139,8 +137,8 @@ TEST(EditorInMainWindow, EditorMenusTakeTheMainWindowsMenuBar)
         frmMDI mdi(shell.Parts());
         mdi.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&mdi));
-        Documents().Attach(mdi.Workspace());
-        Documents().SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
+        documents.Attach(mdi.Workspace());
+        documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
         InitDocumentModule();
         const auto shown = [&mdi] {
             QStringList titles;
@@ -154,13 +152,13 @@ TEST(EditorInMainWindow, EditorMenusTakeTheMainWindowsMenuBar)
         const QStringList editorMenus = {"&File", "&Edit", "&Search", "&Run", "&Window", "&Connect", "&Help"};
         EXPECT_EQ(shown(), mainMenus);
 
-        frmNotePad* first = Documents().Document(NewUntitledDocument());
+        frmNotePad* first = documents.Document(documents.NewUntitledDocument());
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(shown(), editorMenus);
         EXPECT_EQ(mdi.menuBar()->actions().constFirst(), first->mnuFile->menuAction());
         EXPECT_FALSE(first->menuBar->isVisible()) << "the editor window shows no menu bar of its own";
 
-        frmNotePad* second = Documents().Document(NewUntitledDocument());
+        frmNotePad* second = documents.Document(documents.NewUntitledDocument());
         EXPECT_EQ(mdi.menuBar()->actions().constFirst(), second->mnuFile->menuAction()) << "the active window's menus";
         mdi.Workspace()->setActiveSubWindow(first);
         EXPECT_EQ(mdi.menuBar()->actions().constFirst(), first->mnuFile->menuAction());
@@ -185,7 +183,6 @@ TEST(EditorInMainWindow, EditorMenusTakeTheMainWindowsMenuBar)
         ASSERT_EQ(Doubles().shell.opened.size(), 1);
         EXPECT_TRUE(Doubles().shell.opened[0].toLocalFile().endsWith("/help/900.html"));
     }
-    Documents().Reset();
     ResetInstructionTable();
 }
 
@@ -193,20 +190,20 @@ TEST(EditorInMainWindow, EditorMenusTakeTheMainWindowsMenuBar)
 // letters (the Connect menu and the Font item of Configure had none).
 TEST(EditorInMainWindow, MenusOpenFromTheKeyboard)
 {
-    Documents().Reset();
+    DocumentList documents;
     ScriptedDialogs dialogs;
     SetEditorDialogs(&dialogs);
     RecordingUnhandledCommands unhandled;
-    Documents().SetUnhandledCommands(&unhandled);
+    documents.SetUnhandledCommands(&unhandled);
     {
         StandInShell shell;
         frmMDI mdi(shell.Parts());
         mdi.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&mdi));
-        Documents().Attach(mdi.Workspace());
-        Documents().SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
+        documents.Attach(mdi.Workspace());
+        documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
         InitDocumentModule();
-        frmNotePad* window = Documents().Document(NewUntitledDocument());
+        frmNotePad* window = documents.Document(documents.NewUntitledDocument());
         ASSERT_NE(window, nullptr);
         struct Case {
             QList<Qt::Key> keys; // the first with Alt
@@ -236,7 +233,6 @@ TEST(EditorInMainWindow, MenusOpenFromTheKeyboard)
         }
     }
     SetEditorDialogs(nullptr);
-    Documents().Reset();
 }
 
 namespace {
@@ -247,7 +243,6 @@ class ProgramWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Documents().Reset();
         State().shell.ProgramFolderPath = TestHome() + "/program";
         QDir().mkpath(State().shell.ProgramFolderPath);
         folder = TestHome() + "/documents";
@@ -259,13 +254,12 @@ protected:
         frmMDI::Greetings& g = main->GreetingCalls();
         g.ConnectionHints = g.TitleScreen = g.Welcome = g.About = [](QWidget*) {};
         main->EndProcess = [this] { ++ended; };
-        Documents().Attach(main->Workspace());
-        Documents().SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
+        documentList.Attach(main->Workspace());
+        documentList.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
     }
     void TearDown() override
     {
         main.reset();
-        Documents().Reset();
         QDir(folder).removeRecursively();
     }
     void setCommandLine(const QStringList& arguments)
@@ -283,7 +277,8 @@ protected:
         return list;
     }
 
-    EditorDocumentHost documents;
+    DocumentList documentList;
+    EditorDocumentHost documents{documentList};
     StandInShell shell;
     std::unique_ptr<frmMDI> main;
     QString folder;
@@ -297,7 +292,7 @@ TEST_F(ProgramWindow, AFileOnTheCommandLineThatCannotBeOpenedLeavesOneEmptyDocum
     setCommandLine({folder + "/Missing.mvt"});
     ASSERT_TRUE(main->Load());
     ASSERT_EQ(captions().size(), 1) << captions().join(", ").toStdString();
-    EXPECT_EQ(Documents().OpenSlots().size(), 1);
+    EXPECT_EQ(documentList.OpenSlots().size(), 1);
     ASSERT_FALSE(Doubles().messages.boxes.isEmpty());
     EXPECT_TRUE(Doubles().messages.boxes.last().text.startsWith("Unable to open file "));
     EXPECT_TRUE(main->OpenDialogFolder().isEmpty());
@@ -315,7 +310,7 @@ TEST_F(ProgramWindow, AFileOnTheCommandLineThatIsNoOrdinaryFileDoesNotHoldUpStar
     for (const QString& given : {pipe, zero}) {
         SCOPED_TRACE(given.toStdString());
         main.reset();
-        Documents().Reset();
+        documentList.Reset();
         main = std::make_unique<frmMDI>([this] {
             ShellParts parts = shell.Parts();
             parts.documents = &documents;
@@ -324,8 +319,8 @@ TEST_F(ProgramWindow, AFileOnTheCommandLineThatIsNoOrdinaryFileDoesNotHoldUpStar
         frmMDI::Greetings& g = main->GreetingCalls();
         g.ConnectionHints = g.TitleScreen = g.Welcome = g.About = [](QWidget*) {};
         main->EndProcess = [this] { ++ended; };
-        Documents().Attach(main->Workspace());
-        Documents().SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
+        documentList.Attach(main->Workspace());
+        documentList.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
         Doubles().messages.boxes.clear();
         setCommandLine({given});
         ASSERT_TRUE(main->Load());
@@ -341,7 +336,7 @@ TEST_F(ProgramWindow, QuittingAsksEveryChangedDocumentBeforeAnyWindowCloses)
 {
     ASSERT_TRUE(main->Load());
     ASSERT_EQ(captions(), QStringList{"Untitled:1"});
-    ASSERT_TRUE(Documents().Document(1)->Kill());
+    ASSERT_TRUE(documentList.Document(1)->Kill());
     QCoreApplication::processEvents();
     QStringList paths;
     for (const char* name : {"First.mvt", "Second.mvt"}) {
@@ -350,11 +345,11 @@ TEST_F(ProgramWindow, QuittingAsksEveryChangedDocumentBeforeAnyWindowCloses)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(" LOAD 1\r\n");
         file.close();
-        ASSERT_EQ(OpenSourceFile(path, false), -1);
-        Documents().Current()->Text1->insert("X");
+        ASSERT_EQ(OpenSourceFile(documentList, path, false), -1);
+        documentList.Current()->Text1->insert("X");
         paths << path;
     }
-    const QList<int> openSlots = Documents().OpenSlots();
+    const QList<int> openSlots = documentList.OpenSlots();
     ASSERT_EQ(openSlots.size(), 2);
 
     // Yes (saved) for the first, Cancel for the second: both stay, nothing else happens.
@@ -362,7 +357,7 @@ TEST_F(ProgramWindow, QuittingAsksEveryChangedDocumentBeforeAnyWindowCloses)
     Doubles().messages.answers = {AnswerYes, AnswerCancel};
     main->close();
     EXPECT_EQ(Doubles().messages.boxes.size(), 2);
-    EXPECT_EQ(Documents().OpenSlots(), openSlots);
+    EXPECT_EQ(documentList.OpenSlots(), openSlots);
     EXPECT_EQ(captions().size(), 2);
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(ended, 0);
@@ -376,7 +371,7 @@ TEST_F(ProgramWindow, QuittingAsksEveryChangedDocumentBeforeAnyWindowCloses)
     Doubles().messages.answers = {AnswerNo};
     main->close();
     EXPECT_EQ(Doubles().messages.boxes.size(), 1);
-    EXPECT_TRUE(Documents().OpenSlots().isEmpty());
+    EXPECT_TRUE(documentList.OpenSlots().isEmpty());
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(QFile::exists(IniFilePath()));
 }
@@ -416,7 +411,7 @@ TEST_F(ProgramWindow, QuittingDuringAMiniTutorialEndsIt)
     TutorialFiles tutorialFiles(documents);
     TutorialFlags tutorialFlags;
     RunFlag runFlag;
-    RegisterMiniTuteWindow(tutorialFiles, tutorialFlags, runFlag);
+    RegisterMiniTuteWindow(documentList, tutorialFiles, tutorialFlags, runFlag);
     QFile demo(folder + "/demo.mvt");
     ASSERT_TRUE(demo.open(QIODevice::WriteOnly));
     demo.write(" LOAD 1\r\n");
@@ -430,7 +425,7 @@ TEST_F(ProgramWindow, QuittingDuringAMiniTutorialEndsIt)
     QObject::connect(&timer, &QTimer::timeout, main.get(), [&] {
         if (!quit && MiniTuteWindow().cmdNext->isVisible()) {
             quit = true;
-            shown = Documents().OpenSlots().size() == 2;
+            shown = documentList.OpenSlots().size() == 2;
             Doubles().messages.boxes.clear();
             main->close();
         }
@@ -445,7 +440,7 @@ TEST_F(ProgramWindow, QuittingDuringAMiniTutorialEndsIt)
     EXPECT_TRUE(quit);
     EXPECT_TRUE(shown) << "the example was on show";
     EXPECT_TRUE(Doubles().messages.boxes.isEmpty()) << Doubles().messages.boxes.constFirst().text.toStdString();
-    EXPECT_TRUE(Documents().OpenSlots().isEmpty());
+    EXPECT_TRUE(documentList.OpenSlots().isEmpty());
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(QFile::exists(IniFilePath()));
     EXPECT_FALSE(MiniTuteWindow().Player().Running());

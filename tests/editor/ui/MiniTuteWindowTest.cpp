@@ -36,21 +36,23 @@ namespace {
 // which the tutorial moves. No I/O window; register X is 0.
 class TutorialMainWindow : public TutorialWindows {
 public:
+    explicit TutorialMainWindow(DocumentList& list) : documents(list) {}
+
     void NewDocument() override
     {
         codes << 8;
-        NewUntitledDocument();
+        documents.NewUntitledDocument();
     }
     void OpenTutorialFile(const QString& path) override
     {
         codes << 9;
-        if (OpenSourceFile(path, true) == -1)
-            Documents().Current()->Document().Fields().NoClose = QStringLiteral("T");
+        if (OpenSourceFile(documents, path, true) == -1)
+            documents.Current()->Document().Fields().NoClose = QStringLiteral("T");
     }
     void OpenFileReadWrite(const QString& path) override
     {
         codes << 10;
-        OpenSourceFile(path, false);
+        OpenSourceFile(documents, path, false);
     }
     PlaceableWindow* MainPlacement() override { return placement.get(); }
     PlaceableWindow* IOPlacement() override { return nullptr; }
@@ -59,6 +61,7 @@ public:
     void SetBoardIO(int, int, int, const QString&) override {}
     int RegisterX() override { return 0; }
 
+    DocumentList& documents;
     std::unique_ptr<WidgetPlacement> placement;
     QList<int> codes;
 };
@@ -70,7 +73,7 @@ protected:
         EditorTest::SetUp();
         State().shell.ProgramFolderPath = FolderPath();
         mainWindow.placement = std::make_unique<WidgetPlacement>(main.get());
-        RegisterMiniTuteWindow(mainWindow, tutorialFlags, runFlag);
+        RegisterMiniTuteWindow(documents, mainWindow, tutorialFlags, runFlag);
     }
     void TearDown() override
     {
@@ -91,7 +94,7 @@ protected:
         timer->start(20);
     }
 
-    TutorialMainWindow mainWindow;
+    TutorialMainWindow mainWindow{documents};
     QMenu menu;
 };
 
@@ -121,7 +124,7 @@ TEST_F(MiniTuteWindowTest, MenuFromTheIndex)
 
 TEST_F(MiniTuteWindowTest, UnsavedFilesStopATutorial)
 {
-    frmNotePad* window = Window(NewUntitledDocument());
+    frmNotePad* window = Window(documents.NewUntitledDocument());
     Type(window, "x");
     ChooseMiniTutorial(&menu, Lesson({"? never"}));
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
@@ -132,7 +135,7 @@ TEST_F(MiniTuteWindowTest, UnsavedFilesStopATutorial)
 
 TEST_F(MiniTuteWindowTest, PlaysAScriptWithNextClicks)
 {
-    frmNotePad* before = Window(NewUntitledDocument());
+    frmNotePad* before = Window(documents.NewUntitledDocument());
     int clicks = 0;
     bool menuLockedDuringRun = false;
     Every20ms([&] {
@@ -178,8 +181,8 @@ TEST_F(MiniTuteWindowTest, ClosingTheWindowEndsTheTutorial)
     EXPECT_TRUE(tutor.txtNarrative->toPlainText().isEmpty());
     // The LOAD window closed; with no window left a new untitled one opened with its menu.
     EXPECT_EQ(mainWindow.codes, QList<int>({9, 8}));
-    ASSERT_EQ(Documents().OpenSlots().size(), 1);
-    frmNotePad* left = Documents().Document(Documents().OpenSlots().constFirst());
+    ASSERT_EQ(documents.OpenSlots().size(), 1);
+    frmNotePad* left = documents.Document(documents.OpenSlots().constFirst());
     ASSERT_NE(left, nullptr);
     EXPECT_TRUE(left->windowTitle().startsWith("Untitled"));
     EXPECT_TRUE(left->mnuH_MiniTute->isEnabled());
@@ -217,7 +220,7 @@ TEST_F(MiniTuteWindowTest, TheQuickTourAsAUserTakesIt)
             if (block.layout()->lineCount() > 1 && next.isValid() && !next.text().isEmpty())
                 faults << step + "a wrapped line runs on in the next: " + block.text();
         }
-        if (!Documents().OpenSlots().isEmpty()) {
+        if (!documents.OpenSlots().isEmpty()) {
             besideChecked = true;
             if (tutor.frameGeometry().intersects(main->frameGeometry()))
                 faults << step + "the tutorial window covers the example";

@@ -142,9 +142,9 @@ protected:
         EditorTest::SetUp();
         Windows().Register("frmCompiler", &translator);
         test::SessionLabels().SetDataMemoryEnd(99);
-        Documents().SetCommandParts(
+        documents.SetCommandParts(
             {.translator = &translator, .dialects = &dialects, .board = &comms, .translatorFlags = &translatorFlags});
-        window = Window(NewUntitledDocument());
+        window = Window(documents.NewUntitledDocument());
         window->Text1->LoadBytes("Top: LoadX 5\r\n GoTo Top\r\n");
     }
     void TearDown() override
@@ -424,7 +424,7 @@ TEST_F(TranslateCommands, SaveObjectFileWritesTheObjectAndHexFilesUnlessTheNameI
 
     // The same file in another window: refused, nothing written.
     QFile::remove(FolderPath() + "/Obj.OBJ");
-    frmNotePad* other = Window(NewUntitledDocument());
+    frmNotePad* other = Window(documents.NewUntitledDocument());
     other->Document().Fields().Path = path;
     other->setWindowTitle(path.toUpper());
     window->RunMenuCommand("mnuFSaveObject");
@@ -459,7 +459,7 @@ TEST_F(TranslateCommands, PreprocessAsksTheTranslator)
 // Each window translates its own document, whichever window is current.
 TEST_F(TranslateCommands, EachWindowTranslatesItsOwnDocument)
 {
-    frmNotePad* other = Window(NewUntitledDocument());
+    frmNotePad* other = Window(documents.NewUntitledDocument());
     ASSERT_NE(other, window);
     SetCurrentDocument(other->Slot());
     EXPECT_EQ(window->Translate(0), 5);

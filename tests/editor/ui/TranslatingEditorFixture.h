@@ -45,13 +45,13 @@ protected:
         main->setCentralWidget(area);
         main->resize(800, 600);
         main->show();
-        Documents().Attach(area);
-        Documents().SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
+        documents.Attach(area);
+        documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
         InitDocumentModule();
         compiler = std::make_unique<frmCompiler>();
         compiler->SetEditor(&editorDocuments);
         compiler->SetYieldInterval(0);
-        Documents().SetCommandParts({.translator = compiler.get(), .translatorFlags = &translatorFlags});
+        documents.SetCommandParts({.translator = compiler.get(), .translatorFlags = &translatorFlags});
         folder = TestHome() + '/' + folderPrefix + '-' + QUuid::createUuid().toString(QUuid::Id128);
         QDir().mkpath(folder);
     }
@@ -60,7 +60,6 @@ protected:
         Doubles().pump.onPump = nullptr;
         compiler.reset();
         main.reset();
-        Documents().Reset();
         Windows().Reset();
         ClearSymbols();
         QDir(folder).removeRecursively();
@@ -73,8 +72,8 @@ protected:
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
         f.close();
-        EXPECT_EQ(OpenSourceFile(path, false), -1);
-        return Documents().Current();
+        EXPECT_EQ(OpenSourceFile(documents, path, false), -1);
+        return documents.Current();
     }
     static QByteArray Read(const QString& path)
     {
@@ -82,9 +81,10 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
+    DocumentList documents;
     std::unique_ptr<QMainWindow> main;
     QMdiArea* area = nullptr;
-    EditorDocuments editorDocuments;
+    EditorDocuments editorDocuments{documents};
     TranslatorStateFlags translatorFlags;
     std::unique_ptr<frmCompiler> compiler;
     QString folder;

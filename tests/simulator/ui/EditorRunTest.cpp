@@ -53,14 +53,14 @@ protected:
     {
         EditorTest::SetUp();
         SelectDialectWithWindows(AnythingGoes);
-        Documents().SetRunFactory(&runs);
-        Documents().SetInstructionSet(&ports.labels, &ports.target);
+        documents.SetRunFactory(&runs);
+        documents.SetInstructionSet(&ports.labels, &ports.target);
     }
 
     // A new editor window holding the program, its highlight on line 0.
     frmNotePad* Open(const QStringList& lines)
     {
-        frmNotePad* window = Window(NewUntitledDocument());
+        frmNotePad* window = Window(documents.NewUntitledDocument());
         window->Text1->setText(lines.join(QStringLiteral("\r\n")));
         window->RunMenuCommand(QStringLiteral("mnuRunReset"));
         return window;

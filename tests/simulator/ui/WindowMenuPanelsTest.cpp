@@ -20,7 +20,7 @@ TEST_F(WindowMenuPanelsTest, TheTspItemShowsThePanelWhoseChoiceTheProgramReads)
 {
     SerialDeviceStatus panel;
     SerialDeviceStatusWindows* windows = RegisterSerialDeviceStatus(panel);
-    frmNotePad* editor = Window(NewUntitledDocument());
+    frmNotePad* editor = Window(documents.NewUntitledDocument());
     auto* item = editor->findChild<QAction*>(QStringLiteral("mnuWTSP"));
     ASSERT_NE(item, nullptr);
     CallArgs args;

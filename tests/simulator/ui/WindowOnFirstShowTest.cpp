@@ -187,7 +187,7 @@ TEST_F(WindowOnFirstShowTest, EachWayToAWindowMakesItWithThePlaceRead)
         test::WriteSettingsSections({TimersSection, DataMemorySection});
         Models models;
         settings().ReadIni();
-        frmNotePad* editor = Window(NewUntitledDocument());
+        frmNotePad* editor = Window(documents.NewUntitledDocument());
         ASSERT_EQ(models.timersWindow->MadeWindow(), nullptr);
         way.reach(models, *editor);
         auto* window = qobject_cast<frmTimers*>(models.timersWindow->MadeWindow());
