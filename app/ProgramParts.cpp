@@ -164,7 +164,7 @@ SimulatorWiring::~SimulatorWiring()
 DialectWiring::DialectWiring(InstructionWiring& instructions, SimulatorWiring& simulator, PeripheralWiring& devices)
     : followers(simulator.core.Registers(), devices.digitalIO),
       instructionSet(followers, instructions.labels),
-      dialects(RegisterDialectsWindow(followers))
+      dialects(RegisterDialectsWindow(followers, instructions.labels))
 {
 }
 

@@ -83,7 +83,8 @@ struct ShellWiring {
 // The instruction set's state that other subsystems share: the memory and I/O labels of the
 // program (the translator's definitions and the simulator's MEQU lines write them, the
 // data-memory, floating-point and I/O models show them, the editor and the main window clear
-// them), and the board the program is written for with its dialects (the board link and the I/O
+// them) with the fEQU constants and the Quick-lane alert's note (the translator writes them, the
+// float operands and the dialect selection read and renew them), and the board the program is written for with its dialects (the board link and the I/O
 // window set them; the board types, the editor and the simulator read them).
 struct InstructionWiring {
     MemoryLabels labels;

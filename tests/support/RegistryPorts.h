@@ -7,6 +7,7 @@
 #include "display/core/LcdRequests.h"
 #include "editor/core/DocumentRequests.h"
 #include "instructions/core/Dialects.h"
+#include "instructions/core/MemoryLabels.h"
 #include "instructions/core/OperandSymbols.h"
 #include "peripherals/devices/core/FloatRequests.h"
 #include "peripherals/devices/core/QuadratureCounter.h"
@@ -127,11 +128,13 @@ private:
     }
 };
 
-// The dialect put in force with whatever windows are registered following it.
+// The dialect put in force with whatever windows are registered following it. Its callers
+// translate no Quick-lane forms: the renewed alert goes to a table of its own.
 inline void SelectDialectWithWindows(int d)
 {
     RegistryDialectFollowers followers;
-    SelectDialect(d, followers);
+    MemoryLabels labels;
+    SelectDialect(d, followers, labels);
 }
 
 } // namespace morva

@@ -1,7 +1,7 @@
 #include "instructions/core/ControllerFloat.h"
 #include "instructions/core/DecimalText.h"
 #include "instructions/core/OperandSymbols.h"
-#include "instructions/core/InstructionState.h"
+#include "instructions/core/MemoryLabels.h"
 
 #include <QByteArray>
 #include <cfloat>
@@ -145,7 +145,7 @@ float ToSingle(double value)
     return static_cast<float>(value);
 }
 
-int FloatArgument(OperandSymbolSource& symbols, const QString& operand, QString& display)
+int FloatArgument(OperandSymbolSource& symbols, const MemoryLabels& labels, const QString& operand, QString& display)
 {
     const QString s = symbols.ResolveSymbol(operand).trimmed().toUpper();
     if (s.isEmpty()) {
@@ -194,9 +194,9 @@ int FloatArgument(OperandSymbolSource& symbols, const QString& operand, QString&
     }
 
     // The name of an fEQU constant.
-    if (FEquList().isEmpty())
+    if (labels.FEquList().isEmpty())
         symbols.SymbolValue(QStringLiteral("!"));
-    const QString& list = FEquList();
+    const QString& list = labels.FEquList();
     const QString key = u'[' + s + u']';
     const qsizetype at = list.indexOf(key);
     if (at < 0) {

@@ -7,12 +7,14 @@
 
 namespace morva {
 
+class MemoryLabels;
 class OperandSymbolSource;
 
 // The text of a float operand. 0 a literal, 1 an fEQU constant, -1 an illegal hexadecimal
 // literal, -2 an error whose message is in display. On 0 and 1 display holds the value's text
-// for FloatToHex. fEQU names and "#EQU" symbols are looked up in the symbol source.
-int FloatArgument(OperandSymbolSource& symbols, const QString& operand, QString& display);
+// for FloatToHex. "#EQU" symbols are looked up in the symbol source, fEQU names in the FEquList
+// of labels, which the symbol source builds ("!") while it is empty.
+int FloatArgument(OperandSymbolSource& symbols, const MemoryLabels& labels, const QString& operand, QString& display);
 
 // The system's display text of a single-precision value.
 QString FloatDisplayText(float v);

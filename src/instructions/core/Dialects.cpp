@@ -1,5 +1,6 @@
 #include "instructions/core/Dialects.h"
 #include "instructions/core/InstructionState.h"
+#include "instructions/core/MemoryLabels.h"
 #include "instructions/core/VocabularyRows.h"
 #include "shell/core/settings/SettingsLines.h"
 #include "shell/core/text/NewLine.h"
@@ -29,7 +30,7 @@ QString TspDialectCodes()
     return codes;
 }
 
-void SelectDialect(int d, DialectFollowers& followers)
+void SelectDialect(int d, DialectFollowers& followers, MemoryLabels& labels)
 {
     InstructionState& state = InstructionValues();
     if (d == state.TableDialect)
@@ -42,7 +43,7 @@ void SelectDialect(int d, DialectFollowers& followers)
     followers.RebuildBoardTypes();
     followers.SetSubStackSize(SubStackSize(d));
 
-    state.QuickLaneAlertShown = false;
+    labels.ForgetQuickLaneAlert();
     BuildInstructionTable(d);
 }
 

@@ -7,6 +7,8 @@
 
 namespace morva {
 
+class MemoryLabels;
+
 inline constexpr int AnythingGoes = -1;
 
 // 0 to 29, 100, 101 or -1. Nothing is wrapped: 65536 + 5 is not dialect 5.
@@ -33,9 +35,10 @@ public:
 };
 
 // Puts the dialect in force and rebuilds what depends on it: the board-type list, the
-// subroutine stack size and the instruction vocabulary. Nothing happens when the vocabulary was
-// last built for d. The caller makes sure d is valid.
-void SelectDialect(int d, DialectFollowers& followers);
+// subroutine stack size and the instruction vocabulary; the next Quick-lane form alerts again
+// (labels). Nothing happens when the vocabulary was last built for d. The caller makes sure d is
+// valid.
+void SelectDialect(int d, DialectFollowers& followers, MemoryLabels& labels);
 
 // Whether a program translated for one dialect fits a board of another (both as decimal text,
 // 65535 meaning -1): 0 the same, -2 different generations, -1 otherwise (the user is asked).

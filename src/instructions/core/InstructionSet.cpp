@@ -7,7 +7,7 @@ namespace morva {
 
 void InstructionSet::SelectDialect(int dialect)
 {
-    ::morva::SelectDialect(dialect, followers_);
+    ::morva::SelectDialect(dialect, followers_, labels_);
 }
 
 bool InstructionSet::VocabularyBuilt() const
@@ -18,7 +18,7 @@ bool InstructionSet::VocabularyBuilt() const
 void InstructionSet::SelectDefaultDialect()
 {
     InstructionValues().CurrentDialect = -1;
-    ::morva::SelectDialect(-1, followers_);
+    ::morva::SelectDialect(-1, followers_, labels_);
 }
 
 void InstructionSet::ClearSymbolLabels()

@@ -43,29 +43,4 @@ bool ParsingDataList()
     return InstructionValues().DataListParsing;
 }
 
-const QString& FEquList()
-{
-    return InstructionValues().FEquList;
-}
-
-void ClearFEquList()
-{
-    InstructionValues().FEquList.clear();
-}
-
-void AddFEquEntry(const QString& entry)
-{
-    InstructionValues().FEquList += entry;
-}
-
-bool QuickLaneAlertShown()
-{
-    return InstructionValues().QuickLaneAlertShown;
-}
-
-void NoteQuickLaneAlertShown()
-{
-    InstructionValues().QuickLaneAlertShown = true;
-}
-
 } // namespace morva

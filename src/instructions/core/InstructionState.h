@@ -14,11 +14,6 @@ struct InstructionState {
     QString TspDialectSet;           // dialects that never admit the serial-device rows
     bool DataListParsing = false;    // true while a byte list is parsed
     qint32 UniqueLabelCounter = 0;   // the next generated label number
-    // "[" NAME "]" value, for every fEQU constant of the active program: the translator's
-    // definition table fills it, floating-point operands are read from it.
-    QString FEquList;
-    // The quick-lane alert was shown since the dialect was put in force.
-    bool QuickLaneAlertShown = false;
 };
 
 InstructionState& InstructionValues();
@@ -34,14 +29,5 @@ int BoardDialect();
 void SetBoardDialect(int dialect);
 // True while a byte list is read (its names may be the document's own symbols).
 bool ParsingDataList();
-
-// The fEQU constants of the active program.
-const QString& FEquList();
-void ClearFEquList();
-void AddFEquEntry(const QString& entry);
-
-// The quick-lane alert is shown once after each dialect selection.
-bool QuickLaneAlertShown();
-void NoteQuickLaneAlertShown();
 
 } // namespace morva

@@ -2,7 +2,9 @@
 // The symbol names that definitions attach to data-memory addresses and to the simulated inputs
 // and outputs: the translator writes them, the data-memory, floating-point and I/O windows show
 // them. The table also keeps the data memory's last address, which the translator lays out its
-// definitions against and the data memory sets when its size changes.
+// definitions against and the data memory sets when its size changes, the fEQU constants that
+// floating-point operands are read from, and whether the Quick-lane alert was shown since the
+// dialect was put in force.
 #include <QList>
 #include <QString>
 
@@ -49,6 +51,19 @@ public:
     // reads what it clears.
     void ClearSpareArrays() {}
 
+    // "[" NAME "]" value for every EQU, EQUALS, SEQU and FEQU definition of the active program,
+    // NAME in upper case, one after the other: shared by every document, like the names above.
+    // The definition tables fill it; floating-point operands are read from it.
+    const QString& FEquList() const { return fEquList_; }
+    void ClearFEquList() { fEquList_.clear(); }
+    void AddFEquEntry(const QString& entry) { fEquList_ += entry; }
+
+    // The translator shows its Quick-lane alert once after each change of dialect.
+    bool QuickLaneAlertShown() const { return quickLaneAlertShown_; }
+    void NoteQuickLaneAlertShown() { quickLaneAlertShown_ = true; }
+    // Another dialect is in force: the next Quick-lane form alerts again.
+    void ForgetQuickLaneAlert() { quickLaneAlertShown_ = false; }
+
 private:
     static constexpr int SymbolPoints = 101; // inputs and outputs 0 to 100
 
@@ -57,6 +72,8 @@ private:
     int dataMemoryLabelsCleared_ = 0;
     QString inputSymbolNames_[SymbolPoints];
     QString outputSymbolNames_[SymbolPoints];
+    QString fEquList_;
+    bool quickLaneAlertShown_ = false;
 };
 
 } // namespace morva

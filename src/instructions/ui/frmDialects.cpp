@@ -62,9 +62,10 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
 
 } // namespace
 
-frmDialects::frmDialects(DialectFollowers& followers, QWidget* parent)
+frmDialects::frmDialects(DialectFollowers& followers, MemoryLabels& labels, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , followers_(followers)
+    , labels_(labels)
 {
     SetUpFixedDialog(this, DialectsWindowName, QStringLiteral("Dialects"), 6750, 5340);
     const QFont font = this->font();
@@ -154,7 +155,7 @@ void frmDialects::ApplyDialect(int d)
     txtToastMsg_->show();
     DoEvents();
 
-    SelectDialect(d, followers_);
+    SelectDialect(d, followers_, labels_);
     followers_.RefreshIOPanel();
     followers_.ShowDialectRows(d & 0xFF);
 
@@ -272,21 +273,26 @@ public:
         return window()->CompareWithBoard(boardDialect, programDialect);
     }
     bool PutInForce(const QString& dialect) override { return window()->PutInForce(dialect); }
-    void SetFollowers(DialectFollowers& followers) { followers_ = &followers; }
+    void SetFollowers(DialectFollowers& followers, MemoryLabels& labels)
+    {
+        followers_ = &followers;
+        labels_ = &labels;
+    }
 
 protected:
-    frmDialects* make() override { return new frmDialects(*followers_); }
+    frmDialects* make() override { return new frmDialects(*followers_, *labels_); }
 
 private:
     DialectFollowers* followers_ = nullptr;
+    MemoryLabels* labels_ = nullptr;
 };
 
 } // namespace
 
-DialectChoice& RegisterDialectsWindow(DialectFollowers& followers)
+DialectChoice& RegisterDialectsWindow(DialectFollowers& followers, MemoryLabels& labels)
 {
     static DialectsOnFirstUse onFirstUse;
-    onFirstUse.SetFollowers(followers);
+    onFirstUse.SetFollowers(followers, labels);
     RegisterOnFirstUse(DialectsWindowName, onFirstUse);
     return onFirstUse;
 }

@@ -33,8 +33,8 @@ public:
     };
 
     // Registers itself under "frmDialects" for as long as it exists; the dialect it puts in force
-    // reaches the followers.
-    explicit frmDialects(DialectFollowers& followers, QWidget* parent = nullptr);
+    // reaches the followers and renews the Quick-lane alert in labels.
+    frmDialects(DialectFollowers& followers, MemoryLabels& labels, QWidget* parent = nullptr);
     ~frmDialects() override;
 
     int CallForm(int code, CallArgs& args) override;
@@ -74,14 +74,15 @@ private:
     QPushButton* cmdCancel_;
     QLineEdit* txtToastMsg_;
     DialectFollowers& followers_;
+    MemoryLabels& labels_;
     std::unique_ptr<WidgetPlacement> placement_;
     int rememberedDialect_ = 0;
 };
 
-// Registers "frmDialects" so that the window is made, with the followers, at its first request
-// (start-up registers it before the settings file is read). The choice it returns is the window,
-// made at its first use as well.
-DialectChoice& RegisterDialectsWindow(DialectFollowers& followers);
+// Registers "frmDialects" so that the window is made, with the followers and labels, at its first
+// request (start-up registers it before the settings file is read). The choice it returns is the
+// window, made at its first use as well.
+DialectChoice& RegisterDialectsWindow(DialectFollowers& followers, MemoryLabels& labels);
 
 // Writes the main window's dialect field (the label "lblDialect"), wherever it is.
 void WriteDialectField(const QString& text);

@@ -1,5 +1,5 @@
 #include "translator/core/DataDirectives.h"
-#include "instructions/core/InstructionState.h"
+#include "instructions/core/MemoryLabels.h"
 #include "instructions/core/OperandParsing.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
@@ -198,11 +198,11 @@ const DirectiveRule* FindDirective(OperandType type)
     return nullptr;
 }
 
-void ShowQuickLaneAlert()
+void ShowQuickLaneAlert(MemoryLabels& labels)
 {
-    if (QuickLaneAlertShown())
+    if (labels.QuickLaneAlertShown())
         return;
-    NoteQuickLaneAlertShown();
+    labels.NoteQuickLaneAlertShown();
     MsgBox(QStringLiteral("Your program uses Quick-lane instructions. In the board you are using these will be automatically "
                           "translated into a sequence of non-Quick-lane instruc")
                + QStringLiteral("tions. They will also use up register-stack space and use Timer 7. See help file for more details."),

@@ -7,6 +7,7 @@
 
 namespace morva {
 
+class MemoryLabels;
 class TranslatedDocument;
 
 // A line with a mnemonic as pass 1 reads it.
@@ -36,7 +37,7 @@ struct DirectiveRule {
 // The rule of a directive's operand type; null for an operand type that is no such directive.
 const DirectiveRule* FindDirective(OperandType type);
 
-// Shows the Quick-lane alert unless it has been shown since the dialect was last chosen.
-void ShowQuickLaneAlert();
+// Shows the Quick-lane alert unless labels notes it shown since the dialect was last chosen.
+void ShowQuickLaneAlert(MemoryLabels& labels);
 
 } // namespace morva

@@ -240,7 +240,7 @@ void DefinitionTable::Clear()
 {
     reset();
     failedLine_ = -1;
-    ClearFEquList();
+    memoryLabels_.ClearFEquList();
 }
 
 void DefinitionTable::reset()
@@ -436,7 +436,7 @@ int DefinitionTable::equLine(QString text, int line)
     const DefinitionEntry entry{label, value, *number, 0, false};
     const QString feqEntry = u'[' + name + u']' + value;
     if (word == u"FEQU") {
-        AddFEquEntry(feqEntry);
+        memoryLabels_.AddFEquEntry(feqEntry);
         lists_[int(DefinitionKind::FEqu)].append(DefinitionEntry{name, value, *number, 0, false});
         return 0;
     }
@@ -489,7 +489,7 @@ int DefinitionTable::equLine(QString text, int line)
     }
     // EQU, EQUALS, SEQU
     addStore(name, *number);
-    AddFEquEntry(feqEntry);
+    memoryLabels_.AddFEquEntry(feqEntry);
     lists_[int(DefinitionKind::Equ)].append(entry);
     return 0;
 }

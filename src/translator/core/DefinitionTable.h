@@ -96,6 +96,8 @@ public:
     int SemaphoreByte() const { return semaphoreByte_; }
     int SemaphoreBitsUsed() const { return semaphoreBitsUsed_; }
     bool DefSeen() const { return defSeen_; }
+    // The labels and FEquList that the definitions write.
+    MemoryLabels& SymbolLabels() { return memoryLabels_; }
 
     // Empties the table (FEquList, shared by every document, with it).
     void Clear();

@@ -202,7 +202,7 @@ qint16 Nvem0Table::BuildNvem0Table()
             bytes_ += data;
         } else if (s.word == u"NV0FNUM") {
             QString display;
-            const int r = FloatArgument(symbols_, s.operand, display);
+            const int r = FloatArgument(symbols_, definitions_.SymbolLabels(), s.operand, display);
             if (r != 0 && r != 1)
                 return fail(QStringLiteral("Missing or invalid floating point argument"), i);
             bytes_ += FloatToBytes(display);

@@ -586,7 +586,7 @@ bool IsOperandEncoderType(OperandType type)
 bool AppendFloatOperand(PassTwoLine& line)
 {
     QString text;
-    const int r = FloatArgument(line.Symbols(), line.Record().at(4), text);
+    const int r = FloatArgument(line.Symbols(), line.Pass().Labels, line.Record().at(4), text);
     if (r < 0)
         return line.Fail(text);
     const QString hex = FloatToHex(text);

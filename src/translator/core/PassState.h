@@ -7,13 +7,15 @@
 
 namespace morva {
 
+class MemoryLabels;
 class OperandSymbolSource;
 class PreprocessedProgram;
 
 struct PassState {
-    explicit PassState(OperandSymbolSource& symbols) : Symbols(symbols) {}
+    PassState(OperandSymbolSource& symbols, MemoryLabels& labels) : Symbols(symbols), Labels(labels) {}
 
     OperandSymbolSource& Symbols; // where names in operands are looked up
+    MemoryLabels& Labels;         // the fEQU constants and the Quick-lane alert's note
     const PreprocessedProgram* Program = nullptr; // the lines being translated; null for a lone line
     QString FailureMessage;    // the failing line's message for the error box
     qint32 LineResult = 0;     // result of the last line read; NV0SPACE's byte count in pass 2

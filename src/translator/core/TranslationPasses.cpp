@@ -78,7 +78,7 @@ TranslationPasses::TranslationPasses(const PreprocessedProgram& program, Transla
     , monitor_(monitor)
     , memoryTop_(memoryTop)
     , chipSize_(chipSize)
-    , pass_(document.Symbols().Operands())
+    , pass_(document.Symbols().Operands(), document.Symbols().Definitions().SymbolLabels())
 {
     pass_.Program = &program_;
 }
@@ -385,7 +385,7 @@ bool TranslationPasses::passTwoLine(LineRecord& record)
     } else if (type == OperandType::Macro) {
         done = (Encodings ? *Encodings : BuiltInSpecialEncodings()).EncodeMacro(line);
     } else if (type == OperandType::QuickLane) {
-        ShowQuickLaneAlert();
+        ShowQuickLaneAlert(pass_.Labels);
         done = (Encodings ? *Encodings : BuiltInSpecialEncodings()).EncodeQuickLane(line);
     } else if (type == OperandType::Experimental) {
         // What such a line should emit has never been settled: it is refused rather than counted.

@@ -101,7 +101,7 @@ TEST(FloatArgument, ReadsLiteralsWordsAndConstants)
     };
     for (const Case& c : cases) {
         QString display = "stale";
-        EXPECT_EQ(FloatArgument(symbols, c.operand, display), c.result) << c.operand.toStdString();
+        EXPECT_EQ(FloatArgument(symbols, symbols.memoryLabels, c.operand, display), c.result) << c.operand.toStdString();
         EXPECT_EQ(display, c.display) << c.operand.toStdString();
     }
     // The constants were asked for once, when the list was still empty.

@@ -1,6 +1,7 @@
 #include "instructions/core/Dialects.h"
 #include "instructions/core/InstructionState.h"
 #include "instructions/core/InstructionTable.h"
+#include "instructions/core/MemoryLabels.h"
 #include "shell/core/windows/MainWindowRequests.h"
 #include "shell/core/windows/WindowRegistry.h"
 
@@ -47,7 +48,8 @@ TEST(SelectDialect, BuildsOnceForEachDialect)
 {
     // The first selection builds also for dialect 0.
     RecordingFollowers followers;
-    SelectDialect(0, followers);
+    MemoryLabels labels;
+    SelectDialect(0, followers, labels);
     const InstructionState& state = InstructionValues();
     EXPECT_EQ(state.TableDialect, 0);
     EXPECT_EQ(state.CurrentDialect, 0);
@@ -57,18 +59,18 @@ TEST(SelectDialect, BuildsOnceForEachDialect)
 
     // The same dialect again: nothing at all happens.
     followers.calls.clear();
-    InstructionValues().QuickLaneAlertShown = true;
+    labels.NoteQuickLaneAlertShown();
     const int entries = TableCount();
-    SelectDialect(0, followers);
+    SelectDialect(0, followers, labels);
     EXPECT_TRUE(followers.calls.isEmpty());
-    EXPECT_TRUE(InstructionValues().QuickLaneAlertShown);
+    EXPECT_TRUE(labels.QuickLaneAlertShown());
     EXPECT_EQ(TableCount(), entries);
 
     // Another dialect rebuilds everything.
-    SelectDialect(-1, followers);
+    SelectDialect(-1, followers, labels);
     EXPECT_EQ(state.CurrentDialect, -1);
     EXPECT_EQ(state.TableDialect, -1);
-    EXPECT_FALSE(InstructionValues().QuickLaneAlertShown);
+    EXPECT_FALSE(labels.QuickLaneAlertShown());
     EXPECT_GT(TableCount(), entries);
     EXPECT_EQ(followers.calls, QStringList({"board types", "stack 6"}));
 }

@@ -2,6 +2,7 @@
 // A symbol source for operand tests: "#EQU" symbols, document symbols, NVEM0 labels and
 // translator labels from tables.
 #include "instructions/core/InstructionState.h"
+#include "instructions/core/MemoryLabels.h"
 #include "instructions/core/OperandSymbols.h"
 
 #include <QHash>
@@ -37,8 +38,10 @@ public:
     {
         asked.append(name);
         parsingWhenAsked.append(InstructionValues().DataListParsing);
-        if (name == u"!")
-            InstructionValues().FEquList = fEquList;
+        if (name == u"!") {
+            memoryLabels.ClearFEquList();
+            memoryLabels.AddFEquEntry(fEquList);
+        }
         return symbols.value(name, -1);
     }
     qint32 Nvem0LabelAddress(const QString& name) override { return nvem0.value(name, -1); }
@@ -49,6 +52,7 @@ public:
     QHash<QString, qint32> nvem0;
     QHash<QString, qint32> labels;     // "!NAME" -> address
     QString fEquList;                  // what "!" builds
+    MemoryLabels memoryLabels;         // where "!" builds it
     QStringList asked;
     QList<bool> parsingWhenAsked;
 };

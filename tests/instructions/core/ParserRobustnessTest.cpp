@@ -83,7 +83,7 @@ TEST(ParserRobustness, ArbitraryBytesThroughEveryReader)
         EXPECT_EQ(FloatToBytes(bytesText).size(), 4);
         FloatTextClass(text);
         QString display;
-        const int f = FloatArgument(symbols, text, display);
+        const int f = FloatArgument(symbols, symbols.memoryLabels, text, display);
         EXPECT_TRUE(f >= -2 && f <= 1);
 
         const QString tagged = AddLineTag(text, qint32(rng.generate()), text, LineType::HashCode);

@@ -8,6 +8,7 @@
 #include "support/Doubles.h"
 #include "support/ProgramSettings.h"
 #include "support/RegistryPorts.h"
+#include "support/StateResets.h"
 #include "support/StandInWindow.h"
 #include "support/ui/ModalBoxes.h"
 
@@ -59,7 +60,7 @@ protected:
     QWidget mainWindow;
     QLabel* field;
     RegistryDialectFollowers followers;
-    frmDialects window{followers};
+    frmDialects window{followers, test::SessionLabels()};
     StandInWindows otherWindows; // the windows the dialect's followers tell
 };
 
@@ -239,7 +240,7 @@ TEST_F(DialectsWindow, SectionRoundTripsThroughTheSettingsFile)
 TEST(DialectsRegistration, TheWindowIsMadeAtItsFirstRequest)
 {
     static RegistryDialectFollowers followers;
-    RegisterDialectsWindow(followers);
+    RegisterDialectsWindow(followers, test::SessionLabels());
     CallFormTarget* standIn = Windows().Find("frmDialects");
     ASSERT_NE(standIn, nullptr);
     CallArgs args(2);

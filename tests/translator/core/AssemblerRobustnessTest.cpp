@@ -48,7 +48,7 @@ TEST_F(AssemblerRobustnessTest, ArbitraryProgramsNeverBreakTheTranslator)
     for (int round = 0; round < 300; ++round) {
         if (const int wanted = round < 100 ? 23 : round < 200 ? 9 : 3; wanted != dialect)
             UseDialect(dialect = wanted);
-        InstructionValues().QuickLaneAlertShown = false;
+        test::SessionLabels().ForgetQuickLaneAlert();
         QStringList program;
         const int n = 1 + int(random.bounded(6));
         for (int i = 0; i < n; ++i)

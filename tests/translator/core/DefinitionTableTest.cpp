@@ -112,7 +112,7 @@ TEST_F(DefinitionTableTest, EquValuesAndTheirErrors)
     EXPECT_EQ(ask(doc, "P"), 3);
     EXPECT_EQ(test::SessionLabels().InputSymbolName(3), "P");
     EXPECT_EQ(test::SessionLabels().OutputSymbolName(7), "Q");
-    EXPECT_EQ(InstructionValues().FEquList, "[K]255[B]5[F1]2.5[H]2.5[N]-4");
+    EXPECT_EQ(test::SessionLabels().FEquList(), "[K]255[B]5[F1]2.5[H]2.5[N]-4");
     EXPECT_EQ(ask(doc, "12"), 12);
     EXPECT_TRUE(test::Doubles().errorBox.shown.isEmpty());
 

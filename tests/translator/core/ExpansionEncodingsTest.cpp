@@ -66,7 +66,7 @@ protected:
     {
         static RegistryActiveDocument activeDocument;
         static TranslatorSymbolSource symbols{activeDocument};
-        PassState pass(symbols);
+        PassState pass(symbols, SessionLabels());
         pass.Address = address;
         pass.DisplayDeviceBytes = QByteArray("\xC0\x00", 2);
         pass.CounterDeviceBytes = QByteArray("\xC0\x02", 2);

@@ -111,7 +111,7 @@ TEST_F(GoldenOutputsTest, TheGoldenProgramsLeaveTheirExpectedFiles)
         UseDialect(c.dialect);
         SetTimerLimit(c.timers);
         SetCurrentBoardName(c.board);
-        InstructionValues().QuickLaneAlertShown = false;
+        test::SessionLabels().ForgetQuickLaneAlert();
         Record(c.where, c.lines);
     }
     flush();

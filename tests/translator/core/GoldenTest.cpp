@@ -24,7 +24,7 @@ TEST_F(GoldenTest, EveryCaseTranslatesToItsBytesOrFailsWithItsMessage)
         UseDialect(c.dialect);
         SetTimerLimit(c.timers);
         SetCurrentBoardName(c.board);
-        InstructionValues().QuickLaneAlertShown = false;
+        test::SessionLabels().ForgetQuickLaneAlert();
         Doubles().errorBox.shown.clear();
         const int r = Translate(c.lines);
 

@@ -52,7 +52,7 @@ int alerts()
 TEST_F(AssemblerTest, TheQuickLaneAlertComesOncePerDialect)
 {
     UseDialect(3);
-    InstructionValues().QuickLaneAlertShown = false;
+    test::SessionLabels().ForgetQuickLaneAlert();
     // The built-in expansion: the input read, and back to the line's own first byte while off.
     EXPECT_EQ(Translate({" WaitOn 3", "Top: GoTo Top"}), 0);
     EXPECT_EQ(HexBytes(Code()), "40 03 81 00 30 80 00 35");
@@ -70,7 +70,7 @@ TEST_F(AssemblerTest, TheQuickLaneAlertComesOncePerDialect)
     EXPECT_EQ(fill.quickLanes, 1);
     EXPECT_EQ(HexBytes(Code()), "AA AA AA AA AA 80 00 35"); // the vocabulary length, 5
 
-    InstructionValues().QuickLaneAlertShown = false; // a change of dialect
+    test::SessionLabels().ForgetQuickLaneAlert(); // a change of dialect
     EXPECT_EQ(Translate({" WaitOn 3", "Top: GoTo Top"}), 0);
     EXPECT_EQ(alerts(), 2);
 }

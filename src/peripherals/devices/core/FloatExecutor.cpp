@@ -205,7 +205,7 @@ int FloatStep::arithmetic(ArithmeticOp op)
 int FloatStep::load(QString& target)
 {
     QString display;
-    const int kind = FloatArgument(ports_.symbols, in_.operand, display);
+    const int kind = FloatArgument(ports_.symbols, ports_.labels, in_.operand, display);
     if (kind < 0)
         return fail(display);
     target = display;

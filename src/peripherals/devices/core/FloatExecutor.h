@@ -17,9 +17,11 @@ struct FloatExecutorPorts {
     DataMemoryPort& memory;
     FloatAnalogPort& analog;
     TimerValuesPort& timers;
-    OperandSymbolSource& symbols; // fEQU constants and symbols of FLOADW and FLOADQ
+    OperandSymbolSource& symbols; // symbols of FLOADW and FLOADQ
     MainWindowNotices& notices;   // the IEEE conversions, which are not simulated
-    const MemoryLabels& labels;   // the data memory's labels, which name the window's rows
+    // The data memory's labels, which name the window's rows, and the fEQU constants of FLOADW
+    // and FLOADQ.
+    const MemoryLabels& labels;
 };
 
 // W and Q are changed in place only when the status is not FloatFailed.
