@@ -8,7 +8,6 @@
 #include "peripherals/io/core/DigitalIORequests.h"
 #include "peripherals/io/core/NvMemory.h"
 #include "peripherals/io/core/TimerBank.h"
-#include "shell/core/windows/ActiveDocument.h"
 #include "shell/core/windows/MainWindowRequests.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "shell/core/windows/WindowPlacement.h"

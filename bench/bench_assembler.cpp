@@ -22,7 +22,6 @@
 #include "instructions/core/MemoryLabels.h"
 #include "instructions/core/VocabularyRows.h"
 #include "shell/core/windows/CallArgs.h"
-#include "shell/core/windows/ActiveDocument.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "translator/core/DocumentSymbols.h"
 #include "translator/core/EditorLink.h"
@@ -247,7 +246,6 @@ void translate(benchmark::State& state, Document& doc, FileSource& files, bool l
     if (doc.lines.size() > 10000)
         SetProgramMemoryTop(16 * 1024 * 1024);
     Windows().RegisterDocument(1, &doc);
-    SetCurrentDocument(1);
     const QString listingPath = listed ? ListingFolder + QStringLiteral("/prog.lst") : QString();
     TranslationMonitor quiet;
     QByteArray image;

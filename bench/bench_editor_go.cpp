@@ -17,6 +17,7 @@
 #include "simulator/core/document/EditorDocumentRun.h"
 #include "simulator/ui/frmVP.h"
 #include "support/PeripheralStandIns.h"
+#include "support/CurrentTestDocument.h"
 #include "support/simulator/StandInPorts.h"
 
 #include <QApplication>
@@ -94,6 +95,7 @@ void BM_EditorGo(benchmark::State& state)
     documents.SetRunFactory(&runs);
     documents.SetRunFlag(&ports.run);
     frmNotePad* window = documents.Document(documents.NewUntitledDocument());
+    test::SetCurrentDocument(window->Slot()); // the document the symbol reset asks
     window->Text1->setText(loopProgram());
     window->RunMenuCommand(QStringLiteral("mnuRunReset"));
     window->Text1->setFocus();

@@ -4,7 +4,7 @@
 #include "editor/core/DocumentRequests.h"
 #include "peripherals/io/core/Nvem0Source.h"
 #include "shell/core/windows/CallArgs.h"
-#include "shell/core/windows/ActiveDocument.h"
+#include "support/CurrentTestDocument.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "shell/core/windows/WindowRegistry.h"
 
@@ -14,7 +14,7 @@ class RegistryNvem0Source : public Nvem0Source {
 public:
     Nvem0Data GetNvem0Data() override
     {
-        const int slot = CurrentDocument();
+        const int slot = test::CurrentDocument();
         if (slot <= 0 || Windows().Document(slot) == nullptr)
             return Nvem0Data::NoDocument;
         CallArgs args(3);

@@ -17,7 +17,7 @@
 #include "peripherals/io/core/NvemRequests.h"
 #include "peripherals/io/core/TimerRequests.h"
 #include "shell/core/windows/CallArgs.h"
-#include "shell/core/windows/ActiveDocument.h"
+#include "support/CurrentTestDocument.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "simulator/core/document/DocumentSymbolReset.h"
@@ -35,7 +35,7 @@ public:
 private:
     static qint32 ask(int code, const QString& name)
     {
-        const int slot = CurrentDocument();
+        const int slot = test::CurrentDocument();
         if (slot <= 0 || Windows().Document(slot) == nullptr)
             return -1;
         CallArgs args(2);
@@ -49,7 +49,7 @@ class RegistryDocumentSymbolReset : public DocumentSymbolReset {
 public:
     bool ForgetDefinitions() override
     {
-        const int slot = CurrentDocument();
+        const int slot = test::CurrentDocument();
         if (slot <= 0 || Windows().Document(slot) == nullptr)
             return false;
         CallArgs args(1);

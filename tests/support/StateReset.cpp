@@ -1,10 +1,10 @@
 #include "support/StateReset.h"
+#include "support/CurrentTestDocument.h"
 #include "editor/core/EditorState.h"
 #include "instructions/core/InstructionState.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/core/startup/QuickTourOffer.h"
-#include "shell/core/windows/ActiveDocument.h"
 #include "simulator/core/run/SimulatorState.h"
 #include "translator/core/TranslatorState.h"
 
@@ -18,7 +18,7 @@ void ResetAllState()
     ResetSimulatorState();
     SetCurrentLineText(QString());
     ResetEditorState();
-    ResetActiveDocument();
+    SetCurrentDocument(0);
     ResetQuickTourOffer();
 }
 

@@ -6,7 +6,7 @@
 #include "hash/core/HashSymbols.h"
 #include "instructions/core/InstructionState.h"
 #include "instructions/core/VocabularyRows.h"
-#include "shell/core/windows/ActiveDocument.h"
+#include "support/CurrentTestDocument.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "support/Doubles.h"
 #include "translator/core/FileSource.h"
@@ -89,7 +89,7 @@ protected:
         doc = std::make_unique<FakeDocument>(program, 1);
         requests = std::make_unique<DocumentRequests>(*doc);
         Windows().RegisterDocument(1, requests.get());
-        SetCurrentDocument(1);
+        test::SetCurrentDocument(1);
         return *doc;
     }
 

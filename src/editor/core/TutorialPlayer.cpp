@@ -6,7 +6,6 @@
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/FileReadCheck.h"
 #include "shell/core/text/NumberConversions.h"
-#include "shell/core/windows/ActiveDocument.h"
 #include "shell/core/windows/MainWindowRequests.h"
 #include "shell/core/windows/Monitors.h"
 #include "shell/core/windows/Twips.h"
@@ -135,7 +134,7 @@ void TutorialPlayer::runScript(const QString& path)
 
 int TutorialPlayer::currentDocument() const
 {
-    return CurrentDocument();
+    return host_.CurrentDocument();
 }
 
 void TutorialPlayer::scriptError(const QString& text)
@@ -180,8 +179,8 @@ bool TutorialPlayer::execute(const ScriptLine& line)
         DoEvents();
     } else if (command == QLatin1String("CLOSEFILE")) {
         flags_.holdIOPanelRebuild = true;
-        if (CurrentDocument() != 0)
-            host_.CloseDocument(CurrentDocument());
+        if (currentDocument() != 0)
+            host_.CloseDocument(currentDocument());
         DoEvents();
         flags_.holdIOPanelRebuild = false;
     } else if (command == QLatin1String("ORPHAN")) {

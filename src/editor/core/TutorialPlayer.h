@@ -41,6 +41,8 @@ public:
 
     // The open editor windows, in the order of the document list.
     virtual QList<int> OpenDocuments() = 0;
+    // The slot of the current editor window; 0 when none is open.
+    virtual int CurrentDocument() const = 0;
     // lblNoClose of the window is "T" (a file the tutorial opened with LOAD).
     virtual bool DocumentNoClose(int slot) = 0;
     // lblNoClose := "F", then the window closes.

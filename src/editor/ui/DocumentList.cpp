@@ -8,7 +8,6 @@
 #include "editor/ui/frmNotePad.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/text/NumberConversions.h"
-#include "shell/core/windows/ActiveDocument.h"
 #include "shell/core/windows/WindowRegistry.h"
 
 #include <QAction>
@@ -92,7 +91,7 @@ int DocumentList::AllocateDocumentSlot()
     window->SetTag(QString::number(slot));
     windows_[slot - 1] = window;
     if (first)
-        SetCurrentDocument(slot);
+        current_ = slot;
     return slot;
 }
 
@@ -105,23 +104,23 @@ void DocumentList::FreeDocumentSlot(int slot)
     if (closing)
         Windows().UnregisterDocument(slot, closing);
 
-    if (CurrentDocument() != slot)
+    if (current_ != slot)
         return;
-    SetCurrentDocument(0);
+    current_ = 0;
     // The window the workspace last had active before this one.
     if (workspace_) {
         const auto history = workspace_->subWindowList(QMdiArea::ActivationHistoryOrder);
         for (auto it = history.crbegin(); it != history.crend(); ++it) {
             auto* window = qobject_cast<frmNotePad*>(*it);
             if (window && window != closing && slots_.InUse(window->Slot()) && Document(window->Slot()) == window) {
-                SetCurrentDocument(window->Slot());
+                current_ = window->Slot();
                 return;
             }
         }
     }
     const QList<int> open = slots_.SlotsInUse();
     if (!open.isEmpty())
-        SetCurrentDocument(open.constLast());
+        current_ = open.constLast();
 }
 
 bool DocumentList::AnyUnsavedDocument() const
@@ -142,7 +141,7 @@ frmNotePad* DocumentList::Document(int slot) const
 
 frmNotePad* DocumentList::Current() const
 {
-    return Document(CurrentDocument());
+    return Document(current_);
 }
 
 frmNotePad* DocumentList::Active() const
@@ -158,6 +157,7 @@ frmNotePad* DocumentList::Active() const
 void DocumentList::Reset()
 {
     slots_.Clear();
+    current_ = 0;
     windows_.clear();
     workspace_ = nullptr;
     runFactory_ = nullptr;

@@ -91,6 +91,10 @@ public:
 
     // The window in an open slot; null for a free slot or one outside the list.
     frmNotePad* Document(int slot) const;
+    // The slot of the current editor window, the one the main window, tool-window keys, the
+    // translator and the tutorial act on: the window last activated; 0 when none is open.
+    int CurrentDocument() const { return current_; }
+    void SetCurrentDocument(int slot) { current_ = slot; }
     // The window of CurrentDocument; null when there is none.
     frmNotePad* Current() const;
     // The workspace's active editor window; null when there is none.
@@ -98,7 +102,7 @@ public:
     QList<int> OpenSlots() const { return slots_.SlotsInUse(); }
     int SlotCount() const { return slots_.Count(); }
 
-    // Forgets every slot, the workspace, the run factory, the commands' parts, the menus' windows,
+    // Forgets every slot, the current document, the workspace, the run factory, the commands' parts, the menus' windows,
     // the unhandled-commands observer, the run flag, the tutorial's flags, the labels and the board
     // (tests).
     void Reset();
@@ -146,6 +150,7 @@ private:
     EditorMenuWindows menuWindows_;
     UnhandledCommands* unhandled_ = nullptr;
     DocumentSlots slots_;
+    int current_ = 0;
     QList<QPointer<frmNotePad>> windows_; // index 0 is slot 1
 };
 

@@ -13,9 +13,9 @@ frmNotePad* EditorDocuments::windowAt(int index) const
     return index >= 0 && index < open.size() ? documents_.Document(open.at(index)) : nullptr;
 }
 
-TranslatedDocument* EditorDocuments::Document(int slot)
+TranslatedDocument* EditorDocuments::CurrentDocument()
 {
-    frmNotePad* window = documents_.Document(slot);
+    frmNotePad* window = documents_.Current();
     return window ? &window->Document() : nullptr;
 }
 

@@ -14,7 +14,7 @@ public:
     explicit EditorDocuments(DocumentList& documents) : documents_(documents) {}
 
     // TranslatorEditor
-    TranslatedDocument* Document(int slot) override;
+    TranslatedDocument* CurrentDocument() override;
     EditorWindowList& OpenWindows() override { return *this; }
     FileSource& Files() override { return files_; }
     void ShowPreprocessedText(const QString& name, const QStringList& lines) override;

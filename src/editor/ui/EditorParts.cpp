@@ -47,6 +47,11 @@ bool EditorDocumentHost::AnyDocumentOpen() const
     return documents_.AnyDocumentOpen();
 }
 
+int EditorDocumentHost::CurrentDocument() const
+{
+    return documents_.CurrentDocument();
+}
+
 void EditorDocumentHost::AddRecentFile(const QString& path)
 {
     ::morva::AddRecentFile(path);

@@ -18,6 +18,7 @@ public:
     void OpenWithDialog(const QString& initialFolder) override;
     bool OpenDialogReadOnly() const override;
     bool AnyDocumentOpen() const override;
+    int CurrentDocument() const override;
     void AddRecentFile(const QString& path) override;
     void ApplyBlindFileRule(int slot) override;
     void ForbidClose(int slot) override;

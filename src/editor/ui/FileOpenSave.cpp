@@ -14,7 +14,6 @@
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/FileReadCheck.h"
 #include "shell/core/text/NewLine.h"
-#include "shell/core/windows/ActiveDocument.h"
 #include "shell/core/windows/CallArgs.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "shell/core/windows/WindowRegistry.h"
@@ -70,7 +69,7 @@ int OpenSourceFile(DocumentList& documents, const QString& requested, bool readO
     {
         BusyCursor busy;
         slot = documents.AllocateDocumentSlot();
-        SetCurrentDocument(slot);
+        documents.SetCurrentDocument(slot);
         window = documents.Document(slot);
         WriteStartupLog(QStringLiteral("About to .FileOpen ") + QString::number(path.size()) + QStringLiteral(" >")
                         + path + u'<');
@@ -123,7 +122,7 @@ void OpenWithDialog(DocumentList& documents, const QString& initialFolder)
             AddRecentFile(path);
             documents.SymbolLabels().ClearSpareArrays();
             documents.SymbolLabels().ClearSymbolLabels();
-            ApplyBlindFileRule(documents, CurrentDocument());
+            ApplyBlindFileRule(documents, documents.CurrentDocument());
         }
     }
     documents.UpdateStatusBar();

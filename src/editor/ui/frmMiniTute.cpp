@@ -291,6 +291,11 @@ QList<int> frmMiniTute::OpenDocuments()
     return documents_.OpenSlots();
 }
 
+int frmMiniTute::CurrentDocument() const
+{
+    return documents_.CurrentDocument();
+}
+
 bool frmMiniTute::DocumentNoClose(int slot)
 {
     const frmNotePad* window = documents_.Document(slot);

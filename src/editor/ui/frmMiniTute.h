@@ -54,6 +54,7 @@ public:
     void Wake() override;
     void SetGlideTimer(bool running) override;
     QList<int> OpenDocuments() override;
+    int CurrentDocument() const override;
     bool DocumentNoClose(int slot) override;
     void CloseDocument(int slot) override;
     void SetMiniTutorialsEnabled(int slot, bool enabled) override;

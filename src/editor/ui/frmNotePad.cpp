@@ -21,7 +21,6 @@
 #include "shell/core/startup/CommandLineSwitches.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/NumberConversions.h"
-#include "shell/core/windows/ActiveDocument.h"
 
 #include <QAction>
 #include <QApplication>
@@ -265,7 +264,7 @@ void frmNotePad::Text1_GotFocus()
     bool ok = false;
     const int slot = tag_.toInt(&ok);
     if (ok)
-        SetCurrentDocument(slot);
+        documents_.SetCurrentDocument(slot);
     UpdateTranslateMenus();
     RegisterLanguage(Text1);
 }

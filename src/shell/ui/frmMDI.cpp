@@ -4,8 +4,8 @@
 #include "shell/core/settings/EditorSettings.h"
 #include "shell/core/settings/SettingsFile.h"
 #include "shell/core/windows/CallArgs.h"
+#include "shell/core/windows/KeyForwarding.h"
 #include "shell/core/text/NumberConversions.h"
-#include "shell/core/windows/ActiveDocument.h"
 #include "shell/core/windows/MainWindowRequests.h"
 #include "shell/core/windows/Twips.h"
 #include "shell/core/windows/WindowArrangement.h"
@@ -383,12 +383,12 @@ int frmMDI::CallForm(int code, CallArgs& args)
     case MdiOpenTutorialFile:
         if (openSourceFile(args.at(1), true) != -1)
             return 0;
-        parts_.documents->ForbidClose(CurrentDocument());
+        parts_.documents->ForbidClose(parts_.documents->CurrentDocument());
         return -1;
     case MdiOpenFileReadWrite:
         if (openSourceFile(args.at(1), false) != -1)
             return 0;
-        parts_.documents->DisableMiniTutorials(CurrentDocument());
+        parts_.documents->DisableMiniTutorials(parts_.documents->CurrentDocument());
         return -1;
     case MdiShowNotSimulatedBanner:
         ReportNotSimulated(args.at(1));
@@ -398,6 +398,9 @@ int frmMDI::CallForm(int code, CallArgs& args)
         return 0;
     case MdiHideNotInBoardBanner:
         ShowNotInBoard(false);
+        return 0;
+    case MdiForwardShortcutKey:
+        SendKeyToDocument(Windows(), parts_.documents->CurrentDocument(), args);
         return 0;
     default:
         return 0;
@@ -502,7 +505,7 @@ void frmMDI::OpenDroppedFiles(const QStringList& paths)
         documents.AddRecentFile(path);
         parts_.instructions->ClearSpareArrays();
         parts_.instructions->ClearSymbolLabels();
-        documents.ApplyBlindFileRule(CurrentDocument());
+        documents.ApplyBlindFileRule(documents.CurrentDocument());
     }
 }
 

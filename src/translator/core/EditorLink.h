@@ -56,8 +56,8 @@ namespace morva {
 class TranslatorEditor {
 public:
     virtual ~TranslatorEditor() = default;
-    // The document in the slot; null when the slot holds none.
-    virtual TranslatedDocument* Document(int slot) = 0;
+    // The document of the current editor window; null when none is open.
+    virtual TranslatedDocument* CurrentDocument() = 0;
     virtual EditorWindowList& OpenWindows() = 0;
     virtual FileSource& Files() = 0;
     // ShowPreprocessedText: a new untitled editor window, made the current document, holding the

@@ -4,7 +4,6 @@
 #include "shell/core/settings/SettingsLines.h"
 #include "shell/core/windows/CallArgs.h"
 #include "shell/core/text/TextBasics.h"
-#include "shell/core/windows/ActiveDocument.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowHelpers.h"
 #include "shell/ui/WindowOnFirstUse.h"
@@ -32,7 +31,7 @@ constexpr int ProgressFrameMs = 16;
 // No editor was handed over: no document to translate and no window open.
 class NoEditor : public TranslatorEditor, public EditorWindowList {
 public:
-    TranslatedDocument* Document(int) override { return nullptr; }
+    TranslatedDocument* CurrentDocument() override { return nullptr; }
     EditorWindowList& OpenWindows() override { return *this; }
     FileSource& Files() override { return files_; }
     void ShowPreprocessedText(const QString&, const QStringList&) override {}
@@ -139,8 +138,7 @@ int frmCompiler::CallForm(int code, CallArgs& args)
 
 TranslatedDocument* frmCompiler::documentToTranslate()
 {
-    const int slot = CurrentDocument();
-    TranslatedDocument* document = slot >= 1 ? editor().Document(slot) : nullptr;
+    TranslatedDocument* document = editor().CurrentDocument();
     if (!document)
         MsgBox(QStringLiteral("Nothing to translate"), BoxCritical, QStringLiteral("Error"));
     return document;

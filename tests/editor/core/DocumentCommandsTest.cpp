@@ -11,7 +11,6 @@
 #include "instructions/core/InstructionState.h"
 #include "shell/core/windows/CallArgs.h"
 #include "shell/core/startup/Folders.h"
-#include "shell/core/windows/ActiveDocument.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "support/Doubles.h"
@@ -259,8 +258,6 @@ TEST_F(DocumentCommandsTest, TranslateOutcomes)
              .board = &comms,
              .translatorFlags = &translatorFlags});
         translator.translated.clear();
-        // The document translated is the commands' own, whichever document is current.
-        SetCurrentDocument(0);
         const int rebuilds = commands->ContextRebuilds();
 
         EXPECT_EQ(commands->Translate(1), row.size);
@@ -298,7 +295,6 @@ TEST_F(DocumentCommandsTest, TranslateRemovesTheSideFilesAKilledTranslateLeft)
     const QStringList kept = {"Other.LST." + gone + "-1.new", "Prog.LST." + running + "-4.new", "Prog.mvt"};
     for (const QString& name : stale + kept)
         QFile(folder + '/' + name).open(QIODevice::WriteOnly);
-    SetCurrentDocument(0);
     translator.result = 0;
     translator.image = imageOf(Code);
     EXPECT_EQ(commands->Translate(0), 5);
@@ -311,7 +307,6 @@ TEST_F(DocumentCommandsTest, TranslateRemovesTheSideFilesAKilledTranslateLeft)
 
 TEST_F(DocumentCommandsTest, PreprocessHandsOverItsOwnDocument)
 {
-    SetCurrentDocument(0);
     commands->Preprocess();
     EXPECT_EQ(translator.preprocessed, QList<TranslatedDocument*>{&document});
     commands->SetParts({.dialects = &dialects, .board = &comms});

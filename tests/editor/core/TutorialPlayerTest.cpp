@@ -9,7 +9,6 @@
 #include "shell/core/startup/AppState.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/TextFiles.h"
-#include "shell/core/windows/ActiveDocument.h"
 #include "shell/core/windows/MainWindowRequests.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "simulator/core/run/RunFlag.h"
@@ -94,6 +93,7 @@ public:
     void Wake() override { ++wakes; }
     void SetGlideTimer(bool running) override { glideTimer = running; }
     QList<int> OpenDocuments() override { return docs; }
+    int CurrentDocument() const override { return current; }
     bool DocumentNoClose(int slot) override { return noClose.contains(slot); }
     void CloseDocument(int slot) override
     {
@@ -127,6 +127,7 @@ public:
     int fronts = 0;
     std::deque<std::function<void()>> actions;
     QList<int> docs;
+    int current = 0;
     QSet<int> noClose;
     QList<int> closed;
     QMap<int, bool> tutorialMenus;
@@ -215,7 +216,7 @@ protected:
             if (code == 9)
                 host.noClose << slot;
             holdDuringOpen = flags.holdIOPanelRebuild;
-            SetCurrentDocument(slot);
+            host.current = slot;
             return code == 8 ? 0 : -1;
         };
         player.RandomSlot = [this] {
@@ -242,7 +243,7 @@ protected:
         host.documents[slot] = document.get();
         owned.push_back(std::move(document));
         host.docs << slot;
-        SetCurrentDocument(slot);
+        host.current = slot;
         return *documents[slot];
     }
     void ClickNext() { player.ClickNext(); }

@@ -14,7 +14,6 @@
 #include "shell/core/services/Services.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/NewLine.h"
-#include "shell/core/windows/ActiveDocument.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "support/Doubles.h"
 #include "support/TestEnvironment.h"
@@ -203,7 +202,7 @@ TEST(EditorDocuments, ThePreprocessedTextOpensInANewReadOnlyWindow)
     const QStringList lines = {"Line one", " LoadX 5 ;" + QString(QChar(255)) + "L[000001] T[1]  F[X]"};
     editor.ShowPreprocessedText("/SRC/PROG_preprocessed.mvt", lines);
 
-    const int slot = CurrentDocument();
+    const int slot = documents.CurrentDocument();
     frmNotePad* window = documents.Document(slot);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), "/SRC/PROG_preprocessed.mvt");
@@ -214,5 +213,5 @@ TEST(EditorDocuments, ThePreprocessedTextOpensInANewReadOnlyWindow)
     EXPECT_EQ(Doubles().messages.boxes.last().title, "Read only File");
     EXPECT_EQ(editor.WindowCount(), 1);
     EXPECT_EQ(editor.WindowLineCount(0), 3);
-    EXPECT_EQ(editor.Document(slot), &window->Document()); // the window's document is translated
+    EXPECT_EQ(editor.CurrentDocument(), &window->Document()); // the window's document is translated
 }

@@ -14,7 +14,6 @@
 #include "shell/core/startup/AppState.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/TextFiles.h"
-#include "shell/core/windows/ActiveDocument.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "support/Doubles.h"
 
@@ -258,14 +257,14 @@ TEST_F(EditorTest, CurrentDocumentMovesOnWhenItsWindowCloses)
     frmNotePad* third = Window(documents.NewUntitledDocument());
     third->Text1->setFocus();
     third->Text1_GotFocus();
-    EXPECT_EQ(CurrentDocument(), 3);
+    EXPECT_EQ(documents.CurrentDocument(), 3);
     EXPECT_TRUE(third->Kill());
-    const int current = CurrentDocument();
+    const int current = documents.CurrentDocument();
     EXPECT_TRUE(current == 1 || current == 2) << current;
     EXPECT_NE(documents.Current(), nullptr);
     for (int slot : documents.OpenSlots())
         EXPECT_TRUE(Window(slot)->Kill());
-    EXPECT_EQ(CurrentDocument(), 0);
+    EXPECT_EQ(documents.CurrentDocument(), 0);
     EXPECT_EQ(documents.Current(), nullptr);
 }
 

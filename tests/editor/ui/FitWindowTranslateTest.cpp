@@ -12,7 +12,6 @@
 #include "hash/ui/frmThermistorHash.h"
 #include "instructions/core/VocabularyRows.h"
 #include "shell/core/services/Services.h"
-#include "shell/core/windows/ActiveDocument.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "support/Doubles.h"
 #include "support/TestEnvironment.h"
@@ -52,7 +51,7 @@ protected:
         compiler->SetParts(TranslatorParts{hashCommands.get()});
         source = Open("Therm.mvt", Program);
         ASSERT_NE(source, nullptr);
-        sourceSlot = CurrentDocument();
+        sourceSlot = documents.CurrentDocument();
     }
     void TearDown() override
     {
@@ -103,7 +102,7 @@ protected:
             if (sub->widget() == source || sub->isAncestorOf(source))
                 area->setActiveSubWindow(sub);
         }
-        EXPECT_EQ(CurrentDocument(), sourceSlot);
+        EXPECT_EQ(documents.CurrentDocument(), sourceSlot);
         command();
         Doubles().pump.onPump = nullptr;
     }

@@ -15,7 +15,6 @@
 #include "shell/core/startup/AppState.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/TextFiles.h"
-#include "shell/core/windows/ActiveDocument.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "shell/ui/frmMDI.h"
 #include "support/Doubles.h"
@@ -387,7 +386,7 @@ public:
     void OpenTutorialFile(const QString& path) override
     {
         if (documents_.OpenSourceFile(path, true) == -1)
-            documents_.ForbidClose(CurrentDocument());
+            documents_.ForbidClose(documents_.CurrentDocument());
     }
     void OpenFileReadWrite(const QString& path) override { documents_.OpenSourceFile(path, false); }
     PlaceableWindow* MainPlacement() override { return nullptr; }

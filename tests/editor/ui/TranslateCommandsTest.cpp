@@ -14,7 +14,6 @@
 #include "shell/core/windows/CallArgs.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/NewLine.h"
-#include "shell/core/windows/ActiveDocument.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "support/Doubles.h"
 #include "support/StandInWindow.h"
@@ -461,7 +460,7 @@ TEST_F(TranslateCommands, EachWindowTranslatesItsOwnDocument)
 {
     frmNotePad* other = Window(documents.NewUntitledDocument());
     ASSERT_NE(other, window);
-    SetCurrentDocument(other->Slot());
+    documents.SetCurrentDocument(other->Slot());
     EXPECT_EQ(window->Translate(0), 5);
     EXPECT_EQ(translator.translated, QList<TranslatedDocument*>{&window->Document()});
     EXPECT_EQ(window->Document().Fields().BoardImage, translator.image);

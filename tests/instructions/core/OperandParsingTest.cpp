@@ -1,7 +1,7 @@
 #include "FakeSymbols.h"
 #include "instructions/core/InstructionState.h"
 #include "instructions/core/OperandParsing.h"
-#include "shell/core/windows/ActiveDocument.h"
+#include "support/CurrentTestDocument.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "support/Doubles.h"
 #include "support/RegistryPorts.h"
@@ -120,7 +120,7 @@ TEST(OperandSymbolsStandIn, AsksTheActiveDocumentAndKnowsNoLabels)
         QStringList calls;
     } document;
     Windows().RegisterDocument(3, &document);
-    SetCurrentDocument(3);
+    test::SetCurrentDocument(3);
     EXPECT_EQ(OperandValue(symbols, "Count", 8 + 32), 17);
     EXPECT_EQ(document.calls, QStringList({"7:COUNT", "5:COUNT"}));
 }

@@ -3,7 +3,7 @@
 #include "instructions/ui/frmDialects.h"
 #include "shell/core/settings/SettingsFile.h"
 #include "shell/core/settings/SettingsLines.h"
-#include "shell/core/windows/ActiveDocument.h"
+#include "shell/core/windows/MainWindowRequests.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "support/Doubles.h"
 #include "support/ProgramSettings.h"
@@ -171,16 +171,15 @@ TEST_F(DialectsWindow, FunctionKeysReachTheEditorFromTheButtonsOnly)
             return 0;
         }
         QStringList keys;
-    } editor;
-    Windows().RegisterDocument(1, &editor);
-    SetCurrentDocument(1);
+    } editor; // the main window, which hands the keys on to the current editor window
+    Windows().Register(MainWindowName, &editor);
     showModal([&] {
         QTest::keyClick(window.cmdOK(), Qt::Key_F5);
         QTest::keyClick(window.txtDialectEntry(), Qt::Key_F8);
         QTest::keyClick(window.Command1(), Qt::Key_F8);
         window.reject();
     });
-    EXPECT_EQ(editor.keys, QStringList({"1:116"}));
+    EXPECT_EQ(editor.keys, QStringList({QString::number(MdiForwardShortcutKey) + ":116"}));
 }
 
 TEST_F(DialectsWindow, SettingsSectionReadAndWritten)

@@ -1,5 +1,5 @@
-#include "shell/core/windows/ActiveDocument.h"
 #include "shell/core/windows/KeyForwarding.h"
+#include "shell/core/windows/MainWindowRequests.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "shell/ui/WindowHelpers.h"
 
@@ -47,27 +47,36 @@ struct ToolWindow {
 
 } // namespace
 
-TEST(ForwardKeyToEditor, DoesNothingWithoutACurrentEditor)
+TEST(ForwardKeyToEditor, GoesThroughTheMainWindowToTheCurrentEditor)
 {
+    // Before the main window is made, a key goes nowhere.
+    ForwardKeyToEditor(Windows(), 116, 0);
+
+    StandInEditor main;
+    Windows().Register(MainWindowName, &main);
+    ForwardKeyToEditor(Windows(), 116, 2);
+    ASSERT_EQ(main.calls.size(), 1);
+    EXPECT_EQ(main.calls.at(0).code, MdiForwardShortcutKey);
+    EXPECT_EQ(main.calls.at(0).key, 116);
+    EXPECT_EQ(main.calls.at(0).shift, 2);
+
+    // The main window's part: to the document window of the current slot, none for slot 0.
     StandInEditor editor;
     Windows().RegisterDocument(1, &editor);
-    SetCurrentDocument(0);
-    ForwardKeyToEditor(Windows(), 116, 0);
+    CallArgs args{QStringLiteral("119"), QStringLiteral("3")};
+    SendKeyToDocument(Windows(), 0, args);
     EXPECT_TRUE(editor.calls.isEmpty());
-
-    SetCurrentDocument(1);
-    ForwardKeyToEditor(Windows(), 116, 2);
+    SendKeyToDocument(Windows(), 1, args);
     ASSERT_EQ(editor.calls.size(), 1);
-    EXPECT_EQ(editor.calls.at(0).code, 1);
-    EXPECT_EQ(editor.calls.at(0).key, 116);
-    EXPECT_EQ(editor.calls.at(0).shift, 2);
+    EXPECT_EQ(editor.calls.at(0).code, DocumentShortcutKeyRequest);
+    EXPECT_EQ(editor.calls.at(0).key, 119);
+    EXPECT_EQ(editor.calls.at(0).shift, 3);
 }
 
 TEST(ForwardShortcutKeys, EachKeyPressReachesTheEditorOnce)
 {
-    StandInEditor editor;
-    Windows().RegisterDocument(2, &editor);
-    SetCurrentDocument(2);
+    StandInEditor editor; // the main window, which hands the keys on
+    Windows().Register(MainWindowName, &editor);
     ToolWindow tool;
 
     // A listed control with the focus; the line edit ignores F5, so the window sees it too.

@@ -9,7 +9,6 @@
 #include "shell/core/startup/Folders.h"
 #include "shell/core/startup/SingleInstance.h"
 #include "shell/core/text/TextFiles.h"
-#include "shell/core/windows/ActiveDocument.h"
 #include "shell/core/windows/MainWindowRequests.h"
 #include "shell/core/windows/Twips.h"
 #include "shell/ui/frmMDI.h"
@@ -77,7 +76,7 @@ public:
         if (!QFile::exists(path))
             return 0;
         opened << path + (readOnly ? " (read-only)" : "");
-        SetCurrentDocument(int(opened.size()));
+        current = int(opened.size());
         return -1;
     }
     bool OpenDialogReadOnly() const override { return true; }
@@ -465,7 +464,7 @@ TEST_F(MainWindowTest, Requests)
     const QString pump = makeFile(work + "/Pump.mvt");
     QList<int>& forbidden = documents.forbidden;
     QList<int>& noTutorials = documents.noTutorials;
-    SetCurrentDocument(4);
+    documents.current = 4;
 
     const auto call = [](int code, const QString& arg = QString()) {
         CallArgs args(2);
@@ -476,6 +475,21 @@ TEST_F(MainWindowTest, Requests)
     // Codes without a request change nothing.
     for (int code : {0, 4, 5, 6, 7, 14, 99, -1})
         EXPECT_EQ(call(code, "1"), 0) << code;
+
+    // A key pressed in a tool window goes on to the current editor window.
+    struct Editor : CallFormTarget {
+        int CallForm(int code, CallArgs& args) override
+        {
+            keys << QString::number(code) + u':' + args.at(1) + u':' + args.at(2);
+            return 0;
+        }
+        QStringList keys;
+    } editor;
+    Windows().RegisterDocument(4, &editor);
+    CallArgs key{QStringLiteral("116"), QStringLiteral("2")};
+    EXPECT_EQ(Windows().CallForm("frmMDI", MdiForwardShortcutKey, key), 0);
+    EXPECT_EQ(editor.keys, QStringList{QStringLiteral("1:116:2")});
+    Windows().UnregisterDocument(4, &editor);
     EXPECT_TRUE(captions(m).isEmpty());
     EXPECT_TRUE(m.isVisible());
 

@@ -2,7 +2,7 @@
 // SETMEM, counting, the byte jumps and returns, the shadow copies, the key beep and the
 // definition lines.
 #include "instructions/core/MemoryLabels.h"
-#include "shell/core/windows/ActiveDocument.h"
+#include "support/CurrentTestDocument.h"
 #include "simulator/SimulatorTestSupport.h"
 
 namespace morva::test {
@@ -133,7 +133,7 @@ TEST_F(DataMemoryInstructionsTest, ByteJumps)
 
 TEST_F(DataMemoryInstructionsTest, ByteJumpRefusals)
 {
-    SetCurrentDocument(0); // names are undefined
+    test::SetCurrentDocument(0); // names are undefined
     const QString three = QStringLiteral(
         " requires three arguments separated by comma. The first must be a memory location. The second must be a value "
         "0-255. The third must be a target line label.");

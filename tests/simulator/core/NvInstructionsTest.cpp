@@ -4,7 +4,7 @@
 #include "editor/core/DocumentRequests.h"
 #include "instructions/core/ControllerFloat.h"
 #include "peripherals/io/core/NvemRequests.h"
-#include "shell/core/windows/ActiveDocument.h"
+#include "support/CurrentTestDocument.h"
 #include "simulator/SimulatorTestSupport.h"
 
 namespace morva::test {
@@ -49,7 +49,7 @@ protected:
     {
         Windows().Register(NvemWindowName, &nv);
         Windows().RegisterDocument(1, &document);
-        SetCurrentDocument(1);
+        test::SetCurrentDocument(1);
     }
 
     ProcessorState& p() { return core.Processor(); }

@@ -1,7 +1,7 @@
 // The register boxes: their texts in each display format, the Format button's cycle, and values
 // typed into them (numbers in every radix, T and F, symbol names, invalid text).
 #include "instructions/core/NumberDisplay.h"
-#include "shell/core/windows/ActiveDocument.h"
+#include "support/CurrentTestDocument.h"
 #include "simulator/SimulatorTestSupport.h"
 
 namespace morva::test {
@@ -28,7 +28,7 @@ protected:
     void OpenDocument()
     {
         Windows().RegisterDocument(1, &document);
-        SetCurrentDocument(1);
+        test::SetCurrentDocument(1);
     }
     QString Commit(int index, const QString& text) { return core.Registers().CommitRegisterEdit(index, text); }
 

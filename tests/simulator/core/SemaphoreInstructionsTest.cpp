@@ -1,6 +1,6 @@
 // Semaphores: every addressing form (base, J, IASJ:, index, auto-allocated), the operand
 // refusals, the tests, writes and waits, in and outside the task queue.
-#include "shell/core/windows/ActiveDocument.h"
+#include "support/CurrentTestDocument.h"
 #include "simulator/SimulatorTestSupport.h"
 #include "simulator/core/instructions/SemaphoreInstructions.h"
 
@@ -51,7 +51,7 @@ TEST_F(SemaphoreTest, AddressingForms)
 
 TEST_F(SemaphoreTest, OperandRefusals)
 {
-    SetCurrentDocument(0);
+    test::SetCurrentDocument(0);
     struct Case {
         const char* mnemonic;
         const char* operand;

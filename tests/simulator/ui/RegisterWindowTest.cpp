@@ -1,10 +1,11 @@
 // The register window offscreen: its rows per dialect, register boxes committed by Enter and by
 // leaving them, keys passed to the editor, repaints once a frame, the clock frame and its event
 // boxes, and its requests through the registry.
-#include "shell/core/windows/ActiveDocument.h"
 #include "simulator/SimulatorTestSupport.h"
 #include "simulator/core/run/SimulatorCodes.h"
 #include "simulator/ui/frmVP.h"
+#include "support/CurrentTestDocument.h"
+#include "support/ui/KeysToCurrentDocument.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -53,7 +54,7 @@ protected:
     void OpenDocument()
     {
         Windows().RegisterDocument(1, &document);
-        SetCurrentDocument(1);
+        test::SetCurrentDocument(1);
     }
     // The line's bottom edge lies inside the window.
     bool Shows(const QWidget* control) const
@@ -63,6 +64,7 @@ protected:
     }
 
     RecordingDocument document;
+    test::KeysToCurrentDocument mainWindow;
     frmVP* window = nullptr;
 };
 

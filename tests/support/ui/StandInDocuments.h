@@ -22,6 +22,7 @@ public:
     void OpenWithDialog(const QString&) override {}
     bool OpenDialogReadOnly() const override { return false; }
     bool AnyDocumentOpen() const override;
+    int CurrentDocument() const override { return current; }
     void AddRecentFile(const QString&) override {}
     void ApplyBlindFileRule(int) override {}
     void ForbidClose(int) override {}
@@ -30,6 +31,9 @@ public:
     // The plain windows ask nothing.
     bool AskToCloseAll() override { return true; }
     void DeleteTempFolder() override;
+
+    // The slot the main window reads as the current editor window.
+    int current = 0;
 
 private:
     QMdiSubWindow* addWindow(const QString& caption, const QString& text);

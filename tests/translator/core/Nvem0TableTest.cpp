@@ -1,6 +1,6 @@
 #include "TranslatorFakes.h"
 #include "instructions/core/ControllerFloat.h"
-#include "shell/core/windows/ActiveDocument.h"
+#include "support/CurrentTestDocument.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "support/Doubles.h"
 #include "translator/core/TranslatorState.h"
@@ -155,7 +155,7 @@ TEST_F(Nvem0TableTest, TooMuchDataForPageZero)
 TEST_F(Nvem0TableTest, OperandsReadTheDocumentsOwnDefinitions)
 {
     // No editor window is current: the section still reads the names its own program defines.
-    SetCurrentDocument(0);
+    test::SetCurrentDocument(0);
     FakeDocument doc({"Size EQU 3", " NVEM0", "Gap: NV0SPACE Size", "Tbl: NV0BYTE Size,1"});
     ASSERT_EQ(doc.symbols.BuildNvem0Table(), 1);
     EXPECT_EQ(doc.symbols.Nvem0().Bytes(), bytes({255, 255, 255, 3, 1}));

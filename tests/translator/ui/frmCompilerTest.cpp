@@ -1,6 +1,5 @@
 #include "AssemblerSupport.h"
 #include "shell/core/settings/SettingsLines.h"
-#include "shell/core/windows/ActiveDocument.h"
 #include "translator/core/TranslatorState.h"
 #include "translator/ui/frmCompiler.h"
 
@@ -13,12 +12,12 @@ using namespace morva::test;
 
 namespace {
 
-// The editor side of the tests: the fixture's document in slot 1.
+// The editor side of the tests: the fixture's document, current until a test says otherwise.
 class FakeEditor : public TranslatorEditor {
 public:
     explicit FakeEditor(AssemblerTest* test, FakeWindows& windows, FileSource& files)
         : windows_(windows), files_(files), document(nullptr) { (void)test; }
-    TranslatedDocument* Document(int slot) override { return document && document->Slot() == slot ? document : nullptr; }
+    TranslatedDocument* CurrentDocument() override { return document; }
     EditorWindowList& OpenWindows() override { return windows_; }
     FileSource& Files() override { return files_; }
     void ShowPreprocessedText(const QString& name, const QStringList& lines) override
@@ -178,7 +177,7 @@ TEST_F(frmCompilerTest, TheCompilerSectionOfTheSettingsFile)
 
 TEST_F(frmCompilerTest, TranslateReturnsTheImageAsText)
 {
-    SetCurrentDocument(0);
+    editor->document = nullptr;
     args = CallArgs(9);
     EXPECT_EQ(Windows().CallForm("frmCompiler", frmCompiler::TranslateDocument, args), -2);
     EXPECT_EQ(Doubles().messages.boxes.last().text, "Nothing to translate");
@@ -194,7 +193,7 @@ TEST_F(frmCompilerTest, TranslateReturnsTheImageAsText)
 
     // Handed a document, the window translates that one whichever is current, and returns the
     // image with what the run made.
-    SetCurrentDocument(0);
+    editor->document = nullptr;
     const Translation done = window->Translate(*doc, QString());
     ASSERT_EQ(done.Result, 0);
     EXPECT_EQ(done.Image, img.toLatin1());

@@ -26,6 +26,8 @@ public:
     // Whether the File > Open dialog's read-only box was ticked at its last use.
     virtual bool OpenDialogReadOnly() const = 0;
     virtual bool AnyDocumentOpen() const = 0;
+    // The slot of the current editor window; 0 when none is open.
+    virtual int CurrentDocument() const = 0;
     // Enters the file into the recent-file list.
     virtual void AddRecentFile(const QString& path) = 0;
     // File > Open's blind-file rule on the window of the slot.

@@ -5,7 +5,6 @@
 #include "peripherals/io/ui/frmIOsim.h"
 #include "shell/core/settings/SettingsLines.h"
 #include "shell/core/startup/AppState.h"
-#include "shell/core/windows/ActiveDocument.h"
 #include "shell/core/windows/Twips.h"
 #include "support/Doubles.h"
 
@@ -139,7 +138,6 @@ TEST_F(DigitalIOWindowTest, MouseOnLeds)
 
 TEST_F(DigitalIOWindowTest, HoverCaptionsAndTooltips)
 {
-    SetCurrentDocument(1);
     test::SessionLabels().SetOutputSymbolName(3, QStringLiteral("Pump"));
     test::SessionLabels().SetInputSymbolName(2, QStringLiteral("Door"));
     const IoPanelHit led3{IoPanelPart::Led, 3};
