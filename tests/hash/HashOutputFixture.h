@@ -2,7 +2,6 @@
 // A hash generator writing into a real preprocessed output, and ways to read back what it wrote.
 #include "hash/core/HashCodeWriter.h"
 #include "hash/core/HashSymbols.h"
-#include "instructions/core/UniqueLabel.h"
 #include "shell/core/text/LineTags.h"
 #include "support/Doubles.h"
 #include "translator/core/PreprocessedOutput.h"
@@ -27,7 +26,6 @@ protected:
     void SetUp() override
     {
         ClearSymbols();
-        UniqueLabel(true);
     }
     void TearDown() override { ClearSymbols(); }
 

@@ -4,7 +4,6 @@
 #include "hash/core/HashCodeWriter.h"
 #include "hash/core/HmiPrintItems.h"
 #include "hash/core/RegisterPreservation.h"
-#include "instructions/core/UniqueLabel.h"
 #include "shell/core/text/NewLine.h"
 
 #include <array>
@@ -58,8 +57,8 @@ QString clsHashArgTokenSemaphore::Emit(HashCodeWriter& out, qint32 sourceLine, c
     if (count != 3)
         return QStringLiteral("Too few arguments in s(..)");
 
-    const QString falseLabel = UniqueLabel() + QStringLiteral("_FalseCase");
-    const QString endLabel = UniqueLabel() + QStringLiteral("_EndTarget");
+    const QString falseLabel = out.State().NextUniqueLabel() + QStringLiteral("_FalseCase");
+    const QString endLabel = out.State().NextUniqueLabel() + QStringLiteral("_EndTarget");
     if (IsSilentContext(CmdContext()))
         return QString();
     if (!IsHmiContext(CmdContext()))

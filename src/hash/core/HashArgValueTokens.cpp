@@ -3,7 +3,6 @@
 #include "hash/core/HashCodeWriter.h"
 #include "hash/core/HmiPrintItems.h"
 #include "hash/core/RegisterPreservation.h"
-#include "instructions/core/UniqueLabel.h"
 
 #include <array>
 
@@ -162,7 +161,7 @@ QString clsHashArgTokenByteFormat::Emit(HashCodeWriter& out, qint32 sourceLine, 
         return QStringLiteral("Missing or illegal byte format specifier");
 
     // At least two digits: a "0" in front of a value below 10.
-    const QString label = UniqueLabel();
+    const QString label = out.State().NextUniqueLabel();
     out.EmitLine(Indent + QStringLiteral("GoIfXGT      9,") + label, sourceLine, fileTrace);
     doiiHMIPrintText(out, port, QStringLiteral("\"0\""), sourceLine, fileTrace);
     out.EmitLine(label + u':', sourceLine, fileTrace);

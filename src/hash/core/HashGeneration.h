@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <limits>
 
 namespace morva {
 
@@ -96,6 +97,19 @@ struct HashGenerationState : GenerationState {
     bool ViSiReceiverWritten = false; // the support code holds the 4D receiver task
     // The coefficient table labels of #THERMISTOR given out in the run.
     QStringList ThermTableLabels;
+    // The number of the run's next label for generated code (NextUniqueLabel); an undone attempt
+    // keeps the labels it gave out.
+    qint32 UniqueLabelCounter = 0;
+
+    // A label for generated code that no program line can clash with: "__" and the counter
+    // ("__0", "__1", ...), counted from the start of the run.
+    QString NextUniqueLabel()
+    {
+        const QString label = QStringLiteral("__") + QString::number(UniqueLabelCounter);
+        if (UniqueLabelCounter < std::numeric_limits<qint32>::max())
+            ++UniqueLabelCounter;
+        return label;
+    }
 
     bool operator==(const HashGenerationState&) const = default;
 };

@@ -13,7 +13,6 @@ struct InstructionState {
     int BoardDialect = -1;
     QString TspDialectSet;           // dialects that never admit the serial-device rows
     bool DataListParsing = false;    // true while a byte list is parsed
-    qint32 UniqueLabelCounter = 0;   // the next generated label number
 };
 
 InstructionState& InstructionValues();

@@ -3,7 +3,6 @@
 #include "hash/core/HashSymbols.h"
 #include "instructions/core/LineText.h"
 #include "instructions/core/OperandParsing.h"
-#include "instructions/core/UniqueLabel.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/startup/AppState.h"
@@ -130,7 +129,6 @@ void Preprocessor::reset()
     relocatedNv0Lines_.Clear();
     if_.Reset();
     ClearSymbols();
-    UniqueLabel(true);
     hash_ = HashGenerationState();
     TranslatorValues().ErrorSourceLine = 0;
     out_.Clear();

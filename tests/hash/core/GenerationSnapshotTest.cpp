@@ -119,8 +119,10 @@ TEST(GenerationSnapshot, OutsideTheRecordNothingIsUndone)
     g.state.HMIPort = "3";
     g.state.Nvem0DataPending = true;
     g.state.ViSiSearchStrings = "x";
+    EXPECT_EQ(g.state.NextUniqueLabel(), "__0");
     g.writer.RestoreGenerationState();
     EXPECT_EQ(g.state.HMIPort, "3");
     EXPECT_TRUE(g.state.Nvem0DataPending);
     EXPECT_EQ(g.state.ViSiSearchStrings, "x");
+    EXPECT_EQ(g.state.NextUniqueLabel(), "__1") << "a label of an undone attempt stays given out";
 }

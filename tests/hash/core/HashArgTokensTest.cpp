@@ -154,7 +154,6 @@ TEST_F(HashArgTokens, TheTwoWayChoiceForEachConditionKind)
     for (const Case& c : cases) {
         out.Clear();
         state = HashGenerationState();
-        UniqueLabel(true);
         ASSERT_EQ(emitAll("S(" + c.condition + ", \"On\", \"Off\")"), "") << c.condition.toStdString();
         EXPECT_EQ(lines(), c.test + alternatives) << c.condition.toStdString();
     }

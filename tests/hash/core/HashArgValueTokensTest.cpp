@@ -20,7 +20,6 @@ protected:
         out.Clear();
         state = HashGenerationState();
         state.HMIPort = port;
-        UniqueLabel(true);
         QString rest = text;
         const HashArgTokenPtr token = New_MakeHashArgTranslator(rest, context, 61);
         const QString message = token->Emit(writer, HashLine, HashTrace);

@@ -27,7 +27,6 @@ protected:
     {
         out.Clear();
         state = HashGenerationState();
-        UniqueLabel(true);
         Doubles().errorBox.shown.clear();
         if (run(word, text) != 0)
             return {"failed: " + errors().value(0)};

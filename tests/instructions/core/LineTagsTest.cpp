@@ -1,5 +1,4 @@
 #include "instructions/core/LineText.h"
-#include "instructions/core/UniqueLabel.h"
 #include "shell/core/text/LineTags.h"
 
 #include <gtest/gtest.h>
@@ -53,13 +52,4 @@ TEST(AddLineTag, NeverTagsALineTwice)
     EXPECT_EQ(AddLineTag(QString("Y") + QChar(255) + "  ", 1, "a", LineType::Program), QString("Y") + QChar(255));
 
     EXPECT_EQ(AddHashLineTag("CLS"), QString("CLS").leftJustified(250) + tag("L[000000] T[8]  F[#Hash]"));
-}
-
-TEST(UniqueLabel, CountsFromTheReset)
-{
-    EXPECT_EQ(UniqueLabel(true), "__-1");
-    EXPECT_EQ(UniqueLabel(false), "__0");
-    EXPECT_EQ(UniqueLabel(), "__1");
-    EXPECT_EQ(UniqueLabel(true), "__-1");
-    EXPECT_EQ(UniqueLabel(), "__0");
 }
