@@ -1,10 +1,10 @@
 #include "support/StateReset.h"
 #include "support/CurrentTestDocument.h"
 #include "editor/core/EditorState.h"
+#include "editor/core/QuickTourOffer.h"
 #include "instructions/core/InstructionState.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/startup/AppState.h"
-#include "shell/core/startup/QuickTourOffer.h"
 #include "simulator/core/run/SimulatorState.h"
 #include "translator/core/TranslatorState.h"
 
@@ -16,7 +16,6 @@ void ResetAllState()
     ResetInstructionState();
     ResetTranslatorState();
     ResetSimulatorState();
-    SetCurrentLineText(QString());
     ResetEditorState();
     SetCurrentDocument(0);
     ResetQuickTourOffer();

@@ -3,12 +3,12 @@
 #include "editor/core/DocumentRequests.h"
 #include "editor/core/MiniTuteRequests.h"
 #include "editor/core/MiniTutorialIndex.h"
+#include "editor/core/QuickTourOffer.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/frmNotePad.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/core/startup/ProgramFolder.h"
-#include "shell/core/startup/QuickTourOffer.h"
 #include "shell/core/windows/Twips.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowHelpers.h"
@@ -418,6 +418,16 @@ void UnloadMiniTuteWindow()
     delete tutorWindow().data();
     tutorWindow() = nullptr;
     tutorialParts() = {};
+}
+
+bool MiniTuteQuickTour::TutorialsAvailable() const
+{
+    return ::morva::TutorialsAvailable();
+}
+
+void MiniTuteQuickTour::StartQuickTour()
+{
+    MiniTuteWindow().SetScriptFile(QuickTourPath());
 }
 
 void FillMiniTutorialsMenu(QMenu* menu)

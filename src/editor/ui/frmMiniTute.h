@@ -5,7 +5,7 @@
 // script. The user's close only asks the running script to end; the window stays loaded.
 #include "editor/core/MiniTuteRequests.h"
 #include "editor/core/TutorialPlayer.h"
-#include "shell/core/startup/QuickTourOffer.h"
+#include "shell/core/startup/QuickTourPlayer.h"
 #include "shell/core/windows/WindowRegistry.h"
 
 #include <QWidget>
@@ -104,7 +104,8 @@ void UnloadMiniTuteWindow();
 // The quick tour the welcome window offers, played in the tutorial window.
 class MiniTuteQuickTour : public QuickTourPlayer {
 public:
-    void StartQuickTour(const QString& scriptPath) override { MiniTuteWindow().SetScriptFile(scriptPath); }
+    bool TutorialsAvailable() const override;
+    void StartQuickTour() override;
 };
 
 // Fills an editor window's Mini tutorials submenu from the tutorial index in the program folder,

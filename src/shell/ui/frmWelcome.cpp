@@ -1,7 +1,7 @@
 #include "shell/ui/frmWelcome.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/startup/AppState.h"
-#include "shell/core/startup/QuickTourOffer.h"
+#include "shell/core/startup/QuickTourPlayer.h"
 #include "shell/core/text/GreetingTexts.h"
 #include "shell/core/text/NewLine.h"
 #include "shell/core/text/FileReadCheck.h"
@@ -155,7 +155,7 @@ frmWelcome::frmWelcome(QWidget* mainWindow, QuickTourPlayer* quickTour)
         cmdClose_->setVisible(true);
     const FileRead readme = ReadWholeFile(WelcomeReadmePath(), FileKind::Text);
     const bool read = readme.read;
-    const bool tutorials = TutorialsAvailable();
+    const bool tutorials = quickTour_ && quickTour_->TutorialsAvailable();
     if (read)
         text1_->setPlainText(QString(WelcomeText(readme.Lines(), tutorials, cmdTutorial_->text())).replace(NewLine, QStringLiteral("\n")));
     // The button and the check box follow the tutorials and the flag even without a read-me.
@@ -204,7 +204,7 @@ void frmWelcome::takeQuickTour()
 {
     close();
     if (quickTour_)
-        quickTour_->StartQuickTour(QuickTourPath());
+        quickTour_->StartQuickTour();
 }
 
 bool frmWelcome::eventFilter(QObject* watched, QEvent* event)

@@ -307,10 +307,9 @@ qint32 DefinitionTable::undefinedName(const QString& name)
 {
     // The line being translated, unless a definition of the table being built is the one.
     if (const int line = lines_.LineBeingTranslated(); line >= 0 && !building_)
-        SetCurrentLineText(lines_.LineText(line));
-    ErrorBox(QStringLiteral("The operand ") + name
-                 + QStringLiteral(" is either not defined or not suitable for this instruction") + Nvem0LabelNote(),
-             -1);
+        TranslatorValues().CurrentLineText = lines_.LineText(line);
+    LineErrorBox(QStringLiteral("The operand ") + name
+                 + QStringLiteral(" is either not defined or not suitable for this instruction") + Nvem0LabelNote());
     const int line = host_.CaretLine();
     host_.SelectLine(line);
     TranslatorValues().ErrorSourceLine = line;
@@ -326,7 +325,7 @@ int DefinitionTable::build()
 {
     Clear();
     built_ = true;
-    const QString before = CurrentLineText();
+    const QString before = TranslatorValues().CurrentLineText;
     building_ = true;
     const auto done = qScopeGuard([this] { building_ = false; });
     const int count = lines_.LineCount();
@@ -338,7 +337,7 @@ int DefinitionTable::build()
         if (!equ && !text.contains(QStringLiteral("DEF"), Qt::CaseInsensitive))
             continue;
         // The line whose tag the error box reads.
-        SetCurrentLineText(lines_.LineText(i));
+        TranslatorValues().CurrentLineText = lines_.LineText(i);
         const int r = equ ? equLine(text, i) : defLine(text, i);
         if (r < 0) {
             failedLine_ = i;
@@ -346,13 +345,13 @@ int DefinitionTable::build()
         }
     }
     // The line that was current before the build is current again for later messages.
-    SetCurrentLineText(before);
+    TranslatorValues().CurrentLineText = before;
     return 0;
 }
 
 int DefinitionTable::definitionError(const QString& message, int line)
 {
-    ErrorBox(message, -1);
+    LineErrorBox(message);
     host_.SelectLine(line);
     TranslatorValues().ErrorSourceLine = line;
     host_.RebuildSimulationContext();
@@ -375,10 +374,9 @@ int DefinitionTable::equLine(QString text, int line)
         return 0;
     if (label.isEmpty()) {
         // The one definition error that leaves the table as it stands.
-        ErrorBox(QStringLiteral("You have an EQU type definition '") + text + QStringLiteral("' without a label. ") + NewLine
+        LineErrorBox(QStringLiteral("You have an EQU type definition '") + text + QStringLiteral("' without a label. ") + NewLine
                      + QStringLiteral("For EQU definitions the label must be on the same line as the rest of the definition.")
-                     + NewLine + QStringLiteral("You will get another error message about an bad or undefined label or symbol."),
-                 -1);
+                     + NewLine + QStringLiteral("You will get another error message about an bad or undefined label or symbol."));
         return -3;
     }
     if (label.endsWith(u':'))

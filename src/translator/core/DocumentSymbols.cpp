@@ -70,7 +70,7 @@ qint32 DocumentSymbols::OwnRequests::Nvem0LabelAddress(const QString& name)
 QString DocumentSymbols::FetchLine(int index)
 {
     const QString text = view_.LineText(index);
-    SetCurrentLineText(text);
+    TranslatorValues().CurrentLineText = text;
     TranslatorValues().ErrorLineIndex = index;
     return text;
 }

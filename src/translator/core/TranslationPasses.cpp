@@ -126,8 +126,8 @@ void TranslationPasses::showPassedMessage()
     // A step that gave a message and still let the line pass: the message is shown at once.
     if (pass_.FailureMessage.isEmpty())
         return;
-    SetCurrentLineText(program_.TaggedLine(current_));
-    ErrorBox(pass_.FailureMessage, -1);
+    TranslatorValues().CurrentLineText = program_.TaggedLine(current_);
+    LineErrorBox(pass_.FailureMessage);
     pass_.FailureMessage.clear();
 }
 

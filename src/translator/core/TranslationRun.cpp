@@ -169,10 +169,9 @@ int TranslationRun::TranslateDocument(const QString& listingPath, QByteArray* im
             out.WriteLiveDebug(folder + QStringLiteral("listfile.dat"));
         if (!out.WriteListing(listingPath) && !CommandLineHas(SwitchCompTestFile)) {
             // The box names the last line that pass 2 read.
-            SetCurrentLineText(program.TaggedLine(program.size() - 1));
-            ErrorBox(QStringLiteral("The list file could not be saved. Check you have a valid folder name with no dot (\".\") "
-                                    "characters"),
-                     -1);
+            TranslatorValues().CurrentLineText = program.TaggedLine(program.size() - 1);
+            LineErrorBox(QStringLiteral("The list file could not be saved. Check you have a valid folder name with no dot (\".\") "
+                                    "characters"));
         }
     }
 

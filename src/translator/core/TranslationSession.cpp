@@ -68,8 +68,8 @@ int TranslationSession::ReportError(const TranslationFailure& failure)
     const bool known = failure.lineIndex >= 0 && failure.lineIndex < program_.size();
     if (!failure.message.isEmpty()) {
         if (known)
-            SetCurrentLineText(program_.TaggedLine(failure.lineIndex));
-        ErrorBox(failure.message, -1);
+            TranslatorValues().CurrentLineText = program_.TaggedLine(failure.lineIndex);
+        LineErrorBox(failure.message);
     }
     TranslatorState& t = TranslatorValues();
     t.ErrorSourceLine = failure.sourceLine;

@@ -36,6 +36,11 @@ void TranslatorStateFlags::SetErrorLineIndex(qint32 index)
     TranslatorValues().ErrorLineIndex = index;
 }
 
+void TranslatorStateFlags::SetCurrentLineText(const QString& text)
+{
+    TranslatorValues().CurrentLineText = text;
+}
+
 void TranslatorStateFlags::ClearEditorSymbolNames()
 {
     TranslatorValues().EditorSymbolNames.clear();

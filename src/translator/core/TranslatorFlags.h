@@ -2,10 +2,10 @@
 // The translator's values that the parts around it read and change, through the translator's
 // answer that app/ makes and hands over: the simulator notes what the program uses (AnOutA and
 // AnOutB, the OBCA instructions: the board rule) and the line it reads last (the failing line's
-// index), and a rebuilt simulation context forgets the uses and the current document's names;
+// index and the text an error box names), and a rebuilt simulation context forgets the uses and the current document's names;
 // the editor shows the memory top and NVPOPBYTE of the last translation; the timers set how many
 // timers a program may name.
-#include <QtGlobal>
+#include <QString>
 
 namespace morva {
 
@@ -19,6 +19,8 @@ public:
     // Both uses forgotten.
     virtual void ForgetProgramUses() = 0;
     virtual void SetErrorLineIndex(qint32 index) = 0;
+    // The line read last, whose tag names the line and file in an error box about it.
+    virtual void SetCurrentLineText(const QString& text) = 0;
     // The current document's names are forgotten.
     virtual void ClearEditorSymbolNames() = 0;
     // The last usable program-memory address.
@@ -43,6 +45,7 @@ public:
     void NoteUsesOBCA() override;
     void ForgetProgramUses() override;
     void SetErrorLineIndex(qint32 index) override;
+    void SetCurrentLineText(const QString& text) override;
     void ClearEditorSymbolNames() override;
     qint32 ProgramMemoryTop() const override;
     bool UsesNvPopByte() const override;

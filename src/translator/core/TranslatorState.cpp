@@ -1,4 +1,5 @@
 #include "translator/core/TranslatorState.h"
+#include "shell/core/services/ErrorBox.h"
 
 namespace morva {
 
@@ -26,6 +27,11 @@ void SetProgramMemoryTop(qint32 address)
 bool UsesNvPopByte()
 {
     return TranslatorValues().UsesNvPopByte;
+}
+
+void LineErrorBox(const QString& message)
+{
+    ErrorBox(message, -1, TranslatorValues().CurrentLineText);
 }
 
 } // namespace morva

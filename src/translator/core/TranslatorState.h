@@ -16,6 +16,9 @@ struct TranslatorState {
     // text, or the file the preprocessor was reading), and its number in its own source file.
     qint32 ErrorLineIndex = 0;
     qint32 ErrorSourceLine = 0;
+    // The line the translator or the simulator read last: an error box about a line names the
+    // line and file of its tag (LineErrorBox).
+    QString CurrentLineText;
     // Upper-case names the current document defines (definitions, NVEM0 labels and the line
     // labels the label search found): none of them is an address label.
     QSet<QString> EditorSymbolNames;
@@ -38,5 +41,9 @@ qint32 ProgramMemoryTop();
 void SetProgramMemoryTop(qint32 address);
 // Whether the last translation met NVPOPBYTE.
 bool UsesNvPopByte();
+
+// The error box about the current line (CurrentLineText): the line and file its tag names follow
+// the message.
+void LineErrorBox(const QString& message);
 
 } // namespace morva

@@ -9,7 +9,7 @@
 #include "editor/ui/frmMiniTute.h"
 #include "editor/ui/frmNotePad.h"
 #include "shell/core/startup/AppState.h"
-#include "shell/core/startup/QuickTourOffer.h"
+#include "editor/core/QuickTourOffer.h"
 #include "shell/core/text/TextFiles.h"
 #include "shell/core/windows/Twips.h"
 #include "shell/core/windows/WindowRegistry.h"
@@ -104,7 +104,7 @@ TEST_F(MiniTuteWindowTest, MenuFromTheIndex)
 {
     FillMiniTutorialsMenu(&menu);
     EXPECT_FALSE(menu.isEnabled());
-    EXPECT_FALSE(TutorialsAvailable());
+    EXPECT_FALSE(MiniTuteQuickTour().TutorialsAvailable()); // as the welcome window asks
     ASSERT_EQ(menu.actions().size(), 1);
     EXPECT_EQ(menu.actions().at(0)->text(), "Intro (Quick tour)");
 
@@ -114,7 +114,7 @@ TEST_F(MiniTuteWindowTest, MenuFromTheIndex)
     QMenu filled;
     FillMiniTutorialsMenu(&filled);
     EXPECT_TRUE(filled.isEnabled());
-    EXPECT_TRUE(TutorialsAvailable());
+    EXPECT_TRUE(MiniTuteQuickTour().TutorialsAvailable());
     EXPECT_EQ(QuickTourPath(), FolderPath() + "/tour.txt");
     ASSERT_EQ(filled.actions().size(), 2);
     EXPECT_EQ(filled.actions().at(0)->objectName(), "mnuAutoDem");

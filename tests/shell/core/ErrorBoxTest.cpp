@@ -51,8 +51,7 @@ TEST(ErrorBox, BeepsAndShowsWithATitleFromTheTwelve)
 {
     ASSERT_EQ(ErrorTitles().size(), 12);
     EXPECT_EQ(ErrorTitles().at(4), "Oops!");
-    SetCurrentLineText(taggedLine("L[000012] T[0]  F[C:\\work\\main.MVT]"));
-    ErrorBox("Bad value", 1);
+    ErrorBox("Bad value", 1, taggedLine("L[000012] T[0]  F[C:\\work\\main.MVT]"));
     ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
     EXPECT_EQ(Doubles().errorBox.shown.at(0).text, "Bad value\r\n\r\nError detected in line 13 of file main.MVT");
     EXPECT_EQ(Doubles().errorBox.shown.at(0).style, 16);

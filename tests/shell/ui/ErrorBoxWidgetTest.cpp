@@ -23,8 +23,8 @@ TEST(frmErrorMsgBox, ShowsTheMessageWithItsLineAndCopiesItToTheClipboard)
     test::Doubles().Install();
     services().errorBox = window;
 
-    SetCurrentLineText(QString("  STO 300").leftJustified(250, ' ') + ";" + QChar(255)
-                       + "L[000012] T[0]  F[C:\\work\\main.MVT]");
+    const QString line = QString("  STO 300").leftJustified(250, ' ') + ";" + QChar(255)
+        + "L[000012] T[0]  F[C:\\work\\main.MVT]";
     QApplication::clipboard()->setText("before");
 
     QString caption, shown, objectName;
@@ -39,7 +39,7 @@ TEST(frmErrorMsgBox, ShowsTheMessageWithItsLineAndCopiesItToTheClipboard)
         openAfterCopy = box->isVisible();
         box->Command1->click();
     });
-    ErrorBox("Value out of range", 1);
+    ErrorBox("Value out of range", 1, line);
 
     EXPECT_TRUE(openAfterCopy); // copying leaves the box open
     EXPECT_EQ(objectName, "frmErrorMsgBox");

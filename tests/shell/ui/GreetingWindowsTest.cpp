@@ -4,7 +4,7 @@
 #include "shell/core/settings/EditorSettings.h"
 #include "shell/core/settings/SettingsFile.h"
 #include "shell/core/startup/AppState.h"
-#include "shell/core/startup/QuickTourOffer.h"
+#include "shell/core/startup/QuickTourPlayer.h"
 #include "shell/core/text/GreetingTexts.h"
 #include "shell/core/text/TextFiles.h"
 #include "shell/core/windows/RequestCodes.h"
@@ -209,10 +209,12 @@ protected:
         welcome = ShowWelcomeWindow(&mainWindow, &tour);
         return welcome;
     }
-    // The tutorial player, which records the scripts it is asked to play.
+    // The tutorial player, which says whether tutorials are available and counts the tours.
     struct RecordingTour : QuickTourPlayer {
-        void StartQuickTour(const QString& scriptPath) override { scripts << scriptPath; }
-        QStringList scripts;
+        bool TutorialsAvailable() const override { return available; }
+        void StartQuickTour() override { ++starts; }
+        bool available = false;
+        int starts = 0;
     } tour;
     QTemporaryDir folder;
     QMainWindow mainWindow;
@@ -247,8 +249,8 @@ TEST_F(WelcomeTest, TheTextFollowsTheFlagTheReadmeFilesAndTheTutorials)
         SCOPED_TRACE(c.what);
         morva::test::ResetDoubles();
         State().shell.WelcomeFormFlag = c.welcomeFormFlag;
-        SetTutorialsAvailable(c.tutorials);
-        frmWelcome w(&mainWindow);
+        tour.available = c.tutorials;
+        frmWelcome w(&mainWindow, &tour);
         EXPECT_EQ(w.Text1()->toPlainText(), c.text);
         EXPECT_EQ(w.cmdClose()->isHidden(), !c.laterAtOnce);
         EXPECT_EQ(w.cmdTutorial()->isEnabled(), c.tutorials);
@@ -258,8 +260,8 @@ TEST_F(WelcomeTest, TheTextFollowsTheFlagTheReadmeFilesAndTheTutorials)
     SCOPED_TRACE("no read-me");
     QFile::remove(folder.filePath(QStringLiteral("readme.txt")));
     State().shell.WelcomeFormFlag = 0;
-    SetTutorialsAvailable(false);
-    frmWelcome w(&mainWindow);
+    tour.available = false;
+    frmWelcome w(&mainWindow, &tour);
     EXPECT_EQ(w.Text1()->toPlainText(), QString());
     EXPECT_FALSE(w.cmdTutorial()->isEnabled());
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
@@ -272,11 +274,11 @@ TEST_F(WelcomeTest, TheTextFollowsTheFlagTheReadmeFilesAndTheTutorials)
 TEST_F(WelcomeTest, TheReadmeFilesBesideTheProgramFillTheWindow)
 {
     State().shell.ProgramFolderPath = QStringLiteral(MORVA_PROGRAM_DIR);
-    SetTutorialsAvailable(true);
+    tour.available = true;
     for (const int flag : {0, 1}) {
         SCOPED_TRACE(flag);
         State().shell.WelcomeFormFlag = flag;
-        frmWelcome w(&mainWindow);
+        frmWelcome w(&mainWindow, &tour);
         EXPECT_TRUE(w.Text1()->toPlainText().startsWith(QStringLiteral("Welcome"))) << qPrintable(w.Text1()->toPlainText());
         EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
     }
@@ -320,13 +322,12 @@ TEST_F(WelcomeTest, HoweverTheWindowClosesTheMainWindowComesBack)
 TEST_F(WelcomeTest, TheQuickTourStartsTheFirstTutorial)
 {
     Readme(QStringLiteral("readme.txt"), {QStringLiteral("hello")});
-    SetTutorialsAvailable(true);
-    SetQuickTourPath(QStringLiteral("/opt/morva/tour.txt"));
+    tour.available = true;
     frmWelcome* w = Open();
     QTest::mouseClick(w->cmdTutorial(), Qt::LeftButton);
     QTRY_VERIFY(welcome.isNull());
 
-    EXPECT_EQ(tour.scripts, QStringList{QStringLiteral("/opt/morva/tour.txt")});
+    EXPECT_EQ(tour.starts, 1);
     EXPECT_TRUE(mainWindow.isVisible());
 }
 
@@ -334,7 +335,7 @@ TEST_F(WelcomeTest, TheCheckBoxAndTheQuietWaysOutSetTheStartUpFlag)
 {
     Readme(QStringLiteral("readme.txt"), {QStringLiteral("hello")});
     State().shell.ShowWelcomeMiniTute = 0;
-    SetTutorialsAvailable(true);
+    tour.available = true;
     frmWelcome* w = Open();
     EXPECT_FALSE(w->Check1()->isChecked());
     QTest::mouseClick(w->Check1(), Qt::LeftButton);
@@ -348,7 +349,7 @@ TEST_F(WelcomeTest, TheCheckBoxAndTheQuietWaysOutSetTheStartUpFlag)
     QTest::mousePress(w->cmdTutorial(), Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier);
     QTRY_VERIFY(welcome.isNull());
     EXPECT_EQ(State().shell.ShowWelcomeMiniTute, 0);
-    EXPECT_TRUE(tour.scripts.isEmpty());
+    EXPECT_EQ(tour.starts, 0);
     EXPECT_TRUE(mainWindow.isVisible());
 
     // Shift and a click on the background.

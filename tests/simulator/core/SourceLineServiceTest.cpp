@@ -116,7 +116,7 @@ TEST(SourceLineService, ParsesTheCaretLineAndHighlightsIt)
     EXPECT_EQ(record.at(FieldStepState), QStringLiteral("2")) << "the step state is not the parser's";
     EXPECT_EQ(record.at(FieldLineCount), QStringLiteral("7"));
     EXPECT_EQ(record.at(FieldRawText), program.at(0));
-    EXPECT_EQ(CurrentLineText(), program.at(0));
+    EXPECT_EQ(TranslatorValues().CurrentLineText, program.at(0)) << "the line an error box names";
     EXPECT_EQ(document.highlight, 0);
 
     document.caret = 4;

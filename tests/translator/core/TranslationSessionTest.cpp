@@ -59,9 +59,9 @@ TEST_F(TranslationSessionTest, TheDocumentsServicesReadThePreprocessedCopyUntilT
         // The line service reads the copy, and a message about the line names its own line.
         const QString fetched = doc.symbols.FetchLine(1); // after the relocated MEQU line
         EXPECT_EQ(StripLineTag(fetched), " LOADX 1");
-        EXPECT_EQ(CurrentLineText(), fetched);
+        EXPECT_EQ(TranslatorValues().CurrentLineText, fetched);
         EXPECT_EQ(TranslatorValues().ErrorLineIndex, 1);
-        ErrorBox("Bad operand", -1);
+        LineErrorBox("Bad operand");
         EXPECT_EQ(test::Doubles().errorBox.shown.value(0).text, "Bad operand\r\n\r\nError detected in line 1 of file PROG.MVT");
 
         session.Finish();

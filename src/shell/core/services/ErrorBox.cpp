@@ -75,32 +75,12 @@ QString ErrorBoxMessage(const QString& message, int lineInfo, const QString& cur
     return shown;
 }
 
-namespace {
-
-QString& currentLineText()
-{
-    static QString text;
-    return text;
-}
-
-} // namespace
-
-const QString& CurrentLineText()
-{
-    return currentLineText();
-}
-
-void SetCurrentLineText(const QString& text)
-{
-    currentLineText() = text;
-}
-
-void ErrorBox(const QString& message, int lineInfo)
+void ErrorBox(const QString& message, int lineInfo, const QString& currentLineText)
 {
     const QStringList& titles = ErrorTitles();
     const QString title = titles.at(int(QRandomGenerator::global()->bounded(titles.size())));
     Beep();
-    const QString shown = ErrorBoxMessage(message, lineInfo, CurrentLineText());
+    const QString shown = ErrorBoxMessage(message, lineInfo, currentLineText);
     services().errorBox->Display(shown, 16, title);
 }
 

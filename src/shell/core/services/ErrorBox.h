@@ -15,14 +15,9 @@ const QStringList& ErrorTitles();
 // currentLineText, the line and file the tag names are added after two line breaks.
 QString ErrorBoxMessage(const QString& message, int lineInfo, const QString& currentLineText);
 
-// The current source line: the line the translator or the simulator read last, whose tag names
-// the line and file an error box reports. Each sets it as it reads a line.
-const QString& CurrentLineText();
-void SetCurrentLineText(const QString& text);
-
 // Beeps and shows the error box modally with a title drawn at random; lineInfo non-zero adds the
-// line and file of the current source line (CurrentLineText).
-void ErrorBox(const QString& message, int lineInfo = 0);
+// line and file that the tag of currentLineText (the source line read last) names.
+void ErrorBox(const QString& message, int lineInfo = 0, const QString& currentLineText = QString());
 
 // The text of the fatal-internal-error message for a check number.
 QString FatalInternalErrorText(int code);

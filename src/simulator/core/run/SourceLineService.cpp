@@ -134,7 +134,7 @@ int SourceLineService::ParseCurrentLine(OneBasedStrings& record)
     record[FieldLineCount] = QString::number(document_.LineCount());
     const QString raw = document_.LineText(line);
     record[FieldRawText] = raw;
-    SetCurrentLineText(raw);
+    translator_.SetCurrentLineText(raw);
 
     LineRecord fields;
     QString text = StripComment(raw);

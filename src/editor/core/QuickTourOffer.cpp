@@ -1,4 +1,4 @@
-#include "shell/core/startup/QuickTourOffer.h"
+#include "editor/core/QuickTourOffer.h"
 
 namespace morva {
 
