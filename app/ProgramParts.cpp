@@ -75,7 +75,10 @@ HashWiring::HashWiring()
     commands.SetThermistorFitter(&thermistorFitWindow);
 }
 
-TranslatorWiring::TranslatorWiring(EditorWiring& editor) : operandSymbols(editor.symbolRequests) {}
+TranslatorWiring::TranslatorWiring(InstructionWiring& instructions, EditorWiring& editor)
+    : operandSymbols(editor.symbolRequests, instructions.labels.EquSymbols())
+{
+}
 
 PeripheralWiring::PeripheralWiring(InstructionWiring& instructions, EditorWiring& editor,
                                    TranslatorWiring& translator, ShellWiring& shell)

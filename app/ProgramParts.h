@@ -131,7 +131,7 @@ struct HashWiring {
 // The translator's flags (noted and forgotten by the simulator, read by the editor, the timer
 // limit set by the timers) and its symbol look-ups for operand reading outside a translation.
 struct TranslatorWiring {
-    explicit TranslatorWiring(EditorWiring& editor);
+    TranslatorWiring(InstructionWiring& instructions, EditorWiring& editor);
     TranslatorStateFlags flags;
     TranslatorSymbolSource operandSymbols;
 };

@@ -59,7 +59,7 @@ int main(int argc, char** argv)
         InstructionWiring instructions;
         EditorWiring editor(instructions);
         HashWiring hash;
-        TranslatorWiring translator(editor);
+        TranslatorWiring translator(instructions, editor);
         PeripheralWiring devices(instructions, editor, translator, shell);
         CommsWindowWiring comms;
         SimulatorWiring simulator(instructions, editor, translator, devices, comms, shell);

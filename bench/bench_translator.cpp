@@ -1,6 +1,6 @@
 // The translator's front end over a generated program of 10,000 lines: the preprocessor, the
 // definition table and the line-label search. Run by hand (Release build recommended).
-#include "hash/core/HashSymbols.h"
+#include "instructions/core/EquSymbols.h"
 #include "instructions/core/MemoryLabels.h"
 #include "translator/core/DocumentSymbols.h"
 #include "translator/core/FileSource.h"
@@ -51,7 +51,8 @@ static void BM_Preprocess(benchmark::State& state)
     MemoryFileSource files;
     files.Add("/src/defs.mvt", {"Base EQU 1", "Top EQU 2"});
     const QStringList program = generatedProgram(int(state.range(0)));
-    Preprocessor pre(files);
+    EquSymbolTable equ;
+    Preprocessor pre(files, equ);
     pre.SetWritePreprocessedFile(false);
     for (auto _ : state)
         benchmark::DoNotOptimize(pre.Preprocess(program, "/SRC/PROG.MVT", "/src/prog.mvt"));

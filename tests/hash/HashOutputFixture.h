@@ -1,7 +1,6 @@
 #pragma once
 // A hash generator writing into a real preprocessed output, and ways to read back what it wrote.
 #include "hash/core/HashCodeWriter.h"
-#include "hash/core/HashSymbols.h"
 #include "shell/core/text/LineTags.h"
 #include "support/Doubles.h"
 #include "translator/core/PreprocessedOutput.h"
@@ -23,11 +22,7 @@ inline const QString HashTrace = QStringLiteral("PROG.MVT");
 
 class HashOutputFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ClearSymbols();
-    }
-    void TearDown() override { ClearSymbols(); }
+    void SetUp() override { state.Equ = &equ; }
 
     // The lines written so far, without their tags.
     QStringList lines()
@@ -50,6 +45,7 @@ protected:
         return texts;
     }
 
+    EquSymbolTable equ; // the run's "#EQU" symbols
     HashGenerationState state;
     PreprocessedOutput out{&state};
     HashCodeWriter writer{state, out};

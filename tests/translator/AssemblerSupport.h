@@ -3,7 +3,6 @@
 // the current document and answering its symbol requests (5, 7, 8) through the registry as an
 // editor window would, the vocabulary of a dialect, and readers of the result.
 #include "TranslatorFakes.h"
-#include "hash/core/HashSymbols.h"
 #include "instructions/core/InstructionState.h"
 #include "instructions/core/VocabularyRows.h"
 #include "support/CurrentTestDocument.h"
@@ -67,13 +66,13 @@ protected:
         UseDialect(16);
         test::SessionLabels().SetDataMemoryEnd(249);
         SetTimerLimit(8);
-        ClearSymbols();
+        test::SessionLabels().EquSymbols().Clear();
         Labels().Clear();
     }
     void TearDown() override
     {
         Windows().Reset();
-        ClearSymbols();
+        test::SessionLabels().EquSymbols().Clear();
     }
 
     static void UseDialect(int dialect)

@@ -2,7 +2,7 @@
 #include "hash/core/HashArgTokens.h"
 #include "hash/core/HashArgValueTokens.h"
 #include "hash/core/HashScanners.h"
-#include "hash/core/HashSymbols.h"
+#include "instructions/core/EquSymbols.h"
 
 namespace morva {
 
@@ -46,7 +46,8 @@ HashArgTokenPtr errorToken(const QString& message)
 
 } // namespace
 
-HashArgTokenPtr New_MakeHashArgTranslator(QString& text, qint32 cmdContext, qint32 funcContext)
+HashArgTokenPtr New_MakeHashArgTranslator(QString& text, qint32 cmdContext, qint32 funcContext,
+                                          const EquSymbolTable& symbols)
 {
     HashArgTokenPtr token;
     QString value;
@@ -63,7 +64,7 @@ HashArgTokenPtr New_MakeHashArgTranslator(QString& text, qint32 cmdContext, qint
         token = bracketToken(bracket->form);
     } else {
         token = std::make_unique<clsHashArgTokenString>();
-        value = text.startsWith(u'"') ? ExtractQuotedString(text) : ResolveSymbol(ExtractPlainText(text).trimmed());
+        value = text.startsWith(u'"') ? ExtractQuotedString(text) : symbols.Resolve(ExtractPlainText(text).trimmed());
     }
     if (IsErrorMarked(value))
         token = errorToken(value.mid(1));

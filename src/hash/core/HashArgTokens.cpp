@@ -117,7 +117,7 @@ QString clsHashArgTokenSemaphore::emitArgument(HashCodeWriter& out, const QStrin
 {
     out.EmitLine(QStringLiteral(";Code for argument ") + argument, sourceLine, fileTrace);
     QString text = argument;
-    HashArgTokenPtr token = New_MakeHashArgTranslator(text, CmdContext(), FuncContext());
+    HashArgTokenPtr token = New_MakeHashArgTranslator(text, CmdContext(), FuncContext(), out.State().EquSymbols());
     const QString message = token->Emit(out, sourceLine, fileTrace);
     if (!message.isEmpty())
         return message + QStringLiteral(" in ") + QString::number(FuncContext());

@@ -2,6 +2,7 @@
 // What the hash commands share with the translator's preprocessor: the code-generation state of
 // one preprocessing run, the output they write through EmitCode, and the set of command
 // handlers. The preprocessor owns the state and the output; the handlers change them.
+#include "instructions/core/EquSymbols.h"
 #include "shell/core/text/LineTags.h"
 
 #include <QList>
@@ -97,6 +98,13 @@ struct HashGenerationState : GenerationState {
     bool ViSiReceiverWritten = false; // the support code holds the 4D receiver task
     // The coefficient table labels of #THERMISTOR given out in the run.
     QStringList ThermTableLabels;
+    // The "#EQU" symbols the run's hash functions resolve names through; none: no symbols.
+    const EquSymbolTable* Equ = nullptr;
+    const EquSymbolTable& EquSymbols() const
+    {
+        static const EquSymbolTable none;
+        return Equ ? *Equ : none;
+    }
     // The number of the run's next label for generated code (NextUniqueLabel); an undone attempt
     // keeps the labels it gave out.
     qint32 UniqueLabelCounter = 0;

@@ -178,7 +178,7 @@ int doHashOpenSerial(HashCodeWriter& out, QString& theText, qint32 sourceLine, c
             return 0;
         }
         QString arguments;
-        const QString name = ExtractHashFunction(theText, arguments);
+        const QString name = ExtractHashFunction(theText, arguments, out.State().EquSymbols());
         const QString upper = name.toUpper();
         if (upper == u"PORT") {
             port = ReadHashPortArgument(arguments);

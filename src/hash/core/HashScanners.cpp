@@ -1,5 +1,5 @@
 #include "hash/core/HashScanners.h"
-#include "hash/core/HashSymbols.h"
+#include "instructions/core/EquSymbols.h"
 #include "shell/core/text/NewLine.h"
 
 namespace morva {
@@ -24,7 +24,7 @@ HashArgArray& HashArgs()
     return args;
 }
 
-QString ExtractHashFunction(QString& text, QString& arguments)
+QString ExtractHashFunction(QString& text, QString& arguments, const EquSymbolTable& symbols)
 {
     enum class St { Start, Name, Args, Quoted, Nested, After };
     arguments.clear();
@@ -110,7 +110,7 @@ QString ExtractHashFunction(QString& text, QString& arguments)
                 stopped = true;
             } else if (isComment(c)) {
                 text.clear();
-                arguments = ResolveSymbol(arguments);
+                arguments = symbols.Resolve(arguments);
                 return name;
             } else {
                 --i; // put back: the next function starts here
@@ -137,7 +137,7 @@ QString ExtractHashFunction(QString& text, QString& arguments)
         }
     }
     text = t.mid(i);
-    arguments = ResolveSymbol(arguments);
+    arguments = symbols.Resolve(arguments);
     return name;
 }
 

@@ -9,6 +9,8 @@
 
 namespace morva {
 
+class EquSymbolTable;
+
 inline constexpr char16_t HashErrorMark = 1;
 
 // True when the text is error-marked; the message is the text after the mark.
@@ -28,7 +30,7 @@ HashArgArray& HashArgs();
 // empty name at a ";" or "*" comment, which empties the text). `arguments` receives what stood
 // between the outer brackets, replaced by the value of the "#EQU" symbol it names as a whole. A
 // following comma, blanks or comment go with the function.
-QString ExtractHashFunction(QString& text, QString& arguments);
+QString ExtractHashFunction(QString& text, QString& arguments, const EquSymbolTable& symbols);
 
 // Splits a plain argument list at commas into `args` (blanks around arguments dropped, a quoted
 // argument taken whole without its quotes) and consumes the text. Returns the number of

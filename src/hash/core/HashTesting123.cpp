@@ -16,7 +16,7 @@ int doHashTesting123(HashCodeWriter& out, QString& theText, qint32 sourceLine, c
 
     while (!theText.isEmpty()) {
         QString arguments;
-        const QString name = ExtractHashFunction(theText, arguments);
+        const QString name = ExtractHashFunction(theText, arguments, out.State().EquSymbols());
         if (IsErrorMarked(name)) {
             ErrorBox(name.mid(1));
             return -1;
@@ -31,7 +31,7 @@ int doHashTesting123(HashCodeWriter& out, QString& theText, qint32 sourceLine, c
         for (int i = 0; i < count; ++i) {
             QString argument = args[i].trimmed();
             while (!argument.isEmpty())
-                New_MakeHashArgTranslator(argument, TestingContext, 0);
+                New_MakeHashArgTranslator(argument, TestingContext, 0, out.State().EquSymbols());
         }
     }
     out.EndLine(sourceLine, fileTrace);

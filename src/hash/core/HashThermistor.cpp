@@ -93,7 +93,7 @@ int doHashThermistor(HashCodeWriter& out, ThermistorFitter& fitter, QString& the
 
     while (!theText.isEmpty()) {
         QString arguments;
-        const QString name = ExtractHashFunction(theText, arguments);
+        const QString name = ExtractHashFunction(theText, arguments, out.State().EquSymbols());
         if (IsErrorMarked(name)) {
             ErrorBox(name.mid(1));
             return -1;

@@ -202,7 +202,7 @@ int doHash4DVisi(HashCodeWriter& out, QString& theText, qint32 sourceLine, const
             return 0;
         }
         QString arguments;
-        const QString name = ExtractHashFunction(theText, arguments);
+        const QString name = ExtractHashFunction(theText, arguments, out.State().EquSymbols());
         const QString upper = name.toUpper();
         const FunctionEntry* entry = nullptr;
         for (const FunctionEntry& f : Functions)

@@ -291,7 +291,7 @@ int runHandler(HashCodeWriter& out, QString& theText, qint32 sourceLine, const Q
 
     while (!theText.isEmpty()) {
         QString arguments;
-        const QString name = ExtractHashFunction(theText, arguments);
+        const QString name = ExtractHashFunction(theText, arguments, out.State().EquSymbols());
         const QString upper = name.toUpper();
         if (command == Command::Trace && upper != u"TRACEON" && upper != u"TRACEOFF" && !state.PanelTraceOn)
             continue;

@@ -221,7 +221,7 @@ int EmitTokenPanelMessage(HashCodeWriter& out, const QString& letter, const QStr
         QString text = args[i];
         while (!text.isEmpty()) {
             const qsizetype before = text.size();
-            HashArgTokenPtr token = New_MakeHashArgTranslator(text, cmdContext, funcContext);
+            HashArgTokenPtr token = New_MakeHashArgTranslator(text, cmdContext, funcContext, out.State().EquSymbols());
             const QString message = token->Emit(out, sourceLine, fileTrace);
             if (!message.isEmpty()) {
                 ErrorBox(message + QStringLiteral(" in ") + functionName);

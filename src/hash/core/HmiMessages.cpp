@@ -249,7 +249,7 @@ int EmitNameValuePanelMessage(HashCodeWriter& out, const QString& letter, const 
                     for (QString text : pieces) {
                         while (!text.isEmpty()) {
                             const qsizetype before = text.size();
-                            HashArgTokenPtr token = New_MakeHashArgTranslator(text, cmdContext, funcContext);
+                            HashArgTokenPtr token = New_MakeHashArgTranslator(text, cmdContext, funcContext, out.State().EquSymbols());
                             const QString message = token->Emit(out, sourceLine, fileTrace);
                             if (!message.isEmpty())
                                 return failed(message + QStringLiteral(" in ") + functionName);

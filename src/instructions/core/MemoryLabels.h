@@ -3,8 +3,10 @@
 // and outputs: the translator writes them, the data-memory, floating-point and I/O windows show
 // them. The table also keeps the data memory's last address, which the translator lays out its
 // definitions against and the data memory sets when its size changes, the fEQU constants that
-// floating-point operands are read from, and whether the Quick-lane alert was shown since the
-// dialect was put in force.
+// floating-point operands are read from, the "#EQU" symbol table, and whether the Quick-lane
+// alert was shown since the dialect was put in force.
+#include "instructions/core/EquSymbols.h"
+
 #include <QList>
 #include <QString>
 
@@ -58,6 +60,11 @@ public:
     void ClearFEquList() { fEquList_.clear(); }
     void AddFEquEntry(const QString& entry) { fEquList_ += entry; }
 
+    // The "#EQU" symbols of the program's last preprocessing run: the preprocessor fills them,
+    // hash commands, directives, definitions and operand reading resolve names through them.
+    EquSymbolTable& EquSymbols() { return equSymbols_; }
+    const EquSymbolTable& EquSymbols() const { return equSymbols_; }
+
     // The translator shows its Quick-lane alert once after each change of dialect.
     bool QuickLaneAlertShown() const { return quickLaneAlertShown_; }
     void NoteQuickLaneAlertShown() { quickLaneAlertShown_ = true; }
@@ -73,6 +80,7 @@ private:
     QString inputSymbolNames_[SymbolPoints];
     QString outputSymbolNames_[SymbolPoints];
     QString fEquList_;
+    EquSymbolTable equSymbols_;
     bool quickLaneAlertShown_ = false;
 };
 

@@ -1,6 +1,6 @@
 #include "translator/core/ConditionalDirectives.h"
 #include "hash/core/HashScanners.h"
-#include "hash/core/HashSymbols.h"
+#include "instructions/core/EquSymbols.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/text/NewLine.h"
 
@@ -55,11 +55,11 @@ std::optional<double> numericValue(const QString& text)
 
 enum class Compare { Equal, NotEqual, Greater, GreaterOrEqual, Less, LessOrEqual };
 
-int qualify(const QString& arguments, const QString& name, Compare how)
+int qualify(const QString& arguments, const QString& name, Compare how, const EquSymbolTable& symbols)
 {
     QString a;
     QString b;
-    if (!GetQualifierArguments(arguments, a, b, name))
+    if (!GetQualifierArguments(arguments, a, b, name, symbols))
         return -3;
     const std::optional<double> x = numericValue(a);
     const std::optional<double> y = numericValue(b);
@@ -97,37 +97,38 @@ int unaccounted(const QString& number, QChar state, const QString& handler)
 
 } // namespace
 
-int QualifyEQ(const QString& arguments)
+int QualifyEQ(const QString& arguments, const EquSymbolTable& symbols)
 {
-    return qualify(arguments, QStringLiteral("EQ"), Compare::Equal);
+    return qualify(arguments, QStringLiteral("EQ"), Compare::Equal, symbols);
 }
 
-int QualifyNE(const QString& arguments)
+int QualifyNE(const QString& arguments, const EquSymbolTable& symbols)
 {
-    return qualify(arguments, QStringLiteral("NE"), Compare::NotEqual);
+    return qualify(arguments, QStringLiteral("NE"), Compare::NotEqual, symbols);
 }
 
-int QualifyGT(const QString& arguments)
+int QualifyGT(const QString& arguments, const EquSymbolTable& symbols)
 {
-    return qualify(arguments, QStringLiteral("GT"), Compare::Greater);
+    return qualify(arguments, QStringLiteral("GT"), Compare::Greater, symbols);
 }
 
-int QualifyGE(const QString& arguments)
+int QualifyGE(const QString& arguments, const EquSymbolTable& symbols)
 {
-    return qualify(arguments, QStringLiteral("GE"), Compare::GreaterOrEqual);
+    return qualify(arguments, QStringLiteral("GE"), Compare::GreaterOrEqual, symbols);
 }
 
-int QualifyLT(const QString& arguments)
+int QualifyLT(const QString& arguments, const EquSymbolTable& symbols)
 {
-    return qualify(arguments, QStringLiteral("LT"), Compare::Less);
+    return qualify(arguments, QStringLiteral("LT"), Compare::Less, symbols);
 }
 
-int QualifyLE(const QString& arguments)
+int QualifyLE(const QString& arguments, const EquSymbolTable& symbols)
 {
-    return qualify(arguments, QStringLiteral("LE"), Compare::LessOrEqual);
+    return qualify(arguments, QStringLiteral("LE"), Compare::LessOrEqual, symbols);
 }
 
-bool GetQualifierArguments(const QString& arguments, QString& a, QString& b, const QString& functionName)
+bool GetQualifierArguments(const QString& arguments, QString& a, QString& b, const QString& functionName,
+                           const EquSymbolTable& symbols)
 {
     QString text = arguments;
     HashArgArray args;
@@ -141,18 +142,18 @@ bool GetQualifierArguments(const QString& arguments, QString& a, QString& b, con
                  + QStringLiteral(" qualifying function"));
         return false;
     }
-    a = ResolveSymbol(args[0]);
-    b = ResolveSymbol(args[1]);
+    a = symbols.Resolve(args[0]);
+    b = symbols.Resolve(args[1]);
     return true;
 }
 
-int EvaluateQualifier(QString& text, const QString&)
+int EvaluateQualifier(QString& text, const QString&, const EquSymbolTable& symbols)
 {
     text = text.trimmed();
     if (text.isEmpty())
         return -1;
     QString arguments;
-    const QString name = ExtractHashFunction(text, arguments);
+    const QString name = ExtractHashFunction(text, arguments, symbols);
     if (IsErrorMarked(name)) {
         ErrorBox(name.mid(1));
         return -3;
@@ -164,17 +165,17 @@ int EvaluateQualifier(QString& text, const QString&)
         return -2;
     const QString n = name.toUpper();
     if (n == u"EQ")
-        return QualifyEQ(arguments);
+        return QualifyEQ(arguments, symbols);
     if (n == u"NE")
-        return QualifyNE(arguments);
+        return QualifyNE(arguments, symbols);
     if (n == u"GT")
-        return QualifyGT(arguments);
+        return QualifyGT(arguments, symbols);
     if (n == u"LT")
-        return QualifyLT(arguments);
+        return QualifyLT(arguments, symbols);
     if (n == u"GE")
-        return QualifyGE(arguments);
+        return QualifyGE(arguments, symbols);
     if (n == u"LE")
-        return QualifyLE(arguments);
+        return QualifyLE(arguments, symbols);
     if (n == u"T")
         return 1;
     if (n == u"F")
@@ -218,7 +219,7 @@ int ConditionalState::doHashIf(QString& theText)
     case IfHeld:
     case ElseKept:
     case ElseIfHeld:
-        switch (EvaluateQualifier(theText, QStringLiteral("#IF"))) {
+        switch (EvaluateQualifier(theText, QStringLiteral("#IF"), symbols_)) {
         case 1:
             PushIfState(QChar(IfHeld));
             return 0;
@@ -248,7 +249,7 @@ int ConditionalState::doHashIf(QString& theText)
 int ConditionalState::doHashElseIf(QString& theText)
 {
     using namespace IfStates;
-    const int value = EvaluateQualifier(theText, QStringLiteral("#ELSEIF"));
+    const int value = EvaluateQualifier(theText, QStringLiteral("#ELSEIF"), symbols_);
     if (value == -1)
         return fail(QStringLiteral("You need a qualifying function on #ELSEIF"));
     if (value == -2)
@@ -280,7 +281,7 @@ int ConditionalState::doHashElseIf(QString& theText)
 int ConditionalState::doHashElse(QString& theText)
 {
     using namespace IfStates;
-    const int value = EvaluateQualifier(theText, QStringLiteral("#ELSE"));
+    const int value = EvaluateQualifier(theText, QStringLiteral("#ELSE"), symbols_);
     if (value == -3)
         return -1;
     if (value != -1)
@@ -315,7 +316,7 @@ int ConditionalState::doHashEndIf(QString& theText)
         return fail(QStringLiteral("#ENDIF without matching (preceding) #IF"));
     if (s < IfHeld || s > InsideRemoved)
         return unaccounted(QStringLiteral("141123-2"), state_, QStringLiteral("doHashEndIf"));
-    const int value = EvaluateQualifier(theText, QStringLiteral("#ENDIF"));
+    const int value = EvaluateQualifier(theText, QStringLiteral("#ENDIF"), symbols_);
     if (value == -3)
         return -1;
     if (value != -1)

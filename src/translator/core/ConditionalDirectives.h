@@ -6,6 +6,8 @@
 
 namespace morva {
 
+class EquSymbolTable;
+
 // The states of a block ("0" outside every block).
 namespace IfStates {
 inline constexpr char16_t Outside = u'0';
@@ -19,25 +21,30 @@ inline constexpr char16_t ElseIfAfterHeld = u'7';
 inline constexpr char16_t InsideRemoved = u'8';
 } // namespace IfStates
 
-// The value of a qualifying function: 1 true, 0 false, -3 an error has been shown.
-int QualifyEQ(const QString& arguments);
-int QualifyNE(const QString& arguments);
-int QualifyGT(const QString& arguments);
-int QualifyGE(const QString& arguments);
-int QualifyLT(const QString& arguments);
-int QualifyLE(const QString& arguments);
+// The value of a qualifying function: 1 true, 0 false, -3 an error has been shown. The arguments
+// resolve through the "#EQU" symbols.
+int QualifyEQ(const QString& arguments, const EquSymbolTable& symbols);
+int QualifyNE(const QString& arguments, const EquSymbolTable& symbols);
+int QualifyGT(const QString& arguments, const EquSymbolTable& symbols);
+int QualifyGE(const QString& arguments, const EquSymbolTable& symbols);
+int QualifyLT(const QString& arguments, const EquSymbolTable& symbols);
+int QualifyLE(const QString& arguments, const EquSymbolTable& symbols);
 
 // Splits the argument text into exactly two arguments, each resolved through the "#EQU" table;
 // false after showing the message.
-bool GetQualifierArguments(const QString& arguments, QString& a, QString& b, const QString& functionName);
+bool GetQualifierArguments(const QString& arguments, QString& a, QString& b, const QString& functionName,
+                           const EquSymbolTable& symbols);
 
 // The qualifying function of a directive's text: 1 true, 0 false, -1 none (an empty text or only
 // a comment), -2 more than one function, -3 an error has been shown (an unknown function or a
 // badly written one).
-int EvaluateQualifier(QString& text, const QString& directive);
+int EvaluateQualifier(QString& text, const QString& directive, const EquSymbolTable& symbols);
 
 class ConditionalState {
 public:
+    // The conditions' arguments resolve through the "#EQU" symbols.
+    explicit ConditionalState(const EquSymbolTable& symbols) : symbols_(symbols) {}
+
     // Outside every block, no enclosing block.
     void Reset();
 
@@ -59,6 +66,7 @@ public:
     void SetIfState(QChar state) { state_ = state; }
 
 private:
+    const EquSymbolTable& symbols_;
     QChar state_ = QChar(IfStates::Outside);
     QString stack_;
 };

@@ -1,5 +1,5 @@
 #include "translator/core/DefinitionTable.h"
-#include "hash/core/HashSymbols.h"
+#include "instructions/core/EquSymbols.h"
 #include "instructions/core/InstructionState.h"
 #include "instructions/core/LineText.h"
 #include "instructions/core/MemoryLabels.h"
@@ -291,7 +291,7 @@ qint32 DefinitionTable::EqualsTable(QString& request)
     if (request == u"!")
         return 0;
 
-    request = ResolveSymbol(request);
+    request = memoryLabels_.EquSymbols().Resolve(request);
     if (isNumericText(request)) {
         const std::optional<qint32> v = wholeNumber(request);
         if (v)
@@ -519,7 +519,7 @@ int DefinitionTable::defLine(QString text, int line)
                                        + QStringLiteral(" is only allowed one argument."),
                                    line);
         }
-        const CountResult count = readCount(ResolveSymbol(countText), word);
+        const CountResult count = readCount(memoryLabels_.EquSymbols().Resolve(countText), word);
         if (!count.error.isEmpty())
             return definitionError(count.error, line);
         if (count.count < 1)
@@ -580,7 +580,7 @@ int DefinitionTable::defLine(QString text, int line)
         if (countText.isEmpty())
             return definitionError(QStringLiteral("You cannot have a defBLOCK without specifying how many bytes of RAM you want to reserve in a block!"),
                                    line);
-        const CountResult count = readCount(ResolveSymbol(countText), word);
+        const CountResult count = readCount(memoryLabels_.EquSymbols().Resolve(countText), word);
         if (!count.error.isEmpty())
             return definitionError(count.error, line);
         if (count.count < 1)

@@ -1,4 +1,5 @@
 #include "translator/core/DocumentSymbols.h"
+#include "instructions/core/MemoryLabels.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/windows/CallArgs.h"
 #include "translator/core/LineTagFields.h"
@@ -38,7 +39,9 @@ bool DocumentSymbols::View::MayNameNvem0(int index) const
 
 DocumentSymbols::DocumentSymbols(DocumentServiceHost& host, MemoryLabels& labels)
     : host_(host)
+    , equSymbols_(labels.EquSymbols())
     , view_(host)
+    , operands_(own_, labels.EquSymbols())
     , definitions_(view_, host, operands_, labels)
     , labels_(view_)
     , nvem0_(view_, definitions_, operands_)

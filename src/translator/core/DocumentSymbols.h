@@ -3,6 +3,7 @@
 // its NVEM0 table, with the editor's requests that reach them (codes 5, 7 and 8). The editor
 // window owns one and implements the host. While the document is translated, every service
 // reads the preprocessed program in place of the document's own text.
+#include "instructions/core/EquSymbols.h"
 #include "instructions/core/LineSearch.h"
 #include "shell/core/windows/CallArgs.h"
 #include "translator/core/DefinitionTable.h"
@@ -48,6 +49,8 @@ public:
     const PreprocessedProgram* TranslatedProgram() const { return view_.program; }
 
     DefinitionTable& Definitions() { return definitions_; }
+    // The program's "#EQU" symbols, which the preprocessor fills.
+    EquSymbolTable& EquSymbols() { return equSymbols_; }
     LineLabels& Labels() { return labels_; }
     Nvem0Table& Nvem0() { return nvem0_; }
     // The symbol source through which the document's tables, and a translation of the
@@ -104,9 +107,10 @@ private:
     };
 
     DocumentServiceHost& host_;
+    EquSymbolTable& equSymbols_;
     View view_;
     OwnRequests own_{*this};
-    TranslatorSymbolSource operands_{own_};
+    TranslatorSymbolSource operands_;
     DefinitionTable definitions_;
     LineLabels labels_;
     Nvem0Table nvem0_;

@@ -1,6 +1,6 @@
 #include "translator/core/Preprocessor.h"
 #include "hash/core/HashScanners.h"
-#include "hash/core/HashSymbols.h"
+#include "instructions/core/EquSymbols.h"
 #include "instructions/core/LineText.h"
 #include "instructions/core/OperandParsing.h"
 #include "shell/core/services/ErrorBox.h"
@@ -117,8 +117,9 @@ QString traceSuffix(const QString& fileTrace, qint32 sourceLine)
 
 } // namespace
 
-Preprocessor::Preprocessor(FileSource& files, HashCommandSet* commands)
+Preprocessor::Preprocessor(FileSource& files, EquSymbolTable& symbols, HashCommandSet* commands)
     : files_(files)
+    , symbols_(symbols)
     , commands_(commands ? *commands : builtIn_)
 {
 }
@@ -128,8 +129,9 @@ void Preprocessor::reset()
     mequLines_.Clear();
     relocatedNv0Lines_.Clear();
     if_.Reset();
-    ClearSymbols();
+    symbols_.Clear();
     hash_ = HashGenerationState();
+    hash_.Equ = &symbols_;
     TranslatorValues().ErrorSourceLine = 0;
     out_.Clear();
     includeDepth_ = 0;
@@ -362,7 +364,7 @@ int Preprocessor::HandleEquLine(const QString& line, qint32 sourceLine, const QS
         return -1;
     }
     QString message;
-    if (DefineSymbol(value, name, 1, &message) < 0) {
+    if (symbols_.Define(value, name, 1, &message) < 0) {
         ErrorBox(message);
         return -1;
     }
@@ -374,7 +376,7 @@ int Preprocessor::doHashInclude(QString& theText, qint32 sourceLine, const QStri
 {
     while (!theText.trimmed().isEmpty()) {
         QString arguments;
-        const QString name = ExtractHashFunction(theText, arguments);
+        const QString name = ExtractHashFunction(theText, arguments, symbols_);
         if (IsErrorMarked(name)) {
             ErrorBox(name.mid(1) + traceSuffix(fileTrace, sourceLine));
             return -1;

@@ -21,8 +21,9 @@ inline constexpr int MaxIncludeDepth = 10;
 
 class Preprocessor {
 public:
-    // Without hash commands of its own it uses the built-in set.
-    explicit Preprocessor(FileSource& files, HashCommandSet* commands = nullptr);
+    // The "#EQU" lines define their names in `symbols`, which every run empties first. Without
+    // hash commands of its own it uses the built-in set.
+    Preprocessor(FileSource& files, EquSymbolTable& symbols, HashCommandSet* commands = nullptr);
 
     // Preprocesses the program: 0 done, -1 failed (the message has been shown). `fileTrace` is
     // the top of every include trace (the document's caption); relative include files are read
@@ -65,12 +66,13 @@ private:
     void setIncludeLine(qint32 line);
 
     FileSource& files_;
+    EquSymbolTable& symbols_;
     HashCommands builtIn_;
     HashCommandSet& commands_;
     QString documentPath_;
     HashGenerationState hash_;
     PreprocessedOutput out_{&hash_};
-    ConditionalState if_;
+    ConditionalState if_{symbols_};
     PreprocessedOutput mequLines_;
     PreprocessedOutput relocatedNv0Lines_;
     int includeDepth_ = 0;

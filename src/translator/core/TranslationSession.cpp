@@ -22,7 +22,7 @@ TranslationSession::TranslationSession(TranslatedDocument& document, EditorWindo
                                        HashCommandSet* hashCommands)
     : document_(document)
     , windows_(windows)
-    , preprocessor_(files, hashCommands)
+    , preprocessor_(files, document.Symbols().EquSymbols(), hashCommands)
 {
 }
 

@@ -1,12 +1,12 @@
 #include "translator/core/TranslatorSymbols.h"
-#include "hash/core/HashSymbols.h"
+#include "instructions/core/EquSymbols.h"
 #include "translator/core/LabelTable.h"
 
 namespace morva {
 
 QString TranslatorSymbolSource::ResolveSymbol(const QString& text)
 {
-    return ::morva::ResolveSymbol(text);
+    return symbols_.Resolve(text);
 }
 
 qint32 TranslatorSymbolSource::LabelValue(const QString& name)

@@ -1,17 +1,25 @@
 #pragma once
 // The symbol source of operand reading with the translator present: "#EQU" names resolve
-// through the hash-command symbol table; names of the active document go to its requests; "!"
+// through the program's "#EQU" symbols (MemoryLabels); names of the active document go to its requests; "!"
 // names are the translator's labels (LabelValue). It keeps no state of its own: each document's
 // symbol services hold one, and app/ hands one to the simulator and the data memory.
 #include "instructions/core/OperandSymbols.h"
 
 namespace morva {
 
+class EquSymbolTable;
+
 class TranslatorSymbolSource : public DocumentSymbolSource {
 public:
-    using DocumentSymbolSource::DocumentSymbolSource;
+    TranslatorSymbolSource(ActiveDocumentSymbols& document, const EquSymbolTable& symbols)
+        : DocumentSymbolSource(document), symbols_(symbols)
+    {
+    }
     QString ResolveSymbol(const QString& text) override;
     qint32 LabelValue(const QString& name) override;
+
+private:
+    const EquSymbolTable& symbols_;
 };
 
 } // namespace morva

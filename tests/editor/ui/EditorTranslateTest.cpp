@@ -9,7 +9,6 @@
 #include "editor/ui/EditorDocuments.h"
 #include "editor/ui/FileOpenSave.h"
 #include "editor/ui/frmNotePad.h"
-#include "hash/core/HashSymbols.h"
 #include "instructions/core/VocabularyRows.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/startup/Folders.h"

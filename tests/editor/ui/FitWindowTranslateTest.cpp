@@ -8,7 +8,6 @@
 #include "editor/ui/FileOpenSave.h"
 #include "editor/ui/frmNotePad.h"
 #include "hash/core/HashCommands.h"
-#include "hash/core/HashSymbols.h"
 #include "hash/ui/frmThermistorHash.h"
 #include "instructions/core/VocabularyRows.h"
 #include "shell/core/services/Services.h"

@@ -5,7 +5,6 @@
 #include "editor/ui/EditorDocuments.h"
 #include "editor/ui/FileOpenSave.h"
 #include "editor/ui/frmNotePad.h"
-#include "hash/core/HashSymbols.h"
 #include "instructions/core/InstructionState.h"
 #include "instructions/core/VocabularyRows.h"
 #include "shell/core/windows/WindowRegistry.h"
@@ -38,7 +37,7 @@ protected:
         InstructionValues().CurrentDialect = dialect;
         test::SessionLabels().SetDataMemoryEnd(249);
         SetTimerLimit(8);
-        ClearSymbols();
+        test::SessionLabels().EquSymbols().Clear();
         Labels().Clear();
         main = std::make_unique<QMainWindow>();
         area = new QMdiArea(main.get());
@@ -61,7 +60,7 @@ protected:
         compiler.reset();
         main.reset();
         Windows().Reset();
-        ClearSymbols();
+        test::SessionLabels().EquSymbols().Clear();
         QDir(folder).removeRecursively();
     }
     // Opens the program from a file of the test folder in a new editor window.

@@ -41,11 +41,11 @@ QString kindOf(const HashArgToken& token)
     return "?";
 }
 
-QList<Made> tokensOf(QString text)
+QList<Made> tokensOf(QString text, const EquSymbolTable& equ)
 {
     QList<Made> made;
     while (!text.isEmpty()) {
-        const HashArgTokenPtr token = New_MakeHashArgTranslator(text, TestingContext, 0);
+        const HashArgTokenPtr token = New_MakeHashArgTranslator(text, TestingContext, 0, equ);
         made.append({kindOf(*token), token->Value()});
     }
     return made;
@@ -58,7 +58,7 @@ protected:
     QString emitAll(QString text, qint32 context = HmiOutputContext)
     {
         while (!text.isEmpty()) {
-            const HashArgTokenPtr token = New_MakeHashArgTranslator(text, context, 17);
+            const HashArgTokenPtr token = New_MakeHashArgTranslator(text, context, 17, equ);
             const QString message = token->Emit(writer, HashLine, HashTrace);
             if (!message.isEmpty())
                 return message;
@@ -72,7 +72,7 @@ protected:
 
 TEST_F(HashArgTokens, TheFactoryCutsAnArgumentIntoTokens)
 {
-    DefineSymbol("Hello there", "Greeting", 1);
+    equ.Define("Hello there", "Greeting", 1);
     struct Case {
         QString text;
         QList<Made> tokens;
@@ -91,12 +91,12 @@ TEST_F(HashArgTokens, TheFactoryCutsAnArgumentIntoTokens)
         {"Greeting L(1)", {{"String", "Greeting L(1)"}}}, // plain text runs on to a B( or F( only
     };
     for (const Case& c : cases)
-        EXPECT_EQ(tokensOf(c.text), c.tokens) << c.text.toStdString();
+        EXPECT_EQ(tokensOf(c.text, equ), c.tokens) << c.text.toStdString();
 }
 
 TEST_F(HashArgTokens, StringsAndLiteralsPrintOnThePanelPort)
 {
-    DefineSymbol("Hello there", "Greeting", 1);
+    equ.Define("Hello there", "Greeting", 1);
     ASSERT_EQ(emitAll("\"Hi\""), "");
     ASSERT_EQ(emitAll("Greeting"), "");
     ASSERT_EQ(emitAll("L('D,'A) word"), "");

@@ -21,7 +21,7 @@ protected:
         state = HashGenerationState();
         state.HMIPort = port;
         QString rest = text;
-        const HashArgTokenPtr token = New_MakeHashArgTranslator(rest, context, 61);
+        const HashArgTokenPtr token = New_MakeHashArgTranslator(rest, context, 61, equ);
         const QString message = token->Emit(writer, HashLine, HashTrace);
         writer.EndLine(HashLine, HashTrace);
         return lines() << message;

@@ -1,5 +1,5 @@
 #include "hash/core/HashScanners.h"
-#include "hash/core/HashSymbols.h"
+#include "instructions/core/EquSymbols.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,7 @@ QString marked(const QString& reason)
 
 class HashScanners : public ::testing::Test {
 protected:
-    void SetUp() override { ClearSymbols(); }
-    void TearDown() override { ClearSymbols(); }
+    EquSymbolTable symbols;
 };
 
 } // namespace
@@ -54,7 +53,7 @@ TEST_F(HashScanners, ExtractHashFunctionTakesOneFunctionAndLeavesTheRest)
     for (const Case& c : cases) {
         QString text = c.text;
         QString arguments = "stale";
-        EXPECT_EQ(ExtractHashFunction(text, arguments), c.name) << c.text.toStdString();
+        EXPECT_EQ(ExtractHashFunction(text, arguments, symbols), c.name) << c.text.toStdString();
         EXPECT_EQ(arguments, c.arguments) << c.text.toStdString();
         EXPECT_EQ(text, c.rest) << c.text.toStdString();
     }
@@ -82,7 +81,7 @@ TEST_F(HashScanners, ExtractHashFunctionReportsEveryMalformedFunction)
     for (const Case& c : cases) {
         QString text = c.text;
         QString arguments;
-        const QString name = ExtractHashFunction(text, arguments);
+        const QString name = ExtractHashFunction(text, arguments, symbols);
         EXPECT_TRUE(IsErrorMarked(name)) << c.text.toStdString();
         EXPECT_EQ(name, marked(c.reason)) << c.text.toStdString();
         EXPECT_TRUE(text.isEmpty()) << c.text.toStdString();
@@ -91,14 +90,14 @@ TEST_F(HashScanners, ExtractHashFunctionReportsEveryMalformedFunction)
 
 TEST_F(HashScanners, ExtractHashFunctionReplacesAnArgumentTextThatNamesASymbol)
 {
-    ASSERT_EQ(DefineSymbol("defs.mvt", "IncName", 1), 0);
+    ASSERT_EQ(symbols.Define("defs.mvt", "IncName", 1), 0);
     QString arguments;
     QString text = "File(incname)";
-    EXPECT_EQ(ExtractHashFunction(text, arguments), "File");
+    EXPECT_EQ(ExtractHashFunction(text, arguments, symbols), "File");
     EXPECT_EQ(arguments, "defs.mvt");
 
     text = "File( incname )"; // blanks around the name: not the name as a whole
-    ExtractHashFunction(text, arguments);
+    ExtractHashFunction(text, arguments, symbols);
     EXPECT_EQ(arguments, " incname ");
 }
 

@@ -131,7 +131,9 @@ TEST_F(HashViSiTest, Refusals)
 TEST_F(HashViSiTest, AnEmptyLineWritesOnlyALineBreak)
 {
     ASSERT_EQ(run(""), 0);
-    EXPECT_EQ(state, HashGenerationState());
+    HashGenerationState untouched;
+    untouched.Equ = &equ;
+    EXPECT_EQ(state, untouched);
 }
 
 TEST_F(HashViSiTest, DriverBlocksFollowTheFunctionsUsed)

@@ -203,7 +203,7 @@ TEST_F(AssemblerTest, TheLabelTableHoldsTheSystemSymbolsAnd2994Labels)
     EXPECT_EQ(HexBytes(Code().right(3)), "80 0B E1"); // 48 + 2993
     // "!" names in operands are the translator's labels.
     RegistryActiveDocument activeDocument;
-    TranslatorSymbolSource symbols{activeDocument};
+    TranslatorSymbolSource symbols{activeDocument, test::SessionLabels().EquSymbols()};
     EXPECT_EQ(OperandValue(symbols, "!CPU", 1119), 0xC085);
 
     program.insert(0, "Extra: Push");

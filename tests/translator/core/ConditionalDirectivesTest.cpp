@@ -1,5 +1,5 @@
 #include "TranslatorFakes.h"
-#include "hash/core/HashSymbols.h"
+#include "instructions/core/EquSymbols.h"
 #include "support/Doubles.h"
 #include "translator/core/ConditionalDirectives.h"
 #include "translator/core/FileSource.h"
@@ -35,7 +35,8 @@ protected:
     }
 
     MemoryFileSource files;
-    Preprocessor pre{files};
+    EquSymbolTable equ;
+    Preprocessor pre{files, equ};
 };
 
 const QString NestingHint = QStringLiteral(
@@ -113,7 +114,8 @@ TEST_F(ConditionalTest, EveryMisplacedOrMalformedDirectiveFails)
 
 TEST(ConditionalState, TheStackRestoresTheEnclosingState)
 {
-    ConditionalState s;
+    const EquSymbolTable none;
+    ConditionalState s(none);
     QString t = "T()";
     ASSERT_EQ(s.doHashIf(t), 0);
     EXPECT_EQ(s.State(), QChar('1'));

@@ -1,5 +1,4 @@
 #include "TranslatorFakes.h"
-#include "hash/core/HashSymbols.h"
 #include "support/Doubles.h"
 #include "translator/core/DefinitionTable.h"
 #include "translator/core/TranslatorSymbols.h"
@@ -20,9 +19,9 @@ protected:
     void SetUp() override
     {
         test::SessionLabels().SetDataMemoryEnd(249);
-        ClearSymbols();
+        test::SessionLabels().EquSymbols().Clear();
     }
-    void TearDown() override { ClearSymbols(); }
+    void TearDown() override { test::SessionLabels().EquSymbols().Clear(); }
 
     qint32 ask(FakeDocument& doc, const QString& request)
     {
@@ -175,7 +174,7 @@ TEST_F(DefinitionTableTest, MequAndDefErrors)
         EXPECT_EQ(failure(c.program), c.message) << c.program.join(" | ").toStdString();
 
     // A DEF count may be an #EQU symbol.
-    ASSERT_EQ(DefineSymbol("3", "Size", 1), 0);
+    ASSERT_EQ(test::SessionLabels().EquSymbols().Define("3", "Size", 1), 0);
     FakeDocument doc({"X DEFWORD size", "Y DEFBYTE"});
     EXPECT_EQ(ask(doc, "Y"), 25);
 }
@@ -205,7 +204,7 @@ TEST_F(DefinitionTableTest, ADefinitionErrorNamesItsLineSelectsItAndComesBackOnT
 
 TEST_F(DefinitionTableTest, NameRequestsResolveEquSymbolsAndHandBackTheResolution)
 {
-    ASSERT_EQ(DefineSymbol("Limit", "Max", 1), 0);
+    ASSERT_EQ(test::SessionLabels().EquSymbols().Define("Limit", "Max", 1), 0);
     FakeDocument doc({"Limit EQU 40"});
     CallArgs args(1);
     args[1] = "max";

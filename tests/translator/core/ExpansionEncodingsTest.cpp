@@ -65,7 +65,7 @@ protected:
     static PassState Pass(qint32 address)
     {
         static RegistryActiveDocument activeDocument;
-        static TranslatorSymbolSource symbols{activeDocument};
+        static TranslatorSymbolSource symbols{activeDocument, test::SessionLabels().EquSymbols()};
         PassState pass(symbols, SessionLabels());
         pass.Address = address;
         pass.DisplayDeviceBytes = QByteArray("\xC0\x00", 2);

@@ -1,5 +1,5 @@
 #include "TranslatorFakes.h"
-#include "hash/core/HashSymbols.h"
+#include "instructions/core/EquSymbols.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/TextFiles.h"
 #include "support/Doubles.h"
@@ -39,7 +39,8 @@ protected:
     const QList<test::ShownBox>& boxes() const { return test::Doubles().messages.boxes; }
 
     MemoryFileSource files;
-    Preprocessor pre{files};
+    EquSymbolTable equ;
+    Preprocessor pre{files, equ};
 };
 
 TaggedLine own(const QString& text, qint32 line, qint32 type = 1)
@@ -79,7 +80,7 @@ TEST_F(PreprocessorTest, MovesMequAndEarlyNv0LinesAndAddsTheNvem0Line)
         own("Tbl: NV0Byte 1,2,3 ;Relocated line.", 3, 33),
     };
     EXPECT_EQ(ReadTags(pre.Lines()), expected);
-    EXPECT_EQ(ResolveSymbol("speed"), "5");
+    EXPECT_EQ(equ.Resolve("speed"), "5");
     EXPECT_TRUE(errors().isEmpty());
 
     // The same text is kept in the per-user folder.
@@ -165,7 +166,7 @@ TEST_F(PreprocessorTest, AbsoluteIncludeNamesAreUsedAsTheyStand)
     ASSERT_TRUE(QDir().mkpath(folder + "/sub"));
     ASSERT_TRUE(WriteTextLines(folder + "/sub/a.mvt", {" LOADX 9"}));
     DiskFileSource disk;
-    Preprocessor diskPre(disk);
+    Preprocessor diskPre(disk, equ);
     ASSERT_EQ(diskPre.Preprocess({"#INCLUDE File(sub\\a.mvt)"}, Caption, folder + "/prog.mvt"), 0);
     EXPECT_EQ(Texts(diskPre.Lines()).value(1), " LOADX 9");
 }
@@ -197,7 +198,7 @@ TEST_F(PreprocessorTest, IncludeFilesThatAreNoProgramTextsAreRefused)
         test::ResetDoubles();
         test::Doubles().Install();
         DiskFileSource disk;
-        Preprocessor diskPre(disk);
+        Preprocessor diskPre(disk, equ);
         EXPECT_EQ(diskPre.Preprocess({QString("#INCLUDE File(%1)").arg(c.name)}, Caption, folder + "/prog.mvt"), -1);
         ASSERT_EQ(errors().size(), 1);
         EXPECT_TRUE(errors()[0].startsWith(QString("Unable to open the include file %1. %2/%1%3").arg(c.name, folder, c.says)))
@@ -264,9 +265,9 @@ TEST_F(PreprocessorTest, AFailureInsideAnIncludeFileNamesItsLineAndTrace)
 TEST_F(PreprocessorTest, EquLines)
 {
     ASSERT_EQ(run({"X #EQU \"two words\" and more", "Z: #equ 5 ;note", "Low #EQU Z", " LOADX 1"}), 0);
-    EXPECT_EQ(ResolveSymbol("X"), "two words");
-    EXPECT_EQ(ResolveSymbol("z"), "5");
-    EXPECT_EQ(ResolveSymbol("LOW"), "5");
+    EXPECT_EQ(equ.Resolve("X"), "two words");
+    EXPECT_EQ(equ.Resolve("z"), "5");
+    EXPECT_EQ(equ.Resolve("LOW"), "5");
     EXPECT_EQ(ReadTags(pre.Lines()).value(1), own(";Z: #equ 5 ;note", 1, 2));
 
     struct Case {
@@ -361,7 +362,7 @@ TEST_F(PreprocessorTest, RemovedBranchesRunNothing)
         made(UsersNvem0Banner),
     };
     EXPECT_EQ(ReadTags(pre.Lines()), expected);
-    EXPECT_FALSE(IsSymbolDefined("X"));
+    EXPECT_FALSE(equ.IsDefined("X"));
     EXPECT_TRUE(files.Requests().isEmpty());
 }
 

@@ -49,7 +49,8 @@ TEST(Robustness, ArbitraryTextNeverBreaksThePreprocessorOrTheParsers)
         MemoryFileSource files;
         files.Add("/src/a.mvt", randomFile(random));
         files.Add("/src/X", randomFile(random));
-        Preprocessor pre(files);
+        EquSymbolTable equ;
+        Preprocessor pre(files, equ);
         pre.SetWritePreprocessedFile(false);
         QStringList program = randomFile(random);
         program.append("#INCLUDE File(a.mvt)");

@@ -1,44 +1,30 @@
-#include "hash/core/HashSymbols.h"
+#include "instructions/core/EquSymbols.h"
 #include "shell/core/services/ErrorBox.h"
-
-#include <QHash>
 
 namespace morva {
 
 namespace {
-
-struct SymbolTable {
-    QList<SymbolRecord> records;
-    QHash<QString, int> index; // upper-case name -> record
-};
-
-SymbolTable& table()
-{
-    static SymbolTable t;
-    return t;
-}
 
 QString normalised(const QString& name)
 {
     return name.endsWith(u':') ? name.chopped(1) : name;
 }
 
-const SymbolRecord* find(const QString& name)
-{
-    const SymbolTable& t = table();
-    const auto it = t.index.constFind(normalised(name).toUpper());
-    return it == t.index.cend() ? nullptr : &t.records.at(*it);
-}
-
 } // namespace
 
-void ClearSymbols()
+const SymbolRecord* EquSymbolTable::find(const QString& name) const
 {
-    table().records.clear();
-    table().index.clear();
+    const auto it = index_.constFind(normalised(name).toUpper());
+    return it == index_.cend() ? nullptr : &records_.at(*it);
 }
 
-int DefineSymbol(const QString& value, const QString& name, qint32 kind, QString* message)
+void EquSymbolTable::Clear()
+{
+    records_.clear();
+    index_.clear();
+}
+
+int EquSymbolTable::Define(const QString& value, const QString& name, qint32 kind, QString* message)
 {
     const QString n = normalised(name);
     auto refuse = [message](const QString& text) {
@@ -50,19 +36,18 @@ int DefineSymbol(const QString& value, const QString& name, qint32 kind, QString
     };
     if (find(n))
         return refuse(n + QStringLiteral(" is defined more than once"));
-    SymbolTable& t = table();
-    if (t.records.size() >= MaxHashSymbols)
+    if (records_.size() >= MaxHashSymbols)
         return refuse(QStringLiteral("Too many #EQU symbols. A program may define at most ") + QString::number(MaxHashSymbols)
                       + QStringLiteral(", so ") + n + QStringLiteral(" cannot be defined."));
 
     const SymbolRecord* earlier = find(value);
     const QString stored = earlier && !earlier->value.isEmpty() ? earlier->value : value;
-    t.index.insert(n.toUpper(), int(t.records.size()));
-    t.records.append(SymbolRecord{n, stored, kind});
+    index_.insert(n.toUpper(), int(records_.size()));
+    records_.append(SymbolRecord{n, stored, kind});
     return 0;
 }
 
-QString LookUpSymbol(const QString& name, qint32& kind, QString& storedName, const QString& defaultValue)
+QString EquSymbolTable::LookUp(const QString& name, qint32& kind, QString& storedName, const QString& defaultValue) const
 {
     const SymbolRecord* r = find(name);
     if (!r)
@@ -72,20 +57,15 @@ QString LookUpSymbol(const QString& name, qint32& kind, QString& storedName, con
     return r->value;
 }
 
-QString ResolveSymbol(const QString& text)
+QString EquSymbolTable::Resolve(const QString& text) const
 {
     const SymbolRecord* r = find(text);
     return r ? r->value : text;
 }
 
-bool IsSymbolDefined(const QString& name)
+bool EquSymbolTable::IsDefined(const QString& name) const
 {
     return find(name) != nullptr;
-}
-
-const QList<SymbolRecord>& SymbolRecords()
-{
-    return table().records;
 }
 
 } // namespace morva
