@@ -173,9 +173,12 @@ protected:
         record[FieldOperandText] = operand;
         return core.Executor().ExecuteInstruction(record);
     }
+    // The processor whose registers the test sets and reads: the core's, unless a fixture
+    // runs the instructions on a core of its own.
+    virtual ProcessorState& StackProcessor() { return core.Processor(); }
     void SetStack(int x, int y, int z, int t)
     {
-        ProcessorState& p = core.Processor();
+        ProcessorState& p = StackProcessor();
         p.X() = qint16(x);
         p.Y() = qint16(y);
         p.Z() = qint16(z);
@@ -183,7 +186,7 @@ protected:
     }
     QList<int> Stack()
     {
-        ProcessorState& p = core.Processor();
+        ProcessorState& p = StackProcessor();
         return {p.X(), p.Y(), p.Z(), p.T()};
     }
     QStringList ErrorBoxes() const

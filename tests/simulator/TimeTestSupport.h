@@ -28,7 +28,8 @@ protected:
         record = LineRecord();
         record[FieldOperand] = operand;
         record[FieldStepState] = QString::number(stepState);
-        InstructionCall call{record, ports.operandSymbols, QStringLiteral("0"), mnemonic, mnemonic.toUpper(), false};
+        InstructionCall call{record,         ports.operandSymbols, QStringLiteral("0"),  mnemonic,
+                             mnemonic.toUpper(), false,           OperandType::None, &P().Flags()};
         const int outcome = ExecuteTimeInstruction(call, P(), real, timed.Executor().Clock());
         P().SetInTaskQueue(false);
         return outcome;
@@ -56,6 +57,7 @@ protected:
     SimulatorCore timed{real};
 
     ProcessorState& P() { return timed.Processor(); }
+    ProcessorState& StackProcessor() override { return timed.Processor(); }
 
     // Runs one instruction outside the task queue, or inside it with the step state given.
     int Run(const QString& mnemonic, const QString& operand = QString(), int stepState = StepOutsideQueue)

@@ -5,7 +5,6 @@
 #include "instructions/core/InstructionState.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/startup/AppState.h"
-#include "simulator/core/run/SimulatorState.h"
 #include "translator/core/TranslatorState.h"
 
 namespace morva::test {
@@ -15,7 +14,6 @@ void ResetAllState()
     ResetState();
     ResetInstructionState();
     ResetTranslatorState();
-    ResetSimulatorState();
     ResetEditorState();
     SetCurrentDocument(0);
     ResetQuickTourOffer();

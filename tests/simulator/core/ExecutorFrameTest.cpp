@@ -114,9 +114,9 @@ TEST_F(ExecutorFrameTest, AnIndexedFormRunsAsItsPlainFormAndAPrefixIsNoted)
 {
     core.Processor().I() = 2;
     EXPECT_EQ(Execute("iOutput", "5"), OutcomeNext);
-    EXPECT_FALSE(SimulatorValues().NOJFlag);
+    EXPECT_FALSE(core.Processor().Flags().NOJFlag);
     EXPECT_EQ(Execute("NOJ:OUTPUT", "5"), OutcomeNext);
-    EXPECT_TRUE(SimulatorValues().NOJFlag);
+    EXPECT_TRUE(core.Processor().Flags().NOJFlag);
     const QList<QPair<QString, int>> writes{{"WriteOutput", 7}, {"WriteOutput", 5}};
     EXPECT_EQ(ports.io.calls, writes) << "the index applies to the indexed form only";
 }

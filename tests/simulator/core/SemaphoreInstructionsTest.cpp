@@ -149,7 +149,7 @@ TEST_F(SemaphoreTest, OutsideTheQueueAWaitNamesItsOwnLineUntilItIsSatisfied)
         record[FieldOperand] = QStringLiteral("3");
         record[FieldStepState] = QStringLiteral("0");
         InstructionCall call{record, ports.operandSymbols, record.at(FieldLine), QString::fromLatin1(mnemonic),
-                             QString::fromLatin1(mnemonic), false};
+                             QString::fromLatin1(mnemonic), false, OperandType::None, &core.Processor().Flags()};
         record[FieldLine].clear();
         return ExecuteSemaphoreInstruction(call, core.Processor(), memory);
     };

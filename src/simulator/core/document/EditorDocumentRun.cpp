@@ -3,7 +3,8 @@
 namespace morva {
 
 EditorDocumentRun::EditorDocumentRun(SimulatorCore& core, EditorDocument& document, DocumentWindow& window)
-    : document_(document)
+    : processor_(core.Processor())
+    , document_(document)
     , window_(window, core.Ports().notices)
     , control_(core, document_, window_)
 {

@@ -5,7 +5,7 @@
 #include "editor/core/DocumentRunFactory.h"
 #include "editor/core/EditorDocument.h"
 #include "simulator/core/run/RunControl.h"
-#include "simulator/core/run/SimulatorState.h"
+#include "simulator/core/run/ProcessorState.h"
 
 namespace morva {
 
@@ -64,11 +64,12 @@ public:
     void SetPermRecallMode(int mode) override { control_.SetPermRecallMode(mode); }
     void HighlightCaretLine() override { control_.HighlightCaretLine(); }
     void KeyPressed() override { control_.KeyPressed(); }
-    bool InTaskQueue() const override { return SimulatorValues().InTaskQueue; }
+    bool InTaskQueue() const override { return processor_.InTaskQueue(); }
 
     RunControl& Control() { return control_; }
 
 private:
+    const ProcessorState& processor_;
     EditorSimulatedDocument document_;
     EditorRunWindow window_;
     RunControl control_;

@@ -5,6 +5,7 @@
 #include "instructions/core/OperandTypes.h"
 #include "shell/core/windows/CallArgs.h"
 #include "simulator/core/run/SimulatorCodes.h"
+#include "simulator/core/run/SimulatorState.h"
 
 #include <QString>
 
@@ -19,6 +20,9 @@ struct InstructionCall {
     QString upper;    // the same, upper case
     bool indexed = false;
     OperandType operandType = OperandType::None; // as the vocabulary gives it
+    // The prefixes, index register, J and task-queue flag that address offsets read; none: no
+    // offsets.
+    const SimulatorState* processor = nullptr;
 
     QString operand() const { return record.at(FieldOperand); }
     QString label() const { return record.at(FieldLabel); }

@@ -76,7 +76,7 @@ int InstructionExecutor::ExecuteInstruction(LineRecord& record)
         return OutcomeNext;
     }
 
-    SimulatorState& flags = SimulatorValues();
+    SimulatorState& flags = processor_.Flags();
     const KnownMnemonic* known = lookUp(record, written);
     if (!known) {
         QString stripped = written;
@@ -116,7 +116,7 @@ int InstructionExecutor::ExecuteInstruction(LineRecord& record)
     clock_.TimeStep();
 
     InstructionCall call{record,        ports_.symbols,  record.at(FieldLine), known->mnemonic,
-                         known->upper,  found.isIndexed, found.operandType};
+                         known->upper,  found.isIndexed, found.operandType, &processor_.Flags()};
     record[FieldLine].clear();
     const int outcome = dispatch(known->match, call);
     if (outcome != OutcomeError)

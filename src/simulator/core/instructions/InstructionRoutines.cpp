@@ -60,7 +60,8 @@ std::optional<int> OffsetAddress(const InstructionCall& call, int address, int s
 {
     if (address < -32768 || address > 32767)
         return std::nullopt;
-    const SimulatorState& s = SimulatorValues();
+    static const SimulatorState none;
+    const SimulatorState& s = call.processor ? *call.processor : none;
     const AddressOffsets offsets{s.NOJFlag, s.IASJFlag, s.InTaskQueue, s.Registers[RegI], s.JRegister};
     const std::optional<qint16> effective = EffectiveAddress(qint16(address), call.indexed, qint16(scale), offsets);
     if (!effective)

@@ -4,9 +4,8 @@
 
 namespace morva {
 
-ProcessorState::ProcessorState(SimulatorState& shared)
-    : shared_(shared)
-    , returnStack_(size_t(subStackSize_))
+ProcessorState::ProcessorState()
+    : returnStack_(size_t(subStackSize_))
 {
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The simulated processor: its registers, the subroutine return stack, the time counters and
-// the state the task queue shares with the executor. The registers, J and the task-queue flag
-// live in the simulator's shared state (SimulatorState.h); everything else lives here.
+// the state the task queue shares with the executor. The registers, J, the task-queue flag and
+// the prefixes of the instruction being executed are its Flags (SimulatorState.h), which an
+// instruction's address offsets read.
 #include "simulator/core/run/SimulatorCodes.h"
 #include "simulator/core/run/SimulatorState.h"
 
@@ -18,7 +19,10 @@ public:
     // The time an instruction takes on the quadrature counter, in seconds.
     static constexpr double SecondsPerInstruction = 0.00005;
 
-    explicit ProcessorState(SimulatorState& shared = SimulatorValues());
+    ProcessorState();
+
+    SimulatorState& Flags() { return shared_; }
+    const SimulatorState& Flags() const { return shared_; }
 
     qint16& Register(int index) { return shared_.Registers[index]; }
     qint16 Register(int index) const { return shared_.Registers[index]; }
@@ -102,7 +106,7 @@ public:
     bool EndWaitRequested = false;
 
 private:
-    SimulatorState& shared_;
+    SimulatorState shared_;
     int subStackSize_ = 4;
     std::vector<QString> returnStack_;
 };

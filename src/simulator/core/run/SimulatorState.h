@@ -1,8 +1,7 @@
 #pragma once
 // The simulated processor's registers, J and task-queue flag, and the prefixes of the
-// instruction being executed: one set for the process, which every ProcessorState uses unless
-// it is given its own. For the simulator's own files (and tests); other subsystems ask the
-// simulator's interfaces. ResetSimulatorState() restores the start-up values (tests).
+// instruction being executed: each ProcessorState holds one (ProcessorState::Flags), which the
+// executor sets and the address offsets of an instruction read (InstructionCall::processor).
 #include <QtGlobal>
 
 namespace morva {
@@ -14,8 +13,5 @@ struct SimulatorState {
     qint16 Registers[7] = {}; // X, Y, Z, T, C, I, R
     qint16 JRegister = 0;     // the running task's J register
 };
-
-SimulatorState& SimulatorValues();
-void ResetSimulatorState();
 
 } // namespace morva
