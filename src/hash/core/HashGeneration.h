@@ -2,6 +2,7 @@
 // What the hash commands share with the translator's preprocessor: the code-generation state of
 // one preprocessing run, the output they write through EmitCode, and the set of command
 // handlers. The preprocessor owns the state and the output; the handlers change them.
+#include "hash/core/HashArgArray.h"
 #include "instructions/core/EquSymbols.h"
 #include "shell/core/text/LineTags.h"
 
@@ -105,6 +106,8 @@ struct HashGenerationState : GenerationState {
         static const EquSymbolTable none;
         return Equ ? *Equ : none;
     }
+    // The arguments of the hash function being generated, as the last split left them.
+    HashArgArray Args;
     // The number of the run's next label for generated code (NextUniqueLabel); an undone attempt
     // keeps the labels it gave out.
     qint32 UniqueLabelCounter = 0;

@@ -63,8 +63,8 @@ bool emitSerialControlBlock(HashCodeWriter& out, const QString& port, SerialProt
     field[12] = QStringLiteral("0");
     field[1] = QString::number(protocol);
 
-    const int count = SplitHashArguments(arguments);
-    const HashArgArray& args = HashArgs();
+    const int count = SplitHashArguments(arguments, out.State().Args);
+    const HashArgArray& args = out.State().Args;
     const auto argument = [&args](int n) { return args[n - 1]; };
     // A field takes its argument as written; an empty one leaves the default.
     QString notOneValue;
@@ -156,11 +156,12 @@ void ShowHashFunctionRefusal(const QString& name)
 
 QString ReadHashPortArgument(QString& arguments)
 {
-    if (SplitHashArguments(arguments) != 1) {
+    HashArgArray args;
+    if (SplitHashArguments(arguments, args) != 1) {
         ErrorBox(QStringLiteral("Port hash function requires exactly one argument"));
         return QString();
     }
-    const QString port = HashArgs()[0].trimmed();
+    const QString port = args[0].trimmed();
     const double value = Val(port);
     if (value < 0 || value > 255 || port.isEmpty()) {
         ErrorBox(QStringLiteral("Invalid port address in the Port hash function"));

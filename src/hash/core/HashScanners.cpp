@@ -18,12 +18,6 @@ bool isComment(QChar c)
 
 } // namespace
 
-HashArgArray& HashArgs()
-{
-    static HashArgArray args;
-    return args;
-}
-
 QString ExtractHashFunction(QString& text, QString& arguments, const EquSymbolTable& symbols)
 {
     enum class St { Start, Name, Args, Quoted, Nested, After };
@@ -230,11 +224,6 @@ int SplitHashArguments(QString& text, HashArgArray& args)
         break;
     }
     return fail(QStringLiteral("Expected a closing quote"));
-}
-
-int SplitHashArguments(QString& text)
-{
-    return SplitHashArguments(text, HashArgs());
 }
 
 QString ExtractQuotedString(QString& text)

@@ -3,9 +3,9 @@
 // the rest in it. A scanner that returns a text reports a failure as the error mark (the
 // character with code 1) followed by the message; the argument splitter returns -1 and puts its
 // message into element 0 of the argument array.
-#include <QString>
+#include "hash/core/HashArgArray.h"
 
-#include <array>
+#include <QString>
 
 namespace morva {
 
@@ -19,13 +19,6 @@ inline bool IsErrorMarked(const QString& text)
     return !text.isEmpty() && text.at(0) == QChar(HashErrorMark);
 }
 
-// The argument array of the hash commands: 101 texts, indexes 0 to 100.
-inline constexpr int HashArgSlots = 101;
-using HashArgArray = std::array<QString, HashArgSlots>;
-
-// The shared argument array that SplitHashArguments fills and the generators read.
-HashArgArray& HashArgs();
-
 // Takes the next Name(arguments) function off the front of the text and returns its name (an
 // empty name at a ";" or "*" comment, which empties the text). `arguments` receives what stood
 // between the outer brackets, replaced by the value of the "#EQU" symbol it names as a whole. A
@@ -36,8 +29,6 @@ QString ExtractHashFunction(QString& text, QString& arguments, const EquSymbolTa
 // argument taken whole without its quotes) and consumes the text. Returns the number of
 // arguments, or -1 with the message in element 0.
 int SplitHashArguments(QString& text, HashArgArray& args);
-// The same into HashArgs().
-int SplitHashArguments(QString& text);
 
 // The contents of the double-quoted string at the front of the text (a doubled quote stays
 // doubled); the character after the closing quote stays at the front.

@@ -25,7 +25,7 @@ int doHashTesting123(HashCodeWriter& out, QString& theText, qint32 sourceLine, c
             ErrorBox(QStringLiteral("This Hash function is either unkown or not permitted with this Hash command: ") + name);
             return -1;
         }
-        HashArgArray& args = HashArgs();
+        HashArgArray& args = out.State().Args;
         int maxCount = 0;
         const int count = New_ExtractStringArgumentsByCommas(arguments, args, maxCount, state.NameValueForm);
         for (int i = 0; i < count; ++i) {

@@ -13,10 +13,10 @@ namespace {
 
 const QChar Tab = u'\t';
 
-// Splits the function's arguments into HashArgs(); false (message shown) unless there are `count`.
-bool splitExactly(QString& arguments, int count, const QString& message)
+// Splits the function's arguments into args; false (message shown) unless there are `count`.
+bool splitExactly(QString& arguments, HashArgArray& args, int count, const QString& message)
 {
-    if (SplitHashArguments(arguments) == count)
+    if (SplitHashArguments(arguments, args) == count)
         return true;
     ErrorBox(message);
     return false;
@@ -28,9 +28,9 @@ QString countMessage(const QString& name, int count)
         + (count == 1 ? QStringLiteral(" argument") : QStringLiteral(" arguments"));
 }
 
-double argument(int index)
+double argument(const HashArgArray& args, int index)
 {
-    return Val(HashArgs()[index]);
+    return Val(args[index]);
 }
 
 // The table label of a line, made unique within the run: two files may have a command on the
@@ -104,21 +104,21 @@ int doHashThermistor(HashCodeWriter& out, ThermistorFitter& fitter, QString& the
                 ErrorBox(QStringLiteral("You can only define the thermistor characteristiics once"));
                 return -1;
             }
-            if (!splitExactly(arguments, 2, countMessage(name, 2)))
+            if (!splitExactly(arguments, out.State().Args, 2, countMessage(name, 2)))
                 return -1;
-            values.R25 = argument(0);
-            values.Beta = argument(1);
+            values.R25 = argument(out.State().Args, 0);
+            values.Beta = argument(out.State().Args, 1);
             paramsSeen = true;
         } else if (upper == u"THETA") {
-            if (!splitExactly(arguments, 1, countMessage(name, 1)))
+            if (!splitExactly(arguments, out.State().Args, 1, countMessage(name, 1)))
                 return -1;
-            values.Theta = argument(0);
+            values.Theta = argument(out.State().Args, 0);
         } else if (upper == u"FEED") {
-            if (!splitExactly(arguments, 3, countMessage(name, 3)))
+            if (!splitExactly(arguments, out.State().Args, 3, countMessage(name, 3)))
                 return -1;
-            values.Vfeed = argument(0);
-            values.Vfs = argument(1);
-            values.Rfeed = argument(2);
+            values.Vfeed = argument(out.State().Args, 0);
+            values.Vfs = argument(out.State().Args, 1);
+            values.Rfeed = argument(out.State().Args, 2);
             feedSeen = true;
         } else if (upper == u"RANGEC" || upper == u"RANGEF") {
             if (scaleSeen) {
@@ -127,24 +127,24 @@ int doHashThermistor(HashCodeWriter& out, ThermistorFitter& fitter, QString& the
             }
             scaleSeen = true;
             values.Scale = upper == u"RANGEC" ? TemperatureScale::Celsius : TemperatureScale::Fahrenheit;
-            if (!splitExactly(arguments, 2, countMessage(name, 2)))
+            if (!splitExactly(arguments, out.State().Args, 2, countMessage(name, 2)))
                 return -1;
-            values.Tmin = argument(0);
-            values.Tmax = argument(1);
+            values.Tmin = argument(out.State().Args, 0);
+            values.Tmax = argument(out.State().Args, 1);
         } else if (upper == u"ORDER") {
-            if (!splitExactly(arguments, 1, countMessage(name, 1)))
+            if (!splitExactly(arguments, out.State().Args, 1, countMessage(name, 1)))
                 return -1;
-            const std::optional<qint16> order = RoundToInteger(argument(0));
+            const std::optional<qint16> order = RoundToInteger(argument(out.State().Args, 0));
             if (!order || *order < 2 || *order > MaxThermistorOrder) {
                 ErrorBox(QStringLiteral("The Order must lie between 2 and ") + QString::number(MaxThermistorOrder));
                 return -1;
             }
             values.Order = *order;
         } else if (upper == u"DISPLAY") {
-            if (!splitExactly(arguments, 1,
+            if (!splitExactly(arguments, out.State().Args, 1,
                               QStringLiteral("The Display function needs 1 argument, the analog input resolution in bits (typically 10)")))
                 return -1;
-            const std::optional<qint16> bits = RoundToInteger(argument(0));
+            const std::optional<qint16> bits = RoundToInteger(argument(out.State().Args, 0));
             if (!bits) {
                 ErrorBox(QStringLiteral("The analog input resolution of the Display function must lie between -32768 and 32767 bits"));
                 return -1;

@@ -86,7 +86,7 @@ bool readWriteObjValue(const QString& text, uint& value)
 bool emitFunction(HashCodeWriter& out, const FunctionEntry& entry, QString arguments, qint32 sourceLine, const QString& fileTrace)
 {
     HashGenerationState& state = static_cast<HashGenerationState&>(out.State());
-    const int count = SplitHashArguments(arguments);
+    const int count = SplitHashArguments(arguments, out.State().Args);
     // An empty list splits to no arguments; for the functions that take none, a blank list is right.
     const bool countOk = count == entry.count || (entry.count == 0 && count == 0);
     if (entry.function == ViSiFunction::SetFormX)
@@ -99,7 +99,7 @@ bool emitFunction(HashCodeWriter& out, const FunctionEntry& entry, QString argum
         ErrorBox(QString::fromLatin1(entry.countMessage));
         return false;
     }
-    const HashArgArray& args = HashArgs();
+    const HashArgArray& args = out.State().Args;
     const QString type = args[0];
     const QString index = args[1];
     ViSiLines lines(out, sourceLine, fileTrace);

@@ -185,11 +185,11 @@ int doPort(HashCodeWriter& out, const QString& arguments)
         return -1;
     }
     QString text = arguments;
-    if (SplitHashArguments(text) != 1) {
+    if (SplitHashArguments(text, out.State().Args) != 1) {
         ErrorBox(QStringLiteral("Port hash function requires exactly one argument"));
         return -1;
     }
-    const QString port = HashArgs()[0].trimmed();
+    const QString port = out.State().Args[0].trimmed();
     const qint64 number = leadingNumber(port);
     if (number < 0 || number > 255) {
         ErrorBox(QStringLiteral("Invalid port address in the Port hash function"));

@@ -38,7 +38,7 @@ int startValueMessage(HashCodeWriter& out, const ValueMessage& message, const QS
         HashUsesX(out, sourceLine, fileTrace);
     writeStart(out, message.letter, sourceLine, fileTrace);
     QString text = arguments;
-    if (SplitHashArguments(text) != message.argumentCount) {
+    if (SplitHashArguments(text, out.State().Args) != message.argumentCount) {
         ErrorBox(message.countMessage);
         return -1;
     }
@@ -102,7 +102,7 @@ int EmitHexVar(HashCodeWriter& out, const QString& arguments, qint32 sourceLine,
                                QStringLiteral("The Hex function requires exactly one RAM address as its argument")};
     if (startValueMessage(out, message, arguments, sourceLine, fileTrace) < 0)
         return -1;
-    printByteInHex(out, HashArgs()[0], sourceLine, fileTrace);
+    printByteInHex(out, out.State().Args[0], sourceLine, fileTrace);
     endValueMessage(out, End::Item, sourceLine, fileTrace);
     return 0;
 }
@@ -148,7 +148,7 @@ int EmitEnables(HashCodeWriter& out, const QString& arguments, qint32 sourceLine
                                QStringLiteral("The Enables function requires exactly one RAM address as its argument")};
     if (startValueMessage(out, message, arguments, sourceLine, fileTrace) < 0)
         return -1;
-    printByteInHex(out, HashArgs()[0], sourceLine, fileTrace);
+    printByteInHex(out, out.State().Args[0], sourceLine, fileTrace);
     endValueMessage(out, End::Line, sourceLine, fileTrace);
     return 0;
 }
@@ -161,7 +161,7 @@ int EmitFloatVar(HashCodeWriter& out, const QString& arguments, qint32 sourceLin
                        "of decimal places")};
     if (startValueMessage(out, message, arguments, sourceLine, fileTrace) < 0)
         return -1;
-    const HashArgArray& args = HashArgs();
+    const HashArgArray& args = out.State().Args;
     const QString address = args[0];
     const QString print = floatPrint(out, args[1], args[2]);
     HashSaveW(out, sourceLine, fileTrace);
@@ -177,7 +177,7 @@ int EmitFDispW(HashCodeWriter& out, const QString& arguments, qint32 sourceLine,
                                QStringLiteral("The fDispW hash function requires exactly two arguments")};
     if (startValueMessage(out, message, arguments, sourceLine, fileTrace) < 0)
         return -1;
-    line(out, floatPrint(out, HashArgs()[0], HashArgs()[1]), sourceLine, fileTrace);
+    line(out, floatPrint(out, out.State().Args[0], out.State().Args[1]), sourceLine, fileTrace);
     endValueMessage(out, End::Line, sourceLine, fileTrace);
     return 0;
 }
@@ -188,7 +188,7 @@ int EmitHBarOld(HashCodeWriter& out, const QString& letter, const QString& argum
     const ValueMessage message{letter, false, 5, QStringLiteral("The HBar and VBar functions require 5 arguments")};
     if (startValueMessage(out, message, arguments, sourceLine, fileTrace) < 0)
         return -1;
-    const HashArgArray args = HashArgs();
+    const HashArgArray args = out.State().Args;
     for (int i = 0; i < 4; ++i)
         doiiHMIPrintText(out, out.State().HMIPort, u'"' + args[i] + QStringLiteral("\",") + HexByteItem(2), sourceLine, fileTrace);
     HashSaveW(out, sourceLine, fileTrace);
@@ -252,7 +252,7 @@ int EmitRawPanelMessage(HashCodeWriter& out, const QString& dataList, qint32 sou
                      sourceLine, fileTrace);
     state.PanelByteCount += 3;
     QString text = dataList;
-    HashArgArray& args = HashArgs();
+    HashArgArray& args = out.State().Args;
     const int count = SplitHashArguments(text, args);
     for (int i = 0; i < count; ++i)
         state.PanelByteCount += PrintItemBytes(args[i]);

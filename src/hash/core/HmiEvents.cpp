@@ -171,7 +171,7 @@ int EmitButtonEvent(HashCodeWriter& out, const QString& arguments, qint32 source
 {
     const QString function = QStringLiteral("ButtonEvent");
     QString text = arguments;
-    HashArgArray& args = HashArgs();
+    HashArgArray& args = out.State().Args;
     const int count = SplitHashArguments(text, args);
     if (count != 7 && count != 8)
         return fail(incorrectCount(function));
@@ -219,7 +219,7 @@ int EmitOldIntInputEvent(HashCodeWriter& out, const QString& arguments, qint32 s
 {
     const QString function = QStringLiteral("IntInputEvent");
     QString text = arguments;
-    HashArgArray& args = HashArgs();
+    HashArgArray& args = out.State().Args;
     if (SplitHashArguments(text, args) != 4)
         return fail(incorrectCount(function));
     const QString handler = args[3];
@@ -244,7 +244,7 @@ int EmitOldConnectEvent(HashCodeWriter& out, const QString& arguments, qint32 so
 {
     const QString function = QStringLiteral("ConnectEvent");
     QString text = arguments;
-    HashArgArray& args = HashArgs();
+    HashArgArray& args = out.State().Args;
     if (SplitHashArguments(text, args) != 1)
         return fail(incorrectCount(function));
     const QString handler = args[0];
@@ -263,7 +263,7 @@ int EmitSetRTCEvent(HashCodeWriter& out, const QString& arguments, qint32 source
 {
     const QString function = QStringLiteral("SetRTCEvent");
     QString text = arguments;
-    HashArgArray& args = HashArgs();
+    HashArgArray& args = out.State().Args;
     const int count = SplitHashArguments(text, args);
     QString handler;
     if (count == 0)

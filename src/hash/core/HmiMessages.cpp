@@ -76,7 +76,7 @@ int EmitFixedPanelMessage(HashCodeWriter& out, const QString& letter, const QStr
     doiiHMIPrintText(out, state.HMIPort, HmiStartItem(letter), sourceLine, fileTrace);
     state.PanelByteCount += 2;
     QString text = arguments;
-    HashArgArray& args = HashArgs();
+    HashArgArray& args = out.State().Args;
     const int count = SplitHashArguments(text, args);
     if (count < 0 || (count != expectedCount && expectedCount != -1)) {
         ErrorBox(QStringLiteral("Incorrect number of arguments in the Hash function ") + functionName);

@@ -34,7 +34,7 @@ TEST_F(HashCommandsTest, Testing123ReadsItsTestFunctionsAndEndsTheLine)
     EXPECT_EQ(state.OpenPrintPrefix, "");
     EXPECT_EQ(state.PanelByteCount, 0);
     EXPECT_TRUE(state.NameValueForm); // the last split held T:1
-    EXPECT_EQ(HashArgs()[0], "T:1");
+    EXPECT_EQ(state.Args[0], "T:1");
 
     // A split that fails makes no tokens and is not reported.
     ASSERT_EQ(run("TESTING123", "TEST(a:b:c)"), 0);

@@ -123,22 +123,24 @@ TEST_F(HashScanners, SplitHashArgumentsFollowsItsStates)
         {"\"a\"b", -1, {"Bad argument in Hash function.\r\nUnexpected character after closing quote"}},
         {"\"a", -1, {"Bad argument in Hash function.\r\nExpected a closing quote"}},
     };
+    HashArgArray args; // one array for every case: each split leaves nothing of the last
     for (const Case& c : cases) {
         QString text = c.text;
-        EXPECT_EQ(SplitHashArguments(text), c.count) << c.text.toStdString();
+        EXPECT_EQ(SplitHashArguments(text, args), c.count) << c.text.toStdString();
         EXPECT_TRUE(text.isEmpty());
         for (int i = 0; i < HashArgSlots; ++i)
-            EXPECT_EQ(HashArgs()[i], c.args.value(i)) << c.text.toStdString() << " element " << i;
+            EXPECT_EQ(args[i], c.args.value(i)) << c.text.toStdString() << " element " << i;
     }
 }
 
 TEST_F(HashScanners, SplitHashArgumentsRefusesMoreArgumentsThanTheArrayHolds)
 {
+    HashArgArray args;
     QString full = QString(",").repeated(100); // 101 empty arguments fit
-    EXPECT_EQ(SplitHashArguments(full), 101);
+    EXPECT_EQ(SplitHashArguments(full, args), 101);
     QString tooMany = QString(",").repeated(101) + "x";
-    EXPECT_EQ(SplitHashArguments(tooMany), -1);
-    EXPECT_TRUE(HashArgs()[0].startsWith("Bad argument in Hash function.\r\n"));
+    EXPECT_EQ(SplitHashArguments(tooMany, args), -1);
+    EXPECT_TRUE(args[0].startsWith("Bad argument in Hash function.\r\n"));
 }
 
 TEST_F(HashScanners, ExtractQuotedStringKeepsDoubledQuotesAndTheRest)
