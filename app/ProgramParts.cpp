@@ -48,6 +48,7 @@ EditorWiring::EditorWiring(InstructionWiring& instructions)
     : documents(list),
       builder(list),
       translatorEditor(list),
+      preferences(list.Preferences()),
       symbolRequests(list),
       symbolReset(list),
       ioSymbols(list),

@@ -1,6 +1,5 @@
 #include "support/StateReset.h"
 #include "support/CurrentTestDocument.h"
-#include "editor/core/EditorState.h"
 #include "editor/core/QuickTourOffer.h"
 #include "instructions/core/InstructionState.h"
 #include "shell/core/services/ErrorBox.h"
@@ -14,7 +13,6 @@ void ResetAllState()
     ResetState();
     ResetInstructionState();
     ResetTranslatorState();
-    ResetEditorState();
     SetCurrentDocument(0);
     ResetQuickTourOffer();
 }

@@ -1,6 +1,5 @@
 #include "support/StateResets.h"
 #include "comms/core/LinkStatus.h"
-#include "editor/core/EditorPreferences.h"
 #include "instructions/core/CurrentBoard.h"
 #include "instructions/core/LineSearch.h"
 #include "instructions/core/MemoryLabels.h"
@@ -27,7 +26,6 @@ void ResetSubsystemState()
     ResetLineSearch();
     ResetTimerLimit();
     ResetBoardLinkStatus();
-    ResetEditorPreferences();
 }
 
 } // namespace morva::test

@@ -1,8 +1,8 @@
 #pragma once
-// The editor's own values: the typing mode and the project builder's latest build, for the
-// editor's own files (and tests). ResetEditorState() restores the start-up values (tests). The
-// run flag belongs to the simulator's run control (ProgramRunFlag), the tutorial's flags to the
-// tutorial player (TutorialFlags): app/ hands both over.
+// The editor's own values: the typing mode and the project builder's latest build. The document
+// list holds them (DocumentList::Values) and hands them to the builder. The run flag belongs to
+// the simulator's run control (ProgramRunFlag), the tutorial's flags to the tutorial player
+// (TutorialFlags): app/ hands both over.
 #include <QString>
 
 namespace morva {
@@ -16,8 +16,5 @@ struct EditorState {
     int SilentRebuild = 0;
     int IncludeSourceTrace = 0;
 };
-
-EditorState& EditorValues();
-void ResetEditorState();
 
 } // namespace morva

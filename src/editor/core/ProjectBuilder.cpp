@@ -91,8 +91,9 @@ int findSegment(const SegmentList& segments, const QString& name)
 
 } // namespace
 
-ProjectBuilder::ProjectBuilder(BuilderHost& host)
+ProjectBuilder::ProjectBuilder(BuilderHost& host, EditorState& values)
     : host_(host)
+    , values_(values)
 {
 }
 
@@ -113,7 +114,7 @@ void ProjectBuilder::Build(const QString& scriptPath)
 {
     if (scriptPath.isEmpty())
         return;
-    EditorState& editor = EditorValues();
+    EditorState& editor = values_;
 
     // The merged program is named after the script: a script without an extension cannot name it.
     const QString programPath = MergedProgramPath(scriptPath);

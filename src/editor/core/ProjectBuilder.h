@@ -11,6 +11,7 @@
 // The work files lie in the process's private work folder and are named by the segment's index,
 // never by its name; they are removed at the end of every build.
 #include "editor/core/BuildScript.h"
+#include "editor/core/EditorState.h"
 #include "editor/core/TemplateProgram.h"
 
 #include <QString>
@@ -36,7 +37,8 @@ public:
 
 class ProjectBuilder {
 public:
-    explicit ProjectBuilder(BuilderHost& host);
+    // The latest build (its script, silent rebuild and trace answer) is kept in values.
+    ProjectBuilder(BuilderHost& host, EditorState& values);
 
     // A whole build of the script (nothing for an empty path).
     void Build(const QString& scriptPath);
@@ -60,6 +62,7 @@ private:
     void cleanUp(const SegmentList& segments);
 
     BuilderHost& host_;
+    EditorState& values_;
     TemplateRunner templates_;
 };
 

@@ -158,6 +158,8 @@ void DocumentList::Reset()
 {
     slots_.Clear();
     current_ = 0;
+    values_ = EditorState();
+    preferences_ = EditorPreferenceValues();
     windows_.clear();
     workspace_ = nullptr;
     runFactory_ = nullptr;
@@ -223,7 +225,7 @@ void DocumentList::UpdateStatusBar()
     StatusBarInput input;
     input.anyDocumentOpen = AnyDocumentOpen();
     input.isRunning = IsRunning() != 0;
-    input.insertMode = EditorValues().InsertMode;
+    input.insertMode = values_.InsertMode;
     frmNotePad* active = Active();
     if (!active)
         active = Current();
@@ -243,14 +245,9 @@ void DocumentList::AddStatusNote(const QString& note)
         position->setText(position->text() + QStringLiteral("   ") + note);
 }
 
-void InitDocumentModule()
-{
-    EditorValues().InsertMode = true;
-}
-
 void DocumentList::ToggleInsertMode()
 {
-    EditorValues().InsertMode = !EditorValues().InsertMode;
+    values_.InsertMode = !values_.InsertMode;
     UpdateStatusBar();
 }
 
@@ -261,7 +258,7 @@ void DocumentList::ApplyEditorFont(int slot)
         window = Active();
     if (!window)
         return;
-    const EditorPreferenceValues& s = EditorPreferences();
+    const EditorPreferenceValues& s = preferences_;
     QFont font = window->Text1->Font();
     font.setFamily(s.EditorFontName);
     if (s.EditorFontSize > 0)
@@ -303,7 +300,7 @@ static QFont ShownFont(const QFont& requested)
 
 void DocumentList::ChooseEditorFont()
 {
-    EditorPreferenceValues& s = EditorPreferences();
+    EditorPreferenceValues& s = preferences_;
     QFont font(s.EditorFontName, s.EditorFontSize > 0 ? s.EditorFontSize : 10);
     QColor textColour(0, 0, 0);
     frmNotePad* active = Active();

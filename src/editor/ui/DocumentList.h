@@ -13,6 +13,8 @@
 #include "editor/core/ProgramRunFlag.h"
 #include "editor/core/TutorialFlags.h"
 #include "editor/core/EditorMenuWindows.h"
+#include "editor/core/EditorState.h"
+#include "shell/core/settings/EditorSettings.h"
 
 #include <QList>
 #include <QMdiArea>
@@ -66,6 +68,10 @@ public:
     void SetTutorialStatus(const TutorialStatus* tutorial) { tutorial_ = tutorial; }
     // -1 while the simulator runs the program, else 0.
     int IsRunning() const { return run_ ? run_->IsRunning() : 0; }
+    // The typing mode and the project builder's latest build, and the editor font and auto-backup
+    // interval that every window applies.
+    EditorState& Values() { return values_; }
+    EditorPreferenceValues& Preferences() { return preferences_; }
     // Ends the run: the flag back to 0.
     void StopRun()
     {
@@ -102,7 +108,7 @@ public:
     QList<int> OpenSlots() const { return slots_.SlotsInUse(); }
     int SlotCount() const { return slots_.Count(); }
 
-    // Forgets every slot, the current document, the workspace, the run factory, the commands' parts, the menus' windows,
+    // Forgets every slot, the current document, the editor's values and preferences, the workspace, the run factory, the commands' parts, the menus' windows,
     // the unhandled-commands observer, the run flag, the tutorial's flags, the labels and the board
     // (tests).
     void Reset();
@@ -120,6 +126,8 @@ public:
     void UpdateStatusBar();
     // Shows a note after the caret position in the status bar, until the next update.
     void AddStatusNote(const QString& note);
+    // The document module's start: typing inserts.
+    void InitDocumentModule() { values_.InsertMode = true; }
     // Flips the insert mode and refreshes the status bar.
     void ToggleInsertMode();
 
@@ -151,11 +159,11 @@ private:
     UnhandledCommands* unhandled_ = nullptr;
     DocumentSlots slots_;
     int current_ = 0;
+    EditorState values_;
+    EditorPreferenceValues preferences_;
     QList<QPointer<frmNotePad>> windows_; // index 0 is slot 1
 };
 
-// InsertMode := typing inserts.
-void InitDocumentModule();
 
 // The description of a failed operation in a box with the program's title.
 void ShowErrorMessage(const QString& description);

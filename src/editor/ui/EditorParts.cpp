@@ -14,7 +14,7 @@ namespace morva {
 
 void EditorDocumentHost::InitDocumentModule()
 {
-    ::morva::InitDocumentModule();
+    documents_.InitDocumentModule();
 }
 
 void EditorDocumentHost::InitPrintSettings()

@@ -52,7 +52,7 @@ frmBuilder::frmBuilder(DocumentList& documents, QWidget* parent)
     , lblTemplatename(new QLabel(this))
     , lblBuildFileName(new QLabel(this))
     , documents_(documents)
-    , builder_(*this)
+    , builder_(*this, documents.Values())
 {
     setObjectName(QStringLiteral("frmBuilder"));
     setWindowTitle(QStringLiteral("Builder"));
@@ -193,7 +193,7 @@ void EditTemplate(const DocumentList& documents)
 
 void Rebuild(DocumentList& documents)
 {
-    EditorState& editor = EditorValues();
+    EditorState& editor = documents.Values();
     if (editor.LastBuildScript.isEmpty())
         return;
     if (frmNotePad* window = documents.Current()) {

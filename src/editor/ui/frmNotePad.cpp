@@ -240,7 +240,7 @@ void frmNotePad::Form_Activate()
 {
     if (unloaded_)
         return;
-    Text1->ExecuteCmd(EditorValues().InsertMode ? EditorControl::CmdInsert : EditorControl::CmdOverwrite);
+    Text1->ExecuteCmd(documents_.Values().InsertMode ? EditorControl::CmdInsert : EditorControl::CmdOverwrite);
     UpdateStatusBar();
     SetEditingEnabled(documents_.IsRunning() == 0);
     UpdateTranslateMenus();
@@ -302,7 +302,7 @@ void frmNotePad::Text1_SelChange()
 
 void frmNotePad::Text1_SettingsChange()
 {
-    EditorPreferenceValues& s = EditorPreferences();
+    EditorPreferenceValues& s = documents_.Preferences();
     const QFont font = Text1->Font();
     s.EditorFontName = font.family();
     s.EditorFontBold = truthFlag(font.bold());
@@ -337,7 +337,7 @@ void frmNotePad::RegisterLanguage(EditorControl* control)
 
 void frmNotePad::ApplyFontAndLanguage()
 {
-    const EditorPreferenceValues& s = EditorPreferences();
+    const EditorPreferenceValues& s = documents_.Preferences();
     QFont font = Text1->Font();
     font.setFamily(s.EditorFontName);
     if (s.EditorFontSize > 0)
@@ -458,14 +458,14 @@ void frmNotePad::mnuFont_Click()
 
 void frmNotePad::tmrAutoBack_Timer()
 {
-    document_->AutoBackupTick(EditorPreferences().AutoBackupInterval, documents_.IsRunning() != 0);
+    document_->AutoBackupTick(documents_.Preferences().AutoBackupInterval, documents_.IsRunning() != 0);
 }
 
 void frmNotePad::mnuAutoback_Click()
 {
     const QString answer = InputBox(AutoBackupPrompt(AutoBackupFolder()), AutoBackupTitle,
-                                    AutoBackupIntervalText(EditorPreferences().AutoBackupInterval));
-    EditorPreferences().AutoBackupInterval = AutoBackupIntervalFromAnswer(answer);
+                                    AutoBackupIntervalText(documents_.Preferences().AutoBackupInterval));
+    documents_.Preferences().AutoBackupInterval = AutoBackupIntervalFromAnswer(answer);
 }
 
 } // namespace morva

@@ -186,7 +186,7 @@ const std::vector<frmNotePad::MenuRow>& frmNotePad::MenuTable()
         {"mnuFile", "mnuFtxltDownload", "Translate && &GO!", Ctrl | Qt::Key_F12, click(&W::TranslateAndGo), 0,
          &W::mnuFtxltDownload, nullptr, [](const W& w) { return w.Commands().BoardConnected(); }},
         {"mnuFile", "mnuFRebuild", "Rebuild", Ctrl | Shift | Qt::Key_F12, listed([](DocumentList& d) { Rebuild(d); }), 0, &W::mnuFRebuild,
-         nullptr, [](const W&) { return !EditorValues().LastBuildScript.isEmpty(); }},
+         nullptr, [](const W& w) { return !w.List().Values().LastBuildScript.isEmpty(); }},
         {"mnuFile", "mnuFReloadAndGo", "Reload and Go", Ctrl | Shift | Qt::Key_F11,
          [](W& w, QAction&) { ReloadAndGo(w.List(), w.Document().FilePath()); }, 0, &W::mnuFReloadAndGo, nullptr,
          [](const W& w) { return !w.Document().IsUntitled(); }},

@@ -129,7 +129,8 @@ protected:
 
     QString folder;
     RecordingBuilderHost host;
-    ProjectBuilder builder{host};
+    EditorState values;
+    ProjectBuilder builder{host, values};
 };
 
 } // namespace
@@ -220,9 +221,9 @@ TEST_F(ProjectBuilderTest, MergesSegmentsInScriptOrderWithTags)
     ASSERT_EQ(Doubles().messages.boxes.size(), 2);
     EXPECT_EQ(Doubles().messages.boxes.at(0).title, "How do you want to do this?");
     EXPECT_EQ(Doubles().messages.boxes.at(1).title, "Read only File");
-    EXPECT_EQ(EditorValues().LastBuildScript, script);
-    EXPECT_EQ(EditorValues().IncludeSourceTrace, 0);
-    EXPECT_EQ(EditorValues().SilentRebuild, 0);
+    EXPECT_EQ(values.LastBuildScript, script);
+    EXPECT_EQ(values.IncludeSourceTrace, 0);
+    EXPECT_EQ(values.SilentRebuild, 0);
     EXPECT_TRUE(host.events.contains("status"));
     EXPECT_EQ(host.events.last(), "close");
 }
@@ -267,7 +268,7 @@ TEST_F(ProjectBuilderTest, TraceLinesMarkSwitchesAndConditionalLines)
     Doubles().messages.answers << AnswerYes;
     builder.Build(script);
 
-    EXPECT_EQ(EditorValues().IncludeSourceTrace, -1);
+    EXPECT_EQ(values.IncludeSourceTrace, -1);
     ASSERT_EQ(host.merged.size(), 6);
     const MergedLine trace = splitTag(host.merged.at(2));
     EXPECT_EQ(trace.text, ";>>>>> Builder: MAIN from " + source + " Line 2");
@@ -354,14 +355,14 @@ TEST_F(ProjectBuilderTest, RefusalsAndEmptyBuilds)
     // A script whose name has no extension, and one that cannot be read: refused, nothing built.
     ResetDoubles();
     Doubles().Install();
-    EditorValues().LastBuildScript = "/before.b1d";
+    values.LastBuildScript = "/before.b1d";
     builder.Build(Write("noext", {"#---", "missing.mvt"}));
     builder.Build(folder + "/absent.b1d");
     ASSERT_EQ(ErrorTexts().size(), 2);
     EXPECT_TRUE(ErrorTexts().at(0).contains("has no extension"));
     EXPECT_TRUE(ErrorTexts().at(1).contains("cannot be read"));
     EXPECT_TRUE(Doubles().messages.boxes.isEmpty()); // no trace question either
-    EXPECT_EQ(EditorValues().LastBuildScript, folder + "/absent.b1d");
+    EXPECT_EQ(values.LastBuildScript, folder + "/absent.b1d");
     EXPECT_EQ(host.opened, 0);
     EXPECT_TRUE(WorkFilesLeft().isEmpty());
 }
@@ -428,9 +429,9 @@ TEST_F(ProjectBuilderTest, AWorkFileThatCannotBeWrittenStopsTheBuild)
         Write("second.mvt", {";<MAIN>", "N"});
         const QString script = Write("f.b1d", {"MAIN", "SUBS", "#---", "first.mvt", "second.mvt"});
         FillingDiskHost filling;
-        ProjectBuilder fillingBuilder(filling);
-        EditorValues().SilentRebuild = -1;
-        EditorValues().IncludeSourceTrace = c.trace;
+        ProjectBuilder fillingBuilder(filling, values);
+        values.SilentRebuild = -1;
+        values.IncludeSourceTrace = c.trace;
         fillingBuilder.Build(script);
         ASSERT_FALSE(ErrorTexts().isEmpty());
         EXPECT_EQ(ErrorTexts().constFirst(), "Builder cannot write its work file " + ProjectBuilder::SegmentFilePath(c.segment));
@@ -443,21 +444,21 @@ TEST_F(ProjectBuilderTest, SilentBuildsAskNothingAndKeepTheTraceAnswer)
 {
     Write("s.mvt", {";<MAIN>", "M"});
     const QString script = Write("s.b1d", {";#SILENT", "MAIN", "#---", "s.mvt"});
-    EditorValues().IncludeSourceTrace = -1;
+    values.IncludeSourceTrace = -1;
     builder.Build(script);
     EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
     ASSERT_EQ(host.merged.size(), 4);
     EXPECT_TRUE(splitTag(host.merged.at(1)).text.startsWith(";>>>>> Builder: MAIN from "));
-    EXPECT_EQ(EditorValues().SilentRebuild, 0);
+    EXPECT_EQ(values.SilentRebuild, 0);
 
     // Rebuild's silent flag: the same, for a script without ";#SILENT".
     host = RecordingBuilderHost();
-    EditorValues().IncludeSourceTrace = 0;
-    EditorValues().SilentRebuild = -1;
+    values.IncludeSourceTrace = 0;
+    values.SilentRebuild = -1;
     builder.Build(Write("r.b1d", {"MAIN", "#---", "s.mvt"}));
     EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
     EXPECT_EQ(host.Texts(), QStringList({"", "M"}));
-    EXPECT_EQ(EditorValues().SilentRebuild, 0);
+    EXPECT_EQ(values.SilentRebuild, 0);
 }
 
 TEST_F(ProjectBuilderTest, SegmentNamesNeverNameWorkFiles)

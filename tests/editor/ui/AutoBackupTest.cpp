@@ -113,13 +113,13 @@ TEST_F(EditorTest, IntervalQuestionSetsTheIntervalForEveryWindow)
     for (const Row& row : {Row{"0.5", 1}, Row{"-3", -3}, Row{"", 0}, Row{"2.5", 2.5}}) {
         Doubles().messages.inputAnswers = {row.answer};
         item->trigger();
-        EXPECT_EQ(EditorPreferences().AutoBackupInterval, row.interval) << row.answer;
+        EXPECT_EQ(documents.Preferences().AutoBackupInterval, row.interval) << row.answer;
     }
     ASSERT_EQ(Doubles().messages.prompts.size(), 4);
     EXPECT_TRUE(Doubles().messages.prompts[0].endsWith("in which case it will be in the folder)" + AutoBackupFolder()));
 
     // No interval: the countdown stands still and no backup is written.
-    EditorPreferences().AutoBackupInterval = 0;
+    documents.Preferences().AutoBackupInterval = 0;
     tick(window, main.get(), 200);
     EXPECT_FALSE(QFile::exists(AutoBackupFolder() + "UNTTL001.ABK"));
 }

@@ -155,7 +155,7 @@ TEST_F(BuilderWindowTest, RebuildReplacesTheMergedWindowSilently)
         EXPECT_NE(box.title, "How do you want to do this?");
         EXPECT_NE(box.title, "Read only File");
     }
-    EXPECT_EQ(EditorValues().SilentRebuild, 0);
+    EXPECT_EQ(documents.Values().SilentRebuild, 0);
 }
 
 TEST_F(BuilderWindowTest, RebuildStopsWhenTheWindowStaysOpen)
@@ -176,14 +176,14 @@ TEST_F(BuilderWindowTest, MainWindowsBuildDialogAndTheEditorsExplanation)
     builderDialogs.answers = {QString()};
     BuildWithDialog(documents);
     EXPECT_TRUE(documents.OpenSlots().isEmpty());
-    EXPECT_TRUE(EditorValues().LastBuildScript.isEmpty());
+    EXPECT_TRUE(documents.Values().LastBuildScript.isEmpty());
 
     builderDialogs.answers = {script};
     Doubles().messages.answers << AnswerNo;
     BuildWithDialog(documents);
     EXPECT_EQ(builderDialogs.scriptCalls, 2);
     ASSERT_EQ(documents.OpenSlots().size(), 1);
-    EXPECT_EQ(EditorValues().LastBuildScript, script);
+    EXPECT_EQ(documents.Values().LastBuildScript, script);
 
     documents.Current()->RunMenuCommand("mnuFBuild");
     ASSERT_EQ(Doubles().errorBox.shown.size(), 1);

@@ -639,8 +639,8 @@ TEST_F(EditorMenus, FontOkWithoutAChangeOrWithANewSizeKeepsWhatTheEditorShows)
         EXPECT_FALSE(after.italic());
         EXPECT_EQ(after.family(), before.family());
         EXPECT_EQ(after.pointSize(), newSize != 0 ? newSize : before.pointSize());
-        EXPECT_EQ(EditorPreferences().EditorFontItalic, 0);
-        EXPECT_EQ(EditorPreferences().EditorFontBold, 0);
+        EXPECT_EQ(documents.Preferences().EditorFontItalic, 0);
+        EXPECT_EQ(documents.Preferences().EditorFontBold, 0);
     }
 }
 

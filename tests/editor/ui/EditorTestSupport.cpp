@@ -97,7 +97,7 @@ void EditorTest::SetUp()
     documents.SetTutorialStatus(&tutorialFlags);
     documents.SetMenuWindows(EditorMenuWindowNames());
     documents.SetUnhandledCommands(&unhandled);
-    InitDocumentModule();
+    documents.InitDocumentModule();
     folder_ = TestHome() + QStringLiteral("/files-") + QUuid::createUuid().toString(QUuid::Id128);
     QDir().mkpath(folder_);
 }

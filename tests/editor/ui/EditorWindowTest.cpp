@@ -294,7 +294,7 @@ TEST_F(EditorTest, ActivationSendsTheDocumentsDialect)
 TEST_F(EditorTest, FontDialogAndTheControlsOwnZoom)
 {
     frmNotePad* window = Window(documents.NewUntitledDocument());
-    EditorPreferenceValues& s = EditorPreferences();
+    EditorPreferenceValues& s = documents.Preferences();
     s.EditorFontName = "DejaVu Sans Mono";
     s.EditorFontSize = 10;
     window->ApplyFontAndLanguage();

@@ -123,7 +123,7 @@ TEST_F(HotKeyTest, CtrlShiftF12RebuildsOrReloadsAndGoes)
     // With Rebuild enabled the key rebuilds the last build script: the window closes first.
     window->mnuFile->setEnabled(true);
     window->mnuFRebuild->setEnabled(true);
-    EditorValues().LastBuildScript = FolderPath() + "/absent.b1d";
+    documents.Values().LastBuildScript = FolderPath() + "/absent.b1d";
     old = window;
     Key(Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -137,7 +137,7 @@ TEST_F(HotKeyTest, InsertKeysToggleTypingModeAndReadOnly)
 {
     EXPECT_EQ(main->labelInsert->text(), "Ins");
     Key(Qt::Key_Insert);
-    EXPECT_FALSE(EditorValues().InsertMode);
+    EXPECT_FALSE(documents.Values().InsertMode);
     EXPECT_TRUE(window->Text1->overwriteMode());
     EXPECT_EQ(main->labelInsert->text(), "Ovr");
     EXPECT_FALSE(main->labelInsert->autoFillBackground());
@@ -151,7 +151,7 @@ TEST_F(HotKeyTest, InsertKeysToggleTypingModeAndReadOnly)
     EXPECT_EQ(main->windowTitle(), "Read Only");
     Key(Qt::Key_Insert, Qt::ShiftModifier);
     EXPECT_TRUE(window->Text1->ReadOnly());
-    EXPECT_TRUE(EditorValues().InsertMode);
+    EXPECT_TRUE(documents.Values().InsertMode);
     Key(Qt::Key_Insert, Qt::ControlModifier);
     EXPECT_EQ(main->labelInsert->text(), "Ins");
     EXPECT_EQ(main->windowTitle(), "EDIT");

@@ -48,7 +48,7 @@ TEST(EditorInMainWindow, StatusFieldsAndModeCaption)
         mdi.show();
         documents.Attach(mdi.Workspace());
         documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
-        InitDocumentModule();
+        documents.InitDocumentModule();
         frmNotePad* window = documents.Document(documents.NewUntitledDocument());
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(mdi.labelInsert->text(), "Ins");
@@ -96,7 +96,7 @@ TEST(EditorInMainWindow, TheTitleIsSetOnlyWhenItChanges)
         documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
         RunFlag runFlag;
         documents.SetRunFlag(&runFlag);
-        InitDocumentModule();
+        documents.InitDocumentModule();
         frmNotePad* window = documents.Document(documents.NewUntitledDocument());
         ASSERT_NE(window, nullptr);
         window->showMaximized();
@@ -138,7 +138,7 @@ TEST(EditorInMainWindow, EditorMenusTakeTheMainWindowsMenuBar)
         ASSERT_TRUE(QTest::qWaitForWindowActive(&mdi));
         documents.Attach(mdi.Workspace());
         documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
-        InitDocumentModule();
+        documents.InitDocumentModule();
         const auto shown = [&mdi] {
             QStringList titles;
             for (QAction* a : mdi.menuBar()->actions()) {
@@ -201,7 +201,7 @@ TEST(EditorInMainWindow, MenusOpenFromTheKeyboard)
         ASSERT_TRUE(QTest::qWaitForWindowActive(&mdi));
         documents.Attach(mdi.Workspace());
         documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
-        InitDocumentModule();
+        documents.InitDocumentModule();
         frmNotePad* window = documents.Document(documents.NewUntitledDocument());
         ASSERT_NE(window, nullptr);
         struct Case {

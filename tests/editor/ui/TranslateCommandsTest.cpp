@@ -441,7 +441,7 @@ TEST_F(TranslateCommands, TheMenusFollowTheLinkTheBuildScriptAndTheFile)
     EXPECT_FALSE(window->mnuFRebuild->isEnabled());
     EXPECT_FALSE(window->mnuFReloadAndGo->isEnabled());
     comms.connected = true;
-    EditorValues().LastBuildScript = FolderPath() + "/proj.b1d";
+    documents.Values().LastBuildScript = FolderPath() + "/proj.b1d";
     SaveAs("Menus.mvt");
     window->UpdateTranslateMenus();
     EXPECT_TRUE(window->mnuFtxltDownload->isEnabled());

@@ -46,7 +46,7 @@ protected:
         main->show();
         documents.Attach(area);
         documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
-        InitDocumentModule();
+        documents.InitDocumentModule();
         compiler = std::make_unique<frmCompiler>();
         compiler->SetEditor(&editorDocuments);
         compiler->SetYieldInterval(0);

@@ -1,5 +1,4 @@
 #include "support/ui/StandInDocuments.h"
-#include "editor/core/EditorState.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/TextFiles.h"
 
@@ -21,11 +20,6 @@ QMdiArea* StandInDocuments::workspace()
         }
     }
     return workspace_;
-}
-
-void StandInDocuments::InitDocumentModule()
-{
-    EditorValues().InsertMode = true;
 }
 
 int StandInDocuments::NewUntitledDocument()

@@ -15,7 +15,7 @@ class StandInDocuments : public DocumentHost {
 public:
     StandInDocuments() = default;
 
-    void InitDocumentModule() override;
+    void InitDocumentModule() override {}
     void InitPrintSettings() override {}
     int NewUntitledDocument() override;
     int OpenSourceFile(const QString& path, bool readOnly) override;
