@@ -5,21 +5,16 @@
 
 namespace morva {
 
-PrintSettings& PageSettings()
+PrintSettings StartupPrintSettings()
 {
-    static PrintSettings settings;
-    return settings;
-}
-
-void InitPrintSettings()
-{
-    PrintSettings& s = PageSettings();
+    PrintSettings s;
     s.header = QStringLiteral("&f");
     s.footer = QStringLiteral("Page &p");
     s.leftMargin = 0.75;
     s.topMargin = 1;
     s.rightMargin = 0.75;
     s.bottomMargin = 1;
+    return s;
 }
 
 QString PrintTitle(const QString& documentPath)

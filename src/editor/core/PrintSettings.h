@@ -1,8 +1,8 @@
 #pragma once
 // The page settings of the program's own paginated printing: a header ("&f" stands for the
 // active editor window's caption), a footer ("&p" for the page number) and the margins in
-// inches. Start-up sets them; the printing that File > Print does is the editor control's own
-// and does not read them.
+// inches. The document list keeps them and start-up sets them; the program's printer takes the
+// margins when it is made.
 #include <QString>
 
 namespace morva {
@@ -16,9 +16,8 @@ struct PrintSettings {
     double bottomMargin = 0;
 };
 
-PrintSettings& PageSettings();
 // Header "&f", footer "Page &p", margins left 0.75, top 1, right 0.75, bottom 1.
-void InitPrintSettings();
+PrintSettings StartupPrintSettings();
 
 // The title printed at the top of each page of a document: its file's name, "Untitled" for a
 // document never saved.

@@ -160,6 +160,7 @@ void DocumentList::Reset()
     current_ = 0;
     values_ = EditorState();
     preferences_ = EditorPreferenceValues();
+    pageSettings_ = PrintSettings();
     windows_.clear();
     workspace_ = nullptr;
     runFactory_ = nullptr;

@@ -14,6 +14,7 @@
 #include "editor/core/TutorialFlags.h"
 #include "editor/core/EditorMenuWindows.h"
 #include "editor/core/EditorState.h"
+#include "editor/core/PrintSettings.h"
 #include "shell/core/settings/EditorSettings.h"
 
 #include <QList>
@@ -126,6 +127,9 @@ public:
     void UpdateStatusBar();
     // Shows a note after the caret position in the status bar, until the next update.
     void AddStatusNote(const QString& note);
+    // The page settings of the program's printing; start-up sets them.
+    const PrintSettings& PageSettings() const { return pageSettings_; }
+    void InitPrintSettings() { pageSettings_ = StartupPrintSettings(); }
     // The document module's start: typing inserts.
     void InitDocumentModule() { values_.InsertMode = true; }
     // Flips the insert mode and refreshes the status bar.
@@ -161,6 +165,7 @@ private:
     int current_ = 0;
     EditorState values_;
     EditorPreferenceValues preferences_;
+    PrintSettings pageSettings_;
     QList<QPointer<frmNotePad>> windows_; // index 0 is slot 1
 };
 

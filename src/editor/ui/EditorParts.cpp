@@ -19,7 +19,7 @@ void EditorDocumentHost::InitDocumentModule()
 
 void EditorDocumentHost::InitPrintSettings()
 {
-    ::morva::InitPrintSettings();
+    documents_.InitPrintSettings();
 }
 
 int EditorDocumentHost::NewUntitledDocument()

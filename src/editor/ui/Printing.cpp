@@ -23,9 +23,8 @@ namespace {
 // The editor component's printing with the document's title at the top of each page.
 class TitledPrinter : public QsciPrinter {
 public:
-    TitledPrinter()
+    explicit TitledPrinter(const PrintSettings& s)
     {
-        const PrintSettings& s = PageSettings();
         // Before start-up has set the page settings, the same margins as it sets.
         const bool set = s.topMargin > 0;
         setPageMargins(QMarginsF(set ? s.leftMargin : 0.75, set ? s.topMargin : 1, set ? s.rightMargin : 0.75,
@@ -58,8 +57,9 @@ public:
 // Owns the printer for as long as its main window lives.
 class PrinterKeeper : public QObject {
 public:
-    explicit PrinterKeeper(QObject* parent)
+    PrinterKeeper(QObject* parent, const PrintSettings& settings)
         : QObject(parent)
+        , printer(settings)
     {
         setObjectName(QStringLiteral("programPrinter"));
     }
@@ -68,19 +68,19 @@ public:
     QString setUpFile;
 };
 
-PrinterKeeper& keeperOf(QWidget* main)
+PrinterKeeper& keeperOf(QWidget* main, const DocumentList& documents)
 {
     auto* keeper = main->findChild<PrinterKeeper*>(QStringLiteral("programPrinter"), Qt::FindDirectChildrenOnly);
     if (!keeper)
-        keeper = new PrinterKeeper(main);
+        keeper = new PrinterKeeper(main, documents.PageSettings());
     return *keeper;
 }
 
 } // namespace
 
-QsciPrinter& ProgramPrinter(QWidget* main)
+QsciPrinter& ProgramPrinter(QWidget* main, const DocumentList& documents)
 {
-    return keeperOf(main).printer;
+    return keeperOf(main, documents).printer;
 }
 
 bool PrintDocument(const DocumentList& documents, frmNotePad* fallback)
@@ -93,7 +93,7 @@ bool PrintDocument(const DocumentList& documents, frmNotePad* fallback)
     QWidget* main = documents.MainWindow();
     if (!main)
         main = window->window();
-    PrinterKeeper& keeper = keeperOf(main);
+    PrinterKeeper& keeper = keeperOf(main, documents);
     TitledPrinter& printer = keeper.printer;
     // The document's real path gives the title and the file offered: never the caption, which
     // is upper case and may carry the "*" of a change.
@@ -117,7 +117,7 @@ bool PrintDocument(const DocumentList& documents, frmNotePad* fallback)
 void ShowPrintSetup(const DocumentList& documents)
 {
     if (QWidget* main = documents.MainWindow()) {
-        PrinterKeeper& keeper = keeperOf(main);
+        PrinterKeeper& keeper = keeperOf(main, documents);
         if (Dialogs().PrintSetup(main, &keeper.printer))
             keeper.setUpFile = keeper.printer.outputFileName();
     }

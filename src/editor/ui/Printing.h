@@ -11,8 +11,9 @@ namespace morva {
 class DocumentList;
 class frmNotePad;
 
-// The program's printer, kept by the main window (the window itself when it has no parent).
-QsciPrinter& ProgramPrinter(QWidget* mainWindow);
+// The program's printer, kept by the main window (the window itself when it has no parent),
+// made with the list's page settings.
+QsciPrinter& ProgramPrinter(QWidget* mainWindow, const DocumentList& documents);
 
 // Prints the main window's active editor window (the given window when none is active) after
 // the print dialog. Cancel prints nothing; a printer that cannot be used is reported. True when

@@ -506,7 +506,7 @@ TEST_F(EditorMenus, PrintSetupChoosesThePrinterThatPrintUses)
     EXPECT_EQ(title, "Print Setup");
     EXPECT_TRUE(printerChoice) << "the printer can be chosen";
     EXPECT_EQ(okText, "OK") << "setting up prints nothing";
-    EXPECT_EQ(ProgramPrinter(main.get()).outputFileName(), pdf);
+    EXPECT_EQ(ProgramPrinter(main.get(), documents).outputFileName(), pdf);
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
