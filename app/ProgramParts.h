@@ -268,7 +268,7 @@ struct EditorCommandWiring {
     LinkDownloadEntry downloadEntry;
     NvMemoryPageZero nvemPageZero;
     TutorialWindowParts tutorialWindows;
-    MiniTuteQuickTour quickTour;
+    MiniTuteQuickTour quickTour{editor.list.TourOffer()};
 };
 
 // The simulator's windows, made when first shown: their models answer for them and keep their

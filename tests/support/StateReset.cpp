@@ -1,6 +1,5 @@
 #include "support/StateReset.h"
 #include "support/CurrentTestDocument.h"
-#include "editor/core/QuickTourOffer.h"
 #include "instructions/core/InstructionState.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/startup/AppState.h"
@@ -14,7 +13,6 @@ void ResetAllState()
     ResetInstructionState();
     ResetTranslatorState();
     SetCurrentDocument(0);
-    ResetQuickTourOffer();
 }
 
 } // namespace morva::test

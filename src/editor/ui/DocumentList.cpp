@@ -161,6 +161,7 @@ void DocumentList::Reset()
     values_ = EditorState();
     preferences_ = EditorPreferenceValues();
     pageSettings_ = PrintSettings();
+    tourOffer_ = QuickTourOffer();
     windows_.clear();
     workspace_ = nullptr;
     runFactory_ = nullptr;

@@ -15,6 +15,7 @@
 #include "editor/core/EditorMenuWindows.h"
 #include "editor/core/EditorState.h"
 #include "editor/core/PrintSettings.h"
+#include "editor/core/QuickTourOffer.h"
 #include "shell/core/settings/EditorSettings.h"
 
 #include <QList>
@@ -127,6 +128,8 @@ public:
     void UpdateStatusBar();
     // Shows a note after the caret position in the status bar, until the next update.
     void AddStatusNote(const QString& note);
+    // The quick tour the welcome window offers, as the editor windows' menus read it.
+    QuickTourOffer& TourOffer() { return tourOffer_; }
     // The page settings of the program's printing; start-up sets them.
     const PrintSettings& PageSettings() const { return pageSettings_; }
     void InitPrintSettings() { pageSettings_ = StartupPrintSettings(); }
@@ -166,6 +169,7 @@ private:
     EditorState values_;
     EditorPreferenceValues preferences_;
     PrintSettings pageSettings_;
+    QuickTourOffer tourOffer_;
     QList<QPointer<frmNotePad>> windows_; // index 0 is slot 1
 };
 

@@ -3,7 +3,6 @@
 #include "editor/core/DocumentRequests.h"
 #include "editor/core/MiniTuteRequests.h"
 #include "editor/core/MiniTutorialIndex.h"
-#include "editor/core/QuickTourOffer.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/frmNotePad.h"
 #include "shell/core/services/Services.h"
@@ -420,17 +419,12 @@ void UnloadMiniTuteWindow()
     tutorialParts() = {};
 }
 
-bool MiniTuteQuickTour::TutorialsAvailable() const
-{
-    return ::morva::TutorialsAvailable();
-}
-
 void MiniTuteQuickTour::StartQuickTour()
 {
-    MiniTuteWindow().SetScriptFile(QuickTourPath());
+    MiniTuteWindow().SetScriptFile(offer_.QuickTourPath);
 }
 
-void FillMiniTutorialsMenu(QMenu* menu)
+void FillMiniTutorialsMenu(QMenu* menu, QuickTourOffer& offer)
 {
     if (!menu)
         return;
@@ -455,17 +449,17 @@ void FillMiniTutorialsMenu(QMenu* menu)
     if (!index.Refusal.isEmpty() && !std::exchange(refusalShown, true))
         MsgBox(index.Refusal, BoxExclamation, QStringLiteral("Morva32"));
     if (!index.Opened) {
-        SetTutorialsAvailable(false);
+        offer.TutorialsAvailable = false;
         menu->setEnabled(false);
         return;
     }
     if (index.Available)
-        SetTutorialsAvailable(true);
+        offer.TutorialsAvailable = true;
     for (qsizetype i = 0; i < index.Entries.size(); ++i) {
         const TutorialEntry& entry = index.Entries.at(i);
         QAction* item = first;
         if (i == 0) {
-            SetQuickTourPath(entry.ScriptPath);
+            offer.QuickTourPath = entry.ScriptPath;
         } else {
             item = menu->addAction(entry.Caption);
             item->setObjectName(QStringLiteral("mnuAutoDem"));

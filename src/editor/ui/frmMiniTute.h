@@ -5,6 +5,7 @@
 // script. The user's close only asks the running script to end; the window stays loaded.
 #include "editor/core/MiniTuteRequests.h"
 #include "editor/core/TutorialPlayer.h"
+#include "editor/core/QuickTourOffer.h"
 #include "shell/core/startup/QuickTourPlayer.h"
 #include "shell/core/windows/WindowRegistry.h"
 
@@ -104,14 +105,18 @@ void UnloadMiniTuteWindow();
 // The quick tour the welcome window offers, played in the tutorial window.
 class MiniTuteQuickTour : public QuickTourPlayer {
 public:
-    bool TutorialsAvailable() const override;
+    explicit MiniTuteQuickTour(const QuickTourOffer& offer) : offer_(offer) {}
+    bool TutorialsAvailable() const override { return offer_.TutorialsAvailable; }
     void StartQuickTour() override;
+
+private:
+    const QuickTourOffer& offer_;
 };
 
 // Fills an editor window's Mini tutorials submenu from the tutorial index in the program folder,
-// and sets TutorialsAvailable and QuickTourPath. Item 0 "Intro (Quick tour)" is made when the
-// menu has none.
-void FillMiniTutorialsMenu(QMenu* menu);
+// and sets the offer's TutorialsAvailable and QuickTourPath. Item 0 "Intro (Quick tour)" is made
+// when the menu has none.
+void FillMiniTutorialsMenu(QMenu* menu, QuickTourOffer& offer);
 // A Mini tutorials item was chosen: refused while any editor window holds unsaved edits;
 // otherwise the submenu is disabled and the script runs.
 void ChooseMiniTutorial(QMenu* menu, const QString& scriptPath);

@@ -420,7 +420,7 @@ void frmNotePad::setMenusEnabled(unsigned lock, bool enabled)
 // The Mini tutorials submenu, from the tutorial index.
 void frmNotePad::BuildMiniTutorialsMenu()
 {
-    FillMiniTutorialsMenu(mnuH_MiniTute);
+    FillMiniTutorialsMenu(mnuH_MiniTute, documents_.TourOffer());
 }
 
 void frmNotePad::SetEditingEnabled(bool enabled)

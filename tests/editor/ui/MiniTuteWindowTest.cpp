@@ -9,7 +9,6 @@
 #include "editor/ui/frmMiniTute.h"
 #include "editor/ui/frmNotePad.h"
 #include "shell/core/startup/AppState.h"
-#include "editor/core/QuickTourOffer.h"
 #include "shell/core/text/TextFiles.h"
 #include "shell/core/windows/Twips.h"
 #include "shell/core/windows/WindowRegistry.h"
@@ -102,9 +101,9 @@ protected:
 
 TEST_F(MiniTuteWindowTest, MenuFromTheIndex)
 {
-    FillMiniTutorialsMenu(&menu);
+    FillMiniTutorialsMenu(&menu, documents.TourOffer());
     EXPECT_FALSE(menu.isEnabled());
-    EXPECT_FALSE(MiniTuteQuickTour().TutorialsAvailable()); // as the welcome window asks
+    EXPECT_FALSE(MiniTuteQuickTour(documents.TourOffer()).TutorialsAvailable()); // as the welcome window asks
     ASSERT_EQ(menu.actions().size(), 1);
     EXPECT_EQ(menu.actions().at(0)->text(), "Intro (Quick tour)");
 
@@ -112,10 +111,10 @@ TEST_F(MiniTuteWindowTest, MenuFromTheIndex)
     WriteFile("timers.txt", "? timers\r\n");
     WriteFile("MiniTute.ndx", "tour.txt, The Quick Tour\r\nnone.txt, Missing\r\ntimers.txt, \"Timers, counting\"\r\n");
     QMenu filled;
-    FillMiniTutorialsMenu(&filled);
+    FillMiniTutorialsMenu(&filled, documents.TourOffer());
     EXPECT_TRUE(filled.isEnabled());
-    EXPECT_TRUE(MiniTuteQuickTour().TutorialsAvailable());
-    EXPECT_EQ(QuickTourPath(), FolderPath() + "/tour.txt");
+    EXPECT_TRUE(MiniTuteQuickTour(documents.TourOffer()).TutorialsAvailable());
+    EXPECT_EQ(documents.TourOffer().QuickTourPath, FolderPath() + "/tour.txt");
     ASSERT_EQ(filled.actions().size(), 2);
     EXPECT_EQ(filled.actions().at(0)->objectName(), "mnuAutoDem");
     EXPECT_EQ(filled.actions().at(1)->text(), "Timers, counting");
@@ -195,8 +194,8 @@ TEST_F(MiniTuteWindowTest, ClosingTheWindowEndsTheTutorial)
 TEST_F(MiniTuteWindowTest, TheQuickTourAsAUserTakesIt)
 {
     State().shell.ProgramFolderPath = QStringLiteral(MORVA_PROGRAM_DIR);
-    FillMiniTutorialsMenu(&menu);
-    ASSERT_FALSE(QuickTourPath().isEmpty());
+    FillMiniTutorialsMenu(&menu, documents.TourOffer());
+    ASSERT_FALSE(documents.TourOffer().QuickTourPath.isEmpty());
     const QSize screenTwips = PrimaryScreenTwips();
     const QRect screen(0, 0, TwipsToPixels(screenTwips.width()), TwipsToPixels(screenTwips.height()));
     int steps = 0;
@@ -243,7 +242,7 @@ TEST_F(MiniTuteWindowTest, TheQuickTourAsAUserTakesIt)
         }
         QTest::keyClick(focus, Qt::Key_Return);
     });
-    ChooseMiniTutorial(&menu, QuickTourPath());
+    ChooseMiniTutorial(&menu, documents.TourOffer().QuickTourPath);
 
     EXPECT_GE(steps, 5);
     EXPECT_TRUE(besideChecked);
