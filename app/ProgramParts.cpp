@@ -77,8 +77,15 @@ HashWiring::HashWiring()
 }
 
 TranslatorWiring::TranslatorWiring(InstructionWiring& instructions, EditorWiring& editor)
-    : operandSymbols(editor.symbolRequests, instructions.labels.EquSymbols())
+    : editor(editor),
+      operandSymbols(editor.symbolRequests, instructions.labels.EquSymbols(), state)
 {
+    editor.list.SetTranslatorState(&state);
+}
+
+TranslatorWiring::~TranslatorWiring()
+{
+    editor.list.SetTranslatorState(nullptr);
 }
 
 PeripheralWiring::PeripheralWiring(InstructionWiring& instructions, EditorWiring& editor,
@@ -224,7 +231,8 @@ EditorCommandWiring::EditorCommandWiring(EditorWiring& editor, HashWiring& hash,
                                          PeripheralWiring& devices, SimulatorWiring& simulator,
                                          DialectWiring& dialects, LinkWiring& link)
     : editor(editor),
-      translator(RegisterCompilerWindow(&editor.translatorEditor, {.hashCommands = &hash.commands})),
+      translator(RegisterCompilerWindow(&editor.translatorEditor,
+                                        {.hashCommands = &hash.commands, .translator = &translator.state})),
       downloadEntry(link.link),
       nvemPageZero(devices.nvMemory),
       tutorialWindows(devices.digitalIO, simulator.core.Registers())

@@ -60,6 +60,7 @@
 #include "terminal/ui/frmTerminal.h"
 #include "translator/core/DocumentTranslator.h"
 #include "translator/core/TranslatorFlags.h"
+#include "translator/core/TranslatorState.h"
 #include "translator/core/TranslatorSymbols.h"
 
 #include <QPointer>
@@ -128,11 +129,15 @@ struct HashWiring {
     ThermistorFitOnFirstUse thermistorFitWindow;
 };
 
-// The translator's flags (noted and forgotten by the simulator, read by the editor, the timer
+// The translator's values and label table (handed to the editor's documents, which translate
+// with them), its flags (noted and forgotten by the simulator, read by the editor, the timer
 // limit set by the timers) and its symbol look-ups for operand reading outside a translation.
 struct TranslatorWiring {
     TranslatorWiring(InstructionWiring& instructions, EditorWiring& editor);
-    TranslatorStateFlags flags;
+    ~TranslatorWiring();
+    EditorWiring& editor;
+    TranslatorState state;
+    TranslatorStateFlags flags{state};
     TranslatorSymbolSource operandSymbols;
 };
 

@@ -192,7 +192,7 @@ public:
     explicit Document(QStringList l, QString path = QStringLiteral("/bench/prog.mvt"))
         : lines(std::move(l))
         , path(std::move(path))
-        , symbols(*this, memoryLabels)
+        , symbols(*this, memoryLabels, translator)
     {
     }
     // The document's lines and symbol services.
@@ -229,6 +229,7 @@ public:
     QStringList lines;
     QString path;
     MemoryLabels memoryLabels;
+    TranslatorState translator;
     DocumentSymbols symbols;
 };
 
@@ -242,9 +243,8 @@ void translate(benchmark::State& state, Document& doc, FileSource& files, bool l
     SetCurrentDialect(16);
     doc.memoryLabels.SetDataMemoryEnd(32767);
     SetTimerLimit(8);
-    const qint32 memoryTop = ProgramMemoryTop();
     if (doc.lines.size() > 10000)
-        SetProgramMemoryTop(16 * 1024 * 1024);
+        doc.translator.ProgramMemoryTop = 16 * 1024 * 1024;
     Windows().RegisterDocument(1, &doc);
     const QString listingPath = listed ? ListingFolder + QStringLiteral("/prog.lst") : QString();
     TranslationMonitor quiet;
@@ -274,7 +274,6 @@ void translate(benchmark::State& state, Document& doc, FileSource& files, bool l
     state.counters["bytes_per_line"] = double(peak) / double(doc.lines.size());
     run.reset();
     Windows().UnregisterDocument(1, &doc);
-    SetProgramMemoryTop(memoryTop);
 }
 
 } // namespace

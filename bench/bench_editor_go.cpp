@@ -18,6 +18,7 @@
 #include "simulator/ui/frmVP.h"
 #include "support/PeripheralStandIns.h"
 #include "support/CurrentTestDocument.h"
+#include "translator/core/TranslatorState.h"
 #include "support/simulator/StandInPorts.h"
 
 #include <QApplication>
@@ -77,6 +78,7 @@ void BM_EditorGo(benchmark::State& state)
     frmDataMem* memoryWindow = RegisterDataMemoryWindow(memory);
     frmVP* registerWindow = RegisterRegisterWindow(core, ports.rtc);
 
+    TranslatorState translator;
     DocumentList documents; // outlives the main window and its editor windows
     QMainWindow main;
     auto* area = new QMdiArea(&main);
@@ -92,6 +94,7 @@ void BM_EditorGo(benchmark::State& state)
         std::printf("the main window did not become active\n");
     documents.Attach(area);
     documents.SetInstructionSet(&ports.labels, &ports.target);
+    documents.SetTranslatorState(&translator);
     documents.SetRunFactory(&runs);
     documents.SetRunFlag(&ports.run);
     frmNotePad* window = documents.Document(documents.NewUntitledDocument());

@@ -1,6 +1,7 @@
 // The translator's front end over a generated program of 10,000 lines: the preprocessor, the
 // definition table and the line-label search. Run by hand (Release build recommended).
 #include "instructions/core/EquSymbols.h"
+#include "translator/core/TranslatorState.h"
 #include "instructions/core/MemoryLabels.h"
 #include "translator/core/DocumentSymbols.h"
 #include "translator/core/FileSource.h"
@@ -65,7 +66,8 @@ static void BM_DefinitionTableAndLookups(benchmark::State& state)
     MemoryLabels labels;
     labels.SetDataMemoryEnd(32767);
     Host host(generatedProgram(int(state.range(0))));
-    DocumentSymbols symbols(host, labels);
+    TranslatorState translator;
+    DocumentSymbols symbols(host, labels, translator);
     for (auto _ : state) {
         symbols.ResetContext();
         for (int i = 0; i < 1000; ++i) {

@@ -11,6 +11,7 @@
 #include "simulator/core/run/RunControl.h"
 #include "simulator/core/run/SimulatorCore.h"
 #include "support/Doubles.h"
+#include "support/SessionTranslator.h"
 #include "support/PeripheralStandIns.h"
 #include "support/RegistryNvem0Source.h"
 #include "support/simulator/StandInPorts.h"
@@ -28,7 +29,7 @@ namespace morva::test {
 
 class MemoryDocument : public SimulatedDocument {
 public:
-    explicit MemoryDocument(QStringList text = {}) : lines(std::move(text)), symbolLines_(*this), labels_(symbolLines_) {}
+    explicit MemoryDocument(QStringList text = {}) : lines(std::move(text)), symbolLines_(*this), labels_(symbolLines_, SessionTranslator()) {}
 
     int LineCount() const override { return int(lines.size()); }
     QString LineText(int index) const override { return lines.value(index); }

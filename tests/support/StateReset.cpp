@@ -3,7 +3,6 @@
 #include "instructions/core/InstructionState.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/startup/AppState.h"
-#include "translator/core/TranslatorState.h"
 
 namespace morva::test {
 
@@ -11,7 +10,6 @@ void ResetAllState()
 {
     ResetState();
     ResetInstructionState();
-    ResetTranslatorState();
     SetCurrentDocument(0);
 }
 

@@ -22,6 +22,7 @@ CurrentBoard& SessionBoard()
 void ResetSubsystemState()
 {
     SessionLabels() = MemoryLabels();
+    SessionTranslator() = TranslatorState();
     ResetCurrentBoardName();
     ResetLineSearch();
     ResetTimerLimit();

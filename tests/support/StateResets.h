@@ -6,6 +6,8 @@ class CurrentBoard;
 class MemoryLabels;
 }
 
+#include "support/SessionTranslator.h"
+
 namespace morva::test {
 
 void ResetSubsystemState();

@@ -67,7 +67,7 @@ protected:
         test::SessionLabels().SetDataMemoryEnd(249);
         SetTimerLimit(8);
         test::SessionLabels().EquSymbols().Clear();
-        Labels().Clear();
+        test::SessionTranslator().Labels.Clear();
     }
     void TearDown() override
     {

@@ -26,7 +26,7 @@ public:
     explicit FakeDocument(QStringList text = {}, int slot = 1)
         : lines(std::move(text))
         , slot(slot)
-        , symbols(*this, SessionLabels())
+        , symbols(*this, SessionLabels(), SessionTranslator())
     {
     }
 
@@ -46,8 +46,8 @@ public:
     {
         ++rebuilds;
         symbols.ResetContext();
-        TranslatorValues().UsesAnOut = false;
-        TranslatorValues().UsesOBCA = false;
+        test::SessionTranslator().UsesAnOut = false;
+        test::SessionTranslator().UsesOBCA = false;
     }
     void UpdateStatusBar() override { ++statusBarUpdates; }
     void SetEditingEnabled(bool enabled) override { editingEnabled.append(enabled); }

@@ -12,11 +12,12 @@
 namespace morva {
 
 EditorDocument::EditorDocument(DocumentText& text, DocumentWindow& window, MemoryLabels& labels,
-                               const TargetBoard& board)
+                               const TargetBoard& board, TranslatorState& translator)
     : text_(text)
     , window_(window)
     , labels_(labels)
     , board_(board)
+    , symbols_(host_, labels_, translator)
 {
 }
 

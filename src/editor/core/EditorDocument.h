@@ -26,7 +26,8 @@ class EditorDocument : public TranslatedDocument {
 public:
     // The document's definitions label the data memory and the inputs and outputs in labels;
     // board gives the dialect in force and the linked board's.
-    EditorDocument(DocumentText& text, DocumentWindow& window, MemoryLabels& labels, const TargetBoard& board);
+    EditorDocument(DocumentText& text, DocumentWindow& window, MemoryLabels& labels, const TargetBoard& board,
+                   TranslatorState& translator);
     EditorDocument(const EditorDocument&) = delete;
     EditorDocument& operator=(const EditorDocument&) = delete;
 
@@ -155,7 +156,7 @@ private:
     DocumentFields fields_;
     BackupCountdown countdown_;
     SymbolHost host_{*this};
-    DocumentSymbols symbols_{host_, labels_};
+    DocumentSymbols symbols_;
 };
 
 } // namespace morva

@@ -29,6 +29,7 @@ namespace morva {
 
 class MemoryLabels;
 class TargetBoard;
+struct TranslatorState;
 class frmNotePad;
 class UnhandledCommands;
 
@@ -58,6 +59,14 @@ public:
         board_ = board;
     }
     MemoryLabels& SymbolLabels() const;
+    // The translator's values and label table that the windows' documents translate with;
+    // handed over before the first window opens.
+    void SetTranslatorState(TranslatorState* translator) { translator_ = translator; }
+    TranslatorState& Translator() const
+    {
+        Q_ASSERT(translator_);
+        return *translator_;
+    }
     const TargetBoard& Board() const
     {
         Q_ASSERT(board_);
@@ -111,7 +120,8 @@ public:
     int SlotCount() const { return slots_.Count(); }
 
     // Forgets every slot, the current document, the editor's values and preferences, the workspace, the run factory, the commands' parts, the menus' windows,
-    // the unhandled-commands observer, the run flag, the tutorial's flags, the labels and the board
+    // the unhandled-commands observer, the run flag, the tutorial's flags, the labels, the board and
+    // the translator's values
     // (tests).
     void Reset();
 
@@ -160,6 +170,7 @@ private:
     DocumentCommandParts commandParts_;
     MemoryLabels* labels_ = nullptr;
     const TargetBoard* board_ = nullptr;
+    TranslatorState* translator_ = nullptr;
     ProgramRunFlag* run_ = nullptr;
     const TutorialStatus* tutorial_ = nullptr;
     EditorMenuWindows menuWindows_;

@@ -68,7 +68,8 @@ frmNotePad::frmNotePad(DocumentList& documents, QWidget* parent)
     setWidget(Text1);
     lexer_ = new MorvaLexer(Text1);
     text_ = std::make_unique<ControlText>(*Text1, documents_);
-    document_ = std::make_unique<EditorDocument>(*text_, *this, documents_.SymbolLabels(), documents_.Board());
+    document_ = std::make_unique<EditorDocument>(*text_, *this, documents_.SymbolLabels(), documents_.Board(),
+                                                 documents_.Translator());
     commands_ = std::make_unique<DocumentCommands>(*document_, *this);
 
     tmrAutoBack = new QTimer(this);

@@ -227,11 +227,12 @@ QString Nvem0LabelNote()
 }
 
 DefinitionTable::DefinitionTable(const SymbolLines& lines, DefinitionTableHost& host, OperandSymbolSource& symbols,
-                                 MemoryLabels& labels)
+                                 MemoryLabels& labels, TranslatorState& translator)
     : lines_(lines)
     , host_(host)
     , symbols_(symbols)
     , memoryLabels_(labels)
+    , translator_(translator)
 {
     reset();
 }
@@ -307,12 +308,12 @@ qint32 DefinitionTable::undefinedName(const QString& name)
 {
     // The line being translated, unless a definition of the table being built is the one.
     if (const int line = lines_.LineBeingTranslated(); line >= 0 && !building_)
-        TranslatorValues().CurrentLineText = lines_.LineText(line);
-    LineErrorBox(QStringLiteral("The operand ") + name
+        translator_.CurrentLineText = lines_.LineText(line);
+    LineErrorBox(translator_, QStringLiteral("The operand ") + name
                  + QStringLiteral(" is either not defined or not suitable for this instruction") + Nvem0LabelNote());
     const int line = host_.CaretLine();
     host_.SelectLine(line);
-    TranslatorValues().ErrorSourceLine = line;
+    translator_.ErrorSourceLine = line;
     host_.RebuildSimulationContext();
     Clear();
     host_.StopRun();
@@ -325,7 +326,7 @@ int DefinitionTable::build()
 {
     Clear();
     built_ = true;
-    const QString before = TranslatorValues().CurrentLineText;
+    const QString before = translator_.CurrentLineText;
     building_ = true;
     const auto done = qScopeGuard([this] { building_ = false; });
     const int count = lines_.LineCount();
@@ -337,7 +338,7 @@ int DefinitionTable::build()
         if (!equ && !text.contains(QStringLiteral("DEF"), Qt::CaseInsensitive))
             continue;
         // The line whose tag the error box reads.
-        TranslatorValues().CurrentLineText = lines_.LineText(i);
+        translator_.CurrentLineText = lines_.LineText(i);
         const int r = equ ? equLine(text, i) : defLine(text, i);
         if (r < 0) {
             failedLine_ = i;
@@ -345,15 +346,15 @@ int DefinitionTable::build()
         }
     }
     // The line that was current before the build is current again for later messages.
-    TranslatorValues().CurrentLineText = before;
+    translator_.CurrentLineText = before;
     return 0;
 }
 
 int DefinitionTable::definitionError(const QString& message, int line)
 {
-    LineErrorBox(message);
+    LineErrorBox(translator_, message);
     host_.SelectLine(line);
-    TranslatorValues().ErrorSourceLine = line;
+    translator_.ErrorSourceLine = line;
     host_.RebuildSimulationContext();
     Clear();
     return -3;
@@ -374,7 +375,7 @@ int DefinitionTable::equLine(QString text, int line)
         return 0;
     if (label.isEmpty()) {
         // The one definition error that leaves the table as it stands.
-        LineErrorBox(QStringLiteral("You have an EQU type definition '") + text + QStringLiteral("' without a label. ") + NewLine
+        LineErrorBox(translator_, QStringLiteral("You have an EQU type definition '") + text + QStringLiteral("' without a label. ") + NewLine
                      + QStringLiteral("For EQU definitions the label must be on the same line as the rest of the definition.")
                      + NewLine + QStringLiteral("You will get another error message about an bad or undefined label or symbol."));
         return -3;
@@ -424,7 +425,7 @@ int DefinitionTable::equLine(QString text, int line)
         return definitionError(badLabel, line);
 
     const QString name = label.toUpper();
-    QSet<QString>& names = TranslatorValues().EditorSymbolNames;
+    QSet<QString>& names = translator_.EditorSymbolNames;
     if (names.contains(name) && !ParsingDataList())
         return definitionError(QStringLiteral("You have attempted to define the symbol name ") + Quote + label + Quote
                                    + QStringLiteral(" twice. This is not allowed."),
@@ -497,7 +498,7 @@ int DefinitionTable::defLine(QString text, int line)
     QString label = SplitFirstToken(text);
     const QString word = SplitFirstToken(text).toUpper();
     const int width = defWidth(word);
-    QSet<QString>& names = TranslatorValues().EditorSymbolNames;
+    QSet<QString>& names = translator_.EditorSymbolNames;
 
     if (width >= 0) {
         if (label.isEmpty())

@@ -14,6 +14,7 @@
 namespace morva {
 
 class MemoryLabels;
+struct TranslatorState;
 class OperandSymbolSource;
 
 // What the table needs of its document besides the lines it reads.
@@ -74,7 +75,7 @@ public:
     // while it is translated) and the operands of its lines through `symbols`.
     // The definitions label the data memory and the inputs and outputs in labels.
     DefinitionTable(const SymbolLines& lines, DefinitionTableHost& host, OperandSymbolSource& symbols,
-                    MemoryLabels& labels);
+                    MemoryLabels& labels, TranslatorState& translator);
 
     // The request service:
     //   ""  clears the table (0);           "#" the number of free data-memory bytes;
@@ -98,6 +99,7 @@ public:
     bool DefSeen() const { return defSeen_; }
     // The labels and FEquList that the definitions write.
     MemoryLabels& SymbolLabels() { return memoryLabels_; }
+    TranslatorState& Translator() { return translator_; }
 
     // Empties the table (FEquList, shared by every document, with it).
     void Clear();
@@ -125,6 +127,7 @@ private:
     DefinitionTableHost& host_;
     OperandSymbolSource& symbols_;
     MemoryLabels& memoryLabels_;
+    TranslatorState& translator_;
     bool built_ = false;
     bool building_ = false;
     int failedLine_ = -1;

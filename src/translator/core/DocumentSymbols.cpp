@@ -37,13 +37,14 @@ bool DocumentSymbols::View::MayNameNvem0(int index) const
     return !program || program->MayNameNvem0(index);
 }
 
-DocumentSymbols::DocumentSymbols(DocumentServiceHost& host, MemoryLabels& labels)
+DocumentSymbols::DocumentSymbols(DocumentServiceHost& host, MemoryLabels& labels, TranslatorState& translator)
     : host_(host)
     , equSymbols_(labels.EquSymbols())
+    , translator_(translator)
     , view_(host)
-    , operands_(own_, labels.EquSymbols())
-    , definitions_(view_, host, operands_, labels)
-    , labels_(view_)
+    , operands_(own_, labels.EquSymbols(), translator)
+    , definitions_(view_, host, operands_, labels, translator)
+    , labels_(view_, translator)
     , nvem0_(view_, definitions_, operands_)
 {
 }
@@ -73,8 +74,8 @@ qint32 DocumentSymbols::OwnRequests::Nvem0LabelAddress(const QString& name)
 QString DocumentSymbols::FetchLine(int index)
 {
     const QString text = view_.LineText(index);
-    TranslatorValues().CurrentLineText = text;
-    TranslatorValues().ErrorLineIndex = index;
+    translator_.CurrentLineText = text;
+    translator_.ErrorLineIndex = index;
     return text;
 }
 
@@ -82,7 +83,7 @@ void DocumentSymbols::ResetContext()
 {
     labels_.Clear();
     definitions_.Clear();
-    TranslatorValues().EditorSymbolNames.clear();
+    translator_.EditorSymbolNames.clear();
     nvem0_.MarkNotBuilt();
 }
 

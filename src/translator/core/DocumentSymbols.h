@@ -26,8 +26,9 @@ public:
 
 class DocumentSymbols {
 public:
-    // The definitions label the data memory and the inputs and outputs in labels.
-    DocumentSymbols(DocumentServiceHost& host, MemoryLabels& labels);
+    // The definitions label the data memory and the inputs and outputs in labels; the services
+    // read and write the translator's values (the names the document defines, the line read).
+    DocumentSymbols(DocumentServiceHost& host, MemoryLabels& labels, TranslatorState& translator);
     DocumentSymbols(const DocumentSymbols&) = delete;
     DocumentSymbols& operator=(const DocumentSymbols&) = delete;
 
@@ -51,6 +52,8 @@ public:
     DefinitionTable& Definitions() { return definitions_; }
     // The program's "#EQU" symbols, which the preprocessor fills.
     EquSymbolTable& EquSymbols() { return equSymbols_; }
+    // The translator's values that the document's translations and services use.
+    TranslatorState& Translator() { return translator_; }
     LineLabels& Labels() { return labels_; }
     Nvem0Table& Nvem0() { return nvem0_; }
     // The symbol source through which the document's tables, and a translation of the
@@ -108,6 +111,7 @@ private:
 
     DocumentServiceHost& host_;
     EquSymbolTable& equSymbols_;
+    TranslatorState& translator_;
     View view_;
     OwnRequests own_{*this};
     TranslatorSymbolSource operands_;

@@ -212,7 +212,7 @@ bool Expansion::LabelBytes(const QString& label)
 
 bool Expansion::CounterBoardRule()
 {
-    TranslatorValues().UsesOBCA = true;
+    line_.Pass().Translator.UsesOBCA = true;
     return line_.ApplyBoardRules();
 }
 

@@ -1,5 +1,4 @@
 #include "translator/core/LabelTable.h"
-#include "translator/core/TranslatorState.h"
 
 namespace morva {
 
@@ -49,18 +48,6 @@ qint32 LabelTable::Find(const QString& name) const
     return it == index_.cend() ? -2 : values_.at(*it);
 }
 
-LabelTable& Labels()
-{
-    static LabelTable table;
-    return table;
-}
 
-qint32 LabelValue(const QString& name)
-{
-    const QString n = key(name);
-    if (TranslatorValues().EditorSymbolNames.contains(n))
-        return 0;
-    return Labels().Find(n);
-}
 
 } // namespace morva

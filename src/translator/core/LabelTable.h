@@ -1,7 +1,7 @@
 #pragma once
 // The translator's address labels: the seven system symbols and every line label of the program
 // with its program address. Pass 1 fills it, pass 2 and the operand service read it through
-// LabelValue. Names keep their case; a look-up ignores case and surrounding blanks and is a hash
+// LabelValue (TranslatorState.h). Names keep their case; a look-up ignores case and surrounding blanks and is a hash
 // look-up (the first entry of a name answers).
 #include <QHash>
 #include <QList>
@@ -36,12 +36,5 @@ private:
     QHash<QString, int> index_; // trimmed upper-case name -> first entry
 };
 
-// The label table of the translator, shared by the translation and its callers until the next
-// translation.
-LabelTable& Labels();
-
-// The value of a label for the operand service and the passes: 0 for a name the document
-// defines (EditorSymbolNames), the label's address, or -2 when there is none.
-qint32 LabelValue(const QString& name);
 
 } // namespace morva

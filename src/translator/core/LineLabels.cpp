@@ -19,8 +19,9 @@ bool definesSymbol(const QString& word)
 
 } // namespace
 
-LineLabels::LineLabels(const SymbolLines& lines)
+LineLabels::LineLabels(const SymbolLines& lines, TranslatorState& translator)
     : lines_(lines)
+    , translator_(translator)
 {
 }
 
@@ -68,7 +69,7 @@ qint32 LineLabels::LineOfLabel(const QString& name)
     const auto it = labels_.constFind(key);
     if (it == labels_.cend())
         return -1;
-    QSet<QString>& names = TranslatorValues().EditorSymbolNames;
+    QSet<QString>& names = translator_.EditorSymbolNames;
     if (names.contains(key))
         return -2; // a definition of the same name
     names.insert(key);

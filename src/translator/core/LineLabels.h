@@ -9,9 +9,12 @@
 
 namespace morva {
 
+struct TranslatorState;
+
 class LineLabels {
 public:
-    explicit LineLabels(const SymbolLines& lines);
+    // The answers enter the translator's EditorSymbolNames.
+    LineLabels(const SymbolLines& lines, TranslatorState& translator);
 
     // The 0-based line of the label (any case, a trailing ":" ignored); -1 when no line carries
     // it; -2 when several lines carry it or a definition has the same name. An answer enters the
@@ -27,6 +30,7 @@ private:
     void index();
 
     const SymbolLines& lines_;
+    TranslatorState& translator_;
     QHash<QString, qint32> cache_;
     QHash<QString, Place> labels_;
     bool indexed_ = false;

@@ -222,7 +222,7 @@ qint16 Nvem0Table::BuildNvem0Table()
     }
 
     built_ = true;
-    QSet<QString>& names = TranslatorValues().EditorSymbolNames;
+    QSet<QString>& names = definitions_.Translator().EditorSymbolNames;
     for (const QString& label : labelNames_)
         names.insert(label);
 
@@ -261,7 +261,7 @@ int Nvem0Table::GetNvem0DataRequest(CallArgs& args)
     case 1:
         // The build loaded page 0; a table already built loads nothing, so that bytes the
         // program wrote into page 0 stay until the next build.
-        TranslatorValues().Nvem0Data = bytes_;
+        definitions_.Translator().Nvem0Data = bytes_;
         return 0;
     default:
         FatalInternalError(70);

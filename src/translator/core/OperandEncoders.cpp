@@ -114,7 +114,7 @@ bool channelInName(PassTwoLine& line)
 {
     const QString m = line.UpperMnemonic();
     if (m == u"ANOUTA" || m == u"ANOUTB") {
-        TranslatorValues().UsesAnOut = true;
+        line.Pass().Translator.UsesAnOut = true;
         if (!line.ApplyBoardRules())
             return false;
     }

@@ -136,7 +136,7 @@ bool PassTwoLine::LabelOperand()
 
 bool PassTwoLine::LabelAddressBytes(const QString& name)
 {
-    const qint32 v = LabelValue(name);
+    const qint32 v = LabelValue(pass_.Translator, name);
     if (v == -2)
         return Fail(QStringLiteral("The program label ") + Quote + name + Quote + QStringLiteral(" is not defined anywhere."));
     if (v == 0)
@@ -157,7 +157,7 @@ QByteArray PassTwoLine::AddressOperandBytes(qint32 address, qint32 offset)
 
 bool PassTwoLine::ApplyBoardRules()
 {
-    const QString message = CheckBoardRules(TranslatorValues().UsesAnOut, TranslatorValues().UsesOBCA);
+    const QString message = CheckBoardRules(pass_.Translator.UsesAnOut, pass_.Translator.UsesOBCA);
     return message.isEmpty() ? true : Fail(message);
 }
 

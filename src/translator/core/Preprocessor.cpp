@@ -132,7 +132,6 @@ void Preprocessor::reset()
     symbols_.Clear();
     hash_ = HashGenerationState();
     hash_.Equ = &symbols_;
-    TranslatorValues().ErrorSourceLine = 0;
     out_.Clear();
     includeDepth_ = 0;
     programLine_ = 0;

@@ -78,14 +78,15 @@ TranslationPasses::TranslationPasses(const PreprocessedProgram& program, Transla
     , monitor_(monitor)
     , memoryTop_(memoryTop)
     , chipSize_(chipSize)
-    , pass_(document.Symbols().Operands(), document.Symbols().Definitions().SymbolLabels())
+    , pass_(document.Symbols().Operands(), document.Symbols().Definitions().SymbolLabels(),
+            document.Symbols().Translator())
 {
     pass_.Program = &program_;
 }
 
 void TranslationPasses::PreloadLabels()
 {
-    Labels().Preload();
+    pass_.Translator.Labels.Preload();
     pass_.DisplayDeviceBytes = twoBytes(0xC000);
     pass_.CounterDeviceBytes = twoBytes(0xC002);
     pass_.QvreDeviceBytes = twoBytes(0xC081);
@@ -126,8 +127,8 @@ void TranslationPasses::showPassedMessage()
     // A step that gave a message and still let the line pass: the message is shown at once.
     if (pass_.FailureMessage.isEmpty())
         return;
-    TranslatorValues().CurrentLineText = program_.TaggedLine(current_);
-    LineErrorBox(pass_.FailureMessage);
+    pass_.Translator.CurrentLineText = program_.TaggedLine(current_);
+    LineErrorBox(pass_.Translator, pass_.FailureMessage);
     pass_.FailureMessage.clear();
 }
 
@@ -158,7 +159,7 @@ bool TranslationPasses::abandoned()
         lastYield_ = now;
         DoEvents();
     }
-    return TranslatorValues().AbortRequested;
+    return pass_.Translator.AbortRequested;
 }
 
 bool TranslationPasses::CheckProgramSize()
@@ -188,7 +189,7 @@ int TranslationPasses::PassOne()
     const int count = program_.size();
     for (int i = 0; i < count; ++i) {
         current_ = i;
-        if (TranslatorValues().AbortRequested)
+        if (pass_.Translator.AbortRequested)
             return Abandoned;
         if (!CheckProgramSize())
             return failed();
@@ -216,11 +217,11 @@ bool TranslationPasses::passOneLabel(LineRecord& record)
     // A definition's name belongs to the document's definition table.
     if (isDefinitionWord(record.at(3).toUpper()))
         return true;
-    if (LabelValue(label) != -2)
+    if (LabelValue(pass_.Translator, label) != -2)
         return fail(QStringLiteral("The symbol name ") + label
                     + QStringLiteral(" on this line is defined more than once. Each symbol must be unique! Hint: Do a text "
                                      "search for it and make sure it only appears once at the very left margin."));
-    if (!Labels().Add(label, pass_.Address)) {
+    if (!pass_.Translator.Labels.Add(label, pass_.Address)) {
         MsgBox(QStringLiteral("Symbol table overflow.") + NewLine + NewLine
                    + QStringLiteral("Sorry, this is a fatal error. You will need to reduce the number of address labels in your program.")
                    + NewLine + NewLine + QStringLiteral("Please report this to Morva Dazudovo") + NewLine,
@@ -293,7 +294,7 @@ bool TranslationPasses::passOneInstruction(LineRecord& record)
             return fail(QStringLiteral("PrintText instruction error: String is either empty or too long."));
         pass_.Address += length + n;
     } else if (isWord(mnemonic, QLatin1StringView("NVPOPBYTE"))) {
-        TranslatorValues().UsesNvPopByte = true;
+        pass_.Translator.UsesNvPopByte = true;
         pass_.Address += length;
     } else {
         pass_.Address += length;

@@ -82,14 +82,14 @@ TranslationRun::TranslationRun(TranslatedDocument& document, EditorWindowList& w
 
 int TranslationRun::finish(int result)
 {
-    TranslatorValues().TranslationActive = false;
+    document_.Symbols().Translator().TranslationActive = false;
     monitor_.HideBox();
     return result;
 }
 
 int TranslationRun::TranslateDocument(const QString& listingPath, QByteArray* image)
 {
-    TranslatorState& t = TranslatorValues();
+    TranslatorState& t = document_.Symbols().Translator();
     TranslatorOutputs& out = outputs_;
     // The memory sizes of the run: a board that identifies itself while the translation runs
     // does not change them under it.
@@ -169,8 +169,9 @@ int TranslationRun::TranslateDocument(const QString& listingPath, QByteArray* im
             out.WriteLiveDebug(folder + QStringLiteral("listfile.dat"));
         if (!out.WriteListing(listingPath) && !CommandLineHas(SwitchCompTestFile)) {
             // The box names the last line that pass 2 read.
-            TranslatorValues().CurrentLineText = program.TaggedLine(program.size() - 1);
-            LineErrorBox(QStringLiteral("The list file could not be saved. Check you have a valid folder name with no dot (\".\") "
+            TranslatorState& translator = symbols.Translator();
+            translator.CurrentLineText = program.TaggedLine(program.size() - 1);
+            LineErrorBox(translator, QStringLiteral("The list file could not be saved. Check you have a valid folder name with no dot (\".\") "
                                     "characters"));
         }
     }

@@ -49,9 +49,10 @@ int TranslationSession::RunPreprocessor()
 {
     endCopy();
     program_.Clear();
+    TranslatorState& t = document_.Symbols().Translator();
+    t.ErrorSourceLine = 0;
     if (preprocessor_.Preprocess(document_.Lines(), document_.Caption(), document_.FilePath()) < 0) {
         // The preprocessor has shown its message; the line in the program is selected.
-        TranslatorState& t = TranslatorValues();
         t.ErrorSourceLine = preprocessor_.FailedProgramLine();
         document_.MarkRewrittenByTranslation();
         selectInDocument(t.ErrorSourceLine);
@@ -65,13 +66,14 @@ int TranslationSession::RunPreprocessor()
 
 int TranslationSession::ReportError(const TranslationFailure& failure)
 {
+    TranslatorState& translator = document_.Symbols().Translator();
     const bool known = failure.lineIndex >= 0 && failure.lineIndex < program_.size();
     if (!failure.message.isEmpty()) {
         if (known)
-            TranslatorValues().CurrentLineText = program_.TaggedLine(failure.lineIndex);
-        LineErrorBox(failure.message);
+            translator.CurrentLineText = program_.TaggedLine(failure.lineIndex);
+        LineErrorBox(translator, failure.message);
     }
-    TranslatorState& t = TranslatorValues();
+    TranslatorState& t = translator;
     t.ErrorSourceLine = failure.sourceLine;
     const QString& trace = failure.includeTrace;
 

@@ -6,54 +6,54 @@ namespace morva {
 
 bool TranslatorStateFlags::UsesAnOut() const
 {
-    return TranslatorValues().UsesAnOut;
+    return state_.UsesAnOut;
 }
 
 bool TranslatorStateFlags::UsesOBCA() const
 {
-    return TranslatorValues().UsesOBCA;
+    return state_.UsesOBCA;
 }
 
 void TranslatorStateFlags::NoteUsesAnOut()
 {
-    TranslatorValues().UsesAnOut = true;
+    state_.UsesAnOut = true;
 }
 
 void TranslatorStateFlags::NoteUsesOBCA()
 {
-    TranslatorValues().UsesOBCA = true;
+    state_.UsesOBCA = true;
 }
 
 void TranslatorStateFlags::ForgetProgramUses()
 {
-    TranslatorState& t = TranslatorValues();
+    TranslatorState& t = state_;
     t.UsesAnOut = false;
     t.UsesOBCA = false;
 }
 
 void TranslatorStateFlags::SetErrorLineIndex(qint32 index)
 {
-    TranslatorValues().ErrorLineIndex = index;
+    state_.ErrorLineIndex = index;
 }
 
 void TranslatorStateFlags::SetCurrentLineText(const QString& text)
 {
-    TranslatorValues().CurrentLineText = text;
+    state_.CurrentLineText = text;
 }
 
 void TranslatorStateFlags::ClearEditorSymbolNames()
 {
-    TranslatorValues().EditorSymbolNames.clear();
+    state_.EditorSymbolNames.clear();
 }
 
 qint32 TranslatorStateFlags::ProgramMemoryTop() const
 {
-    return TranslatorValues().ProgramMemoryTop;
+    return state_.ProgramMemoryTop;
 }
 
 bool TranslatorStateFlags::UsesNvPopByte() const
 {
-    return TranslatorValues().UsesNvPopByte;
+    return state_.UsesNvPopByte;
 }
 
 void TranslatorStateFlags::SetTimerLimit(int timers)

@@ -9,6 +9,8 @@
 
 namespace morva {
 
+struct TranslatorState;
+
 class TranslatorFlags {
 public:
     virtual ~TranslatorFlags() = default;
@@ -39,6 +41,8 @@ public:
 // The translator's answer: its own values.
 class TranslatorStateFlags : public TranslatorFlags, public TimerLimitSetting {
 public:
+    explicit TranslatorStateFlags(TranslatorState& state) : state_(state) {}
+
     bool UsesAnOut() const override;
     bool UsesOBCA() const override;
     void NoteUsesAnOut() override;
@@ -50,6 +54,9 @@ public:
     qint32 ProgramMemoryTop() const override;
     bool UsesNvPopByte() const override;
     void SetTimerLimit(int timers) override;
+
+private:
+    TranslatorState& state_;
 };
 
 } // namespace morva

@@ -3,35 +3,17 @@
 
 namespace morva {
 
-TranslatorState& TranslatorValues()
+qint32 LabelValue(const TranslatorState& translator, const QString& name)
 {
-    static TranslatorState state;
-    return state;
+    const QString n = name.trimmed().toUpper();
+    if (translator.EditorSymbolNames.contains(n))
+        return 0;
+    return translator.Labels.Find(n);
 }
 
-void ResetTranslatorState()
+void LineErrorBox(const TranslatorState& translator, const QString& message)
 {
-    TranslatorValues() = TranslatorState();
-}
-
-qint32 ProgramMemoryTop()
-{
-    return TranslatorValues().ProgramMemoryTop;
-}
-
-void SetProgramMemoryTop(qint32 address)
-{
-    TranslatorValues().ProgramMemoryTop = address;
-}
-
-bool UsesNvPopByte()
-{
-    return TranslatorValues().UsesNvPopByte;
-}
-
-void LineErrorBox(const QString& message)
-{
-    ErrorBox(message, -1, TranslatorValues().CurrentLineText);
+    ErrorBox(message, -1, translator.CurrentLineText);
 }
 
 } // namespace morva

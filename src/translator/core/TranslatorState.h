@@ -1,9 +1,11 @@
 #pragma once
 // The translator's own values: what the program uses, the failing line of a translation, the
-// names the current document defines, the memory sizes and the flags of a running translation.
-// TranslatorValues() is for the translator's own files (and tests); other subsystems read and
-// change them through TranslatorFlags, which app/ hands over. ResetTranslatorState() restores
-// the start-up values (tests).
+// names the current document defines, the memory sizes, the flags of a running translation and
+// the label table. app/ makes one and hands it to the translator window and the editor's
+// documents, whose symbol services and translations read and write it; other subsystems read and
+// change it through TranslatorFlags.
+#include "translator/core/LabelTable.h"
+
 #include <QSet>
 #include <QString>
 
@@ -31,19 +33,16 @@ struct TranslatorState {
     bool UsesNvPopByte = false;
     bool AbortRequested = false;    // the user abandoned the running translation
     bool TranslationActive = false; // from the end of preprocessing until the translation ends
+    // The address labels of the last translation, shared with its callers until the next one.
+    LabelTable Labels;
 };
 
-TranslatorState& TranslatorValues();
-void ResetTranslatorState();
+// The value of a label for the operand service and the passes: 0 for a name the document
+// defines (EditorSymbolNames), the label's address, or -2 when there is none.
+qint32 LabelValue(const TranslatorState& translator, const QString& name);
 
-// The last usable program-memory address.
-qint32 ProgramMemoryTop();
-void SetProgramMemoryTop(qint32 address);
-// Whether the last translation met NVPOPBYTE.
-bool UsesNvPopByte();
-
-// The error box about the current line (CurrentLineText): the line and file its tag names follow
+// The error box about the translator's current line (CurrentLineText): the line and file its tag names follow
 // the message.
-void LineErrorBox(const QString& message);
+void LineErrorBox(const TranslatorState& translator, const QString& message);
 
 } // namespace morva

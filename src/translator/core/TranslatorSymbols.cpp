@@ -1,6 +1,6 @@
 #include "translator/core/TranslatorSymbols.h"
 #include "instructions/core/EquSymbols.h"
-#include "translator/core/LabelTable.h"
+#include "translator/core/TranslatorState.h"
 
 namespace morva {
 
@@ -11,7 +11,7 @@ QString TranslatorSymbolSource::ResolveSymbol(const QString& text)
 
 qint32 TranslatorSymbolSource::LabelValue(const QString& name)
 {
-    return ::morva::LabelValue(name);
+    return ::morva::LabelValue(translator_, name);
 }
 
 } // namespace morva

@@ -8,11 +8,13 @@
 namespace morva {
 
 class EquSymbolTable;
+struct TranslatorState;
 
 class TranslatorSymbolSource : public DocumentSymbolSource {
 public:
-    TranslatorSymbolSource(ActiveDocumentSymbols& document, const EquSymbolTable& symbols)
-        : DocumentSymbolSource(document), symbols_(symbols)
+    TranslatorSymbolSource(ActiveDocumentSymbols& document, const EquSymbolTable& symbols,
+                           const TranslatorState& translator)
+        : DocumentSymbolSource(document), symbols_(symbols), translator_(translator)
     {
     }
     QString ResolveSymbol(const QString& text) override;
@@ -20,6 +22,7 @@ public:
 
 private:
     const EquSymbolTable& symbols_;
+    const TranslatorState& translator_;
 };
 
 } // namespace morva

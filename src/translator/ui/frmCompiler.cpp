@@ -91,9 +91,14 @@ TranslatorEditor& frmCompiler::editor()
     return editor_ ? *editor_ : none;
 }
 
+TranslatorState& frmCompiler::translatorState()
+{
+    return parts_.translator ? *parts_.translator : ownState_;
+}
+
 int frmCompiler::CallForm(int code, CallArgs& args)
 {
-    TranslatorState& t = TranslatorValues();
+    TranslatorState& t = translatorState();
     switch (code) {
     case 0:
     case LinkStateChanged:
@@ -250,7 +255,7 @@ void frmCompiler::showProgress()
 
 void frmCompiler::closeEvent(QCloseEvent* event)
 {
-    TranslatorState& t = TranslatorValues();
+    TranslatorState& t = translatorState();
     if (!t.TranslationActive) {
         event->accept();
         return;
@@ -289,7 +294,7 @@ void frmCompiler::loadSettings()
 {
     RestoreWindowPosition(*placement_);
     setFixedSize(Gauge1->size());
-    TranslatorState& t = TranslatorValues();
+    TranslatorState& t = translatorState();
     ReadSettingsSection([this, &t](const QString& key, const QString& line) {
         if (key == u"WRITEFILEFORCAROUSEL")
             keepCarouselFile_ = true;
@@ -308,8 +313,8 @@ void frmCompiler::saveSettings()
     SaveWindowPosition(*placement_);
     if (keepCarouselFile_)
         AddIniLine(QStringLiteral("WRITEFILEFORCAROUSEL"), -1);
-    AddIniLine(QStringLiteral("PROGMEMORYSIZE"), TranslatorValues().ProgramMemoryTop);
-    AddIniLine(QStringLiteral("NVEMCHIPSIZE"), TranslatorValues().NvemChipSize);
+    AddIniLine(QStringLiteral("PROGMEMORYSIZE"), translatorState().ProgramMemoryTop);
+    AddIniLine(QStringLiteral("NVEMCHIPSIZE"), translatorState().NvemChipSize);
     EndSettingsSection();
 }
 

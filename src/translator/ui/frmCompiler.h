@@ -12,6 +12,7 @@
 #include "translator/core/TranslationMonitor.h"
 #include "translator/core/TranslatorParts.h"
 #include "translator/core/TranslatorRequests.h"
+#include "translator/core/TranslatorState.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -92,12 +93,14 @@ private:
     int translateDocument(CallArgs& args);
     int preprocessOnly();
     TranslatorEditor& editor();
+    TranslatorState& translatorState();
     // Puts the value waiting for the bar on it.
     void showProgress();
 
     std::unique_ptr<WidgetPlacement> placement_;
     TranslatorEditor* editor_ = nullptr;
     TranslatorParts parts_;
+    TranslatorState ownState_; // without the program's values (parts_.translator)
     bool keepCarouselFile_ = false;
     bool visibleBeforeBox_ = false;
     bool running_ = false;

@@ -144,11 +144,11 @@ protected:
 
     FakeText text{{QStringLiteral("Top: LoadX 5"), QStringLiteral(" GoTo Top")}};
     FakeWindow window;
-    EditorDocument document{text, window, test::SessionLabels(), test::SessionBoard()};
+    EditorDocument document{text, window, test::SessionLabels(), test::SessionBoard(), test::SessionTranslator()};
     ScriptedTranslator translator;
     ScriptedDialects dialects;
     BoardComms comms;
-    TranslatorStateFlags translatorFlags;
+    TranslatorStateFlags translatorFlags{test::SessionTranslator()};
     std::unique_ptr<DocumentCommands> commands;
 };
 
@@ -158,7 +158,7 @@ TEST(EditorDocument, EditsMarkTheDocumentButBreakpointsDoNot)
 {
     FakeText text{{QStringLiteral("a"), QStringLiteral("b")}};
     FakeWindow window;
-    EditorDocument document(text, window, test::SessionLabels(), test::SessionBoard());
+    EditorDocument document(text, window, test::SessionLabels(), test::SessionBoard(), test::SessionTranslator());
     // The control's change event, as the window forwards it.
     text.onChange = [&] { text.SetModified(document.ApplyChange(true)); };
 
@@ -184,7 +184,7 @@ TEST(EditorDocument, EditsMarkTheDocumentButBreakpointsDoNot)
     FakeText saved{{QStringLiteral("x")}};
     FakeWindow savedWindow;
     savedWindow.caption = QStringLiteral("/SRC/P.MVT");
-    EditorDocument translated(saved, savedWindow, test::SessionLabels(), test::SessionBoard());
+    EditorDocument translated(saved, savedWindow, test::SessionLabels(), test::SessionBoard(), test::SessionTranslator());
     translated.Fields().Path = QStringLiteral("/src/p.mvt");
     translated.Fields().ChangedSinceSave = QStringLiteral("F");
     translated.MarkRewrittenByTranslation();
@@ -200,14 +200,14 @@ TEST(EditorDocument, TheImageFileRoundTripsEveryByte)
 {
     FakeText text;
     FakeWindow window;
-    EditorDocument document(text, window, test::SessionLabels(), test::SessionBoard());
+    EditorDocument document(text, window, test::SessionLabels(), test::SessionBoard(), test::SessionTranslator());
     const QByteArray image = imageOf(Code);
     document.KeepImage(image, -1);
     document.Fields().ImageStale = true;
     const QString source = TestHome() + "/Round.mvt";
     ASSERT_TRUE(document.WriteImageFile(source));
 
-    EditorDocument reopened(text, window, test::SessionLabels(), test::SessionBoard());
+    EditorDocument reopened(text, window, test::SessionLabels(), test::SessionBoard(), test::SessionTranslator());
     reopened.Fields().ImageDialect = 7;
     ASSERT_TRUE(reopened.LoadStoredImage(readFile(ImageFileNameFor(source))));
     EXPECT_EQ(reopened.Fields().BoardImage, image);
@@ -437,9 +437,9 @@ TEST_F(DocumentCommandsTest, TheSimulatorsCommandsGoToItsRunOnceOneIsHandedOver)
     EXPECT_FALSE(commands->LineService(3, record).has_value());
     EXPECT_FALSE(commands->StepLine().has_value());
     // Without the simulator, the rebuild is the editor's own part.
-    TranslatorValues().UsesAnOut = true;
+    test::SessionTranslator().UsesAnOut = true;
     commands->RebuildSimulationContext();
-    EXPECT_FALSE(TranslatorValues().UsesAnOut);
+    EXPECT_FALSE(test::SessionTranslator().UsesAnOut);
 
     FakeRun run;
     commands->SetRun(&run);
@@ -452,11 +452,11 @@ TEST_F(DocumentCommandsTest, TheSimulatorsCommandsGoToItsRunOnceOneIsHandedOver)
     EXPECT_EQ(commands->StepLine(), 1);
 
     // The run owns the whole rebuild, also when a symbol error of the document asks for it.
-    TranslatorValues().UsesAnOut = true;
+    test::SessionTranslator().UsesAnOut = true;
     const int rebuilds = commands->ContextRebuilds();
     document.RebuildSimulationContext();
     EXPECT_EQ(run.rebuilds, 1);
-    EXPECT_TRUE(TranslatorValues().UsesAnOut);
+    EXPECT_TRUE(test::SessionTranslator().UsesAnOut);
     // A stale context is rebuilt once on request.
     document.Fields().ContextStale = true;
     commands->RefreshSymbols();

@@ -49,7 +49,7 @@ protected:
     const QString Source = TestHome() + "/PROG.MVT";
     FakeText text{{QStringLiteral("Top: LoadX 5"), QStringLiteral(" GoTo Top")}};
     FakeWindow window;
-    EditorDocument document{text, window, test::SessionLabels(), test::SessionBoard()};
+    EditorDocument document{text, window, test::SessionLabels(), test::SessionBoard(), test::SessionTranslator()};
 };
 
 } // namespace
@@ -179,7 +179,7 @@ TEST_F(EditorDocumentTest, AutoBackupWritesACopyAndLeavesTheDocumentAlone)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        EditorDocument fresh(text, window, test::SessionLabels(), test::SessionBoard());
+        EditorDocument fresh(text, window, test::SessionLabels(), test::SessionBoard(), test::SessionTranslator());
         if (row.untitled) {
             Untitled();
         } else {

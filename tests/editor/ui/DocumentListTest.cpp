@@ -26,6 +26,7 @@ TEST_F(EditorTest, EachListKeepsTheWindowsItOpened)
     TestMainWindow otherMain;
     other.Attach(otherMain.area);
     other.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
+    other.SetTranslatorState(&test::SessionTranslator());
     ASSERT_EQ(documents.NewUntitledDocument(), 1);
     ASSERT_EQ(documents.NewUntitledDocument(), 2);
     ASSERT_EQ(other.NewUntitledDocument(), 1);

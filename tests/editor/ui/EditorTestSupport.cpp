@@ -92,6 +92,7 @@ void EditorTest::SetUp()
     main->activateWindow();
     documents.Attach(main->area);
     documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
+    documents.SetTranslatorState(&test::SessionTranslator());
     documents.SetCommandParts({.translator = &recordingTranslator, .translatorFlags = &translatorFlags});
     documents.SetRunFlag(&runFlag);
     documents.SetTutorialStatus(&tutorialFlags);

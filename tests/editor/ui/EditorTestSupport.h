@@ -2,6 +2,7 @@
 // A main window of the tests' own for the editor windows: a workspace and the two status
 // fields, with scripted common dialogs.
 #include "editor/core/TutorialFlags.h"
+#include "support/SessionTranslator.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorDialogs.h"
 #include "simulator/core/run/RunFlag.h"
@@ -102,7 +103,7 @@ protected:
     // The run flag and the tutorial's flags the document list is handed.
     RunFlag runFlag;
     TutorialFlags tutorialFlags;
-    TranslatorStateFlags translatorFlags;
+    TranslatorStateFlags translatorFlags{test::SessionTranslator()};
     RecordingUnhandledCommands unhandled;
     StandInWindows otherWindows;
     // Outlives the main window, whose editor windows it lists.

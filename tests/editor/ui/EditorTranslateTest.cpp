@@ -197,6 +197,7 @@ TEST(EditorDocuments, ThePreprocessedTextOpensInANewReadOnlyWindow)
     main.setCentralWidget(area);
     documents.Attach(area);
     documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
+    documents.SetTranslatorState(&test::SessionTranslator());
     EditorDocuments editor(documents);
     const QStringList lines = {"Line one", " LoadX 5 ;" + QString(QChar(255)) + "L[000001] T[1]  F[X]"};
     editor.ShowPreprocessedText("/SRC/PROG_preprocessed.mvt", lines);

@@ -3,6 +3,7 @@
 // would block the answer) and by closing it as a window manager does; however the translation
 // ends, the next one runs.
 #include "TranslatingEditorFixture.h"
+#include "support/SessionTranslator.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorDocuments.h"
 #include "editor/ui/FileOpenSave.h"
@@ -47,7 +48,7 @@ protected:
         SetUpEditor(29, "fit");
         fitWindow = std::make_unique<frmThermistorHash>();
         hashCommands = std::make_unique<HashCommands>(fitWindow.get());
-        compiler->SetParts(TranslatorParts{hashCommands.get()});
+        compiler->SetParts({.hashCommands = hashCommands.get(), .translator = &test::SessionTranslator()});
         source = Open("Therm.mvt", Program);
         ASSERT_NE(source, nullptr);
         sourceSlot = documents.CurrentDocument();
@@ -161,7 +162,7 @@ TEST_F(FitWindowTranslate, TheUserAnswersTheFitWindowWhicheverCommandTranslates)
         EXPECT_FALSE(fitWindow->isVisible());
         EXPECT_EQ(fitWindow->windowModality(), Qt::NonModal);
         EXPECT_FALSE(compiler->isVisible()) << "the progress box is gone";
-        EXPECT_FALSE(TranslatorValues().TranslationActive);
+        EXPECT_FALSE(test::SessionTranslator().TranslationActive);
         if (c.command == Command::Translate) {
             ASSERT_TRUE(size.has_value());
             if (c.continues)

@@ -48,6 +48,7 @@ TEST(EditorInMainWindow, StatusFieldsAndModeCaption)
         mdi.show();
         documents.Attach(mdi.Workspace());
         documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
+        documents.SetTranslatorState(&test::SessionTranslator());
         documents.InitDocumentModule();
         frmNotePad* window = documents.Document(documents.NewUntitledDocument());
         ASSERT_NE(window, nullptr);
@@ -94,6 +95,7 @@ TEST(EditorInMainWindow, TheTitleIsSetOnlyWhenItChanges)
         mdi.show();
         documents.Attach(mdi.Workspace());
         documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
+        documents.SetTranslatorState(&test::SessionTranslator());
         RunFlag runFlag;
         documents.SetRunFlag(&runFlag);
         documents.InitDocumentModule();
@@ -138,6 +140,7 @@ TEST(EditorInMainWindow, EditorMenusTakeTheMainWindowsMenuBar)
         ASSERT_TRUE(QTest::qWaitForWindowActive(&mdi));
         documents.Attach(mdi.Workspace());
         documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
+        documents.SetTranslatorState(&test::SessionTranslator());
         documents.InitDocumentModule();
         const auto shown = [&mdi] {
             QStringList titles;
@@ -201,6 +204,7 @@ TEST(EditorInMainWindow, MenusOpenFromTheKeyboard)
         ASSERT_TRUE(QTest::qWaitForWindowActive(&mdi));
         documents.Attach(mdi.Workspace());
         documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
+        documents.SetTranslatorState(&test::SessionTranslator());
         documents.InitDocumentModule();
         frmNotePad* window = documents.Document(documents.NewUntitledDocument());
         ASSERT_NE(window, nullptr);
@@ -255,6 +259,7 @@ protected:
         main->EndProcess = [this] { ++ended; };
         documentList.Attach(main->Workspace());
         documentList.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
+        documentList.SetTranslatorState(&test::SessionTranslator());
     }
     void TearDown() override
     {
@@ -320,6 +325,7 @@ TEST_F(ProgramWindow, AFileOnTheCommandLineThatIsNoOrdinaryFileDoesNotHoldUpStar
         main->EndProcess = [this] { ++ended; };
         documentList.Attach(main->Workspace());
         documentList.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
+        documentList.SetTranslatorState(&test::SessionTranslator());
         Doubles().messages.boxes.clear();
         setCommandLine({given});
         ASSERT_TRUE(main->Load());

@@ -193,7 +193,7 @@ TEST_F(TranslateCommands, TranslateKeepsTheImageAndWritesTheFilesBesideTheSource
     const QString base = FolderPath() + "/Lamp";
     window->Document().Fields().ImageStale = true;
     InstructionValues().CurrentDialect = 16;
-    TranslatorValues().ProgramMemoryTop = 32767;
+    test::SessionTranslator().ProgramMemoryTop = 32767;
 
     window->mnuFTranslate->trigger();
     EXPECT_EQ(translator.listingPaths, QStringList{base + ".LST"});
@@ -376,7 +376,7 @@ TEST_F(TranslateCommands, TranslateAndGoWaitsForTheDownloadAndStartsTheBoardOnly
     EXPECT_FALSE(translator.Visible()) << "the wait lasted until the box was hidden";
     EXPECT_EQ(board.runs, 1);
     ASSERT_EQ(Titles(), QStringList{"Wow, It worked!"});
-    EXPECT_EQ(Doubles().messages.boxes.at(0).text, TranslateAndGoText(5, 0, TranslatorValues().ProgramMemoryTop));
+    EXPECT_EQ(Doubles().messages.boxes.at(0).text, TranslateAndGoText(5, 0, test::SessionTranslator().ProgramMemoryTop));
     EXPECT_EQ(Doubles().messages.boxes.at(0).style, BoxInformation | BoxYesNo);
 
     // Answered No: the box is not shown again for this window.

@@ -38,7 +38,7 @@ protected:
         test::SessionLabels().SetDataMemoryEnd(249);
         SetTimerLimit(8);
         test::SessionLabels().EquSymbols().Clear();
-        Labels().Clear();
+        test::SessionTranslator().Labels.Clear();
         main = std::make_unique<QMainWindow>();
         area = new QMdiArea(main.get());
         main->setCentralWidget(area);
@@ -46,8 +46,10 @@ protected:
         main->show();
         documents.Attach(area);
         documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
+        documents.SetTranslatorState(&test::SessionTranslator());
         documents.InitDocumentModule();
         compiler = std::make_unique<frmCompiler>();
+        compiler->SetParts({.translator = &test::SessionTranslator()});
         compiler->SetEditor(&editorDocuments);
         compiler->SetYieldInterval(0);
         documents.SetCommandParts({.translator = compiler.get(), .translatorFlags = &translatorFlags});
@@ -84,7 +86,7 @@ protected:
     std::unique_ptr<QMainWindow> main;
     QMdiArea* area = nullptr;
     EditorDocuments editorDocuments{documents};
-    TranslatorStateFlags translatorFlags;
+    TranslatorStateFlags translatorFlags{test::SessionTranslator()};
     std::unique_ptr<frmCompiler> compiler;
     QString folder;
     RegisteredStandIn dialects{QStringLiteral("frmDialects")}; // told each window's dialect

@@ -3,6 +3,7 @@
 // counter's channel check and transfers through W, the network reads, the TSP dispatch and the
 // instructions passed over with the not-simulated banner.
 #include "peripherals/devices/core/AnalogChannels.h"
+#include "support/SessionTranslator.h"
 #include "peripherals/devices/core/NetworkStatus.h"
 #include "peripherals/devices/core/QuadratureCounter.h"
 #include "peripherals/devices/core/SerialDeviceStatus.h"
@@ -103,9 +104,9 @@ TEST_F(DeviceInstructionsTest, BoardRuleOfTheFirstOutputsAndTheCounters)
     SetCurrentBoardName(QStringLiteral("Kex730-B"));
     analog.SetAnalogConfiguration(3);
     EXPECT_EQ(Run("ANOUTA"), OutcomeNext);
-    EXPECT_TRUE(TranslatorValues().UsesAnOut);
+    EXPECT_TRUE(test::SessionTranslator().UsesAnOut);
     // The program has used a counter instruction.
-    TranslatorValues().UsesOBCA = true;
+    test::SessionTranslator().UsesOBCA = true;
     SetDeviceStack(5, 6, 7, 8);
     EXPECT_EQ(Run("ANOUTB"), OutcomeError);
     EXPECT_TRUE(Message().startsWith(QStringLiteral("With an Kex730")));

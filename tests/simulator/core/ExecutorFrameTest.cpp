@@ -1,6 +1,7 @@
 // The executor's frame: what it refuses before an instruction runs, the time an instruction
 // takes, the order in which families are found, and re-entry.
 #include "instructions/core/CurrentBoard.h"
+#include "support/SessionTranslator.h"
 #include "instructions/core/FakeSymbols.h"
 #include "instructions/core/InstructionState.h"
 #include "shell/core/text/NewLine.h"
@@ -145,9 +146,9 @@ TEST_F(ExecutorFrameTest, InsideTheTaskQueueTheInstructionAfterThe255thIsRefused
 
 TEST_F(ExecutorFrameTest, CounterInstructionsApplyTheBoardRule)
 {
-    TranslatorValues().UsesAnOut = true;
+    test::SessionTranslator().UsesAnOut = true;
     EXPECT_EQ(Execute("OBCA_Clr"), OutcomeNext);
-    EXPECT_TRUE(TranslatorValues().UsesOBCA);
+    EXPECT_TRUE(test::SessionTranslator().UsesOBCA);
 
     SetCurrentBoardName(QStringLiteral("kex730-b"));
     EXPECT_EQ(Execute("OBCA_Clr"), OutcomeError);

@@ -1,6 +1,7 @@
 // Run control: Go, Break, Step Subroutine, Reset, Restart and Set Next, with the event loop and
 // the clock of the test doubles.
 #include "display/core/LcdRequests.h"
+#include "support/SessionTranslator.h"
 #include "peripherals/devices/core/FloatRequests.h"
 #include "peripherals/devices/core/QuadratureCounter.h"
 #include "peripherals/devices/core/UVRequests.h"
@@ -180,11 +181,11 @@ TEST_F(RunControlTest, GoAfterAnEditRebuildsTheContextFirst)
 {
     Load(program(2));
     core.Processor().TimeScale = 40;
-    TranslatorValues().UsesOBCA = true;
+    test::SessionTranslator().UsesOBCA = true;
     document.stale = true;
     runner.script = [this](LineRecord& r) {
         EXPECT_EQ(core.Processor().TimeScale, 1);
-        EXPECT_FALSE(TranslatorValues().UsesOBCA);
+        EXPECT_FALSE(test::SessionTranslator().UsesOBCA);
         return core.Executor().ExecuteInstruction(r);
     };
     run.Go();

@@ -1,6 +1,7 @@
 // The line service: moving the current line by number, label or to the next line holding code,
 // and splitting the current line into its record.
 #include "instructions/core/OperandParsing.h"
+#include "support/SessionTranslator.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/text/NewLine.h"
 #include "simulator/SimulatorTestSupport.h"
@@ -32,7 +33,7 @@ struct GotoCase {
 class SourceLineServiceTest : public testing::TestWithParam<GotoCase> {
 protected:
     MemoryDocument document{program};
-    TranslatorStateFlags translator;
+    TranslatorStateFlags translator{test::SessionTranslator()};
     SourceLineService service{document, translator};
 };
 
@@ -77,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, SourceLineServiceTest, testing::ValuesIn(gotoCas
 TEST(SourceLineService, RefusesLabelsThatAreNoLabels)
 {
     MemoryDocument document{program};
-    TranslatorStateFlags translator;
+    TranslatorStateFlags translator{test::SessionTranslator()};
     SourceLineService service{document, translator};
     CallArgs record;
     record[FieldLine] = QStringLiteral("T");
@@ -89,7 +90,7 @@ TEST(SourceLineService, RefusesLabelsThatAreNoLabels)
 TEST(SourceLineService, NextTextLineStopsAtComments)
 {
     MemoryDocument document{program};
-    TranslatorStateFlags translator;
+    TranslatorStateFlags translator{test::SessionTranslator()};
     SourceLineService service{document, translator};
     CallArgs record;
     EXPECT_EQ(service.Request(ServiceGotoNextTextLine, record), GotoMoved);
@@ -101,7 +102,7 @@ TEST(SourceLineService, NextTextLineStopsAtComments)
 TEST(SourceLineService, ParsesTheCaretLineAndHighlightsIt)
 {
     MemoryDocument document{program};
-    TranslatorStateFlags translator;
+    TranslatorStateFlags translator{test::SessionTranslator()};
     SourceLineService service{document, translator};
     LineRecord record;
     record[FieldStepState] = QStringLiteral("2");
@@ -116,20 +117,20 @@ TEST(SourceLineService, ParsesTheCaretLineAndHighlightsIt)
     EXPECT_EQ(record.at(FieldStepState), QStringLiteral("2")) << "the step state is not the parser's";
     EXPECT_EQ(record.at(FieldLineCount), QStringLiteral("7"));
     EXPECT_EQ(record.at(FieldRawText), program.at(0));
-    EXPECT_EQ(TranslatorValues().CurrentLineText, program.at(0)) << "the line an error box names";
+    EXPECT_EQ(test::SessionTranslator().CurrentLineText, program.at(0)) << "the line an error box names";
     EXPECT_EQ(document.highlight, 0);
 
     document.caret = 4;
     EXPECT_EQ(service.ParseCurrentLine(record), 0);
     EXPECT_EQ(record.at(FieldLabel), QStringLiteral("Twice"));
     EXPECT_EQ(record.at(FieldOperand), QString()) << "fields of the previous line are cleared";
-    EXPECT_EQ(TranslatorValues().ErrorLineIndex, 4);
+    EXPECT_EQ(test::SessionTranslator().ErrorLineIndex, 4);
 }
 
 TEST(SourceLineService, ModesOutsideTheServiceAreInternalErrors)
 {
     MemoryDocument document{program};
-    TranslatorStateFlags translator;
+    TranslatorStateFlags translator{test::SessionTranslator()};
     SourceLineService service{document, translator};
     CallArgs record;
     EXPECT_EQ(service.Request(2, record), 0);

@@ -55,6 +55,7 @@ protected:
         SelectDialectWithWindows(AnythingGoes);
         documents.SetRunFactory(&runs);
         documents.SetInstructionSet(&ports.labels, &ports.target);
+        documents.SetTranslatorState(&test::SessionTranslator());
     }
 
     // A new editor window holding the program, its highlight on line 0.

@@ -13,6 +13,7 @@
 // stand-in sends every display request to the window registered as frmLCD, which a stand-in
 // window records. The real-time clock is the real one.
 #include "simulator/core/clock/RtcClock.h"
+#include "support/SessionTranslator.h"
 // Operand names go to the active document alone (no "#EQU" symbols, no labels).
 #include "simulator/core/ports/SimulatorPorts.h"
 #include "support/RecordingMainWindowNotices.h"
@@ -337,7 +338,7 @@ public:
     StandInLinkedBoard board;
     RunFlag run;
     TutorialFlags tutorial;
-    TranslatorStateFlags translator;
+    TranslatorStateFlags translator{test::SessionTranslator()};
     int statusUpdates = 0;
     QList<QPair<QString, int>> timerRequests;
 

@@ -1,6 +1,7 @@
 // Arbitrary program text through the whole translation never crashes it (run with the
 // sanitizers): every run ends done, abandoned or failed.
 #include "AssemblerSupport.h"
+#include "support/SessionTranslator.h"
 #include "instructions/core/InstructionState.h"
 #include "translator/core/TranslatorState.h"
 
@@ -62,7 +63,7 @@ TEST_F(AssemblerRobustnessTest, ArbitraryProgramsNeverBreakTheTranslator)
         } else {
             EXPECT_TRUE(image.isEmpty());
         }
-        EXPECT_FALSE(TranslatorValues().TranslationActive);
+        EXPECT_FALSE(test::SessionTranslator().TranslationActive);
         EXPECT_EQ(doc->lines, program);
     }
     EXPECT_GT(done, 0);

@@ -1,4 +1,5 @@
 #include "AssemblerSupport.h"
+#include "support/SessionTranslator.h"
 #include "instructions/core/InstructionTable.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/core/startup/Folders.h"
@@ -36,7 +37,7 @@ TEST_F(AssemblerTest, OneInstructionMakesTheHeaderAndItsBytes)
     EXPECT_EQ(monitor.shown, 1);
     EXPECT_GE(monitor.hidden, 1);
     EXPECT_EQ(monitor.captions, (QStringList{"Preprocessor", "Translating Pass 1", "Translating Pass 2"}));
-    EXPECT_FALSE(TranslatorValues().TranslationActive);
+    EXPECT_FALSE(test::SessionTranslator().TranslationActive);
 }
 
 TEST_F(AssemblerTest, Nvem0DataLieBehindTheCodeAndTheHeaderNamesTheLastCodeByte)
@@ -186,7 +187,7 @@ TEST_F(AssemblerTest, AProgramThatCanRunOffItsEndAsksFirst)
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(doc->selected.isEmpty());
     EXPECT_EQ(doc->rewritten, 1);
-    EXPECT_FALSE(TranslatorValues().TranslationActive);
+    EXPECT_FALSE(test::SessionTranslator().TranslationActive);
 }
 
 TEST_F(AssemblerTest, TheLabelTableHoldsTheSystemSymbolsAnd2994Labels)
@@ -196,14 +197,14 @@ TEST_F(AssemblerTest, TheLabelTableHoldsTheSystemSymbolsAnd2994Labels)
         program << QString("L%1: Push").arg(i);
     program << " GoTo L2993";
     ASSERT_EQ(Translate(program), 0);
-    EXPECT_EQ(Labels().Count(), LabelTableSize);
-    EXPECT_EQ(LabelValue("  !obca "), 0xC002);
-    EXPECT_EQ(LabelValue("l100"), 48 + 100);
-    EXPECT_EQ(LabelValue("Nowhere"), -2);
+    EXPECT_EQ(test::SessionTranslator().Labels.Count(), LabelTableSize);
+    EXPECT_EQ(LabelValue(test::SessionTranslator(), "  !obca "), 0xC002);
+    EXPECT_EQ(LabelValue(test::SessionTranslator(), "l100"), 48 + 100);
+    EXPECT_EQ(LabelValue(test::SessionTranslator(), "Nowhere"), -2);
     EXPECT_EQ(HexBytes(Code().right(3)), "80 0B E1"); // 48 + 2993
     // "!" names in operands are the translator's labels.
     RegistryActiveDocument activeDocument;
-    TranslatorSymbolSource symbols{activeDocument, test::SessionLabels().EquSymbols()};
+    TranslatorSymbolSource symbols{activeDocument, test::SessionLabels().EquSymbols(), test::SessionTranslator()};
     EXPECT_EQ(OperandValue(symbols, "!CPU", 1119), 0xC085);
 
     program.insert(0, "Extra: Push");
@@ -218,12 +219,12 @@ TEST_F(AssemblerTest, TheLabelTableHoldsTheSystemSymbolsAnd2994Labels)
 TEST_F(AssemblerTest, DefinitionNamesAreNoAddressLabels)
 {
     ASSERT_EQ(Translate({"FOO EQU 5", "V DEFBYTE 1", "C FEQU 2.5", "Top: LoadX FOO", " GoTo Top"}), 0);
-    EXPECT_EQ(Labels().Find("FOO"), -2);
-    EXPECT_EQ(Labels().Find("V"), -2);
-    EXPECT_EQ(Labels().Find("C"), -2);
-    EXPECT_EQ(Labels().Find("Top"), 48);
+    EXPECT_EQ(test::SessionTranslator().Labels.Find("FOO"), -2);
+    EXPECT_EQ(test::SessionTranslator().Labels.Find("V"), -2);
+    EXPECT_EQ(test::SessionTranslator().Labels.Find("C"), -2);
+    EXPECT_EQ(test::SessionTranslator().Labels.Find("Top"), 48);
     // The document defines FOO: as a label it answers 0.
-    EXPECT_EQ(LabelValue("foo"), 0);
+    EXPECT_EQ(LabelValue(test::SessionTranslator(), "foo"), 0);
 }
 
 TEST_F(AssemblerTest, TheSizeCheckStopsAtTheEndOfProgramMemory)
@@ -234,9 +235,9 @@ TEST_F(AssemblerTest, TheSizeCheckStopsAtTheEndOfProgramMemory)
     };
     // Three bytes from 48: the address after them is 51.
     const QStringList program = {"Top: GoTo Top"};
-    TranslatorValues().ProgramMemoryTop = 51;
+    test::SessionTranslator().ProgramMemoryTop = 51;
     EXPECT_EQ(Translate(program), 0);
-    TranslatorValues().ProgramMemoryTop = 50;
+    test::SessionTranslator().ProgramMemoryTop = 50;
     EXPECT_EQ(Translate(program), -2);
     EXPECT_EQ(endOfRoad(), "Sorry, your program is too large to fit in the available program memory space of 2 bytes.\r\n\r\n"
                            "You will have to make it smaller.\r\n");
@@ -244,27 +245,27 @@ TEST_F(AssemblerTest, TheSizeCheckStopsAtTheEndOfProgramMemory)
 
     // With an NV page-0 chip the data may go past program memory, the code may not.
     const QStringList withData = {"Top: GoTo Top", " NVEM0", "T: NV0Byte 1,2,3"};
-    TranslatorValues().ProgramMemoryTop = 51;
-    TranslatorValues().NvemChipSize = 3;
+    test::SessionTranslator().ProgramMemoryTop = 51;
+    test::SessionTranslator().NvemChipSize = 3;
     EXPECT_EQ(Translate(withData), 0);
-    TranslatorValues().NvemChipSize = 2;
+    test::SessionTranslator().NvemChipSize = 2;
     EXPECT_EQ(Translate(withData), -2);
     EXPECT_TRUE(endOfRoad().contains("program memory space of 5 bytes."));
-    TranslatorValues().ProgramMemoryTop = 50;
-    TranslatorValues().NvemChipSize = 256;
+    test::SessionTranslator().ProgramMemoryTop = 50;
+    test::SessionTranslator().NvemChipSize = 256;
     EXPECT_EQ(Translate(withData), -2);
     EXPECT_TRUE(endOfRoad().contains("program memory space of 2 bytes."));
 }
 
 TEST_F(AssemblerTest, TheMemorySizesAreThoseOfTheStartOfTheRun)
 {
-    TranslatorValues().ProgramMemoryTop = 51;
+    test::SessionTranslator().ProgramMemoryTop = 51;
     yieldInterval = 0;
     // A board that identifies itself during the run.
-    Doubles().pump.onPump = [] { TranslatorValues().ProgramMemoryTop = 60; };
+    Doubles().pump.onPump = [] { test::SessionTranslator().ProgramMemoryTop = 60; };
     EXPECT_EQ(Translate({"Top: LoadX 1", " GoTo Top"}), -2);
-    Doubles().pump.onPump = [] { TranslatorValues().ProgramMemoryTop = 40; };
-    TranslatorValues().ProgramMemoryTop = 52;
+    Doubles().pump.onPump = [] { test::SessionTranslator().ProgramMemoryTop = 40; };
+    test::SessionTranslator().ProgramMemoryTop = 52;
     EXPECT_EQ(Translate({"Top: GoTo Top"}), 0);
 }
 
@@ -279,8 +280,8 @@ TEST_F(AssemblerTest, AbandoningEndsTheRunAtTheNextLine)
     int abandonAt = 0;
     Doubles().pump.onPump = [&] {
         if (++pumps == abandonAt) {
-            TranslatorValues().AbortRequested = true;
-            TranslatorValues().TranslationActive = false;
+            test::SessionTranslator().AbortRequested = true;
+            test::SessionTranslator().TranslationActive = false;
         }
     };
     for (int at : {5, 60}) { // in pass 1, in pass 2
@@ -330,13 +331,13 @@ TEST_F(AssemblerTest, AFailureLeavesTheDocumentAsItWasAndSelectsTheLine)
     EXPECT_EQ(Translate(program), -2);
     EXPECT_EQ(doc->lines, program);
     EXPECT_EQ(doc->selected, QList<int>{2});
-    EXPECT_EQ(TranslatorValues().ErrorSourceLine, 2);
+    EXPECT_EQ(test::SessionTranslator().ErrorSourceLine, 2);
     // The line number is the one the editor shows.
     EXPECT_EQ(Doubles().errorBox.shown.last().text,
               "The operand in LoadX is invalid. You must use a single value, between 0 and 255.\r\n\r\nError detected in line 3 "
               "of file PROG.MVT");
     EXPECT_TRUE(image.isEmpty());
-    EXPECT_FALSE(TranslatorValues().TranslationActive);
+    EXPECT_FALSE(test::SessionTranslator().TranslationActive);
 
     // A line of an include file: the file and its line are named, its #INCLUDE line selected.
     files.Add("/src/lib.mvt", {" Push", " LoadX 999"});
@@ -385,9 +386,9 @@ TEST_F(AssemblerTest, AFailureInTheSecondInclusionOfAFileSelectsTheSecondInclude
 TEST_F(AssemblerTest, NvPopByteIsNoted)
 {
     ASSERT_EQ(Translate({"Top: GoTo Top"}), 0);
-    EXPECT_FALSE(TranslatorValues().UsesNvPopByte);
+    EXPECT_FALSE(test::SessionTranslator().UsesNvPopByte);
     ASSERT_EQ(Translate({" NVPopByte 3", "Top: GoTo Top"}), 0);
-    EXPECT_TRUE(TranslatorValues().UsesNvPopByte);
+    EXPECT_TRUE(test::SessionTranslator().UsesNvPopByte);
     EXPECT_EQ(HexBytes(Code().left(3)), "F3 18 03");
 }
 

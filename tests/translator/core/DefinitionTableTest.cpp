@@ -187,7 +187,7 @@ TEST_F(DefinitionTableTest, ADefinitionErrorNamesItsLineSelectsItAndComesBackOnT
     EXPECT_EQ(test::Doubles().errorBox.shown[0].text,
               "You can't have a zero-value size specifier here.\r\n\r\nError detected in line 8 of file PROG.MVT");
     EXPECT_EQ(doc.selected, QList<int>{1});
-    EXPECT_EQ(TranslatorValues().ErrorSourceLine, 1);
+    EXPECT_EQ(test::SessionTranslator().ErrorSourceLine, 1);
     EXPECT_EQ(doc.rebuilds, 1);
     EXPECT_FALSE(doc.symbols.Definitions().IsBuilt());
     EXPECT_EQ(ask(doc, "C"), -3); // built again, and the error with it

@@ -3,6 +3,7 @@
 // member, the operand messages, and the vocabulary length of every such entry in several
 // dialects against the bytes its expansion emits.
 #include "TranslatorFakes.h"
+#include "support/SessionTranslator.h"
 #include "instructions/core/CurrentBoard.h"
 #include "instructions/core/InstructionState.h"
 #include "instructions/core/InstructionTable.h"
@@ -52,8 +53,8 @@ protected:
     void SetUp() override
     {
         UseDialect(18);
-        Labels().Preload();
-        Labels().Add(QStringLiteral("Loop"), 0x0123);
+        test::SessionTranslator().Labels.Preload();
+        test::SessionTranslator().Labels.Add(QStringLiteral("Loop"), 0x0123);
     }
 
     static void UseDialect(int dialect)
@@ -65,8 +66,8 @@ protected:
     static PassState Pass(qint32 address)
     {
         static RegistryActiveDocument activeDocument;
-        static TranslatorSymbolSource symbols{activeDocument, test::SessionLabels().EquSymbols()};
-        PassState pass(symbols, SessionLabels());
+        static TranslatorSymbolSource symbols{activeDocument, test::SessionLabels().EquSymbols(), test::SessionTranslator()};
+        PassState pass(symbols, SessionLabels(), SessionTranslator());
         pass.Address = address;
         pass.DisplayDeviceBytes = QByteArray("\xC0\x00", 2);
         pass.CounterDeviceBytes = QByteArray("\xC0\x02", 2);
@@ -187,7 +188,7 @@ TEST_F(ExpansionEncodingsTest, EveryCounterAndClockMemberEmitsItsBytes)
     };
     ASSERT_EQ(rows.size(), CounterNames().size());
     expectRows(rows, &Encode);
-    EXPECT_TRUE(TranslatorValues().UsesOBCA);
+    EXPECT_TRUE(test::SessionTranslator().UsesOBCA);
 }
 
 TEST_F(ExpansionEncodingsTest, EveryQuickLaneMemberEmitsItsBytesWithJumpsIntoItsOwnLine)
@@ -307,21 +308,21 @@ TEST_F(ExpansionEncodingsTest, AnUndefinedNvPointerGivesThePointerMessageWithThe
 TEST_F(ExpansionEncodingsTest, TheCounterRunsTheBoardRuleBeforeItsOperand)
 {
     SetCurrentBoardName(QStringLiteral("Kex730 rev B"));
-    TranslatorValues().UsesAnOut = true;
+    test::SessionTranslator().UsesAnOut = true;
     Encoded e = Encode(QStringLiteral(" OBCA_Mode"), 0x0200);
     EXPECT_FALSE(e.ok);
     EXPECT_EQ(e.error.section(QStringLiteral("\r\n\r\nError detected"), 0, 0), CheckBoardRules(true, true));
     EXPECT_TRUE(e.error.startsWith(QStringLiteral("With an Kex730 you may not have AnOutA/AnoutB")));
-    EXPECT_TRUE(TranslatorValues().UsesOBCA);
+    EXPECT_TRUE(test::SessionTranslator().UsesOBCA);
 
     // Another board, or no analog output: the counter translates.
     SetCurrentBoardName(QStringLiteral("KEX41EDU"));
     EXPECT_TRUE(Encode(QStringLiteral(" OBCA_Clr"), 0x0200).ok);
     SetCurrentBoardName(QStringLiteral("KEX730"));
-    TranslatorValues().UsesAnOut = false;
+    test::SessionTranslator().UsesAnOut = false;
     EXPECT_TRUE(Encode(QStringLiteral(" OBCA_Clr"), 0x0200).ok);
     // The clock displays are no counter instructions.
-    TranslatorValues().UsesAnOut = true;
+    test::SessionTranslator().UsesAnOut = true;
     EXPECT_TRUE(Encode(QStringLiteral(" RAZED_HHMM"), 0x0200).ok);
 }
 

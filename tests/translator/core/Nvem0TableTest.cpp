@@ -71,7 +71,7 @@ TEST_F(Nvem0TableTest, BuildsThePageZeroBytesAndLabelAddresses)
     EXPECT_EQ(doc.symbols.FindNvem0Label("Sp"), 7);
     EXPECT_EQ(doc.symbols.FindNvem0Label("Fl"), 11);
     EXPECT_EQ(doc.symbols.FindNvem0Label("Prog"), -1);
-    EXPECT_TRUE(TranslatorValues().EditorSymbolNames.contains("TBL"));
+    EXPECT_TRUE(test::SessionTranslator().EditorSymbolNames.contains("TBL"));
 
     // Page 0 of the non-volatile memory is loaded with the bytes.
     EXPECT_EQ(page.loads, QStringList({expected}));
@@ -89,7 +89,7 @@ TEST_F(Nvem0TableTest, BuildsThePageZeroBytesAndLabelAddresses)
     args[1] = "ptr";
     EXPECT_EQ(doc.symbols.Nvem0LabelAddressRequest(args), 1);
     EXPECT_EQ(doc.symbols.GetNvem0DataRequest(args), 0);
-    EXPECT_EQ(TranslatorValues().Nvem0Data, doc.symbols.Nvem0().Bytes());
+    EXPECT_EQ(test::SessionTranslator().Nvem0Data, doc.symbols.Nvem0().Bytes());
     // Page 0 was loaded by the two builds only: a table already built loads nothing, so bytes
     // the program wrote into page 0 stay.
     EXPECT_EQ(page.loads.size(), 2);

@@ -2,6 +2,7 @@
 // enters are the addresses at which pass 2 lists the lines. One program per dialect holds every
 // instruction of the dialect that the operand encoders handle.
 #include "AssemblerSupport.h"
+#include "support/SessionTranslator.h"
 #include "instructions/core/InstructionTable.h"
 #include "translator/core/LineTagFields.h"
 
@@ -81,6 +82,6 @@ TEST_F(PassAgreementTest, EveryLineIsListedAtTheAddressPassOneGaveItsLabel)
                 EXPECT_EQ(lines[i + 1].address, lines[i].address + lines[i].length) << lines[i].text.left(40).toStdString();
         }
         for (auto it = labelLines.cbegin(); it != labelLines.cend(); ++it)
-            EXPECT_EQ(Labels().Find(it.key()), addressOfLine.value(it.value(), -1)) << program.at(it.value()).toStdString();
+            EXPECT_EQ(test::SessionTranslator().Labels.Find(it.key()), addressOfLine.value(it.value(), -1)) << program.at(it.value()).toStdString();
     }
 }

@@ -1,6 +1,7 @@
 // Lines that pass 2 hands elsewhere or refuses: the Quick-lane and macro forms, operand types
 // without an encoder, hash words out of place, and page-0 data out of place.
 #include "AssemblerSupport.h"
+#include "support/SessionTranslator.h"
 #include "instructions/core/InstructionTable.h"
 #include "translator/core/TranslationPasses.h"
 #include "instructions/core/CurrentBoard.h"
@@ -19,7 +20,7 @@ public:
     {
         ++macros;
         if (line.UpperMnemonic().startsWith("OBCA_"))
-            TranslatorValues().UsesOBCA = true;
+            test::SessionTranslator().UsesOBCA = true;
         return fill(line);
     }
     bool EncodeQuickLane(PassTwoLine& line) override

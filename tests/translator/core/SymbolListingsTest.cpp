@@ -68,7 +68,7 @@ TEST_F(SymbolListingsTest, LineOfLabelFindsTheOneLineThatCarriesALabel)
     EXPECT_EQ(doc.symbols.LineOfLabel("Const"), -1); // labels only an EQU line
     EXPECT_EQ(doc.symbols.LineOfLabel("Hidden"), -1);
     EXPECT_EQ(doc.symbols.LineOfLabel("Fc"), -1);
-    EXPECT_TRUE(TranslatorValues().EditorSymbolNames.contains("LOOP"));
+    EXPECT_TRUE(test::SessionTranslator().EditorSymbolNames.contains("LOOP"));
 
     // A label that is also a definition's name.
     ASSERT_EQ(ask(doc, "!"), 0);
@@ -78,6 +78,6 @@ TEST_F(SymbolListingsTest, LineOfLabelFindsTheOneLineThatCarriesALabel)
     doc.lines[0] = " NOP";
     doc.lines.append("Loop: NOP");
     EXPECT_EQ(doc.symbols.LineOfLabel(""), 0);
-    TranslatorValues().EditorSymbolNames.clear();
+    test::SessionTranslator().EditorSymbolNames.clear();
     EXPECT_EQ(doc.symbols.LineOfLabel("Loop"), 9);
 }

@@ -59,9 +59,9 @@ TEST_F(TranslationSessionTest, TheDocumentsServicesReadThePreprocessedCopyUntilT
         // The line service reads the copy, and a message about the line names its own line.
         const QString fetched = doc.symbols.FetchLine(1); // after the relocated MEQU line
         EXPECT_EQ(StripLineTag(fetched), " LOADX 1");
-        EXPECT_EQ(TranslatorValues().CurrentLineText, fetched);
-        EXPECT_EQ(TranslatorValues().ErrorLineIndex, 1);
-        LineErrorBox("Bad operand");
+        EXPECT_EQ(test::SessionTranslator().CurrentLineText, fetched);
+        EXPECT_EQ(test::SessionTranslator().ErrorLineIndex, 1);
+        LineErrorBox(test::SessionTranslator(), "Bad operand");
         EXPECT_EQ(test::Doubles().errorBox.shown.value(0).text, "Bad operand\r\n\r\nError detected in line 1 of file PROG.MVT");
 
         session.Finish();
@@ -86,7 +86,7 @@ TEST_F(TranslationSessionTest, APreprocessorFailureSelectsTheProgramLine)
     EXPECT_FALSE(session.CopyInForce());
     EXPECT_EQ(doc.symbols.TranslatedProgram(), nullptr);
     EXPECT_EQ(doc.selected, QList<int>{2});
-    EXPECT_EQ(TranslatorValues().ErrorSourceLine, 2);
+    EXPECT_EQ(test::SessionTranslator().ErrorSourceLine, 2);
     EXPECT_EQ(doc.rewritten, 1);
 }
 
@@ -118,7 +118,7 @@ TEST_F(TranslationSessionTest, TheErrorReportOfThePassesFindsTheLineFromItsTag)
     // The open windows that hold the file and have the line; "\" and "/" both separate.
     EXPECT_EQ(windows.shown, (QList<QPair<int, int>>{{1, 1}, {2, 1}}));
     EXPECT_EQ(doc.selected, QList<int>{2}); // the #INCLUDE line in the document
-    EXPECT_EQ(TranslatorValues().ErrorSourceLine, 1);
+    EXPECT_EQ(test::SessionTranslator().ErrorSourceLine, 1);
     EXPECT_EQ(doc.symbols.TranslatedProgram(), nullptr);
     EXPECT_EQ(doc.rewritten, 1);
 

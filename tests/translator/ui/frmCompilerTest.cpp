@@ -1,4 +1,5 @@
 #include "AssemblerSupport.h"
+#include "support/SessionTranslator.h"
 #include "shell/core/settings/SettingsLines.h"
 #include "translator/core/TranslatorState.h"
 #include "translator/ui/frmCompiler.h"
@@ -40,6 +41,7 @@ protected:
         window = std::make_unique<frmCompiler>();
         editor = std::make_unique<FakeEditor>(this, windows, files);
         window->SetEditor(editor.get());
+        window->SetParts({.translator = &test::SessionTranslator()});
         window->SetYieldInterval(0);
     }
     void TearDown() override
@@ -70,7 +72,7 @@ protected:
 
 TEST_F(frmCompilerTest, AnUnknownRequestIsAFatalInternalErrorAndChangesNothing)
 {
-    TranslatorValues().ProgramMemoryTop = 1234;
+    test::SessionTranslator().ProgramMemoryTop = 1234;
     for (int code : {11, -1}) {
         SCOPED_TRACE(code);
         Doubles().messages.boxes.clear();
@@ -83,20 +85,20 @@ TEST_F(frmCompilerTest, AnUnknownRequestIsAFatalInternalErrorAndChangesNothing)
     EXPECT_EQ(call(0), 0);
     EXPECT_EQ(call(frmCompiler::LinkStateChanged, "2"), 0);
     EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
-    EXPECT_EQ(TranslatorValues().ProgramMemoryTop, 1234);
+    EXPECT_EQ(test::SessionTranslator().ProgramMemoryTop, 1234);
     EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(frmCompilerTest, TheBoardsMemorySizes)
 {
     call(frmCompiler::SetProgramMemorySize, QString(QChar(128)));
-    EXPECT_EQ(TranslatorValues().ProgramMemoryTop, 32767);
+    EXPECT_EQ(test::SessionTranslator().ProgramMemoryTop, 32767);
     call(frmCompiler::SetProgramMemorySize, QString(QChar(0)));
-    EXPECT_EQ(TranslatorValues().ProgramMemoryTop, 65535);
+    EXPECT_EQ(test::SessionTranslator().ProgramMemoryTop, 65535);
     call(frmCompiler::SetProgramMemorySize, "");
-    EXPECT_EQ(TranslatorValues().ProgramMemoryTop, 65535);
+    EXPECT_EQ(test::SessionTranslator().ProgramMemoryTop, 65535);
     call(frmCompiler::SetNvemChipSize, QString(QChar(2)));
-    EXPECT_EQ(TranslatorValues().NvemChipSize, 512);
+    EXPECT_EQ(test::SessionTranslator().NvemChipSize, 512);
 }
 
 TEST_F(frmCompilerTest, TheProgressBoxOfADownload)
@@ -163,8 +165,8 @@ TEST_F(frmCompilerTest, TheCompilerSectionOfTheSettingsFile)
     lines[10] = "COLOUR=7";
     SettingsLineIndex() = 1;
     call(frmCompiler::LoadSettings);
-    EXPECT_EQ(TranslatorValues().ProgramMemoryTop, 32767);
-    EXPECT_EQ(TranslatorValues().NvemChipSize, 512);
+    EXPECT_EQ(test::SessionTranslator().ProgramMemoryTop, 32767);
+    EXPECT_EQ(test::SessionTranslator().NvemChipSize, 512);
     EXPECT_TRUE(window->KeepCarouselFile());
     EXPECT_EQ(InvalidIniItem(), "COLOUR=7");
 

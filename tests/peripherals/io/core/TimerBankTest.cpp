@@ -1,6 +1,7 @@
 // The timers: ticking by the step, the stopped and unticked timers, no ticks while the user
 // edits, the requests and their messages, the groups and the panels, and [TIMERS].
 #include "instructions/core/FakeSymbols.h"
+#include "support/SessionTranslator.h"
 #include "peripherals/io/core/TimerBank.h"
 #include "peripherals/io/core/TimerRequests.h"
 #include "shell/core/settings/SettingsLines.h"
@@ -168,7 +169,7 @@ TEST_F(TimerBankTest, RequestsCheckTheTimerNumberAndTheValue)
 
 TEST_F(TimerBankTest, GroupsLayOutThePanels)
 {
-    TranslatorStateFlags translator;
+    TranslatorStateFlags translator{test::SessionTranslator()};
     bank.SetTimerLimitSetting(&translator);
     Request(TimerRememberVisibility, {});
     EXPECT_EQ(TimerLimit(), 8) << "the board's eight as the program starts";
