@@ -4,6 +4,7 @@
 #include "shell/core/services/MakerSite.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/core/startup/Folders.h"
+#include "shell/ui/GreetingPictures.h"
 #include "shell/ui/LazyIconStyle.h"
 #include "shell/ui/frmMDI.h"
 
@@ -48,6 +49,9 @@ int main(int argc, char** argv)
     choosePlatform(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morva32"));
+    // Every window shows the program's icon; the desktop entry it was started from is named.
+    QApplication::setWindowIcon(morva::ProgramIcon());
+    QApplication::setDesktopFileName(QStringLiteral("morva32"));
     QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     QApplication::setStyle(new morva::LazyIconStyle(QApplication::style()->name()));
 

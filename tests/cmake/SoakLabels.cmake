@@ -5,6 +5,7 @@ set(MORVA_SOAK_TESTS
   DownloadOnPty.RandomFaultsNeverPassAsSuccess
   InstalledProgram.RunsFromAMovedPrefixWithItsPortDataAndPlugins
   InstalledProgram.RefusesDamagedAndMismatchedPluginsAndCarriesOn
+  InstalledProgram.PutsItsIconDesktopEntryAndFileTypeInPlace
 )
 
 # Suites that take seconds on their own: each runs in a process of its own, still in the quick

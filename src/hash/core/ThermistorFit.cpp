@@ -3,6 +3,7 @@
 #include "shell/core/services/Services.h"
 #include "shell/core/text/NewLine.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace morva {
@@ -199,18 +200,51 @@ QString ThermistorFit::CoefficientText(int order) const
     return text;
 }
 
-QString ThermistorFit::ResultTableText(int order) const
+namespace {
+
+const std::array<QString, 3> ResultTitles = {QStringLiteral("Temp"), QStringLiteral("Error"), QStringLiteral("Resolution")};
+const std::array<QString, 2> ResultGaps = {QStringLiteral("    "), QStringLiteral("      ")};
+
+QString resultLine(const std::array<QString, 3>& cells, const std::array<qsizetype, 3>& widths)
 {
-    QString text;
+    return cells[0].rightJustified(widths[0]) + ResultGaps[0] + cells[1].rightJustified(widths[1]) + ResultGaps[1]
+        + cells[2].rightJustified(widths[2]);
+}
+
+} // namespace
+
+QList<std::array<QString, 3>> ThermistorFit::resultCells(int order, std::array<qsizetype, 3>& widths) const
+{
+    QList<std::array<QString, 3>> cells;
+    cells.reserve(sampleTemp_.size());
+    for (int c = 0; c < 3; ++c)
+        widths[c] = ResultTitles[c].size();
     for (int i = 0; i < sampleTemp_.size(); ++i) {
         const double x = sampleFraction_[i];
         double y = coefficients_.value(0);
         for (int k = 1; k <= order && k < coefficients_.size(); ++k)
             y += coefficients_[k] * std::pow(x, k);
-        text += fixedText(y, 2) + QStringLiteral("    ") + fixedText(y - sampleTemp_[i], 2) + QStringLiteral("      ")
-            + fixedText(sampleResolution_[i], 3) + NewLine;
+        cells.append({fixedText(y, 2), fixedText(y - sampleTemp_[i], 2), fixedText(sampleResolution_[i], 3)});
+        for (int c = 0; c < 3; ++c)
+            widths[c] = std::max(widths[c], cells.last()[c].size());
     }
+    return cells;
+}
+
+QString ThermistorFit::ResultTableText(int order) const
+{
+    std::array<qsizetype, 3> widths{};
+    QString text;
+    for (const std::array<QString, 3>& row : resultCells(order, widths))
+        text += resultLine(row, widths) + NewLine;
     return text;
+}
+
+QString ThermistorFit::ResultTableHeading(int order) const
+{
+    std::array<qsizetype, 3> widths{};
+    resultCells(order, widths);
+    return resultLine(ResultTitles, widths);
 }
 
 void CopyCoefficients(const QList<double>& coefficients, int order, ThermistorCoefficients& result)

@@ -62,8 +62,13 @@ public:
 
     // "Coefficients" and one "A( i)= value" line per coefficient.
     QString CoefficientText(int order) const;
-    // One "Temp Error Resolution" line per sample.
+    // One line per sample: the polynomial's temperature, its error and the resolution, each
+    // right-aligned in a column as wide as its longest number or its title, four blanks after the
+    // temperature and six after the error. In a fixed-pitch font each number stands under the end
+    // of its title in ResultTableHeading.
     QString ResultTableText(int order) const;
+    // "Temp", "Error" and "Resolution" over the columns of ResultTableText.
+    QString ResultTableHeading(int order) const;
 
     const QList<double>& SampleTemp() const { return sampleTemp_; }
     const QList<double>& SampleFraction() const { return sampleFraction_; }
@@ -72,6 +77,8 @@ public:
 
 private:
     void clear(int order);
+    // The numbers of the result table, a row per sample, and each column's width.
+    QList<std::array<QString, 3>> resultCells(int order, std::array<qsizetype, 3>& widths) const;
 
     QList<double> sampleTemp_;
     QList<double> sampleFraction_;

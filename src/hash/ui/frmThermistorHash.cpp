@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace morva {
@@ -80,6 +81,14 @@ frmThermistorHash::frmThermistorHash(QWidget* parent)
     txtResult_ = textArea(this, QStringLiteral("txtResult"));
     txtResult_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     txtResult_->setMinimumSize(260, 320);
+    // The titles in the table's font, their text starting where the table's lines start, so that
+    // each column stands under its title.
+    lblResultHeading_ = new QLabel(fit_.ResultTableHeading(0), this);
+    lblResultHeading_->setObjectName(QStringLiteral("lblResultHeading"));
+    lblResultHeading_->setFont(txtResult_->font());
+    lblResultHeading_->setIndent(0);
+    const int textStart = txtResult_->frameWidth() + qRound(txtResult_->document()->documentMargin());
+    lblResultHeading_->setContentsMargins(textStart, 0, 0, 0);
     txtHelp_ = textArea(this, QStringLiteral("txtHelp"));
     txtHelp_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     txtHelp_->setMinimumWidth(380);
@@ -145,7 +154,7 @@ frmThermistorHash::frmThermistorHash(QWidget* parent)
     left->addWidget(lblSourceLine_);
     auto* results = new QHBoxLayout;
     auto* table = new QVBoxLayout;
-    table->addWidget(new QLabel(QStringLiteral("Temp     Error    Resolution"), this));
+    table->addWidget(lblResultHeading_);
     table->addWidget(txtResult_);
     results->addLayout(table);
     results->addWidget(txtHelp_);
@@ -291,6 +300,7 @@ void frmThermistorHash::EvaluateResult(int order)
 {
     txtCoefficients_->setPlainText(fit_.CoefficientText(order));
     txtResult_->setPlainText(fit_.ResultTableText(order));
+    lblResultHeading_->setText(fit_.ResultTableHeading(order));
 }
 
 int frmThermistorHash::ThermistorParam(const QString& sourceLineText, const ThermistorValues& values,

@@ -48,6 +48,7 @@ private:
     void fixSize();
 
     QLabel* lblSourceLine_;
+    QLabel* lblResultHeading_;
     QPlainTextEdit* txtResult_;
     QPlainTextEdit* txtHelp_;
     QPushButton* cmdContinue_;

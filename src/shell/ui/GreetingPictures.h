@@ -1,5 +1,6 @@
 #pragma once
 // The pictures of the title window and the backdrop, drawn by the program itself.
+#include <QIcon>
 #include <QPixmap>
 
 namespace morva {
@@ -8,5 +9,7 @@ namespace morva {
 QPixmap TitlePicture();
 // The backdrop's smaller emblem.
 QPixmap BackdropPicture();
+// The program's icon: the board of the title picture, at the sizes windows show.
+QIcon ProgramIcon();
 
 } // namespace morva

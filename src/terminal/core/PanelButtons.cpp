@@ -237,6 +237,20 @@ void PanelButtons::ResetButtons(const PanelCanvas& canvas)
     }
 }
 
+void PanelButtons::FollowScreen(double across, double down)
+{
+    if (!(across > 0) || !(down > 0) || (across == 1 && down == 1))
+        return;
+    for (int i = 0; i < PanelButtonCount; ++i) {
+        PanelButton& b = buttons_.at(i);
+        b.Top = whole(b.Top * down);
+        b.Height = whole(b.Height * down);
+        b.Left = whole(b.Left * across);
+        b.Width = whole(b.Width * across);
+        changed(i);
+    }
+}
+
 void PanelButtons::sendCode(const PanelButton& button)
 {
     replies_.SendPanelReply(CodeReply(button.Code));

@@ -101,6 +101,10 @@ public:
     // two rows of four at the bottom of the screen and hides buttons 9 to 100, which keep
     // their records.
     void ResetButtons(const PanelCanvas& canvas);
+    // The screen was fitted again in another font (the trace pane shown or hidden): every button
+    // keeps its place among the rows and columns, its twips scaled by the change of the column
+    // width (across) and of the row height (down).
+    void FollowScreen(double across, double down);
 
     const PanelButton& Button(int index) const { return buttons_.at(index); }
     int PressedButton() const { return pressed_; }

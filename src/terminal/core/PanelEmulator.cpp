@@ -89,8 +89,13 @@ void PanelEmulator::SendClockReply()
 
 void PanelEmulator::refitScreen(bool traceShown)
 {
+    const double columnWas = screen_.CharWidth();
+    const double rowWas = screen_.CharHeight();
     screen_.SetTraceShown(traceShown);
     screen_.SetPanelWidth(0);
+    // The width and the rows stay, only the font changes: the buttons go with the text.
+    if (columnWas > 0 && rowWas > 0)
+        buttons_.FollowScreen(screen_.CharWidth() / columnWas, screen_.CharHeight() / rowWas);
 }
 
 void PanelEmulator::DoHMIReset()

@@ -53,7 +53,8 @@ public:
 
 private:
     void bindLetters();
-    // Fits the screen into the room above the trace pane, or the whole room without it.
+    // Fits the screen into the room above the trace pane, or the whole room without it; the
+    // buttons follow the new font.
     void refitScreen(bool traceShown);
 
     PanelReader reader_;

@@ -47,10 +47,16 @@ TEST(ThermistorFit, ResultAndCoefficientTexts)
     const QStringList rows = fit.ResultTableText(5).split("\r\n");
     ASSERT_EQ(rows.size(), 102); // 101 rows and the text after the last line break
     EXPECT_EQ(rows.last(), "");
-    // Temperature, four blanks, error, six blanks, resolution; the last row has no next point.
-    const QRegularExpression row(R"(^-?\d+\.\d\d    -?\d+\.\d\d      -?\d+\.\d\d\d$)");
-    for (int i = 0; i < 101; ++i)
+    // Temperature, four blanks, error, six blanks, resolution, each right-aligned under its
+    // title; the last row has no next point.
+    const QString heading = fit.ResultTableHeading(5);
+    EXPECT_EQ(heading, " Temp    Error      Resolution");
+    const QRegularExpression row(R"(^ *-?\d+\.\d\d    *-?\d+\.\d\d      *-?\d+\.\d\d\d$)");
+    for (int i = 0; i < 101; ++i) {
         EXPECT_TRUE(row.match(rows[i]).hasMatch()) << rows[i].toStdString();
+        EXPECT_EQ(rows[i].size(), heading.size()) << rows[i].toStdString();
+    }
+    EXPECT_EQ(rows[0], "-0.52    -0.52           0.102");
     EXPECT_TRUE(rows[100].endsWith("      0.000"));
     // Errors within about a degree, resolutions positive as the reading falls.
     for (int i = 0; i < 101; ++i) {

@@ -11,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 namespace morva::test {
@@ -58,7 +60,7 @@ TEST_F(ThermistorWindow, ContinueStopAndEscEndTheWait)
     EXPECT_NEAR(result[5], -2697.721403233844, 1e-6 * 2697.7);
     EXPECT_EQ(child<QLabel>("lblSourceLine")->text(), "#THERMISTOR Params(10000, 3840)");
     const QString table = child<QPlainTextEdit>("txtResult")->toPlainText();
-    EXPECT_TRUE(table.startsWith("-0.52    -0.52      0.102\n")) << table.left(40).toStdString();
+    EXPECT_TRUE(table.startsWith("-0.52    -0.52           0.102\n")) << table.left(40).toStdString();
     EXPECT_TRUE(table.contains("      0.000"));
     EXPECT_TRUE(child<QPlainTextEdit>("txtCoefficients")->toPlainText().startsWith("Coefficients\nA( 0)=  141.32"));
 
@@ -92,6 +94,53 @@ TEST_F(ThermistorWindow, AFailedFitNeverContinues)
     EXPECT_EQ(window.ThermistorParam("x", zero, result), 0);
     EXPECT_EQ(Doubles().errorBox.shown.value(0).text, "R25 must not be zero");
     EXPECT_FALSE(window.isVisible());
+}
+
+// Each number of the result table ends under the end of its column's title, on the screen: a
+// range from below zero to above a hundred gives temperatures of several widths.
+TEST_F(ThermistorWindow, TheResultColumnsStandUnderTheirTitles)
+{
+    ThermistorValues values;
+    values.Tmin = -40;
+    values.Tmax = 150;
+    values.Bits = 12;
+    EXPECT_EQ(runWaiting(values,
+                         [&] {
+                             auto* heading = child<QLabel>("lblResultHeading");
+                             auto* table = child<QPlainTextEdit>("txtResult");
+                             const QString titles = heading->text();
+                             QList<qsizetype> ends;
+                             for (const char* title : {"Temp", "Error", "Resolution"}) {
+                                 const qsizetype at = titles.indexOf(QLatin1String(title));
+                                 ASSERT_GE(at, 0) << title;
+                                 ends.append(at + qsizetype(qstrlen(title)));
+                             }
+                             const int headingLeft = heading->mapTo(&window, heading->contentsRect().topLeft()).x();
+                             QTextDocument* document = table->document();
+                             ASSERT_EQ(document->blockCount(), 102);
+                             for (int row = 0; row < 101; ++row) {
+                                 const QTextBlock line = document->findBlockByNumber(row);
+                                 const QString text = line.text();
+                                 for (const qsizetype end : ends) {
+                                     ASSERT_LE(end, text.size()) << text.toStdString();
+                                     EXPECT_TRUE(text.at(end - 1).isDigit() && (end == text.size() || text.at(end) == u' '))
+                                         << row << ": " << text.toStdString() << " under " << titles.toStdString();
+                                 }
+                                 if (row % 50 != 0)
+                                     continue;
+                                 // Where the eye sees it: the same font, the same left edge.
+                                 EXPECT_EQ(heading->font(), table->font());
+                                 for (const qsizetype end : ends) {
+                                     QTextCursor at(line);
+                                     at.setPosition(line.position() + int(end));
+                                     const int inTable = table->viewport()->mapTo(&window, table->cursorRect(at).topLeft()).x();
+                                     const int underTitle = headingLeft + heading->fontMetrics().horizontalAdvance(titles.left(end));
+                                     EXPECT_NEAR(inTable, underTitle, 1) << row << " column end " << end;
+                                 }
+                             }
+                             click("cmdContinue");
+                         }),
+              -1);
 }
 
 TEST_F(ThermistorWindow, NoDisplayContinuesAtOnce)

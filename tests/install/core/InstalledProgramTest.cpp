@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QtEndian>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -23,6 +25,7 @@
 namespace {
 
 const QString dataFolder = QStringLiteral(MORVA_DATA_INSTALL_DIR);
+const QString shareFolder = QStringLiteral(MORVA_SHARE_INSTALL_DIR);
 const QString pluginFolder = QStringLiteral(MORVA_PLUGIN_INSTALL_DIR);
 constexpr int waitMs = 60000; // the sanitized program starts slowly on a busy machine
 
@@ -188,6 +191,46 @@ TEST_F(InstalledProgram, RunsFromAMovedPrefixWithItsPortDataAndPlugins)
         [this] { return logHas(QStringLiteral("Plugin loaded: ") + pluginFile(QStringLiteral("morva_sound.so"))); }, waitMs))
         << log().join(u'\n').toStdString();
     EXPECT_EQ(program.state(), QProcess::Running);
+}
+
+// The desktop finds the installed program: its icon at each size of the icon theme, its menu
+// entry (which desktop-file-validate accepts, where it is installed) and its source file type.
+TEST_F(InstalledProgram, PutsItsIconDesktopEntryAndFileTypeInPlace)
+{
+    const QString share = prefix() + u'/' + shareFolder;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString icon = share + QStringLiteral("/icons/hicolor/%1x%1/apps/morva32.png").arg(size);
+        const QByteArray png = readFile(icon);
+        ASSERT_GE(png.size(), 24) << icon.toStdString();
+        // The PNG signature, then the header chunk with the width and height.
+        EXPECT_TRUE(png.startsWith("\x89PNG\r\n\x1a\n") && png.mid(12, 4) == "IHDR") << icon.toStdString();
+        const auto number = [&png](int at) { return qFromBigEndian<quint32>(png.constData() + at); };
+        EXPECT_EQ(number(16), quint32(size));
+        EXPECT_EQ(number(20), quint32(size));
+    }
+
+    const QString entry = share + QStringLiteral("/applications/morva32.desktop");
+    const QStringList lines = QString::fromUtf8(readFile(entry)).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty()) << entry.toStdString();
+    EXPECT_EQ(lines.first(), "[Desktop Entry]");
+    for (const char* line : {"Type=Application", "Name=Morva32", "Icon=morva32", "Exec=morva32 %F", "Terminal=false",
+                             "Categories=Development;IDE;", "MimeType=text/x-morva32;"})
+        EXPECT_TRUE(lines.contains(QLatin1String(line))) << line;
+    EXPECT_TRUE(QFileInfo(prefix() + QStringLiteral("/bin/morva32")).isExecutable());
+    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    if (!validator.isEmpty()) {
+        QProcess validate;
+        validate.setProcessChannelMode(QProcess::MergedChannels);
+        validate.start(validator, {entry});
+        ASSERT_TRUE(validate.waitForFinished(waitMs));
+        const QByteArray said = validate.readAll();
+        EXPECT_EQ(validate.exitCode(), 0) << said.toStdString();
+        EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+    }
+
+    const QString type = QString::fromUtf8(readFile(share + QStringLiteral("/mime/packages/morva32.xml")));
+    EXPECT_TRUE(type.contains(QStringLiteral("<mime-type type=\"text/x-morva32\">"))) << type.toStdString();
+    EXPECT_TRUE(type.contains(QStringLiteral("<glob pattern=\"*.mvt\"/>"))) << type.toStdString();
 }
 
 TEST_F(InstalledProgram, RefusesDamagedAndMismatchedPluginsAndCarriesOn)

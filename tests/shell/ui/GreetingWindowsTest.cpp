@@ -9,6 +9,7 @@
 #include "shell/core/text/TextFiles.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "shell/core/windows/WindowRegistry.h"
+#include "shell/ui/GreetingPictures.h"
 #include "shell/ui/frmBackground.h"
 #include "shell/ui/frmConnectPrompt.h"
 #include "shell/ui/frmHello.h"
@@ -112,6 +113,23 @@ TEST(TitleWindow, TheAboutBoxShowsItsOKButtonWhole)
     EXPECT_GE(button.width(), hello.cmdClose()->sizeHint().width());
     EXPECT_TRUE(hello.rect().adjusted(4, 4, -4, -4).contains(button))
         << button.right() << "," << button.bottom() << " in " << hello.width() << "x" << hello.height();
+}
+
+// The program's icon, which every window shows: the title picture's green board across the middle
+// on a clear ground, at each size a window manager shows.
+TEST(TitleWindow, TheProgramIconIsTheTitlePicturesBoard)
+{
+    const QIcon icon = ProgramIcon();
+    const QList<QSize> sizes = icon.availableSizes();
+    for (const int size : {16, 24, 32, 48, 64}) {
+        SCOPED_TRACE(size);
+        EXPECT_TRUE(sizes.contains(QSize(size, size)));
+        const QImage image = icon.pixmap(QSize(size, size)).toImage();
+        ASSERT_EQ(image.size(), QSize(size, size));
+        EXPECT_EQ(image.pixelColor(size / 2, size / 2), QColor(40, 130, 60));
+        for (const QPoint corner : {QPoint(0, 0), QPoint(size - 1, 0), QPoint(0, size - 1), QPoint(size - 1, size - 1)})
+            EXPECT_EQ(image.pixelColor(corner).alpha(), 0);
+    }
 }
 
 TEST(ConnectionHints, TheTextIsFixedAndTheButtonsSetTheFlag)

@@ -118,6 +118,51 @@ TEST_F(PanelTraceWindowTest, TheToolsAndTheTraceCoverNoControl)
     clear("the trace shown");
 }
 
+// F1 to F8 follow the screen when "Show trace" shrinks it and "Hide" gives it its room back: each
+// lies whole inside the screen's drawing area, clear of the trace pane, and still answers a click.
+TEST_F(PanelTraceWindowTest, TheFKeysStayOnTheScreenWithTheTraceShown)
+{
+    QWidget* screen = child<QWidget>("picHMI1");
+    QWidget* pane = child<QWidget>("fraLogging");
+    const auto key = [screen](int i) {
+        return screen->findChild<QPushButton*>(QStringLiteral("cmdHMIUserButton_%1").arg(i));
+    };
+    QList<QRect> design;
+    const auto onScreen = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const QRect area = screen->contentsRect();
+        const QRect paneOnScreen(screen->mapFrom(window, pane->mapTo(window, QPoint(0, 0))), pane->size());
+        for (int i = 0; i < 8; ++i) {
+            QPushButton* b = key(i);
+            ASSERT_NE(b, nullptr) << i;
+            EXPECT_EQ(b->text(), QStringLiteral("F%1").arg(i + 1));
+            EXPECT_TRUE(b->isVisible()) << i;
+            EXPECT_TRUE(area.contains(b->geometry())) << i << ": " << b->geometry().y() << "+" << b->geometry().height()
+                                                     << " in " << area.height();
+            if (pane->isVisible()) {
+                EXPECT_FALSE(paneOnScreen.intersects(b->geometry())) << i;
+            }
+        }
+    };
+    onScreen("the trace hidden");
+    for (int i = 0; i < 8; ++i)
+        design.append(key(i)->geometry());
+    const int roomHidden = screen->height();
+
+    child<QPushButton>("cmdShowTrace")->click();
+    ASSERT_TRUE(pane->isVisible());
+    ASSERT_LT(screen->height(), roomHidden);
+    onScreen("the trace shown");
+    sink.sent.clear();
+    QTest::mouseClick(key(7), Qt::LeftButton);
+    EXPECT_EQ(sink.sent, QByteArray("8\x04"));
+
+    child<QPushButton>("cmdHideLog")->click();
+    onScreen("the trace hidden again");
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(key(i)->geometry(), design[i]) << i;
+}
+
 TEST_F(PanelTraceWindowTest, ASpeechMessageShowsTheToastUntilClicked)
 {
     auto* toast = child<QWidget>("fraToastMsg");
