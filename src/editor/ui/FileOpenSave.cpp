@@ -76,15 +76,18 @@ int OpenSourceFile(DocumentList& documents, const QString& requested, bool readO
         file = window->Text1->ReadFile(path);
     }
     if (!file.read) {
-        // Nothing was read: the window prepared for the file goes again, and with it its slot,
-        // so that no stray empty window is left behind.
-        documents.FreeDocumentSlot(slot);
-        delete window;
-        if (file.refusal.isEmpty())
+        if (file.refusal.isEmpty()) {
+            // A file that could not be read: the prepared window stays, empty and untitled.
+            window->ShowDocument();
             MsgBox(QStringLiteral("Unable to open file ") + path + QStringLiteral(" Please try File>Open"), BoxOkOnly,
                    QStringLiteral("Morva32"));
-        else
+        } else {
+            // A file refused before it was opened (no ordinary file, too large, not Latin-1): the
+            // window prepared for it goes again, with its slot, so no stray empty window is left.
+            documents.FreeDocumentSlot(slot);
+            delete window;
             MsgBox(file.refusal, BoxExclamation, QStringLiteral("Morva32"));
+        }
         return 0;
     }
 

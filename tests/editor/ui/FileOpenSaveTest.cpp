@@ -477,25 +477,17 @@ TEST_F(EditorTest, TheCompanionImageGoesToRequestZero)
     EXPECT_TRUE(documents.Current()->Document().Fields().BoardImage.isEmpty());
 }
 
-// The window prepared for a file that cannot be read goes again: no stray empty window is left,
-// and the window the user was in stays the current one.
-TEST_F(EditorTest, AnUnreadableFileLeavesNoWindow)
+TEST_F(EditorTest, AnUnreadableFileLeavesAnEmptyUntitledWindow)
 {
-    const int first = documents.NewUntitledDocument();
     const QString path = FolderPath() + "/MISSING.MVT";
     EXPECT_EQ(OpenSourceFile(documents, path, false), 0);
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
     EXPECT_EQ(Doubles().messages.boxes[0].text, "Unable to open file " + path + " Please try File>Open");
     EXPECT_EQ(Doubles().messages.boxes[0].title, "Morva32");
-    EXPECT_EQ(documents.OpenSlots(), QList<int>{first});
-    EXPECT_EQ(documents.CurrentDocument(), first);
-    EXPECT_EQ(documents.Workspace()->subWindowList().size(), 1);
-
-    // Without any window before, none is left either.
-    Window(first)->Kill();
-    EXPECT_EQ(OpenSourceFile(documents, path, false), 0);
-    EXPECT_FALSE(documents.AnyDocumentOpen());
-    EXPECT_EQ(documents.CurrentDocument(), 0);
+    frmNotePad* window = Window(1);
+    EXPECT_EQ(window->windowTitle(), "Untitled");
+    EXPECT_TRUE(window->Text1->Bytes().isEmpty());
+    EXPECT_TRUE(documents.AnyDocumentOpen());
 }
 
 // A file chosen in File > Open that is no ordinary file, too large or not Latin-1 text: a box

@@ -177,7 +177,7 @@ void StartupController::openCommandLineFile()
             log(QStringLiteral("Extract directory"));
             openDialogFolder_ = FolderPart(request.path);
         } else if (!parts_.documents->AnyDocumentOpen()) {
-            // A file that was not read leaves no window: the user starts with an untitled one.
+            // A refused file leaves no window: the user then starts with an untitled one.
             NewDocument();
         }
         break;
