@@ -1,4 +1,5 @@
 #include "editor/core/DocumentPaths.h"
+#include "editor/core/TranslateCommandTexts.h"
 #include "shell/core/startup/Folders.h"
 
 #include <QDir>
@@ -74,6 +75,26 @@ QString FileReplacedBySave(const QString& path)
             return folder.filePath(entry);
         if (found.isEmpty())
             found = folder.filePath(entry);
+    }
+    return found;
+}
+
+QStringList CompanionFilesReplacedBySave(const QString& path)
+{
+    const TranslationFilePaths listings = TranslationFilesFor(path, QString());
+    const QStringList companions{ImagePathFor(path), listings.Listing, listings.Symbols, listings.Debug};
+    const QDir folder = QFileInfo(path).absoluteDir();
+    const QStringList names =
+        folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList found;
+    for (const QString& companion : companions) {
+        const QString name = QFileInfo(companion).fileName();
+        for (const QString& entry : names) {
+            const QString existing = folder.filePath(entry);
+            // A source named like its own image is not its own companion.
+            if (entry.compare(name, Qt::CaseInsensitive) == 0 && !found.contains(existing) && !SameFilePath(existing, path))
+                found.append(existing);
+        }
     }
     return found;
 }

@@ -2,6 +2,7 @@
 // The file names around a program source: the default extension added on open and on save, the
 // companion board image, the auto-backup, and whether two names denote one file.
 #include <QString>
+#include <QStringList>
 
 namespace morva {
 
@@ -31,5 +32,9 @@ bool SameFilePath(const QString& a, const QString& b);
 // file in its folder whose name differs from it only in case (such names share their image and
 // listing files, so the other program's image would be overwritten). "" when there is none.
 QString FileReplacedBySave(const QString& path);
+// The existing files, in any case, that saving a source under the path and translating it
+// would replace beside it: its board image and its listing, symbol list and debugging file.
+// They may belong to another program whose source is elsewhere or gone.
+QStringList CompanionFilesReplacedBySave(const QString& path);
 
 } // namespace morva

@@ -6,6 +6,7 @@
 #include "shell/core/services/Services.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/NewLine.h"
+#include "translator/core/TranslatorState.h"
 
 #include <QFile>
 
@@ -103,6 +104,14 @@ bool EditorDocument::QueryClose(bool running, bool programEnding)
     WriteStartupLog(QStringLiteral("T0"));
     if (running)
         return false;
+    // A translation reads the open documents while it lets events through: none closes under it.
+    // The user may abandon it, as at its progress box, and close again once it has stopped.
+    TranslatorState& translator = symbols_.Translator();
+    if (translator.TranslatorRunning) {
+        if (translator.TranslationActive)
+            OfferToAbandonTranslation(translator);
+        return false;
+    }
     if (FlagSet(fields_.NoClose) && !programEnding) {
         MsgBox(NoCloseMessage, BoxExclamation, NoCloseTitle);
         return false;

@@ -74,6 +74,8 @@ public:
     // The question asked before the window closes. True when it may close:
     // - never while a program runs (no box) or for a mini tutorial's file (a box says so),
     //   unless the program is ending: the tutorial ends with it;
+    // - never while a translation or a preprocessor run goes on (the translation reads the open
+    //   documents): during the translation proper the user is asked whether to abandon it;
     // - edited since the save: "save the changes?" Yes saves (Save), No closes as it is, Cancel
     //   keeps the window; a Yes whose save failed keeps it too;
     // - unedited, with an image newer than its image file: the image file is written.

@@ -76,13 +76,18 @@ int OpenSourceFile(DocumentList& documents, const QString& requested, bool readO
         file = window->Text1->ReadFile(path);
     }
     if (!file.read) {
-        // The prepared window stays, empty and untitled, in its slot.
-        window->ShowDocument();
-        if (file.refusal.isEmpty())
+        if (file.refusal.isEmpty()) {
+            // A file that could not be read: the prepared window stays, empty and untitled.
+            window->ShowDocument();
             MsgBox(QStringLiteral("Unable to open file ") + path + QStringLiteral(" Please try File>Open"), BoxOkOnly,
                    QStringLiteral("Morva32"));
-        else
+        } else {
+            // A file refused before it was opened (no ordinary file, too large, not Latin-1): the
+            // window prepared for it goes again, with its slot, so no stray empty window is left.
+            documents.FreeDocumentSlot(slot);
+            delete window;
             MsgBox(file.refusal, BoxExclamation, QStringLiteral("Morva32"));
+        }
         return 0;
     }
 
@@ -158,14 +163,19 @@ QString AskSaveAsName(const DocumentList& documents, SavedPathRule written)
             return chosen;
         const QString path = written(WithoutStar(chosen));
         const QString replaced = FileReplacedBySave(path);
-        if (replaced.isEmpty())
+        // Without a source of that name, the image and listings another program left under it
+        // would still be replaced.
+        QStringList files = replaced.isEmpty() ? CompanionFilesReplacedBySave(path) : QStringList{replaced};
+        if (files.isEmpty())
             return chosen;
-        if (MsgBox(ReplaceFileQuestion.arg(QDir::toNativeSeparators(replaced)), BoxYesNo | BoxExclamation,
-                   ReplaceFileTitle)
-            == AnswerYes) {
+        for (QString& file : files)
+            file = QDir::toNativeSeparators(file);
+        const QString question = files.size() == 1 ? ReplaceFileQuestion.arg(files.first())
+                                                   : ReplaceFilesQuestion.arg(files.join(NewLine));
+        if (MsgBox(question, BoxYesNo | BoxExclamation, ReplaceFileTitle) == AnswerYes) {
             // A name that differs only in case replaces the file it was asked about, so that one
             // program, not two, owns the image and listing files beside it.
-            return replaced == path ? chosen : replaced;
+            return replaced.isEmpty() || replaced == path ? chosen : replaced;
         }
     }
 }

@@ -12,7 +12,8 @@ class DocumentList;
 class frmNotePad;
 
 // Opens the file in a new editor window of the list; -1 when opened, 0 otherwise. ".MVT" is added to a name
-// without an extension. The companion ".b1n" beside it goes to the window's request 0.
+// without an extension. The companion ".b1n" beside it goes to the window's request 0. A file
+// that is not read (refused or unreadable) leaves no window behind: a box says why.
 int OpenSourceFile(DocumentList& documents, const QString& path, bool readOnly);
 
 // The File > Open dialog, starting in the folder; the chosen file is opened, entered into the
@@ -53,6 +54,8 @@ void DeleteTempFolder();
 inline const QString OpenTwiceMessage =
     QStringLiteral("You already have a file of that name open. You can't open it twice.");
 inline const QString ReplaceFileQuestion = QStringLiteral("%1 already exists.\r\nDo you want to replace it?");
+inline const QString ReplaceFilesQuestion =
+    QStringLiteral("These files already exist:\r\n%1\r\nDo you want to replace them?");
 inline const QString ReplaceFileTitle = QStringLiteral("Confirm Save As");
 inline const QString ReplacedCharactersTitle = QStringLiteral("Characters replaced");
 inline const QString ReplacedCharactersMessage =

@@ -363,6 +363,11 @@ void frmNotePad::closeEvent(QCloseEvent* event)
         unloaded_ = true;
     }
     QMdiSubWindow::closeEvent(event);
+    // A maximised window that closes puts back the main window's caption of the time it was
+    // first maximised (for the start-up document, the caption before any mode word): the last
+    // window leaves the mode word.
+    if (event->isAccepted() && !documents_.AnyDocumentOpen())
+        documents_.UpdateStatusBar();
 }
 
 bool frmNotePad::AskCloseQuestion(bool programEnding)

@@ -17,6 +17,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <optional>
 
 namespace morva {
@@ -87,9 +88,22 @@ int TranslationRun::finish(int result)
     return result;
 }
 
+namespace {
+
+// Marks the translator as running until the scope is left.
+auto markRunning(TranslatorState& translator)
+{
+    const bool was = translator.TranslatorRunning;
+    translator.TranslatorRunning = true;
+    return qScopeGuard([&translator, was] { translator.TranslatorRunning = was; });
+}
+
+} // namespace
+
 int TranslationRun::TranslateDocument(const QString& listingPath, QByteArray* image)
 {
     TranslatorState& t = document_.Symbols().Translator();
+    const auto running = markRunning(t);
     TranslatorOutputs& out = outputs_;
     // The memory sizes of the run: a board that identifies itself while the translation runs
     // does not change them under it.
@@ -186,6 +200,7 @@ int TranslationRun::TranslateDocument(const QString& listingPath, QByteArray* im
 
 int TranslationRun::PreprocessOnly(const std::function<void(const QString& name, const QStringList& lines)>& show)
 {
+    const auto running = markRunning(document_.Symbols().Translator());
     monitor_.SetCaption(QStringLiteral("Preprocessor"));
     TranslationSession session(document_, windows_, files_, Parts.hashCommands);
     if (session.RunPreprocessor() != 0)

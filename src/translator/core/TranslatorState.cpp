@@ -1,5 +1,6 @@
 #include "translator/core/TranslatorState.h"
 #include "shell/core/services/ErrorBox.h"
+#include "shell/core/services/Services.h"
 
 namespace morva {
 
@@ -14,6 +15,18 @@ qint32 LabelValue(const TranslatorState& translator, const QString& name)
 void LineErrorBox(const TranslatorState& translator, const QString& message)
 {
     ErrorBox(message, -1, translator.CurrentLineText);
+}
+
+bool OfferToAbandonTranslation(TranslatorState& translator)
+{
+    const int answer = MsgBox(QStringLiteral("Do you want to abandon this translation process?"), BoxQuestion | BoxYesNo,
+                              QStringLiteral("Changed your mind then?"));
+    // The translation may have ended while the box was up.
+    if (answer != AnswerYes || !translator.TranslationActive)
+        return false;
+    translator.AbortRequested = true;
+    translator.TranslationActive = false;
+    return true;
 }
 
 } // namespace morva

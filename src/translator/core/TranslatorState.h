@@ -33,6 +33,9 @@ struct TranslatorState {
     bool UsesNvPopByte = false;
     bool AbortRequested = false;    // the user abandoned the running translation
     bool TranslationActive = false; // from the end of preprocessing until the translation ends
+    // From the start of a translation or a preprocessor run until it has returned: it reads the
+    // open documents while it lets events through, so none of them may close meanwhile.
+    bool TranslatorRunning = false;
     // The address labels of the last translation, shared with its callers until the next one.
     LabelTable Labels;
 };
@@ -44,5 +47,9 @@ qint32 LabelValue(const TranslatorState& translator, const QString& name);
 // The error box about the translator's current line (CurrentLineText): the line and file its tag names follow
 // the message.
 void LineErrorBox(const TranslatorState& translator, const QString& message);
+
+// The question asked when the progress box is closed while a translation runs: Yes abandons the
+// translation at its next line. True when the user abandoned it.
+bool OfferToAbandonTranslation(TranslatorState& translator);
 
 } // namespace morva

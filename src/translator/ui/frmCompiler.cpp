@@ -262,13 +262,8 @@ void frmCompiler::closeEvent(QCloseEvent* event)
     }
     // The close is always cancelled; Yes abandons the translation at its next line.
     event->ignore();
-    const int answer = MsgBox(QStringLiteral("Do you want to abandon this translation process?"), BoxQuestion | BoxYesNo,
-                              QStringLiteral("Changed your mind then?"));
-    if (answer == AnswerYes && t.TranslationActive) {
-        t.AbortRequested = true;
-        t.TranslationActive = false;
+    if (OfferToAbandonTranslation(t))
         hide();
-    }
 }
 
 void frmCompiler::hideEvent(QHideEvent* event)

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QPointer>
 #include <QFile>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -120,6 +121,58 @@ TEST_F(EditorTranslate, ClosingTheBoxInPassTwoAndAnsweringYesAbandonsAndKeepsThe
     EXPECT_FALSE(QFile::exists(folder + "/Long_SYMBOLS.TXT"));
     EXPECT_FALSE(compiler->isVisible());
     EXPECT_EQ(window->Text1->Bytes(), program);
+}
+
+// A translation reads the open documents while it lets events through: closing an editor window
+// then (its close box, Ctrl+F4, File > Exit) is refused, and the user may abandon the translation
+// as at its progress box. The save question is not asked; once the translation has stopped the
+// window closes as usual.
+TEST_F(EditorTranslate, ClosingAnEditorWindowDuringATranslationIsRefused)
+{
+    QByteArray program;
+    for (int i = 0; i < 200; ++i)
+        program += " LoadX " + QByteArray::number(i % 256) + "\r\n";
+    program += "Top: GoTo Top\r\n";
+    frmNotePad* other = Open("Other.mvt", " LoadX 1\r\n");
+    frmNotePad* window = Open("Long.mvt", program);
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(other, window);
+    window->Document().Fields().ChangedSinceSave = "T";
+    QPointer<frmNotePad> translated(window);
+    QPointer<frmNotePad> beside(other);
+
+    int step = 0;
+    bool closed = false;
+    Doubles().pump.onPump = [&] {
+        if (compiler->windowTitle() != "Translating Pass 2" || step >= 2)
+            return;
+        if (step++ == 0) {
+            Doubles().messages.answers = {AnswerNo, AnswerNo};
+            closed = translated->close() || beside->close();
+        } else {
+            Doubles().messages.answers = {AnswerYes};
+            closed = closed || translated->close();
+        }
+    };
+    Doubles().messages.boxes.clear();
+    EXPECT_EQ(window->Translate(1), -1) << "abandoned";
+    Doubles().pump.onPump = nullptr;
+    EXPECT_EQ(step, 2);
+    EXPECT_FALSE(closed);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(translated);
+    ASSERT_TRUE(beside);
+    ASSERT_EQ(Doubles().messages.boxes.size(), 3);
+    for (const ShownBox& box : Doubles().messages.boxes) {
+        EXPECT_EQ(box.text, "Do you want to abandon this translation process?");
+        EXPECT_EQ(box.title, "Changed your mind then?");
+    }
+    EXPECT_EQ(window->Text1->Bytes(), program);
+
+    // Stopped: the window closes as any other, with its save question.
+    Doubles().messages.answers = {AnswerNo};
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(Doubles().messages.boxes.last().text.contains("has changed or has been translated"));
 }
 
 TEST_F(EditorTranslate, AsAUserWouldTheTranslateKeyThenSave)

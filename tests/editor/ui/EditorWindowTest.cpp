@@ -370,6 +370,15 @@ TEST_F(EditorTest, KeywordHelpLooksUpTheWordAtTheCaret)
     EXPECT_EQ(Doubles().shell.opened.size(), 1);
     EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
 
+    // No word at the caret (an empty line): nothing at all either.
+    window->Text1->LoadBytes("\r\n\r\n");
+    window->Text1->setCursorPosition(1, 0);
+    window->hlpKeyWordHelp->trigger();
+    EXPECT_EQ(Doubles().sounds.beeps, 1);
+    EXPECT_EQ(Doubles().shell.opened.size(), 1);
+    EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+    window->Text1->LoadBytes(("  " + withHelp.toLower() + " 5\r\n").toLatin1());
+
     // Without a site address: one box says why, and nothing opens.
     State().shell.MakerSiteAddress.clear();
     window->Text1->setCursorPosition(0, 3);

@@ -1,6 +1,7 @@
 // Opening and saving program files: bytes round-trip exactly, the extension rules, one window per
 // file, the companion image, the blind-file rule, and failed saves that keep file and state.
 #include "EditorTestSupport.h"
+#include "editor/core/DocumentPaths.h"
 #include "editor/core/ProfileFile.h"
 #include "editor/core/RecentFiles.h"
 #include "editor/ui/DocumentList.h"
@@ -19,6 +20,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QFileDialog>
+#include <QMdiArea>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -47,6 +49,16 @@ QByteArray everyByte()
     }
     bytes.append("\r\nlast line without end");
     return bytes;
+}
+
+// Save As under the path, answering No to the question about replacing: the dialog then comes
+// again and is cancelled. Only the boxes of this save are kept.
+void SaveAsAnsweringNo(frmNotePad* window, ScriptedDialogs& dialogs, const QString& path)
+{
+    Doubles().messages.boxes.clear();
+    Doubles().messages.answers = {AnswerNo};
+    dialogs.saveAnswers = {path, ""};
+    window->mnuFSaveAs->trigger();
 }
 
 // A folder nobody may write to, not even the super-user (made immutable when running as one).
@@ -229,11 +241,7 @@ TEST_F(EditorTest, ANameDifferingOnlyInCaseIsAskedAboutAsAReplace)
         const QString image = WriteFile(QString(c.existing).section(u'.', 0, 0) + ".b1n", "old image");
         frmNotePad* window = Window(documents.NewUntitledDocument());
         Type(window, "new");
-        Doubles().messages.boxes.clear();
-
-        Doubles().messages.answers = {AnswerNo};
-        dialogs.saveAnswers = {FolderPath() + "/" + c.typed, ""};
-        window->mnuFSaveAs->trigger();
+        SaveAsAnsweringNo(window, dialogs, FolderPath() + "/" + c.typed);
         ASSERT_EQ(Doubles().messages.boxes.size(), 1);
         EXPECT_EQ(Doubles().messages.boxes.constLast().text, existing + " already exists.\r\nDo you want to replace it?");
         EXPECT_EQ(QDir(FolderPath()).entryList(QDir::Files).size(), 2) << "No writes nothing";
@@ -249,6 +257,49 @@ TEST_F(EditorTest, ANameDifferingOnlyInCaseIsAskedAboutAsAReplace)
         Doubles().messages.answers.clear();
         QFile::remove(existing);
         QFile::remove(image);
+    }
+}
+
+// A name whose source is gone (or kept elsewhere) may still have another program's image and
+// listings beside it: saving and translating under that name would replace them, so the question
+// names them, whatever their case. No writes nothing.
+TEST_F(EditorTest, TheImageAndListingsOfAnotherProgramAreAskedAbout)
+{
+    struct Case {
+        QStringList existing;
+        const char* typed;
+    };
+    const QList<Case> cases = {
+        {{"p.b1n", "p.LST"}, "p"},
+        {{"P.B1N"}, "p"},
+        {{"q_symbols.txt", "Q.debug"}, "q.mvt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QStringList paths;
+        for (const QString& name : c.existing)
+            paths << QDir::toNativeSeparators(WriteFile(name, "another program's"));
+        frmNotePad* window = Window(documents.NewUntitledDocument());
+        window->Document().KeepImage(QByteArray(48, '\0') + QByteArray("\x4A\xFF"), -1);
+        Type(window, "new");
+        SaveAsAnsweringNo(window, dialogs, FolderPath() + "/" + c.typed);
+        ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+        const QString question = paths.size() == 1
+            ? paths.first() + " already exists.\r\nDo you want to replace it?"
+            : "These files already exist:\r\n" + paths.join("\r\n") + "\r\nDo you want to replace them?";
+        EXPECT_EQ(Doubles().messages.boxes.constLast().text, question);
+        EXPECT_EQ(QDir(FolderPath()).entryList(QDir::Files).size(), paths.size()) << "No writes nothing";
+        for (const QString& path : paths)
+            EXPECT_EQ(ReadFile(path), "another program's");
+
+        Doubles().messages.answers = {AnswerYes};
+        dialogs.saveAnswers = {FolderPath() + "/" + c.typed};
+        window->mnuFSaveAs->trigger();
+        EXPECT_EQ(ReadFile(SourcePathForSave(FolderPath() + "/" + c.typed)), "new");
+        window->Kill();
+        Doubles().messages.answers.clear();
+        for (const QString& name : QDir(FolderPath()).entryList(QDir::Files))
+            QFile::remove(FolderPath() + "/" + name);
     }
 }
 
@@ -475,10 +526,9 @@ TEST_F(EditorTest, FilesThatCannotBeProgramsAreRefusedByTheNameChosen)
         EXPECT_TRUE(Doubles().messages.boxes[0].text.startsWith(c.says)) << Doubles().messages.boxes[0].text.toStdString();
         EXPECT_EQ(Doubles().messages.boxes[0].title, "Morva32");
         EXPECT_FALSE(Doubles().messages.boxes[0].text.contains(".MVT.MVT"));
-        // As for a file that cannot be read: the prepared window stays, empty and untitled.
-        ASSERT_EQ(documents.OpenSlots().size(), before + 1);
-        EXPECT_EQ(documents.Current()->windowTitle(), "Untitled");
-        EXPECT_TRUE(documents.Current()->Text1->Bytes().isEmpty());
+        // No window is left for it.
+        EXPECT_EQ(documents.OpenSlots().size(), before);
+        EXPECT_EQ(documents.Workspace()->subWindowList().size(), before);
     }
     EXPECT_FALSE(guard.Unblocked()) << "the named pipe was opened";
 }

@@ -122,6 +122,33 @@ TEST(EditorInMainWindow, TheTitleIsSetOnlyWhenItChanges)
     }
 }
 
+// The untitled document of start-up is made while the main window is still hidden, under the
+// main window's first caption; closing it leaves the mode word "EDIT", as closing any other last
+// document does, not that first caption.
+TEST(EditorInMainWindow, ClosingTheStartUpDocumentLeavesTheModeWord)
+{
+    DocumentList documents;
+    {
+        StandInShell shell;
+        frmMDI mdi(shell.Parts());
+        documents.Attach(mdi.Workspace());
+        documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
+        documents.SetTranslatorState(&test::SessionTranslator());
+        documents.InitDocumentModule();
+        ASSERT_EQ(mdi.windowTitle(), "Program Editor");
+        frmNotePad* window = documents.Document(documents.NewUntitledDocument());
+        ASSERT_NE(window, nullptr);
+        mdi.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&mdi));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(documents.MainCaption(), "EDIT");
+
+        EXPECT_TRUE(window->Kill());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(mdi.windowTitle(), "EDIT");
+    }
+}
+
 TEST(EditorInMainWindow, EditorMenusTakeTheMainWindowsMenuBar)
 {
     DocumentList documents;

@@ -414,6 +414,39 @@ TEST(SettingsFile, AnAbandonedReadKeepsTheOldFileBeforeTheFirstWrite)
     EXPECT_EQ(readFile(IniFilePath()), first);
 }
 
+// The read lets events through between sections, and the main window is up meanwhile: a File >
+// Exit taken then ends the program without writing what is only half read, and the read stops.
+TEST(SettingsFile, AnExitWhileTheFileIsReadWritesNothing)
+{
+    StandInWindows standIns;
+    MainWindowOwner main;
+    const QByteArray original = crlf(everySection());
+    writeSettingsFile(original);
+    int exits = 0;
+    Doubles().pump.onPump = [&] {
+        if (exits++ > 0)
+            return;
+        // What File > Exit and the main window's close do.
+        WriteIni();
+        State().shell.ProgramEnding = true;
+        WriteIni();
+    };
+    ReadIni();
+    Doubles().pump.onPump = nullptr;
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(readFile(IniFilePath()), original);
+    EXPECT_FALSE(QFile::exists(IniBackupPath()));
+    EXPECT_TRUE(standIns.Find("frmVP")->Codes().isEmpty()) << "the sections after the Exit are not read";
+    EXPECT_EQ(main.calls, 0);
+    State().shell.ProgramEnding = false;
+
+    // Once the read is over, writing works as before.
+    ReadIni();
+    WriteIni();
+    EXPECT_EQ(readFile(IniFilePath()), original);
+    EXPECT_EQ(main.calls, 2);
+}
+
 // Whatever the next write will not put back is kept in the backup first; a file written back
 // whole keeps none. The file out is the file every section gives (the blanks round a header
 // taken off).

@@ -168,14 +168,22 @@ void frmFPoint::showRow(int row)
 {
     QLabel* label = lblValue_.at(row);
     QLineEdit* box = txtValue_.at(row);
-    label->setText(QString::number(model_.RowAddress(row)));
+    const QString address = QString::number(model_.RowAddress(row));
+    // The list scrolled under this row: its box now stands for another address.
+    const bool moved = label->text() != address;
+    label->setText(address);
     const bool shown = model_.RowShown(row);
     label->setVisible(shown);
     box->setVisible(shown);
     if (!shown)
         return;
-    if (!box->hasFocus())
+    // The box being edited keeps the user's text while its address stays; once the list has
+    // moved it shows the new address's value, and leaving it stores that value unchanged.
+    if (moved || !box->hasFocus()) {
         box->setText(model_.RowText(row));
+        if (box->hasFocus())
+            textAtFocus_ = box->text();
+    }
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, model_.LabelsRed() ? Qt::red : Qt::black);
     label->setPalette(palette);
@@ -226,6 +234,10 @@ bool frmFPoint::eventFilter(QObject* watched, QEvent* event)
             setWindowTitle(FloatUnit::RegisterCaption());
         else
             setWindowTitle(model_.RowCaption(int(txtValue_.indexOf(box))));
+        break;
+    case QEvent::Leave:
+        // A row's name is shown only while the pointer is over it.
+        setWindowTitle(FloatUnit::RegisterCaption());
         break;
     default:
         break;

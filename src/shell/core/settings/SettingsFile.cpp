@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 
 #include <cstdio>
 
@@ -132,6 +133,10 @@ void SettingsFile::ReadIni()
         WriteStartupLog(QStringLiteral("About to kill morva.ini"));
         QFile::remove(IniFilePath());
     }
+    // The read lets events through (between sections, and in its boxes): an Exit taken then must
+    // not write what is only half read.
+    reading_ = true;
+    const auto readEnds = qScopeGuard([this] { reading_ = false; });
     InvalidIniItem().clear();
     s.SettingsReadAbandoned = false;
     s.SettingsLinesDropped = false;
@@ -228,6 +233,9 @@ void SettingsFile::ReadIni()
             s.SettingsReadAbandoned = true;
             return;
         }
+        // The program was ended while the section was handed over: the rest is not read.
+        if (s.ProgramEnding)
+            return;
         // What no window took, a section no longer written and the first of two sections of one
         // name are not written back.
         for (int i = 1; i <= kept; ++i) {
@@ -252,6 +260,9 @@ void SettingsFile::ReadIni()
 
 void SettingsFile::WriteIni()
 {
+    // Settings that are still being read are not written: the file stays as it is.
+    if (reading_)
+        return;
     if (!EnsureFolder(IniFileFolder(), QStringLiteral("INI file"), QStringLiteral("100201-2")))
         return;
 

@@ -56,7 +56,8 @@ public:
     // that are no longer written and the first of two sections of one name.
     void ReadIni();
 
-    // Writes the whole file, replacing it only once it is complete. After a read that stopped
+    // Writes the whole file, replacing it only once it is complete. Nothing is written while the
+    // file is being read (an Exit taken while start-up reads it ends the program without writing). After a read that stopped
     // early, could not read the file or met lines that are not written back, the old file is
     // first kept as "Morva32.INI.bak"; when that fails, a box says so and the old file stays as
     // it is.
@@ -77,6 +78,7 @@ private:
     WindowRegistry& windows_;
     WindowArrangement& arrangement_;
     QList<Section> sections_;
+    bool reading_ = false; // ReadIni is running
 };
 
 // The name of the copy kept by WriteIni after an abandoned read.

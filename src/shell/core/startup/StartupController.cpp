@@ -177,7 +177,7 @@ void StartupController::openCommandLineFile()
             log(QStringLiteral("Extract directory"));
             openDialogFolder_ = FolderPart(request.path);
         } else if (!parts_.documents->AnyDocumentOpen()) {
-            // The editor may leave the window it prepared for the file: that one is the user's.
+            // A refused file leaves no window: the user then starts with an untitled one.
             NewDocument();
         }
         break;

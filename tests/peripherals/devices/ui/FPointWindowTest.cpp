@@ -114,6 +114,45 @@ TEST_F(FPointWindowTest, EditingWAndRows)
     EXPECT_EQ(Memory(12, 4), QByteArray("\x05\x00\x00\xff", 4));
 }
 
+// The row box being edited keeps its text while memory changes under it, but once the list
+// scrolls it stands for another address and shows that address's value; leaving it then stores
+// nothing new.
+TEST_F(FPointWindowTest, AFocusedRowShowsItsNewAddressAfterAScroll)
+{
+    memory.StoreBytes(4, QByteArray("\x40\x00\x00\x7f", 4)); // 1.5 at 4
+    memory.StoreBytes(8, QByteArray("\x05\x00\x00\xff", 4)); // a NaN at 8
+    window->Flush();
+    QLineEdit* row = window->txtValue(1);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    row->setFocus();
+    ASSERT_TRUE(row->hasFocus());
+    EXPECT_EQ(row->text(), FloatDisplayText(1.5f));
+
+    QTest::keyClicks(row, "7");
+    memory.StoreBytes(6, QByteArray("\x00", 1)); // the row's own bytes change: the typing stays
+    window->Flush();
+    EXPECT_EQ(row->text(), "7");
+
+    window->spnWord()->DownButton()->click(); // +4: row 1 is now address 8
+    window->Flush();
+    EXPECT_EQ(window->lblValue(1)->text(), "8");
+    EXPECT_EQ(row->text(), "NaN");
+    window->txtWValue()->setFocus();
+    EXPECT_EQ(Memory(8, 4), QByteArray("\x05\x00\x00\xff", 4));
+}
+
+// The caption names the row under the pointer only while the pointer is over it.
+TEST_F(FPointWindowTest, TheHoverCaptionEndsWhenThePointerLeaves)
+{
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(window->txtValue(2), &enter);
+    EXPECT_EQ(window->windowTitle(), "FP 8");
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(window->txtValue(2), &leave);
+    EXPECT_EQ(window->windowTitle(), "FP processor");
+}
+
 TEST_F(FPointWindowTest, RegisteredUnderItsName)
 {
     CallArgs args{"2.5"};
