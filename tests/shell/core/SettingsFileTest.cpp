@@ -479,7 +479,7 @@ TEST(SettingsFile, LinesThatAreNotWrittenBackKeepTheOldFile)
 TEST(SettingsFile, BoxesShowTheStartOfALongLine)
 {
     const QString longLine = "JUNK" + QString(1 << 20, u'x');
-    const QString start = longLine.left(100) + "...";
+    const QString start = longLine.left(200) + "...";
     struct Case {
         const char* name;
         QStringList file;
@@ -491,7 +491,7 @@ TEST(SettingsFile, BoxesShowTheStartOfALongLine)
         {"an invalid placement line", QStringList{"V7.016", "[EDITOR]"} << placement(1).mid(0, 5) << longLine << "",
          "The INI file contains an invalid line:\r\n" + start + "\r\nAbandoning ini file"},
         {"an unknown header", QStringList{"V7.016", "[" + longLine + "]"} << placement(1) << "",
-         "The INI file contains an unknown section name [" + longLine.left(99) + "...\r\nAborting INI file read."},
+         "The INI file contains an unknown section name [" + longLine.left(199) + "...\r\nAborting INI file read."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -282,7 +282,8 @@ TEST_F(MainWindowTest, CommandLines)
             EXPECT_EQ(boxes.size(), 1);
             EXPECT_EQ(boxes.value(0).title, "D'oh!");
             EXPECT_EQ(boxes.value(0).style, BoxCritical);
-            EXPECT_EQ(boxes.value(0).text, "The command line parameter\r\n" + tooLong
+            // The box quotes the start of the command line.
+            EXPECT_EQ(boxes.value(0).text, "The command line parameter\r\n" + tooLong.left(200) + "..."
                                             + "\r\nis  too long to handle and has been truncated. That probably means you "
                                               "have tried to launch Morva/PC with a path+filename that is over 240 "
                                               "characters long. You will have to open it via the file menu. Sorry.");
