@@ -294,6 +294,28 @@ TEST(SettingsFile, OnlyTheLastInvalidItemIsReportedOnceAfterTheWholeFile)
     EXPECT_FALSE(State().shell.SettingsReadAbandoned);
 }
 
+// A line that is not "KEY=value" among a section's placement lines: its box says the file is
+// abandoned, and so it is. The placement line it pushed out of the first six is not reported as
+// a second fault, the sections after it are not read, and the file is kept before the next write.
+TEST(SettingsFile, ALineThatIsNoKeyAmongThePlacementAbandonsTheFileWithOneBox)
+{
+    StandInWindows standIns;
+    MainWindowOwner main;
+    QStringList editor = placement(1);
+    editor.insert(2, "garbage");
+    const QStringList file = QStringList{"V7.016", "[EDITOR]"} << editor << editorKeys() << "" << "[LCD]" << placement(2) << "";
+    writeSettingsFile(crlf(file));
+    ReadIni();
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_EQ(Doubles().messages.boxes.at(0).text, "The INI file contains an invalid line:\r\ngarbage\r\nAbandoning ini file");
+    EXPECT_EQ(Doubles().messages.boxes.at(0).title, "Dubious INI file");
+    EXPECT_TRUE(State().shell.SettingsReadAbandoned);
+    EXPECT_TRUE(standIns.Find("frmLCD")->Calls().isEmpty());
+    WriteIni();
+    EXPECT_EQ(readFile(IniBackupPath()), crlf(file));
+    QFile::remove(IniBackupPath());
+}
+
 TEST(SettingsFile, EditorKeys)
 {
     struct Case {

@@ -232,6 +232,10 @@ void SettingsFile::ReadIni()
             s.SettingsReadAbandoned = true;
             return;
         }
+        // A placement line that is not "KEY=value" abandons the file, and its box said so: the
+        // rest is not read, and nothing else is reported about it.
+        if (s.SettingsReadAbandoned)
+            return;
         // What no window took, a section no longer written and the first of two sections of one
         // name are not written back.
         for (int i = 1; i <= kept; ++i) {
