@@ -39,6 +39,10 @@
 
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 using namespace morva;
 using test::Doubles;
 
@@ -223,6 +227,26 @@ TEST_F(MainWindowTest, FirstStartLogsItsStepsAndTheSettingsWrittenAtQuitAreReadB
 
 // Start-up removes what a run killed while writing left in the per-user folder and its folders,
 // but not what a running copy may still be writing.
+// Start-up removes the work folder a killed run left in the temporary folder (its lock is free),
+// and keeps one that a running copy holds.
+TEST_F(MainWindowTest, StartUpRemovesTheWorkFolderOfAKilledRun)
+{
+    const QString gone = QDir::tempPath() + "/Morva32-" + QString::number((qint64(1) << 22) + 1) + "-k1lled";
+    const QString held = QDir::tempPath() + "/Morva32-" + QString::number((qint64(1) << 22) + 2) + "-runnin";
+    for (const QString& folder : {gone, held}) {
+        makeFile(folder + "/merge.tmp");
+        makeFile(folder + "/owner.lock");
+    }
+    const int fd = ::open(QFile::encodeName(held + "/owner.lock").constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    ASSERT_TRUE(makeMain().Load());
+    EXPECT_FALSE(QFileInfo::exists(gone));
+    EXPECT_TRUE(QFileInfo::exists(held + "/merge.tmp"));
+    ::close(fd);
+    QDir(held).removeRecursively();
+}
+
 TEST_F(MainWindowTest, StartUpRemovesTheSideFilesAKilledRunLeftInThePerUserFolder)
 {
     const QString gone = QString::number((qint64(1) << 22) + 1); // above any process number
