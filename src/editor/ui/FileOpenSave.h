@@ -12,8 +12,9 @@ class DocumentList;
 class frmNotePad;
 
 // Opens the file in a new editor window of the list; -1 when opened, 0 otherwise. ".MVT" is added to a name
-// without an extension. The companion ".b1n" beside it goes to the window's request 0.
-int OpenSourceFile(DocumentList& documents, const QString& path, bool readOnly);
+// without an extension. The companion ".b1n" beside it goes to the window's request 0. A box that
+// refuses the file names it as `shown` (with the extension added, when one was), else by its path.
+int OpenSourceFile(DocumentList& documents, const QString& path, bool readOnly, const QString& shown = QString());
 
 // The File > Open dialog, starting in the folder; the chosen file is opened, entered into the
 // recent-file list, and checked for the blind-file mark.

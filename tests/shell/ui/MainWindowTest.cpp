@@ -75,7 +75,7 @@ StandInWindow* standIn(const QString& name)
 // The stand-in editor windows, with the calls the main window makes of the editor recorded.
 class RecordingDocuments : public StandInDocuments {
 public:
-    int OpenSourceFile(const QString& path, bool readOnly) override
+    int OpenSourceFile(const QString& path, bool readOnly, const QString& = QString()) override
     {
         if (!QFile::exists(path))
             return 0;

@@ -175,7 +175,7 @@ void StartupController::openCommandLineFile()
         break;
     case CommandLineRequest::Open:
         log(QStringLiteral("Openfile >") + request.path + u'<');
-        if (parts_.documents->OpenSourceFile(request.path, false) == -1) {
+        if (parts_.documents->OpenSourceFile(request.path, false, request.given) == -1) {
             log(QStringLiteral("Extract directory"));
             openDialogFolder_ = FolderPart(request.path);
         } else if (!parts_.documents->AnyDocumentOpen()) {
