@@ -1,5 +1,6 @@
 // Files read whole: what is no ordinary file or larger than its kind can be is refused by name
-// without being opened, and program texts that are not Latin-1 say what is wrong with them.
+// without being opened, and program texts that are not Latin-1 say what is wrong with them. Files
+// written by replacing them: what is no ordinary file is never replaced, links to files are kept.
 #include "shell/core/text/FileReadCheck.h"
 #include "shell/core/text/TextFileWriter.h"
 #include "shell/core/text/TextFiles.h"
