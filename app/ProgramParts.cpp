@@ -36,7 +36,7 @@
 
 namespace morva {
 
-ShellWiring::ShellWiring(const QString& siteFileRefusal) : plugins(PluginFolder())
+ShellWiring::ShellWiring(const QString& siteFileRefusal) : plugins(PluginFolders())
 {
     InstallQtServices(plugins);
     InstallScreenMonitors();

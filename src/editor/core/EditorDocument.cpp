@@ -5,6 +5,7 @@
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/startup/Folders.h"
+#include "shell/core/text/FileReadCheck.h"
 #include "shell/core/text/NewLine.h"
 #include "translator/core/TranslatorState.h"
 
@@ -161,8 +162,9 @@ void EditorDocument::WriteAutoBackup()
     if (go) {
         // Opening for appending makes an empty file when there was none; a file that cannot be
         // opened skips the backup without a message.
+        // A name that leads to a device, a named pipe or a folder is skipped the same way.
         QFile probe(target);
-        go = probe.open(QIODevice::Append);
+        go = FileWriteRefusal(target).isEmpty() && probe.open(QIODevice::Append);
     }
     if (go) {
         const bool modified = text_.Modified();

@@ -3,9 +3,10 @@
 #include "instructions/core/ProgramRules.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/startup/Folders.h"
+#include "shell/core/text/FileReadCheck.h"
+#include "shell/core/text/TextFiles.h"
 #include "shell/core/windows/MainWindowRequests.h"
 
-#include <QSaveFile>
 
 namespace morva {
 
@@ -26,8 +27,11 @@ QString withoutStar(const QString& path)
     return path.startsWith(u'*') ? path.mid(1) : path;
 }
 
+// The box after a failed write: a name refused by the write check says why instead.
 QString cannotWrite(const QString& what, const QString& name)
 {
+    if (const QString refusal = FileWriteRefusal(name); !refusal.isEmpty())
+        return refusal;
     return QStringLiteral("Cannot write ") + what + u' ' + name
         + QStringLiteral(". Perhaps you have it open in some other program?");
 }
@@ -108,22 +112,6 @@ QString ImageFileNameFor(const QString& sourcePath)
     return name == QLatin1String(".b1n") ? QString() : name;
 }
 
-bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error)
-{
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok) {
-        ok = file.write(bytes) == bytes.size();
-        if (ok)
-            ok = file.commit();
-        else
-            file.cancelWriting();
-    }
-    if (!ok && error)
-        *error = file.errorString();
-    return ok;
-}
-
 bool WriteImageFile(const QString& sourcePath, const QByteArray& image, bool stale, int dialect)
 {
     if (image.size() < MinimumImageLength)
@@ -132,7 +120,7 @@ bool WriteImageFile(const QString& sourcePath, const QByteArray& image, bool sta
     // A source that is itself named ".b1n" is never replaced by its image.
     if (name.isEmpty() || SameFilePath(name, withoutStar(sourcePath)))
         return false;
-    if (!WriteWholeFile(name, ImageFileBytes(image, stale, dialect))) {
+    if (!WriteBinaryFile(name, ImageFileBytes(image, stale, dialect))) {
         ErrorBox(cannotWrite(QStringLiteral("binary file"), name));
         return false;
     }
@@ -147,14 +135,14 @@ void WriteObjectFiles(QString& path, const QByteArray& image)
     // A source named like one of the two files is never replaced by them.
     if (SameFilePath(objectName, path) || SameFilePath(hexName, path))
         return;
-    if (objectName != QLatin1String(".OBJ") && !WriteWholeFile(objectName, stamped)) {
+    if (objectName != QLatin1String(".OBJ") && !WriteBinaryFile(objectName, stamped)) {
         ErrorBox(cannotWrite(QStringLiteral("object file"), objectName));
         return;
     }
     if (hexName == QLatin1String(".ASM"))
         return;
     path = hexName;
-    if (!WriteWholeFile(hexName, HexFileText(stamped)))
+    if (!WriteBinaryFile(hexName, HexFileText(stamped)))
         ErrorBox(cannotWrite(QStringLiteral("hex file"), hexName));
 }
 

@@ -51,9 +51,6 @@ QByteArray HexFileText(const QByteArray& image);
 // then ".b1n"; empty when no base name is left.
 QString ImageFileNameFor(const QString& sourcePath);
 
-// Writes the bytes through a save file; false and the system's description on failure.
-bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
-
 // Writes the image file of a source. Nothing is written for an image shorter than 48 bytes (no
 // translation), for a source path without a base name, or when the image file's name is the
 // source's own file. A file that cannot be written is reported in the error box by name.

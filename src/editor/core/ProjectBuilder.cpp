@@ -163,7 +163,7 @@ void ProjectBuilder::Build(const QString& scriptPath)
     for (int i = 0; i < segments.size(); ++i) {
         segments[i].SegFile = SegmentFilePath(i);
         QFile empty(segments[i].SegFile);
-        if (empty.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (FileWriteRefusal(empty.fileName()).isEmpty() && empty.open(QIODevice::WriteOnly | QIODevice::Truncate))
             empty.close();
     }
 
@@ -337,7 +337,8 @@ int ProjectBuilder::MergeSegments(const SegmentList& segments, const QString& sc
     if (work.isEmpty() || !EnsureFolder(work, QStringLiteral(" Builder temporary files"), QStringLiteral("100202-1")))
         return 0;
     QFile merged(MergeFilePath());
-    bool ok = merged.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    // Emptied whole: never a device, a named pipe or a folder in the work folder's place.
+    bool ok = FileWriteRefusal(merged.fileName()).isEmpty() && merged.open(QIODevice::WriteOnly | QIODevice::Truncate);
     if (ok) {
         const QString header = AddLineTag(MergeHeaderText(generalDateTime(Now()), scriptPath), 0, scriptPath, LineType::BuilderComment);
         ok = merged.write(header.toLatin1() + "\r\n") >= 0;

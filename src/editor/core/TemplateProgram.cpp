@@ -3,25 +3,12 @@
 #include "shell/core/services/Services.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/FileReadCheck.h"
+#include "shell/core/text/TextFiles.h"
 
 #include <QFile>
 #include <QProcess>
-#include <QSaveFile>
 
 namespace morva {
-
-namespace {
-
-bool writeWhole(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(bytes);
-    return file.commit();
-}
-
-} // namespace
 
 QString TemplateProgramPath(const QString& base, const QString& workFolder)
 {
@@ -60,8 +47,8 @@ SplitResult SplitTemplate(const QString& templatePath, const QString& workFolder
         return result;
     }
     const QString program = TemplateProgramPath(base, workFolder);
-    if (!writeWhole(workFolder + u'/' + base + QStringLiteral(".dat"), bytes.left(zero))
-        || !writeWhole(program, bytes.mid(zero + 1))
+    if (!WriteBinaryFile(workFolder + u'/' + base + QStringLiteral(".dat"), bytes.left(zero))
+        || !WriteBinaryFile(program, bytes.mid(zero + 1))
         || !QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
         result.Status = TemplateSplit::CannotWrite;
         return result;

@@ -12,7 +12,6 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QTimer>
 #include <utility>
 
@@ -481,21 +480,9 @@ FileRead EditorControl::ReadFile(const QString& path, const QString& shown)
 
 bool EditorControl::SaveFile(const QString& path, bool clearUndo, QString* error)
 {
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok) {
-        const QByteArray content = Bytes();
-        ok = file.write(content) == content.size();
-        if (ok)
-            ok = file.commit();
-        else
-            file.cancelWriting();
-    }
-    if (!ok) {
-        if (error)
-            *error = file.errorString();
+    // A device, a named pipe or a folder is never replaced; a link to a file stays a link.
+    if (!WriteBinaryFile(path, Bytes(), error))
         return false;
-    }
     if (clearUndo)
         SendScintilla(SCI_EMPTYUNDOBUFFER);
     return true;

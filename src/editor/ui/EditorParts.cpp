@@ -27,9 +27,9 @@ int EditorDocumentHost::NewUntitledDocument()
     return documents_.NewUntitledDocument();
 }
 
-int EditorDocumentHost::OpenSourceFile(const QString& path, bool readOnly)
+int EditorDocumentHost::OpenSourceFile(const QString& path, bool readOnly, const QString& shown)
 {
-    return ::morva::OpenSourceFile(documents_, path, readOnly);
+    return ::morva::OpenSourceFile(documents_, path, readOnly, shown);
 }
 
 void EditorDocumentHost::OpenWithDialog(const QString& initialFolder)

@@ -14,7 +14,7 @@ public:
     void InitDocumentModule() override;
     void InitPrintSettings() override;
     int NewUntitledDocument() override;
-    int OpenSourceFile(const QString& path, bool readOnly) override;
+    int OpenSourceFile(const QString& path, bool readOnly, const QString& shown = QString()) override;
     void OpenWithDialog(const QString& initialFolder) override;
     bool OpenDialogReadOnly() const override;
     bool AnyDocumentOpen() const override;

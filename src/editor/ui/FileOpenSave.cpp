@@ -55,9 +55,11 @@ QString absolutePath(const QString& path)
 
 } // namespace
 
-int OpenSourceFile(DocumentList& documents, const QString& requested, bool readOnly)
+int OpenSourceFile(DocumentList& documents, const QString& requested, bool readOnly, const QString& shown)
 {
     const QString path = SourcePathForOpen(requested);
+    // The name as the user gave it, with the extension that was added to it.
+    const QString named = shown.isEmpty() || !path.startsWith(requested) ? path : shown + path.mid(requested.size());
     if (IsFileOpenElsewhere(documents, path, -1)) {
         ErrorBox(OpenTwiceMessage);
         return 0;
@@ -73,7 +75,7 @@ int OpenSourceFile(DocumentList& documents, const QString& requested, bool readO
         window = documents.Document(slot);
         WriteStartupLog(QStringLiteral("About to .FileOpen ") + QString::number(path.size()) + QStringLiteral(" >")
                         + path + u'<');
-        file = window->Text1->ReadFile(path);
+        file = window->Text1->ReadFile(path, named);
     }
     if (!file.read) {
         if (file.refusal.isEmpty()) {

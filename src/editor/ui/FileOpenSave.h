@@ -13,8 +13,10 @@ class frmNotePad;
 
 // Opens the file in a new editor window of the list; -1 when opened, 0 otherwise. ".MVT" is added to a name
 // without an extension. The companion ".b1n" beside it goes to the window's request 0. A file
-// that is not read (refused or unreadable) leaves no window behind: a box says why.
-int OpenSourceFile(DocumentList& documents, const QString& path, bool readOnly);
+// refused before it is opened leaves no window behind; one that could not be read keeps its empty
+// window. A box that refuses the file names it as `shown` (with the extension added, when one
+// was), else by its path.
+int OpenSourceFile(DocumentList& documents, const QString& path, bool readOnly, const QString& shown = QString());
 
 // The File > Open dialog, starting in the folder; the chosen file is opened, entered into the
 // recent-file list, and checked for the blind-file mark.

@@ -2,6 +2,7 @@
 
 #include "shell/core/services/PanelTalk.h"
 #include "shell/core/services/Services.h"
+#include "shell/core/text/FileReadCheck.h"
 #include "shell/core/text/NewLine.h"
 #include "shell/core/text/NumberConversions.h"
 
@@ -317,7 +318,9 @@ void PanelLogFiles::doHMILogWrite()
     const QString path = logPath(BuildLogFileName());
     QFile file(path);
     const bool fresh = fcb.NewFile || !file.exists();
-    if (file.open(fresh ? (QIODevice::WriteOnly | QIODevice::Truncate) : (QIODevice::WriteOnly | QIODevice::Append)))
+    // A fresh file is written whole: never over a device, a named pipe or a folder.
+    if ((!fresh || FileWriteRefusal(path).isEmpty())
+        && file.open(fresh ? (QIODevice::WriteOnly | QIODevice::Truncate) : (QIODevice::WriteOnly | QIODevice::Append)))
         file.write((fcb.Pending + NewLine).toLatin1());
     fcb.Pending.clear();
     fcb.NewFile = false;

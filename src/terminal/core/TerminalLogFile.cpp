@@ -2,6 +2,7 @@
 
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/startup/Folders.h"
+#include "shell/core/text/FileReadCheck.h"
 #include "shell/core/text/TextFiles.h"
 
 #include <QDir>
@@ -47,8 +48,9 @@ bool LogFileWriter::Empty(const QString& name)
     const QString path = TerminalLogPath(name);
     if (path.isEmpty())
         return true;
+    // Emptying rewrites the file whole: never a device, a named pipe or a folder.
     QFile file(path);
-    return done(path, file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    return done(path, FileWriteRefusal(path).isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Truncate));
 }
 
 bool LogFileWriter::done(const QString& path, bool written)

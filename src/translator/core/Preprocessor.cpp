@@ -412,8 +412,10 @@ int Preprocessor::doHashInclude(QString& theText, qint32 sourceLine, const QStri
             QString message = QStringLiteral("Unable to open the include file ") + fileName;
             if (!refusal.isEmpty())
                 message += QStringLiteral(". ") + refusal;
+            // The refusal ends its own sentence.
             if (!fileTrace.isEmpty())
-                message += QStringLiteral(". The include file trace is:") + NewLine + fileTrace;
+                message += (message.endsWith(u'.') ? QStringLiteral(" ") : QStringLiteral(". ")) + QStringLiteral("The include file trace is:")
+                    + NewLine + fileTrace;
             ErrorBox(message);
             return -1;
         }

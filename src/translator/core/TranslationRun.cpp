@@ -4,6 +4,7 @@
 #include "shell/core/services/Services.h"
 #include "shell/core/startup/CommandLineSwitches.h"
 #include "shell/core/startup/Folders.h"
+#include "shell/core/text/FileReadCheck.h"
 #include "shell/core/text/NewLine.h"
 #include "shell/core/text/TextFileWriter.h"
 #include "translator/core/DocumentSymbols.h"
@@ -182,11 +183,14 @@ int TranslationRun::TranslateDocument(const QString& listingPath, QByteArray* im
         if (EnsureFolder(folder, QStringLiteral("file path for LiveDebug data"), QStringLiteral("140306-1")))
             out.WriteLiveDebug(folder + QStringLiteral("listfile.dat"));
         if (!out.WriteListing(listingPath) && !CommandLineHas(SwitchCompTestFile)) {
-            // The box names the last line that pass 2 read.
+            // The box names the last line that pass 2 read; a name that leads to a device, a
+            // named pipe or a folder is named with what it is.
             TranslatorState& translator = symbols.Translator();
             translator.CurrentLineText = program.TaggedLine(program.size() - 1);
+            const QString refusal = FileWriteRefusal(listingPath);
             LineErrorBox(translator, QStringLiteral("The list file could not be saved. Check you have a valid folder name with no dot (\".\") "
-                                    "characters"));
+                                    "characters")
+                             + (refusal.isEmpty() ? QString() : NewLine + refusal));
         }
     }
 

@@ -66,6 +66,7 @@ public:
         merged = ReadTextLines(mergePath);
         program = programPath;
         workFiles = QDir(TempFolder()).entryList(QDir::Files, QDir::Name);
+        workFiles.removeAll(QStringLiteral("owner.lock")); // the folder's own
         return openResult;
     }
     void UpdateStatusBar() override { events << QStringLiteral("status"); }

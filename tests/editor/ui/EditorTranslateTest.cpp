@@ -15,6 +15,7 @@
 #include "shell/core/text/NewLine.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "support/Doubles.h"
+#include "support/SpecialNodes.h"
 #include "support/TestEnvironment.h"
 #include "translator/core/LabelTable.h"
 #include "translator/ui/frmCompiler.h"
@@ -90,6 +91,44 @@ TEST_F(EditorTranslate, TranslateWritesTheListingSymbolListAndDebuggingFileBesid
         << box.text.toStdString();
     EXPECT_FALSE(compiler->isVisible());
     EXPECT_EQ(compiler->windowModality(), Qt::NonModal);
+}
+
+// A listing, symbol list or debugging file that leads to a device, a named pipe, a socket or a
+// folder (a user throwing listings away through a link to a null device) is never replaced: a box
+// names it and says what it is, and the translation goes on.
+TEST_F(EditorTranslate, ResultFilesNeverReplaceWhatIsNoOrdinaryFile)
+{
+    SpecialNodes nodes(folder, "node");
+    ASSERT_GE(nodes.Nodes().size(), 8);
+    int i = 0;
+    for (const SpecialNodes::Node& node : nodes.Nodes()) {
+        SCOPED_TRACE(node.what.toStdString());
+        const QString base = folder + "/P" + QString::number(++i);
+        for (const char* suffix : {".LST", "_SYMBOLS.TXT", ".debug"})
+            ASSERT_TRUE(QFile::link(node.path, base + suffix));
+        frmNotePad* window = Open("P" + QString::number(i) + ".mvt", "Start: LoadX 5\r\n GoTo Start\r\n");
+        ASSERT_NE(window, nullptr);
+        Doubles().messages.boxes.clear();
+        Doubles().errorBox.shown.clear();
+        EXPECT_EQ(window->Translate(1), 5);
+        const QString says = node.says + ". Nothing was written to it.";
+        ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
+        EXPECT_TRUE(Doubles().errorBox.shown[0].text.contains(NewLine + base + ".LST " + says + NewLine))
+            << Doubles().errorBox.shown[0].text.toStdString();
+        QStringList texts;
+        for (const ShownBox& box : Doubles().messages.boxes)
+            texts << box.text;
+        EXPECT_TRUE(texts.contains(ResultFileWarningText("symbol list", base + "_SYMBOLS.TXT", base + "_SYMBOLS.TXT " + says)))
+            << texts.join("|").toStdString();
+        EXPECT_TRUE(texts.contains(ResultFileWarningText("debugging file", base + ".debug", base + ".debug " + says)));
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.startsWith("Your program translated to 5 bytes"); }))
+            << "the translation goes on";
+        for (const char* suffix : {".LST", "_SYMBOLS.TXT", ".debug"})
+            EXPECT_TRUE(QFileInfo(base + suffix).isSymLink());
+        EXPECT_TRUE(SpecialNodes::Untouched(node));
+        window->Kill();
+    }
+    EXPECT_FALSE(nodes.PipeOpened());
 }
 
 TEST_F(EditorTranslate, ClosingTheBoxInPassTwoAndAnsweringYesAbandonsAndKeepsTheOldImage)

@@ -12,6 +12,7 @@
 #include "shell/core/text/TextFiles.h"
 #include "support/Doubles.h"
 #include "support/FifoGuard.h"
+#include "support/SpecialNodes.h"
 #include "support/ui/ModalBoxes.h"
 
 #include <QAction>
@@ -463,6 +464,55 @@ TEST_F(EditorTest, AFailedSaveNamesTheFile)
     EXPECT_EQ(SaveFailed(), -1);
 }
 
+// Save As onto a name that leads to a named pipe, a socket, a folder or a device: after the
+// replace question a box names the file as given and says what it is; nothing is written or
+// renamed, and the window keeps its text and state.
+TEST_F(EditorTest, SaveAsNeverReplacesWhatIsNoOrdinaryFile)
+{
+    SpecialNodes nodes(FolderPath(), "node");
+    ASSERT_GE(nodes.Nodes().size(), 8);
+    int i = 0;
+    for (const SpecialNodes::Node& node : nodes.Nodes()) {
+        SCOPED_TRACE(node.what.toStdString());
+        const QString path = FolderPath() + "/P" + QString::number(++i) + ".MVT";
+        ASSERT_TRUE(QFile::link(node.path, path));
+        frmNotePad* window = Window(documents.NewUntitledDocument());
+        Type(window, "new");
+        Doubles().messages.boxes.clear();
+        Doubles().messages.answers = {AnswerYes};
+        dialogs.saveAnswers = {path};
+        window->mnuFSaveAs->trigger();
+        ASSERT_EQ(Doubles().messages.boxes.size(), 2);
+        EXPECT_EQ(Doubles().messages.boxes[1].text,
+                  "Unable to save " + path + "\r\n" + path + " " + node.says + ". Nothing was written to it.");
+        EXPECT_EQ(SaveFailed(), -1);
+        EXPECT_TRUE(window->Document().IsUntitled());
+        EXPECT_TRUE(QFileInfo(path).isSymLink());
+        EXPECT_TRUE(SpecialNodes::Untouched(node));
+        EXPECT_FALSE(QFileInfo::exists(FolderPath() + "/P" + QString::number(i) + ".b1n"));
+        Doubles().messages.answers = {AnswerNo};
+        window->Kill();
+        Doubles().messages.answers.clear();
+    }
+    EXPECT_FALSE(nodes.PipeOpened());
+}
+
+// A link to a file stays a link: Save As replaces the file it names.
+TEST_F(EditorTest, SaveAsOntoALinkReplacesTheFileItNames)
+{
+    const QString real = WriteFile("REAL.MVT", "old");
+    const QString path = FolderPath() + "/LINKED.MVT";
+    ASSERT_TRUE(QFile::link(real, path));
+    frmNotePad* window = Window(documents.NewUntitledDocument());
+    Type(window, "new");
+    Doubles().messages.answers = {AnswerYes};
+    dialogs.saveAnswers = {path};
+    window->mnuFSaveAs->trigger();
+    EXPECT_EQ(SaveFailed(), 0);
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(ReadFile(real), "new");
+}
+
 TEST_F(EditorTest, TheCompanionImageGoesToRequestZero)
 {
     const QString path = WriteFile("PROG.MVT", "src");
@@ -531,6 +581,30 @@ TEST_F(EditorTest, FilesThatCannotBeProgramsAreRefusedByTheNameChosen)
         EXPECT_EQ(documents.Workspace()->subWindowList().size(), before);
     }
     EXPECT_FALSE(guard.Unblocked()) << "the named pipe was opened";
+}
+
+// A name from the command line is made absolute to be opened, but the box that refuses the file
+// names it as typed, with the extension that opening added.
+TEST_F(EditorTest, ARefusalNamesTheFileAsTheUserTypedIt)
+{
+    FifoGuard guard(FolderPath() + "/PIPE.MVT");
+    ASSERT_TRUE(guard.Made());
+    struct Case {
+        QString typed;
+        QString says;
+    };
+    const Case cases[] = {
+        {"PIPE", "PIPE.MVT is a named pipe (FIFO), not an ordinary file."},
+        {"./PIPE.MVT", "./PIPE.MVT is a named pipe (FIFO), not an ordinary file."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        Doubles().messages.boxes.clear();
+        EXPECT_EQ(OpenSourceFile(documents, QDir::cleanPath(FolderPath() + '/' + c.typed), false, c.typed), 0);
+        ASSERT_FALSE(Doubles().messages.boxes.isEmpty());
+        EXPECT_TRUE(Doubles().messages.boxes.constLast().text.startsWith(c.says)) << Doubles().messages.boxes.constLast().text.toStdString();
+    }
+    EXPECT_FALSE(guard.Unblocked());
 }
 
 TEST_F(EditorTest, AUtf8MarkBeforePlainTextIsLeftOutWithANote)

@@ -34,6 +34,10 @@ TEST(CommandLinePath, PathsQuotesAndLogLines)
         EXPECT_EQ(r.path, c.path);
         EXPECT_EQ(r.logLines, c.log);
     }
+    // The name as given, for the boxes that refuse the file: a relative name stays relative.
+    EXPECT_EQ(InterpretCommandLine("sub/../Pump.MVT", {"sub/../Pump.MVT"}, "/launch").given, "sub/../Pump.MVT");
+    EXPECT_EQ(InterpretCommandLine("\"p.mvt\"", {"\"p.mvt\""}, "/launch").given, "p.mvt");
+    EXPECT_EQ(InterpretCommandLine("xyC:\\W\\p.mvt", {"xyC:\\W\\p.mvt"}, "/launch").given, "C:\\W\\p.mvt");
     EXPECT_EQ(InterpretCommandLine(QString(241, 'a'), {QString(241, 'a')}, "/").kind, CommandLineRequest::TooLong);
     EXPECT_EQ(FolderPart("C:\\Work\\Pump.mvt"), "C:\\Work\\");
 }

@@ -1,8 +1,11 @@
 // Files read whole: what is no ordinary file or larger than its kind can be is refused by name
-// without being opened, and program texts that are not Latin-1 say what is wrong with them.
+// without being opened, and program texts that are not Latin-1 say what is wrong with them. Files
+// written by replacing them: what is no ordinary file is never replaced, links to files are kept.
 #include "shell/core/text/FileReadCheck.h"
+#include "shell/core/text/TextFileWriter.h"
 #include "shell/core/text/TextFiles.h"
 #include "support/FifoGuard.h"
+#include "support/SpecialNodes.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -155,5 +158,75 @@ TEST_F(FileReadCheckTest, ProgramTextsThatAreNotLatin1SayWhatIsWrong)
         if (c.note) {
             EXPECT_TRUE(read.note.contains("has been left out"));
         }
+    }
+}
+
+// A write that replaces a file never replaces a device, a named pipe, a socket or a folder,
+// whether the name is the node or a link to it: every writer refuses it by the name given,
+// nothing is written, nothing renamed, and the named pipe is never opened.
+TEST_F(FileReadCheckTest, WritesNeverReplaceWhatIsNoOrdinaryFile)
+{
+    test::SpecialNodes nodes(folder, "out");
+    ASSERT_GE(nodes.Nodes().size(), 8);
+    for (const test::SpecialNodes::Node& node : nodes.Nodes()) {
+        SCOPED_TRACE(node.what.toStdString());
+        const QString shown = "as given/" + QFileInfo(node.path).fileName();
+        const QString refusal = FileWriteRefusal(node.path, shown);
+        EXPECT_TRUE(refusal.startsWith(shown + ' ' + node.says)) << refusal.toStdString();
+        EXPECT_TRUE(refusal.endsWith("Nothing was written to it.")) << refusal.toStdString();
+
+        QString error;
+        EXPECT_FALSE(WriteTextFile(node.path, "text", &error));
+        EXPECT_EQ(error, FileWriteRefusal(node.path));
+        error.clear();
+        {
+            TextFileWriter writer(node.path);
+            EXPECT_FALSE(writer.IsOpen());
+            writer.Append(QLatin1StringView("listing"));
+            EXPECT_FALSE(writer.Commit(&error));
+        }
+        EXPECT_EQ(error, FileWriteRefusal(node.path));
+        EXPECT_TRUE(test::SpecialNodes::Untouched(node));
+    }
+    EXPECT_FALSE(nodes.PipeOpened());
+    // Nothing was made beside them.
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(), nodes.Nodes().size());
+}
+
+// A link to an ordinary file, or to nothing, stays a link: the file it leads to is written.
+TEST_F(FileReadCheckTest, WritesThroughALinkReplaceTheFileItNames)
+{
+    const QString file = write("real.lst", "old");
+    const QString sub = folder + "/sub";
+    ASSERT_TRUE(QDir().mkpath(sub));
+    struct Case {
+        const char* what;
+        QString name;
+        QString target;
+    };
+    const Case cases[] = {
+        {"a link to a file", link("a.lst", file), file},
+        {"a link to a link to a file", link("b.lst", folder + "/a.lst"), file},
+        {"a link to nothing", link("c.lst", sub + "/made.lst"), sub + "/made.lst"},
+        {"an ordinary file", file, file},
+        {"nothing", folder + "/new.lst", folder + "/new.lst"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FileWriteTarget target = CheckFileWrite(c.name);
+        EXPECT_TRUE(target.refusal.isEmpty());
+        EXPECT_EQ(QFileInfo(target.path).absoluteFilePath(), QFileInfo(c.target).absoluteFilePath());
+        for (const QByteArray& text : {QByteArray("one"), QByteArray("two")}) {
+            TextFileWriter writer(c.name);
+            writer.Append(QLatin1StringView(text));
+            EXPECT_TRUE(writer.Commit());
+            EXPECT_EQ(QFileInfo(c.name).isSymLink(), c.name != c.target);
+            QFile written(c.target);
+            ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+            EXPECT_EQ(written.readAll(), text);
+        }
+        EXPECT_TRUE(WriteTextFile(c.name, "three"));
+        EXPECT_EQ(QFileInfo(c.name).isSymLink(), c.name != c.target);
+        EXPECT_EQ(QFileInfo(c.target).size(), 5);
     }
 }

@@ -7,6 +7,7 @@
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/TextFiles.h"
 #include "support/Doubles.h"
+#include "support/FifoGuard.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +15,8 @@
 #include <QLibrary>
 #include <QLibraryInfo>
 #include <QTemporaryDir>
+#include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 using namespace morva;
@@ -42,7 +45,8 @@ TEST(ProgramPlugins, LoadsAPluginOnceAndLogsWhereFrom)
     ASSERT_NE(fetcher, nullptr);
     EXPECT_EQ(plugins.Get<PageFetcher>(PageFetchPluginFile, QStringLiteral("lost")), fetcher);
     EXPECT_TRUE(plugins.Failure(PageFetchPluginFile).isEmpty());
-    EXPECT_EQ(startupLog(), QStringList{QStringLiteral("Plugin loaded: ") + builtFetch});
+    // The file is named before its code is loaded: a load that ends the program leaves it last.
+    EXPECT_EQ(startupLog(), (QStringList{QStringLiteral("Loading plugin: ") + builtFetch, QStringLiteral("Plugin loaded: ") + builtFetch}));
     QCoreApplication::processEvents();
     EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
 }
@@ -107,6 +111,63 @@ TEST(ProgramPlugins, DamagedForeignAndMismatchedPluginsAreRefusedBeforeLoading)
     // The program carries on with the plugin that is there.
     ProgramPlugins plugins(QStringLiteral(MORVA_PROGRAM_DIR));
     EXPECT_NE(plugins.Get<SoundPlayer>(SoundPluginFile, QString()), nullptr);
+}
+
+// What is no ordinary file is refused with the words every file the program reads is refused
+// with, and never opened; a plugin that is nowhere is reported in the folders it was looked for in.
+TEST(ProgramPlugins, WhatIsNoFileIsRefusedByWhatItIsAndAMissingOneByWhereItWasLookedFor)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("morva_fetch.so"));
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        QString says;
+    };
+    std::unique_ptr<test::FifoGuard> pipe;
+    const Case cases[] = {
+        {"a named pipe", [&] { pipe = std::make_unique<test::FifoGuard>(path); }, " is a named pipe (FIFO), not an ordinary file."},
+        {"a link to /dev/zero", [&] { QFile::link(QStringLiteral("/dev/zero"), path); }, " is a device, not an ordinary file."},
+        {"a folder", [&] { QDir().mkpath(path); }, " is a folder, not a file."},
+        {"an unreadable folder",
+         [&] {
+             QDir().mkpath(path);
+             QFile::setPermissions(path, QFileDevice::Permissions());
+         },
+         " is a folder, not a file."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        QFile::remove(StartupLogFolder() + QStringLiteral("Log.Log"));
+        Doubles().messages.boxes.clear();
+        ProgramPlugins plugins(folder.path());
+        EXPECT_EQ(plugins.Get<PageFetcher>(PageFetchPluginFile, QStringLiteral("No check.")), nullptr);
+        EXPECT_EQ(plugins.Failure(PageFetchPluginFile), path + c.says + QStringLiteral(" Nothing was read from it."));
+        EXPECT_EQ(startupLog(), QStringList{QStringLiteral("Plugin not loaded: ") + path + QStringLiteral(": ")
+                                            + plugins.Failure(PageFetchPluginFile)});
+        pipe.reset();
+        QFile::remove(path);
+        QDir().rmdir(path);
+    }
+
+    // Nowhere: the box names the first folder, the reason every folder.
+    QTemporaryDir second;
+    const QString installed = folder.filePath(QStringLiteral("lib/morva32"));
+    ProgramPlugins missing(QStringList{installed, second.path()});
+    QCoreApplication::processEvents();
+    Doubles().messages.boxes.clear();
+    EXPECT_EQ(missing.Get<PageFetcher>(PageFetchPluginFile, QStringLiteral("No check.")), nullptr);
+    EXPECT_EQ(missing.Failure(PageFetchPluginFile), QStringLiteral("there is no such file in ") + installed + QStringLiteral(" nor in ") + second.path());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_EQ(Doubles().messages.boxes.first().text, QStringLiteral("No check.\r\n\r\nThe plugin ") + installed
+                                                      + QStringLiteral("/morva_fetch.so could not be loaded: ")
+                                                      + missing.Failure(PageFetchPluginFile));
+
+    // A plugin in a later folder is found there.
+    ProgramPlugins later(QStringList{installed, QStringLiteral(MORVA_PROGRAM_DIR)});
+    EXPECT_NE(later.Get<PageFetcher>(PageFetchPluginFile, QString()), nullptr);
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/TextFiles.h"
 #include "support/Doubles.h"
-#include "support/FifoGuard.h"
+#include "support/SpecialNodes.h"
 #include "support/ProgramSettings.h"
 #include "support/StandInWindow.h"
 
@@ -294,6 +294,28 @@ TEST(SettingsFile, OnlyTheLastInvalidItemIsReportedOnceAfterTheWholeFile)
     EXPECT_FALSE(State().shell.SettingsReadAbandoned);
 }
 
+// A line that is not "KEY=value" among a section's placement lines: its box says the file is
+// abandoned, and so it is. The placement line it pushed out of the first six is not reported as
+// a second fault, the sections after it are not read, and the file is kept before the next write.
+TEST(SettingsFile, ALineThatIsNoKeyAmongThePlacementAbandonsTheFileWithOneBox)
+{
+    StandInWindows standIns;
+    MainWindowOwner main;
+    QStringList editor = placement(1);
+    editor.insert(2, "garbage");
+    const QStringList file = QStringList{"V7.016", "[EDITOR]"} << editor << editorKeys() << "" << "[LCD]" << placement(2) << "";
+    writeSettingsFile(crlf(file));
+    ReadIni();
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_EQ(Doubles().messages.boxes.at(0).text, "The INI file contains an invalid line:\r\ngarbage\r\nAbandoning ini file");
+    EXPECT_EQ(Doubles().messages.boxes.at(0).title, "Dubious INI file");
+    EXPECT_TRUE(State().shell.SettingsReadAbandoned);
+    EXPECT_TRUE(standIns.Find("frmLCD")->Calls().isEmpty());
+    WriteIni();
+    EXPECT_EQ(readFile(IniBackupPath()), crlf(file));
+    QFile::remove(IniBackupPath());
+}
+
 TEST(SettingsFile, EditorKeys)
 {
     struct Case {
@@ -512,7 +534,7 @@ TEST(SettingsFile, LinesThatAreNotWrittenBackKeepTheOldFile)
 TEST(SettingsFile, BoxesShowTheStartOfALongLine)
 {
     const QString longLine = "JUNK" + QString(1 << 20, u'x');
-    const QString start = longLine.left(100) + "...";
+    const QString start = longLine.left(200) + "...";
     struct Case {
         const char* name;
         QStringList file;
@@ -524,7 +546,7 @@ TEST(SettingsFile, BoxesShowTheStartOfALongLine)
         {"an invalid placement line", QStringList{"V7.016", "[EDITOR]"} << placement(1).mid(0, 5) << longLine << "",
          "The INI file contains an invalid line:\r\n" + start + "\r\nAbandoning ini file"},
         {"an unknown header", QStringList{"V7.016", "[" + longLine + "]"} << placement(1) << "",
-         "The INI file contains an unknown section name [" + longLine.left(99) + "...\r\nAborting INI file read."},
+         "The INI file contains an unknown section name [" + longLine.left(199) + "...\r\nAborting INI file read."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -620,13 +642,16 @@ TEST(SettingsFile, AFailedBackupLeavesTheOldFileInPlace)
 TEST(SettingsFile, AFileThatCannotBeWrittenIsReported)
 {
     StandInWindows standIns;
-    QDir().mkpath(IniFilePath() + "/in-the-way"); // a folder where the file should be
+    QDir().mkpath(IniFileFolder());
+    QFile::remove(IniFilePath());
+    ASSERT_TRUE(QFile::link(IniFileFolder() + "missing/Morva32.INI", IniFilePath())); // a folder that is not there
     WriteIni();
     ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
     EXPECT_EQ(Doubles().errorBox.shown.at(0).text,
               "Unable to open " + IniFilePath() + " to update it.\r\nPerhaps you have it opened in another application?\r\n"
               "please report error code 100201-3 to Morva Dazudovo");
-    EXPECT_TRUE(QDir(IniFilePath() + "/in-the-way").exists());
+    EXPECT_TRUE(QFileInfo(IniFilePath()).isSymLink());
+    QFile::remove(IniFilePath());
 }
 
 TEST(SettingsFile, TheResetSwitchDeletesTheFileBeforeReading)
@@ -643,24 +668,44 @@ TEST(SettingsFile, TheResetSwitchDeletesTheFileBeforeReading)
                            "IniFile not found. Abort ReadIni"}));
 }
 
-// A settings file that is a named pipe: start-up neither waits for it nor reads it, a box names
-// it, and the first write moves it aside whole before the settings are written.
-TEST(SettingsFile, ANamedPipeIsNotReadAndIsMovedAsideAtTheFirstWrite)
+// A settings file that is (or leads to) a named pipe, a socket, a folder or a device: start-up
+// neither waits for it nor reads it, and a box names it; writing the settings leaves it as it is,
+// with no copy kept aside, and says once that the settings were not saved.
+TEST(SettingsFile, WhatIsNoOrdinaryFileIsNeitherReadNorReplaced)
 {
     StandInWindows standIns;
     MainWindowOwner main;
     QDir().mkpath(IniFileFolder());
+    const QString folder = IniFileFolder() + "nodes";
+    QDir().mkpath(folder);
     {
-        test::FifoGuard guard(IniFilePath());
-        ASSERT_TRUE(guard.Made());
-        ReadIni();
-        ASSERT_EQ(Doubles().messages.boxes.size(), 1);
-        EXPECT_TRUE(Doubles().messages.boxes[0].text.startsWith(IniFilePath() + " is a named pipe (FIFO), not an ordinary file."));
-        EXPECT_TRUE(standIns.Find("frmUV")->Calls().isEmpty());
-        WriteIni();
-        EXPECT_FALSE(guard.Unblocked()) << "the settings file was opened";
-        EXPECT_TRUE(QFileInfo(IniBackupPath()).exists() && !QFileInfo(IniBackupPath()).isFile());
-        EXPECT_TRUE(readFile(IniFilePath()).startsWith(State().shell.VersionText.toLatin1() + "\r\n[UV]\r\n"));
+        test::SpecialNodes nodes(folder, "ini");
+        ASSERT_GE(nodes.Nodes().size(), 8);
+        for (const test::SpecialNodes::Node& node : nodes.Nodes()) {
+            SCOPED_TRACE(node.what.toStdString());
+            test::ResetDoubles();
+            State().shell.ReportedPurposes.clear();
+            QFile::remove(IniFilePath());
+            ASSERT_TRUE(QFile::link(node.path, IniFilePath()));
+            ReadIni();
+            ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+            EXPECT_EQ(Doubles().messages.boxes[0].text,
+                      IniFilePath() + " " + node.says + ". Nothing was read from it.\r\n\r\nThe program starts with its "
+                      "own settings, and leaves the file as it is: the settings are not saved.");
+            EXPECT_TRUE(standIns.Find("frmUV")->Calls().isEmpty());
+            WriteIni();
+            WriteIni(); // File>Exit writes twice: one box
+            ASSERT_EQ(Doubles().messages.boxes.size(), 2);
+            EXPECT_EQ(Doubles().messages.boxes[1].text, IniFilePath() + " " + node.says
+                                                            + ". Nothing was written to it.\r\n\r\nThe settings have not been saved.");
+            EXPECT_TRUE(Doubles().errorBox.shown.isEmpty());
+            EXPECT_TRUE(QFileInfo(IniFilePath()).isSymLink());
+            EXPECT_EQ(QFileInfo(IniFilePath()).symLinkTarget(), QFileInfo(node.path).absoluteFilePath());
+            EXPECT_FALSE(QFileInfo::exists(IniBackupPath()) || QFileInfo(IniBackupPath()).isSymLink());
+            EXPECT_TRUE(test::SpecialNodes::Untouched(node));
+        }
+        EXPECT_FALSE(nodes.PipeOpened()) << "the settings file was opened";
     }
-    QFile::remove(IniBackupPath());
+    QFile::remove(IniFilePath());
+    QDir(folder).removeRecursively();
 }

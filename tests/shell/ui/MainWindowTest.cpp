@@ -39,6 +39,10 @@
 
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 using namespace morva;
 using test::Doubles;
 
@@ -71,7 +75,7 @@ StandInWindow* standIn(const QString& name)
 // The stand-in editor windows, with the calls the main window makes of the editor recorded.
 class RecordingDocuments : public StandInDocuments {
 public:
-    int OpenSourceFile(const QString& path, bool readOnly) override
+    int OpenSourceFile(const QString& path, bool readOnly, const QString& = QString()) override
     {
         if (!QFile::exists(path))
             return 0;
@@ -223,6 +227,26 @@ TEST_F(MainWindowTest, FirstStartLogsItsStepsAndTheSettingsWrittenAtQuitAreReadB
 
 // Start-up removes what a run killed while writing left in the per-user folder and its folders,
 // but not what a running copy may still be writing.
+// Start-up removes the work folder a killed run left in the temporary folder (its lock is free),
+// and keeps one that a running copy holds.
+TEST_F(MainWindowTest, StartUpRemovesTheWorkFolderOfAKilledRun)
+{
+    const QString gone = QDir::tempPath() + "/Morva32-" + QString::number((qint64(1) << 22) + 1) + "-k1lled";
+    const QString held = QDir::tempPath() + "/Morva32-" + QString::number((qint64(1) << 22) + 2) + "-runnin";
+    for (const QString& folder : {gone, held}) {
+        makeFile(folder + "/merge.tmp");
+        makeFile(folder + "/owner.lock");
+    }
+    const int fd = ::open(QFile::encodeName(held + "/owner.lock").constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    ASSERT_TRUE(makeMain().Load());
+    EXPECT_FALSE(QFileInfo::exists(gone));
+    EXPECT_TRUE(QFileInfo::exists(held + "/merge.tmp"));
+    ::close(fd);
+    QDir(held).removeRecursively();
+}
+
 TEST_F(MainWindowTest, StartUpRemovesTheSideFilesAKilledRunLeftInThePerUserFolder)
 {
     const QString gone = QString::number((qint64(1) << 22) + 1); // above any process number
@@ -282,7 +306,8 @@ TEST_F(MainWindowTest, CommandLines)
             EXPECT_EQ(boxes.size(), 1);
             EXPECT_EQ(boxes.value(0).title, "D'oh!");
             EXPECT_EQ(boxes.value(0).style, BoxCritical);
-            EXPECT_EQ(boxes.value(0).text, "The command line parameter\r\n" + tooLong
+            // The box quotes the start of the command line.
+            EXPECT_EQ(boxes.value(0).text, "The command line parameter\r\n" + tooLong.left(200) + "..."
                                             + "\r\nis  too long to handle and has been truncated. That probably means you "
                                               "have tried to launch Morva/PC with a path+filename that is over 240 "
                                               "characters long. You will have to open it via the file menu. Sorry.");

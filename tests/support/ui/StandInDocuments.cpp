@@ -29,7 +29,7 @@ int StandInDocuments::NewUntitledDocument()
     return count_;
 }
 
-int StandInDocuments::OpenSourceFile(const QString& path, bool)
+int StandInDocuments::OpenSourceFile(const QString& path, bool, const QString&)
 {
     bool read = false;
     QFile file(LocalPath(path));

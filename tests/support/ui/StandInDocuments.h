@@ -18,7 +18,7 @@ public:
     void InitDocumentModule() override {}
     void InitPrintSettings() override {}
     int NewUntitledDocument() override;
-    int OpenSourceFile(const QString& path, bool readOnly) override;
+    int OpenSourceFile(const QString& path, bool readOnly, const QString& shown = QString()) override;
     void OpenWithDialog(const QString&) override {}
     bool OpenDialogReadOnly() const override { return false; }
     bool AnyDocumentOpen() const override;

@@ -440,3 +440,36 @@ TEST_F(AssemblerTest, TheQuickTourExampleTranslates)
     EXPECT_TRUE(Errors().isEmpty());
     EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
 }
+
+// A megabyte where an operand, a name or a label belongs: the error box quotes its first 200
+// characters and "...", so that it comes up at once instead of laying out a megabyte.
+TEST_F(AssemblerTest, ErrorBoxesQuoteTheStartOfAHugeOperand)
+{
+    const QString huge(1 << 20, u'Q');
+    const QString digits(1 << 20, u'7');
+    const QStringList programs[] = {
+        {" LoadX " + huge},
+        {" GoTo " + huge},
+        {" RAZED_Type " + digits},
+        {"K EQU " + huge},
+        {" DEFBYTE " + huge},
+        {huge + ": LoadX " + huge},
+        {" " + huge},
+        {"#" + huge},
+    };
+    for (const QStringList& program : programs) {
+        SCOPED_TRACE(program.first().left(24).toStdString());
+        Doubles().errorBox.shown.clear();
+        Doubles().messages.boxes.clear();
+        EXPECT_LT(Translate(program), 0);
+        QStringList texts = Errors();
+        for (const ShownBox& box : Doubles().messages.boxes)
+            texts << box.text;
+        ASSERT_FALSE(texts.isEmpty());
+        for (const QString& text : texts) {
+            EXPECT_LT(text.size(), 2000) << text.left(300).toStdString();
+            if (text.contains("QQQQ") || text.contains("7777"))
+                EXPECT_TRUE(text.contains(QString(199, text.contains("QQQQ") ? u'Q' : u'7') + "...")) << text.left(300).toStdString();
+        }
+    }
+}

@@ -203,6 +203,9 @@ TEST_F(PreprocessorTest, IncludeFilesThatAreNoProgramTextsAreRefused)
         ASSERT_EQ(errors().size(), 1);
         EXPECT_TRUE(errors()[0].startsWith(QString("Unable to open the include file %1. %2/%1%3").arg(c.name, folder, c.says)))
             << errors()[0].toStdString();
+        // One full stop before the trace.
+        EXPECT_TRUE(errors()[0].endsWith(". The include file trace is:\r\n" + Caption)) << errors()[0].toStdString();
+        EXPECT_FALSE(errors()[0].contains("..")) << errors()[0].toStdString();
     }
     EXPECT_FALSE(guard.Unblocked()) << "the translator opened the named pipe";
     QDir(folder).removeRecursively();

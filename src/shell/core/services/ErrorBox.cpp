@@ -1,6 +1,7 @@
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/startup/Folders.h"
+#include "shell/core/text/BoxText.h"
 #include "shell/core/text/LineTags.h"
 #include "shell/core/text/NewLine.h"
 
@@ -71,7 +72,7 @@ QString ErrorBoxMessage(const QString& message, int lineInfo, const QString& cur
     // A line that a hash command or the preprocessor wrote is not in the user's file as it
     // stands: its text tells which one it is.
     if (generatedLine(tag))
-        shown += NewLine + QStringLiteral("The generated line is: ") + StripLineTag(currentLineText).simplified();
+        shown += NewLine + QStringLiteral("The generated line is: ") + LineForBox(StripLineTag(currentLineText).simplified());
     return shown;
 }
 
@@ -80,7 +81,8 @@ void ErrorBox(const QString& message, int lineInfo, const QString& currentLineTe
     const QStringList& titles = ErrorTitles();
     const QString title = titles.at(int(QRandomGenerator::global()->bounded(titles.size())));
     Beep();
-    const QString shown = ErrorBoxMessage(message, lineInfo, currentLineText);
+    // What the box quotes of the user's text is cut, so that it comes up at once.
+    const QString shown = TextForBox(ErrorBoxMessage(message, lineInfo, currentLineText));
     services().errorBox->Display(shown, 16, title);
 }
 

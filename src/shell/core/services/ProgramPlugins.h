@@ -1,19 +1,24 @@
 #pragma once
-// The program's plugins: the optional parts loaded at run time, each when first needed, all from
-// one folder (PluginFolder()). A plugin's metadata is read from its file before any of its code is
-// loaded: a file that is no plugin (damaged, truncated, foreign) or that was built for another
-// interface or another version of it is refused and never loaded. Each plugin is tried once a
-// run; one start-up log line says that it was loaded or why not, and the user who asks for what
-// a missing plugin does is told once, in a box shown when the event loop is next reached.
+// The program's plugins: the optional parts loaded at run time, each when first needed, from the
+// program's plugin folders (PluginFolders()). A plugin's metadata is read from its file before any of its code is
+// loaded: a file that is no plugin (truncated, foreign, not a library) or that was built for
+// another interface or another version of it is refused and never loaded. Damage to the code
+// behind whole metadata cannot be seen before loading, so the start-up log says "Loading plugin:"
+// and the file before each load. Each plugin is tried once a run; a start-up log line says that
+// it was loaded or why not, and the user who asks for what a missing plugin does is told once, in
+// a box shown when the event loop is next reached.
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 namespace morva {
 
 class ProgramPlugins {
 public:
     explicit ProgramPlugins(const QString& folder);
+    // Looked for in each folder in turn (the installed plugin folder, then the executable's).
+    explicit ProgramPlugins(const QStringList& folders);
     ProgramPlugins(const ProgramPlugins&) = delete;
     ProgramPlugins& operator=(const ProgramPlugins&) = delete;
 
@@ -41,6 +46,9 @@ private:
     QObject* instance(const QString& fileName, const char* iid, const QString& lost);
     Plugin load(const QString& fileName, const char* iid) const;
 
+    QString pathOf(const QString& fileName) const;
+
+    QStringList folders_;
     QString folder_;
     QHash<QString, Plugin> plugins_;
 };

@@ -1,4 +1,5 @@
 #include "shell/core/services/Services.h"
+#include "shell/core/text/BoxText.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -115,12 +116,13 @@ void ResetServices()
 
 int MsgBox(const QString& text, int style, const QString& title)
 {
-    return services().messages->MsgBox(text, style, title);
+    // What the box quotes of the user's text is cut, so that it comes up at once.
+    return services().messages->MsgBox(TextForBox(text), style, TextForBox(title));
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
-    return services().messages->InputBox(prompt, title, defaultText);
+    return services().messages->InputBox(TextForBox(prompt), TextForBox(title), defaultText);
 }
 
 void Beep()

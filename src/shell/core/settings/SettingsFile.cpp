@@ -32,6 +32,9 @@ void emptySettingsLines()
 
 const QString SettingsFileRefusedText =
     QStringLiteral("The program starts with its own settings, and keeps the file aside as Morva32.INI.bak when it next writes them.");
+// A name that leads to a device, a named pipe, a socket or a folder is never replaced.
+const QString SettingsFileLeftText =
+    QStringLiteral("The program starts with its own settings, and leaves the file as it is: the settings are not saved.");
 
 void showCritical(const QString& text, const QString& title)
 {
@@ -144,7 +147,8 @@ void SettingsFile::ReadIni()
     const QString path = IniFilePath();
     WriteStartupLog(QStringLiteral("About to open ") + path);
     if (const QString refusal = FileReadRefusal(path, FileKind::Text); !refusal.isEmpty())
-        MsgBox(refusal + NewLine + NewLine + SettingsFileRefusedText, BoxExclamation, QStringLiteral("Morva32"));
+        MsgBox(refusal + NewLine + NewLine + (FileWriteRefusal(path).isEmpty() ? SettingsFileRefusedText : SettingsFileLeftText),
+               BoxExclamation, QStringLiteral("Morva32"));
     bool opened = false;
     const QStringList file = ReadTextLines(path, &opened);
     if (!opened) {
@@ -233,8 +237,10 @@ void SettingsFile::ReadIni()
             s.SettingsReadAbandoned = true;
             return;
         }
-        // The program was ended while the section was handed over: the rest is not read.
-        if (s.ProgramEnding)
+        // The program was ended while the section was handed over, or a placement line that is
+        // not "KEY=value" abandoned the file and its box said so: the rest is not read, and
+        // nothing else is reported about it.
+        if (s.ProgramEnding || s.SettingsReadAbandoned)
             return;
         // What no window took, a section no longer written and the first of two sections of one
         // name are not written back.
@@ -273,8 +279,21 @@ void SettingsFile::WriteIni()
                  + QStringLiteral("please report error code 100201-3 to Morva Dazudovo"));
     };
 
-    // The file is replaced only when it has been written whole.
-    QSaveFile file(path);
+    // A name that leads to a device, a named pipe or a folder is left as it is: nothing is
+    // written and nothing is kept aside. Said once a run: File>Exit writes the file twice.
+    const FileWriteTarget target = CheckFileWrite(path);
+    if (!target.refusal.isEmpty()) {
+        const QString mark = QStringLiteral("|settings write refused|");
+        if (!State().shell.ReportedPurposes.contains(mark)) {
+            State().shell.ReportedPurposes += mark;
+            MsgBox(target.refusal + NewLine + NewLine + QStringLiteral("The settings have not been saved."), BoxExclamation,
+                   QStringLiteral("Morva32"));
+        }
+        return;
+    }
+
+    // The file is replaced only when it has been written whole; a link to a file stays a link.
+    QSaveFile file(target.path);
     if (!file.open(QIODevice::WriteOnly)) {
         reportFailure();
         return;

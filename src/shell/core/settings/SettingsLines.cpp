@@ -1,5 +1,6 @@
 #include "shell/core/settings/SettingsLines.h"
 #include "shell/core/startup/AppState.h"
+#include "shell/core/text/BoxText.h"
 #include "shell/core/text/NumberConversions.h"
 
 namespace morva {
@@ -97,10 +98,7 @@ qint32 IniNumber(const QString& line)
 
 QString IniLineForBox(const QString& line)
 {
-    constexpr qsizetype Shown = 100;
-    if (line.size() <= Shown)
-        return line;
-    return line.left(Shown) + QStringLiteral("...");
+    return LineForBox(line);
 }
 
 } // namespace morva

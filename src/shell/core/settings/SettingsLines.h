@@ -44,7 +44,8 @@ QString IniValue(const QString& line);
 // range, so that a window's own limits apply to it.
 qint32 IniNumber(const QString& line);
 
-// A line of the file as a box shows it: its first 100 characters, and "..." when there are more.
+// A line of the file as a box shows it: LineForBox (its first 200 characters, and "..." when
+// there are more).
 QString IniLineForBox(const QString& line);
 
 } // namespace morva

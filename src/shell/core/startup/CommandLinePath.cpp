@@ -64,6 +64,7 @@ CommandLineRequest InterpretCommandLine(const QString& commandLine, const QStrin
         request.path = QDir::cleanPath(text);
     else
         request.path = QDir::cleanPath(QDir(launchFolder).absoluteFilePath(text));
+    request.given = d >= 2 || u >= 1 ? request.path : text;
 
     request.kind = request.path.right(4).toUpper() == QLatin1String(".B1D") ? CommandLineRequest::Build
                                                                            : CommandLineRequest::Open;

@@ -18,6 +18,8 @@ struct CommandLineRequest {
     };
     Kind kind = NoPath;
     QString path;
+    // The path as the command line gave it (without its quotes), for the boxes that name the file.
+    QString given;
     // The start-up log lines of the quote check, in order.
     QStringList logLines;
 };

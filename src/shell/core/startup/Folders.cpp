@@ -2,16 +2,26 @@
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/core/text/NewLine.h"
+#include "shell/core/text/StaleSideFiles.h"
 #include "shell/core/text/TextFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <ctime>
 #include <memory>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace morva {
 
@@ -21,6 +31,49 @@ std::unique_ptr<QTemporaryDir>& tempDir()
 {
     static std::unique_ptr<QTemporaryDir> dir;
     return dir;
+}
+
+// The work folder's lock file, held locked for as long as the folder is in use: the system lets
+// the lock go when the process ends, however it ends, so a folder whose lock can be taken is
+// nobody's.
+const char WorkFolderLockName[] = "owner.lock";
+
+int& workFolderLock()
+{
+    static int fd = -1;
+    return fd;
+}
+
+// The lock is taken on a file of another name and then renamed: the lock file is never seen
+// unlocked.
+int lockWorkFolder(const QString& folder)
+{
+    const QByteArray making = QFile::encodeName(folder + QStringLiteral("/owner.making"));
+    const int fd = ::open(making.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0
+        || ::rename(making.constData(), QFile::encodeName(folder + u'/' + QLatin1String(WorkFolderLockName)).constData()) != 0) {
+        ::close(fd);
+        ::unlink(making.constData());
+        return -1;
+    }
+    return fd;
+}
+
+// A work folder no running copy of the program uses: its lock can be taken, or, without a lock
+// file (made by a copy that is only now making it, or could not lock it), the process of its
+// name no longer runs this program and the folder has not changed for a minute.
+bool workFolderStale(const QString& folder, qint64 pid, const struct stat& info)
+{
+    const QByteArray lock = QFile::encodeName(folder + u'/' + QLatin1String(WorkFolderLockName));
+    const int fd = ::open(lock.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd >= 0) {
+        const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        ::close(fd);
+        return free;
+    }
+    return !IsRunningCopy(pid) && info.st_mtime < ::time(nullptr) - 60;
 }
 
 bool isSeparator(QChar c)
@@ -60,7 +113,13 @@ QString TempFolder()
 {
     auto& dir = tempDir();
     if (!dir || !dir->isValid() || !QFileInfo(dir->path()).isDir()) {
-        dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/Morva32-XXXXXX"));
+        // The process number in the name and the lock inside tell a later run whose it is.
+        if (workFolderLock() >= 0)
+            ::close(std::exchange(workFolderLock(), -1));
+        dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/Morva32-")
+                                              + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX"));
+        if (dir->isValid())
+            workFolderLock() = lockWorkFolder(dir->path());
         if (!dir->isValid()) {
             // Never a shared name in its place: another user could have made that folder.
             dir.reset();
@@ -80,10 +139,33 @@ QString NoWorkFolderMessage()
 void RemoveTempFolder()
 {
     auto& dir = tempDir();
+    if (workFolderLock() >= 0)
+        ::close(std::exchange(workFolderLock(), -1));
     if (dir) {
         dir->remove();
         dir.reset();
     }
+}
+
+int RemoveStaleWorkFolders(const QString& parent)
+{
+    static const QRegularExpression pattern(QStringLiteral("^Morva32-(\\d{1,10})-.{6}$"));
+    const QString own = tempDir() ? tempDir()->path() : QString();
+    int removed = 0;
+    const QStringList names = QDir(parent).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        const QRegularExpressionMatch match = pattern.match(name);
+        const QString folder = parent + u'/' + name;
+        if (!match.hasMatch() || folder == own)
+            continue;
+        // Only a folder of this user's, never what a link leads to.
+        struct stat info {};
+        if (::lstat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+            continue;
+        if (workFolderStale(folder, match.captured(1).toLongLong(), info) && QDir(folder).removeRecursively())
+            ++removed;
+    }
+    return removed;
 }
 
 bool FolderExists(const QString& path)

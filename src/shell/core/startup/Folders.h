@@ -23,6 +23,10 @@ QString TempFolder();
 QString NoWorkFolderMessage();
 // Deletes the work folder and everything in it; the next TempFolder() makes a new one.
 void RemoveTempFolder();
+// Removes the work folders ("Morva32-<process>-XXXXXX") that runs of this user left in the
+// parent (the temporary folder) when they were killed: only folders (never links) of this user
+// that no running copy of the program holds. The count.
+int RemoveStaleWorkFolders(const QString& parent);
 
 // True when the folder exists or could be made, level by level from the top. A failure shows
 // one error box per purpose and run and then returns false.

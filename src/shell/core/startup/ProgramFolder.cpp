@@ -40,9 +40,11 @@ QString ProgramFile(const QString& name)
     return ProgramFolder() + u'/' + name;
 }
 
-QString PluginFolder()
+QStringList PluginFolders()
 {
-    return InstalledOrExecutableFolder(QCoreApplication::applicationDirPath(), QStringLiteral(MORVA_PLUGINS_FROM_BIN));
+    const QString executable = withoutTrailingSeparator(QCoreApplication::applicationDirPath());
+    const QString installed = QDir::cleanPath(executable + u'/' + QStringLiteral(MORVA_PLUGINS_FROM_BIN));
+    return installed == executable ? QStringList{executable} : QStringList{installed, executable};
 }
 
 } // namespace morva

@@ -4,6 +4,7 @@
 // their own under lib/ and its data under share/ (the relative paths come from the build); in the
 // build tree all three are the executable's folder.
 #include <QString>
+#include <QStringList>
 
 namespace morva {
 
@@ -15,9 +16,10 @@ QString ProgramFolder();
 // A file of the program folder: ProgramFolder() + "/" + name.
 QString ProgramFile(const QString& name);
 
-// The folder of the program's plugins: the installed plugin folder beside the executable when
-// there is one, else the executable's folder.
-QString PluginFolder();
+// The folders a plugin is looked for in, in turn: the installed plugin folder (whether or not it
+// is there, so that a missing plugin is reported where it belongs), then the executable's folder
+// (the build tree keeps its plugins there).
+QStringList PluginFolders();
 
 // The installed folder at the relative path from the executable's folder when it exists, else the
 // executable's folder; without a trailing separator.

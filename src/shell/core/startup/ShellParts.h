@@ -19,8 +19,8 @@ public:
     // A new untitled editor window; its slot.
     virtual int NewUntitledDocument() = 0;
     // Opens a source file in a new editor window: -1 when it opened, else 0 (the editor has
-    // reported why).
-    virtual int OpenSourceFile(const QString& path, bool readOnly) = 0;
+    // reported why, naming the file as `shown` when given: the name as the user typed it).
+    virtual int OpenSourceFile(const QString& path, bool readOnly, const QString& shown = QString()) = 0;
     // File > Open with its dialog, starting in the folder.
     virtual void OpenWithDialog(const QString& initialFolder) = 0;
     // Whether the File > Open dialog's read-only box was ticked at its last use.

@@ -85,7 +85,8 @@ bool StartupController::mayRunBesideAnotherCopy()
 }
 
 // The version text and the board's defaults; the start-up log of the last run goes, and so do
-// the files that a run killed while writing left in the per-user folder and its folders.
+// the files that a run killed while writing left in the per-user folder and its folders, and the
+// work folders of killed runs.
 void StartupController::setProgramDefaults()
 {
     State().shell.VersionText = ProgramVersionText();
@@ -94,6 +95,7 @@ void StartupController::setProgramDefaults()
     RemoveStaleSideFilesIn(perUser);
     for (const QString& folder : QDir(perUser).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
         RemoveStaleSideFilesIn(perUser + folder);
+    RemoveStaleWorkFolders(QDir::tempPath());
 }
 
 void StartupController::startLog()
@@ -173,7 +175,7 @@ void StartupController::openCommandLineFile()
         break;
     case CommandLineRequest::Open:
         log(QStringLiteral("Openfile >") + request.path + u'<');
-        if (parts_.documents->OpenSourceFile(request.path, false) == -1) {
+        if (parts_.documents->OpenSourceFile(request.path, false, request.given) == -1) {
             log(QStringLiteral("Extract directory"));
             openDialogFolder_ = FolderPart(request.path);
         } else if (!parts_.documents->AnyDocumentOpen()) {

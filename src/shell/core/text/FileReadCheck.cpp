@@ -2,8 +2,10 @@
 #include "shell/core/text/TextFiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace morva {
 
@@ -16,6 +18,8 @@ const char* kindText(FileKind kind)
         return "board image";
     case FileKind::Template:
         return "template";
+    case FileKind::Plugin:
+        return "plugin";
     case FileKind::Text:
         break;
     }
@@ -29,7 +33,7 @@ QString tooLargeText(const QString& shown, qint64 size, FileKind kind)
         + QStringLiteral(" MB). Nothing was read from it.");
 }
 
-QString notAFileText(const QString& shown, mode_t mode)
+QString notAFileText(const QString& shown, mode_t mode, const char* nothingDone = "Nothing was read from it.")
 {
     const char* what = "not an ordinary file";
     if (S_ISDIR(mode))
@@ -40,7 +44,7 @@ QString notAFileText(const QString& shown, mode_t mode)
         what = "a device, not an ordinary file";
     else if (S_ISSOCK(mode))
         what = "a socket, not an ordinary file";
-    return shown + QStringLiteral(" is ") + QLatin1String(what) + QStringLiteral(". Nothing was read from it.");
+    return shown + QStringLiteral(" is ") + QLatin1String(what) + QStringLiteral(". ") + QLatin1String(nothingDone);
 }
 
 // UTF-16 text without a byte-order mark: mostly ASCII, so one byte of nearly every pair is zero,
@@ -83,6 +87,8 @@ qint64 MaxFileSize(FileKind kind)
         return MaxBoardImageFileSize;
     case FileKind::Template:
         return MaxTemplateFileSize;
+    case FileKind::Plugin:
+        return MaxPluginFileSize;
     case FileKind::Text:
         break;
     }
@@ -101,6 +107,54 @@ QString FileReadRefusal(const QString& path, FileKind kind, const QString& shown
     if (info.st_size > MaxFileSize(kind))
         return tooLargeText(name, info.st_size, kind);
     return QString();
+}
+
+FileWriteTarget CheckFileWrite(const QString& path, const QString& shown)
+{
+    const QString name = shown.isEmpty() ? path : shown;
+    const char* const nothingWritten = "Nothing was written to it.";
+    FileWriteTarget target;
+    target.path = path;
+    if (path.isEmpty())
+        return target;
+    // The links are followed one at a time, so that a link to nothing still leads to the name
+    // that the write makes.
+    QString at = path;
+    for (int links = 0; links < 40; ++links) {
+        struct stat info {};
+        const QByteArray encoded = QFile::encodeName(at);
+        if (::lstat(encoded.constData(), &info) != 0) {
+            // Nothing there (the write makes it), or a folder on the way that cannot be looked
+            // into (the write fails with its own reason).
+            target.path = at;
+            return target;
+        }
+        if (S_ISREG(info.st_mode)) {
+            target.path = at;
+            return target;
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            target.refusal = notAFileText(name, info.st_mode, nothingWritten);
+            return target;
+        }
+        QByteArray link(qsizetype(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+        const ssize_t length = ::readlink(encoded.constData(), link.data(), size_t(link.size()));
+        if (length < 0 || length >= link.size()) {
+            target.path = at;
+            return target;
+        }
+        link.truncate(length);
+        const QString next = QFile::decodeName(link);
+        at = QFileInfo(next).isAbsolute() ? next : QFileInfo(at).path() + u'/' + next;
+    }
+    target.refusal = name + QStringLiteral(" is a link that leads round a circle of links, not to a file. ")
+        + QLatin1String(nothingWritten);
+    return target;
+}
+
+QString FileWriteRefusal(const QString& path, const QString& shown)
+{
+    return CheckFileWrite(path, shown).refusal;
 }
 
 QStringList FileRead::Lines() const

@@ -18,6 +18,7 @@ enum class FileKind {
     Text,       // program sources, include files, build scripts, tutorials, settings, the other text files
     BoardImage, // board image files (".b1n")
     Template,   // templates (".tp1"): their data and the program that makes a source of them
+    Plugin,     // the program's plugins (looked at only: they are loaded, not read)
 };
 
 // The largest board holds 64 KB of program (256 pages of 256 bytes). A source that gave a single
@@ -29,12 +30,30 @@ inline constexpr qint64 MaxBoardImageFileSize = qint64(1) << 20;
 // A template carries a native program besides its data; a statically linked one stays well
 // below 64 MB.
 inline constexpr qint64 MaxTemplateFileSize = qint64(64) << 20;
+// A plugin is a small shared library of the program's own.
+inline constexpr qint64 MaxPluginFileSize = qint64(64) << 20;
 
 qint64 MaxFileSize(FileKind kind);
 
 // Empty when the file may be read whole, and when there is nothing at the path (opening it fails
 // then, as it always has); otherwise the message, naming the file as `shown` (the path when empty).
 QString FileReadRefusal(const QString& path, FileKind kind, const QString& shown = QString());
+
+// Every file the program writes by replacing it is looked at first as well: the new text is
+// renamed over what the name leads to, and a device, a named pipe, a socket or a folder must
+// never be replaced by a plain file. A link to an ordinary file stays a link: the file it names
+// is replaced.
+struct FileWriteTarget {
+    // The name to write to: the path, or the name its links end at.
+    QString path;
+    // Why nothing may be written, naming the file as the user gave it; empty when the write may
+    // go ahead (the name leads to an ordinary file or to nothing).
+    QString refusal;
+};
+
+FileWriteTarget CheckFileWrite(const QString& path, const QString& shown = QString());
+// Only the refusal of CheckFileWrite.
+QString FileWriteRefusal(const QString& path, const QString& shown = QString());
 
 // A file read whole after the check.
 struct FileRead {

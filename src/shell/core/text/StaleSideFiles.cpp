@@ -1,4 +1,5 @@
 #include "shell/core/text/StaleSideFiles.h"
+#include "shell/core/text/FileReadCheck.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -81,10 +82,8 @@ int RemoveStaleSideFiles(const QString& target)
 {
     if (target.isEmpty())
         return 0;
-    QFileInfo info(target);
     // A writer replaces the file that a link leads to, and writes beside that one.
-    if (info.isSymLink())
-        info = QFileInfo(info.symLinkTarget());
+    const QFileInfo info(CheckFileWrite(target).path);
     return removeStale(info.absolutePath(), info.fileName());
 }
 

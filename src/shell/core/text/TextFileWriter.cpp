@@ -1,4 +1,5 @@
 #include "shell/core/text/TextFileWriter.h"
+#include "shell/core/text/FileReadCheck.h"
 #include "shell/core/text/StaleSideFiles.h"
 
 #include <QCoreApplication>
@@ -30,10 +31,12 @@ QString sideName(const QString& path, int attempt)
 TextFileWriter::TextFileWriter(const QString& path)
     : path_(path)
 {
-    // A link is followed: the file it names is replaced, as a save file does.
-    if (const QFileInfo info(path); info.isSymLink())
-        path_ = info.symLinkTarget();
-    for (int attempt = 0; attempt < 3 && !open_; ++attempt) {
+    // A link is followed: the file it names is replaced, as a save file does. A device, a named
+    // pipe or a folder is never replaced.
+    const FileWriteTarget target = CheckFileWrite(path);
+    path_ = target.path;
+    refusal_ = target.refusal;
+    for (int attempt = 0; attempt < 3 && !open_ && refusal_.isEmpty(); ++attempt) {
         file_.setFileName(sideName(path_, attempt));
         open_ = file_.open(QIODevice::WriteOnly | QIODevice::NewOnly);
     }
@@ -106,7 +109,7 @@ bool TextFileWriter::Commit(QString* error)
 {
     if (!open_) {
         if (error)
-            *error = file_.errorString();
+            *error = refusal_.isEmpty() ? file_.errorString() : refusal_;
         return false;
     }
     send();

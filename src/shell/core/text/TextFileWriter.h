@@ -20,7 +20,8 @@ public:
     TextFileWriter(const TextFileWriter&) = delete;
     TextFileWriter& operator=(const TextFileWriter&) = delete;
 
-    // False when the file could not be made (its reason from Commit).
+    // False when the file could not be made, or the name leads to a device, a named pipe, a
+    // socket or a folder (CheckFileWrite); the reason from Commit.
     bool IsOpen() const { return open_; }
 
     void Append(QStringView text);
@@ -38,6 +39,7 @@ private:
     void send();
 
     QString path_;
+    QString refusal_;
     QFile file_;
     QByteArray block_;
     bool open_ = false;

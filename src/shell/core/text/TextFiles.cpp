@@ -40,13 +40,25 @@ QStringList ReadTextLines(const QString& path, bool* ok)
 
 bool WriteBinaryFile(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(path);
+    // Never a device, a named pipe or a folder replaced by a plain file.
+    const FileWriteTarget target = CheckFileWrite(path);
+    if (!target.refusal.isEmpty()) {
+        if (error)
+            *error = target.refusal;
+        return false;
+    }
+    QSaveFile file(target.path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = file.errorString();
         return false;
     }
-    file.write(bytes);
+    if (file.write(bytes) != bytes.size()) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
     if (!file.commit()) {
         if (error)
             *error = file.errorString();

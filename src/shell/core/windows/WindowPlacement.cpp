@@ -1,6 +1,7 @@
 #include "shell/core/windows/WindowPlacement.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/settings/SettingsLines.h"
+#include "shell/core/startup/AppState.h"
 #include "shell/core/windows/CallArgs.h"
 #include "shell/core/text/NewLine.h"
 #include "shell/core/text/NumberConversions.h"
@@ -102,6 +103,8 @@ void RestoreWindowPosition(PlaceableWindow& window)
             PlaceOnMonitor(window, number);
         } else {
             if (key == QLatin1String("BAD")) {
+                // The reading stops after this section, as the box says (SettingsFile).
+                State().shell.SettingsReadAbandoned = true;
                 MsgBox(QStringLiteral("The INI file contains an invalid line:") + NewLine + IniLineForBox(line) + NewLine
                            + QStringLiteral("Abandoning ini file"),
                        BoxCritical, QStringLiteral("Dubious INI file"));
