@@ -37,7 +37,7 @@ int main(int argc, char** argv)
     const QCommandLineOption highSpeed(QStringLiteral("high-speed"), "A board that can take 38400 baud and CRC blocks.");
     const QCommandLineOption pace(QStringLiteral("pace"), "Carry the bytes at this speed each way.", "baud");
     const QCommandLineOption dump(QStringLiteral("dump"), "Write the memory to this file after each change.", "file");
-    const QCommandLineOption memory(QStringLiteral("memory"), "Start with this image in memory (stamped).", "file");
+    const QCommandLineOption memory(QStringLiteral("memory"), "Start with this image (an image file or raw) in memory.", "file");
     const QCommandLineOption lost(QStringLiteral("lost"), "Lose these blocks (numbers among the blocks heard).", "n,...");
     const QCommandLineOption lateDup(QStringLiteral("late-dup"), "Acknowledge these blocks once more, late.", "n,...");
     const QCommandLineOption wrongAt(QStringLiteral("store-wrong-at"), "Store the first block with this byte wrong.", "byte");
@@ -49,6 +49,11 @@ int main(int argc, char** argv)
 
     morva::test::SimulatedBoard board;
     board.identity = morva::test::BoardIdentityRecord(parser.isSet(highSpeed) ? 1 : 0);
+    // What the program's identification needs besides: data memory, a subroutine stack, timers.
+    board.identity[3] = char(250);
+    board.identity[4] = 16;
+    board.identity[7] = 4;
+    board.identity[8] = 4;
     board.paceBaud = parser.value(pace).toInt();
     board.delayMs = parser.value(lateMs).toInt();
     board.lostBlocks = Numbers(parser.value(lost));
@@ -65,7 +70,11 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cannot read %s\n", qPrintable(file.fileName()));
             return 1;
         }
-        const QByteArray image = morva::StampImageLength(file.readAll());
+        QByteArray bytes = file.readAll();
+        // An image file: its format byte (kind 126) and its 3-byte trailer around the image.
+        if (bytes.size() > 4 && (quint8(bytes[0]) & 0x7F) == 126)
+            bytes = bytes.mid(1, bytes.size() - 4);
+        const QByteArray image = morva::StampImageLength(bytes);
         board.memory.replace(0, image.size(), image);
     }
     if (parser.isSet(link)) {

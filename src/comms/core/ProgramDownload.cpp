@@ -436,7 +436,7 @@ void ProgramDownload::CrcReadBack(const QByteArray& payload)
             block->Confirmed |= PieceBit(*block, address);
         } else if (!(block->ReadWrong & PieceBit(*block, address))) {
             block->ReadWrong |= PieceBit(*block, address);
-            PieceUnanswered(answered);
+            block->ToAsk |= PieceBit(*block, address);
         } else if (!WriteAgain(*block)) {
             return;
         }
@@ -445,7 +445,7 @@ void ProgramDownload::CrcReadBack(const QByteArray& payload)
 }
 
 // A read-back that was not answered (or not believed) is asked for again; from now on one block
-// goes at a time.
+// goes at a time: what follows a block closely may be lost on a board that is writing it.
 void ProgramDownload::PieceUnanswered(const ReadBackAsked& asked)
 {
     record_.OneAtATime = true;
@@ -455,10 +455,10 @@ void ProgramDownload::PieceUnanswered(const ReadBackAsked& asked)
 }
 
 // The block is written again, and read back again after that; false when it has been sent as
-// often as it may be: the download has failed.
+// often as it may be: the download has failed. A block stored wrong, or lost while the board
+// still answered what followed it, needs no change of pace.
 bool ProgramDownload::WriteAgain(CrcBlockInFlight& block)
 {
-    record_.OneAtATime = true;
     if (block.Due)
         return true;
     if (block.Resends <= 0) {
@@ -484,6 +484,7 @@ void ProgramDownload::CrcTick()
     if (record_.SilentTicks >= TicksFor(CrcAckMs)) {
         record_.SilentTicks = 0;
         record_.IdleTicks = 0;
+        record_.OneAtATime = true;
         for (ReadBackAsked& asked : record_.ReadsAsked)
             asked.Expired = true;
         for (qsizetype i = 0; i < record_.CrcBlocks.size(); ++i) {

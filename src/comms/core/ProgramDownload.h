@@ -9,9 +9,9 @@
 // board answers in order and each answer names its address. A piece that reads back wrong is
 // asked for once more (the answer may have been garbled on its way); read back wrong again, its
 // block is sent again (10 times at most) and read back again. A piece whose answer was lost is
-// asked for again. After the first thing lost or read back wrong, the rest of the download goes one
-// block at a time: the block alone, its acknowledgement (or a short wait), then its read-back, for
-// a board that cannot take a second message while it writes a block. It runs inside the link's
+// asked for again. After the first answer lost, the rest of the download goes one block at a time:
+// the block alone, its acknowledgement (or a short wait), then its read-back, for a board that
+// cannot take a second message while it writes a block. It runs inside the link's
 // state machine in the phases LoadModeWait to CrcAckWait; progress goes to a progress box and the
 // result to DownloadStatus (0 while sending, 1 done, 2 failed).
 #include "comms/core/LinkTypes.h"
