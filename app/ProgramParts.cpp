@@ -225,6 +225,7 @@ LinkWiring::LinkWiring(InstructionWiring& instructions, EditorWiring& editor, Pe
     comms.monitor.WatchPort(&link.Port());
     link.AttachLiveData(&liveMemory);
     comms.panels.SetPortDialog(&setPort);
+    terminal.session.AttachPortButton(&comms.window);
 }
 
 EditorCommandWiring::EditorCommandWiring(EditorWiring& editor, HashWiring& hash, TranslatorWiring& translator,

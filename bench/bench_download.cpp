@@ -1,10 +1,10 @@
 // A program downloaded at 38400 baud to the simulated board, which carries the bytes at the pace of
-// the line each way and may answer late as a USB adapter does, in both modes: 128-byte CRC blocks
-// each fenced by the read-back of its first 8 bytes, and 8-byte blocks each acknowledged and read
-// back. The time is split by phase (the load-mode wait, the blocks, the whole read-back when one
-// was needed) and set beside the wire time of what the PC sent in the blocks phase (the blocks
-// and their fences or read-back requests, resends included); the board's answers cross the other
-// way meanwhile.
+// the line each way and may answer late as a USB adapter does, in both modes: 128-byte CRC blocks,
+// each followed by the read-back requests of its 8-byte pieces while the next blocks go out, and
+// 8-byte blocks, each acknowledged and then read back. The time (from the load-mode command to the
+// result) is set beside two wire times of what the PC sent: the program blocks alone, and the
+// blocks with the read-back requests (resends included); the board's answers cross the other way
+// meanwhile. The machine's load average is reported beside them.
 //
 //   build/release/bench/bench_download --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include "PtyLine.h"
@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <functional>
 
 namespace {
@@ -38,6 +39,15 @@ bool WaitFor(const std::function<bool()>& done, int mostMs, const std::function<
             meanwhile();
     }
     return true;
+}
+
+// The machine's load average over the last minute.
+double LoadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return file.readAll().split(' ').value(0).toDouble();
 }
 
 double WireSeconds(qint64 bytes)
@@ -75,24 +85,15 @@ void BM_Download(benchmark::State& state)
     for (int i = 48; i < kilobytes * 1024; ++i)
         image.append(char((i * 131 + 7) & 0xFF));
 
-    double loadMode = 0, blocks = 0, readBack = 0, wire = 0, answers = 0, total = 0;
+    double loadMode = 0, wireBlocks = 0, wireAll = 0, answers = 0, total = 0;
     for (auto _ : state) {
         QElapsedTimer elapsed;
         elapsed.start();
-        double blocksFrom = -1, readBackFrom = -1;
-        qint64 heardFrom = 0, sentFrom = 0, heardTo = -1, sentTo = -1;
+        double blocksFrom = -1;
+        const qint64 heardFrom = board.bytesHeard, blocksHeardFrom = board.blockBytesHeard, sentFrom = board.bytesSent;
         const auto phases = [&] {
-            const double now = elapsed.nsecsElapsed() / 1e9;
-            if (blocksFrom < 0 && link.Record().Phase != LinkPhase::LoadModeWait) {
-                blocksFrom = now;
-                heardFrom = board.bytesHeard;
-                sentFrom = board.bytesSent;
-            }
-            if (readBackFrom < 0 && link.Download().Record().Verifying) {
-                readBackFrom = now;
-                heardTo = board.bytesHeard;
-                sentTo = board.bytesSent;
-            }
+            if (blocksFrom < 0 && link.Record().Phase != LinkPhase::LoadModeWait)
+                blocksFrom = elapsed.nsecsElapsed() / 1e9;
         };
         link.DownloadProgram(image, 0);
         if (!WaitFor([&] { return BoardLinkStatus().DownloadStatus != 0; }, 600000, phases) ||
@@ -101,27 +102,22 @@ void BM_Download(benchmark::State& state)
             return;
         }
         const double seconds = elapsed.nsecsElapsed() / 1e9;
-        if (readBackFrom < 0) {
-            readBackFrom = seconds;
-            heardTo = board.bytesHeard;
-            sentTo = board.bytesSent;
-        }
         state.SetIterationTime(seconds);
         total = seconds;
         loadMode = blocksFrom;
-        blocks = readBackFrom - blocksFrom;
-        readBack = seconds - readBackFrom;
-        wire = WireSeconds(heardTo - heardFrom);
-        answers = WireSeconds(sentTo - sentFrom);
+        wireBlocks = WireSeconds(board.blockBytesHeard - blocksHeardFrom);
+        wireAll = WireSeconds(board.bytesHeard - heardFrom);
+        answers = WireSeconds(board.bytesSent - sentFrom);
         // Polls resume between downloads.
         WaitFor([&] { return link.Record().Phase == LinkPhase::PollWait; }, 2000);
     }
     state.counters["load_mode_s"] = loadMode;
-    state.counters["blocks_s"] = blocks;
-    state.counters["read_back_s"] = readBack;
-    state.counters["wire_s"] = wire;
+    state.counters["wire_blocks_s"] = wireBlocks;
+    state.counters["wire_with_reads_s"] = wireAll;
     state.counters["answers_wire_s"] = answers;
-    state.counters["ratio_to_wire"] = total / wire;
+    state.counters["x_blocks"] = total / wireBlocks;
+    state.counters["x_with_reads"] = total / wireAll;
+    state.counters["load1"] = LoadAverage();
 }
 BENCHMARK(BM_Download)
     ->ArgNames({"crc", "KB", "late_ms"})

@@ -90,9 +90,20 @@ void CommsLink::SendLinkFrame(const QByteArray& message)
     port_.Write(TracedFrame(message));
 }
 
-void CommsLink::SendCrcBlock(const QByteArray& addressAndData, const QByteArray& thenMessage)
+void CommsLink::SendLinkFrames(const QList<QByteArray>& messages)
 {
-    port_.Write(WireCrcBlock(addressAndData) + (thenMessage.isEmpty() ? QByteArray() : TracedFrame(thenMessage)));
+    QByteArray bytes;
+    for (const QByteArray& message : messages)
+        bytes += TracedFrame(message);
+    port_.Write(bytes);
+}
+
+void CommsLink::SendCrcBlock(const QByteArray& addressAndData, const QList<QByteArray>& thenMessages)
+{
+    QByteArray bytes = WireCrcBlock(addressAndData);
+    for (const QByteArray& message : thenMessages)
+        bytes += TracedFrame(message);
+    port_.Write(bytes);
 }
 
 void CommsLink::WriteCommsTrace(const QString& line)

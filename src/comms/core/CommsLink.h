@@ -11,6 +11,7 @@
 #include "comms/core/SerialPortControl.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -62,8 +63,10 @@ public:
 
     // Frames.
     void SendLinkFrame(const QByteArray& message);
-    // A CRC block, and when given, a frame sent after it in the same write.
-    void SendCrcBlock(const QByteArray& addressAndData, const QByteArray& thenMessage = QByteArray());
+    // Frames in one write.
+    void SendLinkFrames(const QList<QByteArray>& messages);
+    // A CRC block, and the frames given after it in the same write.
+    void SendCrcBlock(const QByteArray& addressAndData, const QList<QByteArray>& thenMessages = {});
     void ParseReceiveBuffer();
     void WriteCommsTrace(const QString& line);
 

@@ -5,6 +5,7 @@
 #include "comms/core/ComPortList.h"
 #include "comms/core/LinkFrame.h"
 #include "comms/core/LinkStatus.h"
+#include "comms/core/ProgramDownload.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/text/NewLine.h"
 
@@ -135,6 +136,12 @@ void CommsLink::PortEvent(int code)
         port_.Open();
     }
     parts_.monitor->AppendRxSim(QStringLiteral("R") + QString::number(code) + NewLine);
+    // A download cannot go on over a line that failed: it ends now, as failed, and the link with
+    // it, instead of after the waits of every block.
+    if (download_->Running()) {
+        download_->LineLost();
+        return;
+    }
     // A linked board that runs its program is not polled, so no missed reply would ever end the
     // link: a line that is gone ends it now, as the missed polls do while the board is stopped.
     if (linkState_ == LinkRunning && !port_.IsOpen())

@@ -99,9 +99,12 @@ bool ProgramDownload::Start(const QByteArray& image)
     link_.SendLinkFrame(LinkMessage(ClassControl, ControlLoadMode));
     record_.ImageRest = StampImageLength(image);
     record_.WrittenImage = record_.ImageRest;
-    record_.Verifying = false;
     record_.CrcBlocks.clear();
-    record_.CrcAnomaly = false;
+    record_.ReadsAsked.clear();
+    record_.OneAtATime = false;
+    record_.VerifiedBytes = 0;
+    record_.SilentTicks = 0;
+    record_.IdleTicks = 0;
     record_.NextBlockAddress = 0;
     record_.ImageLength = qint32(image.size());
     record_.BlockInFlight.clear();
@@ -118,7 +121,8 @@ bool ProgramDownload::Start(const QByteArray& image)
 void ProgramDownload::SendNextBlock()
 {
     if (link_.CrcDownloadMode()) {
-        SendCrcBlocks();
+        link_.Record().Phase = LinkPhase::CrcAckWait;
+        PumpCrc();
         return;
     }
     QByteArray data = record_.ImageRest.left(BlockBytes);
@@ -134,49 +138,6 @@ void ProgramDownload::SendNextBlock()
     link.Phase = LinkPhase::BlockAckWait;
 }
 
-// New CRC blocks, the last padded with FF bytes, while fewer than CrcBlocksOnTheWay are on the
-// way; then the wait for the oldest fence's answer starts afresh.
-void ProgramDownload::SendCrcBlocks()
-{
-    while (!record_.ImageRest.isEmpty() && record_.CrcBlocks.size() < CrcBlocksOnTheWay) {
-        QByteArray data = record_.ImageRest.left(CrcBlockBytes);
-        record_.ImageRest.remove(0, data.size());
-        data.append(QByteArray(CrcBlockBytes - data.size(), char(0xFF)));
-        record_.BlockAddress = record_.NextBlockAddress;
-        record_.NextBlockAddress += CrcBlockBytes;
-        SendCrcBlock({AddressBytes(record_.BlockAddress) + data, 0, BlockResends});
-        UpdateProgress();
-    }
-    LinkRecord& link = link_.Record();
-    link.Countdown = RoundToLong(double(CrcAckMs) / link_.Timer1().interval()).value_or(CrcAckMs / CommsLink::TickMs);
-    link.Phase = LinkPhase::CrcAckWait;
-}
-
-// The block and its fence go out in one write.
-void ProgramDownload::SendCrcBlock(CrcBlockInFlight block)
-{
-    block.Acks = 0;
-    record_.BlockInFlight = block.Block;
-    link_.SendCrcBlock(block.Block, char(ClassReadBack) + block.Block.left(2));
-    record_.CrcBlocks.append(block);
-}
-
-// False when one of the blocks has been sent as often as it may be: the download has failed.
-bool ProgramDownload::ResendCrcBlocks(const QList<CrcBlockInFlight>& blocks)
-{
-    for (CrcBlockInFlight block : blocks) {
-        record_.CrcAnomaly = true;
-        if (block.Resends <= 0) {
-            ReportDownloadFailed();
-            BackToPolling();
-            return false;
-        }
-        --block.Resends;
-        SendCrcBlock(block);
-    }
-    return true;
-}
-
 void ProgramDownload::ResendBlock()
 {
     link_.SendLinkFrame(char(ClassProgramBlock) + record_.BlockInFlight);
@@ -186,9 +147,14 @@ void ProgramDownload::ResendBlock()
 
 void ProgramDownload::UpdateProgress()
 {
+    ShowProgress(record_.ImageLength - record_.ImageRest.size());
+}
+
+void ProgramDownload::ShowProgress(qint64 doneBytes)
+{
     if (record_.ImageLength == 0)
         return;
-    const double percent = double(record_.ImageLength - record_.ImageRest.size()) * 100 / record_.ImageLength;
+    const double percent = double(doneBytes) * 100 / record_.ImageLength;
     box_->SetProgress(RoundToLong(percent).value_or(100));
 }
 
@@ -202,99 +168,9 @@ void ProgramDownload::BlockAcknowledged()
         link_.SendLinkFrame(char(ClassReadBack) + record_.BlockInFlight.left(2));
         link.Phase = LinkPhase::ReadBackWait;
     } else if (link.Phase == LinkPhase::CrcAckWait) {
-        // It counts for the oldest block on the way: the fences before it have been answered.
-        if (record_.CrcBlocks.isEmpty())
-            record_.CrcAnomaly = true;
-        else
-            ++record_.CrcBlocks.first().Acks;
+        CrcAcknowledged();
     }
     // In any other phase no block waits for an acknowledgement: it is not counted.
-}
-
-// A fence answered. Its block is written when it was acknowledged since the previous fence's
-// answer and its first 8 bytes read back as sent; otherwise it is sent again. The blocks whose
-// fences should have been answered before it are sent again too: the acknowledgements heard
-// meanwhile cannot be told apart. An answer that names no block on the way (a late one, or one
-// with a garbled address) is left alone.
-void ProgramDownload::FenceAnswered(const QByteArray& payload)
-{
-    QList<CrcBlockInFlight>& onTheWay = record_.CrcBlocks;
-    qsizetype at = 0;
-    while (at < onTheWay.size() && !payload.startsWith(onTheWay[at].Block.left(2)))
-        ++at;
-    if (at == onTheWay.size()) {
-        record_.CrcAnomaly = true;
-        return;
-    }
-    const CrcBlockInFlight fenced = onTheWay[at];
-    const QByteArray piece = fenced.Block.left(2 + BlockBytes);
-    link_.Monitor().ShowBlockSent(HexToAsciiString(piece));
-    link_.Monitor().ShowBlockReadBack(HexToAsciiString(payload));
-    QList<CrcBlockInFlight> again = onTheWay.mid(0, at);
-    const qint32 address = quint8(piece[0]) * 256 + quint8(piece[1]);
-    if (at > 0 || fenced.Acks == 0 || !ReadBackConfirms(piece, address, payload, record_.VerifyExclusions))
-        again.append(fenced);
-    else if (fenced.Acks > 1)
-        record_.CrcAnomaly = true;
-    onTheWay.remove(0, at + 1);
-    if (!ResendCrcBlocks(again))
-        return;
-    if (!onTheWay.isEmpty() || !record_.ImageRest.isEmpty()) {
-        SendCrcBlocks();
-        return;
-    }
-    // Every block written; after anything out of order, only once the whole image reads back right.
-    if (record_.CrcAnomaly)
-        VerifyNextPiece();
-    else
-        Finish();
-}
-
-// No fence answered within the wait: every block on the way goes again.
-void ProgramDownload::CrcTimedOut()
-{
-    const QList<CrcBlockInFlight> again = record_.CrcBlocks;
-    record_.CrcBlocks.clear();
-    if (ResendCrcBlocks(again))
-        SendCrcBlocks();
-}
-
-// The written memory of a CRC download, read back from address 0 in pieces of a read-back's
-// size (the 8 bytes of a full block) and compared as the 8-byte mode compares its blocks.
-void ProgramDownload::VerifyNextPiece()
-{
-    const qint32 address = record_.Verifying ? record_.BlockAddress + BlockBytes : 0;
-    record_.Verifying = true;
-    if (address >= record_.WrittenImage.size()) {
-        record_.Verifying = false;
-        Finish();
-        return;
-    }
-    record_.BlockAddress = address;
-    record_.BlockInFlight = AddressBytes(address) + record_.WrittenImage.mid(address, BlockBytes);
-    record_.BlockRetries = BlockResends;
-    AskForPiece();
-}
-
-void ProgramDownload::AskForPiece()
-{
-    link_.SendLinkFrame(char(ClassReadBack) + record_.BlockInFlight.left(2));
-    link_.Record().Countdown = ReadBackTicks;
-    link_.Record().Phase = LinkPhase::ReadBackWait;
-}
-
-// A piece that did not come back, or came back wrong, is asked for again; the board's memory is
-// taken to differ from the image when it never comes back right.
-void ProgramDownload::PieceNotConfirmed()
-{
-    if (record_.BlockRetries > 0) {
-        --record_.BlockRetries;
-        AskForPiece();
-        return;
-    }
-    record_.Verifying = false;
-    ReportDownloadFailed();
-    BackToPolling();
 }
 
 void ProgramDownload::ReadBack(const QByteArray& payload)
@@ -302,23 +178,13 @@ void ProgramDownload::ReadBack(const QByteArray& payload)
     if (record_.ResultBoxOpen || link_.LinkState() != LinkStopped)
         return;
     if (link_.Record().Phase == LinkPhase::CrcAckWait) {
-        FenceAnswered(payload);
+        CrcReadBack(payload);
         return;
     }
     if (link_.Record().Phase != LinkPhase::ReadBackWait)
         return;
     link_.Monitor().ShowBlockSent(HexToAsciiString(record_.BlockInFlight));
     link_.Monitor().ShowBlockReadBack(HexToAsciiString(payload));
-    if (record_.Verifying) {
-        // A late answer to an earlier question names another address: left alone.
-        if (!payload.startsWith(record_.BlockInFlight.left(2)))
-            return;
-        if (ReadBackConfirms(record_.BlockInFlight, record_.BlockAddress, payload, record_.VerifyExclusions))
-            VerifyNextPiece();
-        else
-            PieceNotConfirmed();
-        return;
-    }
     // A block that does not come back right waits for its resend.
     if (!ReadBackConfirms(record_.BlockInFlight, record_.BlockAddress, payload, record_.VerifyExclusions))
         return;
@@ -347,28 +213,318 @@ void ProgramDownload::Tick()
         ended();
         return;
     }
+    if (link.Phase == LinkPhase::CrcAckWait) {
+        CrcTick();
+        return;
+    }
     if (link.Countdown > 0)
         return;
-    if (record_.Verifying) {
-        PieceNotConfirmed();
-        return;
-    }
-    if (link.Phase == LinkPhase::CrcAckWait) {
-        CrcTimedOut();
-        return;
-    }
     if (record_.BlockRetries > 0) {
         --record_.BlockRetries;
         ResendBlock();
         return;
     }
-    ReportDownloadFailed();
-    BackToPolling();
+    Fail();
+}
+
+// ---- the CRC download ----
+
+namespace {
+
+quint32 PieceBit(const CrcBlockInFlight& block, qint32 address)
+{
+    return quint32(1) << ((address - block.Address) / ProgramDownload::BlockBytes);
+}
+
+bool ReadBackOfCurrentWrite(const ReadBackAsked& asked, const CrcBlockInFlight& block)
+{
+    return asked.Generation == block.Generation && !block.Due;
+}
+
+} // namespace
+
+int ProgramDownload::TicksFor(int ms) const
+{
+    const int interval = link_.Timer1().interval() > 0 ? link_.Timer1().interval() : CommsLink::TickMs;
+    return qMax(1, RoundToLong(double(ms) / interval).value_or(ms / CommsLink::TickMs));
+}
+
+CrcBlockInFlight* ProgramDownload::CrcBlockHolding(qint32 address)
+{
+    for (CrcBlockInFlight& block : record_.CrcBlocks) {
+        if (address >= block.Address && address < block.Address + CrcBlockBytes &&
+            (address - block.Address) % BlockBytes == 0)
+            return &block;
+    }
+    return nullptr;
+}
+
+// The block, and when asked for, the read-back of each of its pieces, in one write.
+void ProgramDownload::WriteCrcBlock(CrcBlockInFlight& block, bool withReadBack)
+{
+    block.Due = false;
+    block.Confirmed = 0;
+    block.ReadWrong = 0;
+    block.ToAsk = block.Pieces;
+    block.AwaitingAck = !withReadBack;
+    record_.BlockInFlight = block.Block;
+    record_.BlockAddress = block.Address;
+    link_.SendCrcBlock(block.Block, withReadBack ? AskReadBack(block) : QList<QByteArray>());
+    record_.IdleTicks = 0;
+}
+
+// The read-back requests of the pieces still to be asked for.
+QList<QByteArray> ProgramDownload::AskReadBack(CrcBlockInFlight& block)
+{
+    QList<QByteArray> asks;
+    for (int piece = 0; piece < CrcBlockBytes / BlockBytes; ++piece) {
+        if (!(block.ToAsk & (quint32(1) << piece)))
+            continue;
+        const qint32 address = block.Address + piece * BlockBytes;
+        asks.append(char(ClassReadBack) + AddressBytes(address));
+        record_.ReadsAsked.append({address, block.Generation, false});
+    }
+    block.ToAsk = 0;
+    return asks;
+}
+
+// A read-back asked for since its block was last written, and not answered yet.
+bool ProgramDownload::ReadBackOutstanding() const
+{
+    for (const ReadBackAsked& asked : record_.ReadsAsked) {
+        if (asked.Expired)
+            continue;
+        for (const CrcBlockInFlight& block : record_.CrcBlocks) {
+            if (asked.Address >= block.Address && asked.Address < block.Address + CrcBlockBytes &&
+                ReadBackOfCurrentWrite(asked, block) && !(block.Confirmed & PieceBit(block, asked.Address)))
+                return true;
+        }
+    }
+    return false;
+}
+
+// What goes out next. Blocks whose every piece read back right are done. Up to four blocks are on
+// their way, each followed by its read-back requests; after a fault, one block at a time, its
+// read-back asked for only once it has been acknowledged.
+void ProgramDownload::PumpCrc()
+{
+    QList<CrcBlockInFlight>& blocks = record_.CrcBlocks;
+    const qint32 verifiedBefore = record_.VerifiedBytes;
+    for (qsizetype i = 0; i < blocks.size();) {
+        const CrcBlockInFlight& block = blocks[i];
+        if (block.Due || block.AwaitingAck || (block.Confirmed & block.Pieces) != block.Pieces) {
+            ++i;
+            continue;
+        }
+        record_.VerifiedBytes += qMin(qint32(CrcBlockBytes), qint32(record_.WrittenImage.size()) - block.Address);
+        blocks.removeAt(i);
+    }
+    if (record_.VerifiedBytes != verifiedBefore)
+        ShowProgress(record_.VerifiedBytes);
+    if (blocks.isEmpty() && record_.ImageRest.isEmpty()) {
+        Finish();
+        return;
+    }
+    const auto newBlock = [this]() -> CrcBlockInFlight& {
+        QByteArray data = record_.ImageRest.left(CrcBlockBytes);
+        record_.ImageRest.remove(0, data.size());
+        const qint32 address = record_.NextBlockAddress;
+        const qint32 imageBytes = qint32(data.size());
+        data.append(QByteArray(CrcBlockBytes - data.size(), char(0xFF)));
+        record_.NextBlockAddress += CrcBlockBytes;
+        CrcBlockInFlight block;
+        block.Block = AddressBytes(address) + data;
+        block.Address = address;
+        block.Resends = BlockResends;
+        const int pieces = (imageBytes + BlockBytes - 1) / BlockBytes;
+        block.Pieces = pieces >= 32 ? ~quint32(0) : (quint32(1) << pieces) - 1;
+        record_.CrcBlocks.append(block);
+        return record_.CrcBlocks.last();
+    };
+    QList<QByteArray> asks;
+    if (!record_.OneAtATime) {
+        for (CrcBlockInFlight& block : blocks) {
+            if (block.Due)
+                WriteCrcBlock(block, true);
+            else if (block.ToAsk)
+                asks += AskReadBack(block);
+        }
+        while (blocks.size() < CrcBlocksOnTheWay && !record_.ImageRest.isEmpty())
+            WriteCrcBlock(newBlock(), true);
+    } else {
+        // A board may keep nothing that comes while it writes a block: nothing more goes out
+        // before the block written last has been acknowledged (or its wait ran out), and no
+        // block is written while read-backs are outstanding.
+        for (const CrcBlockInFlight& block : blocks) {
+            if (block.AwaitingAck)
+                return;
+        }
+        for (CrcBlockInFlight& block : blocks) {
+            if (!block.Due && block.ToAsk)
+                asks += AskReadBack(block);
+        }
+        if (asks.isEmpty() && !ReadBackOutstanding()) {
+            CrcBlockInFlight* due = nullptr;
+            for (CrcBlockInFlight& block : blocks) {
+                if (block.Due) {
+                    due = &block;
+                    break;
+                }
+            }
+            if (due)
+                WriteCrcBlock(*due, false);
+            else if (!record_.ImageRest.isEmpty())
+                WriteCrcBlock(newBlock(), false);
+        }
+    }
+    if (!asks.isEmpty()) {
+        link_.SendLinkFrames(asks);
+        record_.IdleTicks = 0;
+    }
+}
+
+// An acknowledgement says that the board heard something and, one block at a time, that it has
+// finished writing; it never says which block was written right.
+void ProgramDownload::CrcAcknowledged()
+{
+    record_.SilentTicks = 0;
+    record_.IdleTicks = 0;
+    for (CrcBlockInFlight& block : record_.CrcBlocks) {
+        if (block.AwaitingAck) {
+            block.AwaitingAck = false;
+            PumpCrc();
+            return;
+        }
+    }
+}
+
+// An answer to a read-back request. The board answers in the order asked, so an answer is taken
+// for the oldest request of its address; the requests before it went unanswered. Only an answer
+// to the oldest request still awaited is believed: one that comes after a lost answer may carry
+// another address than its data's. It confirms a piece only when it was asked for since the
+// block was last written; a piece read back wrong twice has its block written again.
+void ProgramDownload::CrcReadBack(const QByteArray& payload)
+{
+    if (payload.size() < 2)
+        return;
+    const qint32 address = quint8(payload[0]) * 256 + quint8(payload[1]);
+    QList<ReadBackAsked>& asked = record_.ReadsAsked;
+    qsizetype at = 0;
+    while (at < asked.size() && asked[at].Address != address)
+        ++at;
+    if (at == asked.size())
+        return; // nothing of that address was asked for: left alone
+    bool inOrder = true;
+    for (qsizetype i = 0; i < at; ++i) {
+        if (!asked[i].Expired) {
+            inOrder = false;
+            PieceUnanswered(asked[i]);
+        }
+    }
+    const ReadBackAsked answered = asked[at];
+    asked.remove(0, at + 1);
+    record_.SilentTicks = 0;
+    record_.IdleTicks = 0;
+    CrcBlockInFlight* block = CrcBlockHolding(address);
+    if (block && ReadBackOfCurrentWrite(answered, *block) && !(block->Confirmed & PieceBit(*block, address))) {
+        const QByteArray piece = AddressBytes(address) + record_.WrittenImage.mid(address, BlockBytes);
+        link_.Monitor().ShowBlockSent(HexToAsciiString(piece));
+        link_.Monitor().ShowBlockReadBack(HexToAsciiString(payload));
+        if (!inOrder) {
+            PieceUnanswered(answered);
+        } else if (ReadBackConfirms(piece, address, payload, record_.VerifyExclusions)) {
+            block->Confirmed |= PieceBit(*block, address);
+        } else if (!(block->ReadWrong & PieceBit(*block, address))) {
+            block->ReadWrong |= PieceBit(*block, address);
+            block->ToAsk |= PieceBit(*block, address);
+        } else if (!WriteAgain(*block)) {
+            return;
+        }
+    }
+    PumpCrc();
+}
+
+// A read-back that was not answered (or not believed) is asked for again; from now on one block
+// goes at a time: what follows a block closely may be lost on a board that is writing it.
+void ProgramDownload::PieceUnanswered(const ReadBackAsked& asked)
+{
+    record_.OneAtATime = true;
+    CrcBlockInFlight* block = CrcBlockHolding(asked.Address);
+    if (block && ReadBackOfCurrentWrite(asked, *block) && !(block->Confirmed & PieceBit(*block, asked.Address)))
+        block->ToAsk |= PieceBit(*block, asked.Address);
+}
+
+// The block is written again, and read back again after that; false when it has been sent as
+// often as it may be: the download has failed. A block stored wrong, or lost while the board
+// still answered what followed it, needs no change of pace.
+bool ProgramDownload::WriteAgain(CrcBlockInFlight& block)
+{
+    if (block.Due)
+        return true;
+    if (block.Resends <= 0) {
+        Fail();
+        return false;
+    }
+    --block.Resends;
+    ++block.Generation;
+    block.Due = true;
+    block.AwaitingAck = false;
+    block.Confirmed = 0;
+    block.ToAsk = 0;
+    return true;
+}
+
+// Nothing heard for a while: the read-backs awaited are asked for again, and a block written one
+// at a time is read back without its acknowledgement. Nothing heard for the CRC wait: every block
+// on its way is written again.
+void ProgramDownload::CrcTick()
+{
+    ++record_.SilentTicks;
+    ++record_.IdleTicks;
+    if (record_.SilentTicks >= TicksFor(CrcAckMs)) {
+        record_.SilentTicks = 0;
+        record_.IdleTicks = 0;
+        record_.OneAtATime = true;
+        for (ReadBackAsked& asked : record_.ReadsAsked)
+            asked.Expired = true;
+        for (qsizetype i = 0; i < record_.CrcBlocks.size(); ++i) {
+            if (!WriteAgain(record_.CrcBlocks[i]))
+                return;
+        }
+        PumpCrc();
+        return;
+    }
+    if (record_.IdleTicks < TicksFor(CrcReplyMs))
+        return;
+    record_.IdleTicks = 0;
+    for (ReadBackAsked& asked : record_.ReadsAsked) {
+        if (!asked.Expired) {
+            asked.Expired = true;
+            PieceUnanswered(asked);
+        }
+    }
+    for (CrcBlockInFlight& block : record_.CrcBlocks) {
+        if (block.AwaitingAck) {
+            block.AwaitingAck = false;
+            record_.OneAtATime = true;
+        }
+    }
+    PumpCrc();
 }
 
 void ProgramDownload::Finish()
 {
+    record_.CrcBlocks.clear();
+    record_.ReadsAsked.clear();
     ReportDownloadDone();
+    BackToPolling();
+}
+
+void ProgramDownload::Fail()
+{
+    record_.CrcBlocks.clear();
+    record_.ReadsAsked.clear();
+    ReportDownloadFailed(link_.Record().Phase);
     BackToPolling();
 }
 
@@ -383,10 +539,24 @@ void ProgramDownload::Interrupted()
 {
     if (!Running() || record_.ResultBoxOpen)
         return;
-    record_.Verifying = false;
     record_.CrcBlocks.clear();
-    ReportDownloadFailed();
+    record_.ReadsAsked.clear();
+    ReportDownloadFailed(link_.Record().Phase);
     link_.Record().Phase = LinkPhase::None;
+}
+
+// Nothing more can be sent or heard: the download ends now rather than after its waits, and the
+// link is dropped, as the missed polls would drop it later.
+void ProgramDownload::LineLost()
+{
+    if (!Running() || record_.ResultBoxOpen)
+        return;
+    const LinkPhase phase = link_.Record().Phase;
+    record_.CrcBlocks.clear();
+    record_.ReadsAsked.clear();
+    link_.Record().Phase = LinkPhase::None;
+    link_.DropLink();
+    ReportDownloadFailed(phase);
 }
 
 void ProgramDownload::Dropped()
@@ -409,14 +579,14 @@ void ProgramDownload::ReportDownloadDone()
     ended();
 }
 
-void ProgramDownload::ReportDownloadFailed()
+void ProgramDownload::ReportDownloadFailed(LinkPhase phase)
 {
     const QString text =
         QStringLiteral("Sorry, your program did not successfully download to the Morva module.") + NewLine + NewLine +
         QStringLiteral("Please check all connections, and that the module has power, before trying again.") + NewLine +
         NewLine +
         QStringLiteral("Hint: If you can control the module's outputs from the computer screen, then the connection is OK.") +
-        NewLine + NewLine + QString::number(int(link_.Record().Phase));
+        NewLine + NewLine + QString::number(int(phase));
     record_.ResultBoxOpen = -1;
     ErrorBox(text);
     record_.ResultBoxOpen = 0;

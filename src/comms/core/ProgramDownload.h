@@ -1,16 +1,20 @@
 #pragma once
 // Writing a board image into the connected board: load mode, then the image from address 0 in
 // 8-byte blocks that are acknowledged, read back and compared (and resent when they do not come
-// back right), or in 128-byte CRC blocks. A CRC block's acknowledgement carries no address, so
-// each CRC block goes out with a fence in the same write: the read-back of the block's first 8
-// bytes. The board answers in order and its read-back names its address, so the acknowledgements
-// that count for a block are those heard after the previous fence's answer and before its own.
-// A block with no acknowledgement there, or whose fence bytes differ from the image, is sent
-// again (10 times at most); two blocks are on the way at a time. When anything was out of order
-// (a resend, a wait that ran out, an acknowledgement too many), the whole image is read back in
-// 8-byte pieces and compared before the download is reported done. It runs inside the link's
+// back right), or in 128-byte CRC blocks. A download is done only when every byte of the image has
+// been read back from the board after its last write and compared. An acknowledgement carries no
+// address, so it proves nothing about which block arrived: each CRC block goes out followed, in
+// the same write, by the read-back requests (A0) of its 8-byte pieces, and up to four blocks are
+// on their way, so that the read-back of one block comes back while the next blocks go out. The
+// board answers in order and each answer names its address. A piece that reads back wrong is
+// asked for once more (the answer may have been garbled on its way); read back wrong again, its
+// block is sent again (10 times at most) and read back again. A piece whose answer was lost is
+// asked for again. After the first answer lost, the rest of the download goes one block at a time:
+// the block alone, its acknowledgement (or a short wait), then its read-back, for a board that
+// cannot take a second message while it writes a block. It runs inside the link's
 // state machine in the phases LoadModeWait to CrcAckWait; progress goes to a progress box and the
 // result to DownloadStatus (0 while sending, 1 done, 2 failed).
+#include "comms/core/LinkTypes.h"
 #include "shell/core/services/BoardDownloader.h"
 
 #include <QByteArray>
@@ -43,11 +47,27 @@ public:
     bool ProgressBoxVisible() const override { return false; }
 };
 
-// A CRC block on its way: sent with its fence, whose answer has not come yet.
+// A CRC block written, or to be written, whose read-back has not all come back right yet.
 struct CrcBlockInFlight {
-    QByteArray Block; // address high, address low, then the 128 data bytes
-    int Acks = 0;     // acknowledgements heard for it
-    int Resends = 0;  // resends left
+    QByteArray Block;         // address high, address low, then the 128 data bytes
+    qint32 Address = 0;
+    int Resends = 0;          // resends left
+    // Counts the times the block was found wrong or unanswered: a read-back answer counts only
+    // when it was asked for since then.
+    int Generation = 0;
+    quint32 Pieces = 0;       // the 8-byte pieces that hold image bytes, one bit each
+    quint32 Confirmed = 0;    // pieces read back right since the block was last written
+    quint32 ToAsk = 0;        // pieces whose read-back is still to be asked for
+    quint32 ReadWrong = 0;    // pieces read back wrong once since the block was last written
+    bool Due = false;         // to be written again
+    bool AwaitingAck = false; // one block at a time: written, its read-back not asked for yet
+};
+
+// A read-back asked for. The board answers in the order asked.
+struct ReadBackAsked {
+    qint32 Address = 0;
+    int Generation = 0;   // the block's, when asked
+    bool Expired = false; // a wait ran out after it was asked: its answer may never come
 };
 
 // Where a download stands.
@@ -60,16 +80,20 @@ struct DownloadRecord {
     int BlockRetries = 0;     // resends left for the 8-byte block in flight
     int ResultBoxOpen = 0;    // the success or failure box is open
     int ShowDownloadResult = 0;
-    // The image as written (stamped, without the padding of the last CRC block), and while the
-    // CRC download's written memory is being read back, the piece asked for is BlockInFlight.
+    // The image as written (stamped, without the padding of the last CRC block).
     QByteArray WrittenImage;
-    bool Verifying = false;
     // Board addresses at which a read-back difference is ignored.
     QList<int> VerifyExclusions;
-    // CRC blocks sent whose fences are not answered yet, oldest first, and whether anything was
-    // out of order, which asks for the whole image to be read back at the end.
+    // The CRC download: the blocks not yet read back right, oldest first; the read-backs asked
+    // for and not answered, in the order asked; one block at a time after a fault; the image
+    // bytes read back right; ticks since the board was last heard, and since it was last heard
+    // or asked for something.
     QList<CrcBlockInFlight> CrcBlocks;
-    bool CrcAnomaly = false;
+    QList<ReadBackAsked> ReadsAsked;
+    bool OneAtATime = false;
+    qint32 VerifiedBytes = 0;
+    int SilentTicks = 0;
+    int IdleTicks = 0;
 };
 
 // The addresses a board's verify-skip code excludes from the read-back comparison: the image's
@@ -91,7 +115,10 @@ public:
     static constexpr int ReadBackTicks = 5;
     static constexpr int BlockResends = 10;
     static constexpr int CrcAckMs = 5000;
-    static constexpr int CrcBlocksOnTheWay = 2;
+    // The wait after which an unanswered read-back is asked for again (and a block written one at
+    // a time is read back without its acknowledgement).
+    static constexpr int CrcReplyMs = 500;
+    static constexpr int CrcBlocksOnTheWay = 4;
     static inline const QString ProgressCaption = QStringLiteral("Sending to Module");
 
     explicit ProgramDownload(CommsLink& link);
@@ -113,6 +140,9 @@ public:
     // The link dropped or the board started its program in the middle of a download: it has
     // failed, and says so.
     void Interrupted();
+    // The port failed (the board was unplugged) in the middle of a download: the link is dropped
+    // and the download has failed, and says so.
+    void LineLost();
     // The user's Disc dropped the link in the middle of a download: failed, with nothing said;
     // the progress box stays until the user closes it.
     void Dropped();
@@ -124,18 +154,24 @@ public:
 private:
     void SendNextBlock();
     void ResendBlock();
-    void SendCrcBlocks();
-    void SendCrcBlock(CrcBlockInFlight block);
-    bool ResendCrcBlocks(const QList<CrcBlockInFlight>& blocks);
-    void FenceAnswered(const QByteArray& payload);
-    void CrcTimedOut();
-    void VerifyNextPiece();
-    void AskForPiece();
-    void PieceNotConfirmed();
+    // The CRC download.
+    void PumpCrc();
+    void WriteCrcBlock(CrcBlockInFlight& block, bool withReadBack);
+    QList<QByteArray> AskReadBack(CrcBlockInFlight& block);
+    bool ReadBackOutstanding() const;
+    CrcBlockInFlight* CrcBlockHolding(qint32 address);
+    void CrcReadBack(const QByteArray& payload);
+    void CrcAcknowledged();
+    void CrcTick();
+    void PieceUnanswered(const ReadBackAsked& asked);
+    bool WriteAgain(CrcBlockInFlight& block);
+    int TicksFor(int ms) const;
     void UpdateProgress();
+    void ShowProgress(qint64 doneBytes);
     void ReportDownloadDone();
-    void ReportDownloadFailed();
+    void ReportDownloadFailed(LinkPhase phase);
     void Finish();
+    void Fail();
     void BackToPolling();
     void ended();
 

@@ -436,6 +436,8 @@ void fitBanner(QLabel* banner, int designedWidth)
 
 void frmMDI::fitNotSimulatedBanner()
 {
+    const QString caption = notSimulated_.Caption();
+    lblNotSimulated->setText(caption);
     fitBanner(lblNotSimulated, px(5175));
     // The dialect field is right-aligned: its text begins this far in.
     const int dialectText = lblDialect->geometry().right() + 1 - lblDialect->contentsMargins().right() -
@@ -443,6 +445,11 @@ void frmMDI::fitNotSimulatedBanner()
     const int room = dialectText - px(60) - lblNotSimulated->x();
     if (lblNotSimulated->width() > room)
         lblNotSimulated->resize(qMax(0, room), lblNotSimulated->height());
+    // Narrower than its text, the banner shows the text's start (the mnemonic) and "...", rather
+    // than its middle cut at both ends.
+    const int textRoom = lblNotSimulated->contentsRect().width() - 4;
+    if (lblNotSimulated->fontMetrics().horizontalAdvance(caption) > textRoom)
+        lblNotSimulated->setText(lblNotSimulated->fontMetrics().elidedText(caption, Qt::ElideRight, qMax(0, textRoom)));
 }
 
 void frmMDI::ReportNotSimulated(const QString& mnemonic)

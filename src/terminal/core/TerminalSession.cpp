@@ -1,5 +1,6 @@
 #include "terminal/core/TerminalSession.h"
 
+#include "comms/core/ComPortList.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/text/EscapedText.h"
@@ -148,6 +149,8 @@ bool TerminalSession::openHeldPort()
     if (lostNoteShown_ && view_)
         view_->ShowStatusNote(PortBackNote());
     forgetLoss();
+    if (button_)
+        button_->ShowPortCaption(PortButtonCaption(port_.PortName()));
     return true;
 }
 

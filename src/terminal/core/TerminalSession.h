@@ -5,6 +5,7 @@
 // files. It runs with no window: the window shows it through TerminalView and hands it the log
 // file dialog. The board link opens and closes the terminal through Action.
 #include "comms/core/LinkServices.h"
+#include "comms/core/PortChoice.h"
 #include "comms/core/SerialPortControl.h"
 #include "shell/core/text/NewLine.h"
 #include "terminal/core/PanelReplies.h"
@@ -74,6 +75,9 @@ public:
     TerminalSession(PanelMessageReader& panel, QObject* parent = nullptr);
 
     void AttachView(TerminalView* view) { view_ = view; }
+    // The link's port button, told the port's caption again when the port opens after its device
+    // came back (a link to a device may then lead to another one).
+    void AttachPortButton(PortButtonView* button) { button_ = button; }
     void AttachPicker(LogFilePicker* picker) { picker_ = picker; }
 
     // Load: default options on the given port (not opened), settings applied.
@@ -143,6 +147,7 @@ private:
 
     PanelMessageReader& panel_;
     TerminalView* view_ = nullptr;
+    PortButtonView* button_ = nullptr;
     LogFilePicker* picker_ = nullptr;
     SerialPortControl port_;
     TerminalOptions options_;

@@ -13,8 +13,11 @@
 #include "support/LinkStandIns.h"
 #include "support/StandInWindow.h"
 
+#include <QHash>
+#include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 
 namespace morva {
@@ -242,7 +245,7 @@ TEST_F(DownloadOnPty, TheLastCodeAddressFieldMayReadBackOtherwise)
     }
 }
 
-TEST_F(DownloadOnPty, CrcBlocksAt38400ArePaddedAndEachFencedByAReadBack)
+TEST_F(DownloadOnPty, CrcBlocksAt38400ArePaddedAndEachPieceIsReadBack)
 {
     board.identity = BoardIdentityRecord(1);
     Connect();
@@ -254,42 +257,71 @@ TEST_F(DownloadOnPty, CrcBlocksAt38400ArePaddedAndEachFencedByAReadBack)
     EXPECT_EQ(BoardLinkStatus().DownloadStatus, 1);
     EXPECT_TRUE(BoardHolds(StampImageLength(image) + QByteArray(256 - image.size(), char(0xFF))));
     EXPECT_EQ(box.progress, (QList<int>{59, 100}));
-    // Each block is followed by the read-back of its own address, and nothing more is read back
-    // when every block was acknowledged once and its fence came back right.
-    QList<QByteArray> heard;
+    // Each block is followed by the read-back requests of its pieces that hold image bytes: 16,
+    // then 12 for the 90 bytes of the second block.
+    QList<QByteArray> heard, expected;
     for (const QByteArray& command : board.heard) {
         if (command.startsWith("CRC") || command.startsWith(char(ClassReadBack)))
             heard.append(command.startsWith("CRC") ? command.mid(5, 2) : command);
     }
-    EXPECT_EQ(heard, (QList<QByteArray>{QByteArray("\x00\x00", 2), QByteArray("\xA0\x00\x00", 3),
-                                        QByteArray("\x00\x80", 2), QByteArray("\xA0\x00\x80", 3)}));
+    for (int block = 0; block < 2; ++block) {
+        expected.append(QByteArray(1, '\0') + char(block * 128));
+        for (int piece = 0; piece < (block == 0 ? 16 : 12); ++piece)
+            expected.append(QByteArray("\xA0\x00", 2) + char(block * 128 + piece * 8));
+    }
+    EXPECT_EQ(heard, expected);
     ExpectBackToPolling();
 }
 
-// An acknowledgement carries no address: the one that counts for a block is the one heard between
-// the previous fence's answer and its own. A block that has none there, or whose fence reads back
-// otherwise, is sent again; after anything out of order the whole image is read back.
-TEST_F(DownloadOnPty, CrcBlocksThatDoNotArriveRightAreResent)
+namespace {
+
+// The board addresses of the CRC blocks and read-back requests heard, in order: each piece's last
+// read-back request must come after the last write of its block.
+QString PiecesNotReadBackAfterTheirLastWrite(const QList<QByteArray>& heard, qsizetype from, int imageBytes)
+{
+    QHash<int, qsizetype> lastWrite, lastRead;
+    for (qsizetype i = from; i < heard.size(); ++i) {
+        const QByteArray& c = heard[i];
+        if (c.startsWith("CRC"))
+            lastWrite[quint8(c[5]) * 256 + quint8(c[6])] = i;
+        else if (c.startsWith(char(ClassReadBack)) && c.size() >= 3)
+            lastRead[quint8(c[1]) * 256 + quint8(c[2])] = i;
+    }
+    QString missing;
+    for (int piece = 0; piece < imageBytes; piece += 8) {
+        const int block = piece - piece % 128;
+        if (!lastWrite.contains(block) || lastRead.value(piece, -1) < lastWrite[block])
+            missing += QString::number(piece) + u' ';
+    }
+    return missing;
+}
+
+} // namespace
+
+// An acknowledgement carries no address and proves nothing; every piece of the image is read back
+// after its block's last write. A piece that reads back wrong has its block written again; one
+// whose answer is lost is asked for again.
+TEST_F(DownloadOnPty, CrcBlocksAreReadBackAndThoseNotRightResent)
 {
     struct Row {
         const char* what;
         std::function<void(SimulatedBoard&)> knob;
         int blocksHeard; // five blocks, and the resends
-        bool wholeReadBack;
     } rows[] = {
-        {"nothing wrong", [](SimulatedBoard&) {}, 5, false},
-        {"a block lost", [](SimulatedBoard& b) { b.lostBlocks = {2}; }, 6, true},
-        {"the last block lost", [](SimulatedBoard& b) { b.lostBlocks = {4}; }, 6, true},
+        {"nothing wrong", [](SimulatedBoard&) {}, 5},
+        {"a block lost", [](SimulatedBoard& b) { b.lostBlocks = {2}; }, 6},
+        {"the last block lost", [](SimulatedBoard& b) { b.lostBlocks = {4}; }, 6},
         {"an acknowledgement doubled, then the next block lost",
          [](SimulatedBoard& b) {
              b.doubledAcks = {1};
              b.lostBlocks = {2};
          },
-         6, true},
-        {"the first acknowledgement doubled", [](SimulatedBoard& b) { b.doubledAcks = {0}; }, 5, true},
-        {"an acknowledgement withheld", [](SimulatedBoard& b) { b.withholdBlockAcks = 1; }, 6, true},
-        {"an acknowledgement garbled", [](SimulatedBoard& b) { b.corruptReplies = 1; }, 6, true},
-        {"a fence read back wrong", [](SimulatedBoard& b) { b.corruptReadBacks = 1; }, 6, true},
+         6},
+        {"the first acknowledgement doubled", [](SimulatedBoard& b) { b.doubledAcks = {0}; }, 5},
+        {"an acknowledgement withheld", [](SimulatedBoard& b) { b.withholdBlockAcks = 1; }, 5},
+        {"an acknowledgement garbled", [](SimulatedBoard& b) { b.corruptReplies = 1; }, 5},
+        {"a read-back garbled: asked for again", [](SimulatedBoard& b) { b.corruptReadBacks = 1; }, 5},
+        {"a block stored wrong", [](SimulatedBoard& b) { b.corruptStores = 1; }, 6},
     };
     board.identity = BoardIdentityRecord(1);
     board.delayMs = 3; // the board replies a little late
@@ -307,17 +339,82 @@ TEST_F(DownloadOnPty, CrcBlocksThatDoNotArriveRightAreResent)
         for (int block = 0; block < 5; ++block)
             board.memory[block * 128 + 100] = char(~quint8(board.memory[block * 128 + 100]));
         row.knob(board);
-        const int heardBefore = int(board.heard.size());
+        const qsizetype heardBefore = board.heard.size();
         EXPECT_NE(Download(image, 1), -1) << row.what;
         EXPECT_EQ(board.blocksHeard, row.blocksHeard) << row.what;
         EXPECT_EQ(BoardLinkStatus().DownloadStatus, 1) << row.what;
         EXPECT_TRUE(BoardHolds(StampImageLength(image))) << row.what;
         EXPECT_TRUE(Doubles().errorBox.shown.isEmpty()) << row.what;
-        int reads = 0;
-        for (qsizetype i = heardBefore; i < board.heard.size(); ++i)
-            reads += board.heard[i].startsWith(char(ClassReadBack)) ? 1 : 0;
-        EXPECT_EQ(reads > row.blocksHeard, row.wholeReadBack) << row.what << ": " << reads << " reads";
+        EXPECT_EQ(PiecesNotReadBackAfterTheirLastWrite(board.heard, heardBefore, int(image.size())), "") << row.what;
         ExpectBackToPolling();
+    }
+}
+
+// The two ways a download used to report success over wrong memory. The board holds a previous
+// version of the program, alike in every block's first 8 bytes (the user changed one constant).
+class FalseSuccess : public DownloadOnPty {
+public:
+    QByteArray image = ProgramImage(5 * 128 - 48, 7);
+
+    void SetUp() override
+    {
+        DownloadOnPty::SetUp();
+        board.identity = BoardIdentityRecord(1);
+        Connect();
+        ASSERT_TRUE(link->CrcDownloadMode());
+        board.memory.replace(0, image.size(), StampImageLength(image));
+        for (int block = 0; block < 5; ++block)
+            board.memory[block * 128 + 60] = char(~quint8(board.memory[block * 128 + 60]));
+    }
+
+    void ExpectTheImageWritten()
+    {
+        EXPECT_NE(Download(image, 1), -1);
+        EXPECT_TRUE(BoardHolds(StampImageLength(image))) << "memory differs from the image";
+        EXPECT_EQ(BoardLinkStatus().DownloadStatus, 1);
+        EXPECT_EQ(board.blocksHeard, 6) << "one block written again";
+    }
+};
+
+// A block lost on the line, and a late duplicate of the previous block's acknowledgement in its
+// place: its first 8 bytes read back as written.
+TEST_F(FalseSuccess, AStaleAcknowledgementAndALostBlock)
+{
+    board.lostBlocks = {2};
+    board.lateDuplicateAcks = {1};
+    ExpectTheImageWritten();
+}
+
+// A block acknowledged and stored with a wrong byte beyond its first 8 (a worn page).
+TEST_F(FalseSuccess, ABlockStoredWrongAtByte40)
+{
+    board.corruptStores = 1;
+    board.corruptStoreAt = 40;
+    ExpectTheImageWritten();
+}
+
+// A board that keeps only a few bytes of what comes while it writes a block loses what follows a
+// block closely; the download goes on one block at a time and succeeds.
+TEST_F(DownloadOnPty, ABoardWithNoRoomWhileItWritesIsServedOneBlockAtATime)
+{
+    board.identity = BoardIdentityRecord(1);
+    Connect();
+    for (bool crc : {true, false}) {
+        link->SetCrcDownloadMode(crc);
+        board.roomWhileWriting = 8;
+        board.droppedWhileWriting = 0;
+        board.blocksHeard = 0;
+        board.memory.fill(char(0x55), 1024);
+        const QByteArray image = ProgramImage(crc ? 6 * 128 - 48 : 100, crc);
+        EXPECT_NE(Download(image, 0, 400), -1) << crc;
+        EXPECT_EQ(BoardLinkStatus().DownloadStatus, 1) << crc;
+        EXPECT_TRUE(BoardHolds(StampImageLength(image))) << crc;
+        if (crc) {
+            EXPECT_GT(board.droppedWhileWriting, 0);
+            // The blocks of the first write, lost behind the first block, go once more.
+            EXPECT_LE(board.blocksHeard, 6 + ProgramDownload::CrcBlocksOnTheWay - 1);
+        }
+        board.roomWhileWriting = -1;
     }
 }
 
@@ -329,10 +426,11 @@ TEST_F(DownloadOnPty, CrcBlocksFailAfterTenResends)
         int ticks;       // after the four of load mode
         int blocksSent;
     } rows[] = {
-        // Both blocks on the way go again after each wait of 5 s.
-        {"a board that answers nothing", [](SimulatedBoard& b) { b.silent = true; }, 11 * 50, 2 * 11},
-        // The first block is sent again at once each time its fence reads back wrong.
+        // The blocks on the way go again after each wait of 5 s, one at a time after the first.
+        {"a board that answers nothing", [](SimulatedBoard& b) { b.silent = true; }, 11 * 50, 11 + 1},
+        // The first block is sent again at once each time its first piece reads back wrong.
         {"a stuck byte in a block's first 8", [](SimulatedBoard& b) { b.stuckAddress = 3; }, -1, 11 + 1},
+        {"a stuck byte at 40", [](SimulatedBoard& b) { b.stuckAddress = 40; }, -1, 11 + 1},
     };
     board.identity = BoardIdentityRecord(1);
     Connect();
@@ -343,8 +441,9 @@ TEST_F(DownloadOnPty, CrcBlocksFailAfterTenResends)
         link->DownloadProgram(ProgramImage(100), 0); // two blocks
         Settle();
         const int ticks = TicksUntil([this] { return !link->Download().Running(); }, 800);
-        if (row.ticks >= 0)
+        if (row.ticks >= 0) {
             EXPECT_EQ(ticks, 4 + row.ticks) << row.what;
+        }
         ASSERT_EQ(Doubles().errorBox.shown.size(), 1) << row.what;
         EXPECT_EQ(Doubles().errorBox.shown[0].text, FailureText(7)) << row.what;
         EXPECT_EQ(BoardLinkStatus().DownloadStatus, 2) << row.what;
@@ -417,6 +516,42 @@ TEST_F(DownloadOnPty, DiscOrAStartedBoardEndTheDownloadAsFailed)
         EXPECT_EQ(BoardLinkStatus().DownloadStatus, 2) << row.what;
         board.withholdBlockAcks = 0;
         link->fsmComms("D");
+    }
+}
+
+// Unplugged in the middle of a download: the port's failure ends it at once as failed, with the
+// failure box, and the link drops; no wait for blocks that can no longer be answered.
+TEST_F(DownloadOnPty, UnpluggedDuringADownloadFailsAtOnceAndDrops)
+{
+    struct Row {
+        const char* what;
+        bool crc;
+        LinkPhase phase;
+    } rows[] = {
+        {"CRC blocks", true, LinkPhase::CrcAckWait},
+        {"8-byte blocks", false, LinkPhase::BlockAckWait},
+    };
+    for (const Row& row : rows) {
+        SimulatedBoard gone;
+        link->Port().Close();
+        BoardLinkStatus().ComPortNumber = gone.DevicePath();
+        link->fsmComms("C");
+        test::SettleLine(gone, *link);
+        ASSERT_NE(test::TicksUntil(gone, *link, [this] { return link->LinkState() == LinkStopped; }, 40), -1) << row.what;
+        link->SetCrcDownloadMode(row.crc);
+        gone.silent = true;
+        Doubles().errorBox.shown.clear();
+        link->DownloadProgram(ProgramImage(2000), 0);
+        test::SettleLine(gone, *link);
+        ASSERT_NE(test::TicksUntil(gone, *link, [&] { return gone.blocksHeard > 0; }, 10), -1) << row.what;
+        gone.Vanish();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !link->Download().Running(); }, 3000)) << row.what;
+        EXPECT_EQ(link->LinkState(), LinkDisconnected) << row.what;
+        EXPECT_EQ(window.broadcasts.last(), LinkDisconnected) << row.what;
+        EXPECT_EQ(BoardLinkStatus().DownloadStatus, 2) << row.what;
+        ASSERT_EQ(Doubles().errorBox.shown.size(), 1) << row.what;
+        EXPECT_EQ(Doubles().errorBox.shown[0].text, FailureText(int(row.phase))) << row.what;
+        EXPECT_FALSE(box.visible) << row.what;
     }
 }
 
@@ -559,43 +694,55 @@ TEST_F(DownloadOnPty, DownloadsThatCannotStartLeaveStatusTwo)
 }
 
 // Whatever goes wrong on the line or in the board, a download reported as done has left the
-// image in the board. CRC downloads run from one to five blocks; in some the board still holds a
+// image in the board, and a download over a line and board that in the end hold it right is not
+// reported as failed. CRC downloads run from one to five blocks; in some the board still holds a
 // previous version of the program, alike in every block's first 8 bytes, so that a lost block's
-// fence reads back as if it had been written.
+// first piece reads back as if it had been written; some boards keep only a few bytes of what
+// comes while they write a block. Stale acknowledgements come in a later block's window, and
+// blocks are stored wrong at any byte.
 TEST_F(DownloadOnPty, RandomFaultsNeverPassAsSuccess)
 {
     link->Timer1().setInterval(1000); // CRC acknowledgements wait 5 ticks
     Connect();
     board.faultChance = 0.15;
     int successes[2] = {0, 0};
+    int falseSuccesses = 0, failuresOverRightMemory = 0, noRoom = 0;
     int resent = 0; // downloads in which a block had to go again
     for (int run = 0; run < 1000; ++run) {
         board.SeedFaults(quint32(run));
         const bool crc = run % 2 == 1;
         link->SetCrcDownloadMode(crc);
         const QByteArray image = ProgramImage(crc ? 8 + (run * 37) % 560 : 8 + (run * 7) % 120, run);
-        QByteArray expected = StampImageLength(image);
-        if (crc)
-            expected.append(QByteArray((128 - expected.size() % 128) % 128, char(0xFF)));
+        const QByteArray expected = StampImageLength(image);
         board.memory.replace(0, 1024, QByteArray(1024, char(run & 0xFF)));
         if (crc && run % 4 == 3) {
             board.memory.replace(0, expected.size(), expected);
             for (qsizetype at = 8 + run % 120; at < expected.size(); at += 128)
                 board.memory[at] = char(~quint8(expected[at]));
         }
+        board.roomWhileWriting = run % 10 == 5 || run % 10 == 6 ? 8 : -1;
+        noRoom += board.roomWhileWriting >= 0 ? 1 : 0;
         board.blocksHeard = 0;
         const int ticks = Download(image, 0, 500);
         ASSERT_NE(ticks, -1) << "run " << run << " did not end";
-        if (BoardLinkStatus().DownloadStatus == 1) {
+        const int status = BoardLinkStatus().DownloadStatus;
+        ASSERT_TRUE(status == 1 || status == 2) << "run " << run;
+        if (status == 1) {
             ++successes[crc ? 1 : 0];
-            ASSERT_TRUE(BoardHolds(expected)) << "run " << run << " reported success";
+            falseSuccesses += BoardHolds(expected) ? 0 : 1;
+            EXPECT_TRUE(BoardHolds(expected)) << "run " << run << " reported success";
         } else {
-            ASSERT_EQ(BoardLinkStatus().DownloadStatus, 2) << "run " << run;
+            failuresOverRightMemory += BoardHolds(expected) ? 1 : 0;
         }
-        const int blocks = crc ? int(expected.size() / 128) : int((expected.size() + 7) / 8);
+        const int blocks = crc ? int((expected.size() + 127) / 128) : int((expected.size() + 7) / 8);
         resent += board.blocksHeard > blocks ? 1 : 0;
         ASSERT_EQ(link->LinkState(), LinkStopped) << "run " << run;
     }
+    std::printf("1000 downloads: %d and %d done (8-byte, CRC), %d with a block resent, %d on boards with no room "
+                "while writing; %d false successes, %d failures over right memory\n",
+                successes[0], successes[1], resent, noRoom, falseSuccesses, failuresOverRightMemory);
+    EXPECT_EQ(falseSuccesses, 0);
+    EXPECT_EQ(failuresOverRightMemory, 0);
     EXPECT_GT(successes[0], 0);
     EXPECT_GT(successes[1], 0);
     EXPECT_GT(resent, 100);

@@ -7,6 +7,8 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <cmath>
 #include <fcntl.h>
 #include <poll.h>
@@ -175,11 +177,14 @@ void SimulatedBoard::OnReadable()
         commandWireBytes_ = end + 2; // with its two delimiters
         buffer_.remove(0, end);
         if (paceBaud > 0) {
-            const double now = lineClock_.nsecsElapsed() / 1e6;
-            commandHeardAt_ = std::max(now, commandHeardAt_) + WireMs(commandWireBytes_);
+            commandHeardAt_ = std::max(NowMs(), commandHeardAt_) + WireMs(commandWireBytes_);
         }
         if (LineSpeed() != speed) {
             ++heardAtWrongSpeed;
+            continue;
+        }
+        if (!KeptWhileWriting(commandWireBytes_)) {
+            ++droppedWhileWriting;
             continue;
         }
         Handle(body);
@@ -189,6 +194,7 @@ void SimulatedBoard::OnReadable()
 void SimulatedBoard::Handle(const QByteArray& body)
 {
     if (body.size() == 134 && body.startsWith("\xE0\x0E")) {
+        blockBytesHeard += commandWireBytes_;
         heard.append("CRC" + body);
         CrcBlock(body);
         return;
@@ -237,11 +243,13 @@ void SimulatedBoard::Handle(const QByteArray& body)
         }
         break;
     case 0x20: {
+        blockBytesHeard += commandWireBytes_;
         if (!loadMode || payload.size() < 3 || !BlockArrives())
             break;
         // A wrong byte stored, or a fault of the acknowledgement.
         const int way = Fault() ? Pick(1 + AckFaults) : -1;
         StoreBlock(byteAt(0) * 256 + byteAt(1), payload.mid(2), way == 0);
+        StartWrite();
         AcknowledgeBlock(way > 0 ? AckFault(way) : AckFault::None);
         break;
     }
@@ -269,8 +277,10 @@ void SimulatedBoard::StoreBlock(int address, const QByteArray& data, bool corrup
 {
     QByteArray stored = data;
     if (corruptStores > 0 || corrupt) {
+        const int at = corruptStores > 0 && corruptStoreAt >= 0 && corruptStoreAt < stored.size()
+                           ? corruptStoreAt
+                           : Pick(int(stored.size()));
         corruptStores = std::max(0, corruptStores - 1);
-        const int at = Pick(int(stored.size()));
         stored[at] = Garbled(stored[at]);
     }
     memory.replace(address, stored.size(), stored);
@@ -315,21 +325,29 @@ void SimulatedBoard::CrcBlock(QByteArray body)
 {
     if (!loadMode || !BlockArrives())
         return;
-    // Noise on the line, or a fault of the acknowledgement.
-    const int way = Fault() ? Pick(1 + AckFaults) : -1;
+    // Noise on the line, a byte stored wrong, or a fault of the acknowledgement.
+    const int way = Fault() ? Pick(2 + AckFaults) : -1;
     if (way == 0) {
         const int at = 2 + Pick(132);
         body[at] = Garbled(body[at]);
     }
     if (Crc16Modbus(body) != 0)
         return;
-    StoreBlock(quint8(body[2]) * 256 + quint8(body[3]), body.mid(4, 128), false);
-    AcknowledgeBlock(way > 0 ? AckFault(way) : AckFault::None);
+    StoreBlock(quint8(body[2]) * 256 + quint8(body[3]), body.mid(4, 128), way == 1);
+    StartWrite();
+    AcknowledgeBlock(way > 1 ? AckFault(way - 1) : AckFault::None);
 }
 
 bool SimulatedBoard::BlockArrives()
 {
     const int number = blocksHeard++;
+    // Acknowledgements held back go out before the board's next words once their block is heard.
+    for (qsizetype i = heldAcks_.size() - 1; i >= 0; --i) {
+        if (--heldAcks_[i] <= 0) {
+            heldAcks_.removeAt(i);
+            ++staleAcks_;
+        }
+    }
     if (lostBlocks.contains(number))
         return false;
     // Random faults lose a block now and then too.
@@ -349,7 +367,42 @@ void SimulatedBoard::AcknowledgeBlock(AckFault fault)
     if (fault == AckFault::Doubled || doubledAcks.contains(blocksHeard - 1))
         Reply(ack);
     if (fault == AckFault::Stale)
-        ++staleAcks_;
+        heldAcks_.append(Pick(4));
+    if (lateDuplicateAcks.contains(blocksHeard - 1))
+        heldAcks_.append(1);
+    for (qsizetype i = heldAcks_.size() - 1; i >= 0; --i) {
+        if (heldAcks_[i] <= 0) {
+            heldAcks_.removeAt(i);
+            ++staleAcks_;
+        }
+    }
+}
+
+// The block just handled is being written.
+void SimulatedBoard::StartWrite()
+{
+    if (roomWhileWriting < 0)
+        return;
+    busyUntil_ = (paceBaud > 0 ? commandHeardAt_ : NowMs()) + writeMs;
+    roomLeft_ = roomWhileWriting;
+    // The line is not idle before the write is done.
+    ++pending;
+    QTimer::singleShot(int(std::ceil(std::max(0.0, busyUntil_ - NowMs()))), Qt::PreciseTimer, this, [this] { --pending; });
+}
+
+bool SimulatedBoard::KeptWhileWriting(qsizetype wireBytes)
+{
+    if (roomWhileWriting < 0)
+        return true;
+    const double from = paceBaud > 0 ? commandHeardAt_ - WireMs(wireBytes) : NowMs();
+    if (from >= busyUntil_)
+        return true;
+    if (wireBytes > roomLeft_) {
+        roomLeft_ = 0; // what follows finds no room either until the write is done
+        return false;
+    }
+    roomLeft_ -= int(wireBytes);
+    return true;
 }
 
 void SimulatedBoard::Reply(const QByteArray& message, int laterMs)
@@ -377,10 +430,24 @@ void SimulatedBoard::Reply(const QByteArray& message, int laterMs)
         });
     };
     int delay = delayMs + laterMs;
+    // Nothing is said while a block is being written: its acknowledgement, and what the board
+    // kept meanwhile, come in order when it is done.
+    const double now = NowMs();
     if (paceBaud > 0) {
-        const double now = lineClock_.nsecsElapsed() / 1e6;
-        replyLineFreeAt_ = std::max(commandHeardAt_, replyLineFreeAt_) + WireMs(wire.size());
+        replyLineFreeAt_ = std::max({commandHeardAt_, replyLineFreeAt_, busyUntil_}) + WireMs(wire.size());
         delay += int(std::lround(std::max(0.0, replyLineFreeAt_ - now)));
+    } else if (busyUntil_ > now && delay == 0) {
+        if (heldReplies_.isEmpty()) {
+            ++pending;
+            QTimer::singleShot(int(std::ceil(busyUntil_ - now)), Qt::PreciseTimer, this, [this] {
+                --pending;
+                const QList<std::function<void()>> held = std::exchange(heldReplies_, {});
+                for (const auto& write : held)
+                    write();
+            });
+        }
+        heldReplies_.append(send);
+        return;
     }
     if (delay <= 0) {
         send();

@@ -11,6 +11,8 @@
 #include <QRandomGenerator>
 #include <QString>
 
+#include <functional>
+
 class QSocketNotifier;
 
 namespace morva::test {
@@ -51,18 +53,30 @@ public:
     int blocksStored = 0;
     int withholdBlockAcks = 0;  // 8-byte and CRC blocks stored but not acknowledged
     int corruptStores = 0;      // a block stored with one wrong byte
+    int corruptStoreAt = -1;    // that byte's place in the block's data; -1: anywhere
     int corruptReadBacks = 0;   // a read-back with one wrong byte (memory is right)
     int stuckAddress = -1;      // a memory byte that keeps the complement of what is written
     // Blocks by their number among the blocks heard (0 first, counting resends): lost ones are
     // neither stored nor acknowledged; doubled ones are acknowledged twice.
     QList<int> lostBlocks;
     QList<int> doubledAcks;
+    // Blocks whose acknowledgement goes out once more, late: just after the next block is heard,
+    // before anything else the board says (in the next block's window).
+    QList<int> lateDuplicateAcks;
+    // A board that cannot take a second message while it writes a block: from the moment it has
+    // heard a block it is busy for writeMs, keeps only this many bytes of what comes meanwhile
+    // (-1: it keeps everything), and acknowledges the block when the write is done.
+    int roomWhileWriting = -1;
+    int writeMs = 15;
+    int droppedWhileWriting = 0; // messages it lost so
     int blocksHeard = 0;
     QByteArray keptLastAddressField; // when set, addresses 46 and 47 keep these two bytes
     // Random faults: each block and each read-back goes wrong with this chance, in one of the
     // ways the line or the board can fail (a wrong byte stored or read, a lost block, a lost,
     // garbled, doubled or late acknowledgement, a stale one that goes out before the next reply,
-    // a short read-back or one of another address, noise on a CRC block).
+    // a short read-back or one of another address, noise on a CRC block, a CRC block stored with
+    // a wrong byte). A stale acknowledgement goes out before the reply to one of the next few
+    // blocks.
     double faultChance = 0;
     void SeedFaults(quint32 seed);
 
@@ -70,13 +84,16 @@ public:
     QList<QByteArray> heard;
     // Commands that came at a speed other than its own.
     int heardAtWrongSpeed = 0;
-    // Bytes that passed either way, and each way; pending: replies still waiting to be written.
+    // Bytes that passed either way, and each way; pending: replies still waiting to be written
+    // and writes of blocks not yet done.
     qint64 activity = 0;
     qint64 bytesHeard = 0;
     qint64 bytesSent = 0;
+    qint64 blockBytesHeard = 0; // of them, the program blocks' (8-byte and CRC)
     int pending = 0;
-    // Nothing on the way: no byte waits to be read at either end of the line and no reply is
-    // still to be written. Asking the line also hands on what the terminal layer still holds.
+    // Nothing on the way: no byte waits to be read at either end of the line, no block is being
+    // written and no reply is still to be written. Asking the line also hands on what the
+    // terminal layer still holds.
     bool LineIdle() const;
 
     // An unsolicited frame: the class byte and payload.
@@ -103,6 +120,10 @@ private:
     static constexpr int AckFaults = 5;
     // A block heard: false when it is lost.
     bool BlockArrives();
+    // A message heard while a block is written: false when it does not fit what is kept.
+    bool KeptWhileWriting(qsizetype wireBytes);
+    void StartWrite();
+    double NowMs() const { return lineClock_.nsecsElapsed() / 1e6; }
     void AcknowledgeBlock(AckFault fault);
     bool Fault() { return faultChance > 0 && random_.generateDouble() < faultChance; }
     int Pick(int ways) { return int(random_.bounded(ways)); }
@@ -121,6 +142,11 @@ private:
     double commandHeardAt_ = 0;
     double replyLineFreeAt_ = 0;
     int staleAcks_ = 0; // acknowledgements held back, sent before the next reply
+    QList<int> heldAcks_; // acknowledgements held back for this many more blocks heard
+    // The write of the last block heard ends at busyUntil_ (lineClock_ ms); bytes it still keeps.
+    double busyUntil_ = -1;
+    int roomLeft_ = 0;
+    QList<std::function<void()>> heldReplies_; // said when the write is done
     QRandomGenerator random_{1};
 };
 

@@ -93,10 +93,10 @@ TEST_F(DownloadOnMonitor, AMonitorMadeAfterTheDownloadShowsWhatItLastCompared)
     ASSERT_EQ(monitor.MadeWindow(), nullptr);
     const QByteArray image = Image(300); // three CRC blocks
     Download(image);
-    // The last block's fence: its first 8 bytes against what the board returned for them.
+    // The image's last piece (4 bytes at 0158) against what the board returned for it.
     frmCommMon* made = monitor.Window();
-    EXPECT_EQ(made->Label3->text(), HexToAsciiString(QByteArray("\x01\x00", 2) + StampImageLength(image).mid(256, 8)));
-    EXPECT_EQ(made->Label4->text(), HexToAsciiString(BoardBytes(256)));
+    EXPECT_EQ(made->Label3->text(), HexToAsciiString(QByteArray("\x01\x58", 2) + StampImageLength(image).mid(344)));
+    EXPECT_EQ(made->Label4->text(), HexToAsciiString(BoardBytes(344)));
 }
 
 } // namespace

@@ -635,6 +635,15 @@ TEST_F(MainWindowTest, TheNotSimulatedBannerLeavesTheDialectFieldInView)
     m.resize(500, 400);
     QCoreApplication::processEvents();
     EXPECT_LT(m.lblNotSimulated->geometry().right(), dialectTextLeft());
+    // Too narrow for the whole text: it shows its start, with the mnemonic, and fits.
+    m.resize(380, 400);
+    QCoreApplication::processEvents();
+    const QString shown = m.lblNotSimulated->text();
+    EXPECT_TRUE(shown.startsWith("aComRx")) << shown.toStdString();
+    EXPECT_LE(m.lblNotSimulated->fontMetrics().horizontalAdvance(shown), m.lblNotSimulated->contentsRect().width());
+    m.resize(900, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m.lblNotSimulated->text(), "aComRx_StrFind2 Instruction not simulated");
     main.reset();
 }
 

@@ -351,6 +351,12 @@ TEST_F(TerminalSessionTest, APortWhoseDeviceWentIsSaidAndOpenedAgainWhenItIsBack
         QFile::remove(name);
         ASSERT_TRUE(QFile::link(pty.DevicePath(), name));
     };
+    struct : PortButtonView {
+        QStringList captions;
+        void ShowPortCaption(const QString& caption) override { captions.append(caption); }
+    } button;
+    session.AttachPortButton(&button);
+    const auto deviceName = [](const PtyPair& pty) { return "COM:" + pty.DevicePath().mid(5); };
     session.Options().txLines[0] = QStringLiteral("AT'0D");
     auto first = std::make_unique<PtyPair>();
     plugIn(*first);
@@ -371,6 +377,9 @@ TEST_F(TerminalSessionTest, APortWhoseDeviceWentIsSaidAndOpenedAgainWhenItIsBack
     EXPECT_EQ(second.ReadFromProgram(3), QByteArray("AT\r"));
     EXPECT_TRUE(view.portNote.isEmpty());
     EXPECT_EQ(view.note, PortBackNote());
+    // The link's port button shows the device the name leads to now.
+    ASSERT_FALSE(button.captions.isEmpty());
+    EXPECT_EQ(button.captions.last(), deviceName(second));
     second.Write("OK");
     EXPECT_TRUE(WaitUntil([&] { return session.AsciiHistory().endsWith(QStringLiteral("OK")); }));
 
@@ -382,6 +391,7 @@ TEST_F(TerminalSessionTest, APortWhoseDeviceWentIsSaidAndOpenedAgainWhenItIsBack
     plugIn(third);
     EXPECT_TRUE(WaitUntil([&] { return session.Port().IsOpen(); }, 3 * PortRetryMs));
     EXPECT_TRUE(view.portNote.isEmpty());
+    EXPECT_EQ(button.captions.last(), deviceName(third));
     third.Write("RING");
     EXPECT_TRUE(WaitUntil([&] { return session.AsciiHistory().endsWith(QStringLiteral("RING")); }));
 

@@ -1,0 +1,116 @@
+// The simulated board of the link tests on a pseudo-terminal, for trying the program by hand: it
+// prints the device to open (and makes a link to it when asked), answers as a board of the family
+// does, and misbehaves as told. What it holds is written to a file after each change.
+//
+//   build/release/bench/sim_board --link /tmp/board --high-speed --pace 38400 --dump /tmp/board.mem
+//       [--memory prev.b1n] [--lost 2,5] [--late-dup 1] [--store-wrong-at 40] [--no-room]
+//       [--late-ms 30] [--unplug-after 3]
+#include "SimulatedBoard.h"
+#include "instructions/core/ProgramRules.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextStream>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+QList<int> Numbers(const QString& text)
+{
+    QList<int> numbers;
+    for (const QString& part : text.split(u',', Qt::SkipEmptyParts))
+        numbers.append(part.trimmed().toInt());
+    return numbers;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("A simulated board on a pseudo-terminal"));
+    parser.addHelpOption();
+    const QCommandLineOption link(QStringLiteral("link"), "Make a link with this name to the device.", "path");
+    const QCommandLineOption highSpeed(QStringLiteral("high-speed"), "A board that can take 38400 baud and CRC blocks.");
+    const QCommandLineOption pace(QStringLiteral("pace"), "Carry the bytes at this speed each way.", "baud");
+    const QCommandLineOption dump(QStringLiteral("dump"), "Write the memory to this file after each change.", "file");
+    const QCommandLineOption memory(QStringLiteral("memory"), "Start with this image (an image file or raw) in memory.", "file");
+    const QCommandLineOption lost(QStringLiteral("lost"), "Lose these blocks (numbers among the blocks heard).", "n,...");
+    const QCommandLineOption lateDup(QStringLiteral("late-dup"), "Acknowledge these blocks once more, late.", "n,...");
+    const QCommandLineOption wrongAt(QStringLiteral("store-wrong-at"), "Store the first block with this byte wrong.", "byte");
+    const QCommandLineOption noRoom(QStringLiteral("no-room"), "Keep only 8 bytes of what comes while writing a block.");
+    const QCommandLineOption lateMs(QStringLiteral("late-ms"), "Answer this late.", "ms");
+    const QCommandLineOption unplug(QStringLiteral("unplug-after"), "Vanish this long after the first block.", "s");
+    parser.addOptions({link, highSpeed, pace, dump, memory, lost, lateDup, wrongAt, noRoom, lateMs, unplug});
+    parser.process(app);
+
+    morva::test::SimulatedBoard board;
+    board.identity = morva::test::BoardIdentityRecord(parser.isSet(highSpeed) ? 1 : 0);
+    // What the program's identification needs besides: data memory, a subroutine stack, timers.
+    board.identity[3] = char(250);
+    board.identity[4] = 16;
+    board.identity[7] = 4;
+    board.identity[8] = 4;
+    board.paceBaud = parser.value(pace).toInt();
+    board.delayMs = parser.value(lateMs).toInt();
+    board.lostBlocks = Numbers(parser.value(lost));
+    board.lateDuplicateAcks = Numbers(parser.value(lateDup));
+    if (parser.isSet(wrongAt)) {
+        board.corruptStores = 1;
+        board.corruptStoreAt = parser.value(wrongAt).toInt();
+    }
+    if (parser.isSet(noRoom))
+        board.roomWhileWriting = 8;
+    if (parser.isSet(memory)) {
+        QFile file(parser.value(memory));
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "cannot read %s\n", qPrintable(file.fileName()));
+            return 1;
+        }
+        QByteArray bytes = file.readAll();
+        // An image file: its format byte (kind 126) and its 3-byte trailer around the image.
+        if (bytes.size() > 4 && (quint8(bytes[0]) & 0x7F) == 126)
+            bytes = bytes.mid(1, bytes.size() - 4);
+        const QByteArray image = morva::StampImageLength(bytes);
+        board.memory.replace(0, image.size(), image);
+    }
+    if (parser.isSet(link)) {
+        QFile::remove(parser.value(link));
+        if (!QFile::link(board.DevicePath(), parser.value(link))) {
+            std::fprintf(stderr, "cannot make the link %s\n", qPrintable(parser.value(link)));
+            return 1;
+        }
+    }
+    std::printf("%s\n", qPrintable(board.DevicePath()));
+    std::fflush(stdout);
+
+    int stored = -1;
+    bool unplugged = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &app, [&] {
+        if (board.blocksStored != stored) {
+            stored = board.blocksStored;
+            std::printf("blocks heard %d, stored %d, lost while writing %d\n", board.blocksHeard, board.blocksStored,
+                        board.droppedWhileWriting);
+            std::fflush(stdout);
+            if (parser.isSet(dump)) {
+                QFile file(parser.value(dump));
+                if (file.open(QIODevice::WriteOnly))
+                    file.write(board.memory);
+            }
+        }
+        if (parser.isSet(unplug) && !unplugged && board.blocksHeard > 0) {
+            unplugged = true;
+            QTimer::singleShot(int(parser.value(unplug).toDouble() * 1000), &app, [&] {
+                board.Vanish();
+                std::printf("unplugged\n");
+                std::fflush(stdout);
+            });
+        }
+    });
+    watch.start(200);
+    return app.exec();
+}
