@@ -102,6 +102,40 @@ TEST_F(ExecutorFrameTest, ARecordRunAgainIsLookedUpAfreshWhenItsLookUpNoLongerHo
     EXPECT_TRUE(line.at(FieldLine).startsWith(QStringLiteral("The instruction TSPRESET is unknown.")));
 }
 
+// A line is decoded once and kept by its text: a mnemonic edited where it stands, within a
+// family too, is decoded again.
+TEST_F(ExecutorFrameTest, AMnemonicEditedInPlaceIsDecodedAgain)
+{
+    memory.StoreByte(20, 5);
+    LineRecord line;
+    line[FieldMnemonic] = QStringLiteral("IncM");
+    line[FieldOperand] = QStringLiteral("20");
+    const auto run = [this, &line] {
+        line[FieldLine] = QStringLiteral("0");
+        return core.Executor().ExecuteInstruction(line);
+    };
+    ASSERT_EQ(run(), OutcomeNext);
+    ASSERT_EQ(run(), OutcomeNext);
+    EXPECT_EQ(memory.Cell(20), 7);
+    line[FieldMnemonic].replace(0, 3, QStringLiteral("Dec")); // the same text, changed in place
+    ASSERT_EQ(run(), OutcomeNext);
+    EXPECT_EQ(memory.Cell(20), 6) << "DECM, not the INCM decoded before";
+    line[FieldMnemonic] = QStringLiteral("SetS");
+    line[FieldOperand] = QStringLiteral("3"); // byte 0, bit 3
+    ASSERT_EQ(run(), OutcomeNext) << "another family";
+    EXPECT_EQ(memory.Cell(0), 8);
+    line[FieldMnemonic].replace(0, 3, QStringLiteral("Clr"));
+    ASSERT_EQ(run(), OutcomeNext);
+    EXPECT_EQ(memory.Cell(0), 0) << "CLRS, not the SETS decoded before";
+    line[FieldMnemonic] = QStringLiteral("GoIfST");
+    line[FieldOperand] = QStringLiteral("3,There");
+    ASSERT_EQ(run(), OutcomeNext);
+    EXPECT_EQ(line.at(FieldLine), QString()) << "the bit is clear: no jump";
+    line[FieldMnemonic].replace(5, 1, u'F');
+    ASSERT_EQ(run(), OutcomeNext);
+    EXPECT_EQ(line.at(FieldLine), QStringLiteral("There")) << "GOIFSF jumps";
+}
+
 TEST_F(ExecutorFrameTest, RedrawsTheRegistersOnlyAfterANormalEnd)
 {
     view.changes = 0;

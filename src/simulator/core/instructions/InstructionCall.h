@@ -11,6 +11,13 @@
 
 namespace morva {
 
+// The member of its family that a line was decoded to: the family's table and the index in it.
+// An empty one (no table) leaves the family to look the mnemonic up.
+struct DecodedMember {
+    const void* table = nullptr;
+    int index = -1;
+};
+
 // One line as the families see it.
 struct InstructionCall {
     LineRecord& record;
@@ -23,6 +30,7 @@ struct InstructionCall {
     // The prefixes, index register, J and task-queue flag that address offsets read; none: no
     // offsets.
     const SimulatorState* processor = nullptr;
+    DecodedMember member; // found when the line was decoded
 
     QString operand() const { return record.at(FieldOperand); }
     QString label() const { return record.at(FieldLabel); }

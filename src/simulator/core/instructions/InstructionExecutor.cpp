@@ -37,6 +37,29 @@ private:
     bool& flag_;
 };
 
+// The member of its family that an upper-case mnemonic decodes to, for the families that look
+// their members up by name.
+DecodedMember decodeMember(InstructionFamily family, const QString& upper)
+{
+    switch (family) {
+    case InstructionFamily::ControlFlow: return DecodeControlFlowMember(upper);
+    case InstructionFamily::DataMemory: return DecodeDataMemoryMember(upper);
+    case InstructionFamily::Semaphores: return DecodeSemaphoreMember(upper);
+    case InstructionFamily::UVRegisters: return DecodeUVMember(upper);
+    case InstructionFamily::NonVolatile: return DecodeNvMember(upper);
+    case InstructionFamily::RealTimeClock: return DecodeRtcMember(upper);
+    case InstructionFamily::Display: return DecodeDisplayMember(upper);
+    case InstructionFamily::Devices:
+    case InstructionFamily::Network: return DecodeDeviceMember(upper);
+    case InstructionFamily::SimulatedTime: return DecodeTimeMember(upper);
+    case InstructionFamily::DigitalIo: return DecodeDigitalIoMember(upper);
+    case InstructionFamily::PanelOutput: return DecodePanelOutputMember(upper);
+    case InstructionFamily::SerialPort: return DecodeSerialPortMember(upper);
+    case InstructionFamily::FloatingPoint: return DecodeFloatMember(upper);
+    default: return {};
+    }
+}
+
 } // namespace
 
 QString UnknownInstructionMessage(const QString& mnemonic)
@@ -77,7 +100,7 @@ int InstructionExecutor::ExecuteInstruction(LineRecord& record)
     }
 
     SimulatorState& flags = processor_.Flags();
-    const KnownMnemonic* known = lookUp(record, written);
+    const KnownMnemonic* known = lookUp(written);
     if (!known) {
         QString stripped = written;
         InstructionLookup refused;
@@ -116,7 +139,8 @@ int InstructionExecutor::ExecuteInstruction(LineRecord& record)
     clock_.TimeStep();
 
     InstructionCall call{record,        ports_.symbols,  record.at(FieldLine), known->mnemonic,
-                         known->upper,  found.isIndexed, found.operandType, &processor_.Flags()};
+                         known->upper,  found.isIndexed, found.operandType, &processor_.Flags(),
+                         known->member};
     record[FieldLine].clear();
     const int outcome = dispatch(known->match, call);
     if (outcome != OutcomeError)
@@ -124,8 +148,7 @@ int InstructionExecutor::ExecuteInstruction(LineRecord& record)
     return outcome;
 }
 
-const InstructionExecutor::KnownMnemonic* InstructionExecutor::lookUp(const LineRecord& record,
-                                                                      const QString& written)
+const InstructionExecutor::KnownMnemonic* InstructionExecutor::lookUp(const QString& written)
 {
     // The answers hold while the vocabulary does.
     const int dialect = TableDialect();
@@ -137,8 +160,8 @@ const InstructionExecutor::KnownMnemonic* InstructionExecutor::lookUp(const Line
         knownDialect_ = dialect;
         knownCount_ = count;
     }
-    RecordLookup& kept = recent_[(reinterpret_cast<quintptr>(&record) / alignof(LineRecord)) % RecentRecords];
-    if (kept.record == &record && kept.mnemonic == written)
+    RecentMnemonic& kept = recent_[(reinterpret_cast<quintptr>(written.constData()) / sizeof(QChar)) % RecentMnemonics];
+    if (kept.entry && written.isSharedWith(kept.mnemonic))
         return kept.entry;
 
     const KnownMnemonic* entry = knownIndex_.value(written);
@@ -156,11 +179,12 @@ const InstructionExecutor::KnownMnemonic* InstructionExecutor::lookUp(const Line
             found.mnemonic.remove(0, 1);
         found.upper = found.mnemonic.toUpper();
         found.match = ClassifyMnemonic(found.upper);
+        found.member = decodeMember(found.match.family, found.upper);
         known_.push_back(std::move(found));
         entry = &known_.back();
         knownIndex_.insert(written, entry);
     }
-    kept = {&record, written, entry};
+    kept = {written, entry};
     return entry;
 }
 
