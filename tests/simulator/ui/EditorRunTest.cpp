@@ -315,8 +315,9 @@ TEST_F(EditorRunTest, GoLeavesTheCaretAndTheMarkWhereItStopped)
         EXPECT_FALSE(Running()) << c.why;
         EXPECT_EQ(Doubles().errorBox.shown.size(), c.errors) << c.why;
         const int stopped = Highlight(window);
-        if (c.stoppedAt >= 0)
+        if (c.stoppedAt >= 0) {
             EXPECT_EQ(stopped, c.stoppedAt) << c.why;
+        }
         EXPECT_EQ(window->Text1->MarkedLine(), stopped) << c.why;
         EXPECT_EQ(caret(), stopped) << c.why;
         EXPECT_EQ(window->Text1->GetLineNo(), stopped) << c.why;

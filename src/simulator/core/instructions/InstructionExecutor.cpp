@@ -60,6 +60,23 @@ DecodedMember decodeMember(InstructionFamily family, const QString& upper)
     }
 }
 
+// A field of the record without a copy; an empty text past its end.
+const QString& fieldOf(const LineRecord& record, int field)
+{
+    static const QString none;
+    const QStringList& items = record.list();
+    return field >= 1 && field <= items.size() ? items.at(field - 1) : none;
+}
+
+// The slot of the executor's small tables that a text's place falls in. Texts live at aligned
+// places: the place is mixed so that its high bits choose.
+size_t slotOf(const QString& text)
+{
+    const quint64 place = reinterpret_cast<quintptr>(text.constData());
+    static_assert(InstructionExecutor::RecentMnemonics == 64);
+    return size_t((place * 0x9E3779B97F4A7C15ULL) >> 58);
+}
+
 } // namespace
 
 QString UnknownInstructionMessage(const QString& mnemonic)
@@ -92,7 +109,8 @@ int InstructionExecutor::ExecuteInstruction(LineRecord& record)
     const ExecutingFlag executing(executing_);
     processor_.EndWaitRequested = false;
 
-    const QString written = record.at(FieldMnemonic);
+    // Read in place: the record is not written until the mnemonic has been looked up.
+    const QString& written = fieldOf(record, FieldMnemonic);
     if (written.isEmpty()) {
         // A line with only a label: no time passes.
         record[FieldLine].clear();
@@ -140,7 +158,7 @@ int InstructionExecutor::ExecuteInstruction(LineRecord& record)
 
     InstructionCall call{record,        ports_.symbols,  record.at(FieldLine), known->mnemonic,
                          known->upper,  found.isIndexed, found.operandType, &processor_.Flags(),
-                         known->member};
+                         known->member, &operandMemos_[slotOf(fieldOf(record, FieldOperand))]};
     record[FieldLine].clear();
     const int outcome = dispatch(known->match, call);
     if (outcome != OutcomeError)
@@ -160,7 +178,7 @@ const InstructionExecutor::KnownMnemonic* InstructionExecutor::lookUp(const QStr
         knownDialect_ = dialect;
         knownCount_ = count;
     }
-    RecentMnemonic& kept = recent_[(reinterpret_cast<quintptr>(written.constData()) / sizeof(QChar)) % RecentMnemonics];
+    RecentMnemonic& kept = recent_[slotOf(written)];
     if (kept.entry && written.isSharedWith(kept.mnemonic))
         return kept.entry;
 

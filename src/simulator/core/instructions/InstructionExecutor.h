@@ -32,6 +32,8 @@ class InstructionExecutor : public InstructionRunner {
 public:
     // More instructions than this since a task's last yield are refused.
     static constexpr int InstructionsPerYield = 255;
+    // The size of the tables of decoded mnemonics and operands, by the place of their text.
+    static constexpr int RecentMnemonics = 64;
 
     InstructionExecutor(ProcessorState& processor, RegisterWindowModel& registers, const SimulatorPorts& ports);
     InstructionExecutor(const InstructionExecutor&) = delete;
@@ -68,8 +70,9 @@ private:
         QString mnemonic;
         const KnownMnemonic* entry = nullptr;
     };
-    static constexpr int RecentMnemonics = 64;
     std::array<RecentMnemonic, RecentMnemonics> recent_{};
+    // The operands' numbers by the place of their text, as the mnemonics.
+    std::array<OperandMemo, RecentMnemonics> operandMemos_{};
     std::deque<KnownMnemonic> known_; // stable addresses: recent_ points into it
     QHash<QString, const KnownMnemonic*> knownIndex_;
     int knownDialect_ = -3;
