@@ -136,6 +136,31 @@ TEST_F(ExecutorFrameTest, AMnemonicEditedInPlaceIsDecodedAgain)
     EXPECT_EQ(line.at(FieldLine), QStringLiteral("There")) << "GOIFSF jumps";
 }
 
+// A number operand is read once and kept with the line: edited where it stands, it is read again.
+TEST_F(ExecutorFrameTest, ANumberOperandEditedInPlaceIsReadAgain)
+{
+    memory.StoreByte(20, 7);
+    memory.StoreByte(21, 9);
+    memory.StoreByte(33, 4);
+    memory.StoreByte(17, 6);
+    LineRecord line;
+    line[FieldMnemonic] = QStringLiteral("Recall");
+    line[FieldOperand] = QStringLiteral("20");
+    const auto recalled = [this, &line] {
+        line[FieldLine] = QStringLiteral("0");
+        EXPECT_EQ(core.Executor().ExecuteInstruction(line), OutcomeNext);
+        return int(core.Processor().Register(RegX));
+    };
+    EXPECT_EQ(recalled(), 7);
+    EXPECT_EQ(recalled(), 7);
+    line[FieldOperand].replace(1, 1, u'1');
+    EXPECT_EQ(recalled(), 9) << "20 edited to 21";
+    line[FieldOperand] = QStringLiteral("'21"); // hex: 33
+    EXPECT_EQ(recalled(), 4);
+    line[FieldOperand].replace(1, 1, u'1');
+    EXPECT_EQ(recalled(), 6) << "'21 edited to '11 (17)";
+}
+
 TEST_F(ExecutorFrameTest, RedrawsTheRegistersOnlyAfterANormalEnd)
 {
     view.changes = 0;
