@@ -7,11 +7,12 @@
 // on xcb, and prints both reports. With QT_QPA_PLATFORM set it measures that platform only.
 //
 //     xvfb-run -a -s "-screen 0 1280x900x24" build/release/bench/bench_editor_go
+#include "SimulatorBenchPorts.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/frmNotePad.h"
 #include "instructions/core/Dialects.h"
-#include "peripherals/io/core/DataMemory.h"
+#include "peripherals/io/core/TimerBank.h"
 #include "peripherals/io/ui/frmDataMem.h"
 #include "shell/core/services/Services.h"
 #include "simulator/core/document/EditorDocumentRun.h"
@@ -38,25 +39,82 @@ namespace {
 
 using namespace morva;
 
-// A loop of register and memory instructions, shaped like a program's main loop.
+// A program's main loop as a user writes it (89% code lines): definitions named by EQU, labels,
+// jumps and a subroutine, registers, data memory, semaphores, floating point with its operands,
+// the U registers, digital outputs and timers.
 QString loopProgram()
 {
-    return QStringLiteral("; main loop\r\n"
-                          "Start LOADX 5\r\n"
-                          " PUSH\r\n"
-                          " INCX\r\n"
-                          " ADD\r\n"
-                          " STORE 10\r\n"
-                          " RECALL 10\r\n"
-                          "; count down\r\n"
-                          " DECX\r\n"
-                          " SWAP\r\n"
-                          " GOTO Start\r\n");
+    return QStringLiteral("; counter with a running average\r\n"
+                          "Count    EQU 20\r\n"
+                          "Limit    EQU 8\r\n"
+                          "Ready    EQU 3\r\n"
+                          "Speed    DEFBYTE 21\r\n"
+                          "Start:   LOADX 0\r\n"
+                          "         STORE Count\r\n"
+                          "         SETS Ready\r\n"
+                          "         SETTIMER 0,500\r\n"
+                          "Loop:    RECALL Count\r\n"
+                          "         INCX\r\n"
+                          "         STORE Count          ; one more pass\r\n"
+                          "         INCM Speed\r\n"
+                          "         GOIFMGT Count,Limit,Reset\r\n"
+                          "         FLOADW 2.5\r\n"
+                          "         FLOADQ 1.25\r\n"
+                          "         FADD\r\n"
+                          "         FSTORE 40\r\n"
+                          "         GOSUB Work\r\n"
+                          "         ON 3\r\n"
+                          "         OFF 3\r\n"
+                          "         GOIFST Ready,Loop\r\n"
+                          "         GOTO Loop\r\n"
+                          "; start the count again\r\n"
+                          "Reset:   LOADX 0\r\n"
+                          "         STORE Count\r\n"
+                          "         NOTS Ready\r\n"
+                          "         NOTS Ready\r\n"
+                          "         GETTICK10\r\n"
+                          "         POP\r\n"
+                          "         GOTO Loop\r\n"
+                          "Work:    LOADX 4\r\n"
+                          "         PUSH\r\n"
+                          "         ADD\r\n"
+                          "         ANDM 31\r\n"
+                          "         SETMEM 22,2\r\n"
+                          "More:    DECMGOIFNZ 22,More\r\n"
+                          "         COMPARE\r\n"
+                          "         POP\r\n"
+                          "         POP\r\n"
+                          "         RETURN\r\n");
 }
 
+// The timers as the program has them, counting the instructions that tick them.
+class CountedTimers : public TimersPort {
+public:
+    explicit CountedTimers(TimerBank& bank) : bank_(bank) {}
+    void TickTimers() override
+    {
+        ++ticks;
+        bank_.TickTimers();
+    }
+    TimerAnswer SetTimer(int timer, int value) override { return bank_.SetTimer(timer, value); }
+    TimerAnswer GetTimer(int timer) override { return bank_.GetTimer(timer); }
+    TimerAnswer StopTimer(int timer) override { return bank_.StopTimer(timer); }
+    TimerAnswer StartTimer(int timer) override { return bank_.StartTimer(timer); }
+    long long ticks = 0;
+
+private:
+    TimerBank& bank_;
+};
+
+// Keeps the first message: a run that stops on an error says why.
 class QuietErrorBox : public ErrorBoxDisplay {
 public:
-    void Display(const QString&, int, const QString&) override {}
+    void Display(const QString& text, int, const QString&) override
+    {
+        if (first.isEmpty())
+            first = text;
+    }
+    QString first;
 };
 
 // Runs Go for about runMs and presses F9 from a timer; reports lines a second and the time from
@@ -69,11 +127,12 @@ void BM_EditorGo(benchmark::State& state)
     ErrorBoxDisplay* previousBox = services().errorBox;
     services().errorBox = &quiet;
 
-    StandInFloatVariableRefresh floats;
-    RegistryDocumentSymbolReset symbols;
-    StandInPorts ports;
-    DataMemory memory(floats, symbols, ports.operandSymbols, ports.labels);
-    SimulatorCore core(ports.Ports(memory));
+    SimulatorBenchPorts bench;
+    StandInPorts& ports = bench.ports;
+    DataMemory& memory = bench.memory;
+    TimerBank bank(bench.symbols, ports.operandSymbols);
+    CountedTimers timers(bank);
+    SimulatorCore core(WithPorts(bench.Ports(), {.timers = &timers}));
     SimulatorRunFactory runs(core);
     frmDataMem* memoryWindow = RegisterDataMemoryWindow(memory);
     frmVP* registerWindow = RegisterRegisterWindow(core, ports.rtc);
@@ -109,7 +168,7 @@ void BM_EditorGo(benchmark::State& state)
     double breakMs = 0;
     double keyMissed = 0;
     for (auto _ : state) {
-        const long long before = ports.timerTicks;
+        const long long before = timers.ticks;
         QElapsedTimer clock;
         clock.start();
         QTimer::singleShot(runMs, Qt::PreciseTimer, window, [] {
@@ -126,7 +185,7 @@ void BM_EditorGo(benchmark::State& state)
         });
         window->RunMenuCommand(QStringLiteral("mnuRunGo"));
         const double elapsedMs = double(clock.nsecsElapsed()) / 1e6;
-        lines += double(ports.timerTicks - before);
+        lines += double(timers.ticks - before);
         seconds += elapsedMs / 1000;
         breakMs = std::max(breakMs, elapsedMs - runMs);
         keyMissed += missed ? 1 : 0;
@@ -135,6 +194,8 @@ void BM_EditorGo(benchmark::State& state)
     state.counters["lines_per_s"] = lines / seconds;
     state.counters["break_ms"] = breakMs;
     state.counters["key_missed"] = keyMissed;
+    if (!quiet.first.isEmpty())
+        state.SkipWithError(("the run stopped: " + quiet.first).toStdString().c_str());
     state.SetLabel(QGuiApplication::platformName().toStdString());
 
     documents.Reset();

@@ -1,20 +1,20 @@
 // The instruction executor without windows: register and memory instructions as a program runs
 // them, one line record per source line.
+#include "SimulatorBenchPorts.h"
 #include "instructions/core/Dialects.h"
-#include "peripherals/io/core/DataMemory.h"
 #include "simulator/core/run/SimulatorCore.h"
-#include "support/PeripheralStandIns.h"
-#include "support/simulator/StandInPorts.h"
 
 #include <benchmark/benchmark.h>
+#include <string>
 #include <vector>
 
 namespace {
 
-morva::LineRecord line(int number, const char* mnemonic, const char* operand = "")
+morva::LineRecord line(int number, const char* mnemonic, const char* operand = "", const char* label = "")
 {
     morva::LineRecord record;
     record[morva::FieldLine] = QString::number(number);
+    record[morva::FieldLabel] = QString::fromLatin1(label);
     record[morva::FieldMnemonic] = QString::fromLatin1(mnemonic);
     record[morva::FieldOperand] = QString::fromLatin1(operand);
     record[morva::FieldOperandText] = QString::fromLatin1(operand);
@@ -30,23 +30,29 @@ void runProgram(benchmark::State& state, const std::vector<morva::LineRecord>& p
 {
     using namespace morva;
     SelectDialectWithWindows(AnythingGoes);
-    StandInFloatVariableRefresh floats;
-    RegistryDocumentSymbolReset symbols;
-    StandInPorts ports;
-    DataMemory memory(floats, symbols, ports.operandSymbols, ports.labels);
-    SimulatorCore core(ports.Ports(memory));
+    SimulatorBenchPorts bench;
+    SimulatorCore core(bench.Ports());
     std::vector<LineRecord> records;
     for (const LineRecord& r : program) {
         records.push_back(r);
-        records.back()[FieldLabel].clear(); // detached from the program's copy
+        records.back()[FieldStepState] = QStringLiteral("0"); // detached from the program's copy
     }
     InstructionExecutor& executor = core.Executor();
+    // Every line runs as it should before the clock starts: a failing line would measure its
+    // message.
+    for (LineRecord& record : records) {
+        const QString mnemonic = record.at(FieldMnemonic);
+        if (executor.ExecuteInstruction(record) == OutcomeError) {
+            state.SkipWithError((mnemonic + QStringLiteral(": ") + record.at(FieldLine)).toStdString().c_str());
+            return;
+        }
+    }
     for (auto _ : state) {
         for (LineRecord& record : records) {
             record[FieldLine] = QStringLiteral("0");
             benchmark::DoNotOptimize(executor.ExecuteInstruction(record));
         }
-        floats.calls.clear();
+        bench.floats.calls.clear();
     }
     state.SetItemsProcessed(state.iterations() * qint64(records.size()));
 }
@@ -72,5 +78,27 @@ static void BM_ExecuteMemoryInstructions(benchmark::State& state)
     });
 }
 BENCHMARK(BM_ExecuteMemoryInstructions);
+
+// A program's main loop as a user writes it: definitions, labels, every family that runs
+// without a board (registers, data memory, semaphores, jumps and subroutines, floating point
+// with its operands, the U registers, digital outputs, simulated time, non-volatile memory),
+// names defined by EQU.
+static void BM_ExecuteRealShapedProgram(benchmark::State& state)
+{
+    runProgram(state, {
+        line(0, "EQU", "20", "Count"),       line(1, "DEFBYTE", "1", "Speed"), line(2, "LOADX", "0", "Start"),
+        line(3, "Store", "20"),              line(4, "SetS", "3"),             line(5, "Recall", "20", "Loop"),
+        line(6, "IncX"),                     line(7, "Store", "20"),           line(8, "IncM", "21"),
+        line(9, "GoIfMGT", "20,8,Reset"),    line(10, "GoIfST", "3,Loop"),     line(11, "FLoadW", "2.5"),
+        line(12, "FLoadQ", "1.25"),          line(13, "FAdd"),                 line(14, "FStore", "10"),
+        line(15, "Gosub", "Work"),           line(16, "On", "3"),              line(17, "Off", "3"),
+        line(18, "GoIfXEq", "7,Loop"),       line(19, "GetTick10"),            line(20, "Pop"),
+        line(21, "LoadX", "4", "Work"),      line(22, "Push"),                 line(23, "Add"),
+        line(24, "AndM", "31"),              line(25, "SetMem", "22,5"),       line(26, "DecMGoIfNZ", "22,Work"),
+        line(27, "NotS", "3"),               line(28, "Pop"),                  line(29, "Return"),
+        line(30, "GoTo", "Loop"),
+    });
+}
+BENCHMARK(BM_ExecuteRealShapedProgram);
 
 BENCHMARK_MAIN();

@@ -34,6 +34,7 @@ public:
     int LineCount() const override { return int(lines.size()); }
     QString LineText(int index) const override { return lines.value(index); }
     int CaretLine() const override { return caret; }
+    qint64 TextRevision() const override { return revision; }
     void GoToLine(int index) override { caret = index; }
     void SelectLine(int line, bool) override { caret = line; }
     int HighlightedLine() const override { return highlight; }
@@ -56,6 +57,7 @@ public:
     void ClearContextStale() override { stale = false; }
 
     QStringList lines;
+    qint64 revision = -1; // -1: the document cannot tell; a test that sets it counts its edits
     int caret = 0;
     int highlight = -1;
     QSet<int> bookmarks;

@@ -29,6 +29,9 @@ public:
     // not: how a running program moves through its lines, which the highlight marks (selected
     // text is offered to other programs, on X11 a round trip to the server every time).
     virtual void CaretToLine(int line, bool scrollIntoView) { SelectLine(line, scrollIntoView); }
+    // A number that changes whenever the text does; -1 when the text cannot tell (whoever keeps
+    // what it read from the lines then reads them again).
+    virtual qint64 TextRevision() const { return -1; }
     // The highlighted line; -1 when none is highlighted.
     virtual int HighlightedLine() const = 0;
     virtual void SetHighlightedLine(int line) = 0;

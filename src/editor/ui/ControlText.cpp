@@ -39,6 +39,7 @@ void ControlText::SelectLine(int line, bool scrollIntoView)
 {
     if (line < 0 || line >= control_.LineCount())
         return;
+    control_.DropPendingCaret();
     control_.setSelection(line, 0, line, int(control_.GetLine(line).size()));
     if (scrollIntoView)
         control_.ensureLineVisible(line);
@@ -48,13 +49,21 @@ void ControlText::CaretToLine(int line, bool scrollIntoView)
 {
     if (line < 0 || line >= control_.LineCount())
         return;
-    control_.PlaceCaret(line);
+    if (running())
+        control_.PlaceCaretLater(line);
+    else
+        control_.PlaceCaret(line);
     if (!scrollIntoView)
         return;
     if (running())
         control_.ShowLineLater(line);
     else
         control_.ensureLineVisible(line);
+}
+
+qint64 ControlText::TextRevision() const
+{
+    return control_.TextRevision();
 }
 
 int ControlText::HighlightedLine() const

@@ -20,6 +20,7 @@ public:
     void GoToLine(int index) override;
     void SelectLine(int line, bool scrollIntoView) override;
     void CaretToLine(int line, bool scrollIntoView) override;
+    qint64 TextRevision() const override;
     int HighlightedLine() const override;
     void SetHighlightedLine(int line) override;
     void ShowHighlightedLine() override;

@@ -92,7 +92,10 @@ void EditorControl::removeHotKeyBindings()
 
 void EditorControl::onModified(int, int modificationType, const char*, int, int, int, int, int, int, int)
 {
-    if (!(modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) || loading_)
+    if (!(modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
+        return;
+    ++revision_;
+    if (loading_)
         return;
     modified_ = true;
     emit Change();
@@ -140,7 +143,10 @@ void EditorControl::GetSel(int* line, int* column) const
 {
     int l = 0;
     int c = 0;
-    getCursorPosition(&l, &c);
+    if (laterCaret_)
+        l = *laterCaret_;
+    else
+        getCursorPosition(&l, &c);
     if (line)
         *line = l;
     if (column)
@@ -255,6 +261,7 @@ void EditorControl::ExecuteCmd(int command, int data)
         break;
     case CmdGotoLine:
         if (data >= 0 && data < lines()) {
+            laterCaret_.reset();
             setCursorPosition(data, 0);
             ensureLineVisible(data);
         }
@@ -356,6 +363,7 @@ long EditorControl::ReplaceRange(long start, long end, const QString& text)
 
 void EditorControl::SelectRange(long start, long end)
 {
+    laterCaret_.reset();
     SendScintilla(SCI_SETSEL, static_cast<unsigned long>(start), end);
     SendScintilla(SCI_SCROLLCARET);
 }
@@ -397,7 +405,17 @@ void EditorControl::PlaceCaret(int line)
 {
     if (line < 0 || line >= lines())
         return;
+    laterCaret_.reset();
     SendScintilla(SCI_SETEMPTYSELECTION, SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)));
+}
+
+void EditorControl::PlaceCaretLater(int line)
+{
+    if (line < 0 || line >= lines())
+        return;
+    laterCaret_ = line;
+    if (!frame_->isActive())
+        frame_->start();
 }
 
 void EditorControl::ShowLineLater(int line)
@@ -410,6 +428,8 @@ void EditorControl::ShowLineLater(int line)
 void EditorControl::ShowPendingLine()
 {
     frame_->stop();
+    if (laterCaret_)
+        PlaceCaret(*laterCaret_);
     if (laterHighlight_)
         SetHighlightedLine(*laterHighlight_);
     if (laterView_ >= 0 && laterView_ < lines())
@@ -463,6 +483,7 @@ void EditorControl::LoadBytes(const QByteArray& content)
         SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(content.size()), content.constData());
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
+    laterCaret_.reset();
     SendScintilla(SCI_GOTOPOS, 0UL);
     SetReadOnly(wasReadOnly);
     loading_ = false;
@@ -537,6 +558,15 @@ QByteArray EditorControl::fromMimeData(const QMimeData* source, bool& rectangula
         QMetaObject::invokeMethod(self, [self, lost] { emit self->CharactersReplaced(lost); }, Qt::QueuedConnection);
     }
     return QsciScintilla::fromMimeData(source, rectangular);
+}
+
+void EditorControl::changeEvent(QEvent* event)
+{
+    QsciScintilla::changeEvent(event);
+    // A run that ends gives the editor back: the caret and the highlight are where the run left
+    // them before the user can act on the text.
+    if (event->type() == QEvent::EnabledChange && isEnabled())
+        ShowPendingLine();
 }
 
 void EditorControl::focusInEvent(QFocusEvent* event)

@@ -102,10 +102,17 @@ public:
     // The caret to the start of the line, nothing selected and the view left where it is: a
     // selection would be offered to other programs (on X11, a round trip to the server each time).
     void PlaceCaret(int line);
+    // The same while a program runs: the line counts at once (GetSel and GetLineNo report it),
+    // the caret follows at the next frame. Any other move of the caret drops it.
+    void PlaceCaretLater(int line);
+    // Forgets a caret placed for later (the caret is being moved otherwise).
+    void DropPendingCaret() { laterCaret_.reset(); }
     // Brings the line into view at the next frame.
     void ShowLineLater(int line);
-    // The mark and the view of the frame to come, now.
+    // The caret, the mark and the view of the frame to come, now.
     void ShowPendingLine();
+    // A number that changes with every change of the text (loading a file too).
+    qint64 TextRevision() const { return revision_; }
     // The line that shows the highlight's mark; -1 for none.
     int MarkedLine() const;
     bool Bookmark(int line) const;
@@ -151,6 +158,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void changeEvent(QEvent* event) override;
     QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
 
 private:
@@ -164,10 +172,12 @@ private:
     MorvaLexer* lexer_ = nullptr;
     QTimer* frame_ = nullptr;           // the highlight's frame while a program runs
     std::optional<int> laterHighlight_; // the highlighted line whose mark is not yet shown
+    std::optional<int> laterCaret_;     // the caret's line, the caret not yet moved there
     int laterView_ = -1;                // the line to bring into view at the frame; -1: none
     QFont font_;
     QHash<int, QColor> colours_;
     bool modified_ = false;
+    qint64 revision_ = 0;
     bool loading_ = false;
     bool marking_ = false;
     bool columnSel_ = false;

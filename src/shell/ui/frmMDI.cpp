@@ -192,7 +192,11 @@ void frmMDI::placeDialectField()
         timeBox->resize(qMax(0, pictStatusBar->width() - timeBox->x() - 1), timeBox->height());
     if (auto* top = pictStatusBar->findChild<QFrame*>(QStringLiteral("TopLine2"), Qt::FindDirectChildrenOnly))
         top->resize(pictStatusBar->width(), top->height());
-    fitNotSimulatedBanner();
+    // A hidden banner is fitted when it shows.
+    if (notSimulated_.Visible())
+        fitNotSimulatedBanner();
+    else
+        bannerFitStale_ = true;
 }
 
 bool frmMDI::eventFilter(QObject* watched, QEvent* event)
@@ -438,6 +442,9 @@ void frmMDI::fitNotSimulatedBanner()
 {
     const QString caption = notSimulated_.Caption();
     lblNotSimulated->setText(caption);
+    fittedCaption_ = caption;
+    fittedDialect_ = lblDialect->text();
+    bannerFitStale_ = false;
     fitBanner(lblNotSimulated, px(5175));
     // The dialect field is right-aligned: its text begins this far in.
     const int dialectText = lblDialect->geometry().right() + 1 - lblDialect->contentsMargins().right() -
@@ -474,8 +481,13 @@ void frmMDI::fsmNotSimulated(const QString& event)
 {
     const bool wasVisible = notSimulated_.Visible();
     notSimulated_.Event(event);
-    lblNotSimulated->setText(notSimulated_.Caption());
-    fitNotSimulatedBanner();
+    // Fitted when its text changes (or the dialect field's, which it must not cover), not at
+    // every tick: measuring the text shapes it.
+    // (The label may show the caption elided, so the caption last fitted is kept apart.)
+    if (notSimulated_.Caption() != fittedCaption_)
+        bannerFitStale_ = true;
+    if (notSimulated_.Visible() && (bannerFitStale_ || lblDialect->text() != fittedDialect_))
+        fitNotSimulatedBanner();
     if (notSimulated_.Visible()) {
         if (event.startsWith(u'F')) {
             lblNotSimulated->show();

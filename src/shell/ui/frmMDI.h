@@ -142,6 +142,9 @@ private:
     std::unique_ptr<StartupController> startup_;
     Greetings greetings_;
     NotSimulatedBanner notSimulated_;
+    QString fittedDialect_; // the dialect field's text when the banner was last fitted
+    QString fittedCaption_; // the banner's caption when it was last fitted
+    bool bannerFitStale_ = true; // the text or the width changed since
     QList<QAction*> ownMenus_;
     QPointer<QMdiSubWindow> menuSource_;
     bool unloaded_ = false;

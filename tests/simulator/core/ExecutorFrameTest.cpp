@@ -102,6 +102,65 @@ TEST_F(ExecutorFrameTest, ARecordRunAgainIsLookedUpAfreshWhenItsLookUpNoLongerHo
     EXPECT_TRUE(line.at(FieldLine).startsWith(QStringLiteral("The instruction TSPRESET is unknown.")));
 }
 
+// A line is decoded once and kept by its text: a mnemonic edited where it stands, within a
+// family too, is decoded again.
+TEST_F(ExecutorFrameTest, AMnemonicEditedInPlaceIsDecodedAgain)
+{
+    memory.StoreByte(20, 5);
+    LineRecord line;
+    line[FieldMnemonic] = QStringLiteral("IncM");
+    line[FieldOperand] = QStringLiteral("20");
+    const auto run = [this, &line] {
+        line[FieldLine] = QStringLiteral("0");
+        return core.Executor().ExecuteInstruction(line);
+    };
+    ASSERT_EQ(run(), OutcomeNext);
+    ASSERT_EQ(run(), OutcomeNext);
+    EXPECT_EQ(memory.Cell(20), 7);
+    line[FieldMnemonic].replace(0, 3, QStringLiteral("Dec")); // the same text, changed in place
+    ASSERT_EQ(run(), OutcomeNext);
+    EXPECT_EQ(memory.Cell(20), 6) << "DECM, not the INCM decoded before";
+    line[FieldMnemonic] = QStringLiteral("SetS");
+    line[FieldOperand] = QStringLiteral("3"); // byte 0, bit 3
+    ASSERT_EQ(run(), OutcomeNext) << "another family";
+    EXPECT_EQ(memory.Cell(0), 8);
+    line[FieldMnemonic].replace(0, 3, QStringLiteral("Clr"));
+    ASSERT_EQ(run(), OutcomeNext);
+    EXPECT_EQ(memory.Cell(0), 0) << "CLRS, not the SETS decoded before";
+    line[FieldMnemonic] = QStringLiteral("GoIfST");
+    line[FieldOperand] = QStringLiteral("3,There");
+    ASSERT_EQ(run(), OutcomeNext);
+    EXPECT_EQ(line.at(FieldLine), QString()) << "the bit is clear: no jump";
+    line[FieldMnemonic].replace(5, 1, u'F');
+    ASSERT_EQ(run(), OutcomeNext);
+    EXPECT_EQ(line.at(FieldLine), QStringLiteral("There")) << "GOIFSF jumps";
+}
+
+// A number operand is read once and kept with the line: edited where it stands, it is read again.
+TEST_F(ExecutorFrameTest, ANumberOperandEditedInPlaceIsReadAgain)
+{
+    memory.StoreByte(20, 7);
+    memory.StoreByte(21, 9);
+    memory.StoreByte(33, 4);
+    memory.StoreByte(17, 6);
+    LineRecord line;
+    line[FieldMnemonic] = QStringLiteral("Recall");
+    line[FieldOperand] = QStringLiteral("20");
+    const auto recalled = [this, &line] {
+        line[FieldLine] = QStringLiteral("0");
+        EXPECT_EQ(core.Executor().ExecuteInstruction(line), OutcomeNext);
+        return int(core.Processor().Register(RegX));
+    };
+    EXPECT_EQ(recalled(), 7);
+    EXPECT_EQ(recalled(), 7);
+    line[FieldOperand].replace(1, 1, u'1');
+    EXPECT_EQ(recalled(), 9) << "20 edited to 21";
+    line[FieldOperand] = QStringLiteral("'21"); // hex: 33
+    EXPECT_EQ(recalled(), 4);
+    line[FieldOperand].replace(1, 1, u'1');
+    EXPECT_EQ(recalled(), 6) << "'21 edited to '11 (17)";
+}
+
 TEST_F(ExecutorFrameTest, RedrawsTheRegistersOnlyAfterANormalEnd)
 {
     view.changes = 0;

@@ -140,5 +140,54 @@ TEST(SourceLineService, ModesOutsideTheServiceAreInternalErrors)
     EXPECT_TRUE(Doubles().messages.boxes.at(0).text.contains(QStringLiteral("is.42")));
 }
 
+// The service keeps what it read of each line until the text changes: an edited line is read
+// again, and a line inserted above moves the lines below it, whether the document tells its
+// text's revision or each line is compared.
+TEST(SourceLineCacheTest, EditsAndInsertedLinesAreReadAgain)
+{
+    for (const bool tellsRevision : {false, true}) {
+        MemoryDocument document{{QStringLiteral(" LOADX 1"), QStringLiteral(" INCX"), QStringLiteral(" DECX")}};
+        document.revision = tellsRevision ? 0 : -1;
+        const auto edited = [&document, tellsRevision] {
+            if (tellsRevision)
+                ++document.revision;
+        };
+        TranslatorStateFlags translator{test::SessionTranslator()};
+        SourceLineService service{document, translator};
+        CallArgs record;
+        const auto parsedAt = [&](int line) {
+            document.caret = line;
+            service.ParseCurrentLine(record);
+            return record.at(FieldMnemonic) + u' ' + record.at(FieldOperand);
+        };
+        const char* how = tellsRevision ? "by revision" : "by comparing";
+
+        EXPECT_EQ(parsedAt(1), QStringLiteral("INCX ")) << how;
+        EXPECT_EQ(parsedAt(2), QStringLiteral("DECX ")) << how;
+        document.lines[1] = QStringLiteral(" ADD 3");
+        edited();
+        EXPECT_EQ(parsedAt(1), QStringLiteral("ADD 3")) << how << ": an edited line";
+        EXPECT_EQ(record.at(FieldRawText), QStringLiteral(" ADD 3")) << how;
+
+        document.lines.insert(0, QStringLiteral("Top: NOT ; new"));
+        document.lines.insert(2, QStringLiteral("; between"));
+        edited();
+        EXPECT_EQ(parsedAt(0), QStringLiteral("NOT ")) << how << ": an inserted line";
+        EXPECT_EQ(record.at(FieldLabel), QStringLiteral("Top")) << how;
+        EXPECT_EQ(parsedAt(3), QStringLiteral("ADD 3")) << how << ": moved down two lines";
+        EXPECT_EQ(parsedAt(4), QStringLiteral("DECX ")) << how;
+        EXPECT_EQ(record.at(FieldLineCount), QStringLiteral("5")) << how;
+        record[FieldLine].clear();
+        document.caret = 1;
+        ASSERT_EQ(service.GotoLine(record), GotoMoved) << how;
+        EXPECT_EQ(document.caret, 3) << how << ": the comment line inserted holds no code";
+
+        document.lines.removeAt(0);
+        edited();
+        EXPECT_EQ(parsedAt(3), QStringLiteral("DECX ")) << how << ": a removed line";
+        EXPECT_EQ(service.LineText(0), QStringLiteral(" LOADX 1")) << how;
+    }
+}
+
 } // namespace
 } // namespace morva::test

@@ -261,6 +261,99 @@ TEST_F(EditorRunTest, StepsSelectNothingAndGoMovesTheMarkOncePerFrame)
     EXPECT_EQ(Highlight(window), last);
 }
 
+// During Go the caret follows the program once a frame, as the mark does; when the run stops
+// (a breakpoint, Break, an error, the end) the caret and the mark are on the line where it
+// stopped as soon as Go returns, without waiting for a frame.
+TEST_F(EditorRunTest, GoLeavesTheCaretAndTheMarkWhereItStopped)
+{
+    struct Case {
+        const char* why;
+        QStringList program;
+        int bookmark;  // -1: none
+        int breakAt;   // the pump at which Break is pressed; 0: never
+        int stoppedAt; // the highlighted line when Go has returned; -1: only the same for all
+        int errors;
+    };
+    QStringList failing = Repeat(30);
+    failing[17] = QStringLiteral(" FROBNICATE");
+    const QList<Case> cases = {
+        {"a breakpoint", Repeat(60), 41, 0, 41, 0},
+        {"Break", Repeat(400), -1, 3, -1, 0},
+        {"an error", failing, -1, 0, 17, 1},
+        {"the end", Repeat(25), -1, 0, -1, 1},
+    };
+    TickingClock clock;
+    services().clock = &clock;
+    for (const Case& c : cases) {
+        frmNotePad* window = Open(c.program);
+        if (c.bookmark >= 0)
+            window->Text1->ToggleBookmark(c.bookmark);
+        Doubles().errorBox.shown.clear();
+        const auto caret = [window] {
+            int line = -1;
+            int column = -1;
+            window->Text1->getCursorPosition(&line, &column);
+            return line;
+        };
+        QList<int> carets;
+        QList<int> highlights;
+        int pumps = 0;
+        // No frame can pass inside the yields: whatever moves the caret is the step itself.
+        Doubles().pump.processQtEvents = false;
+        Doubles().pump.onPump = [&] {
+            if (!Running())
+                return;
+            carets.append(caret());
+            highlights.append(Highlight(window));
+            if (++pumps == c.breakAt)
+                window->RunMenuCommand(QStringLiteral("mnuRunBreak"));
+        };
+        window->RunMenuCommand(QStringLiteral("mnuRunGo"));
+        Doubles().pump.onPump = nullptr;
+        Doubles().pump.processQtEvents = true;
+
+        EXPECT_FALSE(Running()) << c.why;
+        EXPECT_EQ(Doubles().errorBox.shown.size(), c.errors) << c.why;
+        const int stopped = Highlight(window);
+        if (c.stoppedAt >= 0) {
+            EXPECT_EQ(stopped, c.stoppedAt) << c.why;
+        }
+        EXPECT_EQ(window->Text1->MarkedLine(), stopped) << c.why;
+        EXPECT_EQ(caret(), stopped) << c.why;
+        EXPECT_EQ(window->Text1->GetLineNo(), stopped) << c.why;
+        EXPECT_FALSE(window->Text1->hasSelectedText()) << c.why;
+        ASSERT_FALSE(highlights.isEmpty()) << c.why;
+        EXPECT_GT(highlights.last(), 0) << c.why;
+        EXPECT_EQ(carets, QList<int>(carets.size(), 0)) << c.why << ": the caret moved with the lines, not once a frame";
+    }
+    services().clock = &Doubles().clock;
+}
+
+// A step reads its line afresh once the text has changed: an edited line, and the lines below
+// one inserted above the highlight (which moves down with its line).
+TEST_F(EditorRunTest, StepsReadEditedAndMovedLinesAgain)
+{
+    frmNotePad* window = Open({QStringLiteral(" LOADX 1"), QStringLiteral(" INCX"), QStringLiteral(" DECX"),
+                               QStringLiteral(" LOADX 9")});
+    const auto step = [window] { window->RunMenuCommand(QStringLiteral("mnuRunStep")); };
+    step();
+    step();
+    ASSERT_EQ(X(), 2);
+    ASSERT_EQ(Highlight(window), 2);
+
+    window->Text1->insertAt(QStringLiteral(" LOADX 50\r\n"), 0, 0);
+    ASSERT_EQ(Highlight(window), 3) << "the highlight moves down with its line";
+    step();
+    EXPECT_EQ(X(), 1) << "DECX, now line 3";
+    EXPECT_EQ(Highlight(window), 4);
+
+    window->Text1->setSelection(4, 0, 4, 8);
+    window->Text1->replaceSelectedText(QStringLiteral(" LOADX 7"));
+    window->Text1->SetHighlightedLine(4);
+    step();
+    EXPECT_EQ(X(), 7) << "the edited line";
+}
+
 TEST_F(EditorRunTest, BreakpointKeyMarksNoChange)
 {
     frmNotePad* window = Open(Repeat(4));

@@ -35,7 +35,6 @@ QString TimerMissingMessage(int timer)
 TimerBank::TimerBank(DocumentSymbolReset& symbols, OperandSymbolSource& operands)
     : symbols_(symbols), operands_(operands)
 {
-    values_.fill(QStringLiteral("0"));
     ticked_.fill(true);
     stepCountdown_ = step();
     relayout();
@@ -96,8 +95,10 @@ int TimerBank::CallForm(int code, CallArgs& args)
 
 void TimerBank::ResetPeripheral()
 {
-    for (int i = 0; i < timerCount_; ++i)
-        values_[size_t(i)] = QStringLiteral("0");
+    for (int i = 0; i < timerCount_; ++i) {
+        counts_[size_t(i)] = 0;
+        typed_[size_t(i)].reset();
+    }
     tickingEnabled_ = true;
     changed();
 }
@@ -134,7 +135,14 @@ int TimerBank::step() const
 
 int TimerBank::valueOf(int timer) const
 {
-    return wholeNumber(values_[size_t(timer)]);
+    const std::optional<QString>& typed = typed_[size_t(timer)];
+    return typed ? wholeNumber(*typed) : counts_[size_t(timer)];
+}
+
+QString TimerBank::ValueText(int timer) const
+{
+    const std::optional<QString>& typed = typed_[size_t(timer)];
+    return typed ? *typed : QString::number(counts_[size_t(timer)]);
 }
 
 void TimerBank::TickTimers()
@@ -150,8 +158,10 @@ void TimerBank::TickTimers()
         if (!ticked_[size_t(i)] || stopped_[size_t(i)])
             continue;
         const int v = valueOf(i);
-        if (v != 0)
-            values_[size_t(i)] = QString::number(v - 1);
+        if (v != 0) {
+            counts_[size_t(i)] = v - 1;
+            typed_[size_t(i)].reset();
+        }
         stepCountdown_ = step() - 1;
         any = true;
     }
@@ -174,7 +184,8 @@ TimerAnswer TimerBank::SetTimer(int timer, int value)
         return TimerAnswer::Refused(*refusal);
     if (value > MaxValue)
         return TimerAnswer::Refused(QStringLiteral("The maximum allowable TIMER value is 32767"));
-    values_[size_t(timer)] = QString::number(std::max(value, 0));
+    counts_[size_t(timer)] = std::max(value, 0);
+    typed_[size_t(timer)].reset();
     stopped_[size_t(timer)] = false;
     changed();
     return TimerAnswer::Value(0);
@@ -209,7 +220,7 @@ TimerAnswer TimerBank::GetTimerText(int timer, QString& text)
 {
     if (const std::optional<QString> refusal = timerRefusal(timer))
         return TimerAnswer::Refused(*refusal);
-    text = values_[size_t(timer)];
+    text = ValueText(timer);
     return TimerAnswer::Value(0);
 }
 
@@ -267,7 +278,7 @@ void TimerBank::EditValueText(int timer, const QString& text)
 {
     if (timer < 0 || timer >= PanelCount)
         return;
-    values_[size_t(timer)] = text;
+    typed_[size_t(timer)] = text;
     tickingEnabled_ = false;
 }
 
@@ -282,7 +293,7 @@ void TimerBank::CommitValue(int timer)
 {
     if (timer < 0 || timer >= PanelCount)
         return;
-    QString& text = values_[size_t(timer)];
+    const QString text = ValueText(timer);
     qint32 value = 0;
     if (TokenKind(text) == KindName && !symbols_.ForgetDefinitions()) {
         ErrorBox(QStringLiteral("You can't use a symbol name for the timer value when none is defined. Timer has "
@@ -294,7 +305,8 @@ void TimerBank::CommitValue(int timer)
             value = 1; // the corrected value is taken, and the timers go on
         }
     }
-    text = QString::number(value);
+    counts_[size_t(timer)] = value;
+    typed_[size_t(timer)].reset();
     tickingEnabled_ = true;
     changed();
 }
@@ -327,7 +339,8 @@ void TimerBank::Zero(int timer)
 {
     if (timer < 0 || timer >= PanelCount)
         return;
-    values_[size_t(timer)] = QStringLiteral("0");
+    counts_[size_t(timer)] = 0;
+    typed_[size_t(timer)].reset();
     changed();
 }
 

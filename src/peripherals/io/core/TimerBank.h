@@ -90,8 +90,8 @@ public:
     // The "per" box.
     void SetTicked(int timer, bool ticked);
 
-    // What the window shows.
-    const QString& ValueText(int timer) const { return values_[size_t(timer)]; }
+    // What the window shows: the value as typed while an edit is open, else its number.
+    QString ValueText(int timer) const;
     const QString& StepText() const { return stepText_; }
     bool Stopped(int timer) const { return stopped_[size_t(timer)]; }
     bool Ticked(int timer) const { return ticked_[size_t(timer)]; }
@@ -118,7 +118,10 @@ private:
     TimersView* view_ = nullptr;
     std::array<int, GroupCount> groupCounts_{4, 4, 0};
     int timerCount_ = 0;
-    std::array<QString, PanelCount> values_;
+    // The counts as numbers; a value box's text as typed, until it is taken, stands in for its
+    // count (and the count read from it is what ticks).
+    std::array<int, PanelCount> counts_{};
+    std::array<std::optional<QString>, PanelCount> typed_;
     std::array<bool, PanelCount> stopped_{};
     std::array<bool, PanelCount> ticked_{};
     std::array<QString, PanelCount> panelCaptions_;

@@ -17,6 +17,7 @@ public:
     int LineCount() const override { return text_.LineCount(); }
     QString LineText(int index) const override { return text_.LineText(index); }
     int CaretLine() const override { return text_.CaretLine(); }
+    qint64 TextRevision() const override { return text_.TextRevision(); }
     void GoToLine(int index) override { text_.GoToLine(index); }
     void SelectLine(int line, bool scrollIntoView) override { text_.CaretToLine(line, scrollIntoView); }
     int HighlightedLine() const override { return text_.HighlightedLine(); }

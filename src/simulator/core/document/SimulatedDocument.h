@@ -12,6 +12,9 @@ namespace morva {
 // go-to-line command (the caret to the start of a line, without selecting it).
 class SimulatedDocument : public LineSource {
 public:
+    // A number that changes whenever the text does; -1 when the document cannot tell (its lines
+    // are then read again for every step).
+    virtual qint64 TextRevision() const { return -1; }
     // Makes the line the current one: the caret goes there, scrolled into view or not. Nothing
     // is selected: the highlight marks the line.
     virtual void SelectLine(int line, bool scrollIntoView) = 0;

@@ -1,8 +1,7 @@
 #include "simulator/core/instructions/ControlFlowInstructions.h"
 #include "instructions/core/OperandParsing.h"
+#include "simulator/core/instructions/FamilyMembers.h"
 #include "simulator/core/instructions/InstructionRoutines.h"
-
-#include <QHash>
 
 namespace morva {
 
@@ -73,18 +72,17 @@ int branchTo(InstructionCall& call, int n)
     return OutcomeBranch;
 }
 
-} // namespace
+enum class Op { Jump, JumpIfX, CallIfX, ReturnIfX, Gosub, Return, GoIfX, GosubIfX, TestXY, Branch, BranchR,
+                BranchJ, BranchM, Suspend, Resume };
+struct Member {
+    Op op;
+    bool whenTrue = false; // the X tests: act when X is true (else when X is 0)
+};
 
-int ExecuteControlFlowInstruction(InstructionCall& call, ProcessorState& p, DataMemoryPort& memory)
+const MemberTable<Member>& members()
 {
-    enum class Op { Jump, JumpIfX, CallIfX, ReturnIfX, Gosub, Return, GoIfX, GosubIfX, TestXY, Branch, BranchR,
-                    BranchJ, BranchM, Suspend, Resume };
-    struct Member {
-        Op op;
-        bool whenTrue = false; // the X tests: act when X is true (else when X is 0)
-    };
-    static const QHash<QString, Member> members = [] {
-        QHash<QString, Member> h;
+    static const MemberTable<Member> table = [] {
+        MemberTable<Member> h;
         for (const char* name : {"GOTO", "TARGET", "GOIFSIM"})
             h.insert(QLatin1String(name), {Op::Jump});
         h.insert(QStringLiteral("GOIFZ"), {Op::JumpIfX, false});
@@ -114,9 +112,15 @@ int ExecuteControlFlowInstruction(InstructionCall& call, ProcessorState& p, Data
         h.insert(QStringLiteral("RESUME"), {Op::Resume});
         return h;
     }();
+    return table;
+}
 
-    const auto found = members.constFind(call.upper);
-    if (found == members.cend())
+} // namespace
+
+int ExecuteControlFlowInstruction(InstructionCall& call, ProcessorState& p, DataMemoryPort& memory)
+{
+    const Member* found = members().Find(call, call.upper);
+    if (!found)
         return call.fail(QStringLiteral("Unknown instruction"));
     const Member member = *found;
     const QString operand = call.operand();
@@ -197,6 +201,11 @@ int ExecuteControlFlowInstruction(InstructionCall& call, ProcessorState& p, Data
     }
     }
     return OutcomeNext;
+}
+
+DecodedMember DecodeControlFlowMember(const QString& upper)
+{
+    return members().Decode(upper);
 }
 
 } // namespace morva

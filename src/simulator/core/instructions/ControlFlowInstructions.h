@@ -14,4 +14,7 @@ namespace morva {
 
 int ExecuteControlFlowInstruction(InstructionCall& call, ProcessorState& processor, DataMemoryPort& memory);
 
+// The member an upper-case mnemonic decodes to.
+DecodedMember DecodeControlFlowMember(const QString& upper);
+
 } // namespace morva

@@ -1,9 +1,8 @@
 #include "simulator/core/instructions/DataMemoryInstructions.h"
 #include "instructions/core/OperandParsing.h"
 #include "shell/core/text/NumberConversions.h"
+#include "simulator/core/instructions/FamilyMembers.h"
 #include "simulator/core/instructions/InstructionRoutines.h"
-
-#include <QHash>
 
 namespace morva {
 
@@ -21,10 +20,10 @@ struct Member {
     bool whenZero = false;   // the byte tests: act when the byte is 0 (else when it is not)
 };
 
-const QHash<QString, Member>& members()
+const MemberTable<Member>& members()
 {
-    static const QHash<QString, Member> table = [] {
-        QHash<QString, Member> h;
+    static const MemberTable<Member> table = [] {
+        MemberTable<Member> h;
         for (const char* name : {"EQU", "SEQU", "EQUALS", "DEFSEM", "DEFBLOCK", "FEQU", "DEFBYTE", "DEFWORD",
                                  "DEFLONG", "DEFFLOAT", "DEFTIME24", "DEFADDR"})
             h.insert(QLatin1String(name), {Op::Definition});
@@ -380,11 +379,16 @@ int DataMemoryStep::shadow(Op op)
 
 int ExecuteDataMemoryInstruction(InstructionCall& call, ProcessorState& processor, const SimulatorPorts& ports)
 {
-    const auto found = members().constFind(call.upper);
-    if (found == members().cend())
+    const auto found = members().Find(call, call.upper);
+    if (found == nullptr)
         return call.fail(QStringLiteral("Unknown instruction"));
     DataMemoryStep step(call, processor, ports);
     return step.run(*found);
+}
+
+DecodedMember DecodeDataMemoryMember(const QString& upper)
+{
+    return members().Decode(upper);
 }
 
 } // namespace morva

@@ -13,4 +13,7 @@ namespace morva {
 
 int ExecuteDataMemoryInstruction(InstructionCall& call, ProcessorState& processor, const SimulatorPorts& ports);
 
+// The member an upper-case mnemonic decodes to.
+DecodedMember DecodeDataMemoryMember(const QString& upper);
+
 } // namespace morva

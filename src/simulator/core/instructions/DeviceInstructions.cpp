@@ -3,9 +3,9 @@
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/text/NumberConversions.h"
+#include "simulator/core/instructions/FamilyMembers.h"
 #include "simulator/core/instructions/InstructionRoutines.h"
 
-#include <QHash>
 #include <algorithm>
 #include <cmath>
 
@@ -20,9 +20,9 @@ enum class Op {
     PollCount, ErrorCount, ComErr, Jumpers, SetAddress, Master, Stop, IdlePoll,
 };
 
-const QHash<QString, Op>& members()
+const MemberTable<Op>& members()
 {
-    static const QHash<QString, Op> table = {
+    static const MemberTable<Op> table = {
         {QStringLiteral("OBQC_CLR"), Op::QcClear},
         {QStringLiteral("OBQC_FSET"), Op::QcSet},
         {QStringLiteral("OBQC_FGET"), Op::QcGet},
@@ -189,14 +189,19 @@ int ExecuteDeviceInstruction(InstructionFamily family, InstructionCall& call, Pr
     DeviceStep step(call, processor, ports);
     if (family == InstructionFamily::Tsp)
         return step.tsp();
-    const auto it = members().constFind(call.upper);
-    if (it != members().cend())
+    const auto it = members().Find(call, call.upper);
+    if (it != nullptr)
         return step.run(*it);
     // Another network name is unknown; every other member of the family is accepted and passed
     // over with the banner.
     if (family == InstructionFamily::Network)
         return call.fail(QStringLiteral("Unknown instruction"));
     return step.run(Op::NotSimulated);
+}
+
+DecodedMember DecodeDeviceMember(const QString& upper)
+{
+    return members().Decode(upper);
 }
 
 } // namespace morva

@@ -15,4 +15,7 @@ namespace morva {
 int ExecuteDeviceInstruction(InstructionFamily family, InstructionCall& call, ProcessorState& processor,
                              const SimulatorPorts& ports);
 
+// The member an upper-case mnemonic decodes to.
+DecodedMember DecodeDeviceMember(const QString& upper);
+
 } // namespace morva

@@ -3,10 +3,9 @@
 #include "instructions/core/OperandParsing.h"
 #include "shell/core/text/NewLine.h"
 #include "simulator/core/clock/RealTimeWaits.h"
+#include "simulator/core/instructions/FamilyMembers.h"
 #include "simulator/core/instructions/InstructionRoutines.h"
 #include "simulator/core/instructions/TimeInstructions.h"
-
-#include <QHash>
 
 namespace morva {
 
@@ -20,9 +19,9 @@ enum class Op {
     WaitOn, WaitOff, WaitOnK, WaitOnT, WaitOffT, WaitOnKT,
 };
 
-const QHash<QString, Op>& members()
+const MemberTable<Op>& members()
 {
-    static const QHash<QString, Op> table = {
+    static const MemberTable<Op> table = {
         {QStringLiteral("OUTPUT"), Op::Output},       {QStringLiteral("OUTPUTB"), Op::Output},
         {QStringLiteral("ON"), Op::On},               {QStringLiteral("BLINK"), Op::On},
         {QStringLiteral("OFF"), Op::Off},             {QStringLiteral("PULSE0"), Op::Pulse0},
@@ -279,8 +278,8 @@ int timedWait(InstructionCall& call, ProcessorState& p, const SimulatorPorts& po
 int ExecuteDigitalIoInstruction(InstructionCall& call, ProcessorState& p, const SimulatorPorts& ports,
                                 SimulatedClock& clock)
 {
-    const auto found = members().constFind(call.upper);
-    if (found == members().cend())
+    const auto found = members().Find(call, call.upper);
+    if (found == nullptr)
         return call.fail(QStringLiteral("Unknown instruction"));
     DigitalIOPort& io = ports.io;
     const Op op = *found;
@@ -326,6 +325,11 @@ int ExecuteDigitalIoInstruction(InstructionCall& call, ProcessorState& p, const 
         return timedWait(call, p, ports, clock, op);
     }
     return OutcomeNext;
+}
+
+DecodedMember DecodeDigitalIoMember(const QString& upper)
+{
+    return members().Decode(upper);
 }
 
 } // namespace morva

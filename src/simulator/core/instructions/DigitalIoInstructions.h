@@ -13,4 +13,7 @@ namespace morva {
 int ExecuteDigitalIoInstruction(InstructionCall& call, ProcessorState& processor, const SimulatorPorts& ports,
                                 SimulatedClock& clock);
 
+// The member an upper-case mnemonic decodes to.
+DecodedMember DecodeDigitalIoMember(const QString& upper);
+
 } // namespace morva

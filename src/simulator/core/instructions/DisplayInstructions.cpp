@@ -3,6 +3,7 @@
 #include "instructions/core/OperandParsing.h"
 #include "shell/core/services/ErrorBox.h"
 #include "simulator/core/instructions/InstructionFamilies.h"
+#include "simulator/core/instructions/FamilyMembers.h"
 #include "simulator/core/instructions/InstructionRoutines.h"
 #include "simulator/core/instructions/PanelTextFormats.h"
 #include "simulator/core/instructions/RtcInstructions.h"
@@ -21,9 +22,9 @@ enum class Op {
 };
 
 // The members by the name from "RAZED" on, without the prefix: "_TEXT" for RAZED_TEXT.
-const QHash<QString, Op>& members()
+const MemberTable<Op>& members()
 {
-    static const QHash<QString, Op> table = {
+    static const MemberTable<Op> table = {
         {QStringLiteral("_CHARX"), Op::CharX},
         {QStringLiteral("_TEXT"), Op::Text},
         {QStringLiteral("_SPCLCHAR"), Op::SpecialChar},
@@ -360,11 +361,18 @@ int ExecuteDisplayInstruction(InstructionCall& call, ProcessorState& processor, 
 {
     if (call.upper == QLatin1String("WAITFORLCD"))
         return waitForDisplay(call);
-    const auto found = members().constFind(call.upper.mid(5));
-    if (found == members().cend())
+    const Op* found = members().Find(call, call.upper.mid(5));
+    if (!found)
         return call.fail(QStringLiteral("Not a valid RAZED instruction"));
     DisplayStep step(call, processor, ports);
     return step.run(*found);
+}
+
+DecodedMember DecodeDisplayMember(const QString& upper)
+{
+    if (upper == QLatin1String("WAITFORLCD"))
+        return {};
+    return members().Decode(upper.mid(5));
 }
 
 } // namespace morva

@@ -10,4 +10,7 @@ namespace morva {
 
 int ExecuteDisplayInstruction(InstructionCall& call, ProcessorState& processor, const SimulatorPorts& ports);
 
+// The member an upper-case mnemonic decodes to.
+DecodedMember DecodeDisplayMember(const QString& upper);
+
 } // namespace morva

@@ -3,10 +3,10 @@
 #include "instructions/core/InstructionState.h"
 #include "instructions/core/OperandParsing.h"
 #include "shell/core/text/NewLine.h"
+#include "simulator/core/instructions/FamilyMembers.h"
 #include "simulator/core/instructions/InstructionRoutines.h"
 #include "simulator/core/instructions/UVInstructions.h"
 
-#include <QHash>
 #include <cmath>
 
 namespace morva {
@@ -21,9 +21,9 @@ struct WTest {
     bool jump = false; // a conditional jump, else push X = 255 or 0
 };
 
-const QHash<QString, WTest>& wTests()
+const MemberTable<WTest>& wTests()
 {
-    static const QHash<QString, WTest> table = {
+    static const MemberTable<WTest> table = {
         {QStringLiteral("FTESTWEQQ"), {true, 2}},
         {QStringLiteral("FTESTWNEQ"), {true, 5}},
         {QStringLiteral("FTESTWLTQ"), {true, 4}},
@@ -97,8 +97,8 @@ private:
 
 int FloatStep::run()
 {
-    const auto test = wTests().constFind(call_.upper);
-    if (test != wTests().cend())
+    const WTest* test = wTests().Find(call_, call_.upper);
+    if (test)
         return wTest(*test);
     if (call_.upper == QLatin1String("FIXTOU")) // FIXTOU i: U[i .. i+3] = W as a 32-bit integer
         return fixToU();
@@ -223,6 +223,11 @@ int ExecuteFloatingPointInstruction(InstructionCall& call, ProcessorState& proce
 {
     FloatStep step(call, processor, ports);
     return step.run();
+}
+
+DecodedMember DecodeFloatMember(const QString& upper)
+{
+    return wTests().Decode(upper);
 }
 
 } // namespace morva

@@ -16,4 +16,7 @@ int ExecuteFloatingPointInstruction(InstructionCall& call, ProcessorState& proce
 // (-1: the value as written).
 int FloatOperandScale(const QString& upperMnemonic);
 
+// The W test an upper-case mnemonic decodes to; none for the other members.
+DecodedMember DecodeFloatMember(const QString& upper);
+
 } // namespace morva

@@ -11,6 +11,21 @@
 
 namespace morva {
 
+// The member of its family that a line was decoded to: the family's table and the index in it.
+// An empty one (no table) leaves the family to look the mnemonic up.
+struct DecodedMember {
+    const void* table = nullptr;
+    int index = -1;
+};
+
+// The value of a line's operand written as a number (no name in it), kept with the line once
+// read: such a value does not change while the text does not.
+struct OperandMemo {
+    QString text; // the operand read, held so that a line handing in the same text is known
+    int mask = -1;
+    qint32 value = 0;
+};
+
 // One line as the families see it.
 struct InstructionCall {
     LineRecord& record;
@@ -23,6 +38,8 @@ struct InstructionCall {
     // The prefixes, index register, J and task-queue flag that address offsets read; none: no
     // offsets.
     const SimulatorState* processor = nullptr;
+    DecodedMember member{}; // found when the line was decoded
+    OperandMemo* operandMemo = nullptr; // where the line keeps its operand's value
 
     QString operand() const { return record.at(FieldOperand); }
     QString label() const { return record.at(FieldLabel); }

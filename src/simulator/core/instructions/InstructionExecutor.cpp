@@ -37,6 +37,46 @@ private:
     bool& flag_;
 };
 
+// The member of its family that an upper-case mnemonic decodes to, for the families that look
+// their members up by name.
+DecodedMember decodeMember(InstructionFamily family, const QString& upper)
+{
+    switch (family) {
+    case InstructionFamily::ControlFlow: return DecodeControlFlowMember(upper);
+    case InstructionFamily::DataMemory: return DecodeDataMemoryMember(upper);
+    case InstructionFamily::Semaphores: return DecodeSemaphoreMember(upper);
+    case InstructionFamily::UVRegisters: return DecodeUVMember(upper);
+    case InstructionFamily::NonVolatile: return DecodeNvMember(upper);
+    case InstructionFamily::RealTimeClock: return DecodeRtcMember(upper);
+    case InstructionFamily::Display: return DecodeDisplayMember(upper);
+    case InstructionFamily::Devices:
+    case InstructionFamily::Network: return DecodeDeviceMember(upper);
+    case InstructionFamily::SimulatedTime: return DecodeTimeMember(upper);
+    case InstructionFamily::DigitalIo: return DecodeDigitalIoMember(upper);
+    case InstructionFamily::PanelOutput: return DecodePanelOutputMember(upper);
+    case InstructionFamily::SerialPort: return DecodeSerialPortMember(upper);
+    case InstructionFamily::FloatingPoint: return DecodeFloatMember(upper);
+    default: return {};
+    }
+}
+
+// A field of the record without a copy; an empty text past its end.
+const QString& fieldOf(const LineRecord& record, int field)
+{
+    static const QString none;
+    const QStringList& items = record.list();
+    return field >= 1 && field <= items.size() ? items.at(field - 1) : none;
+}
+
+// The slot of the executor's small tables that a text's place falls in. Texts live at aligned
+// places: the place is mixed so that its high bits choose.
+size_t slotOf(const QString& text)
+{
+    const quint64 place = reinterpret_cast<quintptr>(text.constData());
+    static_assert(InstructionExecutor::RecentMnemonics == 64);
+    return size_t((place * 0x9E3779B97F4A7C15ULL) >> 58);
+}
+
 } // namespace
 
 QString UnknownInstructionMessage(const QString& mnemonic)
@@ -69,7 +109,8 @@ int InstructionExecutor::ExecuteInstruction(LineRecord& record)
     const ExecutingFlag executing(executing_);
     processor_.EndWaitRequested = false;
 
-    const QString written = record.at(FieldMnemonic);
+    // Read in place: the record is not written until the mnemonic has been looked up.
+    const QString& written = fieldOf(record, FieldMnemonic);
     if (written.isEmpty()) {
         // A line with only a label: no time passes.
         record[FieldLine].clear();
@@ -77,7 +118,7 @@ int InstructionExecutor::ExecuteInstruction(LineRecord& record)
     }
 
     SimulatorState& flags = processor_.Flags();
-    const KnownMnemonic* known = lookUp(record, written);
+    const KnownMnemonic* known = lookUp(written);
     if (!known) {
         QString stripped = written;
         InstructionLookup refused;
@@ -116,7 +157,8 @@ int InstructionExecutor::ExecuteInstruction(LineRecord& record)
     clock_.TimeStep();
 
     InstructionCall call{record,        ports_.symbols,  record.at(FieldLine), known->mnemonic,
-                         known->upper,  found.isIndexed, found.operandType, &processor_.Flags()};
+                         known->upper,  found.isIndexed, found.operandType, &processor_.Flags(),
+                         known->member, &operandMemos_[slotOf(fieldOf(record, FieldOperand))]};
     record[FieldLine].clear();
     const int outcome = dispatch(known->match, call);
     if (outcome != OutcomeError)
@@ -124,8 +166,7 @@ int InstructionExecutor::ExecuteInstruction(LineRecord& record)
     return outcome;
 }
 
-const InstructionExecutor::KnownMnemonic* InstructionExecutor::lookUp(const LineRecord& record,
-                                                                      const QString& written)
+const InstructionExecutor::KnownMnemonic* InstructionExecutor::lookUp(const QString& written)
 {
     // The answers hold while the vocabulary does.
     const int dialect = TableDialect();
@@ -137,8 +178,8 @@ const InstructionExecutor::KnownMnemonic* InstructionExecutor::lookUp(const Line
         knownDialect_ = dialect;
         knownCount_ = count;
     }
-    RecordLookup& kept = recent_[(reinterpret_cast<quintptr>(&record) / alignof(LineRecord)) % RecentRecords];
-    if (kept.record == &record && kept.mnemonic == written)
+    RecentMnemonic& kept = recent_[slotOf(written)];
+    if (kept.entry && written.isSharedWith(kept.mnemonic))
         return kept.entry;
 
     const KnownMnemonic* entry = knownIndex_.value(written);
@@ -156,11 +197,12 @@ const InstructionExecutor::KnownMnemonic* InstructionExecutor::lookUp(const Line
             found.mnemonic.remove(0, 1);
         found.upper = found.mnemonic.toUpper();
         found.match = ClassifyMnemonic(found.upper);
+        found.member = decodeMember(found.match.family, found.upper);
         known_.push_back(std::move(found));
         entry = &known_.back();
         knownIndex_.insert(written, entry);
     }
-    kept = {&record, written, entry};
+    kept = {written, entry};
     return entry;
 }
 

@@ -32,6 +32,8 @@ class InstructionExecutor : public InstructionRunner {
 public:
     // More instructions than this since a task's last yield are refused.
     static constexpr int InstructionsPerYield = 255;
+    // The size of the tables of decoded mnemonics and operands, by the place of their text.
+    static constexpr int RecentMnemonics = 64;
 
     InstructionExecutor(ProcessorState& processor, RegisterWindowModel& registers, const SimulatorPorts& ports);
     InstructionExecutor(const InstructionExecutor&) = delete;
@@ -50,9 +52,10 @@ private:
         QString mnemonic; // without its prefix and the I of an indexed form
         QString upper;
         FamilyMatch match;
+        DecodedMember member; // the member of its family
     };
-    // The record's mnemonic looked up, once per record while the vocabulary stays.
-    const KnownMnemonic* lookUp(const LineRecord& record, const QString& written);
+    // The mnemonic looked up, once while the vocabulary stays.
+    const KnownMnemonic* lookUp(const QString& written);
     int dispatch(const FamilyMatch& match, InstructionCall& call);
 
     ProcessorState& processor_;
@@ -60,15 +63,16 @@ private:
     SimulatorPorts ports_;
     SimulatedClock clock_;
     bool executing_ = false;
-    // What was found for a record, by the record's place: a line executed again is not looked
-    // up again while its mnemonic is the one found.
-    struct RecordLookup {
-        const LineRecord* record = nullptr;
+    // What was found for a mnemonic, by the place of its text: a line that comes again with the
+    // text it came with before (the decoded lines of a run hand out the same text each time) is
+    // not looked up again. The copy kept here holds the text, so its place cannot be reused.
+    struct RecentMnemonic {
         QString mnemonic;
         const KnownMnemonic* entry = nullptr;
     };
-    static constexpr int RecentRecords = 64;
-    std::array<RecordLookup, RecentRecords> recent_{};
+    std::array<RecentMnemonic, RecentMnemonics> recent_{};
+    // The operands' numbers by the place of their text, as the mnemonics.
+    std::array<OperandMemo, RecentMnemonics> operandMemos_{};
     std::deque<KnownMnemonic> known_; // stable addresses: recent_ points into it
     QHash<QString, const KnownMnemonic*> knownIndex_;
     int knownDialect_ = -3;

@@ -69,13 +69,32 @@ std::optional<int> OffsetAddress(const InstructionCall& call, int address, int s
     return int(*effective);
 }
 
+namespace {
+
+// The operand's value with the mask; a number read once for a line is taken from its memo.
+qint32 operandValue(InstructionCall& call, const QString& text, int mask)
+{
+    OperandMemo* memo = call.operandMemo;
+    if (memo && memo->mask == mask && text.isSharedWith(memo->text))
+        return memo->value;
+    const qint32 value = OperandValue(call.symbols, text, mask);
+    if (memo && value >= 0 && !text.isEmpty()) {
+        const int kind = TokenKind(text);
+        if (kind == KindDecimal || kind == KindHex)
+            *memo = {text, mask, value};
+    }
+    return value;
+}
+
+} // namespace
+
 std::optional<int> ResolveAddress(InstructionCall& call, const QString& operand, int scale)
 {
     const QString invalid =
         QStringLiteral("The argument value (or symbol) in this instruction is not a valid value for the instruction.");
     qint32 address = 0;
     if (!(operand.isEmpty() && call.indexed)) {
-        address = OperandValue(call.symbols, operand, MaskByteNoTruth);
+        address = operandValue(call, operand, MaskByteNoTruth);
         if (address < 0) {
             if (operand.isEmpty())
                 call.fail(QStringLiteral("You have forgotten to provide an address for this instruction to access."));

@@ -2,9 +2,8 @@
 #include "instructions/core/ControllerFloat.h"
 #include "instructions/core/DecimalText.h"
 #include "instructions/core/OperandParsing.h"
+#include "simulator/core/instructions/FamilyMembers.h"
 #include "simulator/core/instructions/InstructionRoutines.h"
-
-#include <QHash>
 
 namespace morva {
 
@@ -20,10 +19,10 @@ enum class Op {
     FloatRegister, // the members with W or Q
 };
 
-const QHash<QString, Op>& members()
+const MemberTable<Op>& members()
 {
-    static const QHash<QString, Op> table = [] {
-        QHash<QString, Op> h = {
+    static const MemberTable<Op> table = [] {
+        MemberTable<Op> h = {
             {QStringLiteral("NVEM0"), Op::Directive},
             {QStringLiteral("NVSETPAGE"), Op::SetPage},
             {QStringLiteral("NVPOPPAGE"), Op::PopPage},
@@ -287,11 +286,16 @@ int NvStep::floatRegister()
 
 int ExecuteNvInstruction(InstructionCall& call, ProcessorState& processor, const SimulatorPorts& ports)
 {
-    const auto found = members().constFind(call.upper);
-    if (found == members().cend())
+    const auto found = members().Find(call, call.upper);
+    if (found == nullptr)
         return call.fail(QStringLiteral("Unknown instruction"));
     NvStep step(call, processor, ports);
     return step.run(*found);
+}
+
+DecodedMember DecodeNvMember(const QString& upper)
+{
+    return members().Decode(upper);
 }
 
 } // namespace morva

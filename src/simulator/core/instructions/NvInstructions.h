@@ -13,4 +13,7 @@ namespace morva {
 
 int ExecuteNvInstruction(InstructionCall& call, ProcessorState& processor, const SimulatorPorts& ports);
 
+// The member an upper-case mnemonic decodes to.
+DecodedMember DecodeNvMember(const QString& upper);
+
 } // namespace morva

@@ -1,9 +1,9 @@
 #include "simulator/core/instructions/PanelOutputInstructions.h"
 #include "instructions/core/OperandParsing.h"
+#include "simulator/core/instructions/FamilyMembers.h"
 #include "simulator/core/instructions/InstructionRoutines.h"
 #include "simulator/core/instructions/PanelTextFormats.h"
 
-#include <QHash>
 #include <array>
 #include <optional>
 
@@ -22,9 +22,9 @@ struct Member {
     XFormat format = XFormat::Character;
 };
 
-const QHash<QString, Member>& members()
+const MemberTable<Member>& members()
 {
-    static const QHash<QString, Member> table = {
+    static const MemberTable<Member> table = {
         {QStringLiteral("IIPRINTFILL"), {Op::Fill}},
         {QStringLiteral("IIPRINTTEXT"), {Op::Text}},
         {QStringLiteral("IIPRINTNVTEXT"), {Op::NvText}},
@@ -186,10 +186,15 @@ int PrintStep::x(XFormat format)
 
 int ExecutePanelOutputInstruction(InstructionCall& call, ProcessorState& processor, const SimulatorPorts& ports)
 {
-    const auto member = members().constFind(call.upper);
-    if (member == members().cend())
+    const auto member = members().Find(call, call.upper);
+    if (member == nullptr)
         return call.fail(NotSimulatedYetMessage(InstructionFamily::PanelOutput, call.mnemonic));
     return PrintStep(call, processor, ports).run(*member);
+}
+
+DecodedMember DecodePanelOutputMember(const QString& upper)
+{
+    return members().Decode(upper);
 }
 
 } // namespace morva

@@ -11,4 +11,7 @@ namespace morva {
 
 int ExecutePanelOutputInstruction(InstructionCall& call, ProcessorState& processor, const SimulatorPorts& ports);
 
+// The member an upper-case mnemonic decodes to.
+DecodedMember DecodePanelOutputMember(const QString& upper);
+
 } // namespace morva

@@ -1,9 +1,8 @@
 #include "simulator/core/instructions/RtcInstructions.h"
 #include "instructions/core/OperandParsing.h"
 #include "simulator/core/clock/RtcClock.h"
+#include "simulator/core/instructions/FamilyMembers.h"
 #include "simulator/core/instructions/InstructionRoutines.h"
-
-#include <QHash>
 
 namespace morva {
 
@@ -20,9 +19,9 @@ enum class Op {
     GoIfEvent,
 };
 
-const QHash<QString, Op>& members()
+const MemberTable<Op>& members()
 {
-    static const QHash<QString, Op> table = {
+    static const MemberTable<Op> table = {
         {QStringLiteral("RTCPUSHHH"), Op::PushHH},       {QStringLiteral("RTCPUSHMM"), Op::PushMM},
         {QStringLiteral("RTCPUSHSS"), Op::PushSS},       {QStringLiteral("RTCPUSHDN"), Op::PushDN},
         {QStringLiteral("RTCPUSHDM"), Op::PushDM},       {QStringLiteral("RTCPOPHH"), Op::PopHH},
@@ -142,8 +141,8 @@ void ClockDayMaskToUV(const SimulatorPorts& ports, bool toDisplay)
 
 int ExecuteRtcInstruction(InstructionCall& call, ProcessorState& p, const SimulatorPorts& ports)
 {
-    const auto found = members().constFind(call.upper);
-    if (found == members().cend())
+    const auto found = members().Find(call, call.upper);
+    if (found == nullptr)
         return call.fail(QStringLiteral("Unknown instruction"));
 
     RealTimeClock& clock = ports.clock;
@@ -268,6 +267,11 @@ int ExecuteRtcInstruction(InstructionCall& call, ProcessorState& p, const Simula
     if (redraw)
         clock.ShowClockFrame();
     return OutcomeNext;
+}
+
+DecodedMember DecodeRtcMember(const QString& upper)
+{
+    return members().Decode(upper);
 }
 
 } // namespace morva

@@ -24,4 +24,7 @@ void ClockDateToUV(const SimulatorPorts& ports, bool toDisplay);
 // U[0] = dm and U[1] = dn, V = 2; with toDisplay the display writes the day text of dm and dn.
 void ClockDayMaskToUV(const SimulatorPorts& ports, bool toDisplay);
 
+// The member an upper-case mnemonic decodes to.
+DecodedMember DecodeRtcMember(const QString& upper);
+
 } // namespace morva

@@ -1,8 +1,7 @@
 #include "simulator/core/instructions/SemaphoreInstructions.h"
 #include "instructions/core/OperandParsing.h"
+#include "simulator/core/instructions/FamilyMembers.h"
 #include "simulator/core/instructions/InstructionRoutines.h"
-
-#include <QHash>
 
 namespace morva {
 
@@ -15,9 +14,9 @@ struct Member {
     bool whenSet = true; // the tests and waits: the state they look for
 };
 
-const QHash<QString, Member>& members()
+const MemberTable<Member>& members()
 {
-    static const QHash<QString, Member> table = {
+    static const MemberTable<Member> table = {
         {QStringLiteral("GOIFST"), {Op::GoIf, true}},        {QStringLiteral("GOIFSF"), {Op::GoIf, false}},
         {QStringLiteral("GOSUBIFST"), {Op::GosubIf, true}},  {QStringLiteral("GOSUBIFSF"), {Op::GosubIf, false}},
         {QStringLiteral("RETIFST"), {Op::RetIf, true}},      {QStringLiteral("RETIFSF"), {Op::RetIf, false}},
@@ -150,8 +149,8 @@ std::optional<SemaphoreBit> locate(InstructionCall& call, const SemaphoreOperand
 
 int ExecuteSemaphoreInstruction(InstructionCall& call, ProcessorState& p, DataMemoryPort& memory)
 {
-    const auto found = members().constFind(call.upper);
-    if (found == members().cend())
+    const auto found = members().Find(call, call.upper);
+    if (found == nullptr)
         return call.fail(QStringLiteral("Unknown instruction"));
     const Member member = *found;
     const bool withLabel = member.op == Op::GoIf || member.op == Op::GosubIf;
@@ -221,6 +220,11 @@ int ExecuteSemaphoreInstruction(InstructionCall& call, ProcessorState& p, DataMe
     default:
         return OutcomeNext;
     }
+}
+
+DecodedMember DecodeSemaphoreMember(const QString& upper)
+{
+    return members().Decode(upper);
 }
 
 } // namespace morva

@@ -14,4 +14,7 @@ namespace morva {
 
 int ExecuteSemaphoreInstruction(InstructionCall& call, ProcessorState& processor, DataMemoryPort& memory);
 
+// The member an upper-case mnemonic decodes to.
+DecodedMember DecodeSemaphoreMember(const QString& upper);
+
 } // namespace morva

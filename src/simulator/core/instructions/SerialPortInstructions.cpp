@@ -1,10 +1,10 @@
 #include "simulator/core/instructions/SerialPortInstructions.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/text/NewLine.h"
+#include "simulator/core/instructions/FamilyMembers.h"
 #include "simulator/core/instructions/InstructionRoutines.h"
 #include "simulator/core/instructions/PanelOutputInstructions.h"
 
-#include <QHash>
 #include <optional>
 
 namespace morva {
@@ -19,9 +19,9 @@ enum class Op {
     BufferFindX, BufferGetNum, BufferGetHex, BufferStrFind,
 };
 
-const QHash<QString, Op>& members()
+const MemberTable<Op>& members()
 {
-    static const QHash<QString, Op> table = {
+    static const MemberTable<Op> table = {
         {QStringLiteral("COMTX_SPACE"), Op::TxSpace},       {QStringLiteral("COMRX_BUFLEN"), Op::BufLen},
         {QStringLiteral("COMRX_READONE"), Op::ReadOne},     {QStringLiteral("COMRX_PEEK"), Op::Peek},
         {QStringLiteral("COMRX_FINDXINBUF"), Op::FindX},    {QStringLiteral("COMRX_DELXCHARS"), Op::DeleteX},
@@ -249,7 +249,7 @@ int ExecuteSerialPortInstruction(InstructionCall& call, ProcessorState& processo
     // port is 251; any other port, and a member the simulated port does not have, is accepted and
     // not simulated.
     if (call.upper.startsWith(QLatin1String("ACOM"))) {
-        const auto member = members().constFind(call.upper.mid(1));
+        const Op* member = members().Find(call, call.upper.mid(1));
         const QString operand = call.operand();
         const qsizetype comma = operand.indexOf(u',');
         const QString portText = comma < 0 ? operand : operand.left(comma);
@@ -258,16 +258,22 @@ int ExecuteSerialPortInstruction(InstructionCall& call, ProcessorState& processo
             ErrorBox(portText + QStringLiteral(" is not a valid argument"));
             return call.fail(QString());
         }
-        if (port != SimulatedSerialPort || member == members().cend()) {
+        if (port != SimulatedSerialPort || !member) {
             ports.notices.ReportNotSimulated(call.mnemonic);
             return OutcomeNext;
         }
         return SerialStep(call, processor, ports, comma < 0 ? QString() : operand.mid(comma + 1)).run(*member);
     }
-    const auto member = members().constFind(call.upper);
-    if (member == members().cend())
+    const Op* member = members().Find(call, call.upper);
+    if (!member)
         return call.fail(NotSimulatedYetMessage(InstructionFamily::SerialPort, call.mnemonic));
     return SerialStep(call, processor, ports, call.operand()).run(*member);
+}
+
+DecodedMember DecodeSerialPortMember(const QString& upper)
+{
+    // The addressed forms ("ACOM...") are the members without their A.
+    return members().Decode(upper.startsWith(QLatin1String("ACOM")) ? upper.mid(1) : upper);
 }
 
 } // namespace morva

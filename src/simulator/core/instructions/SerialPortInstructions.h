@@ -12,4 +12,7 @@ namespace morva {
 
 int ExecuteSerialPortInstruction(InstructionCall& call, ProcessorState& processor, const SimulatorPorts& ports);
 
+// The member an upper-case mnemonic decodes to.
+DecodedMember DecodeSerialPortMember(const QString& upper);
+
 } // namespace morva

@@ -4,9 +4,8 @@
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
 #include "simulator/core/clock/RealTimeWaits.h"
+#include "simulator/core/instructions/FamilyMembers.h"
 #include "simulator/core/instructions/InstructionRoutines.h"
-
-#include <QHash>
 
 namespace morva {
 
@@ -15,9 +14,9 @@ namespace {
 enum class Op { GetTick10, GetTick100, WaitTick100, WaitRtcEvent, Pause, StStart, StTest, FStTimeSince,
                 LoopIfTiming, StScale, MarkTime };
 
-const QHash<QString, Op>& members()
+const MemberTable<Op>& members()
 {
-    static const QHash<QString, Op> table = {
+    static const MemberTable<Op> table = {
         {QStringLiteral("GETTICK10"), Op::GetTick10},       {QStringLiteral("GETTICK100"), Op::GetTick100},
         {QStringLiteral("WAITFORTICK100"), Op::WaitTick100}, {QStringLiteral("WAITFORRTCEVENT"), Op::WaitRtcEvent},
         {QStringLiteral("PAUSE"), Op::Pause},               {QStringLiteral("STSTART"), Op::StStart},
@@ -202,8 +201,8 @@ QString TimerDurationMessage(int most)
 int ExecuteTimeInstruction(InstructionCall& call, ProcessorState& p, const SimulatorPorts& ports,
                            SimulatedClock& clock)
 {
-    const auto found = members().constFind(call.upper);
-    if (found == members().cend())
+    const auto found = members().Find(call, call.upper);
+    if (found == nullptr)
         return call.fail(QStringLiteral("Unknown instruction"));
     switch (*found) {
     case Op::GetTick10: return getTick(p, p.Tick10Count);
@@ -227,6 +226,11 @@ int ExecuteTimeInstruction(InstructionCall& call, ProcessorState& p, const Simul
         return OutcomeNext;
     }
     return OutcomeNext;
+}
+
+DecodedMember DecodeTimeMember(const QString& upper)
+{
+    return members().Decode(upper);
 }
 
 } // namespace morva

@@ -17,4 +17,7 @@ int ExecuteTimeInstruction(InstructionCall& call, ProcessorState& processor, con
 // "The timer duration is invalid. It must lie between 0 and " & most.
 QString TimerDurationMessage(int most);
 
+// The member an upper-case mnemonic decodes to.
+DecodedMember DecodeTimeMember(const QString& upper);
+
 } // namespace morva

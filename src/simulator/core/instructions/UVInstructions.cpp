@@ -1,8 +1,7 @@
 #include "simulator/core/instructions/UVInstructions.h"
 #include "instructions/core/OperandParsing.h"
+#include "simulator/core/instructions/FamilyMembers.h"
 #include "simulator/core/instructions/InstructionRoutines.h"
-
-#include <QHash>
 
 namespace morva {
 
@@ -13,9 +12,9 @@ enum class Op {
     FloatRegister, // WTOU, UTOW, QTOU, UTOQ
 };
 
-const QHash<QString, Op>& members()
+const MemberTable<Op>& members()
 {
-    static const QHash<QString, Op> table = {
+    static const MemberTable<Op> table = {
         {QStringLiteral("SETU"), Op::SetU},       {QStringLiteral("STRINGTOUV"), Op::StringToUV},
         {QStringLiteral("CLRU"), Op::ClearU},     {QStringLiteral("PUSHU"), Op::PushU},
         {QStringLiteral("POPU"), Op::PopU},       {QStringLiteral("SETV"), Op::SetV},
@@ -264,11 +263,16 @@ QString UVPastEndMessage()
 
 int ExecuteUVInstruction(InstructionCall& call, ProcessorState& processor, const SimulatorPorts& ports)
 {
-    const auto found = members().constFind(call.upper);
-    if (found == members().cend())
+    const auto found = members().Find(call, call.upper);
+    if (found == nullptr)
         return call.fail(QStringLiteral("Unknown instruction"));
     UVStep step(call, processor, ports);
     return step.run(*found);
+}
+
+DecodedMember DecodeUVMember(const QString& upper)
+{
+    return members().Decode(upper);
 }
 
 } // namespace morva

@@ -16,4 +16,7 @@ QString UVPastEndMessage();
 
 int ExecuteUVInstruction(InstructionCall& call, ProcessorState& processor, const SimulatorPorts& ports);
 
+// The member an upper-case mnemonic decodes to.
+DecodedMember DecodeUVMember(const QString& upper);
+
 } // namespace morva

@@ -73,6 +73,54 @@ int SourceLineService::pastEnd(OneBasedStrings& record)
     return GotoPastEnd;
 }
 
+namespace {
+
+void splitLine(QString raw, bool& holdsCode, bool& holdsText, int& result, LineRecord& fields)
+{
+    QString text = StripComment(raw);
+    holdsCode = !holdsNothing(text);
+    holdsText = !holdsNothing(raw);
+    result = ParseLine(text, fields);
+}
+
+} // namespace
+
+const SourceLineService::ReadLine& SourceLineService::readLine(int line)
+{
+    const int count = document_.LineCount();
+    ReadLine* read = &outside_;
+    if (line >= 0 && line < count) {
+        const qint64 revision = document_.TextRevision();
+        if (revision != revision_) {
+            // Another text: everything read before is forgotten (a line inserted or removed
+            // moves the lines below it).
+            lines_.clear();
+            revision_ = revision;
+        }
+        if (line >= int(lines_.size()))
+            lines_.resize(size_t(count));
+        std::optional<ReadLine>& kept = lines_[size_t(line)];
+        if (kept && revision >= 0)
+            return *kept;
+        QString raw = document_.LineText(line);
+        if (kept && kept->raw == raw)
+            return *kept;
+        kept.emplace();
+        read = &*kept;
+        read->raw = std::move(raw);
+    } else {
+        outside_ = ReadLine();
+        outside_.raw = document_.LineText(line);
+    }
+    splitLine(read->raw, read->holdsCode, read->holdsText, read->result, read->fields);
+    return *read;
+}
+
+const QString& SourceLineService::LineText(int line)
+{
+    return readLine(line).raw;
+}
+
 int SourceLineService::nextLine(OneBasedStrings& record, bool rawText)
 {
     const int count = document_.LineCount();
@@ -80,8 +128,8 @@ int SourceLineService::nextLine(OneBasedStrings& record, bool rawText)
         if (line >= count)
             return pastEnd(record);
         document_.SelectLine(line, false);
-        const QString raw = document_.LineText(line);
-        if (!holdsNothing(rawText ? raw : StripComment(raw)))
+        const ReadLine& read = readLine(line);
+        if (rawText ? read.holdsText : read.holdsCode)
             return arrive(line);
     }
 }
@@ -129,21 +177,15 @@ int SourceLineService::ParseCurrentLine(OneBasedStrings& record)
     translator_.SetErrorLineIndex(line);
     document_.SelectLine(line, true);
     document_.SetHighlightedLine(line);
-    for (int i = FieldLabel; i <= FieldOperandText; ++i)
-        record[i].clear();
     record[FieldLineCount] = QString::number(document_.LineCount());
-    const QString raw = document_.LineText(line);
-    record[FieldRawText] = raw;
-    translator_.SetCurrentLineText(raw);
-
-    LineRecord fields;
-    QString text = StripComment(raw);
-    const int result = ParseLine(text, fields);
+    const ReadLine& read = readLine(line);
+    record[FieldRawText] = read.raw;
+    translator_.SetCurrentLineText(read.raw);
     for (int i = FieldLabel; i <= FieldOperandText; ++i)
-        record[i] = fields.at(i);
-    if (result == BadLabelResult)
-        record[FieldLine] = fields.at(FieldLine);
-    return result;
+        record[i] = read.fields.at(i);
+    if (read.result == BadLabelResult)
+        record[FieldLine] = read.fields.at(FieldLine);
+    return read.result;
 }
 
 } // namespace morva

@@ -7,6 +7,9 @@
 #include "simulator/core/run/SimulatorCodes.h"
 #include "translator/core/TranslatorFlags.h"
 
+#include <optional>
+#include <vector>
+
 namespace morva {
 
 // The modes of the service, numbered as the editor's requests that reach them.
@@ -43,13 +46,31 @@ public:
     // 0 code, 3 comment, 4 a lone "#", -2 a bad label ("Bad label" in element 1).
     int ParseCurrentLine(OneBasedStrings& record);
 
+    // The line's text as the service read it last (read again when the document changed).
+    const QString& LineText(int line);
+
 private:
+    // A line as read and split, kept until the text of the document changes.
+    struct ReadLine {
+        QString raw;
+        bool holdsCode = false; // something is left once the comment is gone
+        bool holdsText = false; // something is on the line (a bare comment mark is nothing)
+        int result = 0;         // ParseLine's
+        LineRecord fields;      // elements 1 (a bad label's message) to 5
+    };
+    const ReadLine& readLine(int line);
+
     int nextLine(OneBasedStrings& record, bool rawText);
     int arrive(int line);
     int pastEnd(OneBasedStrings& record);
 
     SimulatedDocument& document_;
     TranslatorFlags& translator_;
+    // By line number, for the document's text revision in revision_; a document that cannot
+    // tell its revision has each line read again and compared.
+    std::vector<std::optional<ReadLine>> lines_;
+    qint64 revision_ = -1;
+    ReadLine outside_; // a line past the end, read as the document gives it
 };
 
 // The message of a move past the last line.

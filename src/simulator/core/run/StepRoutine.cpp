@@ -86,7 +86,7 @@ int StepRoutine::ExecuteCurrentLine(StepMode mode)
 
     // The record prepared when the line became current is used unless the highlight was moved
     // from outside, the line runs again, or its text changed since.
-    const QString text = document_.LineText(line);
+    const QString text = lines_.LineText(line);
     const bool parseAgain = line != state_.ParsedLine || (line == state_.ExecutedLine && !text.isEmpty())
         || text != record.at(FieldRawText);
     if (parseAgain) {

@@ -108,6 +108,43 @@ TEST_F(TimerBankTest, NoTicksWhileTheUserEdits)
     EXPECT_EQ(bank.ValueText(0), QStringLiteral("30"));
 }
 
+// The counts are numbers; a value box's text typed but not taken (the step box's Enter lets the
+// timers tick again) stands for its count: read as the start of the text, shown as typed until a
+// tick changes it, then as the number. The requests read the same.
+TEST_F(TimerBankTest, TextTypedButNotTakenTicksAsItsNumber)
+{
+    const struct {
+        const char* typed;
+        QString afterTick;
+        int value; // GetTimer before the tick
+    } cases[] = {
+        {"12abc", QStringLiteral("11"), 12},
+        {"0x", QStringLiteral("0x"), 0},      // 0 does not tick: the text stays
+        {" 007", QStringLiteral("6"), 7},
+        {"-5", QStringLiteral("-6"), -5},     // below 0 keeps counting, as the text did
+        {"", QStringLiteral(""), 0},
+    };
+    for (const auto& c : cases) {
+        bank.SetTimer(2, 30);
+        bank.BeginEdit();
+        bank.EditValueText(2, QString::fromLatin1(c.typed));
+        bank.EditStepText(QStringLiteral("1"));
+        bank.CommitStep(); // ticking again, the value box not taken
+        EXPECT_EQ(bank.ValueText(2), QString::fromLatin1(c.typed)) << c.typed;
+        EXPECT_EQ(bank.GetTimer(2).value, c.value) << c.typed;
+        Ticks(2);
+        EXPECT_EQ(bank.ValueText(2), c.afterTick) << c.typed;
+        QString text;
+        bank.GetTimerText(2, text);
+        EXPECT_EQ(text, c.afterTick) << c.typed;
+    }
+    bank.Zero(2);
+    EXPECT_EQ(bank.ValueText(2), QStringLiteral("0"));
+    bank.SetTimer(2, 32767);
+    Ticks(1);
+    EXPECT_EQ(Values(3), (QStringList{"0", "0", "32766"}));
+}
+
 TEST_F(TimerBankTest, ACorrectedEntryIsTakenAndTheTimersGoOn)
 {
     bank.SetTimer(1, 9);
