@@ -3,8 +3,9 @@
 // every 64 lines 57 are code (89%): an instruction of every operand family (bytes, labels, the
 // jump table, timers, channels, floats, words, semaphores, 24-bit values, texts, the display
 // and counter forms, the serial-device and indexed-print families, prefixes), data bytes,
-// definitions and data memory, non-volatile page-0 data, and a conditional line on an "#EQU"
-// symbol; the rest are comments and a blank line. The block repeats with its own names ("@"
+// definitions, non-volatile page-0 data, and a conditional line on an "#EQU" symbol; the rest
+// are comments and a blank line. The data memory is defined once, in the include file, as a
+// board's few hundred bytes allow. The block repeats with its own names ("@"
 // stands for the block's number). Every name of the vocabulary used here is admitted under
 // "Anything goes" (dialect -1), the dialect in force when the program starts without settings.
 #include <QString>
@@ -18,8 +19,8 @@ inline const char* const RealShapedBlock[] = {
     "; Block @: read the inputs, drive the timers and walk the jump table",
     "K@      EQU 5                   ; a constant",
     "S@      EQU 643                 ; an auto-allocated semaphore",
-    "V@      DEFBYTE 1               ; a byte of data memory",
-    "W@      DEFWORD 2",
+    "P@      EQU 'C000               ; an address",
+    "T@      EQU %101",
     "R@      FEQU 2.5                ; a float constant",
     "#IF GT(Limit,20)",
     "Start@: Push                    ; keep X",
@@ -31,7 +32,7 @@ inline const char* const RealShapedBlock[] = {
     "        LoadX \"A\"",
     "        LoadX K@                ; the block's constant",
     "        iRecall 7",
-    "        Recall 3",
+    "        Recall Count            ; the data byte",
     "        SetTimer 2,195          ; timer 2",
     "        AnInA",
     "        fLoadW 1.5              ; a float",
@@ -84,7 +85,8 @@ inline const char* const RealShapedBlock[] = {
 // The include file of the program.
 inline QStringList RealShapedDefinitions()
 {
-    return {"; the board's inputs", "Base EQU 1", "Top     EQU 2 ; the last one"};
+    return {"; the board's inputs and the program's data memory", "Base EQU 1", "Top     EQU 2 ; the last one",
+            "Count   DEFBYTE 1", "Big     DEFWORD 2", "Sems    DEFSEM 3"};
 }
 
 // The program of at least `lines` lines (whole blocks), which includes "defs.mvt".

@@ -1,6 +1,5 @@
 #include "translator/core/TranslationPasses.h"
 #include "instructions/core/InstructionTable.h"
-#include "instructions/core/LineText.h"
 #include "instructions/core/OperandParsing.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
@@ -72,6 +71,23 @@ bool blankOrComment(const QString& text)
         return c == u';' || c == u'*';
     }
     return true;
+}
+
+// The first token of a text as SplitFirstToken cuts it: up to the first blank outside quotes,
+// trailing blanks left out.
+QStringView firstToken(QStringView text)
+{
+    while (text.endsWith(u' '))
+        text.chop(1);
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'"')
+            quoted = !quoted;
+        else if (c == u' ' && !quoted)
+            return text.left(i);
+    }
+    return text;
 }
 
 QByteArray twoBytes(int value)
@@ -153,20 +169,20 @@ void TranslationPasses::keepLine(int index, LineRead read, LineRecord& record, c
 
 TranslationPasses::LineRead TranslationPasses::rereadLine(int index, LineRecord& record, InstructionLookup& entry)
 {
-    const ReadLine& line = lines_.at(index);
+    // Pass 2 reads each line once: its texts move into the record.
+    ReadLine& line = lines_[index];
     if (line.read != CodeLine)
         return line.read;
     for (int k = 1; k <= 8; ++k)
         record[k].clear();
-    record[2] = line.label;
-    record[3] = line.mnemonic;
+    record[2] = std::move(line.label);
+    record[3] = std::move(line.mnemonic);
     if (!line.operandText.isEmpty()) {
-        // As ParseLine takes it from the operand text.
-        record[5] = line.operandText;
-        QString rest = line.operandText;
-        const QString operand = SplitFirstToken(rest);
+        // The first operand token, as ParseLine takes it from the operand text.
+        const QStringView operand = firstToken(line.operandText);
         if (!operand.contains(u'*') && !operand.contains(u';'))
-            record[4] = operand;
+            record[4] = operand.size() == line.operandText.size() ? line.operandText : operand.toString();
+        record[5] = std::move(line.operandText);
     }
     record[10] = program_.at(index).text;
     document_.Symbols().SetLineBeingTranslated(index);
