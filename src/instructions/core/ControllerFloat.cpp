@@ -219,7 +219,7 @@ int FloatArgument(OperandSymbolSource& symbols, const MemoryLabels& labels, cons
         symbols.SymbolValue(QStringLiteral("!"));
     const QString& list = labels.FEquList();
     const QString key = u'[' + s + u']';
-    const qsizetype at = list.indexOf(key);
+    const qsizetype at = labels.FindFEqu(key);
     if (at < 0) {
         display = s + QStringLiteral(" is not a validly defined floating point constant (fEQU value)");
         return -2;
