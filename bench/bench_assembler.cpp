@@ -1,15 +1,19 @@
 // A whole translation without windows (the preprocessor, both passes and the board image) of
-// programs shaped like real ones: blocks of labelled code with jumps, a jump table, definitions,
-// data memory, floats, page-0 data, conditional lines, an include and many comments, repeated
+// programs shaped like real ones: blocks of labelled code (89% code lines) with every instruction
+// family, jumps, a jump table, definitions, data memory, floats, page-0 data, a conditional line
+// on an "#EQU" symbol, an include and comments, repeated
 // with their own names to 10,000, 25,000 and 50,000 lines (each block has its own address labels,
 // and the label table holds 3,001: a real-shaped program cannot grow far past 50,000 lines).
 // Programs over 10,000 lines need more program memory than a board has, so their runs raise the
-// limit. Each size runs without the
-// listing and the debugging data ("Bare") and with them as Translate writes them ("Listed":
-// the listing file and the debugger's "listfile.dat").
+// limit. Each size runs without the listing and the debugging data ("Bare") and with them as
+// the editor's Translate writes them ("Listed": the listing file, the debugger's "listfile.dat",
+// the symbol list and the debugging file). The program is RealShapedProgram.h's, translated under
+// its dialect.
 //
 // --program=FILE translates that file as well (its includes read from the disk beside it), so
-// that a user's own program can be measured the same way. --write-program=LINES,FILE writes the
+// that a user's own program can be measured the same way, under the dialect given by
+// --dialect=N (-1, "Anything goes", when not given: the dialect in force when the program starts
+// without settings; the dialect of the generated program too). --write-program=LINES,FILE writes the
 // generated program of that many lines to FILE (and its include "defs.mvt" beside it) and ends:
 // the same program for the editor's Translate and for other tools.
 //
@@ -17,12 +21,15 @@
 // what was in use before it ("peak_heap_bytes") and that peak per source line
 // ("bytes_per_line"). The budget: at least 250,000 lines a second, no more than 300 bytes a
 // source line with the listing and debugging data, and the cost per line the same at all sizes.
-// Run by hand, from a Release build: bench_assembler [--program=FILE] [--benchmark_...].
+// Run by hand, from a Release build: bench_assembler [--program=FILE] [--dialect=N] [--benchmark_...].
 #include "instructions/core/InstructionState.h"
 #include "instructions/core/MemoryLabels.h"
 #include "instructions/core/VocabularyRows.h"
+#include "shell/core/text/NewLine.h"
+#include "shell/core/text/TextFileWriter.h"
 #include "shell/core/windows/CallArgs.h"
 #include "shell/core/windows/WindowRegistry.h"
+#include "translator/core/DefinitionTable.h"
 #include "translator/core/DocumentSymbols.h"
 #include "translator/core/EditorLink.h"
 #include "translator/core/FileSource.h"
@@ -30,6 +37,8 @@
 #include "translator/core/TranslationMonitor.h"
 #include "translator/core/TranslationRun.h"
 #include "translator/core/TranslatorState.h"
+
+#include "RealShapedProgram.h"
 
 #include <benchmark/benchmark.h>
 
@@ -106,86 +115,16 @@ using namespace morva;
 
 namespace {
 
-// One block of the program; "@" stands for the block's number, which makes its names its own.
-const char* const BlockLines[] = {
-    "; ------------------------------------------------------------------------",
-    "; Block @: read the inputs, drive the timers and walk the jump table",
-    "; ------------------------------------------------------------------------",
-    "K@      EQU 5                   ; a constant",
-    "S@      EQU 643                 ; an auto-allocated semaphore",
-    "V@      DEFBYTE 1               ; a byte of data memory",
-    "",
-    "#IF GT(Limit,20)",
-    "Start@: Push                    ; keep X",
-    "        LoadX 5",
-    "#ELSE",
-    "Start@: LoadX 6",
-    "#ENDIF",
-    "        LoadX 'FF               ; all bits",
-    "        LoadX %101",
-    "        LoadX \"A\"",
-    "        LoadX K@                ; the block's constant",
-    "        iRecall 7",
-    "",
-    "        ; the timers and the analog input",
-    "        SetTimer 2,195          ; timer 2",
-    "        SetTimer 7,32767",
-    "        AnInA",
-    "        fLoadW 1.5              ; a float",
-    "",
-    "        ; where to go next",
-    "        Branch",
-    "        Target Start@",
-    "        Target Next@",
-    "        ; comments and blank lines do not break the table",
-    "",
-    "        Target Start@",
-    "Next@:  GoIfInOn 3,Start@       ; wait for input 3",
-    "        GoIfMEQ 3,'84,Start@",
-    "        LaunchTask Start@,4",
-    "        LoopIfTiming 1000,Start@",
-    "        STTest 2,70000",
-    "        WaitOnT 5,1000          ; wait for timer 5",
-    "        Pause 16777215",
-    "",
-    "        ; the semaphores",
-    "        GoIfST 5,Next@",
-    "        GoIfST 5,40,Next@",
-    "        GoIfSF S@,Next@",
-    "        SetS 5                  ; semaphore 5",
-    "        SetS 5,40",
-    "        iSetS 5",
-    "        NOJ:LoadX 5",
-    "        IASJ:Recall 3",
-    "        NVSetPtr Tbl@           ; the block's table",
-    "        GoSub Sub@",
-    "        GoTo Start@",
-    "",
-    "; a data byte, an address and the way back",
-    "Sub@:   Byte 7",
-    "        Address Start@",
-    "        Return",
-    "",
-    "; the block's page-0 data, which the preprocessor moves behind the code",
-    "Tbl@:   NV0Byte 1,2,3",
-    "Txt@:   NV0Text \"Hi\"",
-    "",
-};
-
-// The include file of the program.
-const QStringList DefsLines = {"; the board's inputs", "Base EQU 1", "Top     EQU 2 ; the last one"};
-
 QStringList program(int lines)
 {
-    QStringList p;
-    p << "; A program shaped like real ones" << "Limit #EQU 40" << "#INCLUDE File(defs.mvt)" << "";
-    for (int block = 0; p.size() < lines; ++block) {
-        const QString n = QString::number(block);
-        for (const char* line : BlockLines)
-            p << QString::fromLatin1(line).replace(u'@', n);
-    }
-    return p;
+    return bench::RealShapedProgram(lines);
 }
+
+const QStringList DefsLines = bench::RealShapedDefinitions();
+
+// The dialect of the runs: the program's own (--dialect=N), or the one in force when the program
+// starts without settings.
+int Dialect = bench::RealShapedDialect;
 
 class Document : public DocumentServiceHost, public TranslatedDocument, public EditorWindowList, public CallFormTarget {
 public:
@@ -236,11 +175,23 @@ public:
 // Where the listing goes in the "Listed" runs; the debugging data goes to the per-user folder.
 QString ListingFolder;
 
+// What the editor's Translate writes after the run: the symbol list and the debugging file beside
+// the listing.
+bool writeResultFiles(Document& doc, const TranslationRun& run)
+{
+    QString request = QStringLiteral("$");
+    doc.symbols.EqualsTable(request);
+    TextFileWriter symbols(ListingFolder + QStringLiteral("/prog_SYMBOLS.TXT"));
+    symbols.Append(doc.symbols.Definitions().SymbolListing());
+    symbols.Append(NewLine);
+    return symbols.Commit() && run.Outputs().WriteLiveDebug(ListingFolder + QStringLiteral("/prog.debug"));
+}
+
 // Translates the document again and again, each run from the same start.
 void translate(benchmark::State& state, Document& doc, FileSource& files, bool listed)
 {
-    BuildInstructionTable(16);
-    SetCurrentDialect(16);
+    BuildInstructionTable(Dialect);
+    SetCurrentDialect(Dialect);
     doc.memoryLabels.SetDataMemoryEnd(32767);
     SetTimerLimit(8);
     if (doc.lines.size() > 10000)
@@ -264,6 +215,8 @@ void translate(benchmark::State& state, Document& doc, FileSource& files, bool l
         run.emplace(doc, doc, files, quiet);
         if (run->TranslateDocument(listingPath, &image) != 0)
             state.SkipWithError("the program did not translate");
+        if (listed && !writeResultFiles(doc, *run))
+            state.SkipWithError("the result files could not be written");
         benchmark::DoNotOptimize(image.data());
         peak = std::max(peak, heapPeak.load() - before);
     }
@@ -330,7 +283,7 @@ int writeProgram(const QByteArray& arg)
     return written ? 0 : 1;
 }
 
-// The program file of --program=, taken out of the arguments.
+// The program file of --program=, taken out of the arguments with --dialect=.
 QString takeProgramArgument(int& argc, char** argv)
 {
     QString path;
@@ -339,6 +292,8 @@ QString takeProgramArgument(int& argc, char** argv)
         const QByteArray arg(argv[i]);
         if (arg.startsWith("--program="))
             path = QFileInfo(QString::fromLocal8Bit(arg.mid(10))).absoluteFilePath();
+        else if (arg.startsWith("--dialect="))
+            Dialect = arg.mid(10).toInt();
         else
             argv[kept++] = argv[i];
     }

@@ -1,5 +1,5 @@
-// The translator's front end over a generated program of 10,000 lines: the preprocessor, the
-// definition table and the line-label search. Run by hand (Release build recommended).
+// The translator's front end over the real-shaped program of 10,000 lines (RealShapedProgram.h):
+// the preprocessor, the definition table and the line-label search. Run by hand (Release build recommended).
 #include "instructions/core/EquSymbols.h"
 #include "translator/core/TranslatorState.h"
 #include "instructions/core/MemoryLabels.h"
@@ -9,25 +9,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "RealShapedProgram.h"
+
 using namespace morva;
 
 namespace {
-
-QStringList generatedProgram(int lines)
-{
-    QStringList p;
-    p << "Limit #EQU 40" << "#INCLUDE File(defs.mvt)";
-    int n = 0;
-    while (p.size() < lines) {
-        const QString k = QString::number(n++);
-        p << "#IF GT(Limit," + QString::number(n % 80) + ")"
-          << "L" + k + ": LOADX " + QString::number(n % 256) << "\tGOTO\tL" + k + " ; back"
-          << "#ELSE" << " NOP" << "#ENDIF"
-          << "K" + k + " EQU " + QString::number(n % 1000) << "V" + k + " DEFBYTE 1";
-    }
-    p << " NVEM0" << "Tbl: NV0Byte 1,2,3";
-    return p;
-}
 
 class Host : public DocumentServiceHost {
 public:
@@ -50,8 +36,8 @@ public:
 static void BM_Preprocess(benchmark::State& state)
 {
     MemoryFileSource files;
-    files.Add("/src/defs.mvt", {"Base EQU 1", "Top EQU 2"});
-    const QStringList program = generatedProgram(int(state.range(0)));
+    files.Add("/src/defs.mvt", bench::RealShapedDefinitions());
+    const QStringList program = bench::RealShapedProgram(int(state.range(0)));
     EquSymbolTable equ;
     Preprocessor pre(files, equ);
     pre.SetWritePreprocessedFile(false);
@@ -65,15 +51,16 @@ static void BM_DefinitionTableAndLookups(benchmark::State& state)
 {
     MemoryLabels labels;
     labels.SetDataMemoryEnd(32767);
-    Host host(generatedProgram(int(state.range(0))));
+    Host host(bench::RealShapedProgram(int(state.range(0))));
     TranslatorState translator;
     DocumentSymbols symbols(host, labels, translator);
     for (auto _ : state) {
         symbols.ResetContext();
-        for (int i = 0; i < 1000; ++i) {
+        // Every block's constant and its first label.
+        for (int i = 0; i * 64 < host.lines.size(); ++i) {
             QString name = "K" + QString::number(i);
             benchmark::DoNotOptimize(symbols.EqualsTable(name));
-            benchmark::DoNotOptimize(symbols.LineOfLabel("L" + QString::number(i)));
+            benchmark::DoNotOptimize(symbols.LineOfLabel("Start" + QString::number(i)));
         }
     }
     state.SetItemsProcessed(state.iterations() * host.lines.size());

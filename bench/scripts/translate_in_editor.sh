@@ -17,16 +17,20 @@ work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 "$writer" --write-program="$lines,$work/prog.mvt" || exit 1
 
-# The assembler's file: as many lines, shaped alike (comments, labels, jumps, a table, data).
+# The assembler's file: as many lines, shaped alike (89% code: definitions, labels, jumps, a
+# table, floats, data, comments).
 python3 - "$lines" > "$work/prog.s" <<'PY'
 import sys
 n = int(sys.argv[1]); out = ["    .text"]; b = 0
 while len(out) < n:
     out += [f"# block {b}: read the inputs and walk the table", f"K{b} = 5", f"start{b}:", "    push %rax",
-            "    mov $5, %eax        # a constant", f"    mov $K{b}, %ebx", "    add %ebx, %eax", "",
+            "    mov $5, %eax        # a constant", f"    mov $K{b}, %ebx", "    add %ebx, %eax",
             f"    jmp *table{b}(,%rax,8)", f"table{b}: .quad start{b}, next{b}, start{b}",
-            f"next{b}: cmp $3, %eax", f"    je start{b}", f"    call sub{b}", f"    jmp start{b}",
-            f"sub{b}: .byte 7", f"    .quad start{b}", "    ret", f"txt{b}: .ascii \"Hi\"", ""]
+            f"next{b}: cmp $3, %eax", f"    je start{b}", f"    call sub{b}",
+            f"    movss flt{b}(%rip), %xmm0   # a float", "    addss %xmm0, %xmm1", "    cvtss2si %xmm1, %ecx",
+            "    test %ecx, %ecx", f"    jnz next{b}", f"    lea txt{b}(%rip), %rsi", f"    jmp start{b}",
+            "", f"# the block's data", f"sub{b}: .byte 7", f"    .quad start{b}", "    ret",
+            f"flt{b}: .float 1.5", f"txt{b}: .ascii \"Hi\"", "    .data", f"dat{b}: .long 1, 2, 3", "    .text"]
     b += 1
 print("\n".join(out[:n]))
 PY

@@ -4,6 +4,7 @@
 #include "instructions/core/MemoryLabels.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -30,11 +31,31 @@ struct Decimal {
     int exponent = 0;
 };
 
+// The digits after the first that print `value` exactly, at most 120 (which hold every
+// single-precision value exactly). A value m x 2^-n (m odd, below 2^53) has at most
+// 17 + 0.7 n significant digits; an integer below 2^53 at most 16. The digits that a shorter
+// precision leaves out are zeros, which the rounding below treats alike.
+int exactPrecision(double value)
+{
+    int exponent = 0;
+    const double mantissa = std::frexp(value, &exponent);
+    if (!(mantissa > 0) || !std::isfinite(mantissa))
+        return 120;
+    auto m = static_cast<quint64>(std::ldexp(mantissa, 53));
+    int n = 53 - exponent; // value = m x 2^-n
+    while (n > 0 && (m & 1) == 0) {
+        m >>= 1;
+        --n;
+    }
+    if (n <= 0) // an integer
+        return value < 9007199254740992.0 ? 20 : 120;
+    return std::min(120, 17 + (7 * n + 9) / 10);
+}
+
 Decimal exactDecimal(double value)
 {
-    // 120 digits hold every single-precision value exactly.
     char buffer[160];
-    std::snprintf(buffer, sizeof buffer, "%.120e", value);
+    std::snprintf(buffer, sizeof buffer, "%.*e", exactPrecision(value), value);
     Decimal d;
     const char* e = std::strchr(buffer, 'e');
     for (const char* p = buffer; p != e && *p; ++p)
@@ -198,7 +219,7 @@ int FloatArgument(OperandSymbolSource& symbols, const MemoryLabels& labels, cons
         symbols.SymbolValue(QStringLiteral("!"));
     const QString& list = labels.FEquList();
     const QString key = u'[' + s + u']';
-    const qsizetype at = list.indexOf(key);
+    const qsizetype at = labels.FindFEqu(key);
     if (at < 0) {
         display = s + QStringLiteral(" is not a validly defined floating point constant (fEQU value)");
         return -2;

@@ -5,7 +5,6 @@
 #include "shell/core/text/NumberConversions.h"
 #include "shell/core/text/TextBasics.h"
 
-#include <QHash>
 
 #include <algorithm>
 
@@ -13,10 +12,107 @@ namespace morva {
 
 namespace {
 
+// The entries by upper-case name, with the entries of the name's hidden ("$" NAME) and macro
+// ("!" NAME) forms beside its own, so that a look-up that misses the name itself finds either
+// form without hashing the name again. Open addressing over a power-of-two table; the names are
+// hashed as they stand (upper case), FNV-1a over their UTF-16 units.
+class NameTable {
+public:
+    struct Forms {
+        qint32 plain = -1;  // the entry of the name itself
+        qint32 hidden = -1; // of "$" NAME
+        qint32 macro = -1;  // of "!" NAME
+    };
+
+    void clear()
+    {
+        slots_.clear();
+        used_ = 0;
+    }
+
+    const Forms* find(QStringView name) const
+    {
+        if (slots_.isEmpty())
+            return nullptr;
+        const qsizetype mask = slots_.size() - 1;
+        for (qsizetype i = hashOf(name) & mask;; i = (i + 1) & mask) {
+            const Slot& s = slots_.at(i);
+            if (!s.used)
+                return nullptr;
+            if (QStringView(s.key) == name)
+                return &s.forms;
+        }
+    }
+
+    // The entry `index` under its full name, and as a form of the name behind a "$" or "!".
+    void insert(const QString& name, qint32 index)
+    {
+        slot(name).plain = index;
+        if (name.startsWith(u'$'))
+            slot(name.mid(1)).hidden = index;
+        else if (name.startsWith(u'!'))
+            slot(name.mid(1)).macro = index;
+    }
+
+private:
+    struct Slot {
+        QString key;
+        Forms forms;
+        bool used = false;
+    };
+
+    static quint32 hashOf(QStringView name)
+    {
+        quint32 h = 2166136261u;
+        for (const QChar c : name) {
+            h ^= c.unicode();
+            h *= 16777619u;
+        }
+        return h;
+    }
+
+    Forms& slot(const QString& name)
+    {
+        if ((used_ + 1) * 2 > slots_.size())
+            grow();
+        const qsizetype mask = slots_.size() - 1;
+        qsizetype i = hashOf(name) & mask;
+        for (; slots_.at(i).used; i = (i + 1) & mask) {
+            if (slots_.at(i).key == name)
+                return slots_[i].forms;
+        }
+        ++used_;
+        Slot& s = slots_[i];
+        s.key = name;
+        s.used = true;
+        return s.forms;
+    }
+
+    void grow()
+    {
+        QList<Slot> old;
+        old.swap(slots_);
+        slots_.resize(std::max<qsizetype>(1024, old.size() * 2));
+        const qsizetype mask = slots_.size() - 1;
+        for (Slot& s : old) {
+            if (!s.used)
+                continue;
+            qsizetype i = hashOf(s.key) & mask;
+            while (slots_.at(i).used)
+                i = (i + 1) & mask;
+            slots_[i] = std::move(s);
+        }
+    }
+
+    QList<Slot> slots_;
+    qsizetype used_ = 0;
+};
+
 // The table of the dialect in force and the state of the build that made it.
 struct Vocabulary {
     QList<InstructionRecord> entries;
-    QHash<QString, qsizetype> byName; // full upper-case name -> entry index
+    QList<QString> flowTexts; // each entry's flow character as a text, as look-ups hand it out
+    NameTable byName;
     QString index;
     QString instructionNames;
     QString directiveNames;
@@ -48,6 +144,7 @@ void startBuild(Vocabulary& v, int dialect)
     v.instructionNames.clear();
     v.directiveNames.clear();
     v.entries.clear();
+    v.flowTexts.clear();
     v.byName.clear();
     v.index.clear();
 }
@@ -85,12 +182,13 @@ void addToNameLists(Vocabulary& v, QString& name, bool isInstruction, int operan
     }
 }
 
-void fillFromEntry(const InstructionRecord& e, InstructionLookup& r)
+void fillFromEntry(const Vocabulary& v, qint32 index, InstructionLookup& r)
 {
+    const InstructionRecord& e = v.entries.at(index);
     r.opcode = e.Opcode;
     r.secondByte = e.SecondByte;
     r.length = e.Length;
-    r.flowChar = QString(e.FlowChar());
+    r.flowChar = v.flowTexts.at(index);
     r.isIndexed = e.IsIndexed;
 }
 
@@ -189,7 +287,7 @@ void AddEntry(bool isInstruction, int dialect, QString& name, int opcode, int se
     // Under "Anything goes" the older forms of a few instructions meet their newer forms, which
     // come first and stay. Under a single dialect two rows of one name are a fault of the
     // vocabulary: it is reported and the first row kept, so the program goes on.
-    if (v.byName.contains(name)) {
+    if (const NameTable::Forms* known = v.byName.find(name); known && known->plain >= 0) {
         if (dialect != -1) {
             ErrorBox(QStringLiteral("Dual instruction table entries have overlapped dialect scope! Please report this to "
                                     "Morva Dazudovo. Instruction = \"")
@@ -213,7 +311,8 @@ void AddEntry(bool isInstruction, int dialect, QString& name, int opcode, int se
 
     const qsizetype slot = v.entries.size();
     v.entries.append(e);
-    v.byName.insert(name, slot);
+    v.flowTexts.append(QString(e.FlowChar()));
+    v.byName.insert(name, qint32(slot));
     v.index += u'<' + name + u'>' + QChar(char16_t((slot / 256) & 0xFFFF)) + QChar(char16_t(slot % 256));
 
     // The list grows past 1,001 entries, but the notice at the 1,001st stays.
@@ -260,10 +359,11 @@ void LookupInstruction(QString& mnemonic, InstructionLookup& result)
         result.iasjFlag = false;
     }
 
-    auto found = v.byName.constFind(copy);
-    if (found != v.byName.cend()) {
-        const InstructionRecord& e = v.entries.at(*found);
-        fillFromEntry(e, result);
+    // One look-up finds the name and its hidden and macro forms.
+    const NameTable::Forms* forms = v.byName.find(copy);
+    if (forms && forms->plain >= 0) {
+        const InstructionRecord& e = v.entries.at(forms->plain);
+        fillFromEntry(v, forms->plain, result);
         result.operandType = OperandType(e.OperandType);
         if (result.nojFlag || result.iasjFlag)
             result.length += 1; // the prefix byte, once
@@ -272,18 +372,14 @@ void LookupInstruction(QString& mnemonic, InstructionLookup& result)
         result.taskOnly = e.TaskOnly();
         return;
     }
-
-    found = v.byName.constFind(u'$' + copy);
-    if (found != v.byName.cend()) {
-        fillFromEntry(v.entries.at(*found), result);
+    if (forms && forms->hidden >= 0) {
+        fillFromEntry(v, forms->hidden, result);
         result.operandType = OperandType::QuickLane;
         return;
     }
-
-    found = v.byName.constFind(u'!' + copy);
-    if (found != v.byName.cend()) {
-        const InstructionRecord& e = v.entries.at(*found);
-        fillFromEntry(e, result);
+    if (forms && forms->macro >= 0) {
+        const InstructionRecord& e = v.entries.at(forms->macro);
+        fillFromEntry(v, forms->macro, result);
         result.isInstruction = e.IsInstruction;
         result.taskOnly = e.TaskOnly();
         result.operandType = OperandType::Macro;
@@ -296,10 +392,10 @@ void LookupInstruction(QString& mnemonic, InstructionLookup& result)
 QString OpcodeBytes(const QString& name)
 {
     const Vocabulary& v = vocabulary();
-    const auto found = v.byName.constFind(name);
-    if (found == v.byName.cend())
+    const NameTable::Forms* found = v.byName.find(name);
+    if (!found || found->plain < 0)
         return QString();
-    const InstructionRecord& e = v.entries.at(*found);
+    const InstructionRecord& e = v.entries.at(found->plain);
     QString bytes(QChar(char16_t(e.Opcode & 0xFF)));
     if (e.SecondByte != 255)
         bytes += QChar(char16_t(e.SecondByte & 0xFF));

@@ -79,6 +79,41 @@ void MemoryLabels::SetMemLabel(int address, const QString& name, const QString& 
     }
 }
 
+void MemoryLabels::ClearFEquList()
+{
+    fEquList_.clear();
+    fEquIndex_.clear();
+    fEquIndexed_ = true;
+}
+
+void MemoryLabels::AddFEquEntry(const QString& entry)
+{
+    const qsizetype at = fEquList_.size();
+    fEquList_ += entry;
+    if (!fEquIndexed_)
+        return;
+    // "[" NAME "]" value: with no other bracket, a key can only be found where an entry starts.
+    const qsizetype close = entry.indexOf(u']');
+    if (!entry.startsWith(u'[') || close < 0 || entry.indexOf(u'[', 1) >= 0 || entry.indexOf(u']', close + 1) >= 0) {
+        fEquIndexed_ = false;
+        fEquIndex_.clear();
+        return;
+    }
+    // A later entry of the name does not replace the first.
+    const QString key = entry.left(close + 1);
+    if (!fEquIndex_.contains(key))
+        fEquIndex_.insert(key, at);
+}
+
+qsizetype MemoryLabels::FindFEqu(const QString& key) const
+{
+    const bool plainKey = key.size() >= 2 && key.startsWith(u'[') && key.endsWith(u']')
+        && key.indexOf(u'[', 1) < 0 && key.indexOf(u']') == key.size() - 1;
+    if (!fEquIndexed_ || !plainKey)
+        return fEquList_.indexOf(key);
+    return fEquIndex_.value(key, -1);
+}
+
 void MemoryLabels::ClearSymbolLabels()
 {
     for (QString& s : inputSymbolNames_)

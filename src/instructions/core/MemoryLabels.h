@@ -7,6 +7,7 @@
 // alert was shown since the dialect was put in force.
 #include "instructions/core/EquSymbols.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -57,8 +58,12 @@ public:
     // NAME in upper case, one after the other: shared by every document, like the names above.
     // The definition tables fill it; floating-point operands are read from it.
     const QString& FEquList() const { return fEquList_; }
-    void ClearFEquList() { fEquList_.clear(); }
-    void AddFEquEntry(const QString& entry) { fEquList_ += entry; }
+    void ClearFEquList();
+    void AddFEquEntry(const QString& entry);
+    // Where the list first holds `key` ("[" NAME "]"), as FEquList().indexOf(key) finds it; -1
+    // when it does not. A hash look-up while no name or value holds a bracket, which is how the
+    // definition tables write it.
+    qsizetype FindFEqu(const QString& key) const;
 
     // The "#EQU" symbols of the program's last preprocessing run: the preprocessor fills them,
     // hash commands, directives, definitions and operand reading resolve names through them.
@@ -80,6 +85,8 @@ private:
     QString inputSymbolNames_[SymbolPoints];
     QString outputSymbolNames_[SymbolPoints];
     QString fEquList_;
+    QHash<QString, qsizetype> fEquIndex_; // "[" NAME "]" -> its first place in fEquList_
+    bool fEquIndexed_ = true;             // no entry holds a bracket of its own
     EquSymbolTable equSymbols_;
     bool quickLaneAlertShown_ = false;
 };

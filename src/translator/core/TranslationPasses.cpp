@@ -17,7 +17,8 @@
 #include "translator/core/TranslationMonitor.h"
 #include "translator/core/TranslatorState.h"
 
-#include <QSet>
+#include <algorithm>
+#include <iterator>
 
 namespace morva {
 
@@ -26,17 +27,28 @@ namespace {
 constexpr int MaxUIndex = 20;
 
 // The words of the definition family: their labels are definitions of the document's definition
-// table, not address labels.
-bool isDefinitionWord(const QString& upper)
+// table, not address labels. The mnemonic is compared as toUpper makes it, without making the
+// upper-cased copy unless it holds a letter outside ASCII.
+bool isDefinitionWord(QStringView mnemonic)
 {
-    static const QSet<QString> words = {
-        QStringLiteral("EQU"),     QStringLiteral("IEQU"),    QStringLiteral("OEQU"),      QStringLiteral("AIEQU"),
-        QStringLiteral("AOEQU"),   QStringLiteral("MEQU"),    QStringLiteral("SEQU"),      QStringLiteral("EQUALS"),
-        QStringLiteral("FEQU"),    QStringLiteral("DEFBYTE"), QStringLiteral("DEFWORD"),   QStringLiteral("DEFADDR"),
-        QStringLiteral("DEFLONG"), QStringLiteral("DEFFLOAT"), QStringLiteral("DEFTIME24"), QStringLiteral("DEFSEM"),
-        QStringLiteral("DEFBLOCK"),
+    static const QLatin1StringView words[] = {
+        QLatin1StringView("EQU"),     QLatin1StringView("IEQU"),     QLatin1StringView("OEQU"),
+        QLatin1StringView("AIEQU"),   QLatin1StringView("AOEQU"),    QLatin1StringView("MEQU"),
+        QLatin1StringView("SEQU"),    QLatin1StringView("EQUALS"),   QLatin1StringView("FEQU"),
+        QLatin1StringView("DEFBYTE"), QLatin1StringView("DEFWORD"),  QLatin1StringView("DEFADDR"),
+        QLatin1StringView("DEFLONG"), QLatin1StringView("DEFFLOAT"), QLatin1StringView("DEFTIME24"),
+        QLatin1StringView("DEFSEM"),  QLatin1StringView("DEFBLOCK"),
     };
-    return words.contains(upper);
+    for (const QChar c : mnemonic) {
+        if (c.unicode() >= 128) {
+            const QString upper = mnemonic.toString().toUpper();
+            return std::any_of(std::begin(words), std::end(words), [&](QLatin1StringView w) { return upper == w; });
+        }
+    }
+    if (mnemonic.size() < 3 || mnemonic.size() > 9)
+        return false;
+    return std::any_of(std::begin(words), std::end(words),
+                       [&](QLatin1StringView w) { return mnemonic.compare(w, Qt::CaseInsensitive) == 0; });
 }
 
 // The mnemonic upper-cased is the word (in capitals): compared without making the upper-cased
@@ -59,6 +71,23 @@ bool blankOrComment(const QString& text)
         return c == u';' || c == u'*';
     }
     return true;
+}
+
+// The first token of a text as SplitFirstToken cuts it: up to the first blank outside quotes,
+// trailing blanks left out.
+QStringView firstToken(QStringView text)
+{
+    while (text.endsWith(u' '))
+        text.chop(1);
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'"')
+            quoted = !quoted;
+        else if (c == u' ' && !quoted)
+            return text.left(i);
+    }
+    return text;
 }
 
 QByteArray twoBytes(int value)
@@ -114,6 +143,67 @@ TranslationPasses::LineRead TranslationPasses::readLine(int index, LineRecord& r
     default:
         return NothingToRead;
     }
+}
+
+void TranslationPasses::keepLine(int index, LineRead read, LineRecord& record, const InstructionLookup& entry)
+{
+    ReadLine& line = lines_[index];
+    line.read = read;
+    if (read != CodeLine)
+        return;
+    line.label = std::move(record[2]);
+    line.mnemonic = std::move(record[3]);
+    line.operandText = std::move(record[5]);
+    if (line.mnemonic.isEmpty())
+        return;
+    line.opcode = qint16(entry.opcode);
+    line.secondByte = qint16(entry.secondByte);
+    line.operandType = entry.operandType;
+    line.length = qint16(entry.length);
+    line.flowChar = entry.flowChar.isEmpty() ? char16_t(0) : entry.flowChar.at(0).unicode();
+    line.isIndexed = entry.isIndexed;
+    line.isInstruction = entry.isInstruction;
+    line.iasjFlag = entry.iasjFlag;
+    line.nojFlag = entry.nojFlag;
+}
+
+TranslationPasses::LineRead TranslationPasses::rereadLine(int index, LineRecord& record, InstructionLookup& entry)
+{
+    // Pass 2 reads each line once: its texts move into the record.
+    ReadLine& line = lines_[index];
+    if (line.read != CodeLine)
+        return line.read;
+    for (int k = 1; k <= 8; ++k)
+        record[k].clear();
+    record[2] = std::move(line.label);
+    record[3] = std::move(line.mnemonic);
+    if (!line.operandText.isEmpty()) {
+        // The first operand token, as ParseLine takes it from the operand text.
+        const QStringView operand = firstToken(line.operandText);
+        if (!operand.contains(u'*') && !operand.contains(u';'))
+            record[4] = operand.size() == line.operandText.size() ? line.operandText : operand.toString();
+        record[5] = std::move(line.operandText);
+    }
+    record[10] = program_.at(index).text;
+    document_.Symbols().SetLineBeingTranslated(index);
+
+    static const QString flowTexts[] = {QString(), QStringLiteral("Y"), QStringLiteral("N"), QStringLiteral("X")};
+    entry.opcode = line.opcode;
+    entry.secondByte = line.secondByte;
+    entry.operandType = line.operandType;
+    entry.length = line.length;
+    switch (line.flowChar) {
+    case 0: entry.flowChar = flowTexts[0]; break;
+    case u'Y': entry.flowChar = flowTexts[1]; break;
+    case u'N': entry.flowChar = flowTexts[2]; break;
+    case u'X': entry.flowChar = flowTexts[3]; break;
+    default: entry.flowChar = QString(QChar(line.flowChar)); break;
+    }
+    entry.isIndexed = line.isIndexed;
+    entry.isInstruction = line.isInstruction;
+    entry.iasjFlag = line.iasjFlag;
+    entry.nojFlag = line.nojFlag;
+    return CodeLine;
 }
 
 bool TranslationPasses::fail(const QString& message)
@@ -187,6 +277,9 @@ int TranslationPasses::PassOne()
     pass_.FailureMessage.clear();
     LineRecord record;
     const int count = program_.size();
+    lines_.clear();
+    lines_.resize(count);
+    InstructionLookup entry;
     for (int i = 0; i < count; ++i) {
         current_ = i;
         if (pass_.Translator.AbortRequested)
@@ -199,8 +292,9 @@ int TranslationPasses::PassOne()
             return Abandoned;
         if (read == BadLabel)
             return failed(record.at(1));
-        if (read == CodeLine && (!passOneLabel(record) || !passOneInstruction(record)))
+        if (read == CodeLine && (!passOneLabel(record) || !passOneInstruction(record, entry)))
             return failed();
+        keepLine(i, read, record, entry);
         showPassedMessage();
     }
     return Done;
@@ -215,7 +309,7 @@ bool TranslationPasses::passOneLabel(LineRecord& record)
     if (!((first >= u'A' && first <= u'Z') || first == u'_'))
         return fail(label + QStringLiteral(" is not a valid label name."));
     // A definition's name belongs to the document's definition table.
-    if (isDefinitionWord(record.at(3).toUpper()))
+    if (isDefinitionWord(record.at(3)))
         return true;
     if (LabelValue(pass_.Translator, label) != -2)
         return fail(QStringLiteral("The symbol name ") + label
@@ -231,12 +325,12 @@ bool TranslationPasses::passOneLabel(LineRecord& record)
     return true;
 }
 
-bool TranslationPasses::passOneInstruction(LineRecord& record)
+bool TranslationPasses::passOneInstruction(LineRecord& record, InstructionLookup& entry)
 {
+    entry = InstructionLookup();
     QString& mnemonic = record[3];
     if (mnemonic.isEmpty())
         return true;
-    InstructionLookup entry;
     LookupInstruction(mnemonic, entry);
     const QString operandText = record.at(5);
     const qint32 length = entry.length;
@@ -315,17 +409,18 @@ int TranslationPasses::PassTwo()
     pass_.PreviousOperandType = OperandType::None;
     image_.Clear();
     LineRecord record;
+    InstructionLookup entry;
     const int count = program_.size();
     image_.Reserve(count);
     for (int i = 0; i < count; ++i) {
         current_ = i;
         if (abandoned())
             return Abandoned;
-        const LineRead read = readLine(i, record);
+        const LineRead read = rereadLine(i, record, entry);
         progress(i);
         if (read == BadLabel)
             return failed(record.at(1));
-        if (read == CodeLine && !passTwoLine(record))
+        if (read == CodeLine && !passTwoLine(record, entry))
             return failed();
         showPassedMessage();
     }
@@ -346,7 +441,7 @@ bool TranslationPasses::definitionsBuilt()
     return false;
 }
 
-bool TranslationPasses::passTwoLine(LineRecord& record)
+bool TranslationPasses::passTwoLine(LineRecord& record, const InstructionLookup& entry)
 {
     // A line with neither label nor mnemonic (a blank or comment-only line) is not listed.
     if (record.at(2).isEmpty() && record.at(3).isEmpty())
@@ -360,8 +455,6 @@ bool TranslationPasses::passTwoLine(LineRecord& record)
         return line.EmitListingLine();
     }
 
-    InstructionLookup entry;
-    LookupInstruction(record[3], entry);
     if (entry.opcode == -2)
         return fail(QStringLiteral("Unknown Instruction: ") + record.at(3) + NewLine
                     + QStringLiteral("Hint: check what dialect Morva/PC is configured for."));

@@ -3,9 +3,11 @@
 // address and every line label its value in the label table, and refuses early what would make
 // the sizes unknowable; pass 2 encodes every line into bytes, listed against the line it came
 // from, and in the end has the definition table built, so that a definition that no line uses
-// fails the translation too. Blank and comment lines are passed over. Both passes yield to the
+// fails the translation too. Blank and comment lines are passed over. Each line is read and its
+// mnemonic looked up once, by pass 1; pass 2 takes the line as pass 1 left it. Both passes yield to the
 // event loop at most every YieldIntervalMs and test the abandon flag every line. A failure is
 // kept as a value (Failure) for the error report.
+#include "instructions/core/InstructionTable.h"
 #include "shell/core/windows/CallArgs.h"
 #include "translator/core/PassState.h"
 #include "translator/core/ProgramImage.h"
@@ -51,12 +53,33 @@ public:
 
 private:
     enum LineRead : int { CodeLine, NothingToRead, BadLabel };
+    // A line as pass 1 read it, for pass 2: its fields (the mnemonic without its prefix) and what
+    // the vocabulary said of its mnemonic.
+    struct ReadLine {
+        QString label;
+        QString mnemonic;
+        QString operandText; // the first operand is taken from it again
+        // What pass 2 reads of the look-up (InstructionLookup without its texts).
+        qint16 opcode = 0;
+        qint16 secondByte = 255;
+        OperandType operandType = OperandType::None;
+        qint16 length = 0;
+        char16_t flowChar = 0;
+        bool isIndexed = false;
+        bool isInstruction = false;
+        bool iasjFlag = false;
+        bool nojFlag = false;
+        LineRead read = NothingToRead;
+    };
     LineRead readLine(int index, LineRecord& record);
+    // Pass 2's record of the line as pass 1 left it.
+    LineRead rereadLine(int index, LineRecord& record, InstructionLookup& entry);
+    void keepLine(int index, LineRead read, LineRecord& record, const InstructionLookup& entry);
     bool abandoned();
     void progress(int index);
     bool passOneLabel(LineRecord& record);
-    bool passOneInstruction(LineRecord& record);
-    bool passTwoLine(LineRecord& record);
+    bool passOneInstruction(LineRecord& record, InstructionLookup& entry);
+    bool passTwoLine(LineRecord& record, const InstructionLookup& entry);
     bool fail(const QString& message);
     void showPassedMessage();
     int failed(QString message = QString());
@@ -69,6 +92,7 @@ private:
     qint32 chipSize_;
     PassState pass_;
     ProgramImage image_;
+    QList<ReadLine> lines_; // every line as pass 1 read it
     TranslationFailure failure_;
     int current_ = 0;
     int shownProgress_ = -1;

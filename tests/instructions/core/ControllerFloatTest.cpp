@@ -1,5 +1,6 @@
 #include "FakeSymbols.h"
 #include "instructions/core/ControllerFloat.h"
+#include "instructions/core/MemoryLabels.h"
 #include "instructions/core/NumberDisplay.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,31 @@ TEST(FloatArgument, ReadsLiteralsWordsAndConstants)
     }
     // The constants were asked for once, when the list was still empty.
     EXPECT_EQ(symbols.asked, QStringList({"!"}));
+}
+
+// The constants are found by a hash look-up where the list allows it, always where the list's
+// own text search finds them.
+TEST(FloatArgument, ConstantLookUpAgreesWithTheListsTextSearch)
+{
+    struct Case { QStringList entries; QStringList keys; };
+    const Case cases[] = {
+        {{"[PI]3.14", "[TEN]1E1", "[PI]2", "[P]1"}, {"[PI]", "[TEN]", "[P]", "[X]", "[]", "[PI", "PI]", "[PI][TEN]"}},
+        // A value with a bracket of its own can hold a key: the list is searched as text.
+        {{"[A]1[B]", "[B]2", "[C]x]"}, {"[B]", "[C]", "[A]"}},
+        // So can an entry that is not one name and its value.
+        {{"[Q]1", "junk[R]3", "[R]4"}, {"[R]", "[Q]"}},
+    };
+    for (const Case& c : cases) {
+        MemoryLabels labels;
+        for (const QString& entry : c.entries)
+            labels.AddFEquEntry(entry);
+        for (const QString& key : c.keys)
+            EXPECT_EQ(labels.FindFEqu(key), labels.FEquList().indexOf(key)) << key.toStdString();
+        labels.ClearFEquList();
+        labels.AddFEquEntry(QStringLiteral("[PI]1"));
+        EXPECT_EQ(labels.FindFEqu(QStringLiteral("[PI]")), 0);
+        EXPECT_EQ(labels.FindFEqu(c.keys.first()), labels.FEquList().indexOf(c.keys.first()));
+    }
 }
 
 TEST(FormatValue, ShowsAByteInEveryRadix)
