@@ -1,4 +1,5 @@
 #include "translator/core/TranslatorState.h"
+#include "instructions/core/CurrentBoard.h"
 #include "shell/core/services/ErrorBox.h"
 
 namespace morva {
@@ -9,6 +10,11 @@ qint32 LabelValue(const TranslatorState& translator, const QString& name)
     if (translator.EditorSymbolNames.contains(n))
         return 0;
     return translator.Labels.Find(n);
+}
+
+QString BoardName(const TranslatorState& translator)
+{
+    return translator.Board ? translator.Board->CurrentBoardName() : QString();
 }
 
 void LineErrorBox(const TranslatorState& translator, const QString& message)

@@ -167,7 +167,7 @@ TEST_F(frmCommsTest, ConnectClickReachesConnectedAndTheBoardSetsUpTheProgram)
             order.append("dialect " + call.args.at(1));
     }
     EXPECT_EQ(order, QStringList({"io", "connected", "dialect  3"}));
-    EXPECT_EQ(CurrentBoardName(), "Kex733");
+    EXPECT_EQ(target.CurrentBoardName(), "Kex733");
     // Dialect 3 asks for the permanent memory.
     bool permanentAsked = false;
     for (const QByteArray& command : board.heard)
