@@ -81,6 +81,7 @@ TranslatorWiring::TranslatorWiring(InstructionWiring& instructions, EditorWiring
       operandSymbols(editor.symbolRequests, instructions.labels.EquSymbols(), state)
 {
     editor.list.SetTranslatorState(&state);
+    state.Board = &instructions.board;
 }
 
 TranslatorWiring::~TranslatorWiring()

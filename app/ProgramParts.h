@@ -86,7 +86,7 @@ struct ShellWiring {
 // data-memory, floating-point and I/O models show them, the editor and the main window clear
 // them) with the fEQU constants and the Quick-lane alert's note (the translator writes them, the
 // float operands and the dialect selection read and renew them), and the board the program is written for with its dialects (the board link and the I/O
-// window set them; the board types, the editor and the simulator read them).
+// window set them; the board types, the editor, the translator and the simulator read them).
 struct InstructionWiring {
     MemoryLabels labels;
     CurrentBoard board;

@@ -22,8 +22,9 @@ CurrentBoard& SessionBoard()
 void ResetSubsystemState()
 {
     SessionLabels() = MemoryLabels();
+    SessionBoard() = CurrentBoard();
     SessionTranslator() = TranslatorState();
-    ResetCurrentBoardName();
+    SessionTranslator().Board = &SessionBoard();
     ResetLineSearch();
     ResetTimerLimit();
     ResetBoardLinkStatus();

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "comms/core/LiveMemory.h"
-#include "peripherals/devices/ui/frmFPoint.h"
+#include "shell/ui/TwoButtonSpinner.h"
 
 #include "comms/core/LinkStatus.h"
 #include "shell/core/startup/AppState.h"

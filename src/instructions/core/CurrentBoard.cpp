@@ -3,31 +3,6 @@
 
 namespace morva {
 
-namespace {
-
-QString& boardName()
-{
-    static QString name;
-    return name;
-}
-
-} // namespace
-
-QString CurrentBoardName()
-{
-    return boardName();
-}
-
-void SetCurrentBoardName(const QString& name)
-{
-    boardName() = name;
-}
-
-void ResetCurrentBoardName()
-{
-    boardName().clear();
-}
-
 int CurrentBoard::BoardDialect() const
 {
     return ::morva::BoardDialect();

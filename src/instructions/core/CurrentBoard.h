@@ -7,11 +7,6 @@
 
 namespace morva {
 
-QString CurrentBoardName();
-void SetCurrentBoardName(const QString& name);
-// No board named, as the program starts (tests).
-void ResetCurrentBoardName();
-
 // The board and its dialects as the board link, the I/O window, the board types, the editor and
 // the simulator reach them: app/ hands the instruction set's CurrentBoard over.
 class TargetBoard {
@@ -26,15 +21,18 @@ public:
     virtual int CurrentDialect() const = 0;
 };
 
-// The instruction set's answer: the board name above and the dialects of the instruction set's
-// own values.
+// The instruction set's answer: the board name it holds (none named as the program starts) and
+// the dialects of the instruction set's own values. app/ makes the one the program uses.
 class CurrentBoard final : public TargetBoard {
 public:
-    QString CurrentBoardName() const override { return ::morva::CurrentBoardName(); }
-    void SetCurrentBoardName(const QString& name) override { ::morva::SetCurrentBoardName(name); }
+    QString CurrentBoardName() const override { return name_; }
+    void SetCurrentBoardName(const QString& name) override { name_ = name; }
     int BoardDialect() const override;
     void SetBoardDialect(int dialect) override;
     int CurrentDialect() const override;
+
+private:
+    QString name_;
 };
 
 } // namespace morva

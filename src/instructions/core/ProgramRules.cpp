@@ -1,5 +1,4 @@
 #include "instructions/core/ProgramRules.h"
-#include "instructions/core/CurrentBoard.h"
 
 namespace morva {
 
@@ -46,9 +45,9 @@ QByteArray StampImageLength(const QByteArray& image)
     return stamped;
 }
 
-QString CheckBoardRules(bool usesAnOut, bool usesObca)
+QString CheckBoardRules(const QString& boardName, bool usesAnOut, bool usesObca)
 {
-    if (CurrentBoardName().toUpper().contains(QStringLiteral("KEX730")) && usesAnOut && usesObca)
+    if (boardName.toUpper().contains(QStringLiteral("KEX730")) && usesAnOut && usesObca)
         return QStringLiteral("With an Kex730 you may not have AnOutA/AnoutB in a program and use the OBCA instructions in the same program. Please see the Morva Knowledge Base for more information.");
     return QString();
 }

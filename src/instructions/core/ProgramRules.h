@@ -27,7 +27,7 @@ std::optional<qint16> EffectiveAddress(qint16 address, bool isIndexed, qint16 sc
 QByteArray StampImageLength(const QByteArray& image);
 
 // Empty, or the message of the one board rule (a Kex730 cannot mix AnOutA/AnOutB with OBCA),
-// given what the program uses.
-QString CheckBoardRules(bool usesAnOut, bool usesObca);
+// given the board the program is written for and what the program uses.
+QString CheckBoardRules(const QString& boardName, bool usesAnOut, bool usesObca);
 
 } // namespace morva

@@ -157,7 +157,7 @@ QByteArray PassTwoLine::AddressOperandBytes(qint32 address, qint32 offset)
 
 bool PassTwoLine::ApplyBoardRules()
 {
-    const QString message = CheckBoardRules(pass_.Translator.UsesAnOut, pass_.Translator.UsesOBCA);
+    const QString message = CheckBoardRules(BoardName(pass_.Translator), pass_.Translator.UsesAnOut, pass_.Translator.UsesOBCA);
     return message.isEmpty() ? true : Fail(message);
 }
 

@@ -1,4 +1,5 @@
 #include "translator/core/TranslatorState.h"
+#include "instructions/core/CurrentBoard.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
 
@@ -10,6 +11,11 @@ qint32 LabelValue(const TranslatorState& translator, const QString& name)
     if (translator.EditorSymbolNames.contains(n))
         return 0;
     return translator.Labels.Find(n);
+}
+
+QString BoardName(const TranslatorState& translator)
+{
+    return translator.Board ? translator.Board->CurrentBoardName() : QString();
 }
 
 void LineErrorBox(const TranslatorState& translator, const QString& message)

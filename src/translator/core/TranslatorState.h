@@ -11,6 +11,8 @@
 
 namespace morva {
 
+class TargetBoard;
+
 struct TranslatorState {
     bool UsesAnOut = false;   // the program uses AnOutA/AnOutB
     bool UsesOBCA = false;    // the program uses the OBCA instructions
@@ -38,7 +40,13 @@ struct TranslatorState {
     bool TranslatorRunning = false;
     // The address labels of the last translation, shared with its callers until the next one.
     LabelTable Labels;
+    // The board the program is written for, whose rule a translation checks (app/ hands the
+    // instruction set's over); none: no board named.
+    const TargetBoard* Board = nullptr;
 };
+
+// The name of the board the program is written for (Board), empty when there is none.
+QString BoardName(const TranslatorState& translator);
 
 // The value of a label for the operand service and the passes: 0 for a name the document
 // defines (EditorSymbolNames), the label's address, or -2 when there is none.

@@ -41,7 +41,7 @@ TEST(BoardTypeChoice, PreselectsTheBoardsOwnModelIgnoringCase)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.boardName);
-        SetCurrentBoardName(c.boardName);
+        board.SetCurrentBoardName(c.boardName);
         EXPECT_EQ(choice.Preselection(-1), c.selected ? indexOf(choice, c.selected) : -1);
         EXPECT_EQ(choice.Preselection(7), c.selected ? indexOf(choice, c.selected) : 7);
     }

@@ -75,7 +75,7 @@ TEST_F(BoardTypeDialog, ListRequestBuildsTheTableTheDialogShowsWhenMade)
 
 TEST_F(BoardTypeDialog, OkHandsTheChosenRecordOverAndHides)
 {
-    SetCurrentBoardName("KEX732");
+    board.SetCurrentBoardName("KEX732");
     QString preselected;
     showModal([&](frmBoardType* dialog) {
         preselected = dialog->lstBoards()->currentText();
@@ -89,7 +89,7 @@ TEST_F(BoardTypeDialog, OkHandsTheChosenRecordOverAndHides)
     EXPECT_EQ(RecordByte(link.records.first(), RecordInputCount), 40);
 
     // The next showing preselects by the board's name, whatever was picked last.
-    SetCurrentBoardName("Ow5+16ZENDO");
+    board.SetCurrentBoardName("Ow5+16ZENDO");
     showModal([&](frmBoardType* dialog) {
         preselected = dialog->lstBoards()->currentText();
         QTest::mouseClick(dialog->cmdCancel(), Qt::LeftButton);
@@ -101,7 +101,7 @@ TEST_F(BoardTypeDialog, OkHandsTheChosenRecordOverAndHides)
 
 TEST_F(BoardTypeDialog, OkWithoutAModelOrWhileLinkedBeepsAndStaysOpen)
 {
-    SetCurrentBoardName("KEX41EDU");
+    board.SetCurrentBoardName("KEX41EDU");
     int selected = 0;
     bool openWithoutModel = false;
     bool openWhileLinked = false;
@@ -131,7 +131,7 @@ TEST_F(BoardTypeDialog, DialectChangeRebuildsTheListWithTheNewStackDepth)
     SelectDialectWithWindows(12);
     EXPECT_EQ(dialog->lstBoards()->currentIndex(), -1);
 
-    SetCurrentBoardName("Type 253");
+    board.SetCurrentBoardName("Type 253");
     showModal([&](frmBoardType* shown) { QTest::mouseClick(shown->cmdOK(), Qt::LeftButton); });
     ASSERT_EQ(link.records.size(), 1);
     EXPECT_EQ(RecordByte(link.records.first(), RecordGosubStackSize), 6);

@@ -69,7 +69,7 @@ TEST_F(IdentityDecoderTest, ShortOldBoardRecordWithDefaultsAndRequestOrder)
 {
     // 16 bytes, ID 0, 8 inputs and 8 outputs.
     Identify(Record({{1, 2}, {2, 5}, {3, 16}, {5, 4}, {6, 8}, {7, 8}, {8, 3}, {9, 2}, {11, 1}, {12, 7}}, 16));
-    EXPECT_EQ(CurrentBoardName(), "Ru36");
+    EXPECT_EQ(target.CurrentBoardName(), "Ru36");
     EXPECT_EQ(decoder.NewBoardFlag(), 0);
     EXPECT_EQ(InstructionValues().BoardDialect, 0);
     EXPECT_EQ(link.Record().Identified, -1);
@@ -107,10 +107,10 @@ TEST_F(IdentityDecoderTest, AnalogConfigurationByIdWithoutByte21)
 TEST_F(IdentityDecoderTest, ProgramPagesZeroIsTheLargestAndPicksTheSecondFamily)
 {
     Identify(Record({{3, 0}, {10, 78}}));
-    EXPECT_EQ(CurrentBoardName(), "Kex733+32Zendo");
+    EXPECT_EQ(target.CurrentBoardName(), "Kex733+32Zendo");
     EXPECT_EQ(window.Shown().progMemSize, "Prog mem:65487 bytes");
     Identify(Record({{3, 100}, {10, 78}}));
-    EXPECT_EQ(CurrentBoardName(), "Kex732+32Zendo");
+    EXPECT_EQ(target.CurrentBoardName(), "Kex732+32Zendo");
 }
 
 TEST_F(IdentityDecoderTest, VerifySkipCodes)
@@ -195,12 +195,12 @@ TEST_F(IdentityDecoderTest, RecordWithoutDataMemoryIsRefused)
     QByteArray record = Record({{10, 76}});
     record[3] = 0;
     // Chosen by hand: refused each time, nothing applied.
-    SetCurrentBoardName("Before");
+    target.SetCurrentBoardName("Before");
     Identify(record);
     Identify(record);
     EXPECT_EQ(Doubles().errorBox.shown.size(), 2);
     EXPECT_EQ(Doubles().errorBox.shown[0].text, NoDataMemoryMessage);
-    EXPECT_EQ(CurrentBoardName(), "Before");
+    EXPECT_EQ(target.CurrentBoardName(), "Before");
     EXPECT_TRUE(log.calls.isEmpty());
     EXPECT_EQ(link.Record().Identified, 0);
     // From a board: once a connection, which stays connecting.
@@ -218,13 +218,13 @@ TEST_F(IdentityDecoderTest, RecordWithoutDataMemoryIsRefused)
 TEST_F(IdentityDecoderTest, UnnamedIdsAndRarORSwitch)
 {
     Identify(Record({{10, 200}}));
-    EXPECT_EQ(CurrentBoardName(), "Morva");
+    EXPECT_EQ(target.CurrentBoardName(), "Morva");
     State().shell.CommandLine = "x.txt /GoRarOR";
     Identify(Record({{10, 200}}));
-    EXPECT_EQ(CurrentBoardName(), "RAROR");
+    EXPECT_EQ(target.CurrentBoardName(), "RAROR");
     // ID 0 with a sum the table lacks keeps the flag of the decode before.
     Identify(Record({{6, 1}, {7, 1}}));
-    EXPECT_EQ(CurrentBoardName(), UnknownBoardName);
+    EXPECT_EQ(target.CurrentBoardName(), UnknownBoardName);
     EXPECT_EQ(decoder.NewBoardFlag(), -1);
 }
 

@@ -9,13 +9,13 @@
 #include "comms/core/LiveMemory.h"
 #include "comms/ui/frmComms.h"
 #include "instructions/core/CurrentBoard.h"
-#include "peripherals/devices/ui/frmFPoint.h"
 #include "peripherals/io/core/DataMemory.h"
 #include "peripherals/io/core/FloatVariableRefresh.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/windows/Twips.h"
 #include "shell/core/windows/WindowRegistry.h"
+#include "shell/ui/TwoButtonSpinner.h"
 #include "shell/ui/frmMDI.h"
 #include "support/Doubles.h"
 #include "support/LinkStandIns.h"
@@ -167,7 +167,7 @@ TEST_F(frmCommsTest, ConnectClickReachesConnectedAndTheBoardSetsUpTheProgram)
             order.append("dialect " + call.args.at(1));
     }
     EXPECT_EQ(order, QStringList({"io", "connected", "dialect  3"}));
-    EXPECT_EQ(CurrentBoardName(), "Kex733");
+    EXPECT_EQ(target.CurrentBoardName(), "Kex733");
     // Dialect 3 asks for the permanent memory.
     bool permanentAsked = false;
     for (const QByteArray& command : board.heard)

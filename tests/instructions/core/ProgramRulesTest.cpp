@@ -1,4 +1,3 @@
-#include "instructions/core/CurrentBoard.h"
 #include "instructions/core/InstructionState.h"
 #include "instructions/core/MemoryLabels.h"
 #include "instructions/core/ProgramRules.h"
@@ -114,10 +113,9 @@ TEST(CheckBoardRules, KexBoardsCannotMixAnalogOutputsWithCounters)
 {
     const QString message = "With an Kex730 you may not have AnOutA/AnoutB in a program and use the OBCA instructions "
                             "in the same program. Please see the Morva Knowledge Base for more information.";
-    SetCurrentBoardName("Kex730-B");
-    EXPECT_EQ(CheckBoardRules(true, false), "");
-    EXPECT_EQ(CheckBoardRules(false, true), "");
-    EXPECT_EQ(CheckBoardRules(true, true), message);
-    SetCurrentBoardName("Kex26");
-    EXPECT_EQ(CheckBoardRules(true, true), "");
+    EXPECT_EQ(CheckBoardRules("Kex730-B", true, false), "");
+    EXPECT_EQ(CheckBoardRules("Kex730-B", false, true), "");
+    EXPECT_EQ(CheckBoardRules("Kex730-B", true, true), message);
+    EXPECT_EQ(CheckBoardRules("Kex26", true, true), "");
+    EXPECT_EQ(CheckBoardRules("", true, true), "");
 }

@@ -101,7 +101,7 @@ TEST_F(DeviceInstructionsTest, AnalogInputsAndOutputs)
 
 TEST_F(DeviceInstructionsTest, BoardRuleOfTheFirstOutputsAndTheCounters)
 {
-    SetCurrentBoardName(QStringLiteral("Kex730-B"));
+    ports.target.SetCurrentBoardName(QStringLiteral("Kex730-B"));
     analog.SetAnalogConfiguration(3);
     EXPECT_EQ(Run("ANOUTA"), OutcomeNext);
     EXPECT_TRUE(test::SessionTranslator().UsesAnOut);

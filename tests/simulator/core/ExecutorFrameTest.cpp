@@ -209,7 +209,7 @@ TEST_F(ExecutorFrameTest, CounterInstructionsApplyTheBoardRule)
     EXPECT_EQ(Execute("OBCA_Clr"), OutcomeNext);
     EXPECT_TRUE(test::SessionTranslator().UsesOBCA);
 
-    SetCurrentBoardName(QStringLiteral("kex730-b"));
+    ports.target.SetCurrentBoardName(QStringLiteral("kex730-b"));
     EXPECT_EQ(Execute("OBCA_Clr"), OutcomeError);
     EXPECT_TRUE(record.at(FieldLine).startsWith(QStringLiteral("With an Kex730 you may not have AnOutA/AnoutB")));
 }

@@ -307,18 +307,18 @@ TEST_F(ExpansionEncodingsTest, AnUndefinedNvPointerGivesThePointerMessageWithThe
 
 TEST_F(ExpansionEncodingsTest, TheCounterRunsTheBoardRuleBeforeItsOperand)
 {
-    SetCurrentBoardName(QStringLiteral("Kex730 rev B"));
+    test::SessionBoard().SetCurrentBoardName(QStringLiteral("Kex730 rev B"));
     test::SessionTranslator().UsesAnOut = true;
     Encoded e = Encode(QStringLiteral(" OBCA_Mode"), 0x0200);
     EXPECT_FALSE(e.ok);
-    EXPECT_EQ(e.error.section(QStringLiteral("\r\n\r\nError detected"), 0, 0), CheckBoardRules(true, true));
+    EXPECT_EQ(e.error.section(QStringLiteral("\r\n\r\nError detected"), 0, 0), CheckBoardRules(QStringLiteral("Kex730 rev B"), true, true));
     EXPECT_TRUE(e.error.startsWith(QStringLiteral("With an Kex730 you may not have AnOutA/AnoutB")));
     EXPECT_TRUE(test::SessionTranslator().UsesOBCA);
 
     // Another board, or no analog output: the counter translates.
-    SetCurrentBoardName(QStringLiteral("KEX41EDU"));
+    test::SessionBoard().SetCurrentBoardName(QStringLiteral("KEX41EDU"));
     EXPECT_TRUE(Encode(QStringLiteral(" OBCA_Clr"), 0x0200).ok);
-    SetCurrentBoardName(QStringLiteral("KEX730"));
+    test::SessionBoard().SetCurrentBoardName(QStringLiteral("KEX730"));
     test::SessionTranslator().UsesAnOut = false;
     EXPECT_TRUE(Encode(QStringLiteral(" OBCA_Clr"), 0x0200).ok);
     // The clock displays are no counter instructions.

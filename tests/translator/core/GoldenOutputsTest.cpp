@@ -110,7 +110,7 @@ TEST_F(GoldenOutputsTest, TheGoldenProgramsLeaveTheirExpectedFiles)
         }
         UseDialect(c.dialect);
         SetTimerLimit(c.timers);
-        SetCurrentBoardName(c.board);
+        test::SessionBoard().SetCurrentBoardName(c.board);
         test::SessionLabels().ForgetQuickLaneAlert();
         Record(c.where, c.lines);
     }

@@ -23,7 +23,7 @@ TEST_F(GoldenTest, EveryCaseTranslatesToItsBytesOrFailsWithItsMessage)
         SCOPED_TRACE(c.where.toStdString());
         UseDialect(c.dialect);
         SetTimerLimit(c.timers);
-        SetCurrentBoardName(c.board);
+        test::SessionBoard().SetCurrentBoardName(c.board);
         test::SessionLabels().ForgetQuickLaneAlert();
         Doubles().errorBox.shown.clear();
         const int r = Translate(c.lines);

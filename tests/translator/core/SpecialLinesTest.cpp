@@ -93,7 +93,7 @@ TEST_F(AssemblerTest, MacroLinesGoToTheExpansions)
     EXPECT_EQ(LastError(), "You can't use the NOJ: or IASJ: prefix with RAZED_Cls. The prefixes only go with ordinary instructions.");
 
     // The board rule of the Kex730, with the counter used before the analog output.
-    SetCurrentBoardName("Kex730");
+    test::SessionBoard().SetCurrentBoardName("Kex730");
     EXPECT_EQ(Translate({" OBCA_Clr", " AnOutA", "Top: GoTo Top"}), -2);
     EXPECT_TRUE(LastError().startsWith("With an Kex730 you may not have AnOutA/AnoutB in a program"));
     EXPECT_EQ(doc->selected.last(), 1);

@@ -8,8 +8,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 namespace morva {
 
@@ -22,30 +20,7 @@ constexpr int BoxWidth = 130;
 constexpr int RowHeight = 22;
 constexpr int BarHeight = 44;
 
-QToolButton* arrowButton(Qt::ArrowType arrow, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setArrowType(arrow);
-    button->setAutoRepeat(true);
-    button->setFixedSize(18, 14);
-    return button;
-}
-
 } // namespace
-
-TwoButtonSpinner::TwoButtonSpinner(QWidget* parent) : QWidget(parent)
-{
-    up_ = arrowButton(Qt::UpArrow, this);
-    down_ = arrowButton(Qt::DownArrow, this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(up_);
-    layout->addWidget(down_);
-    connect(up_, &QToolButton::clicked, this, &TwoButtonSpinner::upClicked);
-    connect(down_, &QToolButton::clicked, this, &TwoButtonSpinner::downClicked);
-    setFixedSize(18, 28);
-}
 
 frmFPoint::frmFPoint(FloatUnit& model, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), model_(model)

@@ -6,6 +6,7 @@
 // text, Esc brings back what it was. It shows the FloatUnit model and repaints at most once a
 // frame.
 #include "peripherals/devices/core/FloatUnit.h"
+#include "shell/ui/TwoButtonSpinner.h"
 
 #include <QList>
 #include <QTimer>
@@ -14,28 +15,10 @@
 
 class QLabel;
 class QLineEdit;
-class QToolButton;
 
 namespace morva {
 
 class WidgetPlacement;
-
-// A small spinner of two arrow buttons, up above down.
-class TwoButtonSpinner : public QWidget {
-    Q_OBJECT
-public:
-    explicit TwoButtonSpinner(QWidget* parent = nullptr);
-    QToolButton* UpButton() const { return up_; }
-    QToolButton* DownButton() const { return down_; }
-
-signals:
-    void upClicked();
-    void downClicked();
-
-private:
-    QToolButton* up_;
-    QToolButton* down_;
-};
 
 class frmFPoint : public QWidget, public FloatView {
     Q_OBJECT

@@ -39,7 +39,7 @@ QString registerText(qint16 x)
 } // namespace
 
 int ExecuteAnalogInstruction(InstructionCall& call, ProcessorState& processor, AnalogChannelsPort& analog,
-                             TranslatorFlags& translator)
+                             TranslatorFlags& translator, const TargetBoard& board)
 {
     if (call.upper.startsWith(QLatin1String("ANIN"))) {
         // ANINA .. ANINJ, ANIN: push; X = the channel's value.
@@ -60,7 +60,7 @@ int ExecuteAnalogInstruction(InstructionCall& call, ProcessorState& processor, A
         return call.fail(InvalidArgumentValueMessage());
     if (call.upper == QLatin1String("ANOUTA") || call.upper == QLatin1String("ANOUTB")) {
         translator.NoteUsesAnOut();
-        const QString refusal = CheckBoardRules(translator.UsesAnOut(), translator.UsesOBCA());
+        const QString refusal = CheckBoardRules(board.CurrentBoardName(), translator.UsesAnOut(), translator.UsesOBCA());
         if (!refusal.isEmpty())
             return call.fail(refusal);
     }

@@ -9,7 +9,7 @@
 namespace morva {
 
 int ExecuteAnalogInstruction(InstructionCall& call, ProcessorState& processor, AnalogChannelsPort& analog,
-                             TranslatorFlags& translator);
+                             TranslatorFlags& translator, const TargetBoard& board);
 
 // An operand that names no channel.
 QString InvalidArgumentValueMessage();

@@ -226,7 +226,7 @@ int InstructionExecutor::dispatch(const FamilyMatch& match, InstructionCall& cal
     case InstructionFamily::Display:
         return ExecuteDisplayInstruction(call, processor_, ports_);
     case InstructionFamily::Analog:
-        return ExecuteAnalogInstruction(call, processor_, ports_.analog, ports_.translator);
+        return ExecuteAnalogInstruction(call, processor_, ports_.analog, ports_.translator, ports_.target);
     case InstructionFamily::Devices:
     case InstructionFamily::Tsp:
     case InstructionFamily::Network:
@@ -248,7 +248,7 @@ int InstructionExecutor::dispatch(const FamilyMatch& match, InstructionCall& cal
         return OutcomeNext;
     case InstructionFamily::AnalogBoardRule: {
         ports_.translator.NoteUsesOBCA();
-        const QString refusal = CheckBoardRules(ports_.translator.UsesAnOut(), ports_.translator.UsesOBCA());
+        const QString refusal = CheckBoardRules(ports_.target.CurrentBoardName(), ports_.translator.UsesAnOut(), ports_.translator.UsesOBCA());
         return refusal.isEmpty() ? OutcomeNext : call.fail(refusal);
     }
     case InstructionFamily::Ignored:

@@ -304,7 +304,7 @@ TEST_F(DigitalIOTest, SettingsSection)
     EXPECT_EQ(io.IoState().KeyCount, 100);
     EXPECT_EQ(io.IoState().FirstKey, 0);
     EXPECT_TRUE(io.RememberedVisible());
-    EXPECT_EQ(CurrentBoardName(), QStringLiteral("vix72"));
+    EXPECT_EQ(board.CurrentBoardName(), QStringLiteral("vix72"));
     io.RebuildPanel();
     EXPECT_EQ(io.PanelLayout().ShownInputCount(), 8);
     EXPECT_EQ(io.PanelLayout().ShownOutputCount(), 12);

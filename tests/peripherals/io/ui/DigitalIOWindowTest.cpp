@@ -172,7 +172,7 @@ TEST_F(DigitalIOWindowTest, HoverCaptionsAndTooltips)
     EXPECT_EQ(links.symbolRefreshes, 4) << "the program's symbols are refreshed on every LED and switch";
 
     // A timed wait's countdown stays in the caption; a marked board name shows without its mark.
-    SetCurrentBoardName(QStringLiteral("^Test rig"));
+    board.SetCurrentBoardName(QStringLiteral("^Test rig"));
     Hover(window->PointLabelRect(0));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Test rig"));
     run.SetIsRunning(-1);
