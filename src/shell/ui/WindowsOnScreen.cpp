@@ -53,11 +53,11 @@ void NoteFrame(const QWidget* window)
 QSize FrameGuess(const QWidget* window)
 {
     if (!window)
-        return QSize();
+        return QSize(0, 0);
     if (const QSize own = frameOf(window); !own.isNull())
         return own;
     if (window->windowFlags() & Qt::FramelessWindowHint)
-        return QSize();
+        return QSize(0, 0);
     const bool tool = window->windowType() == Qt::Tool;
     for (const QSize& seen : {seenFrame(tool), seenFrame(!tool)}) {
         if (seen.isValid() && !seen.isNull())
