@@ -311,6 +311,7 @@ void ModuleWindowPort::OpenBoardPort()
 SettingsWiring::SettingsWiring() : arrangement(Windows()), file(Windows(), arrangement)
 {
     AddShowAllSteps(arrangement);
+    AddDefaultPlaces(arrangement);
     AddSettingsSections(file);
 }
 

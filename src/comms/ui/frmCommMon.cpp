@@ -36,7 +36,8 @@ QString ByteText(const QByteArray& bytes)
 } // namespace
 
 frmCommMon::frmCommMon(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    // A tool window: it stays above the main window, as the other tool windows do.
+    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(CommsMonitorWindowName);
     setWindowTitle(QStringLiteral("Comms Monitor"));

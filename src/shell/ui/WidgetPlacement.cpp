@@ -1,6 +1,8 @@
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/core/text/NumberConversions.h"
+#include "shell/core/windows/DefaultPlace.h"
 #include "shell/core/windows/Twips.h"
+#include "shell/ui/WindowsOnScreen.h"
 
 #include <QEvent>
 #include <QWindow>
@@ -54,7 +56,7 @@ void WidgetPlacement::applyPendingSize()
     const QSize extra = frameExtra();
     if (extra.isNull()) {
         // Shown without a frame so far: a size of the window's own (the user's) ends the wait.
-        if (window_->size() != pendingOuter_)
+        if (window_->size() != pendingOuter_ - pendingGuess_)
             pendingOuter_ = QSize();
         return;
     }
@@ -85,6 +87,22 @@ void WidgetPlacement::applyPendingState()
     setState(state);
 }
 
+void WidgetPlacement::applyPendingPlace()
+{
+    if ((!pendingPos_ && !pendingPlace_) || !window_->isVisible() || !inNormalState() || frameExtra().isNull())
+        return;
+    QPoint wanted = pendingPos_.value_or(QPoint());
+    if (pendingPlace_) {
+        const QRect work = DefaultWorkArea();
+        const QSize outer = window_->frameGeometry().size().boundedTo(work.size());
+        wanted = DefaultCorner(*pendingPlace_, work, outer);
+    }
+    pendingPos_.reset();
+    pendingPlace_.reset();
+    if (window_->pos() != wanted)
+        window_->move(wanted);
+}
+
 bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
 {
     if (!window_)
@@ -92,10 +110,14 @@ bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (watched == window_.data()
         && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::WindowStateChange)) {
+        if (type == QEvent::Show && (pendingPos_ || pendingPlace_) && window_->windowHandle())
+            window_->windowHandle()->installEventFilter(this);
         applyPendingSize();
         noteNormal();
+        applyPendingPlace();
         applyPendingState();
     } else if (watched == window_->windowHandle() && type == QEvent::Expose) {
+        applyPendingPlace();
         applyPendingState();
     }
     return false;
@@ -123,12 +145,20 @@ void WidgetPlacement::setNormalRect(const QRect& rect)
         return;
     if (window_->pos() != rect.topLeft())
         window_->move(rect.topLeft());
-    const QSize extra = frameExtra();
+    const QSize known = frameExtra();
+    // Without a frame yet, the frame is guessed, and its share is taken off again once it is
+    // known (nothing changes when the guess held).
+    const QSize extra = known.isNull() ? FrameGuess(window_) : known;
     const QSize inside = rect.size() - extra;
     if (window_->size() != inside)
         window_->resize(inside);
-    // Without a frame yet, the frame's share is taken off once it is known.
-    pendingOuter_ = extra.isNull() ? rect.size() : QSize();
+    pendingOuter_ = known.isNull() ? rect.size() : QSize();
+    pendingGuess_ = known.isNull() ? extra : QSize();
+    pendingPlace_.reset();
+    if (known.isNull())
+        pendingPos_ = rect.topLeft();
+    else
+        pendingPos_.reset();
     if (inNormalState())
         normal_ = rect;
 }
@@ -164,6 +194,38 @@ void WidgetPlacement::SetHeight(double twips)
     QRect r = normalRect();
     r.setHeight(qMax(0, toPixels(twips)));
     setNormalRect(r);
+}
+
+void WidgetPlacement::SetDefaultPlace(const DefaultPlace& place)
+{
+    if (!window_)
+        return;
+    QWidget* w = window_;
+    // The size it will show at: a window not shown yet is laid out first, as showing would.
+    if (!w->isVisible() && !w->testAttribute(Qt::WA_Resized))
+        w->adjustSize();
+    const QRect work = DefaultWorkArea();
+    const QSize known = frameExtra();
+    const QSize frame = known.isNull() ? FrameGuess(w) : known;
+    if (place.widthShare > 0 || place.heightShare > 0) {
+        QSize outer = w->size() + frame;
+        if (place.widthShare > 0)
+            outer.setWidth(qRound(work.width() * place.widthShare));
+        if (place.heightShare > 0)
+            outer.setHeight(qRound(work.height() * place.heightShare));
+        w->resize(outer.boundedTo(work.size()) - frame);
+    }
+    const QSize outer = (w->size() + frame).boundedTo(work.size());
+    w->move(DefaultCorner(place, work, outer));
+    // Without a frame yet, the frame's share is taken off again once it is known.
+    pendingOuter_ = known.isNull() && !w->isVisible() ? outer : QSize();
+    pendingGuess_ = pendingOuter_.isValid() ? frame : QSize();
+    pendingPos_.reset();
+    if (known.isNull())
+        pendingPlace_ = place;
+    else
+        pendingPlace_.reset();
+    noteNormal();
 }
 
 bool WidgetPlacement::Visible() const

@@ -4,13 +4,18 @@
 // a frame round the window is kept as the outer size and applied once the frame is known, so a
 // saved rectangle comes back as it was. A window shown but not framed yet is maximised only
 // once its frame is known (or it shows without one): maximised before, the window system would
-// keep the unframed size as the normal one and give it back one frame larger.
+// keep the unframed size as the normal one and give it back one frame larger. Until its frame is
+// known, the frame is taken to be the one last seen round another window (FrameGuess), so that a
+// window is mapped at its final size whenever the guess holds.
+#include "shell/core/windows/DefaultPlace.h"
 #include "shell/core/windows/WindowPlacement.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
+
+#include <optional>
 
 namespace morva {
 
@@ -30,6 +35,8 @@ public:
     void SetVisible(bool visible) override;
     int WindowState() const override;
     void SetWindowState(int state) override;
+    // At its own size (laid out as it will be shown), its frame counted as FrameGuess has it.
+    void SetDefaultPlace(const DefaultPlace& place) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -48,6 +55,10 @@ private:
     bool awaitsFrame() const;
     // Gives a waiting state to the window once its frame is known.
     void applyPendingState();
+    // Puts the frame where it was to go once the frame is known: a place given before counted
+    // no frame (the window system puts the inside there), and a place of a first start counted
+    // the size and frame the window was expected to take.
+    void applyPendingPlace();
     void setState(int state);
     // The frame's rectangle, in pixels, of the normal state.
     QRect normalRect() const;
@@ -56,6 +67,9 @@ private:
     QPointer<QWidget> window_;
     QRect normal_;       // the last place seen in the normal state
     QSize pendingOuter_; // an outer size given before the frame was known
+    QSize pendingGuess_; // the frame taken off it meanwhile, as guessed
+    std::optional<QPoint> pendingPos_;          // a frame position given before the frame was known
+    std::optional<DefaultPlace> pendingPlace_;  // a first start's place given before the frame was known
     int pendingState_ = -1; // a state given while the window waited for its frame
 };
 

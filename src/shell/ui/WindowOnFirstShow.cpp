@@ -34,6 +34,13 @@ PlaceableWindow* WindowOnFirstShow::MakeWindow(const StoredPlacement& kept)
 {
     window_ = make_();
     PlaceableWindow* window = place_();
+    if (const auto& firstPlace = kept.KeptDefaultPlace()) {
+        // The place of a first start, at the window's own size.
+        window->SetDefaultPlace(*firstPlace);
+        window->SetVisible(kept.visible);
+        window->SetWindowState(kept.state);
+        return window;
+    }
     if (!kept.Placed()) {
         // Put nowhere yet: the window's own place.
         window->SetVisible(kept.visible);

@@ -24,6 +24,48 @@ QSize FitOnWorkArea(const QWidget* window, const QSize& wanted)
     return wanted.boundedTo(WorkAreaAt(window->frameGeometry().topLeft()).size() - frame);
 }
 
+namespace {
+
+// The frames last seen round a tool window and round another window.
+QSize& seenFrame(bool tool)
+{
+    static QSize toolFrame;
+    static QSize otherFrame;
+    return tool ? toolFrame : otherFrame;
+}
+
+QSize frameOf(const QWidget* window)
+{
+    return window->frameGeometry().size() - window->size();
+}
+
+} // namespace
+
+void NoteFrame(const QWidget* window)
+{
+    if (!window || !window->isWindow() || !window->isVisible())
+        return;
+    const QSize frame = frameOf(window);
+    if (!frame.isNull() && frame.width() >= 0 && frame.height() >= 0)
+        seenFrame(window->windowType() == Qt::Tool) = frame;
+}
+
+QSize FrameGuess(const QWidget* window)
+{
+    if (!window)
+        return QSize(0, 0);
+    if (const QSize own = frameOf(window); !own.isNull())
+        return own;
+    if (window->windowFlags() & Qt::FramelessWindowHint)
+        return QSize(0, 0);
+    const bool tool = window->windowType() == Qt::Tool;
+    for (const QSize& seen : {seenFrame(tool), seenFrame(!tool)}) {
+        if (seen.isValid() && !seen.isNull())
+            return seen;
+    }
+    return QSize(0, 0);
+}
+
 void KeepOnScreen(QWidget* window)
 {
     if (!window || (window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
@@ -57,6 +99,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // The frames the window manager puts round windows, for a window shown later.
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Paint)
+            && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+            NoteFrame(static_cast<QWidget*>(watched));
         // A window's show event comes before the window system shows it, while the transient
         // parent can still be given to the window manager.
         if (event->type() != QEvent::Show || !watched->isWidgetType())

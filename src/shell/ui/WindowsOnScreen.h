@@ -17,6 +17,14 @@ QRect WorkAreaAt(const QPoint& point);
 // manager has framed the window its frame counts as nothing.
 QSize FitOnWorkArea(const QWidget* window, const QSize& wanted);
 
+// What the window manager's frame adds to the window's inside size: the window's own frame once
+// it is known; before the window is first framed, the frame last seen round a window of the
+// same kind (a tool window or another), so that a window can be mapped at its final size;
+// nothing when no window has been framed yet.
+QSize FrameGuess(const QWidget* window);
+// Notes the frame round the window, when it has one, for FrameGuess.
+void NoteFrame(const QWidget* window);
+
 // Moves a window in the normal state so that its frame lies on the work area of the monitor under
 // its top-left corner: right and bottom edges first, so a window larger than the work area keeps
 // its top-left corner on it.

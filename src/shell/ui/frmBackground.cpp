@@ -172,6 +172,14 @@ void frmBackground::mouseMoveEvent(QMouseEvent* event)
     QWidget::mouseMoveEvent(event);
 }
 
+void frmBackground::mousePressEvent(QMouseEvent* event)
+{
+    // The window manager raises a window that is clicked: a click anywhere on the backdrop (its
+    // picture and slogan pass their clicks on to it) sends it back behind the other windows.
+    lower();
+    QWidget::mousePressEvent(event);
+}
+
 void frmBackground::mouseReleaseEvent(QMouseEvent* event)
 {
     // A click on the backdrop itself (not on its picture or texts) puts it away.

@@ -3,17 +3,32 @@
 #include "comms/ui/frmCommMon.h"
 #include "peripherals/io/core/TimerRequests.h"
 #include "shell/core/windows/WindowRegistry.h"
+#include "shell/ui/WindowsOnScreen.h"
 #include "simulator/core/run/SimulatorCodes.h"
 #include "support/StandInWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QTest>
 
 namespace morva {
 namespace {
+
+// The monitor stays above the main window as the other tool windows do: with the main window
+// maximised, a click in the editor once hid it.
+TEST(frmCommMonTest, StaysAboveTheMainWindow)
+{
+    QMainWindow mainWindow;
+    KeepToolWindowsAbove(&mainWindow);
+    mainWindow.show();
+    frmCommMon monitor;
+    monitor.show();
+    ASSERT_NE(monitor.windowHandle(), nullptr);
+    EXPECT_EQ(monitor.windowHandle()->transientParent(), mainWindow.windowHandle());
+}
 
 // The SetTimers "Do It!" button asks the timers window for the groups in its boxes, as one
 // character each, every time it is pressed (pressing it used to read freed memory).

@@ -18,6 +18,8 @@
 #include "support/Doubles.h"
 
 #include <QApplication>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QStyleOptionTitleBar>
 #include <QRegularExpression>
 #include <QClipboard>
@@ -200,29 +202,74 @@ TEST_F(EditorTest, StatusBarFollowsTheActiveWindowAndBlanksWithTheLast)
     EXPECT_EQ(main->windowTitle(), "EDIT") << "no window is read-only once the last has closed";
 }
 
+// What a title bar draws: each piece of text with the font it is drawn in.
+class TextRecorder : public QPaintDevice, public QPaintEngine {
+public:
+    struct Drawn {
+        QString text;
+        QFont font;
+    };
+    TextRecorder() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    QPaintEngine* paintEngine() const override { return const_cast<TextRecorder*>(this); }
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawTextItem(const QPointF&, const QTextItem& item) override { drawn.append({item.text(), item.font()}); }
+    Type type() const override { return QPaintEngine::User; }
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return 2000;
+        case PdmHeight: return 400;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return 1;
+        }
+    }
+    QList<Drawn> drawn;
+};
+
 // A tiled editor window too narrow for its caption (the whole path) keeps the file's name in
-// view: the caption is cut from the left, where it was once cut from the right.
+// view: the caption is cut from the left, where it was once cut from the right. It is cut once,
+// in the font that draws it: cut in the normal font and drawn bold, it was cut again at its end
+// ("...ATH/BETA....").
 TEST_F(EditorTest, ANarrowTitleBarKeepsTheFileNameInView)
 {
     const QString path = WriteFile("PROGRAM.MVT", "x");
     ASSERT_EQ(OpenSourceFile(documents, path, false), -1);
     frmNotePad* window = documents.Current();
     main->area->tileSubWindows();
-    window->resize(300, 150);
     auto* style = dynamic_cast<PathTitleStyle*>(window->style());
     ASSERT_NE(style, nullptr);
-    QStyleOptionTitleBar bar;
-    bar.initFrom(window);
-    bar.rect = QRect(0, 0, window->width(), style->pixelMetric(QStyle::PM_TitleBarHeight, &bar, window));
-    bar.text = window->windowTitle();
-    bar.titleBarFlags = window->windowFlags();
-    bar.subControls = QStyle::SC_All;
-    const QString shown = style->ShownTitle(bar, window);
-    EXPECT_TRUE(shown.endsWith("/PROGRAM.MVT")) << shown.toStdString();
-    EXPECT_LT(shown.size(), window->windowTitle().size()) << "the path does not fit: it is cut";
-    window->resize(2000, 150);
-    bar.rect.setWidth(2000);
-    EXPECT_EQ(style->ShownTitle(bar, window), window->windowTitle()) << "a caption that fits is shown whole";
+    const QString caption = window->windowTitle();
+    for (const int width : {220, 300, 420, 2000}) {
+        SCOPED_TRACE(width);
+        window->resize(width, 150);
+        TextRecorder recorder;
+        QPainter painter(&recorder);
+        window->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        painter.end();
+        const auto drawn = std::find_if(recorder.drawn.cbegin(), recorder.drawn.cend(), [](const auto& d) {
+            return d.text.contains(QStringLiteral("PROGRAM"));
+        });
+        ASSERT_NE(drawn, recorder.drawn.cend()) << "the caption is drawn";
+        QStyleOptionTitleBar bar;
+        bar.initFrom(window);
+        bar.rect = QRect(0, 0, window->width(), style->pixelMetric(QStyle::PM_TitleBarHeight, &bar, window));
+        bar.text = caption;
+        bar.titleBarFlags = window->windowFlags();
+        bar.subControls = QStyle::SC_All;
+        EXPECT_TRUE(drawn->font.bold());
+        EXPECT_LE(QFontMetrics(drawn->font).horizontalAdvance(drawn->text), style->CaptionRect(bar, window).width());
+        EXPECT_TRUE(drawn->text.endsWith("/PROGRAM.MVT")) << drawn->text.toStdString();
+        if (width < 1000)
+            EXPECT_TRUE(drawn->text.startsWith(QChar(0x2026))) << "the path does not fit: it is cut at its start";
+        else
+            EXPECT_EQ(drawn->text, caption) << "a caption that fits is shown whole";
+    }
 }
 
 // Line numbers of five digits fit the number margin whole, in the font and zoom it is drawn

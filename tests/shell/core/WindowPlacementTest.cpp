@@ -2,7 +2,10 @@
 #include "shell/core/settings/SettingsLines.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/core/startup/CommandLineSwitches.h"
+#include "shell/core/windows/DefaultPlace.h"
 #include "shell/core/windows/Monitors.h"
+#include "shell/core/windows/StoredPlacement.h"
+#include "shell/core/windows/WindowRegistry.h"
 #include "shell/core/windows/WindowArrangement.h"
 #include "shell/core/windows/WindowPlacement.h"
 #include "support/Doubles.h"
@@ -118,6 +121,54 @@ TEST_F(SingleMonitor, RestoredWindowsArePulledIntoTheWorkArea)
     }
 }
 
+// Whatever lines a section holds, and in whatever order, the window ends wholly inside the work
+// area, and what would be written back is what was applied. A missing or displaced
+// "WINDOWSTATE=" line once left a window 32767 pixels tall above the screen, saved back so.
+TEST_F(SingleMonitor, EverySectionEndsOnTheScreen)
+{
+    struct Case {
+        const char* name;
+        QStringList lines;
+        int wantState;
+    };
+    const Case cases[] = {
+        {"no WINDOWSTATE", {"TOP=-37665", "LEFT=3000", "HEIGHT=491880", "WIDTH=7860", "VISIBLE=True"}, WindowNormal},
+        {"WINDOWSTATE pushed out by a line of the window's own",
+         {"TOP=-37665", "LEFT=3000", "HEIGHT=491880", "WIDTH=7860", "MEMEND=255", "VISIBLE=True", "WINDOWSTATE=0"},
+         WindowNormal},
+        {"WINDOWSTATE before the place", {"WINDOWSTATE=2", "TOP=90000", "LEFT=-9000", "HEIGHT=100000000", "WIDTH=6000"},
+         WindowMaximised},
+        {"only a place", {"TOP=4050", "LEFT=40000"}, WindowNormal},
+        {"only a size", {"HEIGHT=20000", "WIDTH=50000"}, WindowNormal},
+        {"cut at the third line", {"TOP=20000", "LEFT=30000", ""}, WindowNormal},
+        {"top low, height cut", {"TOP=4050", "LEFT=0", "HEIGHT=20000", "WIDTH=6000", "VISIBLE=True", "WINDOWSTATE=0"},
+         WindowNormal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandInWindow w("frmMDI");
+        w.SetTop(14000); // a place of its own partly below the work area
+        setLines(c.lines);
+        RestoreWindowPosition(w);
+        EXPECT_GE(w.Top(), 0);
+        EXPECT_GE(w.Left(), 0);
+        EXPECT_LE(w.Top() + w.Height(), 15600);
+        EXPECT_LE(w.Left() + w.Width(), 28800);
+        EXPECT_EQ(w.WindowState(), c.wantState);
+
+        // Written back as applied: read again, nothing moves.
+        const double top = w.Top(), left = w.Left(), height = w.Height(), width = w.Width();
+        ClearSettingsLines();
+        SaveWindowPosition(w);
+        StandInWindow again("frmMDI");
+        RestoreWindowPosition(again);
+        EXPECT_EQ(again.Top(), top);
+        EXPECT_EQ(again.Left(), left);
+        EXPECT_EQ(again.Height(), height);
+        EXPECT_EQ(again.Width(), width);
+    }
+}
+
 TEST_F(SingleMonitor, StateVisibilityAndLineHandling)
 {
     {
@@ -149,11 +200,11 @@ TEST_F(SingleMonitor, StateVisibilityAndLineHandling)
         EXPECT_EQ(SettingsLineIndex(), 3);
     }
     {
-        SCOPED_TRACE("without WINDOWSTATE nothing is pulled in");
+        SCOPED_TRACE("without WINDOWSTATE the window is still pulled in");
         StandInWindow w("frmVP");
         setLines({"TOP=1500", "LEFT=30000", "HEIGHT=4000", "WIDTH=6000", "VISIBLE=False", "MEMEND=255"});
         RestoreWindowPosition(w);
-        EXPECT_EQ(w.Left(), 30000);
+        EXPECT_EQ(w.Left(), 22800);
         EXPECT_EQ(SettingsLines().at(6), "MEMEND=255"); // left for the window's own reader
         EXPECT_EQ(SettingsLineIndex(), 7);
         EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
@@ -281,4 +332,79 @@ TEST(ShowAll, SimulatorWindowsGoBackToTheirDefaultArrangement)
     State().shell.CommandLine = "x.mvt";
     program.arrangement.ShowAll();
     EXPECT_FALSE(standIns.Find("frmCommMon")->Visible());
+}
+
+// A first start (no settings file) puts each window at its place against the edges of the work
+// area: the main window at a share of it, the tool windows round it; the places given for the
+// widest work area this one reaches. Windows once opened all centred on each other.
+TEST(DefaultPlaces, WindowsGoToTheirPlacesOfAFirstStart)
+{
+    const QRect work(0, 0, 1366, 728);
+    const QSize outer(300, 100);
+    using P = DefaultPlace;
+    EXPECT_EQ(DefaultCorner({.across = P::LeftOrTop, .x = 20, .down = P::LeftOrTop, .y = 50}, work, outer), QPoint(20, 50));
+    EXPECT_EQ(DefaultCorner({.across = P::RightOrBottom, .x = 134, .down = P::RightOrBottom, .y = 0}, work, outer),
+              QPoint(1366 - 134 - 300, 728 - 100));
+
+    FakeMonitors monitors;
+    monitors.Add(1, QRect(0, 0, 1366, 768), work);
+    ScopedMonitorPlatform scope(&monitors);
+    StandInWindows standIns;
+    WindowArrangement arrangement(Windows());
+    RegisteredStandIn mainWindow("frmMDI");
+    StandInWindow* main = &mainWindow;
+    StandInWindow* regs = standIns.Find("frmVP");
+    ASSERT_TRUE(main && regs);
+    arrangement.AddDefaultPlace("frmMDI", {.widthShare = 0.5, .heightShare = 0.8});
+    arrangement.AddDefaultPlace("frmVP", {.across = P::RightOrBottom, .x = 0, .minWorkWidth = 1280});
+    arrangement.AddDefaultPlace("frmVP", {.across = P::LeftOrTop, .x = 10, .down = P::RightOrBottom, .y = 0});
+    arrangement.PutAtDefaultPlaces();
+    EXPECT_EQ(main->Left(), 0);
+    EXPECT_EQ(main->Top(), 0);
+    EXPECT_EQ(main->Width(), 683 * 15);
+    EXPECT_EQ(main->Height(), qRound(728 * 0.8) * 15);
+    EXPECT_EQ(regs->Left(), 1366 * 15 - regs->Width()) << "the place for a wide work area";
+    EXPECT_EQ(regs->Top(), 0);
+
+    // A narrow work area: the other place; a window larger than the work area still fits it.
+    FakeMonitors narrow;
+    narrow.Add(1, QRect(0, 0, 1024, 768));
+    ScopedMonitorPlatform narrowScope(&narrow);
+    regs->SetHeight(20000);
+    arrangement.PutAtDefaultPlaces();
+    EXPECT_EQ(regs->Left(), 150);
+    EXPECT_EQ(regs->Height(), 768 * 15);
+    EXPECT_EQ(regs->Top(), 0);
+}
+
+// A window made when first shown keeps its place of a first start until it is made, instead of
+// being made for it (start-up makes no window it does not show); a place given later wins.
+TEST(DefaultPlaces, AWindowNotMadeYetTakesItsPlaceWhenMade)
+{
+    struct Maker : StoredPlacement::WindowMaker {
+        StandInWindow window{"frmVP", false};
+        int made = 0;
+        PlaceableWindow* MakeWindow(const StoredPlacement& kept) override
+        {
+            ++made;
+            if (kept.KeptDefaultPlace())
+                window.SetDefaultPlace(*kept.KeptDefaultPlace());
+            return &window;
+        }
+    } maker;
+    StoredPlacement kept;
+    kept.SetLeft(5000); // the model's own place as it loads
+    kept.MakeWindowWhenShown(&maker);
+    kept.SetDefaultPlace({.across = DefaultPlace::RightOrBottom, .x = 0});
+    EXPECT_EQ(maker.made, 0);
+    kept.SetVisible(true);
+    EXPECT_EQ(maker.made, 1);
+    EXPECT_EQ(maker.window.Left(), 1024 * 15 - maker.window.Width());
+
+    StoredPlacement moved;
+    Maker other;
+    moved.MakeWindowWhenShown(&other);
+    moved.SetDefaultPlace({.across = DefaultPlace::RightOrBottom, .x = 0});
+    moved.SetLeft(3000);
+    EXPECT_FALSE(moved.KeptDefaultPlace().has_value());
 }

@@ -547,6 +547,40 @@ TEST(Backdrop, ItTakesNoFocus)
     EXPECT_EQ(ToggleBackground(), nullptr);
 }
 
+// The window manager raises a clicked window: every click on the backdrop (its picture, its
+// slogan, its clock, the bare backdrop) sends it back behind the others. Only the clock did.
+TEST(Backdrop, EveryClickSendsItBack)
+{
+    frmBackground* backdrop = ToggleBackground();
+    ASSERT_NE(backdrop, nullptr);
+    struct Lowerings : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::ZOrderChange;
+            return false;
+        }
+    } lowerings;
+    backdrop->installEventFilter(&lowerings);
+    const struct {
+        const char* name;
+        QWidget* widget;
+    } places[] = {{"picture", backdrop->Picture1()}, {"slogan", backdrop->Label1()}, {"clock", backdrop->lblTime()}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.name);
+        const int before = lowerings.count;
+        QTest::mousePress(place.widget, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+        EXPECT_GT(lowerings.count, before);
+        QTest::mouseRelease(place.widget, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+        EXPECT_TRUE(backdrop->isVisible()) << "a click on a picture or a text keeps the backdrop";
+    }
+    const int before = lowerings.count;
+    QTest::mousePress(backdrop, Qt::LeftButton, Qt::NoModifier, QPoint(backdrop->width() / 2, backdrop->height() / 2));
+    EXPECT_GT(lowerings.count, before);
+    backdrop->removeEventFilter(&lowerings);
+    EXPECT_EQ(ToggleBackground(), nullptr);
+}
+
 // A tool window stays above the main window: the window manager is told it is transient for the
 // main window; an ordinary window is not.
 TEST(ToolWindows, AreTransientForTheMainWindow)

@@ -12,7 +12,8 @@
 namespace morva {
 
 frmTSP::frmTSP(SerialDeviceStatus& model, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
+    // A tool window: it stays above the main window, as the other simulator windows do.
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , model_(model)
 {

@@ -55,7 +55,9 @@ void frmCommandPad::LayOutKeys()
     if (laidOut_)
         return;
     laidOut_ = true;
-    CentreForm(this);
+    // Centred unless it was given a place before it was first shown (a first start's).
+    if (!testAttribute(Qt::WA_Moved))
+        CentreForm(this);
     const std::array<QString, CommandPad::KeyCount> captions = CommandPad::KeyCaptions();
     for (int k = 0; k < CommandPad::KeyCount; ++k) {
         QPushButton* key = keys_.at(std::size_t(k));

@@ -68,6 +68,11 @@ bool StartupController::Start()
     const bool welcomeShown = offerWelcome();
     if (!run({&StartupController::startConnections, &StartupController::loadSimulatorWindows}))
         return false;
+    // A first start (or a settings file that could not be read): the windows' places of a first
+    // start, so that none opens over another. Given last, once the first boxes have shown what
+    // frame the window manager puts round a window, so that the main window is mapped at its size.
+    if (State().shell.SettingsFileRead == 0)
+        parts_.arrangement->PutAtDefaultPlaces();
     // The welcome window shows the main window when it closes.
     if (!welcomeShown)
         window_.ShowWindow();

@@ -8,7 +8,10 @@
 // anywhere is the window's own default, so reading it makes the window. From then on every read
 // and change of the kept place goes to the window, so that whoever still holds it (a section being
 // read, a request half done) reaches the window.
+#include "shell/core/windows/DefaultPlace.h"
 #include "shell/core/windows/WindowPlacement.h"
+
+#include <optional>
 
 namespace morva {
 
@@ -30,6 +33,7 @@ public:
     {
         top = twips;
         placed_ = true;
+        defaultPlace_.reset();
         if (window_)
             window_->SetTop(twips);
     }
@@ -37,6 +41,7 @@ public:
     {
         left = twips;
         placed_ = true;
+        defaultPlace_.reset();
         if (window_)
             window_->SetLeft(twips);
     }
@@ -44,6 +49,7 @@ public:
     {
         width = twips;
         placed_ = true;
+        defaultPlace_.reset();
         if (window_)
             window_->SetWidth(twips);
     }
@@ -51,6 +57,7 @@ public:
     {
         height = twips;
         placed_ = true;
+        defaultPlace_.reset();
         if (window_)
             window_->SetHeight(twips);
     }
@@ -72,6 +79,20 @@ public:
     }
 
     bool AwaitsWindow() const override { return maker_ != nullptr && window_ == nullptr; }
+
+    // A window not made yet keeps the place for when it is made (it takes the place of one its
+    // model gave it as it loaded); a later place given to it wins.
+    void SetDefaultPlace(const DefaultPlace& place) override
+    {
+        if (window_)
+            window_->SetDefaultPlace(place);
+        else if (maker_)
+            defaultPlace_ = place;
+        else
+            PutAtDefaultPlace(*this, place);
+    }
+    // The place of a first start kept for the window, when nothing has placed it since.
+    const std::optional<DefaultPlace>& KeptDefaultPlace() const { return defaultPlace_; }
 
     // The window is to be made by the maker when first shown.
     void MakeWindowWhenShown(WindowMaker* maker) { maker_ = maker; }
@@ -109,15 +130,17 @@ public:
     int state = WindowNormal;
 
 private:
-    // Where nothing has put the window, its place is the one it makes for itself.
+    // Where nothing has put the window, or a first start's place awaits it, its place is the
+    // one the window takes when made.
     bool defaultPlace() const
     {
-        if (!window_ && maker_ && !placed_)
+        if (!window_ && maker_ && (!placed_ || defaultPlace_))
             const_cast<StoredPlacement*>(this)->MakeWindow();
         return window_ != nullptr;
     }
 
     bool placed_ = false;
+    std::optional<DefaultPlace> defaultPlace_;
     WindowMaker* maker_ = nullptr;
     PlaceableWindow* window_ = nullptr;
 };

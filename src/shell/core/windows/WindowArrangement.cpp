@@ -4,6 +4,8 @@
 #include "shell/core/windows/WindowPlacement.h"
 #include "shell/core/windows/WindowRegistry.h"
 
+#include <algorithm>
+
 namespace morva {
 
 namespace {
@@ -37,6 +39,32 @@ void WindowArrangement::ApplyCommsMonitorSwitch()
     for (const Step& step : steps_) {
         if (step.visibility == Visibility::CommsMonitorSwitch)
             setVisible(step.window, CommandLineHas(HiddenSwitch::CommsMonitor));
+    }
+}
+
+void WindowArrangement::AddDefaultPlace(const QString& window, const DefaultPlace& place)
+{
+    defaultPlaces_.append({window, place});
+}
+
+void WindowArrangement::PutAtDefaultPlaces()
+{
+    // Each window's place for the widest work area that this one reaches, in the order the
+    // windows were first added.
+    const int width = DefaultWorkArea().width();
+    QList<QPair<QString, DefaultPlace>> chosen;
+    for (const auto& [window, place] : defaultPlaces_) {
+        if (place.minWorkWidth > width)
+            continue;
+        const auto same = std::find_if(chosen.begin(), chosen.end(), [&](const auto& c) { return c.first == window; });
+        if (same == chosen.end())
+            chosen.append({window, place});
+        else if (place.minWorkWidth >= same->second.minWorkWidth)
+            same->second = place;
+    }
+    for (const auto& [window, place] : chosen) {
+        if (PlaceableWindow* w = placementOf(windows_, window))
+            w->SetDefaultPlace(place);
     }
 }
 

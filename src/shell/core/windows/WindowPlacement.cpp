@@ -3,13 +3,21 @@
 #include "shell/core/settings/SettingsLines.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/core/windows/CallArgs.h"
+#include "shell/core/windows/DefaultPlace.h"
 #include "shell/core/text/NewLine.h"
 #include "shell/core/text/NumberConversions.h"
 #include "shell/core/windows/Monitors.h"
 #include "shell/core/windows/Twips.h"
 #include "shell/core/windows/WindowRegistry.h"
 
+#include <optional>
+
 namespace morva {
+
+void PlaceableWindow::SetDefaultPlace(const DefaultPlace& place)
+{
+    PutAtDefaultPlace(*this, place);
+}
 
 PlaceableWindow* FindPlacement(const WindowRegistry& windows, const QString& name)
 {
@@ -83,10 +91,16 @@ void RestoreWindowPosition(PlaceableWindow& window)
 {
     CallArgs& lines = SettingsLines();
     int& index = SettingsLineIndex();
+    // The window is pulled into a work area once its lines are applied, whichever of them the
+    // section holds and in whatever order: a section without its "WINDOWSTATE=" line (or with
+    // it after a line of the window's own) must not put a window off the screen, nor write
+    // that place back.
+    bool placed = false;
+    std::optional<int> state;
     for (index = 1; index <= 6; ++index) {
         const QString line = lines.at(index);
         if (line.isEmpty())
-            return;
+            break;
         const QString key = IniKey(line);
         const qint32 number = IniNumber(line);
         if (key == QLatin1String("TOP")) {
@@ -100,7 +114,7 @@ void RestoreWindowPosition(PlaceableWindow& window)
         } else if (key == QLatin1String("VISIBLE")) {
             window.SetVisible(line.contains(QStringLiteral("=True")));
         } else if (key == QLatin1String("WINDOWSTATE")) {
-            PlaceOnMonitor(window, number);
+            state = number;
         } else {
             if (key == QLatin1String("BAD")) {
                 // The reading stops after this section, as the box says (SettingsFile).
@@ -111,9 +125,13 @@ void RestoreWindowPosition(PlaceableWindow& window)
             }
             continue;
         }
+        if (key != QLatin1String("VISIBLE"))
+            placed = true;
         lines[index] = QStringLiteral("DONE");
         MarkSettingsLineUsed(index);
     }
+    if (placed)
+        PlaceOnMonitor(window, state.value_or(window.WindowState()));
 }
 
 } // namespace morva

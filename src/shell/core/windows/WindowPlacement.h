@@ -9,6 +9,7 @@
 namespace morva {
 
 class WindowRegistry;
+struct DefaultPlace;
 
 // A window whose place can be read and set. Top, left, width and height are twips of the
 // window's normal state, whatever its state is.
@@ -36,6 +37,10 @@ public:
     // size a section gives even for a window that keeps a size of its own, so that the section
     // is written back as it was read.
     virtual bool AwaitsWindow() const { return false; }
+
+    // Puts the window at its place of a first start (DefaultPlace.h); a window not made yet goes
+    // there when it is made, unless something places it first.
+    virtual void SetDefaultPlace(const DefaultPlace& place);
 };
 
 enum WindowStateCode : int { WindowNormal = 0, WindowMinimised = 1, WindowMaximised = 2 };
@@ -61,9 +66,11 @@ void SaveWindowPosition(const PlaceableWindow& window);
 
 // Applies SettingsLines 1 to 6 to the window. Each line applied becomes "DONE" and is marked
 // used; a line whose key is not a position key stays for the window's own reader; an empty line
-// ends the lines (the index stays on it). The "WINDOWSTATE=" line pulls the window into the work
-// area of the monitor under its top-left corner, as PlaceOnMonitor does, and sets the state (a
-// minimised window comes back normal).
+// ends the lines (the index stays on it). Once the lines are applied, a window given a place, a
+// size or a state is pulled into the work area of the monitor under its top-left corner, as
+// PlaceOnMonitor does, in the state of its "WINDOWSTATE=" line (a minimised window comes back
+// normal) or, without one, in the state it has: whatever lines a section holds, the window ends
+// on the screen.
 void RestoreWindowPosition(PlaceableWindow& window);
 
 // The pulling of RestoreWindowPosition on its own: a height or width larger than the work area
