@@ -80,7 +80,9 @@ void AddDefaultPlaces(WindowArrangement& arrangement)
     const P::Edge near = P::LeftOrTop;
     const P::Edge far = P::RightOrBottom;
     const int wide = 1280;
-    arrangement.AddDefaultPlace(MainWindowName, {.widthShare = 0.5, .heightShare = 0.82});
+    // The main window ends above the Module window and the I/O window (179 pixels), so that its
+    // status bar stays in view.
+    arrangement.AddDefaultPlace(MainWindowName, {.widthShare = 0.5, .heightShare = 0.76});
     place(RegisterWindowName, far, 0, near, 0, wide);
     place(TimersWindowName, far, 134, near, 0, wide);
     place(DataMemoryWindowName, far, 456, near, 0, wide);
