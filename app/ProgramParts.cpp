@@ -216,7 +216,7 @@ LinkWiring::LinkWiring(InstructionWiring& instructions, EditorWiring& editor, Pe
       liveMemory(link, devices.dataMemory, devices.floatUnit),
       setPort(portLister, link, comms.window),
       sioButton(comms.window),
-      terminalWindow(terminal.session, terminal.panel, sioButton, portLister)
+      terminalWindow(terminal.session, terminal.panel, sioButton, portLister, link)
 {
     comms.window.SetLinkStateListeners({&ioLinkState, &analogLinkState, &registerLinkState, &mainWindowLinkState,
                                         &timersLinkState, &translatorLinkState, &dataMemoryLinkState,

@@ -5,6 +5,7 @@
 // the link passes (buttons, requests, received frames and the 100 ms tick). Link times count
 // ticks: Timer1 calls Tick() every 100 ms, and tests call it themselves.
 #include "comms/core/LinkServices.h"
+#include "comms/core/LinkPortChoice.h"
 #include "comms/core/LiveDataSink.h"
 #include "comms/core/LinkTypes.h"
 #include "comms/core/PeerTest.h"
@@ -31,7 +32,7 @@ struct LinkParts {
     LiveDataSink* liveData = nullptr; // the live memory link; none: its replies are dropped
 };
 
-class CommsLink : public QObject {
+class CommsLink : public QObject, public LinkPortChoice {
     Q_OBJECT
 public:
     static constexpr int TickMs = 100;
@@ -71,6 +72,7 @@ public:
     void WriteCommsTrace(const QString& line);
 
     // The port.
+    QString ChosenPort() const override;
     void ConfigurePort();
     void CloseComm();
     void SetBaud(int selector);

@@ -20,6 +20,11 @@ QString PortChoice()
 
 } // namespace
 
+QString CommsLink::ChosenPort() const
+{
+    return PortChoice();
+}
+
 void CommsLink::ConfigurePort()
 {
     reopenAllowed_ = true;

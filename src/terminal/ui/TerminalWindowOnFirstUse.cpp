@@ -1,13 +1,12 @@
 #include "terminal/ui/TerminalWindowOnFirstUse.h"
 
-#include "comms/core/LinkStatus.h"
 #include "shell/core/settings/SettingsLines.h"
 #include "terminal/ui/frmTerminal.h"
 
 namespace morva {
 
 TerminalWindowOnFirstUse::TerminalWindowOnFirstUse(TerminalSession& session, PanelEmulator& panel, SioPath& sio,
-                                                   const PortLister& ports)
+                                                   const PortLister& ports, const LinkPortChoice& link)
     : session_(session)
     , panel_(panel)
     , sio_(sio)
@@ -16,7 +15,7 @@ TerminalWindowOnFirstUse::TerminalWindowOnFirstUse(TerminalSession& session, Pan
     kept_.width = 9600;
     kept_.height = 7200;
     session_.AttachView(this);
-    session_.Load(BoardLinkStatus().ComPortNumber);
+    session_.Load(link.ChosenPort());
     Windows().Register(TerminalWindowName, this);
 }
 

@@ -8,6 +8,7 @@
 //   read (the session's options with them);
 // - showing the terminal (the SIO button, a request, a visible placement) makes the window first;
 //   hiding it, status texts and received data need no window while there is none.
+#include "comms/core/LinkPortChoice.h"
 #include "shell/core/settings/SettingsFile.h"
 #include "shell/core/windows/StoredPlacement.h"
 #include "shell/core/windows/WindowPlacement.h"
@@ -29,8 +30,9 @@ class TerminalWindowOnFirstUse : public CallFormTarget,
                                  public TerminalView,
                                  private PlaceableWindow {
 public:
-    // Loads the session on the link's port (not opened) and registers as "frmTerminal".
-    TerminalWindowOnFirstUse(TerminalSession& session, PanelEmulator& panel, SioPath& sio, const PortLister& ports);
+    // Loads the session on the port chosen for the link (not opened) and registers as "frmTerminal".
+    TerminalWindowOnFirstUse(TerminalSession& session, PanelEmulator& panel, SioPath& sio, const PortLister& ports,
+                             const LinkPortChoice& link);
     // The window goes before the models it shows.
     ~TerminalWindowOnFirstUse() override;
     TerminalWindowOnFirstUse(const TerminalWindowOnFirstUse&) = delete;

@@ -1,7 +1,6 @@
 #include "terminal/ui/frmTerminal.h"
 
 #include "comms/core/CommsWindowModel.h"
-#include "comms/core/LinkStatus.h"
 #include "comms/ui/frmSetPort.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/MakerSite.h"
@@ -584,9 +583,9 @@ void CommsSioButton::PressSio()
 }
 
 frmTerminal* RegisterTerminalWindow(TerminalSession& session, PanelEmulator& panel, SioPath& sio,
-                                    const PortLister& ports)
+                                    const PortLister& ports, const LinkPortChoice& link)
 {
-    session.Load(BoardLinkStatus().ComPortNumber);
+    session.Load(link.ChosenPort());
     auto* window = new frmTerminal(session, panel, sio, ports);
     RegisterWhileWindowLives(TerminalWindowName, *window, *window);
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, &QObject::deleteLater);

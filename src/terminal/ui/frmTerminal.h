@@ -5,6 +5,7 @@
 // character options and the log file names. The receive box follows the model at most 20 times a
 // second. Closing the window presses the SIO button of the communications window; the window is
 // hidden, never destroyed, while the program runs.
+#include "comms/core/LinkPortChoice.h"
 #include "shell/core/settings/SettingsFile.h"
 #include "shell/core/windows/WindowPlacement.h"
 #include "shell/core/windows/WindowRegistry.h"
@@ -169,11 +170,11 @@ private:
     CommsWindowModel& comms_;
 };
 
-// Loads the session on the link's port, makes its window at once and registers the window as
+// Loads the session on the port chosen for the link, makes its window at once and registers the window as
 // "frmTerminal" (so the settings file reaches it) until it is destroyed; the window is deleted
 // when the program quits. The program itself makes the window when it is first shown
 // (TerminalWindowOnFirstUse).
 frmTerminal* RegisterTerminalWindow(TerminalSession& session, PanelEmulator& panel, SioPath& sio,
-                                    const PortLister& ports);
+                                    const PortLister& ports, const LinkPortChoice& link);
 
 } // namespace morva

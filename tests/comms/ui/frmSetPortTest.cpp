@@ -61,6 +61,7 @@ TEST_F(SetPortDialog, ListsPresetsAndOkChoosesTheTypedPath)
     });
     EXPECT_EQ(BoardLinkStatus().ComPortNumber, "/dev/pts/9");
     EXPECT_EQ(button.captions, QList<QString>{"COM:pts/9"});
+    EXPECT_EQ(link.ChosenPort(), "/dev/pts/9") << "the link answers the choice to the parts above it";
     EXPECT_TRUE(link.Allow38K());
 
     // Cancel keeps the box as left but sets the 38400 box again at the next opening; Enter in the
@@ -90,6 +91,7 @@ TEST_F(SetPortDialog, NoPortWarnsAndShowsTheSelectText)
     EXPECT_EQ(test::Doubles().messages.boxes.first().title, "No COM port");
     EXPECT_EQ(BoardLinkStatus().ComPortNumber, "");
     EXPECT_EQ(button.captions, QList<QString>{"COM:?"});
+    EXPECT_EQ(link.ChosenPort(), "");
 }
 
 TEST(CommMon, FieldsSwitchAndPortLineOnlyWhileShown)

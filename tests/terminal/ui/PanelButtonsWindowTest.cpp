@@ -25,7 +25,7 @@ namespace {
 class PanelButtonsWindowTest : public ::testing::Test {
 protected:
     PanelButtonsWindowTest()
-        : window(RegisterTerminalWindow(session, panel, sio, ports))
+        : window(RegisterTerminalWindow(session, panel, sio, ports, link))
     {
         panel.AttachReplies(&sink);
         panel.AttachCanvas(&canvas);
@@ -42,6 +42,7 @@ protected:
     TerminalSession session{panel.Reader()};
     NoSio sio;
     NoPorts ports;
+    LinkPortAt link;
     frmTerminal* window;
     QWidget* screen = nullptr;
     QGroupBox* frame = nullptr;

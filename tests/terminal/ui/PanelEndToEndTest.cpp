@@ -115,7 +115,8 @@ TEST_F(PanelEndToEndTest, ThePanelShowsWhatTheProgramSendsAndAnswersWithItsCodes
     panel.AttachReplies(&session);
     NoSio sio;
     NoPorts ports;
-    std::unique_ptr<frmTerminal> window(RegisterTerminalWindow(session, panel, sio, ports));
+    LinkPortAt link;
+    std::unique_ptr<frmTerminal> window(RegisterTerminalWindow(session, panel, sio, ports, link));
     PtyPair pty;
     session.Action(TerminalOpen, pty.DevicePath());
     ASSERT_TRUE(session.Port().IsOpen());

@@ -27,7 +27,7 @@ namespace {
 class PanelTabTest : public ::testing::Test {
 protected:
     PanelTabTest()
-        : window(RegisterTerminalWindow(session, panel, sio, ports))
+        : window(RegisterTerminalWindow(session, panel, sio, ports, link))
         , tab(window->panelTab())
         , screen(*tab->picHMI1())
     {
@@ -43,6 +43,7 @@ protected:
     TerminalSession session{panel.Reader()};
     NoSio sio;
     NoPorts ports;
+    LinkPortAt link;
     frmTerminal* window;
     PanelTab* tab;
     PanelScreenWidget& screen;

@@ -30,7 +30,7 @@ protected:
     {
         panel.AttachOptions(&session.Options());
         panel.AttachReplies(&sink);
-        window = RegisterTerminalWindow(session, panel, sio, ports);
+        window = RegisterTerminalWindow(session, panel, sio, ports, link);
         window->show();
         window->SSTab1()->setCurrentIndex(1);
     }
@@ -52,6 +52,7 @@ protected:
     RecordingReplies sink;
     NoSio sio;
     NoPorts ports;
+    LinkPortAt link;
     frmTerminal* window = nullptr;
 };
 

@@ -87,8 +87,27 @@ protected:
     TerminalSession session{panel.Reader()};
     NoSio sio;
     NoPorts ports;
-    TerminalWindowOnFirstUse terminal{session, panel, sio, ports};
+    LinkPortAt link;
+    TerminalWindowOnFirstUse terminal{session, panel, sio, ports, link};
 };
+
+TEST(TerminalWindowOnFirstUse, TheSessionLoadsOnThePortChosenForTheLink)
+{
+    PanelEmulator panel;
+    TerminalSession session{panel.Reader()};
+    NoSio sio;
+    NoPorts ports;
+    {
+        const LinkPortAt link(QStringLiteral("/dev/ttyUSB3"));
+        TerminalWindowOnFirstUse terminal{session, panel, sio, ports, link};
+        EXPECT_EQ(session.Port().PortName(), QStringLiteral("/dev/ttyUSB3"));
+        EXPECT_FALSE(session.Port().IsOpen());
+    }
+    // The window made at once loads it the same way.
+    const LinkPortAt none;
+    std::unique_ptr<frmTerminal> window(RegisterTerminalWindow(session, panel, sio, ports, none));
+    EXPECT_EQ(session.Port().PortName(), QString());
+}
 
 TEST_F(TerminalWindowOnFirstUseTest, ARunThatNeverShowsItWritesItsSectionBackAsItWasRead)
 {
@@ -137,7 +156,8 @@ TEST(TerminalWindowMadeOnFirstUseTest, EachWayToTheWindowMakesItWithTheSettingsR
         TerminalSession session{panel.Reader()};
         NoSio sio;
         NoPorts ports;
-        TerminalWindowOnFirstUse terminal{session, panel, sio, ports};
+        LinkPortAt link;
+        TerminalWindowOnFirstUse terminal{session, panel, sio, ports, link};
         PtyPair pty;
         ReadIni();
         ASSERT_EQ(terminal.MadeWindow(), nullptr);

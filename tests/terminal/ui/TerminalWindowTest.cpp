@@ -37,7 +37,7 @@ public:
 class TerminalWindowTest : public ::testing::Test {
 protected:
     TerminalWindowTest()
-        : window(RegisterTerminalWindow(session, panel, sio, ports))
+        : window(RegisterTerminalWindow(session, panel, sio, ports, link))
     {
     }
     ~TerminalWindowTest() override { delete window; }
@@ -46,6 +46,7 @@ protected:
     TerminalSession session{panel.Reader()};
     CountingSio sio;
     NoPorts ports;
+    LinkPortAt link;
     frmTerminal* window;
 };
 
