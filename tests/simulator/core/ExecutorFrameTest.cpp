@@ -161,6 +161,48 @@ TEST_F(ExecutorFrameTest, ANumberOperandEditedInPlaceIsReadAgain)
     EXPECT_EQ(recalled(), 6) << "'21 edited to '11 (17)";
 }
 
+// The parts of a split operand are kept with the line too: an edit to either part is read.
+TEST_F(ExecutorFrameTest, APartOfASplitOperandEditedInPlaceIsReadAgain)
+{
+    LineRecord line;
+    line[FieldMnemonic] = QStringLiteral("SetMem");
+    line[FieldOperand] = QStringLiteral("21,5");
+    const auto run = [this, &line] {
+        line[FieldLine] = QStringLiteral("0");
+        EXPECT_EQ(core.Executor().ExecuteInstruction(line), OutcomeNext) << line.at(FieldLine).toStdString();
+    };
+    const auto byte = [this](int a) { return memory.RecallByte(a).value; };
+    run();
+    run();
+    EXPECT_EQ(byte(21), 5);
+    line[FieldOperand].replace(3, 1, u'6');
+    run();
+    EXPECT_EQ(byte(21), 6) << "the value edited";
+    line[FieldOperand].replace(1, 1, u'2');
+    run();
+    EXPECT_EQ(byte(22), 6) << "the address edited";
+    EXPECT_EQ(byte(21), 6);
+    line[FieldOperand] = QStringLiteral("'16,'16"); // both parts one text: 22 into 22
+    run();
+    EXPECT_EQ(byte(22), 22);
+    line[FieldOperand].replace(6, 1, u'0');
+    run();
+    EXPECT_EQ(byte(22), 16) << "'16,'10: only the value edited";
+
+    // The first part of a three-part operand, the second read with the same text.
+    memory.StoreByte(30, 30);
+    LineRecord compare;
+    compare[FieldMnemonic] = QStringLiteral("GoIfMEQ");
+    compare[FieldOperand] = QStringLiteral("30,30,Target");
+    compare[FieldLine] = QStringLiteral("0");
+    ASSERT_EQ(core.Executor().ExecuteInstruction(compare), OutcomeNext) << compare.at(FieldLine).toStdString();
+    EXPECT_EQ(compare.at(FieldLine), QStringLiteral("Target"));
+    compare[FieldOperand].replace(4, 1, u'1'); // 30,31: the byte is not 31
+    compare[FieldLine] = QStringLiteral("0");
+    ASSERT_EQ(core.Executor().ExecuteInstruction(compare), OutcomeNext);
+    EXPECT_EQ(compare.at(FieldLine), QString());
+}
+
 TEST_F(ExecutorFrameTest, RedrawsTheRegistersOnlyAfterANormalEnd)
 {
     view.changes = 0;

@@ -51,7 +51,7 @@ int compareWithX(InstructionCall& call, ProcessorState& p, bool subroutine)
     const std::optional<TwoArguments> args = SplitTwoArguments(call.operand());
     if (!args)
         return call.fail(TwoArgumentsMessage(call.mnemonic));
-    const qint32 v = OperandValue(call.symbols, args->first, MaskByte);
+    const qint32 v = LineOperandValue(call, args->first, MaskByte);
     const QString refusal = CheckLineLabel(args->second);
     if (!refusal.isEmpty())
         return call.fail(refusal);

@@ -107,7 +107,7 @@ private:
     // A byte number passed through the line's register offset; -1 when either fails.
     int byteAddress(const QString& text)
     {
-        const qint32 value = OperandValue(call_.symbols, text, MaskByte);
+        const qint32 value = LineOperandValue(call_, text, MaskByte);
         if (value < 0)
             return -1;
         return OffsetAddress(call_, value, 1).value_or(-1);
@@ -139,7 +139,7 @@ private:
 
 int DataMemoryStep::run(const Member& member)
 {
-    const QString operand = call_.operand();
+    const QString& operand = call_.operand();
     // The members with one address operand resolve it first.
     std::optional<int> a;
     switch (member.op) {
@@ -246,8 +246,8 @@ int DataMemoryStep::setMem()
     const std::optional<TwoArguments> args = SplitTwoArguments(call_.operand());
     if (!args)
         return call_.fail(TwoArgumentsMessage(call_.mnemonic));
-    const qint32 address = OperandValue(call_.symbols, args->first, MaskByte);
-    const qint32 value = OperandValue(call_.symbols, args->second, MaskByte);
+    const qint32 address = LineOperandValue(call_, args->first, MaskByte);
+    const qint32 value = LineOperandValue(call_, args->second, MaskByte);
     if (address < 0 || value < 0)
         return call_.fail(QStringLiteral("SetMem requires two arguments separated by comma. The first must be a "
                                          "memory location. The second must be a numeric value 0-255."));
@@ -295,7 +295,7 @@ int DataMemoryStep::goIfMCompare()
     // An address or constant that does not evaluate is refused (it would compare as -1, and
     // address -1 plus an offset can land on a byte that was never meant).
     const int a = byteAddress(args->first);
-    const qint32 k = OperandValue(call_.symbols, args->second, MaskByte);
+    const qint32 k = LineOperandValue(call_, args->second, MaskByte);
     if (a < 0 || k < 0)
         return call_.fail(call_.mnemonic
                           + QStringLiteral(" requires three arguments separated by comma. The first must be a memory "
@@ -333,8 +333,8 @@ int DataMemoryStep::shadow(Op op)
     const std::optional<TwoArguments> args = SplitTwoArguments(call_.operand());
     if (!args)
         return call_.fail(TwoArgumentsMessage(call_.mnemonic));
-    const qint32 address = OperandValue(call_.symbols, args->first, MaskByte);
-    const qint32 n = OperandValue(call_.symbols, args->second, MaskByte);
+    const qint32 address = LineOperandValue(call_, args->first, MaskByte);
+    const qint32 n = LineOperandValue(call_, args->second, MaskByte);
     if (address < 0 || n < 1)
         return call_.fail(QStringLiteral("Shadow instructions require two arguments separated by comma. The first "
                                          "must be a RAM location. The second must be a numeric value 1 to amount of "

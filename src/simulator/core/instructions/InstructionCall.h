@@ -8,6 +8,7 @@
 #include "simulator/core/run/SimulatorState.h"
 
 #include <QString>
+#include <array>
 
 namespace morva {
 
@@ -18,12 +19,18 @@ struct DecodedMember {
     int index = -1;
 };
 
-// The value of a line's operand written as a number (no name in it), kept with the line once
-// read: such a value does not change while the text does not.
+// The values of a line's operand parts written as numbers (no name in them), kept with the line
+// once read: such a value depends on nothing but its text and the kind mask, so a part is known
+// again by an equal text; an edited operand reads anew.
 struct OperandMemo {
-    QString text; // the operand read, held so that a line handing in the same text is known
-    int mask = -1;
-    qint32 value = 0;
+    struct Part {
+        QString text; // the part as read
+        int mask = -1;
+        qint32 value = 0;
+    };
+    static constexpr int Parts = 3; // "a,b,label" has three
+    std::array<Part, Parts> parts{};
+    int next = 0; // the part to overwrite next
 };
 
 // One line as the families see it.
@@ -31,8 +38,9 @@ struct InstructionCall {
     LineRecord& record;
     OperandSymbolSource& symbols; // where names in the operand are looked up
     QString line;     // the line's number as it came in (element 1 before it was cleared)
-    QString mnemonic; // as written, without its prefix and the I of an indexed form
-    QString upper;    // the same, upper case
+    // Held by the executor for as long as the vocabulary stands, so not copied per line.
+    const QString& mnemonic; // as written, without its prefix and the I of an indexed form
+    const QString& upper;    // the same, upper case
     bool indexed = false;
     OperandType operandType = OperandType::None; // as the vocabulary gives it
     // The prefixes, index register, J and task-queue flag that address offsets read; none: no
@@ -41,7 +49,13 @@ struct InstructionCall {
     DecodedMember member{}; // found when the line was decoded
     OperandMemo* operandMemo = nullptr; // where the line keeps its operand's value
 
-    QString operand() const { return record.at(FieldOperand); }
+    // The operand in place in the record (read it before writing the record's operand).
+    const QString& operand() const
+    {
+        static const QString none;
+        const QStringList& items = record.list();
+        return FieldOperand <= items.size() ? items.at(FieldOperand - 1) : none;
+    }
     QString label() const { return record.at(FieldLabel); }
     // Ends the instruction with a message for the step routine to show.
     int fail(const QString& message)

@@ -156,10 +156,13 @@ int InstructionExecutor::ExecuteInstruction(LineRecord& record)
     ports_.pulse.TickPulse();
     clock_.TimeStep();
 
-    InstructionCall call{record,        ports_.symbols,  record.at(FieldLine), known->mnemonic,
+    // The line's number moves into the call: element 1 is left empty, as the step routine
+    // expects of a line that did not fail.
+    QString line = std::move(record[FieldLine]);
+    record[FieldLine].clear();
+    InstructionCall call{record,        ports_.symbols,  std::move(line), known->mnemonic,
                          known->upper,  found.isIndexed, found.operandType, &processor_.Flags(),
                          known->member, &operandMemos_[slotOf(fieldOf(record, FieldOperand))]};
-    record[FieldLine].clear();
     const int outcome = dispatch(known->match, call);
     if (outcome != OutcomeError)
         registers_.RefreshRegisters();

@@ -22,7 +22,7 @@ QString TwoArgumentsMessage(const QString& mnemonic)
 
 int ByteOperand(InstructionCall& call, const QString& text)
 {
-    const qint32 value = OperandValue(call.symbols, text, MaskByte);
+    const qint32 value = LineOperandValue(call, text, MaskByte);
     return value >= 0 && value <= 255 ? int(value) : -1;
 }
 
@@ -69,24 +69,24 @@ std::optional<int> OffsetAddress(const InstructionCall& call, int address, int s
     return int(*effective);
 }
 
-namespace {
-
-// The operand's value with the mask; a number read once for a line is taken from its memo.
-qint32 operandValue(InstructionCall& call, const QString& text, int mask)
+qint32 LineOperandValue(InstructionCall& call, const QString& text, int mask)
 {
     OperandMemo* memo = call.operandMemo;
-    if (memo && memo->mask == mask && text.isSharedWith(memo->text))
-        return memo->value;
+    if (!memo)
+        return OperandValue(call.symbols, text, mask);
+    for (const OperandMemo::Part& part : memo->parts)
+        if (part.mask == mask && (text.isSharedWith(part.text) || text == part.text))
+            return part.value;
     const qint32 value = OperandValue(call.symbols, text, mask);
-    if (memo && value >= 0 && !text.isEmpty()) {
+    if (value >= 0 && !text.isEmpty()) {
         const int kind = TokenKind(text);
-        if (kind == KindDecimal || kind == KindHex)
-            *memo = {text, mask, value};
+        if (kind == KindDecimal || kind == KindHex) {
+            memo->parts[size_t(memo->next)] = {text, mask, value};
+            memo->next = (memo->next + 1) % OperandMemo::Parts;
+        }
     }
     return value;
 }
-
-} // namespace
 
 std::optional<int> ResolveAddress(InstructionCall& call, const QString& operand, int scale)
 {
@@ -94,7 +94,7 @@ std::optional<int> ResolveAddress(InstructionCall& call, const QString& operand,
         QStringLiteral("The argument value (or symbol) in this instruction is not a valid value for the instruction.");
     qint32 address = 0;
     if (!(operand.isEmpty() && call.indexed)) {
-        address = operandValue(call, operand, MaskByteNoTruth);
+        address = LineOperandValue(call, operand, MaskByteNoTruth);
         if (address < 0) {
             if (operand.isEmpty())
                 call.fail(QStringLiteral("You have forgotten to provide an address for this instruction to access."));

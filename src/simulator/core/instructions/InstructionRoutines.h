@@ -51,6 +51,10 @@ struct InputAndLabel {
 };
 std::optional<InputAndLabel> SplitInputAndLabel(InstructionCall& call);
 
+// The value of the operand text (the line's operand or a part of it) under the mask, as
+// OperandValue reads it; a number already read for the line is taken from its memo.
+qint32 LineOperandValue(InstructionCall& call, const QString& text, int mask);
+
 // The data-memory address an operand names: an empty operand of an indexed form is 0, anything
 // else a byte value without T and F; then the register offset of the line (EffectiveAddress)
 // with the scale, unless the scale is negative (the value as written). Empty after call.fail

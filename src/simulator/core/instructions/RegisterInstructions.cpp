@@ -1,4 +1,5 @@
 #include "simulator/core/instructions/RegisterInstructions.h"
+#include "simulator/core/instructions/InstructionRoutines.h"
 #include "instructions/core/OperandParsing.h"
 #include "shell/core/services/ErrorBox.h"
 
@@ -21,9 +22,9 @@ qint16 truth(bool value)
 
 // An operand read as a byte number (decimal, 'hex, T/F, a defined name, %binary, a quoted
 // character); negative when it is none.
-qint32 byteNumber(const InstructionCall& call)
+qint32 byteNumber(InstructionCall& call)
 {
-    return OperandValue(call.symbols, call.operand(), MaskByte);
+    return LineOperandValue(call, call.operand(), MaskByte);
 }
 
 } // namespace

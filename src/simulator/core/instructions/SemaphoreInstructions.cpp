@@ -56,7 +56,7 @@ QString invalidArgument(const QString& mnemonic)
 // s[,b],label
 std::optional<SemaphoreOperand> splitWithLabel(InstructionCall& call)
 {
-    const QString operand = call.operand();
+    const QString& operand = call.operand();
     const qsizetype comma = operand.indexOf(u',');
     if (comma < 1) {
         call.fail(tooFew(call.mnemonic));
@@ -92,7 +92,7 @@ std::optional<SemaphoreOperand> splitWithLabel(InstructionCall& call)
 // s[,b]
 std::optional<SemaphoreOperand> splitWithoutLabel(InstructionCall& call)
 {
-    const QString operand = call.operand();
+    const QString& operand = call.operand();
     if (operand.isEmpty()) {
         call.fail(tooFew(call.mnemonic));
         return std::nullopt;
@@ -124,8 +124,8 @@ struct SemaphoreBit {
 // The byte and bit that s and b name, with the line's register offset.
 std::optional<SemaphoreBit> locate(InstructionCall& call, const SemaphoreOperand& parts)
 {
-    const qint32 s = OperandValue(call.symbols, parts.s, MaskUpTo32767);
-    const qint32 b = OperandValue(call.symbols, parts.b, MaskByte);
+    const qint32 s = LineOperandValue(call, parts.s, MaskUpTo32767);
+    const qint32 b = LineOperandValue(call, parts.b, MaskByte);
     if (s < 0 || b < 0) {
         call.fail(invalidArgument(call.mnemonic));
         return std::nullopt;
