@@ -12,4 +12,10 @@ set(MORVA_SOAK_TESTS
 # run, so that the tests packed with it do not wait behind it.
 set(MORVA_ALONE_SUITES
   AssemblerRobustnessTest
+  AssemblerTest
+  GoldenTest
+  TerminalSessionTest
+  BoxText
+  ParserRobustness
+  DownloadOnPty
 )
