@@ -24,15 +24,9 @@ protected:
     void SetUp() override
     {
         EditorTest::SetUp();
-        ForgetLastSearch();
         window = Window(documents.NewUntitledDocument());
         window->Text1->LoadBytes("LOADX 1\r\nloadx 2\r\nPreLOADX 3\r\nLOADX 4\r\n");
         window->Text1->setCursorPosition(0, 0);
-    }
-    void TearDown() override
-    {
-        ForgetLastSearch();
-        EditorTest::TearDown();
     }
     QString Text() const { return QString::fromLatin1(window->Text1->Bytes()); }
     QString Selected() const { return window->Text1->selectedText(); }
