@@ -260,6 +260,17 @@ TEST_F(FindReplace, RepeatWithoutASearchOpensTheFindDialog)
     EXPECT_TRUE(ReplaceDialog(documents)->isVisible());
 }
 
+// Repeat repeats the last search of the same program's windows, not one made elsewhere.
+TEST_F(FindReplace, RepeatKeepsToItsOwnDocumentList)
+{
+    SearchRequest r;
+    r.findText = "LOADX";
+    ASSERT_TRUE(FindInEditor(documents, r, false));
+    DocumentList other;
+    EXPECT_FALSE(RepeatLastSearch(other));
+    EXPECT_TRUE(RepeatLastSearch(documents));
+}
+
 } // namespace morva::test
 
 namespace morva::test {
