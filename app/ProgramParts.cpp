@@ -12,7 +12,6 @@
 #include "peripherals/io/core/TimerRequests.h"
 #include "display/ui/frmLCD.h"
 #include "editor/ui/frmBuilder.h"
-#include "instructions/ui/frmDialects.h"
 #include "peripherals/devices/ui/frmAnalog.h"
 #include "peripherals/devices/ui/frmFPoint.h"
 #include "peripherals/devices/ui/frmNexlo.h"
@@ -56,11 +55,15 @@ EditorWiring::EditorWiring(InstructionWiring& instructions)
       linkState(list)
 {
     list.SetInstructionSet(&instructions.labels, &instructions.board);
+    list.SetDialogs(&dialogs);
+    list.SetBuilderDialogs(&builderDialogs);
 }
 
 EditorWiring::~EditorWiring()
 {
     list.SetInstructionSet(nullptr, nullptr);
+    list.SetDialogs(nullptr);
+    list.SetBuilderDialogs(nullptr);
 }
 
 int ThermistorFitOnFirstUse::ThermistorParam(const QString& sourceLineText, const ThermistorValues& values,
@@ -176,7 +179,7 @@ SimulatorWiring::~SimulatorWiring()
 DialectWiring::DialectWiring(InstructionWiring& instructions, SimulatorWiring& simulator, PeripheralWiring& devices)
     : followers(simulator.core.Registers(), devices.digitalIO),
       instructionSet(followers, instructions.labels),
-      dialects(RegisterDialectsWindow(followers, instructions.labels))
+      dialects(followers, instructions.labels)
 {
 }
 
@@ -237,21 +240,22 @@ EditorCommandWiring::EditorCommandWiring(EditorWiring& editor, HashWiring& hash,
                                         {.hashCommands = &hash.commands, .translator = &translator.state})),
       downloadEntry(link.link),
       nvemPageZero(devices.nvMemory),
-      tutorialWindows(devices.digitalIO, simulator.core.Registers())
+      tutorialWindows(devices.digitalIO, simulator.core.Registers()),
+      tutorial(editor.list, tutorialWindows, editor.tutorialFlags, simulator.runFlag)
 {
     editor.list.SetCommandParts({.translator = &this->translator,
                                  .dialects = &dialects.dialects,
                                  .board = &downloadEntry,
                                  .nvem0Page = &nvemPageZero,
                                  .translatorFlags = &translator.flags});
-    RegisterMiniTuteWindow(editor.list, tutorialWindows, editor.tutorialFlags, simulator.runFlag);
+    editor.list.SetMiniTutorial(&tutorial);
     editor.list.SetMenuWindows(EditorMenuWindowNames());
 }
 
 EditorCommandWiring::~EditorCommandWiring()
 {
     editor.list.SetCommandParts({});
-    UnloadMiniTuteWindow();
+    editor.list.SetMiniTutorial(nullptr);
     UnloadBuilderWindow();
 }
 

@@ -20,7 +20,9 @@
 #include "display/core/LcdModel.h"
 #include "editor/core/EditorPreferences.h"
 #include "editor/core/TutorialFlags.h"
+#include "editor/ui/BuilderDialogs.h"
 #include "editor/ui/DocumentList.h"
+#include "editor/ui/EditorDialogs.h"
 #include "editor/ui/EditorDocuments.h"
 #include "editor/ui/EditorParts.h"
 #include "editor/ui/frmMiniTute.h"
@@ -30,6 +32,7 @@
 #include "instructions/core/CurrentBoard.h"
 #include "instructions/core/InstructionSet.h"
 #include "instructions/core/MemoryLabels.h"
+#include "instructions/ui/frmDialects.h"
 #include "peripherals/devices/core/AnalogChannels.h"
 #include "peripherals/devices/core/FloatUnit.h"
 #include "peripherals/devices/core/NetworkStatus.h"
@@ -92,12 +95,14 @@ struct InstructionWiring {
     CurrentBoard board;
 };
 
-// The editor's documents and what the models below ask of the current one; the tutorial's
-// flags, set by its player; the editor's font and auto-backup interval, read and written with
-// the main window's section.
+// The editor's documents with their common dialogs and the builder's, and what the models below
+// ask of the current one; the tutorial's flags, set by its player; the editor's font and
+// auto-backup interval, read and written with the main window's section.
 struct EditorWiring {
     explicit EditorWiring(InstructionWiring& instructions);
     ~EditorWiring();
+    QtEditorDialogs dialogs;
+    QtBuilderDialogs builderDialogs;
     DocumentList list;
     EditorDocumentHost documents;
     EditorBuilder builder;
@@ -213,7 +218,7 @@ struct DialectWiring {
     DialectWiring(InstructionWiring& instructions, SimulatorWiring& simulator, PeripheralWiring& devices);
     ModelDialectFollowers followers;
     InstructionSet instructionSet;
-    DialectChoice& dialects;
+    DialectsWindowOnFirstUse dialects;
 };
 
 // The terminal: its own port, lent by the link; what it receives also goes to the panel
@@ -261,8 +266,9 @@ struct LinkWiring {
 
 // The editor's commands translate (the translator window, made at its first request), check the
 // dialect and download through these; the documents' NVEM0 tables load page 0 of the
-// non-volatile memory; the tutorial player is made with the program; the editor's menus reach
-// the windows above it by their owners' names.
+// non-volatile memory; the mini tutorial reaches the editor windows, the main and I/O windows
+// and the run flag, and makes its window at its first request; the editor's menus reach the
+// windows above it by their owners' names.
 struct EditorCommandWiring {
     EditorCommandWiring(EditorWiring& editor, HashWiring& hash, TranslatorWiring& translator,
                         PeripheralWiring& devices, SimulatorWiring& simulator, DialectWiring& dialects,
@@ -273,7 +279,8 @@ struct EditorCommandWiring {
     LinkDownloadEntry downloadEntry;
     NvMemoryPageZero nvemPageZero;
     TutorialWindowParts tutorialWindows;
-    MiniTuteQuickTour quickTour{editor.list.TourOffer()};
+    MiniTutorial tutorial;
+    MiniTuteQuickTour quickTour{editor.list.TourOffer(), tutorial};
 };
 
 // The simulator's windows, made when first shown: their models answer for them and keep their

@@ -10,7 +10,6 @@
 #include "PtyLine.h"
 #include "SimulatedBoard.h"
 #include "comms/core/CommsLink.h"
-#include "comms/core/LinkStatus.h"
 #include "comms/core/ProgramDownload.h"
 #include "support/LinkStandIns.h"
 
@@ -96,8 +95,8 @@ void BM_Download(benchmark::State& state)
                 blocksFrom = elapsed.nsecsElapsed() / 1e9;
         };
         link.DownloadProgram(image, 0);
-        if (!WaitFor([&] { return BoardLinkStatus().DownloadStatus != 0; }, 600000, phases) ||
-            BoardLinkStatus().DownloadStatus != 1) {
+        if (!WaitFor([&] { return link.Status().DownloadStatus != 0; }, 600000, phases) ||
+            link.Status().DownloadStatus != 1) {
             state.SkipWithError("the download failed");
             return;
         }

@@ -1,5 +1,4 @@
 #include "support/StateResets.h"
-#include "comms/core/LinkStatus.h"
 #include "instructions/core/CurrentBoard.h"
 #include "instructions/core/LineSearch.h"
 #include "instructions/core/MemoryLabels.h"
@@ -27,7 +26,6 @@ void ResetSubsystemState()
     SessionTranslator().Board = &SessionBoard();
     ResetLineSearch();
     ResetTimerLimit();
-    ResetBoardLinkStatus();
 }
 
 } // namespace morva::test

@@ -3,7 +3,6 @@
 #include "comms/core/BoardIdName.h"
 #include "comms/core/CommsLink.h"
 #include "comms/core/LinkFrame.h"
-#include "comms/core/LinkStatus.h"
 #include "comms/core/ProgramDownload.h"
 #include "comms/core/RuntimeErrorReport.h"
 #include "peripherals/devices/core/AnalogRequests.h"
@@ -62,11 +61,10 @@ void BoardIdentityDecoder::DecodeIdentity(CommsLink& link, const QByteArray& rec
 {
     if (record.size() < MinimumLength || RefuseWithoutDataMemory(link, record))
         return;
-    LinkStatus& comms = BoardLinkStatus();
+    const LinkStatus& comms = link.Status();
     LinkRecord& r = link.Record();
 
-    comms.FirmwareMajor = Byte(record, 1);
-    comms.FirmwareMinor = Byte(record, 2);
+    link.SetFirmware(Byte(record, 1), Byte(record, 2));
     link.Window().ShowLinkCaption();
 
     setup_.SetProgramMemorySize(Byte(record, 3));
@@ -81,7 +79,7 @@ void BoardIdentityDecoder::DecodeIdentity(CommsLink& link, const QByteArray& rec
     r.OutputCountText = QString(QChar(Byte(record, 7)));
     setup_.SetTimerGroups(Byte(record, 8), Byte(record, 9));
 
-    comms.BoardTypeCode = Byte(record, 10);
+    link.SetBoardTypeCode(Byte(record, 10));
     QString boardName = UnknownBoardName;
     if (comms.BoardTypeCode != 0) {
         const BoardNameEntry entry = BoardIdName(comms.BoardTypeCode, {.programPages = r.ProgramPages,

@@ -59,22 +59,19 @@ QString PortFromChoiceText(const QString& text, const PortListFill& fill)
     return QStringLiteral("/dev/") + name;
 }
 
-QString PortDeviceName(const QString& path)
+QString PortNames::DeviceName(const QString& path)
 {
-    // The device each link led to when last seen: an unplugged adapter's link is gone, and the
-    // port is still shown by the device it was.
-    static QHash<QString, QString> lastLedTo;
     const QFileInfo info(path);
     const QString devices = QStringLiteral("/dev/");
     const QString device = info.canonicalFilePath(); // links followed; empty when absent
     if (device.startsWith(devices)) {
         const QString name = device.mid(devices.size());
         if (info.isSymLink())
-            lastLedTo.insert(path, name);
+            lastLedTo_.insert(path, name);
         return name;
     }
-    if (device.isEmpty() && lastLedTo.contains(path))
-        return lastLedTo.value(path);
+    if (device.isEmpty() && lastLedTo_.contains(path))
+        return lastLedTo_.value(path);
     // A device named directly keeps its name while it is absent: /dev/ttyUSB0, /dev/pts/3.
     const QString given = QDir::cleanPath(path);
     if (given.startsWith(devices) && given.count(u'/') <= 3)
@@ -82,9 +79,9 @@ QString PortDeviceName(const QString& path)
     return info.fileName().isEmpty() ? path : info.fileName();
 }
 
-QString PortButtonCaption(const QString& path)
+QString PortNames::ButtonCaption(const QString& path)
 {
-    return path.isEmpty() ? QStringLiteral("COM:?") : QStringLiteral("COM:") + PortDeviceName(path);
+    return path.isEmpty() ? NoPortCaption : QStringLiteral("COM:") + DeviceName(path);
 }
 
 QString NoComPortMessage()

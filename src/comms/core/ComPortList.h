@@ -2,6 +2,7 @@
 // The serial ports present on the PC, as the port choice lists them. A port is a device path;
 // an entry of the list reads "description (ttyUSB0)". Pseudo-terminals are never present, so a
 // typed device path is accepted as well.
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -46,13 +47,25 @@ PortListFill ComPortListFill(const QList<PresentPort>& present, const QString& p
 // The port that a box's text names: a listed entry's path, a typed device path, an entry text
 // ending in "(name)" or a bare device name as /dev/name; empty (none chosen) for anything else.
 QString PortFromChoiceText(const QString& text, const PortListFill& fill);
-// The short name a port is shown by: the device's path under /dev, links followed (a link under
-// /dev/serial/by-id/ gives the device it leads to, such as ttyUSB0; a pseudo-terminal pts/3).
-// While the device is absent: the device a link led to when last seen, a device's path under
-// /dev as given, or else the last part of the path.
-QString PortDeviceName(const QString& path);
-// The port button's caption: "COM:" and the device's name, "COM:?" when none is chosen.
-QString PortButtonCaption(const QString& path);
+// The short names ports are shown by. Each holder (the board link, the terminal) remembers the
+// devices the links it named led to.
+class PortNames {
+public:
+    // The device's path under /dev, links followed (a link under /dev/serial/by-id/ gives the
+    // device it leads to, such as ttyUSB0; a pseudo-terminal pts/3). While the device is absent:
+    // the device the link led to when this holder last named it, a device's path under /dev as
+    // given, or else the last part of the path.
+    QString DeviceName(const QString& path);
+    // The port button's caption: "COM:" and the device's name, NoPortCaption when none is chosen.
+    QString ButtonCaption(const QString& path);
+
+private:
+    // The device each link led to when last seen: an unplugged adapter's link is gone, and the
+    // port is still shown by the device it was.
+    QHash<QString, QString> lastLedTo_;
+};
+
+inline const QString NoPortCaption = QStringLiteral("COM:?");
 // The warning shown when the list is empty, with the maker's address.
 QString NoComPortMessage();
 

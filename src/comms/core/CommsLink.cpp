@@ -1,7 +1,6 @@
 #include "comms/core/CommsLink.h"
 
 #include "comms/core/LinkFrame.h"
-#include "comms/core/LinkStatus.h"
 #include "comms/core/ProgramDownload.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/startup/Folders.h"
@@ -34,6 +33,50 @@ CommsLink::CommsLink(const LinkParts& parts, QObject* parent)
 
 CommsLink::~CommsLink() = default;
 
+namespace {
+
+template <typename T>
+bool changes(T& field, const T& value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
+} // namespace
+
+void CommsLink::SetComPortNumber(const QString& port)
+{
+    if (changes(status_.ComPortNumber, port))
+        emit StatusChanged();
+}
+
+void CommsLink::SetConnected(bool connected)
+{
+    if (changes(status_.Connected, connected))
+        emit StatusChanged();
+}
+
+void CommsLink::SetFirmware(int major, int minor)
+{
+    const bool majorChanged = changes(status_.FirmwareMajor, major);
+    if (changes(status_.FirmwareMinor, minor) || majorChanged)
+        emit StatusChanged();
+}
+
+void CommsLink::SetBoardTypeCode(int code)
+{
+    if (changes(status_.BoardTypeCode, code))
+        emit StatusChanged();
+}
+
+void CommsLink::SetDownloadStatus(int status)
+{
+    if (changes(status_.DownloadStatus, status))
+        emit StatusChanged();
+}
+
 void CommsLink::Load()
 {
     StepBaud('I');
@@ -43,7 +86,7 @@ void CommsLink::DownloadProgram(const QByteArray& image, int showResult)
 {
     // Failed unless the download starts: a status left from an earlier download must not let
     // Translate and Go start a program that was never sent.
-    BoardLinkStatus().DownloadStatus = 2;
+    SetDownloadStatus(2);
     download_->Record().ShowDownloadResult = showResult;
     fsmComms('P' + image);
 }

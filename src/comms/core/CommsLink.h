@@ -4,8 +4,10 @@
 // the live memory panel, and the connection state machine fsmComms through which every event of
 // the link passes (buttons, requests, received frames and the 100 ms tick). Link times count
 // ticks: Timer1 calls Tick() every 100 ms, and tests call it themselves.
+#include "comms/core/ComPortList.h"
 #include "comms/core/LinkServices.h"
 #include "comms/core/LinkPortChoice.h"
+#include "comms/core/LinkStatus.h"
 #include "comms/core/LiveDataSink.h"
 #include "comms/core/LinkTypes.h"
 #include "comms/core/PeerTest.h"
@@ -71,6 +73,21 @@ public:
     void ParseReceiveBuffer();
     void WriteCommsTrace(const QString& line);
 
+    // What the link knows of its port and of the board; every change is signalled
+    // (StatusChanged).
+    const LinkStatus& Status() const { return status_; }
+    // The port chosen for the link: a device path, empty for none.
+    void SetComPortNumber(const QString& port);
+    // Whether a board answers (the link state 1 or 2).
+    void SetConnected(bool connected);
+    void SetFirmware(int major, int minor);
+    void SetBoardTypeCode(int code);
+    // The last download: 0 while sending, 1 succeeded, 2 failed.
+    void SetDownloadStatus(int status);
+
+    // The short names of the ports the link shows.
+    PortNames& Names() { return portNames_; }
+
     // The port.
     QString ChosenPort() const override;
     void ConfigurePort();
@@ -120,6 +137,10 @@ public:
     void SetTraceFile(const QString& path) { traceFile_ = path; }
     const QString& TraceFile() const { return traceFile_; }
 
+signals:
+    // The link status changed (Status).
+    void StatusChanged();
+
 private:
     void HandleStatusReply(const QByteArray& payload);
     void HandleControlAck(int value);
@@ -137,6 +158,8 @@ private:
     QByteArray TracedFrame(const QByteArray& message);
 
     LinkParts parts_;
+    LinkStatus status_;
+    PortNames portNames_;
     SerialPortControl port_;
     QTimer timer_;
     LinkRecord record_;

@@ -2,7 +2,6 @@
 
 #include "comms/core/ComPortList.h"
 #include "comms/core/CommsLink.h"
-#include "comms/core/LinkStatus.h"
 #include "comms/core/LiveMemory.h"
 #include "peripherals/devices/core/AnalogRequests.h"
 #include "peripherals/devices/core/UVRequests.h"
@@ -41,7 +40,7 @@ PlaceableWindow& CommsWindowModel::placement()
 
 void CommsWindowModel::changed()
 {
-    face_.comCaption = PortButtonCaption(BoardLinkStatus().ComPortNumber);
+    face_.comCaption = link_ ? link_->Names().ButtonCaption(ChosenPort()) : NoPortCaption;
     if (view_)
         view_->Changed();
 }
@@ -85,8 +84,7 @@ int CommsWindowModel::CallForm(int code, CallArgs& args)
         break;
     case CommsDownloadProgram:
         showDownloadResult_ = int(std::nearbyint(double(args.number(2))));
-        // Failed unless the download itself reports otherwise.
-        BoardLinkStatus().DownloadStatus = 2;
+        // Failed unless the download itself reports otherwise (the link says so at once).
         if (link_)
             link_->DownloadProgram(data, showDownloadResult_);
         break;
@@ -137,10 +135,10 @@ void CommsWindowModel::ShowLinkCaption()
 {
     switch (link_ ? link_->LinkState() : LinkDisconnected) {
     case LinkRunning:
-        face_.caption = QStringLiteral("Module V") + ModuleVersionText(BoardLinkStatus().FirmwareMajor, BoardLinkStatus().FirmwareMinor) + QStringLiteral(" Run");
+        face_.caption = QStringLiteral("Module V") + ModuleVersionText(link_->Status().FirmwareMajor, link_->Status().FirmwareMinor) + QStringLiteral(" Run");
         break;
     case LinkStopped:
-        face_.caption = QStringLiteral("Module V") + ModuleVersionText(BoardLinkStatus().FirmwareMajor, BoardLinkStatus().FirmwareMinor) + QStringLiteral(" Stop");
+        face_.caption = QStringLiteral("Module V") + ModuleVersionText(link_->Status().FirmwareMajor, link_->Status().FirmwareMinor) + QStringLiteral(" Stop");
         break;
     case LinkConnecting:
         face_.caption = QStringLiteral("Module: Connecting");
@@ -158,10 +156,10 @@ void CommsWindowModel::BroadcastLinkState(int linkState)
         return;
     lastBroadcastState_ = linkState;
     // A board answers while the link runs or stops; connecting keeps what was known.
-    if (linkState == LinkDisconnected)
-        BoardLinkStatus().Connected = false;
-    else if (linkState == LinkRunning || linkState == LinkStopped)
-        BoardLinkStatus().Connected = true;
+    if (link_ && linkState == LinkDisconnected)
+        link_->SetConnected(false);
+    else if (link_ && (linkState == LinkRunning || linkState == LinkStopped))
+        link_->SetConnected(true);
     for (LinkStateListener* listener : listeners_)
         listener->LinkStateChanged(linkState);
 }
@@ -245,7 +243,7 @@ void CommsWindowModel::StopClicked()
 
 void CommsWindowModel::ConnectClicked()
 {
-    if (BoardLinkStatus().ComPortNumber.isEmpty()) {
+    if (ChosenPort().isEmpty()) {
         MsgBox(NoPortText, BoxOkOnly);
         return;
     }
@@ -302,7 +300,8 @@ void CommsWindowModel::LoadSettings()
         if (key == QLatin1String("COMMPORT")) {
             // The port is kept as its device path; "0" (or nothing) means none was chosen.
             const QString port = IniValue(line).trimmed();
-            BoardLinkStatus().ComPortNumber = port == QLatin1String("0") ? QString() : port;
+            if (link_)
+                link_->SetComPortNumber(port == QLatin1String("0") ? QString() : port);
             return true;
         }
         if (key == QLatin1String("ALLOW38K")) {
@@ -321,7 +320,7 @@ void CommsWindowModel::LoadSettings()
 void CommsWindowModel::SaveSettings()
 {
     SaveWindowPosition(placement());
-    const QString port = BoardLinkStatus().ComPortNumber;
+    const QString port = ChosenPort();
     AddIniLine(QStringLiteral("COMMPORT"), port.isEmpty() ? QStringLiteral("0") : port);
     AddIniLine(QStringLiteral("ALLOW38K"), link_ && link_->Allow38K() ? -1 : 0);
     EndSettingsSection();
@@ -329,7 +328,12 @@ void CommsWindowModel::SaveSettings()
 
 bool CommsWindowModel::BoardConnected() const
 {
-    return BoardLinkStatus().Connected;
+    return link_ && link_->Status().Connected;
+}
+
+QString CommsWindowModel::ChosenPort() const
+{
+    return link_ ? link_->Status().ComPortNumber : QString();
 }
 
 } // namespace morva

@@ -76,6 +76,8 @@ public:
 
     // The link this window drives; given once, before the window's load.
     void AttachLink(CommsLink& link) { link_ = &link; }
+    // The link's port (its status): a device path; empty when none is chosen or no link is given.
+    QString ChosenPort() const;
     void AttachView(CommsView* view);
     // Who hears of each change of the link state, in this order; given once, at start-up.
     void SetLinkStateListeners(const QList<LinkStateListener*>& listeners) { listeners_ = listeners; }

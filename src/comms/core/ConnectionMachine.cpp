@@ -4,7 +4,6 @@
 
 #include "comms/core/ComPortList.h"
 #include "comms/core/LinkFrame.h"
-#include "comms/core/LinkStatus.h"
 #include "comms/core/ProgramDownload.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/services/Sounds.h"
@@ -115,7 +114,7 @@ void CommsLink::fsmComms(const QByteArray& event)
 
 void CommsLink::ConnectEvent()
 {
-    parts_.window->ShowBaudRate(PortDeviceName(BoardLinkStatus().ComPortNumber) + QStringLiteral(" 9600 baud"));
+    parts_.window->ShowBaudRate(portNames_.DeviceName(status_.ComPortNumber) + QStringLiteral(" 9600 baud"));
     if (linkState_ == LinkRunning) {
         ConnectStopped();
         return;
@@ -124,7 +123,7 @@ void CommsLink::ConnectEvent()
         return;
     ConfigurePort();
     if (!port_.IsOpen()) {
-        if (!port_.SetPortName(BoardLinkStatus().ComPortNumber))
+        if (!port_.SetPortName(status_.ComPortNumber))
             return;
         if (!port_.Open()) {
             const QStringList lines{
@@ -183,8 +182,7 @@ void CommsLink::DropLink()
 {
     StepBaud('D');
     record_.Identified = 0;
-    BoardLinkStatus().FirmwareMajor = 0;
-    BoardLinkStatus().FirmwareMinor = 0;
+    SetFirmware(0, 0);
     linkState_ = LinkDisconnected;
     parts_.window->ShowLinkButtons();
     parts_.window->BroadcastLinkState(linkState_);

@@ -1,7 +1,7 @@
 #pragma once
-// What the board link knows of its port and of the board at its end. The link's own parts read
-// and write it here; the rest of the program asks the link (the communications window's model,
-// the download entry) or, above the link, calls these functions.
+// What the board link knows of its port and of the board at its end. The link (CommsLink) holds
+// it and tells of each change; the rest of the program asks the link (the communications
+// window's model, the download entry, LinkPortChoice).
 #include <QString>
 
 namespace morva {
@@ -15,9 +15,5 @@ struct LinkStatus {
     int BoardTypeCode = 76; // byte 10 of the identification record
     int DownloadStatus = 0; // the last download: 0 while sending, 1 succeeded, 2 failed
 };
-
-LinkStatus& BoardLinkStatus();
-// The status as the program starts (tests).
-void ResetBoardLinkStatus();
 
 } // namespace morva

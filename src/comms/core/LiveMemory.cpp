@@ -2,7 +2,6 @@
 
 #include "comms/core/CommsLink.h"
 #include "comms/core/LinkFrame.h"
-#include "comms/core/LinkStatus.h"
 #include "instructions/core/NumberDisplay.h"
 #include "peripherals/io/core/DataMemory.h"
 #include "shell/core/services/Services.h"
@@ -127,7 +126,7 @@ QString LiveMemory::IntervalText(int ms)
 
 void LiveMemory::RequestLiveFetch(bool panelShown)
 {
-    if (BoardLinkStatus().ComPortNumber.isEmpty() || !panelShown)
+    if (link_.Status().ComPortNumber.isEmpty() || !panelShown)
         return;
     link_.ConfigurePort();
     link_.fsmComms(QByteArray(1, 'G') + char(liveStart_) + char(Count()));
@@ -136,7 +135,7 @@ void LiveMemory::RequestLiveFetch(bool panelShown)
 void LiveMemory::Put(bool panelShown)
 {
     link_.ConfigurePort();
-    if (BoardLinkStatus().ComPortNumber.isEmpty() || !panelShown)
+    if (link_.Status().ComPortNumber.isEmpty() || !panelShown)
         return;
     QByteArray bytes;
     memory_.RecallBytes(liveStart_, liveEnd_, bytes);

@@ -2,14 +2,13 @@
 
 #include "comms/core/ComPortList.h"
 #include "comms/core/CommsLink.h"
-#include "comms/core/LinkStatus.h"
 
 namespace morva {
 
 void ApplyPortChoice(CommsLink& link, PortButtonView& button, const QString& path, bool allow38K)
 {
-    BoardLinkStatus().ComPortNumber = path;
-    button.ShowPortCaption(PortButtonCaption(path));
+    link.SetComPortNumber(path);
+    button.ShowPortCaption(link.Names().ButtonCaption(path));
     SerialPortControl& port = link.Port();
     if (port.IsOpen()) {
         port.Close();

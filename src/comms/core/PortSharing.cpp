@@ -4,25 +4,15 @@
 
 #include "comms/core/ComPortList.h"
 #include "comms/core/LinkFrame.h"
-#include "comms/core/LinkStatus.h"
 #include "comms/core/ProgramDownload.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/text/NewLine.h"
 
 namespace morva {
 
-namespace {
-
-QString PortChoice()
-{
-    return BoardLinkStatus().ComPortNumber;
-}
-
-} // namespace
-
 QString CommsLink::ChosenPort() const
 {
-    return PortChoice();
+    return status_.ComPortNumber;
 }
 
 void CommsLink::ConfigurePort()
@@ -30,12 +20,12 @@ void CommsLink::ConfigurePort()
     reopenAllowed_ = true;
     // Compared exactly: the port's own initial "9600,N,8,1" differs from "9600,n,8,1".
     const bool settingsChanged = port_.Settings() != settingsText_;
-    if (port_.PortName() != PortChoice() || settingsChanged) {
+    if (port_.PortName() != status_.ComPortNumber || settingsChanged) {
         CloseComm();
-        port_.SetPortName(PortChoice());
+        port_.SetPortName(status_.ComPortNumber);
         port_.SetSettings(settingsText_);
     }
-    if (!PortChoice().isEmpty() && !port_.IsOpen())
+    if (!status_.ComPortNumber.isEmpty() && !port_.IsOpen())
         port_.Open(); // a caller that needs the port tests whether it is open
 }
 
@@ -49,11 +39,11 @@ void CommsLink::SetBaud(int selector)
     if (selector != record_.BaudSelector) {
         if (selector == 0) {
             settingsText_ = Settings9600;
-            parts_.window->ShowBaudRate(PortDeviceName(PortChoice()) + QStringLiteral(" 9600 baud"));
+            parts_.window->ShowBaudRate(portNames_.DeviceName(status_.ComPortNumber) + QStringLiteral(" 9600 baud"));
             crcDownloadMode_ = false;
         } else if (selector == 2) {
             settingsText_ = Settings38400;
-            parts_.window->ShowBaudRate(PortDeviceName(PortChoice()) +
+            parts_.window->ShowBaudRate(portNames_.DeviceName(status_.ComPortNumber) +
                                         (allow38K_ ? QStringLiteral(" 38400 baud") : QStringLiteral(" 38400 baud*")));
             crcDownloadMode_ = true;
         } else {
@@ -186,7 +176,7 @@ void CommsLink::EnterPortMode(int mode)
     parts_.window->SetFullHeight(linked || mode == PortLivePanel);
     if (mode == PortTerminal) {
         CloseComm();
-        parts_.terminal->Action(TerminalOpen, PortChoice());
+        parts_.terminal->Action(TerminalOpen, status_.ComPortNumber);
     } else {
         parts_.terminal->Action(TerminalClose, QString());
         ConfigurePort();

@@ -2,7 +2,6 @@
 
 #include "comms/core/CommsLink.h"
 #include "comms/core/LinkFrame.h"
-#include "comms/core/LinkStatus.h"
 #include "instructions/core/ProgramRules.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
@@ -114,7 +113,7 @@ bool ProgramDownload::Start(const QByteArray& image)
     link_.Record().WorkValue = LoadModeTicks;
     link_.Record().Phase = LinkPhase::LoadModeWait;
     box_->ShowProgressBox(ProgressCaption);
-    BoardLinkStatus().DownloadStatus = 0;
+    link_.SetDownloadStatus(0);
     return true;
 }
 
@@ -208,7 +207,7 @@ void ProgramDownload::Tick()
     if (!box_->ProgressBoxVisible()) {
         // The user closed the progress box: abandoned, with nothing said. It counts as not
         // done, so that Translate and Go stops waiting for it and runs nothing.
-        BoardLinkStatus().DownloadStatus = 2;
+        link_.SetDownloadStatus(2);
         link_.ConnectStopped();
         ended();
         return;
@@ -561,7 +560,7 @@ void ProgramDownload::LineLost()
 
 void ProgramDownload::Dropped()
 {
-    BoardLinkStatus().DownloadStatus = 2;
+    link_.SetDownloadStatus(2);
     ended();
 }
 
@@ -574,7 +573,7 @@ void ProgramDownload::ReportDownloadDone()
                BoxInformation, QStringLiteral("It Worked!"));
         record_.ResultBoxOpen = 0;
     }
-    BoardLinkStatus().DownloadStatus = 1;
+    link_.SetDownloadStatus(1);
     box_->HideProgressBox();
     ended();
 }
@@ -590,7 +589,7 @@ void ProgramDownload::ReportDownloadFailed(LinkPhase phase)
     record_.ResultBoxOpen = -1;
     ErrorBox(text);
     record_.ResultBoxOpen = 0;
-    BoardLinkStatus().DownloadStatus = 2;
+    link_.SetDownloadStatus(2);
     box_->HideProgressBox();
     ended();
 }
@@ -625,12 +624,12 @@ void LinkDownloadEntry::RunBoard()
 
 bool LinkDownloadEntry::BoardConnected() const
 {
-    return BoardLinkStatus().Connected;
+    return link_.Status().Connected;
 }
 
 int LinkDownloadEntry::DownloadStatus() const
 {
-    return BoardLinkStatus().DownloadStatus;
+    return link_.Status().DownloadStatus;
 }
 
 } // namespace morva

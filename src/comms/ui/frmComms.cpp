@@ -6,7 +6,6 @@
 #include "comms/core/LiveMemory.h"
 #include "shell/ui/TwoButtonSpinner.h"
 
-#include "comms/core/LinkStatus.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/core/windows/KeyForwarding.h"
 #include "shell/core/windows/MainWindowRequests.h"
@@ -311,7 +310,7 @@ void frmComms::Changed()
     cmdMorvaLink_->setEnabled(face.portButtonsEnabled);
     showPortCaption(face.comCaption);
     // The caption and the button name the device; the whole path is in their tool tips.
-    const QString port = BoardLinkStatus().ComPortNumber;
+    const QString port = model_.ChosenPort();
     cmdCom_->setToolTip(ComButtonTip + (port.isEmpty() ? QString() : QStringLiteral("\n") + port));
     lblBaudRate_->setToolTip(port);
     setWindowTitle(face.caption);

@@ -2,7 +2,6 @@
 
 #include "comms/core/CommsLink.h"
 #include "comms/core/CommsRequests.h"
-#include "comms/core/LinkStatus.h"
 #include "comms/core/PortChoice.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/text/NewLine.h"
@@ -19,9 +18,9 @@
 
 namespace morva {
 
-void FillComPortList(QComboBox* box, const PortLister& lister, bool hideBluetooth)
+void FillComPortList(QComboBox* box, const PortLister& lister, const QString& chosen, bool hideBluetooth)
 {
-    const PortListFill fill = ComPortListFill(lister.PresentPorts(), BoardLinkStatus().ComPortNumber, hideBluetooth);
+    const PortListFill fill = ComPortListFill(lister.PresentPorts(), chosen, hideBluetooth);
     box->clear();
     for (qsizetype i = 0; i < fill.names.size(); ++i)
         box->addItem(fill.names[i], fill.paths[i]);
@@ -115,7 +114,7 @@ frmSetPort::frmSetPort(const PortLister& lister, CommsLink& link, PortButtonView
 
 void frmSetPort::fill()
 {
-    FillComPortList(cmbCOMports_, lister_, chkHideBTports_->isChecked());
+    FillComPortList(cmbCOMports_, lister_, link_.Status().ComPortNumber, chkHideBTports_->isChecked());
 }
 
 void frmSetPort::ShowModal()

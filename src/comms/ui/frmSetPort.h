@@ -20,8 +20,9 @@ class PortButtonView;
 
 // Fills a port box with the present ports (the port dialog's and the terminal's): the entries,
 // each with its path as item data, then "(Select COM port)" as the text and the preselected
-// entry selected. An empty list is reported in the "No COM port" warning.
-void FillComPortList(QComboBox* box, const PortLister& lister, bool hideBluetooth);
+// entry selected: the port chosen for the link (`chosen`) when present. An empty list is reported
+// in the "No COM port" warning.
+void FillComPortList(QComboBox* box, const PortLister& lister, const QString& chosen, bool hideBluetooth);
 // The port that the box's text names; empty when none.
 QString SelectedComPort(const QComboBox* box);
 

@@ -1,5 +1,7 @@
 #pragma once
-// The editor's own values: the typing mode and the project builder's latest build. The document
+// The editor's own values: the typing mode, the project builder's latest build, the File > Open
+// dialog's read-only tick, the outcome of the latest save and whether a refused tutorial index was
+// reported. The document
 // list holds them (DocumentList::Values) and hands them to the builder. The run flag belongs to
 // the simulator's run control (ProgramRunFlag), the tutorial's flags to the tutorial player
 // (TutorialFlags): app/ hands both over.
@@ -15,6 +17,12 @@ struct EditorState {
     QString LastBuildScript;
     int SilentRebuild = 0;
     int IncludeSourceTrace = 0;
+    // Whether the File > Open dialog's read-only box was ticked at its last confirmed use.
+    bool OpenDialogReadOnly = false;
+    // The latest save as file: -1 when the write failed, 0 when it succeeded.
+    int SaveFailed = 0;
+    // Every editor window reads the tutorial index for its menu: a refused one is reported once.
+    bool TutorialIndexRefusalShown = false;
 };
 
 } // namespace morva

@@ -5,49 +5,22 @@
 
 namespace morva {
 
-namespace {
-
-class QtBuilderDialogs : public BuilderDialogs {
-public:
-    QString OpenBuildScript(QWidget* parent) override
-    {
-        return open(parent, QStringLiteral("Build files (*.b1d *.B1D);;All files (*)"));
-    }
-
-    QString OpenTemplate(QWidget* parent) override
-    {
-        return open(parent, QStringLiteral("Template files (*.tp1 *.TP1);;All files (*)"));
-    }
-
-private:
-    QString open(QWidget* parent, const QString& filter)
-    {
-        const QString path = QFileDialog::getOpenFileName(parent, QStringLiteral("Open"), lastFolder_, filter);
-        if (!path.isEmpty())
-            lastFolder_ = QFileInfo(path).absolutePath();
-        return path;
-    }
-
-    QString lastFolder_;
-};
-
-BuilderDialogs*& installed()
+QString QtBuilderDialogs::OpenBuildScript(QWidget* parent)
 {
-    static BuilderDialogs* dialogs = nullptr;
-    return dialogs;
+    return open(parent, QStringLiteral("Build files (*.b1d *.B1D);;All files (*)"));
 }
 
-} // namespace
-
-BuilderDialogs& BuildDialogs()
+QString QtBuilderDialogs::OpenTemplate(QWidget* parent)
 {
-    static QtBuilderDialogs qtDialogs;
-    return installed() ? *installed() : qtDialogs;
+    return open(parent, QStringLiteral("Template files (*.tp1 *.TP1);;All files (*)"));
 }
 
-void SetBuilderDialogs(BuilderDialogs* dialogs)
+QString QtBuilderDialogs::open(QWidget* parent, const QString& filter)
 {
-    installed() = dialogs;
+    const QString path = QFileDialog::getOpenFileName(parent, QStringLiteral("Open"), lastFolder_, filter);
+    if (!path.isEmpty())
+        lastFolder_ = QFileInfo(path).absolutePath();
+    return path;
 }
 
 } // namespace morva

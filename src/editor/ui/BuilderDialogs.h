@@ -1,7 +1,8 @@
 #pragma once
 // The Open dialogs of the project builder: File > Build... of the main window ("*.b1d") and
 // File > Edit template ... of the editor window ("*.tp1"). Both start in the folder the dialog
-// had last. The program uses the Qt dialogs; tests install a scripted stand-in.
+// had last. The program hands the Qt dialogs to the document list (DocumentList::SetDialogs);
+// tests hand it a scripted stand-in.
 #include <QString>
 
 class QWidget;
@@ -16,9 +17,15 @@ public:
     virtual QString OpenTemplate(QWidget* parent) = 0;
 };
 
-// The dialogs in force: the Qt dialogs unless a stand-in was installed.
-BuilderDialogs& BuildDialogs();
-// Installs a stand-in; null goes back to the Qt dialogs.
-void SetBuilderDialogs(BuilderDialogs* dialogs);
+class QtBuilderDialogs : public BuilderDialogs {
+public:
+    QString OpenBuildScript(QWidget* parent) override;
+    QString OpenTemplate(QWidget* parent) override;
+
+private:
+    QString open(QWidget* parent, const QString& filter);
+
+    QString lastFolder_;
+};
 
 } // namespace morva

@@ -171,6 +171,8 @@ void DocumentList::Reset()
     translator_ = nullptr;
     run_ = nullptr;
     tutorial_ = nullptr;
+    miniTutorial_ = nullptr;
+    lastSearch_.reset();
     menuWindows_ = {};
     unhandled_ = nullptr;
 }

@@ -16,18 +16,23 @@
 #include "editor/core/EditorState.h"
 #include "editor/core/PrintSettings.h"
 #include "editor/core/QuickTourOffer.h"
+#include "editor/ui/SearchInEditor.h"
 #include "shell/core/settings/EditorSettings.h"
 
 #include <QList>
 #include <QMdiArea>
 #include <QPointer>
+#include <optional>
 
 class QAction;
 class QWidget;
 
 namespace morva {
 
+class BuilderDialogs;
+class EditorDialogs;
 class MemoryLabels;
+class MiniTutorial;
 class TargetBoard;
 struct TranslatorState;
 class frmNotePad;
@@ -77,6 +82,23 @@ public:
     void SetRunFlag(ProgramRunFlag* run) { run_ = run; }
     // What the tutorial player tells the windows; null: no tutorial plays.
     void SetTutorialStatus(const TutorialStatus* tutorial) { tutorial_ = tutorial; }
+    // The mini tutorial that the windows make way for; null: none.
+    void SetMiniTutorial(MiniTutorial* tutorial) { miniTutorial_ = tutorial; }
+    MiniTutorial* Tutorial() const { return miniTutorial_; }
+    // The common dialogs of the windows and of the project builder; handed over before the first
+    // window opens.
+    void SetDialogs(EditorDialogs* dialogs) { dialogs_ = dialogs; }
+    EditorDialogs& Dialogs() const
+    {
+        Q_ASSERT(dialogs_);
+        return *dialogs_;
+    }
+    void SetBuilderDialogs(BuilderDialogs* dialogs) { builderDialogs_ = dialogs; }
+    BuilderDialogs& BuildDialogs() const
+    {
+        Q_ASSERT(builderDialogs_);
+        return *builderDialogs_;
+    }
     // -1 while the simulator runs the program, else 0.
     int IsRunning() const { return run_ ? run_->IsRunning() : 0; }
     // The typing mode and the project builder's latest build, and the editor font and auto-backup
@@ -119,10 +141,10 @@ public:
     QList<int> OpenSlots() const { return slots_.SlotsInUse(); }
     int SlotCount() const { return slots_.Count(); }
 
-    // Forgets every slot, the current document, the editor's values and preferences, the workspace, the run factory, the commands' parts, the menus' windows,
-    // the unhandled-commands observer, the run flag, the tutorial's flags, the labels, the board and
-    // the translator's values
-    // (tests).
+    // Forgets every slot, the current document, the editor's values and preferences, the last
+    // search, the workspace, the run factory, the commands' parts, the menus' windows, the
+    // unhandled-commands observer, the run flag, the tutorial's flags, the mini tutorial, the
+    // labels, the board and the translator's values (tests). The dialogs stay.
     void Reset();
 
     // The main window's own caption, its mode word: a workspace that shows a maximised child's
@@ -140,6 +162,8 @@ public:
     void AddStatusNote(const QString& note);
     // The quick tour the welcome window offers, as the editor windows' menus read it.
     QuickTourOffer& TourOffer() { return tourOffer_; }
+    // The last Find or Replace of any window, which Search > Repeat repeats; none before.
+    std::optional<SearchRequest>& LastSearch() { return lastSearch_; }
     // The page settings of the program's printing; start-up sets them.
     const PrintSettings& PageSettings() const { return pageSettings_; }
     void InitPrintSettings() { pageSettings_ = StartupPrintSettings(); }
@@ -173,6 +197,9 @@ private:
     TranslatorState* translator_ = nullptr;
     ProgramRunFlag* run_ = nullptr;
     const TutorialStatus* tutorial_ = nullptr;
+    MiniTutorial* miniTutorial_ = nullptr;
+    EditorDialogs* dialogs_ = nullptr;
+    BuilderDialogs* builderDialogs_ = nullptr;
     EditorMenuWindows menuWindows_;
     UnhandledCommands* unhandled_ = nullptr;
     DocumentSlots slots_;
@@ -181,6 +208,7 @@ private:
     EditorPreferenceValues preferences_;
     PrintSettings pageSettings_;
     QuickTourOffer tourOffer_;
+    std::optional<SearchRequest> lastSearch_;
     QList<QPointer<frmNotePad>> windows_; // index 0 is slot 1
 };
 

@@ -43,131 +43,112 @@ QFont withStyleName(QFont font)
     return font;
 }
 
-class QtEditorDialogs : public EditorDialogs {
-public:
-    QString OpenFile(QWidget* parent, const QString& startFolder, const QString& fileName, bool* readOnly) override
-    {
-        // A dialog of Qt's own, so that it can carry the open-as-read-only box.
-        QFileDialog dialog(parent, QStringLiteral("Open"), folderToStartIn(startFolder), SourceFilter);
-        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        if (!fileName.isEmpty() && !fileName.contains(u'*'))
-            dialog.selectFile(fileName);
-        auto* box = new QCheckBox(QStringLiteral("Open as &read-only"), &dialog);
-        box->setObjectName(QStringLiteral("chkReadOnly"));
-        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
-            grid->addWidget(box, grid->rowCount(), 0, 1, grid->columnCount());
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return QString();
-        if (readOnly)
-            *readOnly = box->isChecked();
-        return chosen(dialog.selectedFiles().constFirst());
-    }
-
-    QString SaveFile(QWidget* parent) override
-    {
-        return chosen(QFileDialog::getSaveFileName(parent, QStringLiteral("Save As"), folderToStartIn(QString()),
-                                                   SourceFilter, nullptr, QFileDialog::DontConfirmOverwrite));
-    }
-
-    bool ChooseFont(QWidget* parent, QFont* font, const QColor&) override
-    {
-        QFontDialog dialog(parent);
-        dialog.setWindowTitle(QStringLiteral("Font"));
-        // Fixed-pitch fonts only, unless the font given is one the system does not call
-        // fixed-pitch: the dialog could not show it, and would open on another font.
-        if (QFontDatabase::isFixedPitch(font->family()))
-            dialog.setOptions(QFontDialog::MonospacedFonts);
-        dialog.setCurrentFont(withStyleName(*font));
-        // Should the dialog still open on a font of its own, OK with nothing changed keeps the
-        // font given.
-        const QFont opened = dialog.currentFont();
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-        if (dialog.selectedFont() != opened) {
-            // Weight and slant say the style from here on: a style name would outweigh them.
-            *font = dialog.selectedFont();
-            font->setStyleName(QString());
-        }
-        return true;
-    }
-
-    bool ChooseColour(QWidget* parent, QColor* colour) override
-    {
-        const QColor chosen = QColorDialog::getColor(*colour, parent, QStringLiteral("Color"));
-        if (!chosen.isValid())
-            return false;
-        *colour = chosen;
-        return true;
-    }
-
-    bool Print(QWidget* parent, QPrinter* printer, const QString& outputFile) override
-    {
-        QPrintDialog dialog(printer, parent);
-        if (!outputFile.isEmpty()) {
-            // The dialog's file box; the printer itself stays the one chosen last.
-            if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
-                file->setText(outputFile);
-        }
-        return dialog.exec() == QDialog::Accepted;
-    }
-
-    bool PrintSetup(QWidget* parent, QPrinter* printer) override
-    {
-        // The printer dialog without printing: the printer, its paper and its properties are
-        // chosen here and the next Print starts from them.
-        QPrintDialog dialog(printer, parent);
-        dialog.setObjectName(QStringLiteral("printSetup"));
-        dialog.setWindowTitle(QStringLiteral("Print Setup"));
-        dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
-        for (auto* buttons : dialog.findChildren<QDialogButtonBox*>()) {
-            if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
-                ok->setText(QStringLiteral("OK"));
-        }
-        return dialog.exec() == QDialog::Accepted;
-    }
-
-    void About(QWidget* parent) override { ShowAbout(parent); }
-
-private:
-    // A folder that the caller gives holds; without one, the folder a file was last chosen in,
-    // else the user's own folder (never the current folder, the program's own).
-    QString folderToStartIn(const QString& startFolder) const
-    {
-        if (!startFolder.isEmpty())
-            return startFolder;
-        if (!lastFolder_.isEmpty() && QFileInfo(lastFolder_).isDir())
-            return lastFolder_;
-        return QDir::homePath();
-    }
-    QString chosen(const QString& file)
-    {
-        if (!file.isEmpty())
-            lastFolder_ = QFileInfo(file).absolutePath();
-        return file;
-    }
-
-    QString lastFolder_;
-};
-
-EditorDialogs*& installed()
-{
-    static EditorDialogs* dialogs = nullptr;
-    return dialogs;
-}
-
 } // namespace
 
-EditorDialogs& Dialogs()
+QString QtEditorDialogs::OpenFile(QWidget* parent, const QString& startFolder, const QString& fileName, bool* readOnly)
 {
-    static QtEditorDialogs qtDialogs;
-    return installed() ? *installed() : qtDialogs;
+    // A dialog of Qt's own, so that it can carry the open-as-read-only box.
+    QFileDialog dialog(parent, QStringLiteral("Open"), folderToStartIn(startFolder), SourceFilter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (!fileName.isEmpty() && !fileName.contains(u'*'))
+        dialog.selectFile(fileName);
+    auto* box = new QCheckBox(QStringLiteral("Open as &read-only"), &dialog);
+    box->setObjectName(QStringLiteral("chkReadOnly"));
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(box, grid->rowCount(), 0, 1, grid->columnCount());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    if (readOnly)
+        *readOnly = box->isChecked();
+    return chosen(dialog.selectedFiles().constFirst());
 }
 
-void SetEditorDialogs(EditorDialogs* dialogs)
+QString QtEditorDialogs::SaveFile(QWidget* parent)
 {
-    installed() = dialogs;
+    return chosen(QFileDialog::getSaveFileName(parent, QStringLiteral("Save As"), folderToStartIn(QString()),
+                                               SourceFilter, nullptr, QFileDialog::DontConfirmOverwrite));
+}
+
+bool QtEditorDialogs::ChooseFont(QWidget* parent, QFont* font, const QColor&)
+{
+    QFontDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Font"));
+    // Fixed-pitch fonts only, unless the font given is one the system does not call
+    // fixed-pitch: the dialog could not show it, and would open on another font.
+    if (QFontDatabase::isFixedPitch(font->family()))
+        dialog.setOptions(QFontDialog::MonospacedFonts);
+    dialog.setCurrentFont(withStyleName(*font));
+    // Should the dialog still open on a font of its own, OK with nothing changed keeps the
+    // font given.
+    const QFont opened = dialog.currentFont();
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (dialog.selectedFont() != opened) {
+        // Weight and slant say the style from here on: a style name would outweigh them.
+        *font = dialog.selectedFont();
+        font->setStyleName(QString());
+    }
+    return true;
+}
+
+bool QtEditorDialogs::ChooseColour(QWidget* parent, QColor* colour)
+{
+    const QColor chosen = QColorDialog::getColor(*colour, parent, QStringLiteral("Color"));
+    if (!chosen.isValid())
+        return false;
+    *colour = chosen;
+    return true;
+}
+
+bool QtEditorDialogs::Print(QWidget* parent, QPrinter* printer, const QString& outputFile)
+{
+    QPrintDialog dialog(printer, parent);
+    if (!outputFile.isEmpty()) {
+        // The dialog's file box; the printer itself stays the one chosen last.
+        if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
+            file->setText(outputFile);
+    }
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtEditorDialogs::PrintSetup(QWidget* parent, QPrinter* printer)
+{
+    // The printer dialog without printing: the printer, its paper and its properties are
+    // chosen here and the next Print starts from them.
+    QPrintDialog dialog(printer, parent);
+    dialog.setObjectName(QStringLiteral("printSetup"));
+    dialog.setWindowTitle(QStringLiteral("Print Setup"));
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    for (auto* buttons : dialog.findChildren<QDialogButtonBox*>()) {
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("OK"));
+    }
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void QtEditorDialogs::About(QWidget* parent)
+{
+    ShowAbout(parent);
+}
+
+// A folder that the caller gives holds; without one, the folder a file was last chosen in,
+// else the user's own folder (never the current folder, the program's own).
+QString QtEditorDialogs::folderToStartIn(const QString& startFolder) const
+{
+    if (!startFolder.isEmpty())
+        return startFolder;
+    if (!lastFolder_.isEmpty() && QFileInfo(lastFolder_).isDir())
+        return lastFolder_;
+    return QDir::homePath();
+}
+
+QString QtEditorDialogs::chosen(const QString& file)
+{
+    if (!file.isEmpty())
+        lastFolder_ = QFileInfo(file).absolutePath();
+    return file;
 }
 
 } // namespace morva

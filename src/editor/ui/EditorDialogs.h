@@ -2,7 +2,8 @@
 // The common dialogs of the editor: the File > Open dialog with its open-as-read-only box, the
 // Save dialog, the editor font dialog (fixed-pitch fonts, no
 // effects), the colour dialog, the print and printer set-up dialogs and the About box. The
-// program uses the Qt dialogs; tests install a scripted stand-in.
+// program hands the Qt dialogs to the document list (DocumentList::SetDialogs); tests hand it a
+// scripted stand-in.
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -34,9 +35,22 @@ public:
     virtual void About(QWidget* parent) = 0;
 };
 
-// The dialogs in force: the Qt dialogs unless a stand-in was installed.
-EditorDialogs& Dialogs();
-// Installs a stand-in; null goes back to the Qt dialogs.
-void SetEditorDialogs(EditorDialogs* dialogs);
+// The Qt dialogs. The Open and Save dialogs start in the folder a file was last chosen in.
+class QtEditorDialogs : public EditorDialogs {
+public:
+    QString OpenFile(QWidget* parent, const QString& startFolder, const QString& fileName, bool* readOnly) override;
+    QString SaveFile(QWidget* parent) override;
+    bool ChooseFont(QWidget* parent, QFont* font, const QColor& textColour) override;
+    bool ChooseColour(QWidget* parent, QColor* colour) override;
+    bool Print(QWidget* parent, QPrinter* printer, const QString& outputFile) override;
+    bool PrintSetup(QWidget* parent, QPrinter* printer) override;
+    void About(QWidget* parent) override;
+
+private:
+    QString folderToStartIn(const QString& startFolder) const;
+    QString chosen(const QString& file);
+
+    QString lastFolder_;
+};
 
 } // namespace morva

@@ -39,7 +39,7 @@ void EditorDocumentHost::OpenWithDialog(const QString& initialFolder)
 
 bool EditorDocumentHost::OpenDialogReadOnly() const
 {
-    return LastOpenDialogReadOnly();
+    return documents_.Values().OpenDialogReadOnly;
 }
 
 bool EditorDocumentHost::AnyDocumentOpen() const
@@ -94,7 +94,8 @@ bool EditorDocumentHost::AskToCloseAll()
             return false;
         }
     }
-    EndMiniTutorialForQuit();
+    if (MiniTutorial* tutorial = documents_.Tutorial())
+        tutorial->EndForQuit();
     return true;
 }
 

@@ -27,18 +27,6 @@ namespace morva {
 
 namespace {
 
-int& saveFailed()
-{
-    static int flag = 0;
-    return flag;
-}
-
-bool& lastReadOnlyTick()
-{
-    static bool ticked = false;
-    return ticked;
-}
-
 // The hourglass while a file is read or written.
 class BusyCursor {
 public:
@@ -122,9 +110,9 @@ void OpenWithDialog(DocumentList& documents, const QString& initialFolder)
 {
     bool readOnly = false;
     const QString path =
-        Dialogs().OpenFile(documents.MainWindow(), initialFolder, QStringLiteral("*.MVT"), &readOnly);
+        documents.Dialogs().OpenFile(documents.MainWindow(), initialFolder, QStringLiteral("*.MVT"), &readOnly);
     if (!path.isEmpty()) {
-        lastReadOnlyTick() = readOnly;
+        documents.Values().OpenDialogReadOnly = readOnly;
         if (OpenSourceFile(documents, path, readOnly) == -1) {
             AddRecentFile(path);
             documents.SymbolLabels().ClearSpareArrays();
@@ -150,17 +138,12 @@ void ApplyBlindFileRule(DocumentList& documents, int slot)
     }
 }
 
-bool LastOpenDialogReadOnly()
-{
-    return lastReadOnlyTick();
-}
-
 QString AskSaveAsName(const DocumentList& documents, SavedPathRule written)
 {
     // The dialog cannot know the extension that saving adds, so the question about replacing
     // is asked here, about the file that will really be written.
     for (;;) {
-        const QString chosen = Dialogs().SaveFile(documents.MainWindow());
+        const QString chosen = documents.Dialogs().SaveFile(documents.MainWindow());
         if (chosen.isEmpty())
             return chosen;
         const QString path = written(WithoutStar(chosen));
@@ -184,11 +167,12 @@ QString AskSaveAsName(const DocumentList& documents, SavedPathRule written)
 
 int SaveDocumentAs(frmNotePad* window, const QString& requested)
 {
+    int& saveFailed = window->List().Values().SaveFailed;
     const QString path = SourcePathForSave(WithoutStar(requested));
     // A merged build's first save over an existing file asks first; declining saves nothing.
     if (!MayReplaceMergedFile(window, path)) {
-        saveFailed() = -1;
-        return saveFailed();
+        saveFailed = -1;
+        return saveFailed;
     }
     QString error;
     bool written = false;
@@ -199,15 +183,15 @@ int SaveDocumentAs(frmNotePad* window, const QString& requested)
     if (!written) {
         // The system's description alone ("No such file or directory") does not say which file.
         ShowErrorMessage(QStringLiteral("Unable to save ") + QDir::toNativeSeparators(path) + NewLine + error);
-        saveFailed() = -1;
+        saveFailed = -1;
     } else {
         window->Document().Fields().Path = absolutePath(path);
         window->setWindowTitle(CaptionForPath(window->Document().Fields().Path));
-        saveFailed() = 0;
+        saveFailed = 0;
         // Characters typed since the last save that the file could not hold.
         ShowReplacedCharacters(window->Text1->TakeTypedReplacements());
     }
-    return saveFailed();
+    return saveFailed;
 }
 
 void ShowReplacedCharacters(const QString& characters)
@@ -218,11 +202,6 @@ void ShowReplacedCharacters(const QString& characters)
     for (const char32_t code : characters.toUcs4())
         each << QString::fromUcs4(&code, 1);
     MsgBox(ReplacedCharactersMessage.arg(each.join(u' ')), BoxOkOnly | BoxExclamation, ReplacedCharactersTitle);
-}
-
-int SaveFailed()
-{
-    return saveFailed();
 }
 
 int IsFileOpenElsewhere(const DocumentList& documents, const QString& path, int skipSlot)

@@ -25,8 +25,6 @@ void OpenWithDialog(DocumentList& documents, const QString& initialFolder);
 // File > Open's blind-file rule on the window of the slot: a first line holding "BLIND FILE" (any
 // case) makes the window read-only with a notice and disables its Translate for Module item.
 void ApplyBlindFileRule(DocumentList& documents, int slot);
-// Whether the File > Open dialog's read-only box was ticked at its last confirmed use.
-bool LastOpenDialogReadOnly();
 
 // The Save dialog; "" on Cancel, otherwise the name as chosen. When the file that the name will
 // really write (the rule maps the chosen name to it: by default ".MVT" added to a name without
@@ -36,11 +34,10 @@ using SavedPathRule = QString (*)(const QString& chosen);
 QString AskSaveAsName(const DocumentList& documents, SavedPathRule written = SourcePathForSave);
 
 // Writes the window's text to the path (".MVT" added to a name without any "."), ending its undo
-// history; on success the window's file and caption become the path. Sets and returns
-// SaveFailed(): -1 when the write failed (the old file, the caption and the flags are then
-// unchanged), 0 when it succeeded.
+// history; on success the window's file and caption become the path. Sets and returns the
+// list's SaveFailed (EditorState): -1 when the write failed (the old file, the caption and the
+// flags are then unchanged), 0 when it succeeded.
 int SaveDocumentAs(frmNotePad* window, const QString& path);
-int SaveFailed();
 
 // Tells the user that these characters, which Latin-1 cannot hold, were replaced by "?" (a box;
 // nothing for "").

@@ -105,7 +105,7 @@ bool PrintDocument(const DocumentList& documents, frmNotePad* fallback)
         ? QString()
         : DefaultPrintFile(path, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
                            QDir::homePath());
-    if (!Dialogs().Print(main, &printer, offered))
+    if (!documents.Dialogs().Print(main, &printer, offered))
         return false;
     if (!printer.printRange(window->Text1)) {
         MsgBox(QString::fromLatin1(PrinterProblemMessage), BoxExclamation, QStringLiteral("Morva32"));
@@ -118,7 +118,7 @@ void ShowPrintSetup(const DocumentList& documents)
 {
     if (QWidget* main = documents.MainWindow()) {
         PrinterKeeper& keeper = keeperOf(main, documents);
-        if (Dialogs().PrintSetup(main, &keeper.printer))
+        if (documents.Dialogs().PrintSetup(main, &keeper.printer))
             keeper.setUpFile = keeper.printer.outputFileName();
     }
 }

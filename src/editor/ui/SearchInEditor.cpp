@@ -5,17 +5,10 @@
 #include "shell/core/services/Services.h"
 
 #include <QGuiApplication>
-#include <optional>
 
 namespace morva {
 
 namespace {
-
-std::optional<SearchRequest>& lastSearch()
-{
-    static std::optional<SearchRequest> request;
-    return request;
-}
 
 frmNotePad* searchedWindow(const DocumentList& documents)
 {
@@ -81,7 +74,7 @@ bool FindInEditor(DocumentList& documents, const SearchRequest& request, bool re
     frmNotePad* window = searchedWindow(documents);
     if (!window || request.findText.isEmpty())
         return false;
-    lastSearch() = request;
+    documents.LastSearch() = request;
     EditorControl* c = window->Text1;
     long found = -1;
     long end = -1;
@@ -123,7 +116,7 @@ int ReplaceAllInEditor(DocumentList& documents, const SearchRequest& request)
     frmNotePad* window = searchedWindow(documents);
     if (!window || request.findText.isEmpty())
         return 0;
-    lastSearch() = request;
+    documents.LastSearch() = request;
     EditorControl* c = window->Text1;
     if (c->ReadOnly()) {
         Beep();
@@ -184,22 +177,12 @@ int ReplaceAllInEditor(DocumentList& documents, const SearchRequest& request)
 
 bool RepeatLastSearch(DocumentList& documents)
 {
-    if (!lastSearch())
+    if (!documents.LastSearch())
         return false;
-    SearchRequest again = *lastSearch();
+    SearchRequest again = *documents.LastSearch();
     again.entireScope = false;
     FindInEditor(documents, again, false);
     return true;
-}
-
-bool HasLastSearch()
-{
-    return lastSearch().has_value();
-}
-
-void ForgetLastSearch()
-{
-    lastSearch().reset();
 }
 
 } // namespace morva

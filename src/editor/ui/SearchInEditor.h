@@ -31,11 +31,9 @@ bool FindInEditor(DocumentList& documents, const SearchRequest& request, bool re
 int ReplaceAllInEditor(DocumentList& documents, const SearchRequest& request);
 
 // Search > Repeat: finds the next occurrence of the last search from the caret, in its direction
-// and with its options, never replacing. False when there was no search yet.
+// and with its options, never replacing. False when there was no search yet in the list's
+// windows (DocumentList::LastSearch).
 bool RepeatLastSearch(DocumentList& documents);
-bool HasLastSearch();
-// Forgets the last search (tests).
-void ForgetLastSearch();
 
 QString CannotFindMessage(const QString& findText);
 

@@ -162,7 +162,7 @@ void StartBuild(DocumentList& documents, const QString& scriptPath)
 
 void BuildWithDialog(DocumentList& documents)
 {
-    const QString path = BuildDialogs().OpenBuildScript(documents.MainWindow());
+    const QString path = documents.BuildDialogs().OpenBuildScript(documents.MainWindow());
     if (!path.isEmpty())
         StartBuild(documents, path);
 }
@@ -174,7 +174,7 @@ void ShowBuildExplanation()
 
 void EditTemplate(const DocumentList& documents)
 {
-    const QString path = BuildDialogs().OpenTemplate(documents.MainWindow());
+    const QString path = documents.BuildDialogs().OpenTemplate(documents.MainWindow());
     if (path.isEmpty())
         return;
     const qsizetype separator = qMax(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));

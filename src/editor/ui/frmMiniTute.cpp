@@ -39,12 +39,6 @@ const QString UnsavedFilesText = QStringLiteral(
     "You have one or more open, unsaved files. The Mini Tutorial needs to close them down. Please save all open "
     "files and then try for the Mini Tutorial again.");
 
-QPointer<frmMiniTute>& tutorWindow()
-{
-    static QPointer<frmMiniTute> window;
-    return window;
-}
-
 void colour(QWidget* widget, const QColor& text, const QColor& back)
 {
     QPalette p = widget->palette();
@@ -52,41 +46,6 @@ void colour(QWidget* widget, const QColor& text, const QColor& back)
     p.setColor(QPalette::Base, back);
     p.setColor(QPalette::Window, back);
     widget->setPalette(p);
-}
-
-// No windows handed over: a script reaches nothing beyond the editor.
-class NoTutorialWindows : public TutorialWindows {
-public:
-    void NewDocument() override {}
-    void OpenTutorialFile(const QString&) override {}
-    void OpenFileReadWrite(const QString&) override {}
-    PlaceableWindow* MainPlacement() override { return nullptr; }
-    PlaceableWindow* IOPlacement() override { return nullptr; }
-    void RememberIOVisibility() override {}
-    void FullScreenIOPanel() override {}
-    void SetBoardIO(int, int, int, const QString&) override {}
-    int RegisterX() override { return 0; }
-};
-
-// No run flag handed over: nothing runs.
-class NoProgramRun : public ProgramRunFlag {
-public:
-    int IsRunning() const override { return 0; }
-    void SetIsRunning(int) override {}
-};
-
-// What was handed over; null for none.
-struct TutorialParts {
-    DocumentList* documents = nullptr;
-    TutorialWindows* windows = nullptr;
-    TutorialFlags* flags = nullptr;
-    ProgramRunFlag* run = nullptr;
-};
-
-TutorialParts& tutorialParts()
-{
-    static TutorialParts parts;
-    return parts;
 }
 
 // An editor window's request; nothing when the slot holds no window.
@@ -98,12 +57,6 @@ void documentRequest(const DocumentList& documents, int slot, int code, const QS
         window->CallForm(code, args);
     }
 }
-
-// Stands under the window's name until the first request makes the window.
-class MiniTuteOnFirstUse : public CallFormTarget {
-public:
-    int CallForm(int code, CallArgs& args) override { return MiniTuteWindow().CallForm(code, args); }
-};
 
 } // namespace
 
@@ -375,66 +328,65 @@ bool frmMiniTute::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void RegisterMiniTuteWindow(DocumentList& documents, TutorialWindows& windows, TutorialFlags& flags, ProgramRunFlag& run)
+MiniTutorial::MiniTutorial(DocumentList& documents, TutorialWindows& windows, TutorialFlags& flags,
+                           ProgramRunFlag& run)
+    : documents_(documents), windows_(windows), flags_(flags), run_(run)
 {
-    tutorialParts() = {&documents, &windows, &flags, &run};
-    static MiniTuteOnFirstUse onFirstUse;
     if (!Windows().IsRegistered(WindowName))
-        Windows().Register(WindowName, &onFirstUse);
+        Windows().Register(WindowName, this);
 }
 
-frmMiniTute& MiniTuteWindow()
+MiniTutorial::~MiniTutorial()
 {
-    QPointer<frmMiniTute>& window = tutorWindow();
-    if (!window) {
-        static NoTutorialWindows none;
-        static TutorialFlags noFlags;
-        static NoProgramRun noRun;
-        static DocumentList noDocuments;
-        const TutorialParts& parts = tutorialParts();
-        window = new frmMiniTute(parts.documents ? *parts.documents : noDocuments, parts.windows ? *parts.windows : none, parts.flags ? *parts.flags : noFlags,
-                                 parts.run ? *parts.run : noRun);
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, [] { UnloadMiniTuteWindow(); });
+    Unload();
+    Windows().Unregister(WindowName, this);
+}
+
+frmMiniTute& MiniTutorial::Window()
+{
+    if (!window_) {
+        window_ = new frmMiniTute(documents_, windows_, flags_, run_);
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, window_, [this] { Unload(); });
     }
-    return *window;
+    return *window_;
 }
 
-frmMiniTute* VisibleMiniTuteWindow()
+frmMiniTute* MiniTutorial::VisibleWindow() const
 {
-    frmMiniTute* window = tutorWindow().data();
+    frmMiniTute* window = window_.data();
     return window && window->isVisible() ? window : nullptr;
 }
 
-void EndMiniTutorialForQuit()
+void MiniTutorial::EndForQuit()
 {
-    frmMiniTute* window = tutorWindow().data();
+    frmMiniTute* window = window_.data();
     if (window && window->Player().Running())
         window->Player().RequestQuit();
 }
 
-void UnloadMiniTuteWindow()
+void MiniTutorial::Unload()
 {
-    delete tutorWindow().data();
-    tutorWindow() = nullptr;
-    tutorialParts() = {};
+    delete window_.data();
+    window_ = nullptr;
 }
 
 void MiniTuteQuickTour::StartQuickTour()
 {
-    MiniTuteWindow().SetScriptFile(offer_.QuickTourPath);
+    tutorial_.Window().SetScriptFile(offer_.QuickTourPath);
 }
 
-void FillMiniTutorialsMenu(QMenu* menu, QuickTourOffer& offer)
+void FillMiniTutorialsMenu(QMenu* menu, DocumentList& documents)
 {
     if (!menu)
         return;
+    QuickTourOffer& offer = documents.TourOffer();
     // Item 0 exists from the start; the click of every item runs the script in its data.
-    auto connectItem = [menu](QAction* item) {
+    auto connectItem = [menu, &documents](QAction* item) {
         if (item->property("tutorialItem").toBool())
             return;
         item->setProperty("tutorialItem", true);
         QObject::connect(item, &QAction::triggered, menu,
-                         [menu, item] { ChooseMiniTutorial(menu, item->data().toString()); });
+                         [menu, item, &documents] { ChooseMiniTutorial(menu, documents, item->data().toString()); });
     };
     QAction* first = menu->actions().isEmpty() ? nullptr : menu->actions().constFirst();
     if (!first) {
@@ -445,8 +397,7 @@ void FillMiniTutorialsMenu(QMenu* menu, QuickTourOffer& offer)
 
     const TutorialIndex index = ReadTutorialIndex(ProgramFolder());
     // Every editor window reads the index for its menu: a refused one is reported once.
-    static bool refusalShown = false;
-    if (!index.Refusal.isEmpty() && !std::exchange(refusalShown, true))
+    if (!index.Refusal.isEmpty() && !std::exchange(documents.Values().TutorialIndexRefusalShown, true))
         MsgBox(index.Refusal, BoxExclamation, QStringLiteral("Morva32"));
     if (!index.Opened) {
         offer.TutorialsAvailable = false;
@@ -470,9 +421,9 @@ void FillMiniTutorialsMenu(QMenu* menu, QuickTourOffer& offer)
     }
 }
 
-void ChooseMiniTutorial(QMenu* menu, const QString& scriptPath)
+void ChooseMiniTutorial(QMenu* menu, const DocumentList& documents, const QString& scriptPath)
 {
-    if (const DocumentList* documents = tutorialParts().documents; documents && documents->AnyUnsavedDocument()) {
+    if (documents.AnyUnsavedDocument()) {
         MsgBox(UnsavedFilesText, BoxExclamation | BoxOkOnly, QStringLiteral("Unsaved files alert"));
         return;
     }

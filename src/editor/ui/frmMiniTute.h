@@ -9,6 +9,7 @@
 #include "shell/core/startup/QuickTourPlayer.h"
 #include "shell/core/windows/WindowRegistry.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -89,36 +90,55 @@ private:
     int stepStart_ = 0;
 };
 
-// Registers the tutorial window's request entry; the window itself is made on the first request
-// and reaches the editor windows through `documents`, the other windows through `windows`, sets
-// `flags` and ends a run through `run`; all four outlive it.
-void RegisterMiniTuteWindow(DocumentList& documents, TutorialWindows& windows, TutorialFlags& flags, ProgramRunFlag& run);
-// The tutorial window, made hidden on first use.
-frmMiniTute& MiniTuteWindow();
-// The tutorial window when it has been made and is visible; null otherwise.
-frmMiniTute* VisibleMiniTuteWindow();
-// The program is ending: a running script stops at its next wait, touching no window.
-void EndMiniTutorialForQuit();
-// Destroys the tutorial window and forgets the windows it reached (the program's end, tests).
-void UnloadMiniTuteWindow();
+// The mini tutorial: made by the program with the parts the scripts reach, it answers under the
+// tutorial window's name and makes the window hidden at the first request. The window reaches
+// the editor windows through `documents`, the other windows through `windows`, sets `flags` and
+// ends a run through `run`; all four outlive it. The window goes with it, or when the program
+// quits.
+class MiniTutorial : public CallFormTarget {
+public:
+    MiniTutorial(DocumentList& documents, TutorialWindows& windows, TutorialFlags& flags, ProgramRunFlag& run);
+    ~MiniTutorial() override;
+    MiniTutorial(const MiniTutorial&) = delete;
+    MiniTutorial& operator=(const MiniTutorial&) = delete;
+
+    int CallForm(int code, CallArgs& args) override { return Window().CallForm(code, args); }
+
+    // The tutorial window, made hidden on first use.
+    frmMiniTute& Window();
+    // The window when it has been made and is visible; null otherwise.
+    frmMiniTute* VisibleWindow() const;
+    // The program is ending: a running script stops at its next wait, touching no window.
+    void EndForQuit();
+    // Destroys the window; the next use makes it again.
+    void Unload();
+
+private:
+    DocumentList& documents_;
+    TutorialWindows& windows_;
+    TutorialFlags& flags_;
+    ProgramRunFlag& run_;
+    QPointer<frmMiniTute> window_;
+};
 
 // The quick tour the welcome window offers, played in the tutorial window.
 class MiniTuteQuickTour : public QuickTourPlayer {
 public:
-    explicit MiniTuteQuickTour(const QuickTourOffer& offer) : offer_(offer) {}
+    MiniTuteQuickTour(const QuickTourOffer& offer, MiniTutorial& tutorial) : offer_(offer), tutorial_(tutorial) {}
     bool TutorialsAvailable() const override { return offer_.TutorialsAvailable; }
     void StartQuickTour() override;
 
 private:
     const QuickTourOffer& offer_;
+    MiniTutorial& tutorial_;
 };
 
 // Fills an editor window's Mini tutorials submenu from the tutorial index in the program folder,
-// and sets the offer's TutorialsAvailable and QuickTourPath. Item 0 "Intro (Quick tour)" is made
-// when the menu has none.
-void FillMiniTutorialsMenu(QMenu* menu, QuickTourOffer& offer);
-// A Mini tutorials item was chosen: refused while any editor window holds unsaved edits;
-// otherwise the submenu is disabled and the script runs.
-void ChooseMiniTutorial(QMenu* menu, const QString& scriptPath);
+// and sets the list's tour offer: TutorialsAvailable and QuickTourPath. Item 0 "Intro (Quick
+// tour)" is made when the menu has none. A refused index is reported once for the list.
+void FillMiniTutorialsMenu(QMenu* menu, DocumentList& documents);
+// A Mini tutorials item was chosen: refused while any editor window of the list holds unsaved
+// edits; otherwise the submenu is disabled and the script runs.
+void ChooseMiniTutorial(QMenu* menu, const DocumentList& documents, const QString& scriptPath);
 
 } // namespace morva

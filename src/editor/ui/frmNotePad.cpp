@@ -196,7 +196,8 @@ void frmNotePad::SetRun(std::unique_ptr<DocumentRun> run)
 
 void frmNotePad::LetTutorialFollow()
 {
-    frmMiniTute* tutor = VisibleMiniTuteWindow();
+    MiniTutorial* tutorial = documents_.Tutorial();
+    frmMiniTute* tutor = tutorial ? tutorial->VisibleWindow() : nullptr;
     if (!tutor)
         return;
     tutor->activateWindow();
@@ -415,7 +416,7 @@ void frmNotePad::hlpKeyWordHelp_Click()
 void frmNotePad::ColourPicker_Click()
 {
     QColor chosen = pickerColour_;
-    if (Dialogs().ChooseColour(this, &chosen))
+    if (documents_.Dialogs().ChooseColour(this, &chosen))
         pickerColour_ = chosen;
     // The dialog's colour is copied whether the user confirmed or cancelled.
     QClipboard* clipboard = QGuiApplication::clipboard();

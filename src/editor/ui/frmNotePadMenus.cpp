@@ -328,7 +328,7 @@ const std::vector<frmNotePad::MenuRow>& frmNotePad::MenuTable()
         {"mnuHMVH", "mnuMVH_ProgRef", "Programming reference", 0, makerPage(QStringLiteral("/mvh/617.htm"))},
         {"mnuHelp", "mnuProducts", "Products", 0, call([] { ShowHelpTopic(HelpProducts); }), Hidden},
         {"mnuHelp", "-"},
-        {"mnuHelp", "mnuHelpAbout", "&About", 0, [](W& w, QAction&) { Dialogs().About(w.mainWindow()); }},
+        {"mnuHelp", "mnuHelpAbout", "&About", 0, [](W& w, QAction&) { w.List().Dialogs().About(w.mainWindow()); }},
         // Shown by the secret-features switch.
         {"mnuHelp", "mnuHSecrets", "Secret features", 0, call([] { ShowSecrets(); }), Hidden, &W::mnuHSecrets},
     };
@@ -420,7 +420,7 @@ void frmNotePad::setMenusEnabled(unsigned lock, bool enabled)
 // The Mini tutorials submenu, from the tutorial index.
 void frmNotePad::BuildMiniTutorialsMenu()
 {
-    FillMiniTutorialsMenu(mnuH_MiniTute, documents_.TourOffer());
+    FillMiniTutorialsMenu(mnuH_MiniTute, documents_);
 }
 
 void frmNotePad::SetEditingEnabled(bool enabled)

@@ -10,7 +10,6 @@
 #include "shell/core/windows/Twips.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowHelpers.h"
-#include "shell/ui/WindowOnFirstUse.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -264,37 +263,30 @@ void WriteDialectField(const QString& text)
     }
 }
 
-namespace {
-
-class DialectsOnFirstUse : public WindowOnFirstUse<frmDialects>, public DialectChoice {
-public:
-    int CompareWithBoard(const QString& boardDialect, const QString& programDialect) override
-    {
-        return window()->CompareWithBoard(boardDialect, programDialect);
-    }
-    bool PutInForce(const QString& dialect) override { return window()->PutInForce(dialect); }
-    void SetFollowers(DialectFollowers& followers, MemoryLabels& labels)
-    {
-        followers_ = &followers;
-        labels_ = &labels;
-    }
-
-protected:
-    frmDialects* make() override { return new frmDialects(*followers_, *labels_); }
-
-private:
-    DialectFollowers* followers_ = nullptr;
-    MemoryLabels* labels_ = nullptr;
-};
-
-} // namespace
-
-DialectChoice& RegisterDialectsWindow(DialectFollowers& followers, MemoryLabels& labels)
+DialectsWindowOnFirstUse::DialectsWindowOnFirstUse(DialectFollowers& followers, MemoryLabels& labels)
+    : followers_(followers), labels_(labels)
 {
-    static DialectsOnFirstUse onFirstUse;
-    onFirstUse.SetFollowers(followers, labels);
-    RegisterOnFirstUse(DialectsWindowName, onFirstUse);
-    return onFirstUse;
+    RegisterOnFirstUse(DialectsWindowName, *this);
+}
+
+DialectsWindowOnFirstUse::~DialectsWindowOnFirstUse()
+{
+    Windows().Unregister(DialectsWindowName, this);
+}
+
+int DialectsWindowOnFirstUse::CompareWithBoard(const QString& boardDialect, const QString& programDialect)
+{
+    return window()->CompareWithBoard(boardDialect, programDialect);
+}
+
+bool DialectsWindowOnFirstUse::PutInForce(const QString& dialect)
+{
+    return window()->PutInForce(dialect);
+}
+
+frmDialects* DialectsWindowOnFirstUse::make()
+{
+    return new frmDialects(followers_, labels_);
 }
 
 } // namespace morva

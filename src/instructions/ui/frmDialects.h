@@ -8,6 +8,7 @@
 #include "shell/core/windows/RequestCodes.h"
 #include "shell/core/windows/WindowPlacement.h"
 #include "shell/core/windows/WindowRegistry.h"
+#include "shell/ui/WindowOnFirstUse.h"
 
 #include <QDialog>
 #include <memory>
@@ -79,10 +80,26 @@ private:
     int rememberedDialect_ = 0;
 };
 
-// Registers "frmDialects" so that the window is made, with the followers and labels, at its first
-// request (start-up registers it before the settings file is read). The choice it returns is the
-// window, made at its first use as well.
-DialectChoice& RegisterDialectsWindow(DialectFollowers& followers, MemoryLabels& labels);
+// Registers as "frmDialects" so that the window is made, with the followers and labels, at its
+// first request (the program makes it before the settings file is read). The choice it answers is
+// the window's, made at its first use as well.
+class DialectsWindowOnFirstUse : public WindowOnFirstUse<frmDialects>, public DialectChoice {
+public:
+    DialectsWindowOnFirstUse(DialectFollowers& followers, MemoryLabels& labels);
+    ~DialectsWindowOnFirstUse() override;
+    DialectsWindowOnFirstUse(const DialectsWindowOnFirstUse&) = delete;
+    DialectsWindowOnFirstUse& operator=(const DialectsWindowOnFirstUse&) = delete;
+
+    int CompareWithBoard(const QString& boardDialect, const QString& programDialect) override;
+    bool PutInForce(const QString& dialect) override;
+
+protected:
+    frmDialects* make() override;
+
+private:
+    DialectFollowers& followers_;
+    MemoryLabels& labels_;
+};
 
 // Writes the main window's dialect field (the label "lblDialect"), wherever it is.
 void WriteDialectField(const QString& text);

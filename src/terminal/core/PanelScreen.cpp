@@ -32,12 +32,6 @@ public:
     void ShowNow() override {}
 };
 
-BlankSurface& blankSurface()
-{
-    static BlankSurface blank;
-    return blank;
-}
-
 // Largest and smallest font sizes tried when fitting the rows, in quarter points.
 constexpr int LargestQuarterPoints = 30 * 4;
 constexpr int SmallestQuarterPoints = 3 * 4;
@@ -109,7 +103,7 @@ PanelColour ColourConvert(const QString& text)
 }
 
 PanelScreen::PanelScreen(PanelReplySink& replies)
-    : replies_(replies)
+    : replies_(replies), blank_(std::make_unique<BlankSurface>())
 {
     stack_.fill({defaultFore_, defaultBack_});
 }
@@ -118,7 +112,7 @@ PanelScreen::~PanelScreen() = default;
 
 PanelSurface& PanelScreen::surface() const
 {
-    return surface_ ? *surface_ : blankSurface();
+    return surface_ ? *surface_ : *blank_;
 }
 
 void PanelScreen::AttachSurface(PanelSurface* surface)

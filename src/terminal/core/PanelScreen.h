@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QString>
 #include <array>
+#include <memory>
 #include <utility>
 
 namespace morva {
@@ -117,6 +118,8 @@ private:
 
     PanelReplySink& replies_;
     PanelSurface* surface_ = nullptr;
+    // Stands for the picture until the window attaches it.
+    std::unique_ptr<PanelSurface> blank_;
     PanelControlsView* controls_ = nullptr;
 
     // Row heights and column widths measured on the surface, by size in quarter points: fitting

@@ -150,7 +150,7 @@ bool TerminalSession::openHeldPort()
         view_->ShowStatusNote(PortBackNote());
     forgetLoss();
     if (button_)
-        button_->ShowPortCaption(PortButtonCaption(port_.PortName()));
+        button_->ShowPortCaption(portNames_.ButtonCaption(port_.PortName()));
     return true;
 }
 

@@ -5,6 +5,7 @@
 // files. It runs with no window: the window shows it through TerminalView and hands it the log
 // file dialog. The board link opens and closes the terminal through Action.
 #include "comms/core/LinkServices.h"
+#include "comms/core/ComPortList.h"
 #include "comms/core/PortChoice.h"
 #include "comms/core/SerialPortControl.h"
 #include "shell/core/text/NewLine.h"
@@ -148,6 +149,7 @@ private:
     PanelMessageReader& panel_;
     TerminalView* view_ = nullptr;
     PortButtonView* button_ = nullptr;
+    PortNames portNames_;
     LogFilePicker* picker_ = nullptr;
     SerialPortControl port_;
     TerminalOptions options_;

@@ -11,6 +11,7 @@ TerminalWindowOnFirstUse::TerminalWindowOnFirstUse(TerminalSession& session, Pan
     , panel_(panel)
     , sio_(sio)
     , ports_(ports)
+    , link_(link)
 {
     kept_.width = 9600;
     kept_.height = 7200;
@@ -36,7 +37,7 @@ frmTerminal* TerminalWindowOnFirstUse::Window()
     if (!window_) {
         // The window becomes the session's view; it keeps its own size, as a section read into
         // it would leave it.
-        window_ = new frmTerminal(session_, panel_, sio_, ports_);
+        window_ = new frmTerminal(session_, panel_, sio_, ports_, link_);
         if (placementRead_) {
             PlaceableWindow* placed = window_->Placement();
             placed->SetTop(kept_.top);

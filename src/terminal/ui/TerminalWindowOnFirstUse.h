@@ -81,6 +81,7 @@ private:
     PanelEmulator& panel_;
     SioPath& sio_;
     const PortLister& ports_;
+    const LinkPortChoice& link_;
     QPointer<frmTerminal> window_;
     // The placement read for the window not made yet; its size is the one it had when the
     // section was written, and is written back while the window is not made. Before any

@@ -116,12 +116,13 @@ protected:
 } // namespace
 
 frmTerminal::frmTerminal(TerminalSession& session, PanelEmulator& panel, SioPath& sio, const PortLister& ports,
-                         QWidget* parent)
+                         const LinkPortChoice& link, QWidget* parent)
     : QWidget(parent)
     , session_(session)
     , panel_(panel)
     , sio_(sio)
     , ports_(ports)
+    , link_(link)
 {
     setObjectName(TerminalWindowName);
     setWindowTitle(QStringLiteral("SIO"));
@@ -360,9 +361,9 @@ QWidget* frmTerminal::makeSettingsTab()
     // The port in use is the one the communications window hands over: the list only shows the
     // ports present, and "Open" and a choice in the list only apply the settings again.
     connect(chkHideBT_, &QCheckBox::clicked, this,
-            [this] { FillComPortList(cmbComPort_, ports_, chkHideBT_->isChecked()); });
+            [this] { FillComPortList(cmbComPort_, ports_, link_.ChosenPort(), chkHideBT_->isChecked()); });
     connect(refresh, &QPushButton::clicked, this,
-            [this] { FillComPortList(cmbComPort_, ports_, chkHideBT_->isChecked()); });
+            [this] { FillComPortList(cmbComPort_, ports_, link_.ChosenPort(), chkHideBT_->isChecked()); });
     connect(open, &QPushButton::clicked, this, [this] { session_.ApplyTerminalSettings(); });
     connect(cmbComPort_, &QComboBox::activated, this, [this] { session_.ApplyTerminalSettings(); });
 
@@ -586,7 +587,7 @@ frmTerminal* RegisterTerminalWindow(TerminalSession& session, PanelEmulator& pan
                                     const PortLister& ports, const LinkPortChoice& link)
 {
     session.Load(link.ChosenPort());
-    auto* window = new frmTerminal(session, panel, sio, ports);
+    auto* window = new frmTerminal(session, panel, sio, ports, link);
     RegisterWhileWindowLives(TerminalWindowName, *window, *window);
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, &QObject::deleteLater);
     return window;

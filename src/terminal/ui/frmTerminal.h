@@ -46,8 +46,9 @@ class frmTerminal : public QWidget,
                     public PanelControlsView {
     Q_OBJECT
 public:
+    // The port box lists the ports present with the one chosen for the link selected.
     frmTerminal(TerminalSession& session, PanelEmulator& panel, SioPath& sio, const PortLister& ports,
-                QWidget* parent = nullptr);
+                const LinkPortChoice& link, QWidget* parent = nullptr);
     ~frmTerminal() override;
 
     int CallForm(int code, CallArgs& args) override;
@@ -122,6 +123,7 @@ private:
     PanelEmulator& panel_;
     SioPath& sio_;
     const PortLister& ports_;
+    const LinkPortChoice& link_;
     std::unique_ptr<WidgetPlacement> placement_;
     QTimer refresh_;
     bool showing_ = false;

@@ -4,7 +4,6 @@
 #include "SimulatedBoard.h"
 #include "comms/core/CommsLink.h"
 #include "comms/core/CommsRequests.h"
-#include "comms/core/LinkStatus.h"
 #include "comms/core/ProgramDownload.h"
 #include "instructions/core/ProgramRules.h"
 #include "shell/core/windows/CallArgs.h"
@@ -121,7 +120,7 @@ TEST_F(DownloadOnPty, EightByteBlocksLeaveTheStampedImageInTheBoard)
     EXPECT_EQ(board.heard.last(), QByteArray("\x80\x01", 2));
     EXPECT_TRUE(box.visible);
     EXPECT_EQ(box.captions, QStringList{"Sending to Module"});
-    EXPECT_EQ(BoardLinkStatus().DownloadStatus, 0);
+    EXPECT_EQ(link->Status().DownloadStatus, 0);
     // The first block goes four ticks after the load-mode command; the rest follow the replies.
     EXPECT_EQ(TicksUntil([this] { return Heard(IsBlock) > 0; }, 10), 4);
     ASSERT_FALSE(link->Download().Running());
@@ -133,7 +132,7 @@ TEST_F(DownloadOnPty, EightByteBlocksLeaveTheStampedImageInTheBoard)
     for (const QByteArray& command : board.heard)
         lastBlock = IsBlock(command) ? command : lastBlock;
     EXPECT_EQ(lastBlock, char(ClassProgramBlock) + QByteArray("\x00\x40", 2) + image.mid(64));
-    EXPECT_EQ(BoardLinkStatus().DownloadStatus, 1);
+    EXPECT_EQ(link->Status().DownloadStatus, 1);
     EXPECT_EQ(box.progress.last(), 100);
     EXPECT_TRUE(Doubles().messages.boxes.isEmpty()) << "no success box unless asked";
     EXPECT_FALSE(monitor.Label3.isEmpty());
@@ -179,7 +178,7 @@ TEST_F(DownloadOnPty, PassingFaultsAreResentAndTheDownloadSucceeds)
         row.knob(board);
         const int blocks = Heard(IsBlock);
         EXPECT_NE(TicksUntil([this] { return !link->Download().Running(); }, 100), -1) << row.what;
-        EXPECT_EQ(BoardLinkStatus().DownloadStatus, 1) << row.what;
+        EXPECT_EQ(link->Status().DownloadStatus, 1) << row.what;
         EXPECT_TRUE(BoardHolds(StampImageLength(image))) << row.what;
         EXPECT_EQ(Heard(IsBlock) - blocks, 11 + 1) << row.what << ": one block resent";
     }
@@ -204,7 +203,7 @@ TEST_F(DownloadOnPty, PermanentFaultsFailAfterTenResendsWithThePhase)
         EXPECT_NE(Download(ProgramImage(40)), -1) << row.what;
         ASSERT_EQ(Doubles().errorBox.shown.size(), 1) << row.what;
         EXPECT_EQ(Doubles().errorBox.shown[0].text, FailureText(row.phase)) << row.what;
-        EXPECT_EQ(BoardLinkStatus().DownloadStatus, 2) << row.what;
+        EXPECT_EQ(link->Status().DownloadStatus, 2) << row.what;
         EXPECT_EQ(Heard(IsBlock) - blocks, row.blocksSent) << row.what;
         ExpectBackToPolling();
         board.withholdBlockAcks = 0;
@@ -219,7 +218,7 @@ TEST_F(DownloadOnPty, StuckByteAboveTheFirstPageFails)
     Connect();
     board.stuckAddress = 300;
     EXPECT_NE(Download(ProgramImage(300)), -1);
-    EXPECT_EQ(BoardLinkStatus().DownloadStatus, 2);
+    EXPECT_EQ(link->Status().DownloadStatus, 2);
     ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
 }
 
@@ -241,7 +240,7 @@ TEST_F(DownloadOnPty, TheLastCodeAddressFieldMayReadBackOtherwise)
         board.keptLastAddressField = row.kept;
         link->Download().Record().VerifyExclusions = VerifyExclusionsFor(row.skipCode);
         EXPECT_NE(Download(ProgramImage(24)), -1) << row.what;
-        EXPECT_EQ(BoardLinkStatus().DownloadStatus, row.status) << row.what;
+        EXPECT_EQ(link->Status().DownloadStatus, row.status) << row.what;
     }
 }
 
@@ -254,7 +253,7 @@ TEST_F(DownloadOnPty, CrcBlocksAt38400ArePaddedAndEachPieceIsReadBack)
     board.memory.replace(0, 512, QByteArray(512, char(0x55)));
     const QByteArray image = ProgramImage(170); // two blocks, the second padded
     EXPECT_NE(Download(image), -1);
-    EXPECT_EQ(BoardLinkStatus().DownloadStatus, 1);
+    EXPECT_EQ(link->Status().DownloadStatus, 1);
     EXPECT_TRUE(BoardHolds(StampImageLength(image) + QByteArray(256 - image.size(), char(0xFF))));
     EXPECT_EQ(box.progress, (QList<int>{59, 100}));
     // Each block is followed by the read-back requests of its pieces that hold image bytes: 16,
@@ -342,7 +341,7 @@ TEST_F(DownloadOnPty, CrcBlocksAreReadBackAndThoseNotRightResent)
         const qsizetype heardBefore = board.heard.size();
         EXPECT_NE(Download(image, 1), -1) << row.what;
         EXPECT_EQ(board.blocksHeard, row.blocksHeard) << row.what;
-        EXPECT_EQ(BoardLinkStatus().DownloadStatus, 1) << row.what;
+        EXPECT_EQ(link->Status().DownloadStatus, 1) << row.what;
         EXPECT_TRUE(BoardHolds(StampImageLength(image))) << row.what;
         EXPECT_TRUE(Doubles().errorBox.shown.isEmpty()) << row.what;
         EXPECT_EQ(PiecesNotReadBackAfterTheirLastWrite(board.heard, heardBefore, int(image.size())), "") << row.what;
@@ -371,7 +370,7 @@ public:
     {
         EXPECT_NE(Download(image, 1), -1);
         EXPECT_TRUE(BoardHolds(StampImageLength(image))) << "memory differs from the image";
-        EXPECT_EQ(BoardLinkStatus().DownloadStatus, 1);
+        EXPECT_EQ(link->Status().DownloadStatus, 1);
         EXPECT_EQ(board.blocksHeard, 6) << "one block written again";
     }
 };
@@ -407,7 +406,7 @@ TEST_F(DownloadOnPty, ABoardWithNoRoomWhileItWritesIsServedOneBlockAtATime)
         board.memory.fill(char(0x55), 1024);
         const QByteArray image = ProgramImage(crc ? 6 * 128 - 48 : 100, crc);
         EXPECT_NE(Download(image, 0, 400), -1) << crc;
-        EXPECT_EQ(BoardLinkStatus().DownloadStatus, 1) << crc;
+        EXPECT_EQ(link->Status().DownloadStatus, 1) << crc;
         EXPECT_TRUE(BoardHolds(StampImageLength(image))) << crc;
         if (crc) {
             EXPECT_GT(board.droppedWhileWriting, 0);
@@ -446,7 +445,7 @@ TEST_F(DownloadOnPty, CrcBlocksFailAfterTenResends)
         }
         ASSERT_EQ(Doubles().errorBox.shown.size(), 1) << row.what;
         EXPECT_EQ(Doubles().errorBox.shown[0].text, FailureText(7)) << row.what;
-        EXPECT_EQ(BoardLinkStatus().DownloadStatus, 2) << row.what;
+        EXPECT_EQ(link->Status().DownloadStatus, 2) << row.what;
         EXPECT_EQ(Heard([](const QByteArray& c) { return c.startsWith("CRC"); }) - blocks, row.blocksSent) << row.what;
         board.silent = false;
         board.stuckAddress = -1;
@@ -463,7 +462,7 @@ TEST_F(DownloadOnPty, ClosingTheProgressBoxAbandonsWithoutABoxOrARun)
     ASSERT_NE(TicksUntil([this] { return Heard(IsBlock) > 0; }, 10), -1);
     box.visible = false;
     EXPECT_EQ(TicksUntil([this] { return !link->Download().Running(); }, 5), 1);
-    EXPECT_EQ(BoardLinkStatus().DownloadStatus, 2) << "a download still under way keeps Translate and Go waiting";
+    EXPECT_EQ(link->Status().DownloadStatus, 2) << "a download still under way keeps Translate and Go waiting";
     EXPECT_TRUE(Doubles().errorBox.shown.isEmpty());
     EXPECT_EQ(link->LinkState(), LinkStopped);
     EXPECT_FALSE(board.running);
@@ -497,7 +496,7 @@ TEST_F(DownloadOnPty, DiscOrAStartedBoardEndTheDownloadAsFailed)
         Settle();
         EXPECT_FALSE(link->Download().Running()) << row.what;
         EXPECT_EQ(link->LinkState(), row.linkState) << row.what;
-        EXPECT_EQ(BoardLinkStatus().DownloadStatus, 2) << row.what;
+        EXPECT_EQ(link->Status().DownloadStatus, 2) << row.what;
         EXPECT_EQ(box.visible, !row.failureBox) << row.what;
         EXPECT_TRUE(Doubles().messages.boxes.isEmpty()) << row.what;
         if (row.failureBox) {
@@ -513,7 +512,7 @@ TEST_F(DownloadOnPty, DiscOrAStartedBoardEndTheDownloadAsFailed)
         Settle();
         EXPECT_EQ(board.heard.size(), heard) << row.what;
         EXPECT_EQ(Doubles().errorBox.shown.size(), failures) << row.what;
-        EXPECT_EQ(BoardLinkStatus().DownloadStatus, 2) << row.what;
+        EXPECT_EQ(link->Status().DownloadStatus, 2) << row.what;
         board.withholdBlockAcks = 0;
         link->fsmComms("D");
     }
@@ -534,7 +533,7 @@ TEST_F(DownloadOnPty, UnpluggedDuringADownloadFailsAtOnceAndDrops)
     for (const Row& row : rows) {
         SimulatedBoard gone;
         link->Port().Close();
-        BoardLinkStatus().ComPortNumber = gone.DevicePath();
+        link->SetComPortNumber(gone.DevicePath());
         link->fsmComms("C");
         test::SettleLine(gone, *link);
         ASSERT_NE(test::TicksUntil(gone, *link, [this] { return link->LinkState() == LinkStopped; }, 40), -1) << row.what;
@@ -548,7 +547,7 @@ TEST_F(DownloadOnPty, UnpluggedDuringADownloadFailsAtOnceAndDrops)
         EXPECT_TRUE(QTest::qWaitFor([this] { return !link->Download().Running(); }, 3000)) << row.what;
         EXPECT_EQ(link->LinkState(), LinkDisconnected) << row.what;
         EXPECT_EQ(window.broadcasts.last(), LinkDisconnected) << row.what;
-        EXPECT_EQ(BoardLinkStatus().DownloadStatus, 2) << row.what;
+        EXPECT_EQ(link->Status().DownloadStatus, 2) << row.what;
         ASSERT_EQ(Doubles().errorBox.shown.size(), 1) << row.what;
         EXPECT_EQ(Doubles().errorBox.shown[0].text, FailureText(int(row.phase))) << row.what;
         EXPECT_FALSE(box.visible) << row.what;
@@ -628,7 +627,7 @@ TEST_F(DownloadOnPty, TheResultBoxHoldsTheTick)
     EXPECT_NE(Download(ProgramImage(16)), -1);
     EXPECT_EQ(errorBox.shown, 1);
     EXPECT_EQ(blocksWhileOpen, 0);
-    EXPECT_EQ(BoardLinkStatus().DownloadStatus, 2);
+    EXPECT_EQ(link->Status().DownloadStatus, 2);
     services().errorBox = &Doubles().errorBox;
 }
 
@@ -647,7 +646,7 @@ TEST_F(DownloadOnPty, RequestsReachTheLinkThroughTheCommsStandIn)
     comms.CallForm(CommsDownloadProgram, download);
     Settle();
     ASSERT_NE(TicksUntil([this] { return !box.visible; }, 100), -1);
-    ASSERT_EQ(BoardLinkStatus().DownloadStatus, 1);
+    ASSERT_EQ(link->Status().DownloadStatus, 1);
     CallArgs none(2);
     comms.CallForm(CommsRunBoard, none);
     Settle();
@@ -667,7 +666,7 @@ TEST_F(DownloadOnPty, RequestsReachTheLinkThroughTheCommsStandIn)
     const int loadModes = Heard(IsLoadMode);
     comms.CallForm(CommsDownloadProgram, download);
     Settle();
-    EXPECT_EQ(BoardLinkStatus().DownloadStatus, 2);
+    EXPECT_EQ(link->Status().DownloadStatus, 2);
     EXPECT_EQ(Heard(IsLoadMode), loadModes);
     EXPECT_FALSE(box.visible);
 }
@@ -685,9 +684,9 @@ TEST_F(DownloadOnPty, DownloadsThatCannotStartLeaveStatusTwo)
     for (const Row& row : rows) {
         link->fsmComms("D");
         row.setUp(*this);
-        BoardLinkStatus().DownloadStatus = 1;
+        link->SetDownloadStatus(1);
         link->DownloadProgram(ProgramImage(8), 0);
-        EXPECT_EQ(BoardLinkStatus().DownloadStatus, 2) << row.what;
+        EXPECT_EQ(link->Status().DownloadStatus, 2) << row.what;
         EXPECT_FALSE(box.visible) << row.what;
         EXPECT_EQ(Heard(IsLoadMode), 0) << row.what;
     }
@@ -725,7 +724,7 @@ TEST_F(DownloadOnPty, RandomFaultsNeverPassAsSuccess)
         board.blocksHeard = 0;
         const int ticks = Download(image, 0, 500);
         ASSERT_NE(ticks, -1) << "run " << run << " did not end";
-        const int status = BoardLinkStatus().DownloadStatus;
+        const int status = link->Status().DownloadStatus;
         ASSERT_TRUE(status == 1 || status == 2) << "run " << run;
         if (status == 1) {
             ++successes[crc ? 1 : 0];

@@ -5,7 +5,6 @@
 #include "comms/core/BoardIdentityDecoder.h"
 #include "comms/core/CommsLink.h"
 #include "comms/core/CommsWindowModel.h"
-#include "comms/core/LinkStatus.h"
 #include "comms/core/ProgramDownload.h"
 #include "instructions/core/CurrentBoard.h"
 #include "instructions/core/InstructionState.h"
@@ -88,8 +87,8 @@ TEST_F(IdentityDecoderTest, ShortOldBoardRecordWithDefaultsAndRequestOrder)
     EXPECT_EQ(ArgsOf("frmNVEM", 22).list(), QStringList{QString(QChar(0))});
     EXPECT_EQ(ArgsOf("frmMDI", 3).at(1), " 0");
     EXPECT_EQ(window.Shown().progMemSize, "Prog mem:4047 bytes");
-    EXPECT_EQ(BoardLinkStatus().FirmwareMajor, 2);
-    EXPECT_EQ(BoardLinkStatus().FirmwareMinor, 5);
+    EXPECT_EQ(link.Status().FirmwareMajor, 2);
+    EXPECT_EQ(link.Status().FirmwareMinor, 5);
 }
 
 TEST_F(IdentityDecoderTest, AnalogConfigurationByIdWithoutByte21)

@@ -3,7 +3,6 @@
 #include "PtyLine.h"
 #include "SimulatedBoard.h"
 #include "comms/core/CommsLink.h"
-#include "comms/core/LinkStatus.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/core/startup/CommandLineSwitches.h"
 #include "support/Doubles.h"
@@ -51,8 +50,8 @@ protected:
 
     void SetUp() override
     {
-        BoardLinkStatus().ComPortNumber = board.DevicePath();
         link = std::make_unique<CommsLink>(LinkParts{&points, &analog, &identity, &window, &monitor, &terminal});
+        link->SetComPortNumber(board.DevicePath());
         link->Load();
         ASSERT_TRUE(link->Port().IsOpen());
     }
@@ -310,7 +309,7 @@ TEST_F(LinkOnPty, BoardUnpluggedWhileItRunsDropsTheLink)
 TEST_F(LinkOnPty, PortThatCannotBeOpenedIsReportedAndTheLinkDropsLater)
 {
     link->CloseComm();
-    BoardLinkStatus().ComPortNumber = QStringLiteral("/nonexistent/tty");
+    link->SetComPortNumber(QStringLiteral("/nonexistent/tty"));
     Event("C");
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
     EXPECT_EQ(Doubles().messages.boxes[0].title, "Comms problem");
@@ -391,7 +390,7 @@ TEST_F(LinkOnPty, PortSettingsAndSpeeds)
 
     // no port chosen: nothing opened, nothing said
     link->CloseComm();
-    BoardLinkStatus().ComPortNumber.clear();
+    link->SetComPortNumber(QString());
     link->SetBaud(0);
     EXPECT_FALSE(link->Port().IsOpen());
     EXPECT_EQ(Doubles().messages.boxes.size(), 1);

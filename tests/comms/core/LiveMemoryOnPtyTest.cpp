@@ -4,7 +4,6 @@
 #include "StandInLinkParts.h"
 #include "comms/core/CommsLink.h"
 #include "comms/core/LinkFrame.h"
-#include "comms/core/LinkStatus.h"
 #include "comms/core/LiveMemory.h"
 #include "comms/core/MonitorFrames.h"
 #include "comms/core/PortChoice.h"
@@ -48,8 +47,8 @@ protected:
 
     void SetUp() override
     {
-        BoardLinkStatus().ComPortNumber = board.DevicePath();
         link = std::make_unique<CommsLink>(parts.Parts());
+        link->SetComPortNumber(board.DevicePath());
         live = std::make_unique<LiveMemory>(*link, memory, floatWindow);
         link->AttachLiveData(live.get());
         link->Load();
@@ -257,7 +256,7 @@ TEST_F(LiveMemoryOnPty, PortChoiceOkReopensAnOpenPortOnTheNewPath)
     SimulatedBoard other;
     StandInPortButton button;
     ApplyPortChoice(*link, button, other.DevicePath(), false);
-    EXPECT_EQ(BoardLinkStatus().ComPortNumber, other.DevicePath());
+    EXPECT_EQ(link->Status().ComPortNumber, other.DevicePath());
     EXPECT_TRUE(link->Port().IsOpen());
     EXPECT_EQ(link->Port().PortName(), other.DevicePath());
     EXPECT_FALSE(link->Allow38K());

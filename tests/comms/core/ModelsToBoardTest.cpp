@@ -4,7 +4,6 @@
 #include "SimulatedBoard.h"
 #include "comms/core/CommsLink.h"
 #include "comms/core/CommsWindowModel.h"
-#include "comms/core/LinkStatus.h"
 #include "instructions/core/InstructionState.h"
 #include "peripherals/devices/core/AnalogChannels.h"
 #include "peripherals/io/core/DigitalIO.h"
@@ -42,7 +41,7 @@ protected:
     void SetUp() override
     {
         InstructionValues().CurrentDialect = 5;
-        BoardLinkStatus().ComPortNumber = board.DevicePath();
+        link.SetComPortNumber(board.DevicePath());
         window.AttachLink(link);
         io.Connect({.board = &window});
         analog.Connect({.inputs = &io, .board = &window});

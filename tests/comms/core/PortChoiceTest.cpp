@@ -64,7 +64,7 @@ TEST(PortList, ChoiceTextToPortAndCaption)
     };
     for (const Row& row : rows) {
         EXPECT_EQ(PortFromChoiceText(row.text, fill), row.port) << row.text.toStdString();
-        EXPECT_EQ(PortButtonCaption(row.port), row.caption) << row.text.toStdString();
+        EXPECT_EQ(PortNames().ButtonCaption(row.port), row.caption) << row.text.toStdString();
     }
 }
 
@@ -90,13 +90,16 @@ TEST(PortList, DeviceNameOfALinkIsTheDeviceItLeadsTo)
         {"/dev/serial/by-id/usb-gone-if00-port0", "usb-gone-if00-port0"},
         {"/dev/ttyUSB0", "ttyUSB0"},
     };
+    PortNames names;
     for (const Row& row : rows) {
-        EXPECT_EQ(PortDeviceName(row.path), row.name) << row.path.toStdString();
-        EXPECT_EQ(PortButtonCaption(row.path), "COM:" + row.name) << row.path.toStdString();
+        EXPECT_EQ(names.DeviceName(row.path), row.name) << row.path.toStdString();
+        EXPECT_EQ(names.ButtonCaption(row.path), "COM:" + row.name) << row.path.toStdString();
     }
-    // Unplugged: the link is gone, and the port keeps the name of the device it led to.
+    // Unplugged: the link is gone, and the port keeps the name of the device it led to; a holder
+    // that never named it while present has only the link's own name.
     ASSERT_TRUE(QFile::remove(toDevice));
-    EXPECT_EQ(PortDeviceName(toDevice), "null");
+    EXPECT_EQ(names.DeviceName(toDevice), "null");
+    EXPECT_EQ(PortNames().DeviceName(toDevice), "usb-Maker_Serial_Adapter_A1B2C3-if00-port0");
 }
 
 } // namespace

@@ -59,8 +59,8 @@ inline int TicksUntil(SimulatedBoard& board, CommsLink& link, const std::functio
 // device) and showing a download's progress in the box given.
 inline std::unique_ptr<CommsLink> LinkOnBoardLine(SimulatedBoard& board, const LinkParts& parts, DownloadProgressBox& box)
 {
-    BoardLinkStatus().ComPortNumber = board.DevicePath();
     auto link = std::make_unique<CommsLink>(parts);
+    link->SetComPortNumber(board.DevicePath());
     link->Download().SetProgressBox(&box);
     link->Load();
     return link;

@@ -6,7 +6,6 @@
 #include "comms/core/BoardIdentityDecoder.h"
 #include "comms/core/CommsLink.h"
 #include "comms/core/CommsRequests.h"
-#include "comms/core/LinkStatus.h"
 #include "comms/core/LiveMemory.h"
 #include "comms/ui/frmComms.h"
 #include "peripherals/io/core/DataMemory.h"
@@ -85,7 +84,7 @@ TEST_F(CommsWindowOnFirstShowTest, ARunThatNeverShowsItWritesItsSectionBackAsRea
     test::WriteSettingsSections({CommsSection});
     settings().ReadIni();
     EXPECT_EQ(window->MadeWindow(), nullptr);
-    EXPECT_EQ(BoardLinkStatus().ComPortNumber, QStringLiteral("/dev/ttyNONE"));
+    EXPECT_EQ(link.Status().ComPortNumber, QStringLiteral("/dev/ttyNONE"));
     settings().WriteIni();
     EXPECT_EQ(window->MadeWindow(), nullptr);
     EXPECT_EQ(test::SectionInFile("[MODULE_COMMS]"), CommsSection);

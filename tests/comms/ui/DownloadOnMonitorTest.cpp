@@ -4,7 +4,6 @@
 #include "PtyLine.h"
 #include "SimulatedBoard.h"
 #include "comms/core/CommsLink.h"
-#include "comms/core/LinkStatus.h"
 #include "comms/core/ProgramDownload.h"
 #include "comms/ui/CommsMonitorOnFirstUse.h"
 #include "comms/ui/frmCommMon.h"
@@ -52,7 +51,7 @@ protected:
         link->DownloadProgram(image, 0);
         test::SettleLine(board, *link);
         ASSERT_NE(test::TicksUntil(board, *link, [this] { return !link->Download().Running(); }, 400), -1);
-        ASSERT_EQ(BoardLinkStatus().DownloadStatus, 1);
+        ASSERT_EQ(link->Status().DownloadStatus, 1);
     }
 
     // The 8 bytes at an address as the board holds them, after the address.

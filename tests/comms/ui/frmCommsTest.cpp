@@ -5,7 +5,6 @@
 #include "SimulatedBoard.h"
 #include "comms/core/BoardIdentityDecoder.h"
 #include "comms/core/CommsLink.h"
-#include "comms/core/LinkStatus.h"
 #include "comms/core/LiveMemory.h"
 #include "comms/ui/frmComms.h"
 #include "instructions/core/CurrentBoard.h"
@@ -81,7 +80,7 @@ protected:
 
     void SetUp() override
     {
-        BoardLinkStatus().ComPortNumber = board.DevicePath();
+        link.SetComPortNumber(board.DevicePath());
         board.identity[3] = char(128);  // data memory
         board.identity[16] = 0;         // dialect 3
         board.identity[17] = 3;
@@ -204,7 +203,7 @@ TEST_F(frmCommsTest, ALinkedPortIsShownByItsDeviceName)
     ASSERT_TRUE(dir.isValid());
     const QString linkPath = dir.filePath("usb-Maker_Serial_Adapter_A1B2C3D4-if00-port0");
     ASSERT_TRUE(QFile::link(board.DevicePath(), linkPath));
-    BoardLinkStatus().ComPortNumber = linkPath;
+    link.SetComPortNumber(linkPath);
     QTest::mouseClick(window->cmdConnect(), Qt::LeftButton);
     ASSERT_TRUE(TickUntilStopped());
     const QString device = board.DevicePath().mid(QStringLiteral("/dev/").size());
@@ -227,7 +226,7 @@ TEST_F(frmCommsTest, ALinkedPortIsShownByItsDeviceName)
     EXPECT_EQ(window->cmdCom()->text(), caption);
     EXPECT_EQ(window->lblBaudRate()->text(), device + " 9600 baud");
 
-    BoardLinkStatus().ComPortNumber = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+    link.SetComPortNumber("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
     model.ShowPortCaption(QString());
     const QPushButton* button = window->cmdCom();
     EXPECT_GE(button->font().pointSizeF(), frmComms::PortCaptionLeastPoints);
@@ -237,7 +236,7 @@ TEST_F(frmCommsTest, ALinkedPortIsShownByItsDeviceName)
 
 TEST_F(frmCommsTest, ConnectWithoutAPortOnlySaysSo)
 {
-    BoardLinkStatus().ComPortNumber.clear();
+    link.SetComPortNumber(QString());
     QTest::mouseClick(window->cmdConnect(), Qt::LeftButton);
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
     EXPECT_EQ(Doubles().messages.boxes[0].text, NoPortText);

@@ -1,7 +1,6 @@
 #include "StandInLinkParts.h"
 #include "comms/core/CommsLink.h"
 #include "comms/core/CommsRequests.h"
-#include "comms/core/LinkStatus.h"
 #include "comms/core/PortChoice.h"
 #include "comms/ui/frmCommMon.h"
 #include "comms/ui/frmSetPort.h"
@@ -47,7 +46,7 @@ protected:
 TEST_F(SetPortDialog, ListsPresetsAndOkChoosesTheTypedPath)
 {
     lister.ports = {{"USB Serial", "/dev/ttyUSB1"}, {"USB Serial", "/dev/ttyUSB10"}};
-    BoardLinkStatus().ComPortNumber = "/dev/ttyUSB10";
+    link.SetComPortNumber("/dev/ttyUSB10");
     link.SetAllow38K(false);
     showModal([](frmSetPort* d) {
         EXPECT_EQ(d->windowTitle(), "Comms Port");
@@ -59,7 +58,7 @@ TEST_F(SetPortDialog, ListsPresetsAndOkChoosesTheTypedPath)
         d->cmbCOMports()->setEditText("/dev/pts/9");
         d->cmdPortOK()->click();
     });
-    EXPECT_EQ(BoardLinkStatus().ComPortNumber, "/dev/pts/9");
+    EXPECT_EQ(link.Status().ComPortNumber, "/dev/pts/9");
     EXPECT_EQ(button.captions, QList<QString>{"COM:pts/9"});
     EXPECT_EQ(link.ChosenPort(), "/dev/pts/9") << "the link answers the choice to the parts above it";
     EXPECT_TRUE(link.Allow38K());
@@ -76,7 +75,7 @@ TEST_F(SetPortDialog, ListsPresetsAndOkChoosesTheTypedPath)
         QTest::keyClick(d->cmbCOMports(), Qt::Key_Return);
         EXPECT_FALSE(d->isVisible());
     });
-    EXPECT_EQ(BoardLinkStatus().ComPortNumber, "/dev/pts/9");
+    EXPECT_EQ(link.Status().ComPortNumber, "/dev/pts/9");
     EXPECT_FALSE(link.Allow38K());
 }
 
@@ -89,7 +88,7 @@ TEST_F(SetPortDialog, NoPortWarnsAndShowsTheSelectText)
     });
     ASSERT_FALSE(test::Doubles().messages.boxes.isEmpty());
     EXPECT_EQ(test::Doubles().messages.boxes.first().title, "No COM port");
-    EXPECT_EQ(BoardLinkStatus().ComPortNumber, "");
+    EXPECT_EQ(link.Status().ComPortNumber, "");
     EXPECT_EQ(button.captions, QList<QString>{"COM:?"});
     EXPECT_EQ(link.ChosenPort(), "");
 }

@@ -44,13 +44,12 @@ protected:
     void SetUp() override
     {
         EditorTest::SetUp();
-        SetBuilderDialogs(&builderDialogs);
+        documents.SetBuilderDialogs(&builderDialogs);
         WriteFile("prog.mvt", "A\r\n;<MAIN>\r\nM\r\n");
         script = WriteFile("proj.b1d", "MAIN\r\n#---\r\nprog.mvt\r\n");
     }
     void TearDown() override
     {
-        SetBuilderDialogs(nullptr);
         UnloadBuilderWindow();
         EditorTest::TearDown();
     }

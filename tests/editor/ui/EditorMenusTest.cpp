@@ -479,7 +479,7 @@ namespace morva::test {
 // Print then starts from that choice.
 TEST_F(EditorMenus, PrintSetupChoosesThePrinterThatPrintUses)
 {
-    SetEditorDialogs(nullptr);
+    documents.SetDialogs(&qtDialogs);
     const QString pdf = FolderPath() + "/chosen.pdf";
     QString title;
     QString okText;
@@ -521,7 +521,7 @@ namespace morva::test {
 // none (it was once offered in the missing folder, then refused as not writable).
 TEST_F(EditorMenus, PrintOffersAFileBesideTheDocumentAndTitlesThePage)
 {
-    SetEditorDialogs(nullptr);
+    documents.SetDialogs(&qtDialogs);
     const QString documentsPath = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString source = WriteFile("Pump.v2.mvt", "Start: LOADX 5\r\n GoTo Start\r\n");
     ASSERT_EQ(OpenSourceFile(documents, source, false), -1);
@@ -557,7 +557,7 @@ TEST_F(EditorMenus, PrintOffersAFileBesideTheDocumentAndTitlesThePage)
     const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
     if (pdftotext.isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-    SetEditorDialogs(&dialogs);
+    documents.SetDialogs(&dialogs);
     dialogs.printToPdf = FolderPath() + "/printed.pdf";
     documents.Workspace()->setActiveSubWindow(saved);
     saved->findChild<QAction*>("mnuFilePrint")->trigger();
@@ -611,7 +611,7 @@ namespace morva::test {
 // opened on that oblique style when it came first among the styles of the same weight.
 TEST_F(EditorMenus, FontOkWithoutAChangeOrWithANewSizeKeepsWhatTheEditorShows)
 {
-    SetEditorDialogs(nullptr);
+    documents.SetDialogs(&qtDialogs);
     for (const int newSize : {0, 14}) {
         SCOPED_TRACE(newSize);
         documents.ApplyEditorFont(window->Slot());
@@ -649,7 +649,7 @@ TEST_F(EditorMenus, FontOkWithoutAChangeOrWithANewSizeKeepsWhatTheEditorShows)
 // the caller gives still holds.
 TEST_F(EditorMenus, OpenAndSaveAsStartInTheUsersFolders)
 {
-    SetEditorDialogs(nullptr);
+    documents.SetDialogs(&qtDialogs);
     const QString program = FolderPath() + "/program";
     QDir().mkpath(program);
     const QString previous = QDir::currentPath();

@@ -86,11 +86,11 @@ TestMainWindow::TestMainWindow()
 
 void EditorTest::SetUp()
 {
-    SetEditorDialogs(&dialogs);
     main = std::make_unique<TestMainWindow>();
     main->show();
     main->activateWindow();
     documents.Attach(main->area);
+    documents.SetDialogs(&dialogs);
     documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
     documents.SetTranslatorState(&test::SessionTranslator());
     documents.SetCommandParts({.translator = &recordingTranslator, .translatorFlags = &translatorFlags});
@@ -107,7 +107,6 @@ void EditorTest::TearDown()
 {
     // Destroying the main window takes its editor windows without asking.
     main.reset();
-    SetEditorDialogs(nullptr);
     QDir(folder_).removeRecursively();
 }
 

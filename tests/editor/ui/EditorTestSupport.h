@@ -99,6 +99,8 @@ protected:
     static void Type(frmNotePad* window, const QString& text);
 
     ScriptedDialogs dialogs;
+    // The program's own dialogs, for the tests of the dialogs themselves.
+    QtEditorDialogs qtDialogs;
     RecordingTranslator recordingTranslator;
     // The run flag and the tutorial's flags the document list is handed.
     RunFlag runFlag;

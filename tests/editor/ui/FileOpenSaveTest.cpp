@@ -438,7 +438,7 @@ TEST_F(EditorTest, AFailedSaveKeepsTheOldFileAndTheDocumentsState)
     EXPECT_EQ(Doubles().messages.boxes[0].style, BoxExclamation);
     EXPECT_EQ(Doubles().messages.boxes[0].title, "Morva32");
     EXPECT_FALSE(Doubles().messages.boxes[0].text.isEmpty());
-    EXPECT_EQ(SaveFailed(), -1);
+    EXPECT_EQ(documents.Values().SaveFailed, -1);
     EXPECT_EQ(ReadFile(path), "old text");
     EXPECT_EQ(window->windowTitle(), caption);
     EXPECT_EQ(window->Document().Fields().ChangedSinceSave, "T");
@@ -461,7 +461,7 @@ TEST_F(EditorTest, AFailedSaveNamesTheFile)
     const QString text = Doubles().messages.boxes[0].text;
     EXPECT_TRUE(text.startsWith("Unable to save " + path + "\r\n")) << text.toStdString();
     EXPECT_GT(text.size(), QString("Unable to save " + path + "\r\n").size()) << "the system's description follows";
-    EXPECT_EQ(SaveFailed(), -1);
+    EXPECT_EQ(documents.Values().SaveFailed, -1);
 }
 
 // Save As onto a name that leads to a named pipe, a socket, a folder or a device: after the
@@ -485,7 +485,7 @@ TEST_F(EditorTest, SaveAsNeverReplacesWhatIsNoOrdinaryFile)
         ASSERT_EQ(Doubles().messages.boxes.size(), 2);
         EXPECT_EQ(Doubles().messages.boxes[1].text,
                   "Unable to save " + path + "\r\n" + path + " " + node.says + ". Nothing was written to it.");
-        EXPECT_EQ(SaveFailed(), -1);
+        EXPECT_EQ(documents.Values().SaveFailed, -1);
         EXPECT_TRUE(window->Document().IsUntitled());
         EXPECT_TRUE(QFileInfo(path).isSymLink());
         EXPECT_TRUE(SpecialNodes::Untouched(node));
@@ -508,7 +508,7 @@ TEST_F(EditorTest, SaveAsOntoALinkReplacesTheFileItNames)
     Doubles().messages.answers = {AnswerYes};
     dialogs.saveAnswers = {path};
     window->mnuFSaveAs->trigger();
-    EXPECT_EQ(SaveFailed(), 0);
+    EXPECT_EQ(documents.Values().SaveFailed, 0);
     EXPECT_TRUE(QFileInfo(path).isSymLink());
     EXPECT_EQ(ReadFile(real), "new");
 }
@@ -679,7 +679,6 @@ namespace morva::test {
 // The program's own Open dialog carries the open-as-read-only box.
 TEST_F(EditorTest, OpenDialogOffersTheReadOnlyBox)
 {
-    SetEditorDialogs(nullptr);
     const QString path = WriteFile("DLG.MVT", "text");
     bool readOnly = false;
     bool sawBox = false;
@@ -691,7 +690,7 @@ TEST_F(EditorTest, OpenDialogOffersTheReadOnlyBox)
         dialog->selectFile(path);
         static_cast<QDialog*>(dialog)->accept();
     });
-    const QString chosen = Dialogs().OpenFile(main.get(), FolderPath(), "*.MVT", &readOnly);
+    const QString chosen = qtDialogs.OpenFile(main.get(), FolderPath(), "*.MVT", &readOnly);
     EXPECT_TRUE(sawBox);
     EXPECT_EQ(chosen, path);
     EXPECT_TRUE(readOnly);

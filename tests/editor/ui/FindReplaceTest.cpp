@@ -24,15 +24,9 @@ protected:
     void SetUp() override
     {
         EditorTest::SetUp();
-        ForgetLastSearch();
         window = Window(documents.NewUntitledDocument());
         window->Text1->LoadBytes("LOADX 1\r\nloadx 2\r\nPreLOADX 3\r\nLOADX 4\r\n");
         window->Text1->setCursorPosition(0, 0);
-    }
-    void TearDown() override
-    {
-        ForgetLastSearch();
-        EditorTest::TearDown();
     }
     QString Text() const { return QString::fromLatin1(window->Text1->Bytes()); }
     QString Selected() const { return window->Text1->selectedText(); }
@@ -264,6 +258,17 @@ TEST_F(FindReplace, RepeatWithoutASearchOpensTheFindDialog)
     window->Text1->setFocus();
     QTest::keyClick(window->Text1, Qt::Key_H, Qt::ControlModifier);
     EXPECT_TRUE(ReplaceDialog(documents)->isVisible());
+}
+
+// Repeat repeats the last search of the same program's windows, not one made elsewhere.
+TEST_F(FindReplace, RepeatKeepsToItsOwnDocumentList)
+{
+    SearchRequest r;
+    r.findText = "LOADX";
+    ASSERT_TRUE(FindInEditor(documents, r, false));
+    DocumentList other;
+    EXPECT_FALSE(RepeatLastSearch(other));
+    EXPECT_TRUE(RepeatLastSearch(documents));
 }
 
 } // namespace morva::test

@@ -221,7 +221,7 @@ TEST(EditorInMainWindow, MenusOpenFromTheKeyboard)
 {
     DocumentList documents;
     ScriptedDialogs dialogs;
-    SetEditorDialogs(&dialogs);
+    documents.SetDialogs(&dialogs);
     RecordingUnhandledCommands unhandled;
     documents.SetUnhandledCommands(&unhandled);
     {
@@ -262,7 +262,6 @@ TEST(EditorInMainWindow, MenusOpenFromTheKeyboard)
                 popup->close();
         }
     }
-    SetEditorDialogs(nullptr);
 }
 
 namespace {
@@ -443,7 +442,8 @@ TEST_F(ProgramWindow, QuittingDuringAMiniTutorialEndsIt)
     TutorialFiles tutorialFiles(documents);
     TutorialFlags tutorialFlags;
     RunFlag runFlag;
-    RegisterMiniTuteWindow(documentList, tutorialFiles, tutorialFlags, runFlag);
+    MiniTutorial tutorial(documentList, tutorialFiles, tutorialFlags, runFlag);
+    documentList.SetMiniTutorial(&tutorial);
     QFile demo(folder + "/demo.mvt");
     ASSERT_TRUE(demo.open(QIODevice::WriteOnly));
     demo.write(" LOAD 1\r\n");
@@ -455,7 +455,7 @@ TEST_F(ProgramWindow, QuittingDuringAMiniTutorialEndsIt)
     bool shown = false;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, main.get(), [&] {
-        if (!quit && MiniTuteWindow().cmdNext->isVisible()) {
+        if (!quit && tutorial.Window().cmdNext->isVisible()) {
             quit = true;
             shown = documentList.OpenSlots().size() == 2;
             Doubles().messages.boxes.clear();
@@ -464,7 +464,7 @@ TEST_F(ProgramWindow, QuittingDuringAMiniTutorialEndsIt)
     });
     timer.start(20);
     // Should the quit be refused, the tutorial goes on: Next ends it after a while.
-    QTimer::singleShot(5000, main.get(), [] { MiniTuteWindow().Player().ClickNext(); });
+    QTimer::singleShot(5000, main.get(), [&tutorial] { tutorial.Window().Player().ClickNext(); });
     CallArgs args(1);
     args[1] = lesson;
     Windows().CallForm(MiniTuteWindowName, frmMiniTute::RequestStartScript, args);
@@ -475,9 +475,9 @@ TEST_F(ProgramWindow, QuittingDuringAMiniTutorialEndsIt)
     EXPECT_TRUE(documentList.OpenSlots().isEmpty());
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(QFile::exists(IniFilePath()));
-    EXPECT_FALSE(MiniTuteWindow().Player().Running());
-    EXPECT_FALSE(MiniTuteWindow().Player().Narrative().contains("never"));
-    UnloadMiniTuteWindow();
+    EXPECT_FALSE(tutorial.Window().Player().Running());
+    EXPECT_FALSE(tutorial.Window().Player().Narrative().contains("never"));
+    documentList.SetMiniTutorial(nullptr);
 }
 
 } // namespace morva::test

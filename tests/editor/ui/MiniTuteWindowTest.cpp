@@ -72,11 +72,11 @@ protected:
         EditorTest::SetUp();
         State().shell.ProgramFolderPath = FolderPath();
         mainWindow.placement = std::make_unique<WidgetPlacement>(main.get());
-        RegisterMiniTuteWindow(documents, mainWindow, tutorialFlags, runFlag);
+        tutorial = std::make_unique<MiniTutorial>(documents, mainWindow, tutorialFlags, runFlag);
     }
     void TearDown() override
     {
-        UnloadMiniTuteWindow();
+        tutorial.reset();
         EditorTest::TearDown();
     }
     QString Lesson(const QStringList& lines)
@@ -94,6 +94,7 @@ protected:
     }
 
     TutorialMainWindow mainWindow{documents};
+    std::unique_ptr<MiniTutorial> tutorial;
     QMenu menu;
 };
 
@@ -101,9 +102,9 @@ protected:
 
 TEST_F(MiniTuteWindowTest, MenuFromTheIndex)
 {
-    FillMiniTutorialsMenu(&menu, documents.TourOffer());
+    FillMiniTutorialsMenu(&menu, documents);
     EXPECT_FALSE(menu.isEnabled());
-    EXPECT_FALSE(MiniTuteQuickTour(documents.TourOffer()).TutorialsAvailable()); // as the welcome window asks
+    EXPECT_FALSE(MiniTuteQuickTour(documents.TourOffer(), *tutorial).TutorialsAvailable()); // as the welcome window asks
     ASSERT_EQ(menu.actions().size(), 1);
     EXPECT_EQ(menu.actions().at(0)->text(), "Intro (Quick tour)");
 
@@ -111,9 +112,9 @@ TEST_F(MiniTuteWindowTest, MenuFromTheIndex)
     WriteFile("timers.txt", "? timers\r\n");
     WriteFile("MiniTute.ndx", "tour.txt, The Quick Tour\r\nnone.txt, Missing\r\ntimers.txt, \"Timers, counting\"\r\n");
     QMenu filled;
-    FillMiniTutorialsMenu(&filled, documents.TourOffer());
+    FillMiniTutorialsMenu(&filled, documents);
     EXPECT_TRUE(filled.isEnabled());
-    EXPECT_TRUE(MiniTuteQuickTour(documents.TourOffer()).TutorialsAvailable());
+    EXPECT_TRUE(MiniTuteQuickTour(documents.TourOffer(), *tutorial).TutorialsAvailable());
     EXPECT_EQ(documents.TourOffer().QuickTourPath, FolderPath() + "/tour.txt");
     ASSERT_EQ(filled.actions().size(), 2);
     EXPECT_EQ(filled.actions().at(0)->objectName(), "mnuAutoDem");
@@ -125,11 +126,11 @@ TEST_F(MiniTuteWindowTest, UnsavedFilesStopATutorial)
 {
     frmNotePad* window = Window(documents.NewUntitledDocument());
     Type(window, "x");
-    ChooseMiniTutorial(&menu, Lesson({"? never"}));
+    ChooseMiniTutorial(&menu, documents, Lesson({"? never"}));
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
     EXPECT_EQ(Doubles().messages.boxes.at(0).title, "Unsaved files alert");
     EXPECT_TRUE(menu.isEnabled());
-    EXPECT_FALSE(MiniTuteWindow().Player().Narrative().contains("never"));
+    EXPECT_FALSE(tutorial->Window().Player().Narrative().contains("never"));
 }
 
 TEST_F(MiniTuteWindowTest, PlaysAScriptWithNextClicks)
@@ -138,16 +139,16 @@ TEST_F(MiniTuteWindowTest, PlaysAScriptWithNextClicks)
     int clicks = 0;
     bool menuLockedDuringRun = false;
     Every20ms([&] {
-        frmMiniTute& tutor = MiniTuteWindow();
+        frmMiniTute& tutor = tutorial->Window();
         if (tutor.isVisible() && tutor.cmdNext->isVisible()) {
             menuLockedDuringRun = tutorialFlags.running && !before->mnuH_MiniTute->isEnabled();
             ++clicks;
             QTest::mouseClick(tutor.cmdNext, Qt::LeftButton);
         }
     });
-    ChooseMiniTutorial(&menu, Lesson({"CLS", "? Hello", "HOLD", "? World;", "HOLD", "? !"}));
+    ChooseMiniTutorial(&menu, documents, Lesson({"CLS", "? Hello", "HOLD", "? World;", "HOLD", "? !"}));
 
-    frmMiniTute& tutor = MiniTuteWindow();
+    frmMiniTute& tutor = tutorial->Window();
     EXPECT_EQ(clicks, 2);
     EXPECT_TRUE(menuLockedDuringRun);
     EXPECT_EQ(tutor.txtNarrative->toPlainText(), "Hello\nWorld!\n");
@@ -163,7 +164,7 @@ TEST_F(MiniTuteWindowTest, ClosingTheWindowEndsTheTutorial)
     const QString demo = WriteFile("demo.mvt", "DEMO\r\n");
     bool closed = false;
     Every20ms([&] {
-        frmMiniTute& tutor = MiniTuteWindow();
+        frmMiniTute& tutor = tutorial->Window();
         if (!closed && tutor.cmdNext->isVisible()) {
             closed = true;
             tutor.close();
@@ -174,7 +175,7 @@ TEST_F(MiniTuteWindowTest, ClosingTheWindowEndsTheTutorial)
     Windows().CallForm(QStringLiteral("frmMiniTute"), 1, args);
     QTest::qWait(0);
 
-    frmMiniTute& tutor = MiniTuteWindow();
+    frmMiniTute& tutor = tutorial->Window();
     EXPECT_TRUE(closed);
     EXPECT_FALSE(tutor.isVisible());
     EXPECT_TRUE(tutor.txtNarrative->toPlainText().isEmpty());
@@ -194,7 +195,7 @@ TEST_F(MiniTuteWindowTest, ClosingTheWindowEndsTheTutorial)
 TEST_F(MiniTuteWindowTest, TheQuickTourAsAUserTakesIt)
 {
     State().shell.ProgramFolderPath = QStringLiteral(MORVA_PROGRAM_DIR);
-    FillMiniTutorialsMenu(&menu, documents.TourOffer());
+    FillMiniTutorialsMenu(&menu, documents);
     ASSERT_FALSE(documents.TourOffer().QuickTourPath.isEmpty());
     const QSize screenTwips = PrimaryScreenTwips();
     const QRect screen(0, 0, TwipsToPixels(screenTwips.width()), TwipsToPixels(screenTwips.height()));
@@ -203,7 +204,7 @@ TEST_F(MiniTuteWindowTest, TheQuickTourAsAUserTakesIt)
     QStringList faults;
     bool besideChecked = false;
     Every20ms([&] {
-        frmMiniTute& tutor = MiniTuteWindow();
+        frmMiniTute& tutor = tutorial->Window();
         if (!tutor.isVisible() || !tutor.cmdNext->isVisible() || tutor.Player().Narrative().isEmpty())
             return;
         if (QApplication::focusWidget() != tutor.cmdNext && ++patience < 50)
@@ -242,7 +243,7 @@ TEST_F(MiniTuteWindowTest, TheQuickTourAsAUserTakesIt)
         }
         QTest::keyClick(focus, Qt::Key_Return);
     });
-    ChooseMiniTutorial(&menu, documents.TourOffer().QuickTourPath);
+    ChooseMiniTutorial(&menu, documents, documents.TourOffer().QuickTourPath);
 
     EXPECT_GE(steps, 5);
     EXPECT_TRUE(besideChecked);

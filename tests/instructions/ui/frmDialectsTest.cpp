@@ -238,8 +238,8 @@ TEST_F(DialectsWindow, SectionRoundTripsThroughTheSettingsFile)
 
 TEST(DialectsRegistration, TheWindowIsMadeAtItsFirstRequest)
 {
-    static RegistryDialectFollowers followers;
-    RegisterDialectsWindow(followers, test::SessionLabels());
+    RegistryDialectFollowers followers;
+    DialectsWindowOnFirstUse onFirstUse(followers, test::SessionLabels());
     CallFormTarget* standIn = Windows().Find("frmDialects");
     ASSERT_NE(standIn, nullptr);
     CallArgs args(2);
