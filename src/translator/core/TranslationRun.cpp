@@ -19,7 +19,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <functional>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 namespace morva {
 
@@ -46,12 +49,8 @@ std::optional<bool> copyTextFile(const QString& from, const QString& path, QStri
     if (!source.open(QIODevice::ReadOnly))
         return std::nullopt;
     TextFileWriter file(path);
-    while (!source.atEnd()) {
-        const QByteArray block = source.read(1 << 16);
-        if (block.isEmpty())
-            return std::nullopt;
-        file.Append(QLatin1StringView(block));
-    }
+    if (!file.AppendFileBytes(source))
+        return std::nullopt;
     return file.Commit(error);
 }
 
@@ -90,6 +89,17 @@ int TranslationRun::finish(int result)
 }
 
 namespace {
+
+// The job on a thread of its own, to be joined; done here and none when no thread can be had.
+std::optional<std::thread> writeBeside(const std::function<void()>& job)
+{
+    try {
+        return std::thread(job);
+    } catch (const std::system_error&) {
+        job();
+        return std::nullopt;
+    }
+}
 
 // Marks the translator as running until the scope is left.
 auto markRunning(TranslatorState& translator)
@@ -170,6 +180,9 @@ int TranslationRun::TranslateDocument(const QString& listingPath, QByteArray* im
         monitor_.HideBox();
 
     if (!listingPath.isEmpty()) {
+        // The listing is written beside the debugging data; it only reads the run's image.
+        bool listed = false;
+        std::optional<std::thread> listing = writeBeside([&out, &listed, &listingPath] { listed = out.WriteListing(listingPath); });
         DocumentSymbols& symbols = document_.Symbols();
         QString request = QStringLiteral("!");
         symbols.EqualsTable(request);
@@ -182,7 +195,9 @@ int TranslationRun::TranslateDocument(const QString& listingPath, QByteArray* im
         const QString folder = LiveDebugFolder();
         if (EnsureFolder(folder, QStringLiteral("file path for LiveDebug data"), QStringLiteral("140306-1")))
             out.WriteLiveDebug(folder + QStringLiteral("listfile.dat"));
-        if (!out.WriteListing(listingPath) && !CommandLineHas(SwitchCompTestFile)) {
+        if (listing)
+            listing->join();
+        if (!listed && !CommandLineHas(SwitchCompTestFile)) {
             // The box names the last line that pass 2 read; a name that leads to a device, a
             // named pipe or a folder is named with what it is.
             TranslatorState& translator = symbols.Translator();
