@@ -240,7 +240,8 @@ void PreprocessedOutput::PrependLines(const PreprocessedOutput& lines)
     QList<PreprocessedLine> joined;
     joined.reserve(lines.program_.size() + program_.size());
     copyLines(lines.program_, joined);
-    joined.append(program_.Lines());
+    // The program's own lines are moved, not copied.
+    joined.append(std::move(program_.Lines()));
     program_.Lines() = std::move(joined);
 }
 
@@ -250,9 +251,9 @@ void PreprocessedOutput::AppendLines(PreprocessedOutput& lines)
         appendRaw(lines.Text());
         return;
     }
-    const PreprocessedProgram& more = lines.Program();
-    program_.Lines().reserve(program_.size() + more.size());
-    copyLines(more, program_.Lines());
+    // No room is reserved first: a list that must grow for them grows by moving its lines,
+    // where making room would copy each one.
+    copyLines(lines.Program(), program_.Lines());
 }
 
 CodeSinkMark PreprocessedOutput::Mark()
