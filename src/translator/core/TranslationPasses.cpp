@@ -147,6 +147,8 @@ TranslationPasses::LineRead TranslationPasses::readLine(int index, LineRecord& r
 
 void TranslationPasses::keepLine(int index, LineRead read, LineRecord& record, const InstructionLookup& entry)
 {
+    if (index >= lines_.size())
+        lines_.resize(index + 1);
     ReadLine& line = lines_[index];
     line.read = read;
     if (read != CodeLine)
@@ -170,6 +172,8 @@ void TranslationPasses::keepLine(int index, LineRead read, LineRecord& record, c
 TranslationPasses::LineRead TranslationPasses::rereadLine(int index, LineRecord& record, InstructionLookup& entry)
 {
     // Pass 2 reads each line once: its texts move into the record.
+    if (index >= lines_.size())
+        return NothingToRead;
     ReadLine& line = lines_[index];
     if (line.read != CodeLine)
         return line.read;
@@ -277,8 +281,10 @@ int TranslationPasses::PassOne()
     pass_.FailureMessage.clear();
     LineRecord record;
     const int count = program_.size();
+    // Room for every line, filled as the lines are read (keepLine): no pass over all of them
+    // first to make them empty.
     lines_.clear();
-    lines_.resize(count);
+    lines_.reserve(count);
     InstructionLookup entry;
     for (int i = 0; i < count; ++i) {
         current_ = i;
