@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <functional>
+#include <future>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -56,20 +57,31 @@ std::optional<bool> copyTextFile(const QString& from, const QString& path, QStri
 
 } // namespace
 
+namespace {
+
+// The debugger data made afresh: the image's lines (when made), then the tail, which `tail`
+// gives once the lines are written.
+bool makeLiveDebug(const TranslatorOutputs& out, const QString& path, const std::function<QString()>& tail, QString* error)
+{
+    TextFileWriter file(path);
+    if (out.LiveDebugMade)
+        morva::WriteLiveDebug(file, out.Image, out.Program);
+    file.Append(tail());
+    if (!file.Commit(error))
+        return false;
+    out.LiveDebugWrittenTo = path;
+    return true;
+}
+
+} // namespace
+
 bool TranslatorOutputs::WriteLiveDebug(const QString& path, QString* error) const
 {
     if (!LiveDebugWrittenTo.isEmpty() && QFileInfo(LiveDebugWrittenTo) != QFileInfo(path)) {
         if (const std::optional<bool> copied = copyTextFile(LiveDebugWrittenTo, path, error))
             return *copied;
     }
-    TextFileWriter file(path);
-    if (LiveDebugMade)
-        morva::WriteLiveDebug(file, Image, Program);
-    file.Append(DebugTail);
-    if (!file.Commit(error))
-        return false;
-    LiveDebugWrittenTo = path;
-    return true;
+    return makeLiveDebug(*this, path, [this] { return DebugTail; }, error);
 }
 
 TranslationRun::TranslationRun(TranslatedDocument& document, EditorWindowList& windows, FileSource& files,
@@ -180,21 +192,40 @@ int TranslationRun::TranslateDocument(const QString& listingPath, QByteArray* im
         monitor_.HideBox();
 
     if (!listingPath.isEmpty()) {
-        // The listing is written beside the debugging data; it only reads the run's image.
+        // The listing and the debugger data are written on threads of their own: the listing
+        // only reads the run's image, and the debugger data's lines are written while its tail
+        // (the definitions and the names) is made here.
         bool listed = false;
         std::optional<std::thread> listing = writeBeside([&out, &listed, &listingPath] { listed = out.WriteListing(listingPath); });
+        out.LiveDebugMade = true;
+        std::promise<QString> tail;
+        std::shared_future<QString> tailMade = tail.get_future().share();
+        std::function<void()> writeLiveDebug;
+        std::optional<std::thread> liveDebug;
+        const QString folder = LiveDebugFolder();
+        if (EnsureFolder(folder, QStringLiteral("file path for LiveDebug data"), QStringLiteral("140306-1"))) {
+            writeLiveDebug = [&out, path = folder + QStringLiteral("listfile.dat"), tailMade] {
+                makeLiveDebug(out, path, [&tailMade] { return tailMade.get(); }, nullptr);
+            };
+            try {
+                liveDebug.emplace(writeLiveDebug);
+            } catch (const std::system_error&) {
+                // No thread to be had: written here once the tail is made.
+            }
+        }
         DocumentSymbols& symbols = document_.Symbols();
         QString request = QStringLiteral("!");
         symbols.EqualsTable(request);
         request = QStringLiteral("@");
         symbols.EqualsTable(request);
-        out.LiveDebugMade = true;
         out.DebugTail = symbols.Definitions().DebugSymbolLines() + NewLine
             + FormatNameListForDebug(InstructionNameList(), LineType::DebugInstruction) + NewLine
             + FormatNameListForDebug(DirectiveNameList(), LineType::DebugDirective) + NewLine;
-        const QString folder = LiveDebugFolder();
-        if (EnsureFolder(folder, QStringLiteral("file path for LiveDebug data"), QStringLiteral("140306-1")))
-            out.WriteLiveDebug(folder + QStringLiteral("listfile.dat"));
+        tail.set_value(out.DebugTail);
+        if (liveDebug)
+            liveDebug->join();
+        else if (writeLiveDebug)
+            writeLiveDebug();
         if (listing)
             listing->join();
         if (!listed && !CommandLineHas(SwitchCompTestFile)) {
