@@ -4,6 +4,7 @@
 #include "instructions/core/MemoryLabels.h"
 
 #include <QByteArray>
+#include <QHashFunctions>
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -240,7 +241,36 @@ int FloatArgument(OperandSymbolSource& symbols, const MemoryLabels& labels, cons
     return 1;
 }
 
+namespace {
+
+QString floatDisplayText(float v);
+
+} // namespace
+
 QString FloatDisplayText(float v)
+{
+    // Programs name the same few values again and again: the text of the last values seen on
+    // this thread is kept, by their bits, so that each is worked out once.
+    struct Entry {
+        quint32 bits = 0;
+        bool used = false;
+        QString text;
+    };
+    static thread_local Entry recent[64];
+    quint32 bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    Entry& e = recent[(bits * 0x9E3779B1u) >> 26];
+    if (!e.used || e.bits != bits) {
+        e.text = floatDisplayText(v);
+        e.bits = bits;
+        e.used = true;
+    }
+    return e.text;
+}
+
+namespace {
+
+QString floatDisplayText(float v)
 {
     const double d = v;
     if (std::isinf(d))
@@ -285,7 +315,36 @@ QString FloatDisplayText(float v)
     return d < 0 ? u'-' + text : text;
 }
 
+} // namespace
+
+namespace {
+
+QString floatToHex(QString& text);
+
+} // namespace
+
 QString FloatToHex(QString& text)
+{
+    // As FloatDisplayText: the bytes of the last texts seen on this thread are kept.
+    struct Entry {
+        QString text;
+        QString read; // the text as the conversion leaves it
+        QString hex;
+    };
+    static thread_local Entry recent[64];
+    Entry& e = recent[qHash(text) & 63];
+    if (e.text.isNull() || e.text != text) {
+        e.text = text;
+        e.read = text;
+        e.hex = floatToHex(e.read);
+    }
+    text = e.read;
+    return e.hex;
+}
+
+namespace {
+
+QString floatToHex(QString& text)
 {
     const QString t = text.trimmed().toUpper();
     text = t;
@@ -360,6 +419,8 @@ QString FloatToHex(QString& text)
     out.append(QChar(hexDigits[e % 16]));
     return out;
 }
+
+} // namespace
 
 QString FloatToBytes(QString& text)
 {

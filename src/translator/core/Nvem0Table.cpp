@@ -132,9 +132,13 @@ qint16 Nvem0Table::BuildNvem0Table()
     qint64 address = 0;
     const int count = lines_.LineCount();
 
-    // First pass: the labels and the size of every line.
+    // First pass: the labels and the size of every line. The lines are read once, for both
+    // passes.
+    QList<SectionLine> section;
+    section.reserve(count - directive);
     for (int i = directive; i < count; ++i) {
-        const SectionLine s = readLine(lines_.CodeText(i));
+        section.append(readLine(lines_.CodeText(i)));
+        const SectionLine& s = section.last();
         if (s.blank)
             continue;
         if (!s.label.isEmpty()) {
@@ -185,7 +189,7 @@ qint16 Nvem0Table::BuildNvem0Table()
 
     // Second pass: the bytes.
     for (int i = directive; i < count; ++i) {
-        const SectionLine s = readLine(lines_.CodeText(i));
+        const SectionLine& s = section.at(i - directive);
         if (s.blank || s.word.isEmpty())
             continue;
         if (s.word == u"NV0SPACE") {

@@ -591,7 +591,7 @@ bool AppendFloatOperand(PassTwoLine& line)
         return line.Fail(text);
     const QString hex = FloatToHex(text);
     for (int i = 0; i + 1 < hex.size(); i += 2)
-        line.AppendByte(hex.mid(i, 2).toInt(nullptr, 16));
+        line.AppendByte(QStringView(hex).mid(i, 2).toInt(nullptr, 16));
     line.TakeOperand();
     return true;
 }

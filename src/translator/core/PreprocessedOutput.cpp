@@ -5,6 +5,9 @@
 #include "shell/core/text/TextFiles.h"
 
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace morva {
 
@@ -12,8 +15,21 @@ namespace {
 
 bool holdsLineEnd(QStringView text)
 {
-    for (const QChar c : text) {
-        if (c == u'\r' || c == u'\n')
+    const char16_t* s = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Eight characters at a time: every line of the program is looked at.
+    const __m128i cr = _mm_set1_epi16(u'\r');
+    const __m128i lf = _mm_set1_epi16(u'\n');
+    for (; i + 8 <= n; i += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(chunk, cr), _mm_cmpeq_epi16(chunk, lf))) != 0)
+            return true;
+    }
+#endif
+    for (; i < n; ++i) {
+        if (s[i] == u'\r' || s[i] == u'\n')
             return true;
     }
     return false;
@@ -224,7 +240,8 @@ void PreprocessedOutput::PrependLines(const PreprocessedOutput& lines)
     QList<PreprocessedLine> joined;
     joined.reserve(lines.program_.size() + program_.size());
     copyLines(lines.program_, joined);
-    joined.append(program_.Lines());
+    // The program's own lines are moved, not copied.
+    joined.append(std::move(program_.Lines()));
     program_.Lines() = std::move(joined);
 }
 
@@ -234,9 +251,9 @@ void PreprocessedOutput::AppendLines(PreprocessedOutput& lines)
         appendRaw(lines.Text());
         return;
     }
-    const PreprocessedProgram& more = lines.Program();
-    program_.Lines().reserve(program_.size() + more.size());
-    copyLines(more, program_.Lines());
+    // No room is reserved first: a list that must grow for them grows by moving its lines,
+    // where making room would copy each one.
+    copyLines(lines.Program(), program_.Lines());
 }
 
 CodeSinkMark PreprocessedOutput::Mark()

@@ -41,24 +41,21 @@ bool wordAt(QStringView text, qsizetype i, const char* word)
 quint8 PreprocessedLine::HintsOf(QStringView text)
 {
     quint8 hints = 0;
+    const char16_t* const s = text.utf16();
     const qsizetype n = text.size();
     for (qsizetype i = 0; i + 2 < n; ++i) {
-        switch (upper(text.at(i).unicode())) {
-        case u'E':
-            if (wordAt(text, i, "EQU"))
-                hints |= MayDefine;
+        // Only 'E', 'D' and 'N' in either case start a word of interest ('e' | 0x20 is itself).
+        const char16_t lower = s[i] | 0x20;
+        if (lower != u'e' && lower != u'd' && lower != u'n')
+            continue;
+        if (lower == u'e' && wordAt(text, i, "EQU"))
+            hints |= MayDefine;
+        else if (lower == u'd' && wordAt(text, i, "DEF"))
+            hints |= MayDefine;
+        else if (lower == u'n' && wordAt(text, i, "NVEM0"))
+            hints |= MayNameNvem0;
+        if (hints == (MayDefine | MayNameNvem0))
             break;
-        case u'D':
-            if (wordAt(text, i, "DEF"))
-                hints |= MayDefine;
-            break;
-        case u'N':
-            if (wordAt(text, i, "NVEM0"))
-                hints |= MayNameNvem0;
-            break;
-        default:
-            break;
-        }
     }
     return hints;
 }

@@ -16,6 +16,8 @@
 
 #include <QDir>
 
+#include <system_error>
+
 namespace morva {
 
 namespace {
@@ -124,8 +126,31 @@ Preprocessor::Preprocessor(FileSource& files, EquSymbolTable& symbols, HashComma
 {
 }
 
+bool Preprocessor::writeInBackground(const PreprocessedProgram& program, const QString& path)
+{
+    try {
+        // The thread writes its own copy of the lines (they are shared, not copied).
+        fileWriter_ = std::thread([program, path] { program.WriteText(path); });
+        return true;
+    } catch (const std::system_error&) {
+        return false; // no thread to be had: written here
+    }
+}
+
+Preprocessor::~Preprocessor()
+{
+    WaitForPreprocessedFile();
+}
+
+void Preprocessor::WaitForPreprocessedFile()
+{
+    if (fileWriter_.joinable())
+        fileWriter_.join();
+}
+
 void Preprocessor::reset()
 {
+    WaitForPreprocessedFile();
     mequLines_.Clear();
     relocatedNv0Lines_.Clear();
     if_.Reset();
@@ -157,8 +182,11 @@ int Preprocessor::Preprocess(const QStringList& program, const QString& fileTrac
 
     if (writeFile_) {
         const QString folder = AppDataFolder();
-        if (QDir().mkpath(folder))
-            out_.Program().WriteText(folder + QStringLiteral("PreProcessed.txt"));
+        if (QDir().mkpath(folder)) {
+            const QString path = folder + QStringLiteral("PreProcessed.txt");
+            if (!writeInBackground_ || !writeInBackground(out_.Program(), path))
+                out_.Program().WriteText(path);
+        }
     }
     DoEvents();
     return 0;

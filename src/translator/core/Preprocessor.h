@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <thread>
+
 namespace morva {
 
 class FileSource;
@@ -24,6 +26,10 @@ public:
     // The "#EQU" lines define their names in `symbols`, which every run empties first. Without
     // hash commands of its own it uses the built-in set.
     Preprocessor(FileSource& files, EquSymbolTable& symbols, HashCommandSet* commands = nullptr);
+    // Waits for "PreProcessed.txt" to be written.
+    ~Preprocessor();
+    Preprocessor(const Preprocessor&) = delete;
+    Preprocessor& operator=(const Preprocessor&) = delete;
 
     // Preprocesses the program: 0 done, -1 failed (the message has been shown). `fileTrace` is
     // the top of every include trace (the document's caption); relative include files are read
@@ -43,6 +49,11 @@ public:
 
     // Whether Preprocess writes "PreProcessed.txt" (on by default).
     void SetWritePreprocessedFile(bool write) { writeFile_ = write; }
+    // Whether that file is written on a thread of its own while the caller goes on (off by
+    // default); it is complete once WaitForPreprocessedFile, the next Preprocess or the
+    // destructor returns.
+    void SetWritePreprocessedFileInBackground(bool background) { writeInBackground_ = background; }
+    void WaitForPreprocessedFile();
 
     // The line pass over one file; 0 or -1.
     int PreprocessLines(const QStringList& lines, const QString& fileTrace);
@@ -63,6 +74,8 @@ private:
     void reset();
     int lineFailed(int line, const QString& fileTrace);
     void appendTail();
+    // False when no thread could be started.
+    bool writeInBackground(const PreprocessedProgram& program, const QString& path);
     void setIncludeLine(qint32 line);
 
     FileSource& files_;
@@ -81,6 +94,8 @@ private:
     int failedProgramLine_ = 0;
     int currentLine_ = 0;
     bool writeFile_ = true;
+    bool writeInBackground_ = false;
+    std::thread fileWriter_;
 };
 
 } // namespace morva

@@ -175,11 +175,14 @@ void WriteLiveDebug(TextFileWriter& out, const ProgramImage& image, const Prepro
         out.AppendFill(LineTagPadding(source.text.size()), ' ');
         text.resize(0);
         AppendTagFields(text, source.sourceLine, program.File(source.file), source.type);
-        text += QLatin1StringView(" V['");
-        text += Hex4(line.address);
-        text += u']';
-        text += NewLine;
         out.Append(text);
+        // " V['" and the address as Hex4 writes it, then the line end.
+        static const char digits[] = "0123456789ABCDEF";
+        const char end[] = {' ', 'V', '[', '\'',
+                            digits[(line.address >> 12) & 15], digits[(line.address >> 8) & 15],
+                            digits[(line.address >> 4) & 15], digits[line.address & 15],
+                            ']', '\r', '\n'};
+        out.Append(QLatin1StringView(end, sizeof end));
     }
 }
 

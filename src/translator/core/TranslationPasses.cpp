@@ -147,7 +147,16 @@ TranslationPasses::LineRead TranslationPasses::readLine(int index, LineRecord& r
 
 void TranslationPasses::keepLine(int index, LineRead read, LineRecord& record, const InstructionLookup& entry)
 {
-    ReadLine& line = lines_[index];
+    const size_t block = size_t(index) / BlockLines;
+    if (block >= lines_.size())
+        lines_.resize(block + 1);
+    std::vector<ReadLine>& lines = lines_[block];
+    const size_t at = size_t(index) % BlockLines;
+    if (at >= lines.size()) {
+        lines.reserve(BlockLines);
+        lines.resize(at + 1);
+    }
+    ReadLine& line = lines[at];
     line.read = read;
     if (read != CodeLine)
         return;
@@ -170,7 +179,11 @@ void TranslationPasses::keepLine(int index, LineRead read, LineRecord& record, c
 TranslationPasses::LineRead TranslationPasses::rereadLine(int index, LineRecord& record, InstructionLookup& entry)
 {
     // Pass 2 reads each line once: its texts move into the record.
-    ReadLine& line = lines_[index];
+    const size_t block = size_t(index) / BlockLines;
+    const size_t at = size_t(index) % BlockLines;
+    if (block >= lines_.size() || at >= lines_[block].size())
+        return NothingToRead;
+    ReadLine& line = lines_[block][at];
     if (line.read != CodeLine)
         return line.read;
     for (int k = 1; k <= 8; ++k)
@@ -277,8 +290,10 @@ int TranslationPasses::PassOne()
     pass_.FailureMessage.clear();
     LineRecord record;
     const int count = program_.size();
+    // Filled as the lines are read (keepLine): no pass over all of them first to make them
+    // empty.
     lines_.clear();
-    lines_.resize(count);
+    lines_.reserve(size_t(count) / BlockLines + 1);
     InstructionLookup entry;
     for (int i = 0; i < count; ++i) {
         current_ = i;

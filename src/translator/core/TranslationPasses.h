@@ -13,6 +13,8 @@
 #include "translator/core/ProgramImage.h"
 #include "translator/core/TranslationFailure.h"
 
+#include <vector>
+
 namespace morva {
 
 class SpecialEncodings;
@@ -92,7 +94,11 @@ private:
     qint32 chipSize_;
     PassState pass_;
     ProgramImage image_;
-    QList<ReadLine> lines_; // every line as pass 1 read it
+    // Every line as pass 1 read it, in blocks of BlockLines: blocks this small come from the
+    // heap's free memory, where one list of all the lines would be mapped afresh, page by page,
+    // at every run.
+    static constexpr int BlockLines = 512;
+    std::vector<std::vector<ReadLine>> lines_;
     TranslationFailure failure_;
     int current_ = 0;
     int shownProgress_ = -1;

@@ -19,7 +19,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <functional>
+#include <future>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 namespace morva {
 
@@ -46,13 +50,27 @@ std::optional<bool> copyTextFile(const QString& from, const QString& path, QStri
     if (!source.open(QIODevice::ReadOnly))
         return std::nullopt;
     TextFileWriter file(path);
-    while (!source.atEnd()) {
-        const QByteArray block = source.read(1 << 16);
-        if (block.isEmpty())
-            return std::nullopt;
-        file.Append(QLatin1StringView(block));
-    }
+    if (!file.AppendFileBytes(source))
+        return std::nullopt;
     return file.Commit(error);
+}
+
+} // namespace
+
+namespace {
+
+// The debugger data made afresh: the image's lines (when made), then the tail, which `tail`
+// gives once the lines are written.
+bool makeLiveDebug(const TranslatorOutputs& out, const QString& path, const std::function<QString()>& tail, QString* error)
+{
+    TextFileWriter file(path);
+    if (out.LiveDebugMade)
+        morva::WriteLiveDebug(file, out.Image, out.Program);
+    file.Append(tail());
+    if (!file.Commit(error))
+        return false;
+    out.LiveDebugWrittenTo = path;
+    return true;
 }
 
 } // namespace
@@ -63,14 +81,7 @@ bool TranslatorOutputs::WriteLiveDebug(const QString& path, QString* error) cons
         if (const std::optional<bool> copied = copyTextFile(LiveDebugWrittenTo, path, error))
             return *copied;
     }
-    TextFileWriter file(path);
-    if (LiveDebugMade)
-        morva::WriteLiveDebug(file, Image, Program);
-    file.Append(DebugTail);
-    if (!file.Commit(error))
-        return false;
-    LiveDebugWrittenTo = path;
-    return true;
+    return makeLiveDebug(*this, path, [this] { return DebugTail; }, error);
 }
 
 TranslationRun::TranslationRun(TranslatedDocument& document, EditorWindowList& windows, FileSource& files,
@@ -90,6 +101,17 @@ int TranslationRun::finish(int result)
 }
 
 namespace {
+
+// The job on a thread of its own, to be joined; done here and none when no thread can be had.
+std::optional<std::thread> writeBeside(const std::function<void()>& job)
+{
+    try {
+        return std::thread(job);
+    } catch (const std::system_error&) {
+        job();
+        return std::nullopt;
+    }
+}
 
 // Marks the translator as running until the scope is left.
 auto markRunning(TranslatorState& translator)
@@ -170,19 +192,43 @@ int TranslationRun::TranslateDocument(const QString& listingPath, QByteArray* im
         monitor_.HideBox();
 
     if (!listingPath.isEmpty()) {
+        // The listing and the debugger data are written on threads of their own: the listing
+        // only reads the run's image, and the debugger data's lines are written while its tail
+        // (the definitions and the names) is made here.
+        bool listed = false;
+        std::optional<std::thread> listing = writeBeside([&out, &listed, &listingPath] { listed = out.WriteListing(listingPath); });
+        out.LiveDebugMade = true;
+        std::promise<QString> tail;
+        std::shared_future<QString> tailMade = tail.get_future().share();
+        std::function<void()> writeLiveDebug;
+        std::optional<std::thread> liveDebug;
+        const QString folder = LiveDebugFolder();
+        if (EnsureFolder(folder, QStringLiteral("file path for LiveDebug data"), QStringLiteral("140306-1"))) {
+            writeLiveDebug = [&out, path = folder + QStringLiteral("listfile.dat"), tailMade] {
+                makeLiveDebug(out, path, [&tailMade] { return tailMade.get(); }, nullptr);
+            };
+            try {
+                liveDebug.emplace(writeLiveDebug);
+            } catch (const std::system_error&) {
+                // No thread to be had: written here once the tail is made.
+            }
+        }
         DocumentSymbols& symbols = document_.Symbols();
         QString request = QStringLiteral("!");
         symbols.EqualsTable(request);
         request = QStringLiteral("@");
         symbols.EqualsTable(request);
-        out.LiveDebugMade = true;
         out.DebugTail = symbols.Definitions().DebugSymbolLines() + NewLine
             + FormatNameListForDebug(InstructionNameList(), LineType::DebugInstruction) + NewLine
             + FormatNameListForDebug(DirectiveNameList(), LineType::DebugDirective) + NewLine;
-        const QString folder = LiveDebugFolder();
-        if (EnsureFolder(folder, QStringLiteral("file path for LiveDebug data"), QStringLiteral("140306-1")))
-            out.WriteLiveDebug(folder + QStringLiteral("listfile.dat"));
-        if (!out.WriteListing(listingPath) && !CommandLineHas(SwitchCompTestFile)) {
+        tail.set_value(out.DebugTail);
+        if (liveDebug)
+            liveDebug->join();
+        else if (writeLiveDebug)
+            writeLiveDebug();
+        if (listing)
+            listing->join();
+        if (!listed && !CommandLineHas(SwitchCompTestFile)) {
             // The box names the last line that pass 2 read; a name that leads to a device, a
             // named pipe or a folder is named with what it is.
             TranslatorState& translator = symbols.Translator();

@@ -24,6 +24,8 @@ TranslationSession::TranslationSession(TranslatedDocument& document, EditorWindo
     , windows_(windows)
     , preprocessor_(files, document.Symbols().EquSymbols(), hashCommands)
 {
+    // "PreProcessed.txt" is written while the passes run.
+    preprocessor_.SetWritePreprocessedFileInBackground(true);
 }
 
 TranslationSession::~TranslationSession()

@@ -238,6 +238,36 @@ TEST(TextFiles, AFileWrittenInPiecesEqualsTheWholeText)
     EXPECT_EQ(ReadTextLines(path), QStringList{"via link"});
 }
 
+// The bytes of another file go in between pieces of text as they stand, from where that file
+// was read up to; the text after them follows them.
+TEST(TextFiles, TheBytesOfAFileGoInBetweenPiecesOfText)
+{
+    const QString from = test::TestHome() + "/source.bin";
+    QByteArray source;
+    for (int i = 0; i < 300000; ++i)
+        source.append(char(i * 7));
+    {
+        QFile f(from);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(source), source.size());
+    }
+    const QString path = test::TestHome() + "/copied.txt";
+    {
+        QFile f(from);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ASSERT_EQ(f.read(5).size(), 5);
+        TextFileWriter file(path);
+        file.Append(QStringLiteral("head "));
+        ASSERT_TRUE(file.AppendFileBytes(f));
+        EXPECT_TRUE(f.atEnd());
+        file.Append(QStringLiteral(" tail"));
+        ASSERT_TRUE(file.Commit());
+    }
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), "head " + source.mid(5) + " tail");
+}
+
 TEST(Helpers, PrintableText)
 {
     EXPECT_EQ(PrintableText(bytes({65, 13, 10, 127, 128, 0, 255})), QString("A\r\n\x7f'80 '00 'FF "));

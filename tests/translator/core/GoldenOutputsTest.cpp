@@ -1,8 +1,9 @@
 // The files a translation leaves, byte for byte: for every golden case that translates, and for
 // the whole program under outputs/, the preprocessed text ("PreProcessed.txt"), the listing, the
-// debugger data ("listfile.dat"), the symbol list and the board image are compared with the
-// expected files under outputs/expected/. With MORVA_WRITE_EXPECTED_OUTPUTS set the test writes
-// those files instead (after a deliberate change of an output).
+// debugger data ("listfile.dat") and its copy beside the listing, the symbol list and the board
+// image are compared with the expected files under outputs/expected/. With
+// MORVA_WRITE_EXPECTED_OUTPUTS set the test writes those files instead (after a deliberate change
+// of an output).
 #include "AssemblerSupport.h"
 #include "GoldenCases.h"
 #include "instructions/core/InstructionState.h"
@@ -53,7 +54,12 @@ protected:
         };
         part("preprocessed", readFile(AppDataFolder() + QStringLiteral("PreProcessed.txt")));
         part("listing", readFile(listingPath));
-        part("debug", readFile(LiveDebugFolder() + QStringLiteral("listfile.dat")));
+        const QByteArray debug = readFile(LiveDebugFolder() + QStringLiteral("listfile.dat"));
+        part("debug", debug);
+        // The editor's debugging file beside the listing is the same data, byte for byte.
+        const QString debugCopy = folder.path() + QStringLiteral("/PROG.debug");
+        EXPECT_TRUE(AssemblerTest::outputs.WriteLiveDebug(debugCopy)) << name.toStdString();
+        EXPECT_EQ(readFile(debugCopy), debug) << name.toStdString();
         part("symbols", doc->symbols.Definitions().SymbolListing().toLatin1());
         part("image", image.toHex(' '));
     }

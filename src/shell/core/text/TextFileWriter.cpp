@@ -5,12 +5,16 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <atomic>
 #include <cerrno>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 #include <cstdio>
 #include <cstring>
+#if defined(Q_OS_LINUX)
+#include <unistd.h>
+#endif
 
 namespace morva {
 
@@ -22,7 +26,9 @@ constexpr qsizetype BlockSize = 1 << 16;
 // a file or link already there. One left behind by a killed run is removed later (StaleSideFiles).
 QString sideName(const QString& path, int attempt)
 {
-    static quint32 count = 0;
+    // Files are written from more than one thread at a time (the translator writes its outputs
+    // side by side).
+    static std::atomic<quint32> count{0};
     return SideFileName(path, QCoreApplication::applicationPid(), ++count + quint32(attempt));
 }
 
@@ -103,6 +109,47 @@ void TextFileWriter::AppendFill(qsizetype count, char c)
 {
     if (count > 0)
         memset(room(count), c, size_t(count));
+}
+
+bool TextFileWriter::AppendFileBytes(QFile& source)
+{
+#if defined(Q_OS_LINUX)
+    // Straight from file to file, when both are plain files of one file system: the bytes never
+    // pass through this process.
+    if (open_ && !failed_ && source.handle() >= 0) {
+        send();
+        if (!file_.flush())
+            failed_ = true;
+        const int in = source.handle();
+        const int out = file_.handle();
+        loff_t from = source.pos();
+        bool copied = true;
+        for (;;) {
+            const ssize_t n = ::copy_file_range(in, &from, out, nullptr, size_t(1) << 30, 0);
+            if (n == 0)
+                break;
+            if (n < 0) {
+                copied = false;
+                break;
+            }
+        }
+        // What went across is written; the rest (all of it, where the kernel cannot copy
+        // between these files) goes the ordinary way.
+        if (!file_.seek(::lseek(out, 0, SEEK_CUR)))
+            failed_ = true;
+        if (!source.seek(from))
+            return false;
+        if (copied)
+            return true;
+    }
+#endif
+    while (!source.atEnd()) {
+        const QByteArray block = source.read(BlockSize);
+        if (block.isEmpty())
+            return false;
+        Append(QLatin1StringView(block));
+    }
+    return true;
 }
 
 bool TextFileWriter::Commit(QString* error)

@@ -29,6 +29,9 @@ public:
     void Append(char c);
     // This many copies of the character.
     void AppendFill(qsizetype count, char c);
+    // The bytes of an open file from its current position to its end, as they stand (the
+    // kernel copies them where it can); false when the file could not be read to its end.
+    bool AppendFileBytes(QFile& source);
 
     // Writes what is left and replaces the file; false, with the reason, when any of it failed.
     bool Commit(QString* error = nullptr);
