@@ -85,6 +85,7 @@ int DocumentList::AllocateDocumentSlot()
     window->Commands().SetParts(commandParts_);
     window->Document().SetRunFlag(run_);
     window->SetMenuWindows(menuWindows_);
+    window->SetProgramRun(programRun_);
     window->SetUnhandledCommands(unhandled_);
     if (workspace_)
         workspace_->addSubWindow(window);
@@ -172,6 +173,7 @@ void DocumentList::Reset()
     run_ = nullptr;
     tutorial_ = nullptr;
     menuWindows_ = {};
+    programRun_ = nullptr;
     unhandled_ = nullptr;
 }
 

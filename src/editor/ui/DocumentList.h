@@ -17,6 +17,7 @@
 #include "editor/core/PrintSettings.h"
 #include "editor/core/QuickTourOffer.h"
 #include "shell/core/settings/EditorSettings.h"
+#include "shell/core/startup/ProgramRun.h"
 
 #include <QList>
 #include <QMdiArea>
@@ -92,6 +93,10 @@ public:
     bool TutorialRunning() const { return tutorial_ && tutorial_->TutorialRunning(); }
     // The windows above the editor that the menus of every window opened from now on reach.
     void SetMenuWindows(const EditorMenuWindows& windows) { menuWindows_ = windows; }
+    // The program's run (its command line, its end), handed to every editor window and the
+    // tutorial window; none: no switch given and never ending.
+    void SetProgramRun(const ProgramRun* run) { programRun_ = run; }
+    const ProgramRun* ProgramRunOf() const { return programRun_; }
     // Told of what every window opened from now on has nothing to run for; null: no one.
     void SetUnhandledCommands(UnhandledCommands* observer) { unhandled_ = observer; }
 
@@ -174,6 +179,7 @@ private:
     ProgramRunFlag* run_ = nullptr;
     const TutorialStatus* tutorial_ = nullptr;
     EditorMenuWindows menuWindows_;
+    const ProgramRun* programRun_ = nullptr;
     UnhandledCommands* unhandled_ = nullptr;
     DocumentSlots slots_;
     int current_ = 0;

@@ -4,7 +4,7 @@
 #include "instructions/core/InstructionState.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
-#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/settings/SettingsSection.h"
 #include "shell/core/text/NewLine.h"
 #include "shell/core/windows/MainWindowRequests.h"
 #include "shell/core/windows/Twips.h"
@@ -190,16 +190,16 @@ void frmDialects::anythingGoesClicked()
     accept();
 }
 
-void frmDialects::loadSettings()
+void frmDialects::LoadSection(SettingsReader& section)
 {
     // Only the position, visibility and state come from the section; the size is the window's.
     const double width = placement_->Width();
     const double height = placement_->Height();
-    RestoreWindowPosition(*placement_);
+    RestoreWindowPosition(*placement_, section);
     placement_->SetWidth(width);
     placement_->SetHeight(height);
 
-    ReadSettingsSection([this](const QString& key, const QString& line) {
+    section.ReadRest([this](const QString& key, const QString& line) {
         if (key != u"DIALECT")
             return false;
         const qint64 d = IniNumber(line);
@@ -211,21 +211,20 @@ void frmDialects::loadSettings()
     });
 }
 
-void frmDialects::saveSettings()
+void frmDialects::SaveSection(SettingsWriter& section) const
 {
-    SaveWindowPosition(*placement_);
-    AddIniLine(QStringLiteral("DIALECT"), CurrentDialect());
-    EndSettingsSection();
+    SaveWindowPosition(*placement_, section);
+    section.Add(QStringLiteral("DIALECT"), CurrentDialect());
 }
 
 int frmDialects::CallForm(int code, CallArgs& args)
 {
     switch (code) {
     case LoadSettings:
-        loadSettings();
+        LoadSettingsRequest([this](SettingsReader& section) { LoadSection(section); }, args);
         return 0;
     case SaveSettings:
-        saveSettings();
+        SaveSettingsRequest([this](SettingsWriter& section) { SaveSection(section); }, args);
         return 0;
     case ShowDialectDialog:
         CentreForm(this);
@@ -266,8 +265,10 @@ void WriteDialectField(const QString& text)
 
 namespace {
 
-class DialectsOnFirstUse : public WindowOnFirstUse<frmDialects>, public DialectChoice {
+class DialectsOnFirstUse : public WindowOnFirstUse<frmDialects>, public DialectsWindowEntry {
 public:
+    void LoadSettings(SettingsReader& section) override { window()->LoadSection(section); }
+    void SaveSettings(SettingsWriter& section) override { window()->SaveSection(section); }
     int CompareWithBoard(const QString& boardDialect, const QString& programDialect) override
     {
         return window()->CompareWithBoard(boardDialect, programDialect);
@@ -289,7 +290,7 @@ private:
 
 } // namespace
 
-DialectChoice& RegisterDialectsWindow(DialectFollowers& followers, MemoryLabels& labels)
+DialectsWindowEntry& RegisterDialectsWindow(DialectFollowers& followers, MemoryLabels& labels)
 {
     static DialectsOnFirstUse onFirstUse;
     onFirstUse.SetFollowers(followers, labels);

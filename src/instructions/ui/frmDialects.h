@@ -5,6 +5,7 @@
 #include "instructions/core/DialectChoice.h"
 #include "instructions/core/Dialects.h"
 #include "instructions/core/DialectsRequests.h"
+#include "shell/core/settings/SettingsSection.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "shell/core/windows/WindowPlacement.h"
 #include "shell/core/windows/WindowRegistry.h"
@@ -52,6 +53,11 @@ public:
 
     int RememberedDialect() const { return rememberedDialect_; }
 
+    // Requests 1 and 2: the [DIALECTS] section. Only the position, visibility and state come
+    // from it; the size is the window's.
+    void LoadSection(SettingsReader& section);
+    void SaveSection(SettingsWriter& section) const;
+
     QLineEdit* txtDialectEntry() const { return txtDialectEntry_; }
     QPushButton* cmdOK() const { return cmdOK_; }
     QPushButton* Command1() const { return Command1_; }
@@ -62,8 +68,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void loadSettings();
-    void saveSettings();
     void okClicked();
     void anythingGoesClicked();
 
@@ -79,10 +83,13 @@ private:
     int rememberedDialect_ = 0;
 };
 
+// The dialects window before it is made: the dialect choice, and the owner of its settings
+// section; the window is made at the first use of either.
+class DialectsWindowEntry : public DialectChoice, public SettingsOwner {};
+
 // Registers "frmDialects" so that the window is made, with the followers and labels, at its first
-// request (start-up registers it before the settings file is read). The choice it returns is the
-// window, made at its first use as well.
-DialectChoice& RegisterDialectsWindow(DialectFollowers& followers, MemoryLabels& labels);
+// request. The entry it returns is the window, made at its first use as well.
+DialectsWindowEntry& RegisterDialectsWindow(DialectFollowers& followers, MemoryLabels& labels);
 
 // Writes the main window's dialect field (the label "lblDialect"), wherever it is.
 void WriteDialectField(const QString& text);

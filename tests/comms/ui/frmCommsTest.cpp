@@ -55,6 +55,7 @@ public:
 
 class frmCommsTest : public ::testing::Test {
 protected:
+    ProgramRun run{State().shell};
     SimulatedBoard board;
     NoPoints points;
     StandInBoardAnalog analog;
@@ -88,7 +89,7 @@ protected:
         model.AttachLink(link);
         listeners.AttachTo(model);
         link.AttachLiveData(&live);
-        window = RegisterCommsWindow(model, live);
+        window = RegisterCommsWindow(model, live, &run);
         window->show();
     }
 
