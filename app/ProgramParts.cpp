@@ -26,6 +26,7 @@
 #include "peripherals/io/core/DigitalIORequests.h"
 #include "peripherals/io/core/NvemRequests.h"
 #include "shell/core/services/Services.h"
+#include "shell/core/startup/AppState.h"
 #include "shell/core/startup/ProgramFolder.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "shell/ui/QtServices.h"
@@ -35,7 +36,7 @@
 
 namespace morva {
 
-ShellWiring::ShellWiring(const QString& siteFileRefusal) : plugins(PluginFolders())
+ShellWiring::ShellWiring(const QString& siteFileRefusal) : plugins(PluginFolders()), run(State().shell)
 {
     InstallQtServices(plugins);
     InstallScreenMonitors();
@@ -260,7 +261,7 @@ EditorCommandWiring::~EditorCommandWiring()
 }
 
 SimulatorWindowWiring::SimulatorWindowWiring(PeripheralWiring& devices, SimulatorWiring& simulator,
-                                             CommsWindowWiring& comms, LinkWiring& link)
+                                             CommsWindowWiring& comms, LinkWiring& link, ShellWiring& shell)
 {
     using Size = WindowOnFirstShow::Size;
     const auto add = [this](std::unique_ptr<WindowOnFirstShow> window) { windows.push_back(std::move(window)); };
@@ -278,7 +279,7 @@ SimulatorWindowWiring::SimulatorWindowWiring(PeripheralWiring& devices, Simulato
     add(MakeWindowOnFirstShow<frmLCD>(DisplayWindowName, devices.display));
     add(MakeWindowOnFirstShow<frmSIO>(SimSerialWindowName, devices.serialPort, Size::Own));
     add(MakeWindowOnFirstShow<frmCommandPad>(CommandPadWindowName, simulator.commandPad));
-    add(RegisterCommsWindowOnFirstShow(comms.window, link.liveMemory));
+    add(RegisterCommsWindowOnFirstShow(comms.window, link.liveMemory, &shell.run));
     link.link.StartTimer();
     tspWindows = RegisterSerialDeviceStatus(devices.serialDeviceStatus);
 }
@@ -312,11 +313,41 @@ void ModuleWindowPort::OpenBoardPort()
     window_.CallForm(CommsReopenPort, one);
 }
 
-SettingsWiring::SettingsWiring() : arrangement(Windows()), file(Windows(), arrangement)
+SettingsWiring::SettingsWiring() : arrangement(Windows()), file(arrangement)
 {
     AddShowAllSteps(arrangement);
     AddDefaultPlaces(arrangement);
-    AddSettingsSections(file);
+}
+
+void SettingsWiring::AddSections(PeripheralWiring& devices, CommsWindowWiring& comms, SimulatorWiring& simulator,
+                                 DialectWiring& dialects, LinkWiring& link, EditorCommandWiring& editorCommands,
+                                 SettingsOwner& mainWindow)
+{
+    DigitalIO& io = devices.digitalIO;
+    AddSettingsSections(file, {.uv = devices.uvRegisters,
+                               .quadrature = devices.quadrature,
+                               .comms = comms.window,
+                               .translator = editorCommands.translator,
+                               .dataMemory = devices.dataMemory,
+                               .io = io,
+                               .ioPanelRefresh =
+                                   [&io] {
+                                       CallArgs one(1);
+                                       io.CallForm(IoRefreshPanel, one);
+                                   },
+                               .registers = simulator.core.Registers(),
+                               .mainWindow = mainWindow,
+                               .timers = devices.timerBank,
+                               .dialects = dialects.dialects,
+                               .analog = devices.analog,
+                               .floatingPoint = devices.floatUnit,
+                               .nvem = devices.nvMemory,
+                               .tsp = devices.serialDeviceStatus,
+                               .display = devices.display,
+                               .simSerial = devices.serialPort,
+                               .network = devices.network,
+                               .terminal = link.terminalWindow,
+                               .commandPad = simulator.commandPad});
 }
 
 } // namespace morva

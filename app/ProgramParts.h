@@ -49,6 +49,7 @@
 #include "peripherals/io/ui/frmPauseTime.h"
 #include "shell/core/services/ProgramPlugins.h"
 #include "shell/core/settings/SettingsFile.h"
+#include "shell/core/startup/ProgramRun.h"
 #include "shell/core/windows/WindowArrangement.h"
 #include "shell/ui/WindowOnFirstShow.h"
 #include "simulator/core/clock/RtcClock.h"
@@ -65,6 +66,7 @@
 #include "translator/core/TranslatorFlags.h"
 #include "translator/core/TranslatorState.h"
 #include "translator/core/TranslatorSymbols.h"
+#include "translator/ui/frmCompiler.h"
 
 #include <QPointer>
 #include <QString>
@@ -75,11 +77,13 @@
 namespace morva {
 
 // The services every subsystem uses: message boxes, dialogs, clock, sounds, monitors; the
-// plugins, loaded when first needed, for the sounds and the version check. A refusal of the
-// maker's site file is shown once the boxes can be.
+// plugins, loaded when first needed, for the sounds and the version check; the program's run
+// (command line, end, version) as the windows above the shell read it. A refusal of the maker's
+// site file is shown once the boxes can be.
 struct ShellWiring {
     explicit ShellWiring(const QString& siteFileRefusal);
     ProgramPlugins plugins;
+    ProgramRun run;
     // The main window's banners, for the models made before the main window.
     MainWindowNoticeRelay mainWindowNotices;
 };
@@ -241,16 +245,16 @@ struct LinkWiring {
                TerminalWiring& terminal);
     DigitalIOBoardPoints boardPoints;
     AnalogBoardLink boardAnalog;
-    LinkStateOf<DigitalIO> ioLinkState;
-    LinkStateOf<AnalogChannels> analogLinkState;
-    LinkStateOf<RegisterWindowModel> registerLinkState;
+    LinkStateOf ioLinkState;
+    LinkStateOf analogLinkState;
+    LinkStateOf registerLinkState;
     MainWindowLinkState mainWindowLinkState;
-    LinkStateOf<TimerBank> timersLinkState;
+    LinkStateOf timersLinkState;
     TranslatorLinkState translatorLinkState;
-    LinkStateOf<DataMemory> dataMemoryLinkState;
-    LinkStateOf<FloatUnit> floatLinkState;
-    LinkStateOf<UVRegisters> uvLinkState;
-    LinkStateOf<NvMemory> nvemLinkState;
+    LinkStateOf dataMemoryLinkState;
+    LinkStateOf floatLinkState;
+    LinkStateOf uvLinkState;
+    LinkStateOf nvemLinkState;
     ModelBoardSetup boardSetup;
     TranslatorWindowProgressBox downloadProgress;
     BoardIdentityDecoder boardIdentity;
@@ -275,7 +279,7 @@ struct EditorCommandWiring {
                         LinkWiring& link);
     ~EditorCommandWiring();
     EditorWiring& editor;
-    DocumentTranslator& translator;
+    TranslatorWindowEntry& translator;
     LinkDownloadEntry downloadEntry;
     NvMemoryPageZero nvemPageZero;
     TutorialWindowParts tutorialWindows;
@@ -288,7 +292,7 @@ struct EditorCommandWiring {
 // at 9600 baud, and the link's timer starts.
 struct SimulatorWindowWiring {
     SimulatorWindowWiring(PeripheralWiring& devices, SimulatorWiring& simulator, CommsWindowWiring& comms,
-                          LinkWiring& link);
+                          LinkWiring& link, ShellWiring& shell);
     ~SimulatorWindowWiring();
     std::vector<std::unique_ptr<WindowOnFirstShow>> windows;
     QPointer<SerialDeviceStatusWindows> tspWindows;
@@ -326,9 +330,14 @@ private:
 };
 
 // The default arrangement of the simulator windows (Window menu > show all) and the settings
-// file's sections in the order written (WindowLayout.cpp).
+// file's sections with their owners, in the order written (WindowLayout.cpp); the main window,
+// made last, owns one of them.
 struct SettingsWiring {
     SettingsWiring();
+    // Before the file is read.
+    void AddSections(PeripheralWiring& devices, CommsWindowWiring& comms, SimulatorWiring& simulator,
+                     DialectWiring& dialects, LinkWiring& link, EditorCommandWiring& editorCommands,
+                     SettingsOwner& mainWindow);
     WindowArrangement arrangement;
     SettingsFile file;
 };

@@ -119,30 +119,29 @@ void AddDefaultPlaces(WindowArrangement& arrangement)
     place(SimSerialWindowName, near, 80, near, 120, 0);
 }
 
-void AddSettingsSections(SettingsFile& settings)
+void AddSettingsSections(SettingsFile& settings, const SettingsOwners& owners)
 {
-    // The I/O window rebuilds its panel after its section.
-    settings.AddSection(UVSettingsSection, UVWindowName);
-    settings.AddSection(QuadratureSettingsSection, QuadratureWindowName);
-    settings.AddSection(CommsSettingsSection, CommsWindowName);
-    settings.AddSection(TranslatorSettingsSection, TranslatorWindowName);
-    settings.AddSection(DataMemorySettingsSection, DataMemoryWindowName);
-    settings.AddSection(IOSettingsSection, IOWindowName, IoRefreshPanel);
-    settings.AddSection(RegisterSettingsSection, RegisterWindowName);
-    settings.AddSection(MainWindowSettingsSection, MainWindowName);
-    settings.AddSection(TimersSettingsSection, TimersWindowName);
-    settings.AddSection(DialectsSettingsSection, DialectsWindowName);
-    settings.AddSection(AnalogSettingsSection, AnalogWindowName);
-    settings.AddSection(FloatingPointSettingsSection, FloatingPointWindowName);
-    settings.AddSection(NvemSettingsSection, NvemWindowName);
-    settings.AddSection(TspSettingsSection, TspWindowName);
-    settings.AddSection(DisplaySettingsSection, DisplayWindowName);
-    settings.AddSection(SimSerialSettingsSection, SimSerialWindowName);
-    settings.AddSection(NetworkSettingsSection, NetworkWindowName);
-    settings.AddTerminalSection(TerminalSettingsSection, TerminalWindowName);
+    settings.AddSection(UVSettingsSection, owners.uv);
+    settings.AddSection(QuadratureSettingsSection, owners.quadrature);
+    settings.AddSection(CommsSettingsSection, owners.comms);
+    settings.AddSection(TranslatorSettingsSection, owners.translator);
+    settings.AddSection(DataMemorySettingsSection, owners.dataMemory);
+    settings.AddSection(IOSettingsSection, owners.io, owners.ioPanelRefresh);
+    settings.AddSection(RegisterSettingsSection, owners.registers);
+    settings.AddSection(MainWindowSettingsSection, owners.mainWindow);
+    settings.AddSection(TimersSettingsSection, owners.timers);
+    settings.AddSection(DialectsSettingsSection, owners.dialects);
+    settings.AddSection(AnalogSettingsSection, owners.analog);
+    settings.AddSection(FloatingPointSettingsSection, owners.floatingPoint);
+    settings.AddSection(NvemSettingsSection, owners.nvem);
+    settings.AddSection(TspSettingsSection, owners.tsp);
+    settings.AddSection(DisplaySettingsSection, owners.display);
+    settings.AddSection(SimSerialSettingsSection, owners.simSerial);
+    settings.AddSection(NetworkSettingsSection, owners.network);
+    settings.AddSection(TerminalSettingsSection, owners.terminal);
     // Sections that older files hold.
     for (const QString& header : CommandPadOldSettingsSections)
-        settings.AcceptSection(header, CommandPadWindowName);
+        settings.AcceptSection(header, &owners.commandPad);
     settings.AcceptSection(OldMainWindowSettingsSection);
 }
 

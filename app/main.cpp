@@ -71,7 +71,9 @@ int main(int argc, char** argv)
         TerminalWiring terminal;
         LinkWiring link(instructions, editor, devices, comms, simulator, dialects, terminal);
         EditorCommandWiring editorCommands(editor, hash, translator, devices, simulator, dialects, link);
-        SimulatorWindowWiring simulatorWindows(devices, simulator, comms, link);
+        SimulatorWindowWiring simulatorWindows(devices, simulator, comms, link, shell);
+        editor.list.SetProgramRun(&shell.run);
+        link.terminalWindow.SetProgramRun(&shell.run);
         BoardWiring boards(instructions, dialects, link);
         SettingsWiring settings;
         ModuleWindowPort modulePort(comms.window);
@@ -90,6 +92,7 @@ int main(int argc, char** argv)
                      .editorPreferences = &editor.preferences,
                      .plugins = &shell.plugins,
                      .quickTour = &editorCommands.quickTour});
+        settings.AddSections(devices, comms, simulator, dialects, link, editorCommands, main);
         editor.list.Attach(main.Workspace());
         shell.mainWindowNotices.SetTarget(&main);
         if (main.Load())

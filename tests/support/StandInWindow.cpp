@@ -1,6 +1,5 @@
 #include "support/StandInWindow.h"
 #include "comms/core/CommsRequests.h"
-#include "shell/core/settings/SettingsLines.h"
 #include "shell/core/text/NumberConversions.h"
 #include "shell/core/windows/RequestCodes.h"
 
@@ -28,55 +27,59 @@ QList<int> StandInWindow::Codes() const
 
 int StandInWindow::CallForm(int code, CallArgs& args)
 {
+    if (ownsSection_ && code == 1) {
+        LoadSettingsRequest(*this, args);
+        return 0;
+    }
+    if (ownsSection_ && code == 2) {
+        SaveSettingsRequest(*this, args);
+        return 0;
+    }
     Record(code, args);
-    if (ownsSection_ && code == 1)
-        LoadSection();
-    else if (ownsSection_ && code == 2)
-        SaveSection();
     return 0;
 }
 
-void StandInWindow::LoadSection()
+void StandInWindow::LoadSettings(SettingsReader& section)
 {
-    CallArgs& lines = SettingsLines();
-    const CallArgs before = lines;
-    RestoreWindowPosition(*this);
+    Record(1, section.Lines());
+    if (ownsSection_)
+        LoadSection(section);
+}
+
+void StandInWindow::SaveSettings(SettingsWriter& section)
+{
+    Record(2, section.Lines());
+    if (ownsSection_)
+        SaveSection(section);
+}
+
+void StandInWindow::LoadSection(SettingsReader& section)
+{
+    const CallArgs before = section.Lines();
+    RestoreWindowPosition(*this, section);
 
     // A placement line applied became "DONE"; every other line is kept as it was.
     kept_.clear();
     for (int i = 1; !before.at(i).isEmpty(); ++i) {
-        const bool applied = i <= 6 && lines.at(i) == QLatin1String("DONE") && before.at(i) != QLatin1String("DONE");
+        const bool applied =
+            i <= 6 && section.Line(i) == QLatin1String("DONE") && before.at(i) != QLatin1String("DONE");
         if (!applied) {
             kept_.append(before.at(i));
-            MarkSettingsLineUsed(i);
+            section.MarkUsed(i);
         }
     }
 }
 
-void StandInWindow::SaveSection()
+void StandInWindow::SaveSection(SettingsWriter& section)
 {
-    SaveWindowPosition(*this);
-    CallArgs& lines = SettingsLines();
+    SaveWindowPosition(*this, section);
     for (const QString& line : kept_)
-        lines[SettingsLineIndex()++] = line;
-    EndSettingsSection();
+        section.AddLine(line);
 }
 
 StandInTerminal::StandInTerminal()
     : StandInWindow(QStringLiteral("frmTerminal"))
 {
-}
-
-void StandInTerminal::SetINI(CallArgs& lines)
-{
-    Record(1, lines);
-    LoadSection();
-}
-
-void StandInTerminal::PutIni()
-{
-    Record(2, SettingsLines());
-    SaveSection();
 }
 
 void StandInTerminal::Action(int what, const QString& port)

@@ -6,7 +6,7 @@
 // that registers a real window first keeps it: StandInWindows never replaces a registered
 // window.
 #include "shell/core/services/BoardDownloader.h"
-#include "shell/core/settings/SettingsFile.h"
+#include "shell/core/settings/SettingsSection.h"
 #include "shell/core/windows/WindowPlacement.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "support/RecordedCall.h"
@@ -18,16 +18,19 @@
 
 namespace morva {
 
-class StandInWindow : public CallFormTarget, public PlaceableWindow, public HasPlacement {
+class StandInWindow : public CallFormTarget, public PlaceableWindow, public HasPlacement, public SettingsOwner {
 public:
     // ownsSection false: requests 1 and 2 are only recorded (a window without a section).
     explicit StandInWindow(const QString& name, bool ownsSection = true);
 
     const QString& Name() const { return name_; }
 
-    // 1 reads the section in SettingsLines, 2 writes it there; every request is recorded and
+    // 1 reads the section in the arguments, 2 writes it there; every request is recorded and
     // answered with 0.
     int CallForm(int code, CallArgs& args) override;
+    // Recorded as requests 1 and 2.
+    void LoadSettings(SettingsReader& section) override;
+    void SaveSettings(SettingsWriter& section) override;
     PlaceableWindow* Placement() override { return this; }
 
     // Every request received, oldest first.
@@ -53,8 +56,8 @@ public:
     void SetWindowState(int state) override { state_ = state == WindowMaximised || state == WindowMinimised ? state : WindowNormal; }
 
 protected:
-    void LoadSection();
-    void SaveSection();
+    void LoadSection(SettingsReader& section);
+    void SaveSection(SettingsWriter& section);
     void Record(int code, const CallArgs& args);
 
 private:
@@ -82,17 +85,15 @@ public:
     ~RegisteredStandIn() override { Windows().Unregister(Name(), this); }
 };
 
-// The terminal's stand-in: its section goes through SetINI and PutIni; the board link's
-// Action (0 show it and open its port, 1 close its port and hide it) is recorded.
-class StandInTerminal : public StandInWindow, public TerminalSettingsOwner {
+// The terminal's stand-in: the board link's Action (0 show it and open its port, 1 close its
+// port and hide it) is recorded.
+class StandInTerminal : public StandInWindow {
 public:
     struct ActionCall {
         int what = 0;
         QString port;
     };
     StandInTerminal();
-    void SetINI(CallArgs& lines) override;
-    void PutIni() override;
     void Action(int what, const QString& port);
     const QList<ActionCall>& Actions() const { return actions_; }
 

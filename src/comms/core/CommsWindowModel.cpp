@@ -7,7 +7,7 @@
 #include "peripherals/devices/core/UVRequests.h"
 #include "peripherals/io/core/DataMemoryRequests.h"
 #include "shell/core/services/Services.h"
-#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/settings/SettingsSection.h"
 #include "shell/core/windows/CallArgs.h"
 #include "shell/core/startup/CommandLineSwitches.h"
 #include "shell/core/startup/ModuleVersionText.h"
@@ -74,10 +74,10 @@ int CommsWindowModel::CallForm(int code, CallArgs& args)
         }
         break;
     case CommsLoadSettings:
-        LoadSettings();
+        LoadSettingsRequest(*this, args);
         break;
     case CommsSaveSettings:
-        SaveSettings();
+        SaveSettingsRequest(*this, args);
         break;
     case CommsSetBoardOutputs:
         SetBoardOutputs(data);
@@ -291,12 +291,12 @@ bool CommsWindowModel::AskToQuit()
     return answer == AnswerYes;
 }
 
-void CommsWindowModel::LoadSettings()
+void CommsWindowModel::LoadSettings(SettingsReader& section)
 {
     const double width = placement().Width();
-    RestoreWindowPosition(placement());
+    RestoreWindowPosition(placement(), section);
     placement().SetWindowState(WindowNormal);
-    ReadSettingsSection([this](const QString& key, const QString& line) {
+    section.ReadRest([this](const QString& key, const QString& line) {
         if (key == QLatin1String("COMMPORT")) {
             // The port is kept as its device path; "0" (or nothing) means none was chosen.
             const QString port = IniValue(line).trimmed();
@@ -317,13 +317,12 @@ void CommsWindowModel::LoadSettings()
     changed();
 }
 
-void CommsWindowModel::SaveSettings()
+void CommsWindowModel::SaveSettings(SettingsWriter& section)
 {
-    SaveWindowPosition(placement());
+    SaveWindowPosition(placement(), section);
     const QString port = ChosenPort();
-    AddIniLine(QStringLiteral("COMMPORT"), port.isEmpty() ? QStringLiteral("0") : port);
-    AddIniLine(QStringLiteral("ALLOW38K"), link_ && link_->Allow38K() ? -1 : 0);
-    EndSettingsSection();
+    section.Add(QStringLiteral("COMMPORT"), port.isEmpty() ? QStringLiteral("0") : port);
+    section.Add(QStringLiteral("ALLOW38K"), link_ && link_->Allow38K() ? -1 : 0);
 }
 
 bool CommsWindowModel::BoardConnected() const

@@ -22,6 +22,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include "shell/core/settings/SettingsSection.h"
 
 namespace morva {
 
@@ -58,7 +59,7 @@ class CommsWindowModel : public LinkWindow,
                          public LinkedBoard,
                          public AnalogBoardOutputs,
                          public CallFormTarget,
-                         public HasPlacement {
+                         public HasPlacement, public SettingsOwner {
 public:
     // The window's inside: the button row alone, or everything down to lblProgMemSize.
     static constexpr int CompactClientTwips = 30 + 375;
@@ -130,8 +131,8 @@ public:
     // The user closes the window: true when the program is to end.
     bool AskToQuit();
 
-    void LoadSettings();
-    void SaveSettings();
+    void LoadSettings(SettingsReader& section) override;
+    void SaveSettings(SettingsWriter& section) override;
 
     struct Face {
         bool connectShown = true, discShown = false, runShown = false, stopShown = false;

@@ -6,7 +6,6 @@
 #include "comms/core/LiveMemory.h"
 #include "shell/ui/TwoButtonSpinner.h"
 
-#include "shell/core/startup/AppState.h"
 #include "shell/core/windows/KeyForwarding.h"
 #include "shell/core/windows/MainWindowRequests.h"
 #include "shell/core/windows/RequestCodes.h"
@@ -367,7 +366,7 @@ bool frmComms::eventFilter(QObject* watched, QEvent* event)
 void frmComms::closeEvent(QCloseEvent* event)
 {
     // The program is ending: the question was asked once, by whoever started the end.
-    if (State().shell.ProgramEnding) {
+    if (ending()) {
         event->accept();
         return;
     }
@@ -381,22 +380,27 @@ void frmComms::closeEvent(QCloseEvent* event)
             break;
         }
     }
-    if (State().shell.ProgramEnding)
+    if (ending())
         event->accept();
 }
 
-frmComms* RegisterCommsWindow(CommsWindowModel& model, LiveMemory& live)
+frmComms* RegisterCommsWindow(CommsWindowModel& model, LiveMemory& live, const ProgramRun* run)
 {
     auto* window = new frmComms(model, live);
+    window->SetProgramRun(run);
     RegisterWhileWindowLives(CommsWindowName, model, *window);
     model.Load();
     return window;
 }
 
-std::unique_ptr<WindowOnFirstShow> RegisterCommsWindowOnFirstShow(CommsWindowModel& model, LiveMemory& live)
+std::unique_ptr<WindowOnFirstShow> RegisterCommsWindowOnFirstShow(CommsWindowModel& model, LiveMemory& live,
+                                                                  const ProgramRun* run)
 {
-    auto window = std::make_unique<WindowOnFirstShow>(
-        CommsWindowName, model, [&model, &live]() -> QObject* { return new frmComms(model, live); });
+    auto window = std::make_unique<WindowOnFirstShow>(CommsWindowName, model, [&model, &live, run]() -> QObject* {
+        auto* made = new frmComms(model, live);
+        made->SetProgramRun(run);
+        return made;
+    });
     model.Load();
     return window;
 }

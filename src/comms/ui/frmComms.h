@@ -3,6 +3,7 @@
 // covers the other three), the SIO, MorvaLink and COM buttons, the speed and program-memory
 // labels and the two frames below the button row. It shows CommsWindowModel.
 #include "comms/core/CommsWindowModel.h"
+#include "shell/core/startup/ProgramRun.h"
 #include "shell/ui/WindowOnFirstShow.h"
 
 #include <QFont>
@@ -33,6 +34,9 @@ public:
 
     frmComms(CommsWindowModel& model, LiveMemory& live, QWidget* parent = nullptr);
     ~frmComms() override;
+
+    // The program's run, whose end closes the window without its question; none: never ending.
+    void SetProgramRun(const ProgramRun* run) { run_ = run; }
 
     PlaceableWindow& Placement() override;
     void Changed() override;
@@ -78,6 +82,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool ending() const { return run_ && run_->Ending(); }
     void showPortCaption(const QString& caption);
     QFont comFont_;
     void buildLivePanel();
@@ -90,6 +95,7 @@ private:
 
     CommsWindowModel& model_;
     LiveMemory& live_;
+    const ProgramRun* run_ = nullptr;
     QPushButton* cmdDisconnect_;
     QPushButton* cmdRun_;
     QPushButton* cmdStop_;
@@ -126,9 +132,10 @@ private:
 
 // Makes the window with its live memory panel driving live, registers its model under
 // "frmComms" for as long as the window lives and loads it.
-frmComms* RegisterCommsWindow(CommsWindowModel& model, LiveMemory& live);
+frmComms* RegisterCommsWindow(CommsWindowModel& model, LiveMemory& live, const ProgramRun* run = nullptr);
 // The same, the window made when first shown (WindowOnFirstShow): the model answers under
 // "frmComms" and keeps the window's place until then, and is loaded now.
-std::unique_ptr<WindowOnFirstShow> RegisterCommsWindowOnFirstShow(CommsWindowModel& model, LiveMemory& live);
+std::unique_ptr<WindowOnFirstShow> RegisterCommsWindowOnFirstShow(CommsWindowModel& model, LiveMemory& live,
+                                                                  const ProgramRun* run = nullptr);
 
 } // namespace morva

@@ -3,7 +3,7 @@
 #include "instructions/core/NumberDisplay.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
-#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/settings/SettingsSection.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/NewLine.h"
 
@@ -136,9 +136,11 @@ int LcdModel::CallForm(int code, CallArgs& args)
     case LcdResetPeripheral:
         return request([this] { SetDisplayType(2); });
     case LcdLoadSettings:
-        return request([this] { loadSettings(); });
+        LoadSettingsRequest(*this, args);
+        return lastTypeResult_;
     case LcdSaveSettings:
-        return request([this] { saveSettings(); });
+        SaveSettingsRequest(*this, args);
+        return lastTypeResult_;
     case LcdRememberVisibility:
         return request([this] { rememberedVisible_ = placement().Visible(); });
     case LcdSetDisplayType:
@@ -248,19 +250,28 @@ int LcdModel::LoadCustomCharacters(const QByteArray& bytes)
     return request([this, &bytes] { setCustomCharacters(bytes); });
 }
 
-void LcdModel::loadSettings()
+void LcdModel::LoadSettings(SettingsReader& section)
+{
+    request([this, &section] { loadSettings(section); });
+}
+
+void LcdModel::SaveSettings(SettingsWriter& section)
+{
+    request([this, &section] { saveSettings(section); });
+}
+
+void LcdModel::loadSettings(SettingsReader& section)
 {
     PlaceableWindow& window = placement();
-    RestoreWindowPosition(window);
+    RestoreWindowPosition(window, section);
     // The section holds the placement alone: every other line but "DONE" is reported.
-    ReadSettingsSection([](const QString&, const QString&) { return false; });
+    section.ReadRest([](const QString&, const QString&) { return false; });
     rememberedVisible_ = window.Visible();
 }
 
-void LcdModel::saveSettings()
+void LcdModel::saveSettings(SettingsWriter& section)
 {
-    SaveWindowPosition(placement());
-    EndSettingsSection();
+    SaveWindowPosition(placement(), section);
 }
 
 // ---- the display

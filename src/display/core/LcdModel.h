@@ -7,6 +7,7 @@
 #include "display/core/CharacterGenerator.h"
 #include "display/core/CustomCharacters.h"
 #include "display/core/LcdRequests.h"
+#include "shell/core/settings/SettingsSection.h"
 #include "shell/core/windows/StoredPlacement.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "simulator/core/ports/DisplayPort.h"
@@ -43,7 +44,7 @@ struct LcdCell {
 
 enum class CursorEvent { Move, On, Off, Blink, Tick };
 
-class LcdModel : public DisplayPort, public CallFormTarget, public HasPlacement {
+class LcdModel : public DisplayPort, public CallFormTarget, public HasPlacement, public SettingsOwner {
 public:
     static constexpr int MaxCells = 192;
     static constexpr int PixelBoxes = 40;
@@ -60,6 +61,9 @@ public:
 
     // The requests (LcdRequest): every code closes an open view first and answers LastTypeResult.
     int CallForm(int code, CallArgs& args) override;
+    // Requests 1 and 2: the [LCD] section, its placement lines alone.
+    void LoadSettings(SettingsReader& section) override;
+    void SaveSettings(SettingsWriter& section) override;
     PlaceableWindow* Placement() override { return &placement(); }
 
     // DisplayPort: requests 4 to 14 and the visibility.
@@ -139,8 +143,8 @@ private:
         changed();
         return lastTypeResult_;
     }
-    void loadSettings();
-    void saveSettings();
+    void loadSettings(SettingsReader& section);
+    void saveSettings(SettingsWriter& section);
     void openMap();
     void openEditor();
     void closeView();

@@ -85,6 +85,7 @@ int DocumentList::AllocateDocumentSlot()
     window->Commands().SetParts(commandParts_);
     window->Document().SetRunFlag(run_);
     window->SetMenuWindows(menuWindows_);
+    window->SetProgramRun(programRun_);
     window->SetUnhandledCommands(unhandled_);
     if (workspace_)
         workspace_->addSubWindow(window);
@@ -174,6 +175,7 @@ void DocumentList::Reset()
     miniTutorial_ = nullptr;
     lastSearch_.reset();
     menuWindows_ = {};
+    programRun_ = nullptr;
     unhandled_ = nullptr;
 }
 

@@ -18,6 +18,7 @@
 #include "editor/core/QuickTourOffer.h"
 #include "editor/ui/SearchInEditor.h"
 #include "shell/core/settings/EditorSettings.h"
+#include "shell/core/startup/ProgramRun.h"
 
 #include <QList>
 #include <QMdiArea>
@@ -114,6 +115,10 @@ public:
     bool TutorialRunning() const { return tutorial_ && tutorial_->TutorialRunning(); }
     // The windows above the editor that the menus of every window opened from now on reach.
     void SetMenuWindows(const EditorMenuWindows& windows) { menuWindows_ = windows; }
+    // The program's run (its command line, its end), handed to every editor window and the
+    // tutorial window; none: no switch given and never ending.
+    void SetProgramRun(const ProgramRun* run) { programRun_ = run; }
+    const ProgramRun* ProgramRunOf() const { return programRun_; }
     // Told of what every window opened from now on has nothing to run for; null: no one.
     void SetUnhandledCommands(UnhandledCommands* observer) { unhandled_ = observer; }
 
@@ -201,6 +206,7 @@ private:
     EditorDialogs* dialogs_ = nullptr;
     BuilderDialogs* builderDialogs_ = nullptr;
     EditorMenuWindows menuWindows_;
+    const ProgramRun* programRun_ = nullptr;
     UnhandledCommands* unhandled_ = nullptr;
     DocumentSlots slots_;
     int current_ = 0;

@@ -6,7 +6,7 @@
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/frmNotePad.h"
 #include "shell/core/services/Services.h"
-#include "shell/core/startup/AppState.h"
+#include "shell/core/startup/ProgramRun.h"
 #include "shell/core/startup/ProgramFolder.h"
 #include "shell/core/windows/Twips.h"
 #include "shell/ui/WidgetPlacement.h"
@@ -309,7 +309,7 @@ void frmMiniTute::ResetSimulation(int slot)
 
 void frmMiniTute::closeEvent(QCloseEvent* event)
 {
-    if (State().shell.ProgramEnding) {
+    if (const ProgramRun* run = documents_.ProgramRunOf(); run && run->Ending()) {
         event->accept();
         return;
     }

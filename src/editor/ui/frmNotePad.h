@@ -19,6 +19,7 @@
 #include "editor/core/EditorMenuWindows.h"
 #include "editor/ui/UnhandledCommands.h"
 #include "instructions/core/LineSearch.h"
+#include "shell/core/startup/ProgramRun.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "shell/core/windows/WindowRegistry.h"
 
@@ -154,6 +155,7 @@ public:
     // them over when it makes the window.
     const EditorMenuWindows& MenuWindows() const { return menuWindows_; }
     void SetMenuWindows(const EditorMenuWindows& windows) { menuWindows_ = windows; }
+    void SetProgramRun(const ProgramRun* run) { programRun_ = run; }
     // Window > Cascade, Tile Horizontal (one above the other), Tile Vertical (side by side).
     void ArrangeWindows(int arrangement);
     enum Arrangement : int { Cascade = 0, TileHorizontal = 1, TileVertical = 2 };
@@ -287,6 +289,7 @@ private:
     std::unique_ptr<DocumentRun> run_;
     std::unique_ptr<DocumentCommands> commands_;
     EditorMenuWindows menuWindows_;
+    const ProgramRun* programRun_ = nullptr;
     QHash<QString, std::function<void()>> menuCommands_;
     // The menus and items made from the table, with their rows.
     QList<std::pair<QMenu*, const MenuRow*>> menus_;

@@ -20,7 +20,6 @@
 #include "shell/core/services/HelpService.h"
 #include "shell/core/services/MakerSite.h"
 #include "shell/core/services/Services.h"
-#include "shell/core/startup/AppState.h"
 #include "shell/core/startup/CommandLineSwitches.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/startup/ProgramFolder.h"
@@ -579,7 +578,7 @@ void frmNotePad::ToggleWindow(const ToggledWindow& toggled)
         // The I/O window can be kept from showing by the command line.
         if (placed && placed->Visible())
             placed->SetVisible(false);
-        else if (State().shell.CommandLine.contains(QLatin1String("/NoIO")))
+        else if (programRun_ && programRun_->CommandLineHas(QLatin1String("/NoIO")))
             ShowNoIONotice();
         else if (placed)
             placed->SetVisible(true);

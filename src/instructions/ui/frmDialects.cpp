@@ -4,7 +4,7 @@
 #include "instructions/core/InstructionState.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
-#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/settings/SettingsSection.h"
 #include "shell/core/text/NewLine.h"
 #include "shell/core/windows/MainWindowRequests.h"
 #include "shell/core/windows/Twips.h"
@@ -189,16 +189,16 @@ void frmDialects::anythingGoesClicked()
     accept();
 }
 
-void frmDialects::loadSettings()
+void frmDialects::LoadSection(SettingsReader& section)
 {
     // Only the position, visibility and state come from the section; the size is the window's.
     const double width = placement_->Width();
     const double height = placement_->Height();
-    RestoreWindowPosition(*placement_);
+    RestoreWindowPosition(*placement_, section);
     placement_->SetWidth(width);
     placement_->SetHeight(height);
 
-    ReadSettingsSection([this](const QString& key, const QString& line) {
+    section.ReadRest([this](const QString& key, const QString& line) {
         if (key != u"DIALECT")
             return false;
         const qint64 d = IniNumber(line);
@@ -210,21 +210,20 @@ void frmDialects::loadSettings()
     });
 }
 
-void frmDialects::saveSettings()
+void frmDialects::SaveSection(SettingsWriter& section) const
 {
-    SaveWindowPosition(*placement_);
-    AddIniLine(QStringLiteral("DIALECT"), CurrentDialect());
-    EndSettingsSection();
+    SaveWindowPosition(*placement_, section);
+    section.Add(QStringLiteral("DIALECT"), CurrentDialect());
 }
 
 int frmDialects::CallForm(int code, CallArgs& args)
 {
     switch (code) {
     case LoadSettings:
-        loadSettings();
+        LoadSettingsRequest([this](SettingsReader& section) { LoadSection(section); }, args);
         return 0;
     case SaveSettings:
-        saveSettings();
+        SaveSettingsRequest([this](SettingsWriter& section) { SaveSection(section); }, args);
         return 0;
     case ShowDialectDialog:
         CentreForm(this);
@@ -282,6 +281,16 @@ int DialectsWindowOnFirstUse::CompareWithBoard(const QString& boardDialect, cons
 bool DialectsWindowOnFirstUse::PutInForce(const QString& dialect)
 {
     return window()->PutInForce(dialect);
+}
+
+void DialectsWindowOnFirstUse::LoadSettings(SettingsReader& section)
+{
+    window()->LoadSection(section);
+}
+
+void DialectsWindowOnFirstUse::SaveSettings(SettingsWriter& section)
+{
+    window()->SaveSection(section);
 }
 
 frmDialects* DialectsWindowOnFirstUse::make()

@@ -5,6 +5,7 @@
 #include "instructions/core/DialectChoice.h"
 #include "instructions/core/Dialects.h"
 #include "instructions/core/DialectsRequests.h"
+#include "shell/core/settings/SettingsSection.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "shell/core/windows/WindowPlacement.h"
 #include "shell/core/windows/WindowRegistry.h"
@@ -53,6 +54,11 @@ public:
 
     int RememberedDialect() const { return rememberedDialect_; }
 
+    // Requests 1 and 2: the [DIALECTS] section. Only the position, visibility and state come
+    // from it; the size is the window's.
+    void LoadSection(SettingsReader& section);
+    void SaveSection(SettingsWriter& section) const;
+
     QLineEdit* txtDialectEntry() const { return txtDialectEntry_; }
     QPushButton* cmdOK() const { return cmdOK_; }
     QPushButton* Command1() const { return Command1_; }
@@ -63,8 +69,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void loadSettings();
-    void saveSettings();
     void okClicked();
     void anythingGoesClicked();
 
@@ -80,10 +84,14 @@ private:
     int rememberedDialect_ = 0;
 };
 
+// The dialects window before it is made: the dialect choice, and the owner of its settings
+// section; the window is made at the first use of either.
+class DialectsWindowEntry : public DialectChoice, public SettingsOwner {};
+
 // Registers as "frmDialects" so that the window is made, with the followers and labels, at its
 // first request (the program makes it before the settings file is read). The choice it answers is
 // the window's, made at its first use as well.
-class DialectsWindowOnFirstUse : public WindowOnFirstUse<frmDialects>, public DialectChoice {
+class DialectsWindowOnFirstUse : public WindowOnFirstUse<frmDialects>, public DialectsWindowEntry {
 public:
     DialectsWindowOnFirstUse(DialectFollowers& followers, MemoryLabels& labels);
     ~DialectsWindowOnFirstUse() override;
@@ -92,6 +100,8 @@ public:
 
     int CompareWithBoard(const QString& boardDialect, const QString& programDialect) override;
     bool PutInForce(const QString& dialect) override;
+    void LoadSettings(SettingsReader& section) override;
+    void SaveSettings(SettingsWriter& section) override;
 
 protected:
     frmDialects* make() override;

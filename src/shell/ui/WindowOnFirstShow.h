@@ -2,8 +2,8 @@
 // A tool window made when it is first shown. Most runs show few of the simulator's and the link's
 // windows, and making them all (tables, fonts, panels) was most of start-up. The model answers the
 // window's requests and keeps its place while there is no window, so it is registered under the
-// window's name from the start: the settings file, requests, the Window menu and show-all reach it
-// as before. The first time its kept place is to be shown (the menu, a key, a request,
+// window's name from the start: requests, the Window menu and show-all reach it as before, and
+// the settings file hands the model its section. The first time its kept place is to be shown (the menu, a key, a request,
 // "VISIBLE=True" in the settings file, show all) the window is made and put where the kept place
 // says; from then on the model's place is the window's. A run that never shows the window writes
 // its section back as it was read.

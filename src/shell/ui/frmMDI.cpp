@@ -369,14 +369,24 @@ void frmMDI::OpenFile()
     parts_.documents->OpenWithDialog(startup_->OpenDialogFolder());
 }
 
+void frmMDI::LoadSettings(SettingsReader& section)
+{
+    LoadEditorSettings(*placement_, *parts_.editorPreferences, section);
+}
+
+void frmMDI::SaveSettings(SettingsWriter& section)
+{
+    SaveEditorSettings(*placement_, *parts_.editorPreferences, section);
+}
+
 int frmMDI::CallForm(int code, CallArgs& args)
 {
     switch (code) {
     case MdiLoadSettings:
-        LoadEditorSettings(*placement_, *parts_.editorPreferences);
+        LoadSettingsRequest(*this, args);
         return 0;
     case MdiSaveSettings:
-        SaveEditorSettings(*placement_, *parts_.editorPreferences);
+        SaveSettingsRequest(*this, args);
         return 0;
     case MdiLinkStateChanged:
         linkStateChanged(args.at(1));

@@ -4,6 +4,7 @@
 // and closing the window its shutdown (StartupController). Its request entry is registered as
 // "frmMDI".
 #include "shell/core/settings/EditorSettings.h"
+#include "shell/core/settings/SettingsSection.h"
 #include "shell/core/startup/ShellParts.h"
 #include "shell/core/startup/StartupController.h"
 #include "shell/core/windows/MainWindowRequests.h"
@@ -32,6 +33,7 @@ class frmMDI : public QMainWindow,
                public CallFormTarget,
                public HasPlacement,
                public MainWindowNotices,
+               public SettingsOwner,
                private MainWindowFace {
     Q_OBJECT
 public:
@@ -53,6 +55,9 @@ public:
 
     int CallForm(int code, CallArgs& args) override;
     PlaceableWindow* Placement() override;
+    // Requests 1 and 2: the [EDITOR] section.
+    void LoadSettings(SettingsReader& section) override;
+    void SaveSettings(SettingsWriter& section) override;
 
     // The simulator's notices: the not-simulated banner names the mnemonic; the not-in-board
     // banner shows only while a board is connected and stopped.

@@ -1,7 +1,7 @@
 #include "terminal/core/TerminalOptions.h"
 
 #include "shell/core/services/Services.h"
-#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/settings/SettingsSection.h"
 
 namespace morva {
 
@@ -67,26 +67,26 @@ bool knownFormat(const QString& value)
 
 } // namespace
 
-void WriteTerminalOptions(const TerminalOptions& o)
+void WriteTerminalOptions(const TerminalOptions& o, SettingsWriter& section)
 {
-    AddIniLine(RxFormatKey, o.rxView == RxView::Ascii ? AsciiValue : HexValue);
+    section.Add(RxFormatKey, o.rxView == RxView::Ascii ? AsciiValue : HexValue);
     for (int n = 0; n < TransmitLineCount; ++n)
-        AddIniLine(TxMsgKey + QString::number(n), o.txLines[n]);
-    AddIniLine(QStringLiteral("BAUDSELECT"), o.baudIndex);
-    AddIniLine(QStringLiteral("CHARSELECT"), o.charIndex);
-    AddIniLine(QStringLiteral("LOGASCII"), tick(o.logAscii));
-    AddIniLine(QStringLiteral("LOGHEX"), tick(o.logHex));
-    AddIniLine(QStringLiteral("LOGHMI"), tick(o.logHmi));
-    AddIniLine(QStringLiteral("LOGSENT"), tick(o.logSent));
-    AddIniLine(QStringLiteral("HMILOGFOLDER"), o.hmiLogFolder);
-    AddIniLine(QStringLiteral("HMITRACEFILE"), o.hmiTraceFile);
-    AddIniLine(QStringLiteral("ASCIILOGFILE"), o.asciiLogFile);
-    AddIniLine(QStringLiteral("HEXLOGFILE"), o.hexLogFile);
+        section.Add(TxMsgKey + QString::number(n), o.txLines[n]);
+    section.Add(QStringLiteral("BAUDSELECT"), o.baudIndex);
+    section.Add(QStringLiteral("CHARSELECT"), o.charIndex);
+    section.Add(QStringLiteral("LOGASCII"), tick(o.logAscii));
+    section.Add(QStringLiteral("LOGHEX"), tick(o.logHex));
+    section.Add(QStringLiteral("LOGHMI"), tick(o.logHmi));
+    section.Add(QStringLiteral("LOGSENT"), tick(o.logSent));
+    section.Add(QStringLiteral("HMILOGFOLDER"), o.hmiLogFolder);
+    section.Add(QStringLiteral("HMITRACEFILE"), o.hmiTraceFile);
+    section.Add(QStringLiteral("ASCIILOGFILE"), o.asciiLogFile);
+    section.Add(QStringLiteral("HEXLOGFILE"), o.hexLogFile);
 }
 
-void ReadTerminalOptions(TerminalOptions& o)
+void ReadTerminalOptions(TerminalOptions& o, SettingsReader& section)
 {
-    ReadSettingsSection([&o](const QString& key, const QString& line) {
+    section.ReadRest([&o](const QString& key, const QString& line) {
         if (key == RxFormatKey) {
             const QString value = IniValue(line);
             if (knownFormat(value))

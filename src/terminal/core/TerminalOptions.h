@@ -2,6 +2,8 @@
 // The terminal's choices that last from one run to the next: the baud and character options with
 // the communication settings text built from their captions, the receive view, the ten transmit
 // lines, the log boxes and the log file names, and their lines in the [TERMINAL] section.
+#include "shell/core/settings/SettingsSection.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -45,11 +47,11 @@ struct TerminalOptions {
 };
 
 // Appends the section's lines after the placement lines, in the section's order.
-void WriteTerminalOptions(const TerminalOptions& options);
-// Reads the rest of the section from SettingsLines at SettingsLineIndex into the options. An
+void WriteTerminalOptions(const TerminalOptions& options, SettingsWriter& section);
+// Reads the rest of the section, from the reader's index on, into the options. An
 // unknown key, and a baud or character index with no option, become the invalid item (the index
 // keeps its value); a receive or transmit format other than "ASCII" or "HEX" shows the
 // "Bad format specifier in ini file " box and reading goes on.
-void ReadTerminalOptions(TerminalOptions& options);
+void ReadTerminalOptions(TerminalOptions& options, SettingsReader& section);
 
 } // namespace morva

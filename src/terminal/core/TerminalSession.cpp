@@ -50,9 +50,9 @@ void TerminalSession::Load(const QString& portPath)
     ApplyTerminalSettings();
 }
 
-void TerminalSession::ReadSettings()
+void TerminalSession::ReadSettings(SettingsReader& section)
 {
-    ReadTerminalOptions(options_);
+    ReadTerminalOptions(options_, section);
     ApplyTerminalSettings();
 }
 

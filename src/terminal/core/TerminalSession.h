@@ -87,8 +87,8 @@ public:
     TerminalOptions& Options() { return options_; }
     const TerminalOptions& Options() const { return options_; }
     // The [TERMINAL] lines after the placement lines; reading applies the options read.
-    void WriteSettings() const { WriteTerminalOptions(options_); }
-    void ReadSettings();
+    void WriteSettings(SettingsWriter& section) const { WriteTerminalOptions(options_, section); }
+    void ReadSettings(SettingsReader& section);
 
     // 0 shows the terminal and (re)opens its port on the path; 1 closes the port and hides it.
     // In between the terminal holds the port: when it closes by itself (the device went away),

@@ -1,6 +1,5 @@
 #include "terminal/ui/TerminalWindowOnFirstUse.h"
 
-#include "shell/core/settings/SettingsLines.h"
 #include "terminal/ui/frmTerminal.h"
 
 namespace morva {
@@ -38,6 +37,7 @@ frmTerminal* TerminalWindowOnFirstUse::Window()
         // The window becomes the session's view; it keeps its own size, as a section read into
         // it would leave it.
         window_ = new frmTerminal(session_, panel_, sio_, ports_, link_);
+        window_->SetProgramRun(run_);
         if (placementRead_) {
             PlaceableWindow* placed = window_->Placement();
             placed->SetTop(kept_.top);
@@ -53,31 +53,30 @@ int TerminalWindowOnFirstUse::CallForm(int code, CallArgs& args)
     return Window()->CallForm(code, args);
 }
 
-void TerminalWindowOnFirstUse::SetINI(CallArgs& lines)
+void TerminalWindowOnFirstUse::LoadSettings(SettingsReader& section)
 {
     if (window_) {
-        window_->SetINI(lines);
+        window_->LoadSettings(section);
         return;
     }
-    RestoreWindowPosition(kept_);
+    RestoreWindowPosition(kept_, section);
     placementRead_ = true;
-    session_.ReadSettings();
+    session_.ReadSettings(section);
     if (kept_.visible) {
         kept_.visible = false;
         SetVisible(true);
     }
 }
 
-void TerminalWindowOnFirstUse::PutIni()
+void TerminalWindowOnFirstUse::SaveSettings(SettingsWriter& section)
 {
     if (window_) {
-        window_->PutIni();
+        window_->SaveSettings(section);
         return;
     }
     kept_.visible = false;
-    SaveWindowPosition(kept_);
-    session_.WriteSettings();
-    EndSettingsSection();
+    SaveWindowPosition(kept_, section);
+    session_.WriteSettings(section);
 }
 
 void TerminalWindowOnFirstUse::ShowTerminal()

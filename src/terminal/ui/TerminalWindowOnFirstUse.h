@@ -9,7 +9,7 @@
 // - showing the terminal (the SIO button, a request, a visible placement) makes the window first;
 //   hiding it, status texts and received data need no window while there is none.
 #include "comms/core/LinkPortChoice.h"
-#include "shell/core/settings/SettingsFile.h"
+#include "shell/core/settings/SettingsSection.h"
 #include "shell/core/windows/StoredPlacement.h"
 #include "shell/core/windows/WindowPlacement.h"
 #include "shell/core/windows/WindowRegistry.h"
@@ -20,13 +20,14 @@
 namespace morva {
 
 class PanelEmulator;
+class ProgramRun;
 class PortLister;
 class SioPath;
 class frmTerminal;
 
 class TerminalWindowOnFirstUse : public CallFormTarget,
                                  public HasPlacement,
-                                 public TerminalSettingsOwner,
+                                 public SettingsOwner,
                                  public TerminalView,
                                  private PlaceableWindow {
 public:
@@ -38,6 +39,9 @@ public:
     TerminalWindowOnFirstUse(const TerminalWindowOnFirstUse&) = delete;
     TerminalWindowOnFirstUse& operator=(const TerminalWindowOnFirstUse&) = delete;
 
+    // The program's run, handed to the window when it is made.
+    void SetProgramRun(const ProgramRun* run) { run_ = run; }
+
     // The window, made now when it was not yet.
     frmTerminal* Window();
     // The window when it has been made; null before.
@@ -48,9 +52,9 @@ public:
     // The window's placement; showing it makes the window.
     PlaceableWindow* Placement() override { return this; }
 
-    // TerminalSettingsOwner
-    void SetINI(CallArgs& lines) override;
-    void PutIni() override;
+    // The [TERMINAL] section: the window's once made.
+    void LoadSettings(SettingsReader& section) override;
+    void SaveSettings(SettingsWriter& section) override;
 
     // TerminalView, until the window takes over.
     void ShowTerminal() override;
@@ -83,6 +87,7 @@ private:
     const PortLister& ports_;
     const LinkPortChoice& link_;
     QPointer<frmTerminal> window_;
+    const ProgramRun* run_ = nullptr;
     // The placement read for the window not made yet; its size is the one it had when the
     // section was written, and is written back while the window is not made. Before any
     // section, the size of a window never shown.

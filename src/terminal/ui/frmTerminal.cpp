@@ -4,8 +4,6 @@
 #include "comms/ui/frmSetPort.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/MakerSite.h"
-#include "shell/core/settings/SettingsLines.h"
-#include "shell/core/startup/AppState.h"
 #include "shell/core/windows/Twips.h"
 #include "shell/ui/RegisteredModel.h"
 #include "shell/ui/WidgetPlacement.h"
@@ -483,23 +481,22 @@ PlaceableWindow* frmTerminal::Placement()
     return placement_.get();
 }
 
-void frmTerminal::SetINI(CallArgs&)
+void frmTerminal::LoadSettings(SettingsReader& section)
 {
     const double width = placement_->Width();
     const double height = placement_->Height();
-    RestoreWindowPosition(*placement_);
+    RestoreWindowPosition(*placement_, section);
     placement_->SetWidth(width);
     placement_->SetHeight(height);
-    session_.ReadSettings();
+    session_.ReadSettings(section);
     showOptions();
 }
 
-void frmTerminal::PutIni()
+void frmTerminal::SaveSettings(SettingsWriter& section)
 {
     hide();
-    SaveWindowPosition(*placement_);
-    session_.WriteSettings();
-    EndSettingsSection();
+    SaveWindowPosition(*placement_, section);
+    session_.WriteSettings(section);
 }
 
 void frmTerminal::ShowTerminal()
@@ -570,7 +567,7 @@ void frmTerminal::showEvent(QShowEvent* event)
 
 void frmTerminal::closeEvent(QCloseEvent* event)
 {
-    if (State().shell.ProgramEnding) {
+    if (run_ && run_->Ending()) {
         event->accept();
         return;
     }

@@ -6,7 +6,8 @@
 // second. Closing the window presses the SIO button of the communications window; the window is
 // hidden, never destroyed, while the program runs.
 #include "comms/core/LinkPortChoice.h"
-#include "shell/core/settings/SettingsFile.h"
+#include "shell/core/settings/SettingsSection.h"
+#include "shell/core/startup/ProgramRun.h"
 #include "shell/core/windows/WindowPlacement.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "terminal/core/PanelControlsView.h"
@@ -40,7 +41,7 @@ class WidgetPlacement;
 class frmTerminal : public QWidget,
                     public CallFormTarget,
                     public HasPlacement,
-                    public TerminalSettingsOwner,
+                    public SettingsOwner,
                     public TerminalView,
                     public LogFilePicker,
                     public PanelControlsView {
@@ -51,12 +52,15 @@ public:
                 const LinkPortChoice& link, QWidget* parent = nullptr);
     ~frmTerminal() override;
 
+    // The program's run, whose end closes the window without pressing SIO; none: never ending.
+    void SetProgramRun(const ProgramRun* run) { run_ = run; }
+
     int CallForm(int code, CallArgs& args) override;
     PlaceableWindow* Placement() override;
 
-    // TerminalSettingsOwner
-    void SetINI(CallArgs& lines) override;
-    void PutIni() override;
+    // The [TERMINAL] section: the window keeps its size; writing it hides the window.
+    void LoadSettings(SettingsReader& section) override;
+    void SaveSettings(SettingsWriter& section) override;
 
     // TerminalView
     void ShowTerminal() override;
@@ -122,6 +126,7 @@ private:
     TerminalSession& session_;
     PanelEmulator& panel_;
     SioPath& sio_;
+    const ProgramRun* run_ = nullptr;
     const PortLister& ports_;
     const LinkPortChoice& link_;
     std::unique_ptr<WidgetPlacement> placement_;

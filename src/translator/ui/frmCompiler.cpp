@@ -1,7 +1,7 @@
 #include "translator/ui/frmCompiler.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
-#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/settings/SettingsSection.h"
 #include "shell/core/windows/CallArgs.h"
 #include "shell/core/text/TextBasics.h"
 #include "shell/ui/WidgetPlacement.h"
@@ -104,10 +104,10 @@ int frmCompiler::CallForm(int code, CallArgs& args)
     case LinkStateChanged:
         return 0;
     case LoadSettings:
-        loadSettings();
+        LoadSettingsRequest([this](SettingsReader& section) { LoadSection(section); }, args);
         return 0;
     case SaveSettings:
-        saveSettings();
+        SaveSettingsRequest([this](SettingsWriter& section) { SaveSection(section); }, args);
         return 0;
     case TranslateDocument:
         return translateDocument(args);
@@ -285,12 +285,12 @@ void frmCompiler::focusInEvent(QFocusEvent* event)
     CentreForm(this);
 }
 
-void frmCompiler::loadSettings()
+void frmCompiler::LoadSection(SettingsReader& section)
 {
-    RestoreWindowPosition(*placement_);
+    RestoreWindowPosition(*placement_, section);
     setFixedSize(Gauge1->size());
     TranslatorState& t = translatorState();
-    ReadSettingsSection([this, &t](const QString& key, const QString& line) {
+    section.ReadRest([this, &t](const QString& key, const QString& line) {
         if (key == u"WRITEFILEFORCAROUSEL")
             keepCarouselFile_ = true;
         else if (key == u"PROGMEMORYSIZE")
@@ -303,22 +303,23 @@ void frmCompiler::loadSettings()
     });
 }
 
-void frmCompiler::saveSettings()
+void frmCompiler::SaveSection(SettingsWriter& section)
 {
-    SaveWindowPosition(*placement_);
+    SaveWindowPosition(*placement_, section);
     if (keepCarouselFile_)
-        AddIniLine(QStringLiteral("WRITEFILEFORCAROUSEL"), -1);
-    AddIniLine(QStringLiteral("PROGMEMORYSIZE"), translatorState().ProgramMemoryTop);
-    AddIniLine(QStringLiteral("NVEMCHIPSIZE"), translatorState().NvemChipSize);
-    EndSettingsSection();
+        section.Add(QStringLiteral("WRITEFILEFORCAROUSEL"), -1);
+    section.Add(QStringLiteral("PROGMEMORYSIZE"), translatorState().ProgramMemoryTop);
+    section.Add(QStringLiteral("NVEMCHIPSIZE"), translatorState().NvemChipSize);
 }
 
 namespace {
 
 // The settings file finds the window's placement before its first request as well. The window
 // made at the first request works with the editor handed over.
-class CompilerOnFirstUse : public WindowOnFirstUse<frmCompiler>, public HasPlacement, public DocumentTranslator {
+class CompilerOnFirstUse : public WindowOnFirstUse<frmCompiler>, public HasPlacement, public TranslatorWindowEntry {
 public:
+    void LoadSettings(SettingsReader& section) override { Made().LoadSection(section); }
+    void SaveSettings(SettingsWriter& section) override { Made().SaveSection(section); }
     PlaceableWindow* Placement() override { return window()->Placement(); }
     int CallForm(int code, CallArgs& args) override { return Made().CallForm(code, args); }
     Translation Translate(TranslatedDocument& document, const QString& listingPath) override
@@ -338,7 +339,7 @@ public:
 
 } // namespace
 
-DocumentTranslator& RegisterCompilerWindow(TranslatorEditor* editor, const TranslatorParts& parts)
+TranslatorWindowEntry& RegisterCompilerWindow(TranslatorEditor* editor, const TranslatorParts& parts)
 {
     static CompilerOnFirstUse holder;
     holder.editor = editor;

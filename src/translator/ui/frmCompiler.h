@@ -5,6 +5,7 @@
 // translation of the current document, runs the preprocessor alone, takes the
 // memory sizes a board reports, drives the box during a download, and owns the settings section
 // [COMPILER]. Closing the box during a translation asks whether to abandon it.
+#include "shell/core/settings/SettingsSection.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "shell/core/windows/WindowPlacement.h"
 #include "shell/core/windows/WindowRegistry.h"
@@ -69,6 +70,10 @@ public:
     void SetYieldInterval(int ms) { yieldIntervalMs_ = ms; }
     bool KeepCarouselFile() const { return keepCarouselFile_; }
 
+    // Requests 1 and 2: the [COMPILER] section, with the memory sizes of the translator's values.
+    void LoadSection(SettingsReader& section);
+    void SaveSection(SettingsWriter& section);
+
     QProgressBar* Gauge1 = nullptr;
 
     // The progress box of a translation.
@@ -84,8 +89,6 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
-    void loadSettings();
-    void saveSettings();
     // The current editor window as a document to translate; null, after the box, when none.
     TranslatedDocument* documentToTranslate();
     // Sets the running flag; the guard returned clears it when the run ends.
@@ -114,7 +117,9 @@ private:
 
 // Registers "frmCompiler" so that the window is made at its first request (start-up registers
 // it before the settings file is read), working with the editor and the parts.
-// The translator it returns is the window, made at its first translation as well.
-DocumentTranslator& RegisterCompilerWindow(TranslatorEditor* editor, const TranslatorParts& parts = {});
+// The entry it returns translates, and owns the settings section, through the window, made at its
+// first use as well.
+class TranslatorWindowEntry : public DocumentTranslator, public SettingsOwner {};
+TranslatorWindowEntry& RegisterCompilerWindow(TranslatorEditor* editor, const TranslatorParts& parts = {});
 
 } // namespace morva

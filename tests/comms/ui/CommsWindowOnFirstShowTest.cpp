@@ -11,6 +11,7 @@
 #include "peripherals/io/core/DataMemory.h"
 #include "peripherals/io/core/FloatVariableRefresh.h"
 #include "shell/core/settings/SettingsFile.h"
+#include "support/ProgramSettings.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/TextFiles.h"
 #include "shell/core/windows/StoredPlacement.h"
@@ -44,9 +45,10 @@ public:
 SettingsFile& settings()
 {
     static WindowArrangement arrangement(Windows());
+    static test::RegisteredOwner owner(CommsWindowName);
     static SettingsFile file = [] {
-        SettingsFile f(Windows(), arrangement);
-        f.AddSection(QStringLiteral("[MODULE_COMMS]"), CommsWindowName);
+        SettingsFile f(arrangement);
+        f.AddSection(QStringLiteral("[MODULE_COMMS]"), owner);
         return f;
     }();
     return file;

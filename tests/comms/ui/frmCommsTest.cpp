@@ -54,6 +54,7 @@ public:
 
 class frmCommsTest : public ::testing::Test {
 protected:
+    ProgramRun run{State().shell};
     SimulatedBoard board;
     NoPoints points;
     StandInBoardAnalog analog;
@@ -87,7 +88,7 @@ protected:
         model.AttachLink(link);
         listeners.AttachTo(model);
         link.AttachLiveData(&live);
-        window = RegisterCommsWindow(model, live);
+        window = RegisterCommsWindow(model, live, &run);
         window->show();
     }
 

@@ -2,7 +2,7 @@
 // and day masks, the sticky type result, requests closing an open view, cell drawing, the
 // character map, the custom-character editor and the settings section.
 #include "display/core/LcdModel.h"
-#include "shell/core/settings/SettingsLines.h"
+#include "support/SettingsSections.h"
 #include "support/Doubles.h"
 
 #include <gtest/gtest.h>
@@ -409,20 +409,13 @@ TEST_F(LcdModelTest, CustomCharactersOfAnotherLengthNeverReadPastTheirEnd)
 
 TEST_F(LcdModelTest, TheSettingsSectionHoldsThePlacementAlone)
 {
-    ClearSettingsLines();
-    lcd.CallForm(LcdSaveSettings, args);
-    CallArgs saved = SettingsLines();
-    ClearSettingsLines();
-    for (int i = 1; i <= 6; ++i)
-        SettingsLines()[i] = saved.at(i);
-    SettingsLines()[7] = QStringLiteral("DONE=1");
-    SettingsLines()[8] = QStringLiteral("CURSOR=2");
-    SettingsLines()[9] = QString();
-    SettingsLineIndex() = 1;
-    InvalidIniItem().clear();
-    EXPECT_EQ(lcd.CallForm(LcdLoadSettings, args), 0);
-    EXPECT_EQ(InvalidIniItem(), QStringLiteral("CURSOR=2"));
-    EXPECT_EQ(SettingsLineIndex(), 9);
+    CallArgs saved;
+    lcd.CallForm(LcdSaveSettings, saved);
+    EXPECT_EQ(saved.list().size(), 6);
+    SettingsReader section = SectionReader(saved.list() + QStringList{"DONE=1", "CURSOR=2"});
+    lcd.LoadSettings(section);
+    EXPECT_EQ(section.InvalidItem(), QStringLiteral("CURSOR=2"));
+    EXPECT_EQ(section.Index(), 9);
 }
 
 } // namespace

@@ -97,6 +97,7 @@ void EditorTest::SetUp()
     documents.SetRunFlag(&runFlag);
     documents.SetTutorialStatus(&tutorialFlags);
     documents.SetMenuWindows(EditorMenuWindowNames());
+    documents.SetProgramRun(&programRun);
     documents.SetUnhandledCommands(&unhandled);
     documents.InitDocumentModule();
     folder_ = TestHome() + QStringLiteral("/files-") + QUuid::createUuid().toString(QUuid::Id128);

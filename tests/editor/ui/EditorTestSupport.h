@@ -110,6 +110,7 @@ protected:
     StandInWindows otherWindows;
     // Outlives the main window, whose editor windows it lists.
     DocumentList documents;
+    ProgramRun programRun{State().shell};
     std::unique_ptr<TestMainWindow> main;
     QString folder_;
 };

@@ -2,7 +2,7 @@
 #include "instructions/core/InstructionState.h"
 #include "instructions/ui/frmDialects.h"
 #include "shell/core/settings/SettingsFile.h"
-#include "shell/core/settings/SettingsLines.h"
+#include "support/SettingsSections.h"
 #include "shell/core/windows/MainWindowRequests.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "support/Doubles.h"
@@ -184,38 +184,31 @@ TEST_F(DialectsWindow, FunctionKeysReachTheEditorFromTheButtonsOnly)
 
 TEST_F(DialectsWindow, SettingsSectionReadAndWritten)
 {
-    ClearSettingsLines();
     const QStringList section = {"TOP=1500", "LEFT=3000", "HEIGHT=99", "WIDTH=99", "VISIBLE=False", "WINDOWSTATE=0",
                                  "DONE", "DIALECT=16", "COLOUR=5"};
-    for (int i = 0; i < section.size(); ++i)
-        SettingsLines()[i + 1] = section[i];
-    SettingsLineIndex() = 1;
     const QSize size = window.size();
-    EXPECT_EQ(request(1), 0);
+    SettingsReader read = test::SectionReader(section);
+    window.LoadSection(read);
     EXPECT_EQ(InstructionValues().CurrentDialect, 16);
     EXPECT_EQ(field->text(), "D = 16");
-    EXPECT_EQ(InvalidIniItem(), "COLOUR=5");
+    EXPECT_EQ(read.InvalidItem(), "COLOUR=5");
     EXPECT_EQ(window.size(), size); // only the position comes from the section
     EXPECT_FALSE(window.isVisible());
 
-    ClearSettingsLines();
-    for (int i = 0; i < 6; ++i)
-        SettingsLines()[i + 1] = section[i];
-    SettingsLines()[7] = "DIALECT=65535";
-    SettingsLines()[8] = "DIALECT=7.5";
-    SettingsLineIndex() = 1;
-    request(1);
+    // Request 1: the section is the arguments.
+    CallArgs args = test::SectionReader(section.mid(0, 6) + QStringList{"DIALECT=65535", "DIALECT=7.5"}).Lines();
+    EXPECT_EQ(Windows().CallForm("frmDialects", 1, args), 0);
     ASSERT_EQ(test::Doubles().errorBox.shown.size(), 1);
     EXPECT_EQ(test::Doubles().errorBox.shown[0].text, "The INI file refers to an unknown dialect. Entry ignored.");
     EXPECT_EQ(InstructionValues().CurrentDialect, 8); // 7.5 rounds to even
 
     request(4, "-1");
-    ClearSettingsLines();
-    EXPECT_EQ(request(2), 0);
-    EXPECT_TRUE(SettingsLines()[1].startsWith("TOP="));
-    EXPECT_TRUE(SettingsLines()[6].startsWith("WINDOWSTATE="));
-    EXPECT_EQ(SettingsLines()[7], "DIALECT=-1");
-    EXPECT_EQ(SettingsLines()[8], "");
+    CallArgs written;
+    EXPECT_EQ(Windows().CallForm("frmDialects", 2, written), 0);
+    EXPECT_TRUE(written[1].startsWith("TOP="));
+    EXPECT_TRUE(written[6].startsWith("WINDOWSTATE="));
+    EXPECT_EQ(written[7], "DIALECT=-1");
+    EXPECT_EQ(written[8], "");
 }
 
 TEST_F(DialectsWindow, SectionRoundTripsThroughTheSettingsFile)

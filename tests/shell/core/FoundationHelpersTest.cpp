@@ -1,5 +1,5 @@
 #include "shell/core/services/PanelTalk.h"
-#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/settings/SettingsSection.h"
 #include "shell/core/startup/ModuleVersionText.h"
 #include "shell/core/text/EscapedText.h"
 #include "shell/core/text/HexText.h"
@@ -130,12 +130,12 @@ TEST(NumberConversions, RoundsHalvesToEvenAndReportsOverflow)
 
 TEST(SettingsLines, LineRoutines)
 {
-    ClearSettingsLines();
-    AddIniLine("FONTNAME", "Courier New");
-    AddIniLine("FONTSIZE", -12);
-    EXPECT_EQ(SettingsLines().at(1), "FONTNAME=Courier New");
-    EXPECT_EQ(SettingsLines().at(2), "FONTSIZE=-12");
-    EXPECT_EQ(SettingsLineIndex(), 3);
+    SettingsWriter section;
+    section.Add("FONTNAME", "Courier New");
+    section.Add("FONTSIZE", -12);
+    EXPECT_EQ(section.Lines().at(1), "FONTNAME=Courier New");
+    EXPECT_EQ(section.Lines().at(2), "FONTSIZE=-12");
+    EXPECT_EQ(section.Index(), 3);
 
     EXPECT_EQ(IniKey("A=B=C"), "A");
     EXPECT_EQ(IniValue("A=B=C"), "B=C");

@@ -1,20 +1,24 @@
 #include "FakeMonitors.h"
 #include "shell/core/settings/EditorSettings.h"
 #include "shell/core/settings/SettingsFile.h"
-#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/settings/SettingsSection.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/core/startup/CommandLineSwitches.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/TextFiles.h"
+#include "shell/core/windows/WindowArrangement.h"
+#include "shell/core/windows/WindowPlacement.h"
 #include "support/Doubles.h"
 #include "support/SpecialNodes.h"
 #include "support/ProgramSettings.h"
+#include "support/SettingsSections.h"
 #include "support/StandInWindow.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <linux/capability.h>
 #include <sys/stat.h>
@@ -28,10 +32,17 @@ using test::Doubles;
 namespace {
 
 // The program's settings file, with the window layout the program itself uses.
+// One for each test, as the program has one for each run.
 SettingsFile& programSettings()
 {
-    static test::ProgramSettings program;
-    return program.settings;
+    static std::unique_ptr<test::ProgramSettings> program;
+    static const testing::TestInfo* madeFor = nullptr;
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    if (!program || madeFor != test) {
+        program = std::make_unique<test::ProgramSettings>();
+        madeFor = test;
+    }
+    return program->settings;
 }
 
 void ReadIni()
@@ -64,18 +75,20 @@ const QList<FileSection>& fileSections()
 }
 
 // The main window's [EDITOR] section, over a stand-in placement.
-class MainWindowOwner : public CallFormTarget {
+class MainWindowOwner : public CallFormTarget, public SettingsOwner {
 public:
     MainWindowOwner() { Windows().Register("frmMDI", this); }
     ~MainWindowOwner() override { Windows().Unregister("frmMDI", this); }
-    int CallForm(int code, CallArgs&) override
+    int CallForm(int, CallArgs&) override { return 0; }
+    void LoadSettings(SettingsReader& section) override
     {
         ++calls;
-        if (code == 1)
-            LoadEditorSettings(placement, editor);
-        else if (code == 2)
-            SaveEditorSettings(placement, editor);
-        return 0;
+        LoadEditorSettings(placement, editor, section);
+    }
+    void SaveSettings(SettingsWriter& section) override
+    {
+        ++calls;
+        SaveEditorSettings(placement, editor, section);
     }
     StandInWindow placement{"frmMDI"};
     KeptEditorPreferences editor;
@@ -150,7 +163,7 @@ TEST(SettingsFile, EveryOwnerGetsExactlyItsLinesAndTheFileIsWrittenBackTheSame)
 
     ReadIni();
     EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
-    EXPECT_EQ(State().shell.SettingsFileRead, -1);
+    EXPECT_EQ(programSettings().FileRead(), true);
 
     int i = 0;
     for (const FileSection& section : fileSections()) {
@@ -191,7 +204,7 @@ TEST(SettingsFile, FirstWriteWithoutAFileGivesSectionsTheNextReadAccepts)
     StandInWindows standIns;
     MainWindowOwner main;
     ReadIni();
-    EXPECT_EQ(State().shell.SettingsFileRead, 0);
+    EXPECT_EQ(programSettings().FileRead(), false);
     EXPECT_EQ(test::StartupLogLines().last(), "IniFile not found. Abort ReadIni");
 
     WriteIni();
@@ -250,8 +263,8 @@ TEST(SettingsFile, ReaderFailures)
         writeSettingsFile(crlf(c.file));
         ReadIni();
 
-        EXPECT_EQ(State().shell.SettingsFileRead, -1);
-        EXPECT_EQ(State().shell.SettingsReadAbandoned, c.abandoned);
+        EXPECT_EQ(programSettings().FileRead(), true);
+        EXPECT_EQ(programSettings().ReadAbandoned(), c.abandoned);
         const auto& boxes = Doubles().messages.boxes;
         if (c.text.isEmpty()) {
             EXPECT_TRUE(boxes.isEmpty());
@@ -291,7 +304,130 @@ TEST(SettingsFile, OnlyTheLastInvalidItemIsReportedOnceAfterTheWholeFile)
     EXPECT_EQ(Doubles().messages.boxes.at(0).text, "The INI file contained an invalid item name or value:\r\nFONTSIZE\r\n");
     EXPECT_EQ(Doubles().messages.boxes.at(0).title, "Dubious INI file");
     EXPECT_EQ(standIns.Find("frmLCD")->Codes(), QList<int>{1}); // read on after the bad lines
-    EXPECT_FALSE(State().shell.SettingsReadAbandoned);
+    EXPECT_FALSE(programSettings().ReadAbandoned());
+}
+
+// An owner of a section of its own: a placement and one number under its key; every section
+// it reads is logged by name.
+class NumberOwner : public SettingsOwner {
+public:
+    NumberOwner(QString key, QStringList& log) : key_(std::move(key)), log_(log) {}
+    void LoadSettings(SettingsReader& section) override
+    {
+        log_.append(key_);
+        RestoreWindowPosition(placement, section);
+        section.ReadRest([this](const QString& key, const QString& line) {
+            if (key != key_)
+                return false;
+            number = IniNumber(line);
+            return true;
+        });
+    }
+    void SaveSettings(SettingsWriter& section) override
+    {
+        SaveWindowPosition(placement, section);
+        section.Add(key_, number);
+    }
+    StandInWindow placement{"owner"};
+    int number = 0;
+
+private:
+    QString key_;
+    QStringList& log_;
+};
+
+// The file hands each section to the owner object added for it, in the order of the file's
+// sections, and writes them in the order added. A line that an owner does not know is reported
+// once, after the whole file, as the last such line of the file.
+TEST(SettingsFile, OwnersAreObjectsReadInTheFilesOrderAndWrittenInTheirs)
+{
+    QStringList log;
+    NumberOwner first("FIRST", log), second("SECOND", log), third("THIRD", log);
+    WindowArrangement arrangement(Windows());
+    SettingsFile settings(arrangement);
+    settings.AddSection("[ONE]", first);
+    settings.AddSection("[TWO]", second);
+    settings.AddSection("[THREE]", third);
+
+    writeSettingsFile(crlf(QStringList{"V7.016", "[THREE]"} << placement(3) << "THIRD=33" << "" << "[ONE]" << placement(1)
+                                                            << "COLOUR=7" << "FIRST=11" << "" << "[TWO]" << placement(2)
+                                                            << "SECOND=22" << "SHADE=2" << ""));
+    settings.ReadIni();
+    EXPECT_EQ(log, (QStringList{"THIRD", "FIRST", "SECOND"}));
+    EXPECT_EQ(first.number, 11);
+    EXPECT_EQ(second.number, 22);
+    EXPECT_EQ(third.number, 33);
+    EXPECT_EQ(second.placement.Top(), 15 * 12);
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_EQ(Doubles().messages.boxes.at(0).text, "The INI file contained an invalid item name or value:\r\nSHADE=2\r\n");
+    EXPECT_EQ(Doubles().messages.boxes.at(0).title, "Dubious INI file");
+    EXPECT_TRUE(settings.LinesDropped()) << "the unknown lines are not written back";
+    EXPECT_FALSE(settings.ReadAbandoned());
+
+    Doubles().messages.boxes.clear();
+    settings.WriteIni();
+    const QByteArray written = readFile(IniFilePath());
+    EXPECT_EQ(written, crlf(QStringList{"V7.016", "[ONE]"} << placement(1) << "FIRST=11" << "" << "[TWO]" << placement(2)
+                                                           << "SECOND=22" << "" << "[THREE]" << placement(3) << "THIRD=33"
+                                                           << ""));
+    QFile::remove(IniBackupPath());
+}
+
+// Every owner of the program's layout with values of its own, written whole and read back whole
+// by a second run: each owner gets back what it had, and that run writes the same file again.
+TEST(SettingsFile, AWholeFileWrittenIsReadBackWhole)
+{
+    QByteArray first;
+    QList<QList<double>> places;
+    {
+        StandInWindows standIns;
+        MainWindowOwner main;
+        int i = 0;
+        for (const FileSection& section : fileSections()) {
+            ++i;
+            PlaceableWindow* w = section.window == "frmMDI" ? static_cast<PlaceableWindow*>(&main.placement)
+                                                            : standIns.Find(section.window);
+            ASSERT_NE(w, nullptr) << section.window.toStdString();
+            w->SetTop(15 * (10 + i));
+            w->SetLeft(15 * (20 + 2 * i));
+            w->SetHeight(1500 + 15 * i);
+            w->SetWidth(3000 + 15 * i);
+            w->SetVisible(i % 2 == 1);
+            w->SetWindowState(i % 3 ? WindowNormal : WindowMaximised);
+            places.append({w->Top(), w->Left(), w->Height(), w->Width(), double(w->Visible()), double(w->WindowState())});
+        }
+        main.editor.values.EditorFontName = "Lucida Console";
+        main.editor.values.EditorFontSize = 13;
+        main.editor.values.AutoBackupInterval = 7;
+        State().shell.ShowConnectPrompt = 0;
+        WriteIni();
+        first = readFile(IniFilePath());
+        ASSERT_FALSE(first.isEmpty());
+    }
+
+    // The next run.
+    State().shell.ShowConnectPrompt = -1;
+    StandInWindows standIns;
+    MainWindowOwner main;
+    programSettings().ReadIni();
+    EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+    EXPECT_TRUE(programSettings().FileRead());
+    EXPECT_FALSE(programSettings().LinesDropped());
+    int i = 0;
+    for (const FileSection& section : fileSections()) {
+        const PlaceableWindow* w = section.window == "frmMDI" ? static_cast<PlaceableWindow*>(&main.placement)
+                                                              : standIns.Find(section.window);
+        SCOPED_TRACE(section.window.toStdString());
+        EXPECT_EQ((QList<double>{w->Top(), w->Left(), w->Height(), w->Width(), double(w->Visible()), double(w->WindowState())}),
+                  places.at(i++));
+    }
+    EXPECT_EQ(main.editor.values.EditorFontName, "Lucida Console");
+    EXPECT_EQ(main.editor.values.EditorFontSize, 13);
+    EXPECT_EQ(main.editor.values.AutoBackupInterval, 7);
+    EXPECT_EQ(State().shell.ShowConnectPrompt, 0);
+    WriteIni();
+    EXPECT_EQ(readFile(IniFilePath()), first);
+    EXPECT_FALSE(QFile::exists(IniBackupPath()));
 }
 
 // A line that is not "KEY=value" among a section's placement lines: its box says the file is
@@ -309,7 +445,7 @@ TEST(SettingsFile, ALineThatIsNoKeyAmongThePlacementAbandonsTheFileWithOneBox)
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
     EXPECT_EQ(Doubles().messages.boxes.at(0).text, "The INI file contains an invalid line:\r\ngarbage\r\nAbandoning ini file");
     EXPECT_EQ(Doubles().messages.boxes.at(0).title, "Dubious INI file");
-    EXPECT_TRUE(State().shell.SettingsReadAbandoned);
+    EXPECT_TRUE(programSettings().ReadAbandoned());
     EXPECT_TRUE(standIns.Find("frmLCD")->Calls().isEmpty());
     WriteIni();
     EXPECT_EQ(readFile(IniBackupPath()), crlf(file));
@@ -346,12 +482,9 @@ TEST(SettingsFile, EditorKeys)
         State().shell = ShellState();
         StandInWindow mainWindow("frmMDI");
         KeptEditorPreferences editor;
-        ClearSettingsLines();
-        const QStringList lines = placement(1) << c.line;
-        for (int i = 0; i < lines.size(); ++i)
-            SettingsLines()[i + 1] = lines.at(i);
-        LoadEditorSettings(mainWindow, editor);
-        EXPECT_EQ(InvalidIniItem(), c.invalid);
+        SettingsReader section = test::SectionReader(placement(1) << c.line);
+        LoadEditorSettings(mainWindow, editor, section);
+        EXPECT_EQ(section.InvalidItem(), c.invalid);
         EXPECT_TRUE(c.check(State().shell, editor.values));
     }
 }
@@ -375,16 +508,13 @@ TEST(SettingsFile, TheIntervalIsWrittenAsItReadsBack)
         StandInWindow mainWindow("frmMDI");
         KeptEditorPreferences editor;
         editor.values.AutoBackupInterval = c.interval;
-        ClearSettingsLines();
-        SaveEditorSettings(mainWindow, editor);
-        const QStringList written = SettingsLines().list();
-        ASSERT_TRUE(written.contains(c.line));
+        SettingsWriter written;
+        SaveEditorSettings(mainWindow, editor, written);
+        ASSERT_TRUE(written.Written().contains(c.line));
 
         editor.values.AutoBackupInterval = 1;
-        ClearSettingsLines();
-        for (int i = 0; i < written.size(); ++i)
-            SettingsLines()[i + 1] = written.at(i);
-        LoadEditorSettings(mainWindow, editor);
+        SettingsReader section = test::SectionReader(written.Written());
+        LoadEditorSettings(mainWindow, editor, section);
         EXPECT_EQ(editor.values.AutoBackupInterval, c.readBack);
     }
 }
@@ -423,7 +553,7 @@ TEST(SettingsFile, AnAbandonedReadKeepsTheOldFileBeforeTheFirstWrite)
                                                                    << "[LCD]" << placement(3) << "");
     writeSettingsFile(original);
     ReadIni();
-    ASSERT_TRUE(State().shell.SettingsReadAbandoned);
+    ASSERT_TRUE(programSettings().ReadAbandoned());
 
     WriteIni();
     EXPECT_EQ(readFile(IniBackupPath()), original);
@@ -627,7 +757,7 @@ TEST(SettingsFile, AFailedBackupLeavesTheOldFileInPlace)
             if (!readable)
                 unreadable.emplace();
             ReadIni();
-            ASSERT_TRUE(State().shell.SettingsReadAbandoned);
+            ASSERT_TRUE(programSettings().ReadAbandoned());
             WriteIni();
             WriteIni(); // File>Exit writes twice: one box
         }
@@ -661,7 +791,7 @@ TEST(SettingsFile, TheResetSwitchDeletesTheFileBeforeReading)
     State().shell.CommandLine = HiddenSwitchName(HiddenSwitch::SettingsReset);
     ReadIni();
     EXPECT_FALSE(QFile::exists(IniFilePath()));
-    EXPECT_EQ(State().shell.SettingsFileRead, 0);
+    EXPECT_EQ(programSettings().FileRead(), false);
     EXPECT_TRUE(standIns.Find("frmUV")->Calls().isEmpty());
     EXPECT_EQ(test::StartupLogLines(),
               (QStringList{"Entered ReadIni", "About to test cmd$", "About to kill morva.ini", "About to open " + IniFilePath(),

@@ -1,5 +1,5 @@
 #include "FakeMonitors.h"
-#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/settings/SettingsSection.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/core/startup/CommandLineSwitches.h"
 #include "shell/core/windows/DefaultPlace.h"
@@ -10,6 +10,7 @@
 #include "shell/core/windows/WindowPlacement.h"
 #include "support/Doubles.h"
 #include "support/ProgramSettings.h"
+#include "support/SettingsSections.h"
 #include "support/StandInWindow.h"
 
 #include <gtest/gtest.h>
@@ -20,11 +21,12 @@ using test::FakeMonitors;
 
 namespace {
 
+// The section read last.
+SettingsReader section;
+
 void setLines(const QStringList& lines)
 {
-    ClearSettingsLines();
-    for (int i = 0; i < lines.size(); ++i)
-        SettingsLines()[i + 1] = lines.at(i);
+    section = test::SectionReader(lines);
 }
 
 QStringList placementLines(const QString& top, const QString& left, const QString& height, const QString& width,
@@ -52,11 +54,11 @@ TEST(WindowPlacement, SavedLinesAreTheSixPositionLinesInTheirOrder)
     w.SetWidth(-15);
     w.SetVisible(true);
     w.SetWindowState(WindowMaximised);
-    ClearSettingsLines();
-    SaveWindowPosition(w);
-    EXPECT_EQ(SettingsLines().list(),
+    SettingsWriter written;
+    SaveWindowPosition(w, written);
+    EXPECT_EQ(written.Written(),
               (QStringList{"TOP=1215", "LEFT=7432.5", "HEIGHT=3000", "WIDTH=-15", "VISIBLE=True", "WINDOWSTATE=2"}));
-    EXPECT_EQ(SettingsLineIndex(), 7);
+    EXPECT_EQ(written.Index(), 7);
 }
 
 // What is written reads back as the single-precision number it was: never in exponent form.
@@ -111,13 +113,13 @@ TEST_F(SingleMonitor, RestoredWindowsArePulledIntoTheWorkArea)
         SCOPED_TRACE(c.name);
         StandInWindow w("frmVP");
         setLines(placementLines(c.top, c.left, c.height, c.width));
-        RestoreWindowPosition(w);
+        RestoreWindowPosition(w, section);
         EXPECT_EQ(w.Top(), c.wantTop);
         EXPECT_EQ(w.Left(), c.wantLeft);
         EXPECT_EQ(w.Height(), c.wantHeight);
         EXPECT_EQ(w.Width(), c.wantWidth);
-        EXPECT_EQ(SettingsLines().list(), QStringList(6, "DONE"));
-        EXPECT_EQ(SettingsLineIndex(), 7);
+        EXPECT_EQ(section.Lines().list(), QStringList(6, "DONE"));
+        EXPECT_EQ(section.Index(), 7);
     }
 }
 
@@ -149,7 +151,7 @@ TEST_F(SingleMonitor, EverySectionEndsOnTheScreen)
         StandInWindow w("frmMDI");
         w.SetTop(14000); // a place of its own partly below the work area
         setLines(c.lines);
-        RestoreWindowPosition(w);
+        RestoreWindowPosition(w, section);
         EXPECT_GE(w.Top(), 0);
         EXPECT_GE(w.Left(), 0);
         EXPECT_LE(w.Top() + w.Height(), 15600);
@@ -158,10 +160,11 @@ TEST_F(SingleMonitor, EverySectionEndsOnTheScreen)
 
         // Written back as applied: read again, nothing moves.
         const double top = w.Top(), left = w.Left(), height = w.Height(), width = w.Width();
-        ClearSettingsLines();
-        SaveWindowPosition(w);
+        SettingsWriter written;
+        SaveWindowPosition(w, written);
         StandInWindow again("frmMDI");
-        RestoreWindowPosition(again);
+        setLines(written.Written());
+        RestoreWindowPosition(again, section);
         EXPECT_EQ(again.Top(), top);
         EXPECT_EQ(again.Left(), left);
         EXPECT_EQ(again.Height(), height);
@@ -175,7 +178,7 @@ TEST_F(SingleMonitor, StateVisibilityAndLineHandling)
         SCOPED_TRACE("maximised comes back maximised over its normal rectangle");
         StandInWindow w("frmVP");
         setLines(placementLines("1500", "3000", "4000", "6000", "True", "2"));
-        RestoreWindowPosition(w);
+        RestoreWindowPosition(w, section);
         EXPECT_EQ(w.WindowState(), WindowMaximised);
         EXPECT_TRUE(w.Visible());
         EXPECT_EQ(w.Left(), 3000);
@@ -185,7 +188,7 @@ TEST_F(SingleMonitor, StateVisibilityAndLineHandling)
         StandInWindow w("frmVP");
         w.SetVisible(true);
         setLines(placementLines("1500", "3000", "4000", "6000", "true", "1"));
-        RestoreWindowPosition(w);
+        RestoreWindowPosition(w, section);
         EXPECT_EQ(w.WindowState(), WindowNormal);
         EXPECT_FALSE(w.Visible());
     }
@@ -193,33 +196,34 @@ TEST_F(SingleMonitor, StateVisibilityAndLineHandling)
         SCOPED_TRACE("an empty third line ends the lines");
         StandInWindow w("frmVP");
         setLines({"TOP=600", "LEFT=900", "", "WIDTH=100"});
-        RestoreWindowPosition(w);
+        RestoreWindowPosition(w, section);
         EXPECT_EQ(w.Top(), 600);
         EXPECT_EQ(w.Left(), 900);
         EXPECT_EQ(w.Width(), 4800); // untouched
-        EXPECT_EQ(SettingsLineIndex(), 3);
+        EXPECT_EQ(section.Index(), 3);
     }
     {
         SCOPED_TRACE("without WINDOWSTATE the window is still pulled in");
         StandInWindow w("frmVP");
         setLines({"TOP=1500", "LEFT=30000", "HEIGHT=4000", "WIDTH=6000", "VISIBLE=False", "MEMEND=255"});
-        RestoreWindowPosition(w);
+        RestoreWindowPosition(w, section);
         EXPECT_EQ(w.Left(), 22800);
-        EXPECT_EQ(SettingsLines().at(6), "MEMEND=255"); // left for the window's own reader
-        EXPECT_EQ(SettingsLineIndex(), 7);
+        EXPECT_EQ(section.Lines().at(6), "MEMEND=255"); // left for the window's own reader
+        EXPECT_EQ(section.Index(), 7);
         EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
     }
     {
         SCOPED_TRACE("a bad line is reported and the rest still applied");
         StandInWindow w("frmVP");
         setLines({"TOP=1500", "=7", "HEIGHT=4000", "WIDTH=6000", "VISIBLE=True", "WINDOWSTATE=0"});
-        RestoreWindowPosition(w);
+        RestoreWindowPosition(w, section);
         ASSERT_EQ(Doubles().messages.boxes.size(), 1);
         const auto box = Doubles().messages.boxes.at(0);
         EXPECT_EQ(box.text, "The INI file contains an invalid line:\r\n=7\r\nAbandoning ini file");
         EXPECT_EQ(box.title, "Dubious INI file");
         EXPECT_EQ(box.style, BoxCritical);
-        EXPECT_EQ(SettingsLines().at(2), "=7");
+        EXPECT_EQ(section.Lines().at(2), "=7");
+        EXPECT_TRUE(section.Abandoned()) << "the file is read no further";
         EXPECT_EQ(w.Height(), 4000);
         EXPECT_TRUE(w.Visible());
     }
@@ -258,7 +262,7 @@ TEST(Monitors, WithoutMultiMonitorSupportTheScreenIsTheOneMonitor)
 
     StandInWindow w("frmVP");
     setLines(placementLines("1500", "20000", "3000", "3000"));
-    RestoreWindowPosition(w);
+    RestoreWindowPosition(w, section);
     EXPECT_EQ(w.Left(), 1024 * 15 - 3000);
 }
 
@@ -272,7 +276,7 @@ TEST(Monitors, AWindowComesBackOnTheMonitorUnderItsCorner)
     // On the right monitor, partly off its right and top edges: pulled in on that monitor.
     StandInWindow w("frmVP");
     setLines(placementLines("0", "46500", "3000", "3000"));
-    RestoreWindowPosition(w);
+    RestoreWindowPosition(w, section);
     EXPECT_EQ(w.Left(), 3200 * 15 - 3000);
     EXPECT_EQ(w.Top(), 30 * 15);
 
@@ -280,7 +284,7 @@ TEST(Monitors, AWindowComesBackOnTheMonitorUnderItsCorner)
     fake.nearestOverride = 99;
     StandInWindow lost("frmVP");
     setLines(placementLines("0", "46500", "3000", "3000"));
-    RestoreWindowPosition(lost);
+    RestoreWindowPosition(lost, section);
     EXPECT_EQ(lost.Left(), 1920 * 15 - 3000);
 }
 

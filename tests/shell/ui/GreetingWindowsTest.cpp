@@ -170,18 +170,13 @@ TEST(ConnectionHints, TheTextIsFixedAndTheButtonsSetTheFlag)
 }
 
 // The main window's own settings section, for a write and a read of the settings file.
-class EditorSectionOwner : public CallFormTarget {
+class EditorSectionOwner : public CallFormTarget, public SettingsOwner {
 public:
     EditorSectionOwner() { Windows().Register(QStringLiteral("frmMDI"), this); }
     ~EditorSectionOwner() override { Windows().Unregister(QStringLiteral("frmMDI"), this); }
-    int CallForm(int code, CallArgs&) override
-    {
-        if (code == 1)
-            LoadEditorSettings(placement, editor);
-        else if (code == 2)
-            SaveEditorSettings(placement, editor);
-        return 0;
-    }
+    int CallForm(int, CallArgs&) override { return 0; }
+    void LoadSettings(SettingsReader& section) override { LoadEditorSettings(placement, editor, section); }
+    void SaveSettings(SettingsWriter& section) override { SaveEditorSettings(placement, editor, section); }
     StandInWindow placement{QStringLiteral("frmMDI")};
     KeptEditorPreferences editor;
 };

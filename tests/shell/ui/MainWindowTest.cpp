@@ -219,7 +219,7 @@ TEST_F(MainWindowTest, FirstStartLogsItsStepsAndTheSettingsWrittenAtQuitAreReadB
     test::ResetAllState();
     State().shell.ProgramFolderPath = test::TestHome() + "/program";
     ASSERT_TRUE(makeMain().Load());
-    EXPECT_EQ(State().shell.SettingsFileRead, -1);
+    EXPECT_TRUE(shell->program.settings.FileRead());
     EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
     EXPECT_TRUE(Doubles().errorBox.shown.isEmpty());
     EXPECT_EQ(State().shell.ShowWhatsNew, "V7.016");
@@ -382,7 +382,7 @@ TEST_F(MainWindowTest, ADialectIsPutInForceWhenNoSettingsOrNoDialectSectionWereR
     WriteTextLines(IniFilePath(), lines);
     frmMDI& m = makeMain({.instructions = &instructions});
     ASSERT_TRUE(m.Load());
-    EXPECT_EQ(State().shell.SettingsFileRead, -1);
+    EXPECT_TRUE(shell->program.settings.FileRead());
     EXPECT_EQ(instructions.selected, QList<int>{-1});
     EXPECT_EQ(InstructionValues().CurrentDialect, -1);
     main.reset();

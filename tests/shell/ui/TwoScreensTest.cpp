@@ -1,7 +1,7 @@
 // Window placement on two real screens of the offscreen platform. The screen layout can only be
 // given when the application starts, so the test runs this test program again with a layout of
 // two screens side by side and only the child test selected.
-#include "shell/core/settings/SettingsLines.h"
+#include "support/SettingsSections.h"
 #include "shell/core/windows/Monitors.h"
 #include "shell/core/windows/WindowPlacement.h"
 #include "shell/ui/ScreenMonitors.h"
@@ -67,29 +67,25 @@ TEST(TwoScreensChild, PlacementOnTheScreensOfTheWindowSystem)
     window.show();
     QCoreApplication::processEvents();
     ASSERT_EQ(window.screen()->name(), "right");
-    ClearSettingsLines();
-    SaveWindowPosition(placement);
-    const QStringList saved = SettingsLines().list();
+    SettingsWriter written;
+    SaveWindowPosition(placement, written);
+    const QStringList saved = written.Written();
 
     // Moved to the left screen meanwhile; the saved lines bring it back.
     window.move(100, 100);
     QCoreApplication::processEvents();
     ASSERT_EQ(window.screen()->name(), "left");
-    ClearSettingsLines();
-    for (int i = 0; i < saved.size(); ++i)
-        SettingsLines()[i + 1] = saved.at(i);
-    RestoreWindowPosition(placement);
+    SettingsReader section = test::SectionReader(saved);
+    RestoreWindowPosition(placement, section);
     QCoreApplication::processEvents();
     EXPECT_EQ(window.pos(), QPoint(2500, 100));
     EXPECT_EQ(window.screen()->name(), "right");
 
     // Saved partly beyond the right screen's bottom-right corner: pulled in on that screen.
-    ClearSettingsLines();
     const QStringList off = {"TOP=" + QString::number(900 * 15), "LEFT=" + QString::number(3000 * 15), "HEIGHT=4500",
                              "WIDTH=6000", "VISIBLE=True", "WINDOWSTATE=0"};
-    for (int i = 0; i < off.size(); ++i)
-        SettingsLines()[i + 1] = off.at(i);
-    RestoreWindowPosition(placement);
+    section = test::SectionReader(off);
+    RestoreWindowPosition(placement, section);
     QCoreApplication::processEvents();
     EXPECT_EQ(window.pos(), QPoint(3200 - 400, 1024 - 300));
     EXPECT_EQ(window.screen()->name(), "right");

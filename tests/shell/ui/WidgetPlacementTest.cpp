@@ -1,6 +1,7 @@
 // The placement of real windows: a maximised window keeps its normal rectangle in the settings.
 #include "FakeMonitors.h"
-#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/settings/SettingsSection.h"
+#include "support/SettingsSections.h"
 #include "shell/core/windows/Monitors.h"
 #include "shell/core/windows/WindowPlacement.h"
 #include "shell/ui/WidgetPlacement.h"
@@ -22,11 +23,21 @@ protected:
     ScopedMonitorPlatform scope{&monitors};
 };
 
+// The section read next.
+SettingsReader section;
+
 void setLines(const QStringList& lines)
 {
-    ClearSettingsLines();
-    for (int i = 0; i < lines.size(); ++i)
-        SettingsLines()[i + 1] = lines.at(i);
+    section = test::SectionReader(lines);
+}
+
+// The lines saved, which are also the section read next.
+QStringList saved(const PlaceableWindow& placement)
+{
+    SettingsWriter written;
+    SaveWindowPosition(placement, written);
+    setLines(written.Written());
+    return written.Written();
 }
 
 } // namespace
@@ -42,16 +53,14 @@ TEST(WidgetPlacement, AMaximisedWindowSavesItsNormalRectangle)
     ASSERT_TRUE(window.isMaximized());
 
     WidgetPlacement placement(&window);
-    ClearSettingsLines();
-    SaveWindowPosition(placement);
-    EXPECT_EQ(SettingsLines().list(),
+    EXPECT_EQ(saved(placement),
               (QStringList{"TOP=1200", "LEFT=1500", "HEIGHT=4560", "WIDTH=6060", "VISIBLE=True", "WINDOWSTATE=2"}))
         << "the frame's rectangle: the inside and a frame of 2 pixels";
 
     // Restored into a fresh window: the normal rectangle first, then maximised.
     QMainWindow again;
     WidgetPlacement placed(&again);
-    RestoreWindowPosition(placed);
+    RestoreWindowPosition(placed, section);
     QCoreApplication::processEvents();
     EXPECT_TRUE(again.isVisible());
     EXPECT_TRUE(again.isMaximized());
@@ -66,14 +75,10 @@ TEST(WidgetPlacement, AHiddenMaximisedWindowSavesWhatItWasGiven)
     const QStringList lines{"TOP=1200", "LEFT=1500", "HEIGHT=4500", "WIDTH=6000", "VISIBLE=False", "WINDOWSTATE=2"};
     QWidget window;
     WidgetPlacement placement(&window);
-    ClearSettingsLines();
-    for (int i = 0; i < lines.size(); ++i)
-        SettingsLines()[i + 1] = lines.at(i);
-    RestoreWindowPosition(placement);
+    setLines(lines);
+    RestoreWindowPosition(placement, section);
     ASSERT_TRUE(window.isMaximized());
-    ClearSettingsLines();
-    SaveWindowPosition(placement);
-    EXPECT_EQ(SettingsLines().list(), lines);
+    EXPECT_EQ(saved(placement), lines);
 }
 
 // The lines hold the outer rectangle (the frame's): a shown window sits exactly on it, right to
@@ -87,14 +92,12 @@ TEST_F(SingleMonitor, AShownWindowKeepsItsOuterRectangleFromStartToStart)
         SCOPED_TRACE(start);
         QMainWindow window;
         WidgetPlacement placement(&window);
-        RestoreWindowPosition(placement);
+        RestoreWindowPosition(placement, section);
         QCoreApplication::processEvents();
         ASSERT_TRUE(window.isVisible());
         ASSERT_NE(window.frameGeometry(), window.geometry()) << "the platform frames its windows";
         EXPECT_EQ(window.frameGeometry(), QRect(1500, 740, 400, 300));
-        ClearSettingsLines();
-        SaveWindowPosition(placement);
-        EXPECT_EQ(SettingsLines().list(), lines);
+        EXPECT_EQ(saved(placement), lines);
     }
 }
 
@@ -108,26 +111,22 @@ TEST_F(SingleMonitor, AShownWindowIsMaximisedOnlyOnceItsFrameIsKnown)
     setLines(lines);
     QMainWindow window(nullptr, Qt::FramelessWindowHint);
     WidgetPlacement placement(&window);
-    RestoreWindowPosition(placement);
+    RestoreWindowPosition(placement, section);
     ASSERT_TRUE(window.isVisible());
     EXPECT_FALSE(window.isMaximized()) << "not on the screen yet";
     EXPECT_EQ(window.geometry(), QRect(100, 80, 400, 300));
-    ClearSettingsLines();
-    SaveWindowPosition(placement);
-    EXPECT_EQ(SettingsLines().list(), lines) << "the state waiting is the state saved";
+    EXPECT_EQ(saved(placement), lines) << "the state waiting is the state saved";
 
     QCoreApplication::processEvents();
     ASSERT_TRUE(window.isMaximized());
     EXPECT_EQ(window.normalGeometry(), QRect(100, 80, 400, 300));
-    ClearSettingsLines();
-    SaveWindowPosition(placement);
-    EXPECT_EQ(SettingsLines().list(), lines);
+    EXPECT_EQ(saved(placement), lines);
 
     // Asked for the normal state before the frame was known: nothing waits any longer.
     setLines(lines);
     QMainWindow other(nullptr, Qt::FramelessWindowHint);
     WidgetPlacement again(&other);
-    RestoreWindowPosition(again);
+    RestoreWindowPosition(again, section);
     again.SetWindowState(WindowNormal);
     QCoreApplication::processEvents();
     EXPECT_FALSE(other.isMaximized());

@@ -1,6 +1,6 @@
 // The register window's requests, answered by the simulator's model, and its settings section.
 #include "instructions/core/NumberDisplay.h"
-#include "shell/core/settings/SettingsLines.h"
+#include "support/SettingsSections.h"
 #include "simulator/SimulatorTestSupport.h"
 
 namespace morva::test {
@@ -209,14 +209,15 @@ struct FormatCase {
 TEST_F(ProcessorRequestsTest, SettingsRoundTripTheFormatAndTheStackSize)
 {
     // A section as it is written: the six placement lines, then the window's own items.
-    const auto section = [this](const QStringList& items) {
-        ClearSettingsLines();
-        Request(VpSaveSettings);
-        int i = 7;
-        for (const QString& item : items)
-            SettingsLines()[i++] = item;
-        SettingsLines()[i].clear();
-        SettingsLineIndex() = 1;
+    RegisterWindowModel& model = core.Registers();
+    QStringList lines;
+    const auto section = [&](const QStringList& items) {
+        lines = SaveSection(model).mid(0, 6) + items;
+    };
+    // Requests 1 and 2 reach the model with the section as their arguments.
+    const auto load = [&] {
+        CallArgs args = SectionReader(lines).Lines();
+        core.CallForm(VpLoadSettings, args);
     };
 
     // Each display format comes back as itself; anything else as decimal.
@@ -224,7 +225,7 @@ TEST_F(ProcessorRequestsTest, SettingsRoundTripTheFormatAndTheStackSize)
     for (const FormatCase& c : cases) {
         section({QStringLiteral("FORMAT=") + QString::fromLatin1(c.stored)});
         core.Processor().ShadowMemory[5] = 1;
-        Request(VpLoadSettings);
+        load();
         EXPECT_EQ(core.Registers().DisplayFormat(), c.format) << c.stored;
         EXPECT_EQ(core.Processor().ShadowMemory[5], 0) << "loading clears the shadow memory";
     }
@@ -232,30 +233,28 @@ TEST_F(ProcessorRequestsTest, SettingsRoundTripTheFormatAndTheStackSize)
     view.window.top = 1200;
     section({QStringLiteral("SUBSTACKSIZE=-6"), QStringLiteral("COLOUR=7")});
     view.window.top = 0;
-    Request(VpLoadSettings);
+    EXPECT_EQ(LoadSection(model, lines).InvalidItem(), QStringLiteral("COLOUR=7"));
     EXPECT_EQ(core.Processor().SubStackSize(), 6);
-    EXPECT_EQ(InvalidIniItem(), QStringLiteral("COLOUR=7"));
     EXPECT_EQ(view.window.top, 1200);
 
     // A hand-edited size is kept within what the return stack holds.
     section({QStringLiteral("SUBSTACKSIZE=-2147483648")});
-    Request(VpLoadSettings);
+    load();
     EXPECT_EQ(core.Processor().SubStackSize(), ProcessorState::MaxSubStackSize);
     section({QStringLiteral("SUBSTACKSIZE=6")});
-    Request(VpLoadSettings);
+    load();
 
     for (int format : {1, 2, 4, 16}) {
         while (core.Registers().DisplayFormat() != format)
             core.Registers().ToggleDisplayFormat();
-        ClearSettingsLines();
-        Request(VpSaveSettings);
-        EXPECT_EQ(SettingsLines().at(7), QStringLiteral("FORMAT=") + QString::number(format));
-        EXPECT_EQ(SettingsLines().at(8), QStringLiteral("SUBSTACKSIZE=6"));
+        CallArgs saved;
+        core.CallForm(VpSaveSettings, saved);
+        EXPECT_EQ(saved.at(7), QStringLiteral("FORMAT=") + QString::number(format));
+        EXPECT_EQ(saved.at(8), QStringLiteral("SUBSTACKSIZE=6"));
 
         while (core.Registers().DisplayFormat() != 1)
             core.Registers().ToggleDisplayFormat();
-        SettingsLineIndex() = 1;
-        Request(VpLoadSettings);
+        core.CallForm(VpLoadSettings, saved);
         EXPECT_EQ(core.Registers().DisplayFormat(), format);
     }
 }

@@ -11,6 +11,7 @@
 #include "peripherals/io/ui/frmDataMem.h"
 #include "peripherals/io/ui/frmTimers.h"
 #include "shell/core/settings/SettingsFile.h"
+#include "support/ProgramSettings.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/TextFiles.h"
 #include "shell/core/windows/RequestCodes.h"
@@ -57,11 +58,14 @@ public:
 SettingsFile& settings()
 {
     static WindowArrangement arrangement(Windows());
+    static test::RegisteredOwner timers(TimersWindowName);
+    static test::RegisteredOwner dataMemory(DataMemoryWindowName);
+    static test::RegisteredOwner floatingPoint(FloatingPointWindowName);
     static SettingsFile file = [] {
-        SettingsFile f(Windows(), arrangement);
-        f.AddSection(QStringLiteral("[TIMERS]"), TimersWindowName);
-        f.AddSection(QStringLiteral("[DATAMEM]"), DataMemoryWindowName);
-        f.AddSection(QStringLiteral("[FPOINT]"), FloatingPointWindowName);
+        SettingsFile f(arrangement);
+        f.AddSection(QStringLiteral("[TIMERS]"), timers);
+        f.AddSection(QStringLiteral("[DATAMEM]"), dataMemory);
+        f.AddSection(QStringLiteral("[FPOINT]"), floatingPoint);
         return f;
     }();
     return file;

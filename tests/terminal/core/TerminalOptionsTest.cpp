@@ -1,5 +1,5 @@
-#include "shell/core/settings/SettingsLines.h"
 #include "support/Doubles.h"
+#include "support/SettingsSections.h"
 #include "terminal/core/TerminalOptions.h"
 
 #include <gtest/gtest.h>
@@ -7,26 +7,19 @@
 namespace morva::test {
 namespace {
 
-// Puts the lines into SettingsLines from entry 1, followed by the empty line.
+// The section read next.
+SettingsReader section;
+
 void setLines(const QStringList& lines)
 {
-    ClearSettingsLines();
-    for (int i = 0; i < lines.size(); ++i)
-        SettingsLines()[i + 1] = lines.at(i);
-    SettingsLines()[lines.size() + 1] = QString();
-    SettingsLineIndex() = 1;
-    InvalidIniItem().clear();
+    section = SectionReader(lines);
 }
 
 QStringList writtenLines(const TerminalOptions& options)
 {
-    ClearSettingsLines();
-    WriteTerminalOptions(options);
-    EndSettingsSection();
-    QStringList lines;
-    for (int i = 1; !SettingsLines().at(i).isEmpty(); ++i)
-        lines.append(SettingsLines().at(i));
-    return lines;
+    SettingsWriter written;
+    WriteTerminalOptions(options, written);
+    return written.Written();
 }
 
 TEST(TerminalOptions, SettingsTextComesFromTheCaptions)
@@ -57,9 +50,9 @@ TEST(TerminalOptions, TheSectionRoundTrips)
 
     setLines(lines);
     TerminalOptions read;
-    ReadTerminalOptions(read);
+    ReadTerminalOptions(read, section);
     EXPECT_EQ(writtenLines(read), lines);
-    EXPECT_TRUE(InvalidIniItem().isEmpty());
+    EXPECT_TRUE(section.InvalidItem().isEmpty());
     EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
 }
 
@@ -70,7 +63,7 @@ TEST(TerminalOptions, ASectionKeptByTheOldStandInReadsBack)
               "LOGHEX=0", "LOGHMI=1", "LOGSENT=0", "HMILOGFOLDER=", "HMITRACEFILE=t.txt",
               "ASCIILOGFILE=a.log", "HEXLOGFILE=h.log"});
     TerminalOptions o;
-    ReadTerminalOptions(o);
+    ReadTerminalOptions(o, section);
     EXPECT_EQ(o.rxView, RxView::Hex);
     EXPECT_EQ(o.txLines[3], QStringLiteral("x==y"));
     EXPECT_EQ(CommSettingsText(o.baudIndex, o.charIndex), QStringLiteral("1200,E,7,1"));
@@ -81,7 +74,7 @@ TEST(TerminalOptions, ASectionKeptByTheOldStandInReadsBack)
     EXPECT_EQ(o.hmiTraceFile, QStringLiteral("t.txt"));
     EXPECT_EQ(o.asciiLogFile, QStringLiteral("a.log"));
     EXPECT_EQ(o.hexLogFile, QStringLiteral("h.log"));
-    EXPECT_EQ(SettingsLineIndex(), 14);
+    EXPECT_EQ(section.Index(), 14);
 }
 
 TEST(TerminalOptions, BadValuesAreReportedAndKeepWhatWasThere)
@@ -102,10 +95,10 @@ TEST(TerminalOptions, BadValuesAreReportedAndKeepWhatWasThere)
         Doubles().messages.boxes.clear();
         setLines({row.line});
         TerminalOptions o;
-        ReadTerminalOptions(o);
+        ReadTerminalOptions(o, section);
         const QString box = Doubles().messages.boxes.isEmpty() ? QString() : Doubles().messages.boxes.first().text;
         EXPECT_EQ(box, row.box) << row.line.toStdString();
-        EXPECT_EQ(InvalidIniItem(), row.invalid) << row.line.toStdString();
+        EXPECT_EQ(section.InvalidItem(), row.invalid) << row.line.toStdString();
         EXPECT_EQ(o.rxView, RxView::Unchosen);
         EXPECT_EQ(CommSettingsText(o.baudIndex, o.charIndex), QStringLiteral("38400,N,8,1"));
     }

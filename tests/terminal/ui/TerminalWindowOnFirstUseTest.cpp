@@ -4,6 +4,7 @@
 #include "PtyPair.h"
 #include "TerminalWindowDoubles.h"
 #include "shell/core/settings/SettingsFile.h"
+#include "support/ProgramSettings.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/TextFiles.h"
 #include "shell/core/windows/WindowArrangement.h"
@@ -63,9 +64,10 @@ const QStringList TerminalSection = {
 SettingsFile& terminalSettings()
 {
     static WindowArrangement arrangement(Windows());
+    static test::RegisteredOwner terminal(QStringLiteral("frmTerminal"));
     static SettingsFile file = [] {
-        SettingsFile f(Windows(), arrangement);
-        f.AddTerminalSection(QStringLiteral("[TERMINAL]"), QStringLiteral("frmTerminal"));
+        SettingsFile f(arrangement);
+        f.AddSection(QStringLiteral("[TERMINAL]"), terminal);
         return f;
     }();
     return file;
@@ -111,7 +113,7 @@ TEST(TerminalWindowOnFirstUse, TheSessionLoadsOnThePortChosenForTheLink)
 
 TEST_F(TerminalWindowOnFirstUseTest, ARunThatNeverShowsItWritesItsSectionBackAsItWasRead)
 {
-    ASSERT_EQ(dynamic_cast<TerminalSettingsOwner*>(Windows().Find("frmTerminal")), &terminal);
+    ASSERT_EQ(dynamic_cast<SettingsOwner*>(Windows().Find("frmTerminal")), &terminal);
     test::WriteSettingsSections({TerminalSection});
     ReadIni();
     EXPECT_EQ(terminal.MadeWindow(), nullptr);

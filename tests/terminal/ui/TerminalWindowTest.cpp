@@ -5,8 +5,7 @@
 #include "SeenWhole.h"
 #include "TerminalWindowDoubles.h"
 #include "comms/core/ComPortList.h"
-#include "shell/core/settings/SettingsFile.h"
-#include "shell/core/settings/SettingsLines.h"
+#include "support/SettingsSections.h"
 #include "support/Doubles.h"
 #include "terminal/core/PanelEmulator.h"
 #include "terminal/ui/frmTerminal.h"
@@ -52,7 +51,7 @@ protected:
 
 TEST_F(TerminalWindowTest, ItOwnsTheTerminalSectionAndRoundTripsIt)
 {
-    ASSERT_EQ(dynamic_cast<frmTerminal*>(dynamic_cast<TerminalSettingsOwner*>(Windows().Find("frmTerminal"))), window);
+    ASSERT_EQ(dynamic_cast<frmTerminal*>(Windows().Find("frmTerminal")), window);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("SIO"));
     EXPECT_EQ(window->StatusPanel()->text(), QStringLiteral("38400,N,8,1"));
     EXPECT_TRUE(window->optBaud(7)->isChecked());
@@ -60,14 +59,8 @@ TEST_F(TerminalWindowTest, ItOwnsTheTerminalSectionAndRoundTripsIt)
     EXPECT_FALSE(window->optRxHex()->isChecked());
 
     // The placement lines as written, then the terminal's own.
-    ClearSettingsLines();
-    window->PutIni();
     const QStringList lines = {"RXFORMAT=ASCII", "TXMSG1=Hello'0D'0A", "BAUDSELECT=4", "CHARSELECT=2", "LOGSENT=1"};
-    for (int i = 0; i < lines.size(); ++i)
-        SettingsLines()[7 + i] = lines.at(i);
-    SettingsLines()[7 + lines.size()] = QString();
-    SettingsLineIndex() = 1;
-    window->SetINI(SettingsLines());
+    test::LoadSection(*window, test::SaveSection(*window).mid(0, 6) + lines);
     EXPECT_TRUE(window->optRxASCII()->isChecked());
     EXPECT_EQ(window->txtTx(1)->text(), QStringLiteral("Hello'0D'0A"));
     EXPECT_TRUE(window->optBaud(4)->isChecked());
@@ -76,12 +69,8 @@ TEST_F(TerminalWindowTest, ItOwnsTheTerminalSectionAndRoundTripsIt)
     EXPECT_EQ(window->StatusPanel()->text(), QStringLiteral("4800,O,7,1"));
 
     window->show();
-    ClearSettingsLines();
-    window->PutIni();
+    const QStringList written = test::SaveSection(*window);
     EXPECT_FALSE(window->isVisible());
-    QStringList written;
-    for (int i = 1; !SettingsLines().at(i).isEmpty(); ++i)
-        written.append(SettingsLines().at(i));
     EXPECT_TRUE(written.contains(QStringLiteral("VISIBLE=False"))) << written.join(u'|').toStdString();
     EXPECT_TRUE(written.contains(QStringLiteral("TXMSG1=Hello'0D'0A")));
     EXPECT_TRUE(written.contains(QStringLiteral("BAUDSELECT=4")));

@@ -1,6 +1,6 @@
 #include "AssemblerSupport.h"
 #include "support/SessionTranslator.h"
-#include "shell/core/settings/SettingsLines.h"
+#include "support/SettingsSections.h"
 #include "translator/core/TranslatorState.h"
 #include "translator/ui/frmCompiler.h"
 
@@ -152,9 +152,8 @@ TEST_F(frmCompilerTest, TheBarRepaintsAtMostOnceAFrameAndEndsOnTheLastValue)
 
 TEST_F(frmCompilerTest, TheCompilerSectionOfTheSettingsFile)
 {
-    ClearSettingsLines();
     call(frmCompiler::SaveSettings);
-    CallArgs& lines = SettingsLines();
+    CallArgs lines = args;
     EXPECT_EQ(lines.at(7), "PROGMEMORYSIZE=65535");
     EXPECT_EQ(lines.at(8), "NVEMCHIPSIZE=0");
     EXPECT_TRUE(lines.at(9).isEmpty());
@@ -163,18 +162,17 @@ TEST_F(frmCompilerTest, TheCompilerSectionOfTheSettingsFile)
     lines[8] = "PROGMEMORYSIZE=32767";
     lines[9] = "NVEMCHIPSIZE=512";
     lines[10] = "COLOUR=7";
-    SettingsLineIndex() = 1;
-    call(frmCompiler::LoadSettings);
+    SettingsReader section(lines);
+    window->LoadSection(section);
     EXPECT_EQ(test::SessionTranslator().ProgramMemoryTop, 32767);
     EXPECT_EQ(test::SessionTranslator().NvemChipSize, 512);
     EXPECT_TRUE(window->KeepCarouselFile());
-    EXPECT_EQ(InvalidIniItem(), "COLOUR=7");
+    EXPECT_EQ(section.InvalidItem(), "COLOUR=7");
 
-    ClearSettingsLines();
     call(frmCompiler::SaveSettings);
-    EXPECT_EQ(SettingsLines().at(7), "WRITEFILEFORCAROUSEL=-1");
-    EXPECT_EQ(SettingsLines().at(8), "PROGMEMORYSIZE=32767");
-    EXPECT_EQ(SettingsLines().at(9), "NVEMCHIPSIZE=512");
+    EXPECT_EQ(args.at(7), "WRITEFILEFORCAROUSEL=-1");
+    EXPECT_EQ(args.at(8), "PROGMEMORYSIZE=32767");
+    EXPECT_EQ(args.at(9), "NVEMCHIPSIZE=512");
 }
 
 TEST_F(frmCompilerTest, TranslateReturnsTheImageAsText)

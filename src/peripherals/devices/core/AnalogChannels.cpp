@@ -2,7 +2,7 @@
 #include "peripherals/devices/core/AnalogRequests.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
-#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/settings/SettingsSection.h"
 #include "shell/core/text/NewLine.h"
 #include "shell/core/text/NumberConversions.h"
 
@@ -114,10 +114,10 @@ int AnalogChannels::CallForm(int code, CallArgs& args)
         ResetChannels();
         return 0;
     case AnalogLoadSettings:
-        LoadSettings();
+        LoadSettingsRequest(*this, args);
         return 0;
     case AnalogSaveSettings:
-        SaveSettings();
+        SaveSettingsRequest(*this, args);
         return 0;
     case AnalogReadInput: {
         const AnalogAnswer answer = ReadAnalogInput(args.charCode(1));
@@ -571,10 +571,10 @@ void AnalogChannels::RemoveChannel(int channel)
     layoutChannels();
 }
 
-void AnalogChannels::LoadSettings()
+void AnalogChannels::LoadSettings(SettingsReader& section)
 {
-    RestoreWindowPosition(placement());
-    ReadSettingsSection([this](const QString& key, const QString& line) {
+    RestoreWindowPosition(placement(), section);
+    section.ReadRest([this](const QString& key, const QString& line) {
         if (key != QLatin1String("CONFIGURATION"))
             return false;
         configuration_ = IniNumber(line);
@@ -586,11 +586,10 @@ void AnalogChannels::LoadSettings()
         view_->FitWindow();
 }
 
-void AnalogChannels::SaveSettings()
+void AnalogChannels::SaveSettings(SettingsWriter& section)
 {
-    SaveWindowPosition(placement());
-    AddIniLine(QStringLiteral("CONFIGURATION"), configuration_);
-    EndSettingsSection();
+    SaveWindowPosition(placement(), section);
+    section.Add(QStringLiteral("CONFIGURATION"), configuration_);
 }
 
 } // namespace morva

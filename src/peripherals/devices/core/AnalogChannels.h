@@ -15,6 +15,7 @@
 
 #include <array>
 #include <optional>
+#include "shell/core/settings/ToolWindowModel.h"
 
 namespace morva {
 
@@ -58,7 +59,7 @@ public:
 class AnalogChannels : public AnalogChannelsPort,
                        public AnalogInputLinkSource,
                        public CallFormTarget,
-                       public HasPlacement {
+                       public HasPlacement, public ToolWindowModel {
 public:
     static constexpr int SlotCount = 129;
     static constexpr int LoadConfiguration = 999;
@@ -86,10 +87,10 @@ public:
     QString AnalogInputLinks() const override { return inputLinks_; }
 
     void ResetChannels();
-    void LoadSettings();
-    void SaveSettings();
-    void LinkStateChanged(int linkState);
-    void RememberVisibility();
+    void LoadSettings(SettingsReader& section) override;
+    void SaveSettings(SettingsWriter& section) override;
+    void LinkStateChanged(int linkState) override;
+    void RememberVisibility() override;
     // Board records of three characters: channel, high byte, low byte.
     void OutputsFromBoard(const QString& records);
     void InputsFromBoard(const QString& records);

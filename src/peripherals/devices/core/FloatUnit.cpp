@@ -4,7 +4,7 @@
 #include "instructions/core/MemoryLabels.h"
 #include "peripherals/devices/core/FloatRequests.h"
 #include "peripherals/devices/core/FloatRules.h"
-#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/settings/SettingsSection.h"
 
 #include <cmath>
 
@@ -83,10 +83,10 @@ int FloatUnit::CallForm(int code, CallArgs& args)
         ResetPeripheral();
         return 0;
     case FPointLoadSettings:
-        LoadSettings();
+        LoadSettingsRequest(*this, args);
         return 0;
     case FPointSaveSettings:
-        SaveSettings();
+        SaveSettingsRequest(*this, args);
         return 0;
     case FPointRefreshFloatVariables:
         RefreshFloatVariables(args.charCode(1), args.charCode(2));
@@ -143,24 +143,23 @@ void FloatUnit::ResetPeripheral()
     ShowFloatVariables();
 }
 
-void FloatUnit::LoadSettings()
+void FloatUnit::LoadSettings(SettingsReader& section)
 {
     PlaceableWindow& window = placement();
     // The window keeps its width; a place kept for it until it is made holds the one read.
     if (window.AwaitsWindow()) {
-        RestoreWindowPosition(window);
+        RestoreWindowPosition(window, section);
     } else {
         const double width = window.Width();
-        RestoreWindowPosition(window);
+        RestoreWindowPosition(window, section);
         window.SetWidth(width);
     }
     ShowFloatVariables();
 }
 
-void FloatUnit::SaveSettings()
+void FloatUnit::SaveSettings(SettingsWriter& section)
 {
-    SaveWindowPosition(placement());
-    EndSettingsSection();
+    SaveWindowPosition(placement(), section);
 }
 
 void FloatUnit::LinkStateChanged(int linkState)

@@ -10,6 +10,7 @@
 #include "shell/core/windows/StoredPlacement.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "simulator/core/ports/FloatUnitPort.h"
+#include "shell/core/settings/ToolWindowModel.h"
 
 namespace morva {
 
@@ -24,7 +25,7 @@ public:
     virtual void RowsChanged(int first, int last) = 0;
 };
 
-class FloatUnit : public FloatUnitPort, public FloatVariableRefresh, public CallFormTarget, public HasPlacement {
+class FloatUnit : public FloatUnitPort, public FloatVariableRefresh, public CallFormTarget, public HasPlacement, public ToolWindowModel {
 public:
     explicit FloatUnit(const FloatExecutorPorts& ports);
     FloatUnit(const FloatUnit&) = delete;
@@ -39,12 +40,12 @@ public:
     // Request 0: W and Q "0", the list shown again.
     void ResetPeripheral();
     // Requests 1 and 2: the six placement lines of [FPOINT]; the width stays the window's own.
-    void LoadSettings();
-    void SaveSettings();
+    void LoadSettings(SettingsReader& section) override;
+    void SaveSettings(SettingsWriter& section) override;
     // Request 5: 1 remembers the visibility and hides; 0 and 2 restore it.
-    void LinkStateChanged(int linkState);
+    void LinkStateChanged(int linkState) override;
     // Request 7.
-    void RememberVisibility();
+    void RememberVisibility() override;
 
     // FloatUnitPort (requests 4, 6, 8 to 15).
     int ClassifyW() const override;

@@ -1,6 +1,6 @@
 #include "peripherals/devices/core/NetworkStatus.h"
 #include "shell/core/settings/RememberedVisibility.h"
-#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/settings/SettingsSection.h"
 
 namespace morva {
 
@@ -21,25 +21,24 @@ void NetworkStatus::changed()
         view_->StatusChanged();
 }
 
-int NetworkStatus::CallForm(int code, CallArgs&)
+int NetworkStatus::CallForm(int code, CallArgs& args)
 {
     if (code == NetworkLoadSettings)
-        LoadSettings();
+        LoadSettingsRequest(*this, args);
     else if (code == NetworkSaveSettings)
-        SaveSettings();
+        SaveSettingsRequest(*this, args);
     return 0;
 }
 
-void NetworkStatus::LoadSettings()
+void NetworkStatus::LoadSettings(SettingsReader& section)
 {
-    RestoreWindowPositionKeepingSize(placement());
-    ReadSettingsSection([](const QString&, const QString&) { return false; });
+    RestoreWindowPositionKeepingSize(placement(), section);
+    section.ReadRest([](const QString&, const QString&) { return false; });
 }
 
-void NetworkStatus::SaveSettings()
+void NetworkStatus::SaveSettings(SettingsWriter& section)
 {
-    SaveWindowPosition(placement());
-    EndSettingsSection();
+    SaveWindowPosition(placement(), section);
 }
 
 void NetworkStatus::Start()

@@ -8,6 +8,7 @@
 #include "shell/core/windows/StoredPlacement.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "simulator/core/ports/DevicePorts.h"
+#include "shell/core/settings/SettingsSection.h"
 
 namespace morva {
 
@@ -26,7 +27,7 @@ public:
     virtual void StatusChanged() = 0;
 };
 
-class NetworkStatus : public NetworkStatusPort, public CallFormTarget, public HasPlacement {
+class NetworkStatus : public NetworkStatusPort, public CallFormTarget, public HasPlacement, public SettingsOwner {
 public:
     NetworkStatus() = default;
     NetworkStatus(const NetworkStatus&) = delete;
@@ -37,8 +38,8 @@ public:
     int CallForm(int code, CallArgs& args) override;
     PlaceableWindow* Placement() override { return &placement(); }
 
-    void LoadSettings();
-    void SaveSettings();
+    void LoadSettings(SettingsReader& section) override;
+    void SaveSettings(SettingsWriter& section) override;
 
     // NetworkStatusPort
     void Start() override;

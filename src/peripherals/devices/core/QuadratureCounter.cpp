@@ -1,7 +1,7 @@
 #include "peripherals/devices/core/QuadratureCounter.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/settings/RememberedVisibility.h"
-#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/settings/SettingsSection.h"
 #include "shell/core/text/NumberConversions.h"
 
 #include <cmath>
@@ -35,17 +35,17 @@ void QuadratureCounter::changed()
         view_->CounterChanged();
 }
 
-int QuadratureCounter::CallForm(int code, CallArgs&)
+int QuadratureCounter::CallForm(int code, CallArgs& args)
 {
     switch (code) {
     case QuadratureResetPeripheral:
         ResetPeripheral();
         return 0;
     case QuadratureLoadSettings:
-        LoadSettings();
+        LoadSettingsRequest(*this, args);
         return 0;
     case QuadratureSaveSettings:
-        SaveSettings();
+        SaveSettingsRequest(*this, args);
         return 0;
     case QuadratureTakeMiscount:
         return TakeMiscount() ? -1 : 0;
@@ -66,16 +66,15 @@ void QuadratureCounter::ResetPeripheral()
     SetCountText(QStringLiteral("0"));
 }
 
-void QuadratureCounter::LoadSettings()
+void QuadratureCounter::LoadSettings(SettingsReader& section)
 {
-    RestoreWindowPositionKeepingSize(placement());
-    ReadSettingsSection([](const QString&, const QString&) { return false; });
+    RestoreWindowPositionKeepingSize(placement(), section);
+    section.ReadRest([](const QString&, const QString&) { return false; });
 }
 
-void QuadratureCounter::SaveSettings()
+void QuadratureCounter::SaveSettings(SettingsWriter& section)
 {
-    SaveWindowPosition(placement());
-    EndSettingsSection();
+    SaveWindowPosition(placement(), section);
 }
 
 void QuadratureCounter::SetCountText(const QString& text)

@@ -10,6 +10,7 @@
 #include "simulator/core/ports/DevicePorts.h"
 #include "simulator/core/ports/SimulatorPorts.h"
 #include "simulator/core/run/SimulatorCodes.h"
+#include "shell/core/settings/SettingsSection.h"
 
 namespace morva {
 
@@ -37,7 +38,7 @@ class QuadratureCounter : public QuadratureCounterPort,
                           public QuadratureCounterAdvance,
                           public QuadratureCells,
                           public CallFormTarget,
-                          public HasPlacement {
+                          public HasPlacement, public SettingsOwner {
 public:
     static constexpr double LowestCount = -8388608;
     static constexpr double HighestCount = 8388607;
@@ -56,8 +57,8 @@ public:
     void CreateQuadratureCells() override;
     // Request 0: the count 0; mode, rate and the miscount box stay.
     void ResetPeripheral();
-    void LoadSettings();
-    void SaveSettings();
+    void LoadSettings(SettingsReader& section) override;
+    void SaveSettings(SettingsWriter& section) override;
 
     // QuadratureCounterPort
     QString CountText() const override { return countText_; }

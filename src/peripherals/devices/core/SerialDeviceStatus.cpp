@@ -1,7 +1,7 @@
 #include "peripherals/devices/core/SerialDeviceStatus.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/settings/RememberedVisibility.h"
-#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/settings/SettingsSection.h"
 
 namespace morva {
 
@@ -40,7 +40,7 @@ void SerialDeviceStatus::select(int status, bool focus)
         view_->StatusChanged(focus);
 }
 
-int SerialDeviceStatus::CallForm(int code, CallArgs&)
+int SerialDeviceStatus::CallForm(int code, CallArgs& args)
 {
     ensureWindow();
     switch (code) {
@@ -48,10 +48,10 @@ int SerialDeviceStatus::CallForm(int code, CallArgs&)
         ResetPeripheral();
         return 0;
     case TspLoadSettings:
-        LoadSettings();
+        LoadSettingsRequest(*this, args);
         return 0;
     case TspSaveSettings:
-        SaveSettings();
+        SaveSettingsRequest(*this, args);
         return 0;
     case TspBeginTransfer:
         BeginTransfer();
@@ -64,18 +64,17 @@ int SerialDeviceStatus::CallForm(int code, CallArgs&)
     }
 }
 
-void SerialDeviceStatus::LoadSettings()
+void SerialDeviceStatus::LoadSettings(SettingsReader& section)
 {
     ensureWindow();
-    RestoreWindowPositionKeepingSize(*Placement());
-    ReadSettingsSection([](const QString&, const QString&) { return false; });
+    RestoreWindowPositionKeepingSize(*Placement(), section);
+    section.ReadRest([](const QString&, const QString&) { return false; });
 }
 
-void SerialDeviceStatus::SaveSettings()
+void SerialDeviceStatus::SaveSettings(SettingsWriter& section)
 {
     ensureWindow();
-    SaveWindowPosition(*Placement());
-    EndSettingsSection();
+    SaveWindowPosition(*Placement(), section);
 }
 
 void SerialDeviceStatus::BeginTransfer()

@@ -10,6 +10,7 @@
 #include "shell/core/windows/WindowMenuToggle.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "simulator/core/ports/DevicePorts.h"
+#include "shell/core/settings/SettingsSection.h"
 
 namespace morva {
 
@@ -49,7 +50,7 @@ public:
     virtual void MakeTspWindow() = 0;
 };
 
-class SerialDeviceStatus : public TspStatusPort, public CallFormTarget, public HasPlacement, public WindowMenuToggle {
+class SerialDeviceStatus : public TspStatusPort, public CallFormTarget, public HasPlacement, public WindowMenuToggle, public SettingsOwner {
 public:
     SerialDeviceStatus() = default;
     SerialDeviceStatus(const SerialDeviceStatus&) = delete;
@@ -63,8 +64,8 @@ public:
     PlaceableWindow* Placement() override;
 
     void ResetPeripheral() { select(TspIdle, false); }
-    void LoadSettings();
-    void SaveSettings();
+    void LoadSettings(SettingsReader& section) override;
+    void SaveSettings(SettingsWriter& section) override;
     // TspStatusPort (requests 3 and 4).
     void BeginTransfer() override;
     int GetTspStatus() override;

@@ -1,7 +1,7 @@
 #include "peripherals/devices/core/SimSerialPort.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/settings/RememberedVisibility.h"
-#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/settings/SettingsSection.h"
 #include "shell/core/text/HexText.h"
 #include "shell/core/text/NewLine.h"
 
@@ -46,10 +46,10 @@ int SimSerialPort::CallForm(int code, CallArgs& args)
 {
     switch (code) {
     case SioLoadSettings:
-        LoadSettings();
+        LoadSettingsRequest(*this, args);
         break;
     case SioSaveSettings:
-        SaveSettings();
+        SaveSettingsRequest(*this, args);
         break;
     case SioTransmitText:
         TransmitText(args.at(1).toLatin1());
@@ -60,17 +60,16 @@ int SimSerialPort::CallForm(int code, CallArgs& args)
     return 0;
 }
 
-void SimSerialPort::LoadSettings()
+void SimSerialPort::LoadSettings(SettingsReader& section)
 {
-    RestoreWindowPositionKeepingSize(placement());
+    RestoreWindowPositionKeepingSize(placement(), section);
     // The window has no settings of its own: whatever follows is reported.
-    ReadSettingsSection([](const QString&, const QString&) { return false; });
+    section.ReadRest([](const QString&, const QString&) { return false; });
 }
 
-void SimSerialPort::SaveSettings()
+void SimSerialPort::SaveSettings(SettingsWriter& section)
 {
-    SaveWindowPosition(placement());
-    EndSettingsSection();
+    SaveWindowPosition(placement(), section);
 }
 
 void SimSerialPort::Reset()

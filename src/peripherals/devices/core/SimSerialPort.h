@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QString>
 #include <array>
+#include "shell/core/settings/SettingsSection.h"
 
 namespace morva {
 
@@ -39,7 +40,7 @@ struct TxScrollBar {
     int position = 20;
 };
 
-class SimSerialPort : public SerialPortPort, public CallFormTarget, public HasPlacement {
+class SimSerialPort : public SerialPortPort, public CallFormTarget, public HasPlacement, public SettingsOwner {
 public:
     static constexpr int RxLimit = 100;
     static constexpr int HoldLimit = 100;
@@ -59,9 +60,9 @@ public:
     PlaceableWindow* Placement() override { return &placement(); }
 
     // Request 1: the placement lines keeping the window's size; every further line is invalid.
-    void LoadSettings();
+    void LoadSettings(SettingsReader& section) override;
     // Request 2: the six placement lines.
-    void SaveSettings();
+    void SaveSettings(SettingsWriter& section) override;
 
     // SerialPortPort (request 3 is TransmitText).
     void Reset() override;

@@ -1,7 +1,7 @@
 #include "peripherals/devices/core/UVRegisters.h"
 #include "peripherals/devices/core/UVRequests.h"
 #include "shell/core/settings/RememberedVisibility.h"
-#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/settings/SettingsSection.h"
 #include "shell/core/text/HexText.h"
 #include "shell/core/text/NumberConversions.h"
 
@@ -47,10 +47,10 @@ int UVRegisters::CallForm(int code, CallArgs& args)
         ResetPeripheral();
         return 0;
     case UVLoadSettings:
-        LoadSettings();
+        LoadSettingsRequest(*this, args);
         return 0;
     case UVSaveSettings:
-        SaveSettings();
+        SaveSettingsRequest(*this, args);
         return 0;
     case UVLinkStateChanged:
         LinkStateChanged(int(args.number(1)));
@@ -91,17 +91,16 @@ void UVRegisters::ResetPeripheral()
     changed();
 }
 
-void UVRegisters::LoadSettings()
+void UVRegisters::LoadSettings(SettingsReader& section)
 {
     PlaceableWindow& window = placement();
-    RestoreWindowPositionKeepingSize(window);
+    RestoreWindowPositionKeepingSize(window, section);
     visibility_.Remember(window);
 }
 
-void UVRegisters::SaveSettings()
+void UVRegisters::SaveSettings(SettingsWriter& section)
 {
-    SaveWindowPosition(placement());
-    EndSettingsSection();
+    SaveWindowPosition(placement(), section);
 }
 
 void UVRegisters::LinkStateChanged(int linkState)

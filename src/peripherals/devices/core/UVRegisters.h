@@ -11,6 +11,7 @@
 #include "simulator/core/ports/UVRegistersPort.h"
 
 #include <array>
+#include "shell/core/settings/ToolWindowModel.h"
 
 namespace morva {
 
@@ -23,7 +24,7 @@ public:
     virtual void RegistersChanged() = 0;
 };
 
-class UVRegisters : public UVRegistersPort, public CallFormTarget, public HasPlacement {
+class UVRegisters : public UVRegistersPort, public CallFormTarget, public HasPlacement, public ToolWindowModel {
 public:
     static constexpr int USize = 20;
     // The hex text of U: 20 groups of two digits with single blanks between them.
@@ -44,12 +45,12 @@ public:
     // Request 0: U 20 zero bytes, V 0.
     void ResetPeripheral();
     // Requests 1 and 2: the [UV] section, only the six placement lines; the window keeps its size.
-    void LoadSettings();
-    void SaveSettings();
+    void LoadSettings(SettingsReader& section) override;
+    void SaveSettings(SettingsWriter& section) override;
     // Request 3: 1 (board running) remembers the visibility and hides; 0 and 2 restore it.
-    void LinkStateChanged(int linkState);
+    void LinkStateChanged(int linkState) override;
     // Request 4.
-    void RememberVisibility();
+    void RememberVisibility() override;
 
     // UVRegistersPort (requests 6 to 11).
     QString WriteU(int index, const QByteArray& bytes) override;

@@ -7,6 +7,7 @@
 // view of it.
 #include "instructions/core/OperandSymbols.h"
 #include "shell/core/settings/RememberedVisibility.h"
+#include "shell/core/settings/ToolWindowModel.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "shell/core/windows/StoredPlacement.h"
 #include "shell/core/windows/WindowRegistry.h"
@@ -36,7 +37,7 @@ public:
     virtual PlaceableWindow& Placement() = 0;
 };
 
-class CommandPad : public CallFormTarget, public HasPlacement {
+class CommandPad : public CallFormTarget, public HasPlacement, public ToolWindowModel {
 public:
     static constexpr int KeyCount = 16;
 
@@ -49,8 +50,12 @@ public:
     // The requests (CommandPadRequest); always 0.
     int CallForm(int code, CallArgs& args) override;
     PlaceableWindow* Placement() override { return &placement(); }
-    void LinkStateChanged(int linkState);
-    void RememberVisibility();
+    void LinkStateChanged(int linkState) override;
+    void RememberVisibility() override;
+    // The keypad keeps no settings: the sections of older files ([CommandPad], [KeyPad]) are read
+    // and ignored, and none is written.
+    void LoadSettings(SettingsReader&) override {}
+    void SaveSettings(SettingsWriter&) override {}
     // The window became active: it is to be restored after a board link.
     void Activated() { remembered_ = true; }
     bool RememberedVisible() const { return remembered_; }

@@ -4,7 +4,7 @@
 #include "instructions/core/OperandParsing.h"
 #include "peripherals/io/core/DataMemoryRequests.h"
 #include "peripherals/io/core/RequestArguments.h"
-#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/settings/SettingsSection.h"
 #include "shell/core/text/NewLine.h"
 #include "shell/core/text/NumberConversions.h"
 
@@ -121,10 +121,10 @@ int DataMemory::CallForm(int code, CallArgs& args)
         ResetPeripheral();
         return 0;
     case DataMemLoadSettings:
-        LoadSettings();
+        LoadSettingsRequest(*this, args);
         return 0;
     case DataMemSaveSettings:
-        SaveSettings();
+        SaveSettingsRequest(*this, args);
         return 0;
     case DataMemStoreByte:
     case DataMemRecallByte:
@@ -190,10 +190,10 @@ void DataMemory::ResetPeripheral()
     allValuesChanged();
 }
 
-void DataMemory::LoadSettings()
+void DataMemory::LoadSettings(SettingsReader& section)
 {
-    RestoreWindowPosition(placement());
-    ReadSettingsSection([this](const QString& key, const QString& line) {
+    RestoreWindowPosition(placement(), section);
+    section.ReadRest([this](const QString& key, const QString& line) {
         if (key == u"MEMEND") {
             const qint32 end = IniNumber(line);
             if (end < 0 || end >= CellCount)
@@ -212,12 +212,11 @@ void DataMemory::LoadSettings()
     allValuesChanged();
 }
 
-void DataMemory::SaveSettings()
+void DataMemory::SaveSettings(SettingsWriter& section)
 {
-    SaveWindowPosition(placement());
-    AddIniLine(QStringLiteral("MEMEND"), LastAddress());
-    AddIniLine(QStringLiteral("FORMAT"), displayRadix_);
-    EndSettingsSection();
+    SaveWindowPosition(placement(), section);
+    section.Add(QStringLiteral("MEMEND"), LastAddress());
+    section.Add(QStringLiteral("FORMAT"), displayRadix_);
 }
 
 void DataMemory::LinkStateChanged(int linkState)

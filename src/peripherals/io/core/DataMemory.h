@@ -13,6 +13,7 @@
 #include "shell/core/windows/StoredPlacement.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "simulator/core/ports/DataMemoryPort.h"
+#include "shell/core/settings/ToolWindowModel.h"
 
 namespace morva {
 
@@ -44,7 +45,7 @@ struct CellEditStart {
     int cursor = 0;
 };
 
-class DataMemory : public DataMemoryPort, public CallFormTarget, public HasPlacement {
+class DataMemory : public DataMemoryPort, public CallFormTarget, public HasPlacement, public ToolWindowModel {
 public:
     static constexpr int CellCount = 256;
     static constexpr int LoadLastAddress = 249;
@@ -65,16 +66,16 @@ public:
 
     // Request 0: every cell, also past DataMemoryEnd, becomes 0.
     void ResetPeripheral();
-    // Requests 1 and 2: the [DATAMEM] section in SettingsLines. A MEMEND outside 0 to 255 is an
+    // Requests 1 and 2: the [DATAMEM] section. A MEMEND outside 0 to 255 is an
     // invalid item.
-    void LoadSettings();
-    void SaveSettings();
+    void LoadSettings(SettingsReader& section) override;
+    void SaveSettings(SettingsWriter& section) override;
     // Request 5: 1 (board running) remembers the visibility and hides; 0 and 2 restore it.
-    void LinkStateChanged(int linkState);
+    void LinkStateChanged(int linkState) override;
     // Request 6: DataMemoryEnd = size - 1 (size 0: no byte exists); the labels made anew.
     void SetMemorySize(int size);
     // Request 7.
-    void RememberVisibility();
+    void RememberVisibility() override;
 
     // DataMemoryPort (requests 3, 4, 8 to 11 and the text-buffer reads).
     int LastAddress() const override;

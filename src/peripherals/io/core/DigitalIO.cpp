@@ -3,7 +3,7 @@
 #include "peripherals/io/core/DigitalIORequests.h"
 #include "peripherals/io/core/RequestArguments.h"
 #include "shell/core/services/Services.h"
-#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/settings/SettingsSection.h"
 #include "shell/core/windows/CallArgs.h"
 #include "shell/core/startup/CommandLineSwitches.h"
 #include "shell/core/text/NewLine.h"
@@ -126,10 +126,10 @@ int DigitalIO::CallForm(int code, CallArgs& args)
         ResetPeripheral();
         return 0;
     case IoLoadSettings:
-        LoadSettings();
+        LoadSettingsRequest(*this, args);
         return 0;
     case IoSaveSettings:
-        SaveSettings();
+        SaveSettingsRequest(*this, args);
         return 0;
     case IoReadInput:
         return answer(ReadInput(Int16Argument(args, 1)), args);
@@ -616,16 +616,16 @@ void DigitalIO::SetInputsFromAnalog(const QString& pairs)
 
 // The settings section.
 
-void DigitalIO::LoadSettings()
+void DigitalIO::LoadSettings(SettingsReader& section)
 {
     loadingSettings_ = true;
-    RestoreWindowPosition(placement());
+    RestoreWindowPosition(placement(), section);
     if (CommandLineHas(SwitchNoIO) && placement().Visible()) {
         placement().SetVisible(false);
         Beep();
         ShowNoIONotice();
     }
-    ReadSettingsSection([this](const QString& key, const QString& line) {
+    section.ReadRest([this](const QString& key, const QString& line) {
         if (key == u"BOARDNAME")
             board_.SetCurrentBoardName(IniValue(line));
         else if (key == u"INPUTS")
@@ -646,15 +646,14 @@ void DigitalIO::LoadSettings()
     fitWindow();
 }
 
-void DigitalIO::SaveSettings()
+void DigitalIO::SaveSettings(SettingsWriter& section)
 {
-    SaveWindowPosition(placement());
-    AddIniLine(QStringLiteral("INPUTS"), io_.InputCount);
-    AddIniLine(QStringLiteral("OUTPUTS"), io_.OutputCount);
-    AddIniLine(QStringLiteral("KEYCOUNT"), io_.KeyCount);
-    AddIniLine(QStringLiteral("FIRSTKEY"), io_.FirstKey);
-    AddIniLine(QStringLiteral("BOARDNAME"), board_.CurrentBoardName());
-    EndSettingsSection();
+    SaveWindowPosition(placement(), section);
+    section.Add(QStringLiteral("INPUTS"), io_.InputCount);
+    section.Add(QStringLiteral("OUTPUTS"), io_.OutputCount);
+    section.Add(QStringLiteral("KEYCOUNT"), io_.KeyCount);
+    section.Add(QStringLiteral("FIRSTKEY"), io_.FirstKey);
+    section.Add(QStringLiteral("BOARDNAME"), board_.CurrentBoardName());
 }
 
 } // namespace morva

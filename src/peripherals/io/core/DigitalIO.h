@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <array>
 #include <optional>
+#include "shell/core/settings/ToolWindowModel.h"
 
 namespace morva {
 
@@ -94,7 +95,7 @@ class DigitalIO : public DigitalIOPort,
                   public AnalogDrivenInputs,
                   public IoPointNames,
                   public CallFormTarget,
-                  public HasPlacement {
+                  public HasPlacement, public ToolWindowModel {
 public:
     static constexpr int WaitBlinkMs = 250; // a waiting input's label blinks, time ticks
     static constexpr int WaitSleepMs = 5;   // the longest sleep of a wait between its tests
@@ -119,11 +120,11 @@ public:
 
     // Request 0: every output off with its pulse, every key latch idle; the outputs pushed.
     void ResetPeripheral();
-    // Requests 1 and 2: the [IOSIM] section in SettingsLines.
-    void LoadSettings();
-    void SaveSettings();
+    // Requests 1 and 2: the [IOSIM] section.
+    void LoadSettings(SettingsReader& section) override;
+    void SaveSettings(SettingsWriter& section) override;
     // Request 5: 0 no board, 1 board running (hidden), 2 connected and stopped, 3 connecting.
-    void LinkStateChanged(int linkState);
+    void LinkStateChanged(int linkState) override;
     // Requests 6 and 7: the board's points, 8 a byte, the lowest in bit 0. Outputs are taken
     // once after each resync; inputs on every report.
     void OutputsFromBoard(const QByteArray& bits);
@@ -131,7 +132,7 @@ public:
     // Request 8: the board's counts and name; the panel rebuilt and laid out for it.
     void SetBoardIO(int inputs, int outputs, int keys, int firstKey, const QString& boardName);
     // Request 9.
-    void RememberVisibility();
+    void RememberVisibility() override;
     // Request 10: the panel rebuilt and laid out (not while a tutorial holds it).
     void RebuildPanel();
     // Request 13: one instruction step of output 0's pulse.

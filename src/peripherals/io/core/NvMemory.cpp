@@ -1,7 +1,7 @@
 #include "peripherals/io/core/NvMemory.h"
 #include "peripherals/io/core/NvemRequests.h"
 #include "shell/core/settings/RememberedVisibility.h"
-#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/settings/SettingsSection.h"
 #include "shell/core/text/HexText.h"
 #include "shell/core/text/NumberConversions.h"
 
@@ -106,10 +106,10 @@ int NvMemory::CallForm(int code, CallArgs& args)
     case NvemResetPeripheral:
         return answered(ResetPeripheral(), args);
     case NvemLoadSettings:
-        LoadSettings();
+        LoadSettingsRequest(*this, args);
         return 0;
     case NvemSaveSettings:
-        SaveSettings();
+        SaveSettingsRequest(*this, args);
         return 0;
     case NvemSelectPage:
         return answered(SelectPage(int(std::clamp<qint64>(wholeArg(args, 1), -1, 2))), args);
@@ -215,11 +215,11 @@ NvAnswer NvMemory::ResetPeripheral()
     return loaded ? NvAnswer() : NvAnswer::Refused(QString());
 }
 
-void NvMemory::LoadSettings()
+void NvMemory::LoadSettings(SettingsReader& section)
 {
     PlaceableWindow& window = placement();
-    RestoreWindowPositionKeepingSize(window);
-    ReadSettingsSection([this](const QString& key, const QString& line) {
+    RestoreWindowPositionKeepingSize(window, section);
+    section.ReadRest([this](const QString& key, const QString& line) {
         if (key != QLatin1String("NVEM0CHIPSIZE"))
             return false;
         page0ChipSize_ = std::clamp(IniNumber(line), 0, LoadPageSize);
@@ -229,11 +229,10 @@ void NvMemory::LoadSettings()
     visibility_.Remember(window);
 }
 
-void NvMemory::SaveSettings()
+void NvMemory::SaveSettings(SettingsWriter& section)
 {
-    SaveWindowPosition(placement());
-    AddIniLine(QStringLiteral("NVEM0CHIPSIZE"), page0ChipSize_);
-    EndSettingsSection();
+    SaveWindowPosition(placement(), section);
+    section.Add(QStringLiteral("NVEM0CHIPSIZE"), page0ChipSize_);
 }
 
 NvAnswer NvMemory::SelectPage(int page)

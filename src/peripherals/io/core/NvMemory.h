@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 #include <array>
+#include "shell/core/settings/ToolWindowModel.h"
 
 namespace morva {
 
@@ -30,7 +31,7 @@ public:
     virtual void ViewRangeChanged() = 0;
 };
 
-class NvMemory : public NvMemoryPort, public CallFormTarget, public HasPlacement {
+class NvMemory : public NvMemoryPort, public CallFormTarget, public HasPlacement, public ToolWindowModel {
 public:
     // Page 0 at load: 65,535 bytes, erased (255).
     static constexpr int LoadPageSize = 65535;
@@ -53,9 +54,9 @@ public:
     // Request 0: the registers 0, page 0 selected, page 0 erased and its image loaded again
     // (page 1 keeps its bytes). Refused only when the NVEM0 table cannot be built.
     NvAnswer ResetPeripheral();
-    // Requests 1 and 2: the [NVEM] section in SettingsLines. The window keeps its size.
-    void LoadSettings();
-    void SaveSettings();
+    // Requests 1 and 2: the [NVEM] section. The window keeps its size.
+    void LoadSettings(SettingsReader& section) override;
+    void SaveSettings(SettingsWriter& section) override;
     // Request 4: the current page becomes size bytes of fill (size 0 to MostPageBytes).
     void FormatPage(int size, char fill);
     // Requests 5 and 6: bytes at an address of the current page.
@@ -65,8 +66,8 @@ public:
     // than the page (or the page does not exist).
     bool LoadPageImage(int page, const QByteArray& image);
     // Requests 20 and 21.
-    void RememberVisibility();
-    void LinkStateChanged(int linkState);
+    void RememberVisibility() override;
+    void LinkStateChanged(int linkState) override;
     // Request 22: page 0 becomes units x 256 bytes of 255 (0 changes only the stored size).
     void SetPage0Size(int units);
     // Request 23: the bytes of page 0 from the address up to and including the first zero byte.

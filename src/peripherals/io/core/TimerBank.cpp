@@ -3,7 +3,7 @@
 #include "peripherals/io/core/TimerRequests.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
-#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/settings/SettingsSection.h"
 #include "shell/core/text/NewLine.h"
 #include "shell/core/text/NumberConversions.h"
 
@@ -70,8 +70,8 @@ int TimerBank::CallForm(int code, CallArgs& args)
     const int timer = int(args.number(1));
     switch (code) {
     case TimerResetPeripheral: ResetPeripheral(); return 0;
-    case TimerLoadSettings: LoadSettings(); return 0;
-    case TimerSaveSettings: SaveSettings(); return 0;
+    case TimerLoadSettings: LoadSettingsRequest(*this, args); return 0;
+    case TimerSaveSettings: SaveSettingsRequest(*this, args); return 0;
     case TimerTick: TickTimers(); return 0;
     case TimerSet: return answer(SetTimer(timer, int(std::clamp<qint64>(args.number(2), -1, MaxValue + 1))));
     case TimerGet: return answer(GetTimer(timer));
@@ -103,12 +103,12 @@ void TimerBank::ResetPeripheral()
     changed();
 }
 
-void TimerBank::LoadSettings()
+void TimerBank::LoadSettings(SettingsReader& section)
 {
     PlaceableWindow& window = placement();
-    RestoreWindowPositionKeepingSize(window);
+    RestoreWindowPositionKeepingSize(window, section);
     visibility_.Remember(window);
-    ReadSettingsSection([this](const QString& key, const QString& line) {
+    section.ReadRest([this](const QString& key, const QString& line) {
         if (key == Key100ms)
             groupCounts_[0] = IniNumber(line);
         else if (key == Key10ms)
@@ -120,12 +120,11 @@ void TimerBank::LoadSettings()
     relayout();
 }
 
-void TimerBank::SaveSettings()
+void TimerBank::SaveSettings(SettingsWriter& section)
 {
-    SaveWindowPosition(placement());
-    AddIniLine(Key100ms, groupCounts_[0]);
-    AddIniLine(Key10ms, groupCounts_[1]);
-    EndSettingsSection();
+    SaveWindowPosition(placement(), section);
+    section.Add(Key100ms, groupCounts_[0]);
+    section.Add(Key10ms, groupCounts_[1]);
 }
 
 int TimerBank::step() const

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <optional>
+#include "shell/core/settings/ToolWindowModel.h"
 
 namespace morva {
 
@@ -30,7 +31,7 @@ public:
     virtual void LayoutChanged() = 0;
 };
 
-class TimerBank : public TimersPort, public CallFormTarget, public HasPlacement {
+class TimerBank : public TimersPort, public CallFormTarget, public HasPlacement, public ToolWindowModel {
 public:
     static constexpr int PanelCount = 11;
     static constexpr int MaxValue = 32767;
@@ -56,8 +57,8 @@ public:
     // Request 0: every timer 0, ticking enabled; stopped and ticked states and the step stay.
     void ResetPeripheral();
     // Requests 1 and 2: the [TIMERS] section.
-    void LoadSettings();
-    void SaveSettings();
+    void LoadSettings(SettingsReader& section) override;
+    void SaveSettings(SettingsWriter& section) override;
     // Request 3: one instruction step.
     void TickTimers() override;
     // Requests 4 to 7 and 12, each checking the timer number first.
@@ -67,11 +68,11 @@ public:
     TimerAnswer StartTimer(int timer) override;
     TimerAnswer GetTimerText(int timer, QString& text);
     // Request 9.
-    void LinkStateChanged(int linkState);
+    void LinkStateChanged(int linkState) override;
     // Request 10: the two groups' sizes, clamped so that every timer has a panel; relaid out.
     void SetTimerGroups(int timers100ms, int timers10ms);
     // Request 11.
-    void RememberVisibility();
+    void RememberVisibility() override;
     int TimerCount() const { return timerCount_; }
 
     // The user at the window.

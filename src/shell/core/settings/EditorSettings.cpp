@@ -1,5 +1,5 @@
 #include "shell/core/settings/EditorSettings.h"
-#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/settings/SettingsSection.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/core/text/NumberConversions.h"
 #include "shell/core/windows/WindowPlacement.h"
@@ -10,23 +10,23 @@ namespace {
 
 // A 16-bit value of the section. A number that does not fit leaves the value as it was and is
 // reported as the invalid item.
-void readInt16(const QString& line, int& target)
+void readInt16(SettingsReader& section, const QString& line, int& target)
 {
     if (const auto value = ToInt16(IniNumber(line)))
         target = *value;
     else
-        InvalidIniItem() = line;
+        section.SetInvalidItem(line);
 }
 
 } // namespace
 
-void LoadEditorSettings(PlaceableWindow& mainWindow, EditorPreferenceStore& editor)
+void LoadEditorSettings(PlaceableWindow& mainWindow, EditorPreferenceStore& editor, SettingsReader& section)
 {
-    RestoreWindowPosition(mainWindow);
+    RestoreWindowPosition(mainWindow, section);
 
     ShellState& s = State().shell;
     EditorPreferenceValues e = editor.Preferences();
-    ReadSettingsSection([&s, &e](const QString& key, const QString& line) {
+    section.ReadRest([&s, &e, &section](const QString& key, const QString& line) {
         const qsizetype eq = line.indexOf(u'=');
         if (key == QLatin1String("AUTOBACKUPINTERVAL")) {
             e.AutoBackupInterval = IniNumber(line);
@@ -37,23 +37,23 @@ void LoadEditorSettings(PlaceableWindow& mainWindow, EditorPreferenceStore& edit
             if (eq >= 0)
                 e.EditorFontName = line.mid(eq + 1);
         } else if (key == QLatin1String("FONTSIZE")) {
-            readInt16(line, e.EditorFontSize);
+            readInt16(section, line, e.EditorFontSize);
         } else if (key == QLatin1String("FONTBOLD")) {
-            readInt16(line, e.EditorFontBold);
+            readInt16(section, line, e.EditorFontBold);
         } else if (key == QLatin1String("FONTITALIC")) {
-            readInt16(line, e.EditorFontItalic);
+            readInt16(section, line, e.EditorFontItalic);
         } else if (key == QLatin1String("FONTUNDERLINE")) {
-            readInt16(line, e.EditorFontUnderline);
+            readInt16(section, line, e.EditorFontUnderline);
         } else if (key == QLatin1String("FONTSTRIKETHRU")) {
-            readInt16(line, e.EditorFontStrikethru);
+            readInt16(section, line, e.EditorFontStrikethru);
         } else if (key == QLatin1String("FORECOLOR")) {
             e.EditorForeColor = IniNumber(line);
         } else if (key == QLatin1String("ShowWelcomeForm")) {
             s.WelcomeFormFlag = 1;
         } else if (key == QLatin1String("SHOWWELCOMEMINITUTE")) {
-            readInt16(line, s.ShowWelcomeMiniTute);
+            readInt16(section, line, s.ShowWelcomeMiniTute);
         } else if (key == QLatin1String("SHOWCONNECTPROMPT")) {
-            readInt16(line, s.ShowConnectPrompt);
+            readInt16(section, line, s.ShowConnectPrompt);
         } else {
             return false;
         }
@@ -62,24 +62,24 @@ void LoadEditorSettings(PlaceableWindow& mainWindow, EditorPreferenceStore& edit
     editor.SetPreferences(e);
 }
 
-void SaveEditorSettings(const PlaceableWindow& mainWindow, const EditorPreferenceStore& editor)
+void SaveEditorSettings(const PlaceableWindow& mainWindow, const EditorPreferenceStore& editor, SettingsWriter& section)
 {
-    SaveWindowPosition(mainWindow);
+    SaveWindowPosition(mainWindow, section);
 
     ShellState& s = State().shell;
     const EditorPreferenceValues e = editor.Preferences();
     if (s.ShowWhatsNew == QLatin1String("NO"))
         s.ShowWhatsNew = s.VersionText;
-    AddIniLine(QStringLiteral("SHOWCONNECTPROMPT"), s.ShowConnectPrompt);
-    AddIniLine(QStringLiteral("SHOWWELCOMEMINITUTE"), s.ShowWelcomeMiniTute);
-    AddIniLine(QStringLiteral("FONTNAME"), e.EditorFontName);
-    AddIniLine(QStringLiteral("FONTSIZE"), e.EditorFontSize);
-    AddIniLine(QStringLiteral("FONTBOLD"), e.EditorFontBold);
-    AddIniLine(QStringLiteral("FONTITALIC"), e.EditorFontItalic);
-    AddIniLine(QStringLiteral("FONTUNDERLINE"), e.EditorFontUnderline);
-    AddIniLine(QStringLiteral("FONTSTRIKETHRU"), e.EditorFontStrikethru);
-    AddIniLine(QStringLiteral("SHOWWHATSNEW"), s.ShowWhatsNew);
-    AddIniLine(QStringLiteral("AUTOBACKUPINTERVAL"), PlainNumberText(e.AutoBackupInterval, 15));
+    section.Add(QStringLiteral("SHOWCONNECTPROMPT"), s.ShowConnectPrompt);
+    section.Add(QStringLiteral("SHOWWELCOMEMINITUTE"), s.ShowWelcomeMiniTute);
+    section.Add(QStringLiteral("FONTNAME"), e.EditorFontName);
+    section.Add(QStringLiteral("FONTSIZE"), e.EditorFontSize);
+    section.Add(QStringLiteral("FONTBOLD"), e.EditorFontBold);
+    section.Add(QStringLiteral("FONTITALIC"), e.EditorFontItalic);
+    section.Add(QStringLiteral("FONTUNDERLINE"), e.EditorFontUnderline);
+    section.Add(QStringLiteral("FONTSTRIKETHRU"), e.EditorFontStrikethru);
+    section.Add(QStringLiteral("SHOWWHATSNEW"), s.ShowWhatsNew);
+    section.Add(QStringLiteral("AUTOBACKUPINTERVAL"), PlainNumberText(e.AutoBackupInterval, 15));
 }
 
 } // namespace morva

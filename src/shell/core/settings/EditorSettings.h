@@ -6,6 +6,8 @@
 namespace morva {
 
 class PlaceableWindow;
+class SettingsReader;
+class SettingsWriter;
 
 // The editor's values in the section: its font and the auto-backup interval, as the program
 // starts.
@@ -36,11 +38,11 @@ public:
     EditorPreferenceValues values;
 };
 
-// Reads the section in SettingsLines (request 1 of the main window). A line it does not know
-// becomes the invalid item of the read.
-void LoadEditorSettings(PlaceableWindow& mainWindow, EditorPreferenceStore& editor);
+// Reads the section (request 1 of the main window). A line it does not know becomes the
+// section's invalid item.
+void LoadEditorSettings(PlaceableWindow& mainWindow, EditorPreferenceStore& editor, SettingsReader& section);
 
-// Fills SettingsLines with the section (request 2 of the main window).
-void SaveEditorSettings(const PlaceableWindow& mainWindow, const EditorPreferenceStore& editor);
+// Writes the section (request 2 of the main window).
+void SaveEditorSettings(const PlaceableWindow& mainWindow, const EditorPreferenceStore& editor, SettingsWriter& section);
 
 } // namespace morva

@@ -28,15 +28,15 @@ private:
 
 // RestoreWindowPosition for a window of a fixed, designed size: only its place, visibility and
 // state are taken from the lines.
-inline void RestoreWindowPositionKeepingSize(PlaceableWindow& window)
+inline void RestoreWindowPositionKeepingSize(PlaceableWindow& window, SettingsReader& section)
 {
     if (window.AwaitsWindow()) {
-        RestoreWindowPosition(window);
+        RestoreWindowPosition(window, section);
         return;
     }
     const double width = window.Width();
     const double height = window.Height();
-    RestoreWindowPosition(window);
+    RestoreWindowPosition(window, section);
     window.SetWidth(width);
     window.SetHeight(height);
 }

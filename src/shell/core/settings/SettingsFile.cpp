@@ -1,16 +1,13 @@
 #include "shell/core/settings/SettingsFile.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
-#include "shell/core/settings/SettingsLines.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/core/startup/CommandLineSwitches.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/FileReadCheck.h"
 #include "shell/core/text/NewLine.h"
 #include "shell/core/text/TextFiles.h"
-#include "shell/core/windows/RequestCodes.h"
 #include "shell/core/windows/WindowArrangement.h"
-#include "shell/core/windows/WindowRegistry.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,13 +19,6 @@
 namespace morva {
 
 namespace {
-
-// All entries empty again and the index on entry 1.
-void emptySettingsLines()
-{
-    ClearSettingsLines();
-    SettingsLines().resize(50);
-}
 
 const QString SettingsFileRefusedText =
     QStringLiteral("The program starts with its own settings, and keeps the file aside as Morva32.INI.bak when it next writes them.");
@@ -64,62 +54,43 @@ bool keepOldFile(const QString& path)
 
 } // namespace
 
-SettingsFile::SettingsFile(WindowRegistry& windows, WindowArrangement& arrangement)
-    : windows_(windows), arrangement_(arrangement)
+SettingsFile::SettingsFile(WindowArrangement& arrangement) : arrangement_(arrangement) {}
+
+void SettingsFile::AddSection(const QString& header, SettingsOwner& owner, std::function<void()> afterRead)
 {
+    sections_.append({header, &owner, true, std::move(afterRead)});
 }
 
-void SettingsFile::AddSection(const QString& header, const QString& window, int refreshCode)
+void SettingsFile::AcceptSection(const QString& header, SettingsOwner* owner)
 {
-    sections_.append({header, window, Kind::Requests, refreshCode});
-}
-
-void SettingsFile::AddTerminalSection(const QString& header, const QString& window)
-{
-    sections_.append({header, window, Kind::Terminal, 0});
-}
-
-void SettingsFile::AcceptSection(const QString& header, const QString& window)
-{
-    sections_.append({header, window, Kind::ReadOnly, 0});
+    sections_.append({header, owner, false, {}});
 }
 
 QStringList SettingsFile::Headers() const
 {
     QStringList headers;
     for (const Section& section : sections_) {
-        if (section.kind != Kind::ReadOnly)
+        if (section.written)
             headers.append(section.header);
     }
     return headers;
 }
 
-TerminalSettingsOwner* SettingsFile::terminal(const Section& section) const
+const SettingsFile::Section* SettingsFile::find(const QString& header) const
 {
-    return dynamic_cast<TerminalSettingsOwner*>(windows_.Find(section.window));
+    for (const Section& section : sections_) {
+        if (section.header == header)
+            return &section;
+    }
+    return nullptr;
 }
 
-// Hands the section now in SettingsLines to its owner; false when the header names none.
-bool SettingsFile::handOver(const QString& header)
+void SettingsFile::afterAnyRead() const
 {
-    SettingsLineIndex() = 1;
     for (const Section& section : sections_) {
-        if (section.header != header)
-            continue;
-        if (section.kind == Kind::Terminal) {
-            if (TerminalSettingsOwner* owner = terminal(section))
-                owner->SetINI(SettingsLines());
-        } else if (!section.window.isEmpty()) {
-            windows_.CallForm(section.window, RequestLoadSettings, SettingsLines());
-        }
-        if (section.refreshCode != 0) {
-            DoEvents();
-            CallArgs one(1);
-            windows_.CallForm(section.window, section.refreshCode, one);
-        }
-        return true;
+        if (section.afterRead)
+            section.afterRead();
     }
-    return false;
 }
 
 QString IniBackupPath()
@@ -129,7 +100,6 @@ QString IniBackupPath()
 
 void SettingsFile::ReadIni()
 {
-    ShellState& s = State().shell;
     WriteStartupLog(QStringLiteral("Entered ReadIni"));
     WriteStartupLog(QStringLiteral("About to test cmd$"));
     if (CommandLineHas(HiddenSwitch::SettingsReset)) {
@@ -140,9 +110,10 @@ void SettingsFile::ReadIni()
     // not write what is only half read.
     reading_ = true;
     const auto readEnds = qScopeGuard([this] { reading_ = false; });
-    InvalidIniItem().clear();
-    s.SettingsReadAbandoned = false;
-    s.SettingsLinesDropped = false;
+    QString invalidItem;
+    fileRead_ = false;
+    readAbandoned_ = false;
+    linesDropped_ = false;
 
     const QString path = IniFilePath();
     WriteStartupLog(QStringLiteral("About to open ") + path);
@@ -155,7 +126,7 @@ void SettingsFile::ReadIni()
         if (QFileInfo(path).exists() || QFileInfo(path).isSymLink()) {
             // There is a file but it cannot be read: the first write keeps it aside first.
             WriteStartupLog(QStringLiteral("IniFile cannot be read. Abort ReadIni"));
-            s.SettingsReadAbandoned = true;
+            readAbandoned_ = true;
             return;
         }
         WriteStartupLog(QStringLiteral("IniFile not found. Abort ReadIni"));
@@ -164,33 +135,28 @@ void SettingsFile::ReadIni()
 
     // The version line: its content is not used.
     qsizetype pos = file.isEmpty() ? 0 : 1;
-    s.SettingsFileRead = -1;
+    fileRead_ = true;
 
     while (pos < file.size() && !isHeader(file.at(pos))) {
         if (!file.at(pos).isEmpty())
-            s.SettingsLinesDropped = true;
+            linesDropped_ = true;
         ++pos;
     }
     if (pos >= file.size()) {
         showCritical(QStringLiteral("The INI file is not in a valid format. The program has not been properly initialized. "
                                     "You will most likely have to delete MORVA.INI (old) or config.me (new)"),
                      QStringLiteral("Oops!"));
-        s.SettingsReadAbandoned = true;
+        readAbandoned_ = true;
         arrangement_.ShowAll();
-        for (const Section& section : sections_) {
-            if (section.refreshCode != 0) {
-                CallArgs one(1);
-                windows_.CallForm(section.window, section.refreshCode, one);
-            }
-        }
+        afterAnyRead();
         return;
     }
 
     // A header is known without the blanks round it, which are not written back.
-    const auto headerOf = [&s](const QString& line) {
+    const auto headerOf = [this](const QString& line) {
         const QString header = line.trimmed();
         if (header.size() != line.size())
-            s.SettingsLinesDropped = true;
+            linesDropped_ = true;
         return header;
     };
     const QStringList written = Headers();
@@ -200,10 +166,8 @@ void SettingsFile::ReadIni()
         // The section's lines: comment lines are dropped; the section ends at the next header
         // or at the end of the file, and the entry after its last line is empty. An empty line
         // is not handed over, since its owner would stop reading there, but it still counts
-        // towards the section's lines (n). A section longer than the list's 50 entries is kept
-        // whole: the list grows.
-        emptySettingsLines();
-        CallArgs& lines = SettingsLines();
+        // towards the section's lines (n). A section of any length is kept whole.
+        CallArgs lines;
         int n = 1;
         int kept = 0;
         QString next;
@@ -215,7 +179,7 @@ void SettingsFile::ReadIni()
                 break;
             }
             if (line.startsWith(u'\'')) {
-                s.SettingsLinesDropped = true;
+                linesDropped_ = true;
                 continue;
             }
             ++n;
@@ -227,39 +191,51 @@ void SettingsFile::ReadIni()
             showCritical(QStringLiteral("The INI file has too few lines in section ") + IniLineForBox(header) + NewLine
                              + QStringLiteral("Abandoning read of INI file.") + NewLine,
                          QStringLiteral("Dubious INI file"));
-            s.SettingsReadAbandoned = true;
+            readAbandoned_ = true;
             return;
         }
-        if (!handOver(header)) {
+        const Section* section = find(header);
+        if (!section) {
             showCritical(QStringLiteral("The INI file contains an unknown section name ") + IniLineForBox(header) + NewLine
                              + QStringLiteral("Aborting INI file read."),
                          QStringLiteral("INI file error"));
-            s.SettingsReadAbandoned = true;
+            readAbandoned_ = true;
             return;
         }
+        SettingsReader reader(lines);
+        if (section->owner)
+            section->owner->LoadSettings(reader);
+        if (section->afterRead) {
+            DoEvents();
+            section->afterRead();
+        }
+        if (reader.Abandoned())
+            readAbandoned_ = true;
+        if (!reader.InvalidItem().isEmpty())
+            invalidItem = reader.InvalidItem();
         // The program was ended while the section was handed over, or a placement line that is
         // not "KEY=value" abandoned the file and its box said so: the rest is not read, and
         // nothing else is reported about it.
-        if (s.ProgramEnding || s.SettingsReadAbandoned)
+        if (State().shell.ProgramEnding || readAbandoned_)
             return;
-        // What no window took, a section no longer written and the first of two sections of one
+        // What no owner took, a section no longer written and the first of two sections of one
         // name are not written back.
         for (int i = 1; i <= kept; ++i) {
-            if (!SettingsLineUsed(i))
-                s.SettingsLinesDropped = true;
+            if (!reader.Used(i))
+                linesDropped_ = true;
         }
         if (!written.contains(header) || read.contains(header))
-            s.SettingsLinesDropped = true;
+            linesDropped_ = true;
         read.append(header);
         header = next;
     }
     // A header on the last line is ignored.
     if (!header.isEmpty() && !written.contains(header))
-        s.SettingsLinesDropped = true;
+        linesDropped_ = true;
 
-    if (!InvalidIniItem().isEmpty()) {
+    if (!invalidItem.isEmpty()) {
         showCritical(QStringLiteral("The INI file contained an invalid item name or value:") + NewLine
-                         + IniLineForBox(InvalidIniItem()) + NewLine,
+                         + IniLineForBox(invalidItem) + NewLine,
                      QStringLiteral("Dubious INI file"));
     }
 }
@@ -305,28 +281,21 @@ void SettingsFile::WriteIni()
         out.append("\r\n", 2);
     };
 
-    emptySettingsLines();
     writeLine(State().shell.VersionText);
     for (const Section& section : sections_) {
-        if (section.kind == Kind::ReadOnly)
+        if (!section.written)
             continue;
-        if (section.kind == Kind::Terminal) {
-            if (TerminalSettingsOwner* owner = terminal(section))
-                owner->PutIni();
-        } else {
-            windows_.CallForm(section.window, RequestSaveSettings, SettingsLines());
-        }
+        SettingsWriter writer;
+        section.owner->SaveSettings(writer);
         writeLine(section.header);
-        const CallArgs& lines = SettingsLines();
-        for (int i = 1; !lines.at(i).isEmpty(); ++i)
-            writeLine(lines.at(i));
+        for (const QString& line : writer.Written())
+            writeLine(line);
         writeLine(QString());
-        emptySettingsLines();
     }
     file.write(out);
 
     ShellState& s = State().shell;
-    if ((s.SettingsReadAbandoned || s.SettingsLinesDropped) && (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
+    if ((readAbandoned_ || linesDropped_) && (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
         && !keepOldFile(path)) {
         // Said once a run: File>Exit writes the file twice.
         const QString mark = QStringLiteral("|settings backup|");
@@ -343,8 +312,8 @@ void SettingsFile::WriteIni()
         reportFailure();
         return;
     }
-    s.SettingsReadAbandoned = false;
-    s.SettingsLinesDropped = false;
+    readAbandoned_ = false;
+    linesDropped_ = false;
 }
 
 } // namespace morva

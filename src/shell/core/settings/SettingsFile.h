@@ -1,59 +1,44 @@
 #pragma once
 // The settings file "Morva32.INI" in the "INIFile" folder: the version line, then one section
-// per window, each headed by its name in square brackets and followed by an empty line. The file
-// knows no window's keys, nor which windows have a section: each owner adds its section at
-// start-up, and the sections are written in the order added. ReadIni hands each section to the
-// window registered under the owner's name through request 1 (LoadSettings) and WriteIni
-// collects it through request 2 (SaveSettings), both over the shared SettingsLines. The
-// terminal's section goes through the terminal's own two routines.
-#include "shell/core/windows/CallArgs.h"
+// per owner, each headed by its name in square brackets and followed by an empty line. The file
+// knows no owner's keys, nor which owners have a section: app/ adds each owner with its section
+// at start-up, and the sections are written in the order added. ReadIni hands each section to
+// its owner's LoadSettings as a SettingsReader, and WriteIni collects it from its SaveSettings
+// through a SettingsWriter.
+#include "shell/core/settings/SettingsSection.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace morva {
 
 class WindowArrangement;
-class WindowRegistry;
-
-// The terminal window reads and writes its section through these two routines rather than
-// requests 1 and 2. The window registered as "frmTerminal" derives from this.
-class TerminalSettingsOwner {
-public:
-    virtual ~TerminalSettingsOwner() = default;
-    // Reads the [TERMINAL] section from the lines.
-    virtual void SetINI(CallArgs& lines) = 0;
-    // Fills SettingsLines with the [TERMINAL] section.
-    virtual void PutIni() = 0;
-};
 
 class SettingsFile {
 public:
-    // The owners are found in the window registry by name when a section is read or written (a
-    // window made at its first request takes its section then). A file without any section puts
-    // the simulator windows into their default arrangement.
-    SettingsFile(WindowRegistry& windows, WindowArrangement& arrangement);
+    // A file without any section puts the simulator windows into their default arrangement.
+    explicit SettingsFile(WindowArrangement& arrangement);
 
-    // A section read with request 1 and written with request 2 of the window registered under
-    // the name. refreshCode, when not 0, is sent to that window after its section was read (once
-    // the events waiting have been handled), and after a file without any section.
-    void AddSection(const QString& header, const QString& window, int refreshCode = 0);
-    // The terminal's section, through SetINI and PutIni of the window registered under the name.
-    void AddTerminalSection(const QString& header, const QString& window);
-    // A section that older files hold: still read with the window's request 1 (an empty name
-    // drops it), never written.
-    void AcceptSection(const QString& header, const QString& window = QString());
+    // A section read and written by the owner. afterRead, when given, is called after the
+    // section was read (once the events waiting have been handled), and after a file without
+    // any section.
+    void AddSection(const QString& header, SettingsOwner& owner, std::function<void()> afterRead = {});
+    // A section that older files hold: still read by the owner (none: its lines are dropped),
+    // never written.
+    void AcceptSection(const QString& header, SettingsOwner* owner = nullptr);
 
     // The headers of the sections written, in their order.
     QStringList Headers() const;
 
     // Reads the whole file once at start-up, handing each section to its owner; problems are
-    // reported in message boxes. A missing file leaves every window with its defaults, and so
+    // reported in message boxes. A missing file leaves every owner with its defaults, and so
     // does one that exists but cannot be read (it is then kept aside at the first write). A
     // header is known with blanks before or after it. Lines that the next write will not put
-    // back are noted: lines before the first header, comments, lines no window took, sections
-    // that are no longer written and the first of two sections of one name.
+    // back are noted: lines before the first header, comments, lines no owner took, sections
+    // that are no longer written and the first of two sections of one name. The last line
+    // that an owner did not know is reported once the whole file is read.
     void ReadIni();
 
     // Writes the whole file, replacing it only once it is complete. Nothing is written while the
@@ -63,22 +48,32 @@ public:
     // it is.
     void WriteIni();
 
+    // The last read found the version line of a file: its sections, or some of them, were read.
+    bool FileRead() const { return fileRead_; }
+    // The last read stopped early or could not read the file: the next write keeps a copy of the
+    // old file first, since the sections never read would otherwise be replaced by defaults.
+    bool ReadAbandoned() const { return readAbandoned_; }
+    // The last read met lines that the next write will not put back (lines no owner knows,
+    // comments, sections no longer written): the next write keeps a copy of the old file first.
+    bool LinesDropped() const { return linesDropped_; }
+
 private:
-    enum class Kind { Requests, Terminal, ReadOnly };
     struct Section {
         QString header; // with its brackets, as it stands in the file
-        QString window; // the owner's registered name
-        Kind kind = Kind::Requests;
-        int refreshCode = 0;
+        SettingsOwner* owner = nullptr;
+        bool written = true;
+        std::function<void()> afterRead;
     };
 
-    bool handOver(const QString& header);
-    TerminalSettingsOwner* terminal(const Section& section) const;
+    const Section* find(const QString& header) const;
+    void afterAnyRead() const;
 
-    WindowRegistry& windows_;
     WindowArrangement& arrangement_;
     QList<Section> sections_;
     bool reading_ = false; // ReadIni is running
+    bool fileRead_ = false;
+    bool readAbandoned_ = false;
+    bool linesDropped_ = false;
 };
 
 // The name of the copy kept by WriteIni after an abandoned read.

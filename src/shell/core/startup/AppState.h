@@ -17,20 +17,6 @@ struct ShellState {
     QStringList CommandArguments; // the same arguments one by one
     QString LaunchFolder;         // the current folder when the program was started
 
-    // The settings scratch: one section's lines, numbered from 1; a section ends at its first
-    // empty entry.
-    CallArgs SettingsLines;
-    int SettingsLineIndex = 1;
-    QList<bool> SettingsLinesUsed; // by line number: a reader took the line
-    QString InvalidIniItem;
-    int SettingsFileRead = 0;
-    // The last read of the settings file stopped early: the next write keeps a copy of the old
-    // file first, since the sections never read would otherwise be replaced by defaults.
-    bool SettingsReadAbandoned = false;
-    // The last read met lines that the next write will not put back (lines no window knows,
-    // comments, sections no longer written): the next write keeps a copy of the old file first.
-    bool SettingsLinesDropped = false;
-
     // The main window's [EDITOR] values (the editor keeps its font and auto-backup interval).
     QString ShowWhatsNew = QStringLiteral("NO");
     int ShowConnectPrompt = -1;

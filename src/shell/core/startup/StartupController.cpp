@@ -71,7 +71,7 @@ bool StartupController::Start()
     // A first start (or a settings file that could not be read): the windows' places of a first
     // start, so that none opens over another. Given last, once the first boxes have shown what
     // frame the window manager puts round a window, so that the main window is mapped at its size.
-    if (State().shell.SettingsFileRead == 0)
+    if (!parts_.settings->FileRead())
         parts_.arrangement->PutAtDefaultPlaces();
     // The welcome window shows the main window when it closes.
     if (!welcomeShown)
@@ -136,7 +136,7 @@ void StartupController::readSettings()
     State().shell.ShowConnectPrompt = -1;
     parts_.settings->ReadIni();
     // A read that stopped before the dialects' section leaves no vocabulary built either.
-    if (State().shell.SettingsFileRead == 0 || !parts_.instructions->VocabularyBuilt())
+    if (!parts_.settings->FileRead() || !parts_.instructions->VocabularyBuilt())
         parts_.instructions->SelectDefaultDialect();
 }
 

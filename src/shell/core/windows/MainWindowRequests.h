@@ -13,8 +13,8 @@ inline const QString OldMainWindowSettingsSection = QStringLiteral("[MDI]");
 
 // Request codes of frmMDI.CallForm. Any other code does nothing and answers 0.
 enum MainWindowRequest : int {
-    MdiLoadSettings = 1,          // SettingsLines holds [EDITOR]
-    MdiSaveSettings = 2,          // fill SettingsLines with [EDITOR]
+    MdiLoadSettings = 1,          // the arguments are [EDITOR], read
+    MdiSaveSettings = 2,          // the arguments become [EDITOR], written
     MdiLinkStateChanged = 3,      // args(1): 0 disconnected, 1 board running, 2 connected and stopped
     MdiNewDocument = 8,           // File > New
     MdiOpenTutorialFile = 9,      // args(1) path, opened read-only and not closable; -1 when opened

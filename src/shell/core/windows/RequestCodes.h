@@ -8,8 +8,8 @@ namespace morva {
 
 // Every window that owns a settings section answers these two.
 enum SettingsRequest : int {
-    RequestLoadSettings = 1, // SettingsLines holds the window's section
-    RequestSaveSettings = 2, // fill SettingsLines with the section
+    RequestLoadSettings = 1, // the arguments are the window's section, read
+    RequestSaveSettings = 2, // the arguments become the section, written
 };
 
 } // namespace morva

@@ -1,7 +1,6 @@
 #include "shell/core/windows/WindowPlacement.h"
 #include "shell/core/services/Services.h"
-#include "shell/core/settings/SettingsLines.h"
-#include "shell/core/startup/AppState.h"
+#include "shell/core/settings/SettingsSection.h"
 #include "shell/core/windows/CallArgs.h"
 #include "shell/core/windows/DefaultPlace.h"
 #include "shell/core/text/NewLine.h"
@@ -31,16 +30,14 @@ QString SingleText(double value)
     return PlainNumberText(double(float(value)), 7);
 }
 
-void SaveWindowPosition(const PlaceableWindow& window)
+void SaveWindowPosition(const PlaceableWindow& window, SettingsWriter& section)
 {
-    CallArgs& lines = SettingsLines();
-    lines[1] = QStringLiteral("TOP=") + SingleText(window.Top());
-    lines[2] = QStringLiteral("LEFT=") + SingleText(window.Left());
-    lines[3] = QStringLiteral("HEIGHT=") + SingleText(window.Height());
-    lines[4] = QStringLiteral("WIDTH=") + SingleText(window.Width());
-    lines[5] = QStringLiteral("VISIBLE=") + (window.Visible() ? QStringLiteral("True") : QStringLiteral("False"));
-    lines[6] = QStringLiteral("WINDOWSTATE=") + QString::number(window.WindowState());
-    SettingsLineIndex() = 7;
+    section.Add(QStringLiteral("TOP"), SingleText(window.Top()));
+    section.Add(QStringLiteral("LEFT"), SingleText(window.Left()));
+    section.Add(QStringLiteral("HEIGHT"), SingleText(window.Height()));
+    section.Add(QStringLiteral("WIDTH"), SingleText(window.Width()));
+    section.Add(QStringLiteral("VISIBLE"), window.Visible() ? QStringLiteral("True") : QStringLiteral("False"));
+    section.Add(QStringLiteral("WINDOWSTATE"), window.WindowState());
 }
 
 void PlaceOnMonitor(PlaceableWindow& window, int state)
@@ -87,18 +84,17 @@ void PlaceOnMonitor(PlaceableWindow& window, int state)
     window.SetWindowState(state == WindowMinimised ? WindowNormal : state);
 }
 
-void RestoreWindowPosition(PlaceableWindow& window)
+void RestoreWindowPosition(PlaceableWindow& window, SettingsReader& section)
 {
-    CallArgs& lines = SettingsLines();
-    int& index = SettingsLineIndex();
     // The window is pulled into a work area once its lines are applied, whichever of them the
     // section holds and in whatever order: a section without its "WINDOWSTATE=" line (or with
     // it after a line of the window's own) must not put a window off the screen, nor write
     // that place back.
     bool placed = false;
     std::optional<int> state;
-    for (index = 1; index <= 6; ++index) {
-        const QString line = lines.at(index);
+    int index = 1;
+    for (; index <= 6; ++index) {
+        const QString line = section.Line(index);
         if (line.isEmpty())
             break;
         const QString key = IniKey(line);
@@ -118,7 +114,7 @@ void RestoreWindowPosition(PlaceableWindow& window)
         } else {
             if (key == QLatin1String("BAD")) {
                 // The reading stops after this section, as the box says (SettingsFile).
-                State().shell.SettingsReadAbandoned = true;
+                section.Abandon();
                 MsgBox(QStringLiteral("The INI file contains an invalid line:") + NewLine + IniLineForBox(line) + NewLine
                            + QStringLiteral("Abandoning ini file"),
                        BoxCritical, QStringLiteral("Dubious INI file"));
@@ -127,9 +123,9 @@ void RestoreWindowPosition(PlaceableWindow& window)
         }
         if (key != QLatin1String("VISIBLE"))
             placed = true;
-        lines[index] = QStringLiteral("DONE");
-        MarkSettingsLineUsed(index);
+        section.MarkDone(index);
     }
+    section.SetIndex(index);
     if (placed)
         PlaceOnMonitor(window, state.value_or(window.WindowState()));
 }

@@ -8,6 +8,8 @@
 
 namespace morva {
 
+class SettingsReader;
+class SettingsWriter;
 class WindowRegistry;
 struct DefaultPlace;
 
@@ -61,17 +63,18 @@ PlaceableWindow* FindPlacement(const WindowRegistry& windows, const QString& nam
 // in exponent form, so that IniNumber reads a whole number back as it was written.
 QString SingleText(double value);
 
-// Fills SettingsLines 1 to 6 with the window's position lines; SettingsLineIndex becomes 7.
-void SaveWindowPosition(const PlaceableWindow& window);
+// Writes the window's six position lines as the section's lines 1 to 6.
+void SaveWindowPosition(const PlaceableWindow& window, SettingsWriter& section);
 
-// Applies SettingsLines 1 to 6 to the window. Each line applied becomes "DONE" and is marked
-// used; a line whose key is not a position key stays for the window's own reader; an empty line
-// ends the lines (the index stays on it). Once the lines are applied, a window given a place, a
+// Applies the section's lines 1 to 6 to the window. Each line applied becomes "DONE" and is
+// marked used; a line whose key is not a position key stays for the window's own reader; an
+// empty line ends the lines (the index stays on it). A line that is not "KEY=value" shows a box
+// and abandons the reading of the file after this section. Once the lines are applied, a window given a place, a
 // size or a state is pulled into the work area of the monitor under its top-left corner, as
 // PlaceOnMonitor does, in the state of its "WINDOWSTATE=" line (a minimised window comes back
 // normal) or, without one, in the state it has: whatever lines a section holds, the window ends
 // on the screen.
-void RestoreWindowPosition(PlaceableWindow& window);
+void RestoreWindowPosition(PlaceableWindow& window, SettingsReader& section);
 
 // The pulling of RestoreWindowPosition on its own: a height or width larger than the work area
 // of the monitor under the window's top-left corner becomes the work area's; then the window

@@ -1,7 +1,7 @@
 #include "simulator/core/run/RegisterWindowModel.h"
 #include "instructions/core/NumberDisplay.h"
 #include "instructions/core/OperandParsing.h"
-#include "shell/core/settings/SettingsLines.h"
+#include "shell/core/settings/SettingsSection.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -67,10 +67,10 @@ void RegisterWindowModel::ResetProcessor()
     RefreshRegisters();
 }
 
-void RegisterWindowModel::LoadSettings()
+void RegisterWindowModel::LoadSettings(SettingsReader& section)
 {
-    RestoreWindowPosition(placement());
-    ReadSettingsSection([this](const QString& key, const QString& line) {
+    RestoreWindowPosition(placement(), section);
+    section.ReadRest([this](const QString& key, const QString& line) {
         if (key == QLatin1String("FORMAT"))
             displayFormat_ = storedDisplayFormat(IniNumber(line));
         else if (key == QLatin1String("SUBSTACKSIZE"))
@@ -86,11 +86,11 @@ void RegisterWindowModel::LoadSettings()
         cell = 0;
 }
 
-void RegisterWindowModel::SaveSettings()
+void RegisterWindowModel::SaveSettings(SettingsWriter& section)
 {
-    SaveWindowPosition(placement());
-    AddIniLine(QStringLiteral("FORMAT"), displayFormat_);
-    AddIniLine(QStringLiteral("SUBSTACKSIZE"), processor_.SubStackSize());
+    SaveWindowPosition(placement(), section);
+    section.Add(QStringLiteral("FORMAT"), displayFormat_);
+    section.Add(QStringLiteral("SUBSTACKSIZE"), processor_.SubStackSize());
 }
 
 void RegisterWindowModel::LinkStateChanged(int linkState)

@@ -9,6 +9,7 @@
 #include "simulator/core/run/ProcessorState.h"
 
 #include <QString>
+#include "shell/core/settings/ToolWindowModel.h"
 
 namespace morva {
 
@@ -40,7 +41,7 @@ public:
     virtual void FitRows(RegisterRows rows) = 0;
 };
 
-class RegisterWindowModel {
+class RegisterWindowModel : public ToolWindowModel {
 public:
     static constexpr int DefaultDisplayFormat = 4;
 
@@ -56,17 +57,17 @@ public:
     // Request 0: registers, depth, ticks, marks and instruction count to 0; the clock from the
     // PC; the clock frame and the registers redrawn.
     void ResetProcessor();
-    // Requests 1 and 2: the [VP] section in SettingsLines. Loading also clears the shadow
+    // Requests 1 and 2: the [VP] section. Loading also clears the shadow
     // memory.
-    void LoadSettings();
-    void SaveSettings();
+    void LoadSettings(SettingsReader& section) override;
+    void SaveSettings(SettingsWriter& section) override;
     // Request 4: 1 (board running) remembers the visibility and hides; 0 and 2 restore it.
-    void LinkStateChanged(int linkState);
+    void LinkStateChanged(int linkState) override;
     // Request 5: a size that differs from the one in force is taken (at least 2) and the
     // return stack emptied.
     void SetSubStackSize(int n);
     // Request 6.
-    void RememberVisibility();
+    void RememberVisibility() override;
     // Request 7: C counts down one rising edge of input 7, stopping at 0.
     void CountInput7Edge();
     // Request 8: the rows the dialect's boards have.

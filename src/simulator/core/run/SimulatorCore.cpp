@@ -20,10 +20,10 @@ int SimulatorCore::CallForm(int code, CallArgs& args)
         registers_.ResetProcessor();
         break;
     case VpLoadSettings:
-        registers_.LoadSettings();
+        LoadSettingsRequest(registers_, args);
         break;
     case VpSaveSettings:
-        registers_.SaveSettings();
+        SaveSettingsRequest(registers_, args);
         break;
     case VpExecuteInstruction: {
         LineRecord record;

@@ -3,7 +3,7 @@
 // table with its captions and links, the locks by link state, editing and the [ANALOG] section.
 #include "peripherals/devices/core/AnalogChannels.h"
 #include "peripherals/io/core/DigitalIORequests.h"
-#include "shell/core/settings/SettingsLines.h"
+#include "support/SettingsSections.h"
 #include "support/Doubles.h"
 
 #include <gtest/gtest.h>
@@ -347,20 +347,16 @@ TEST_F(AnalogChannelsTest, DirectionOfDualChannels)
 
 TEST_F(AnalogChannelsTest, SettingsSection)
 {
-    ClearSettingsLines();
-    SaveWindowPosition(StoredPlacement());
-    SettingsLines()[7] = QStringLiteral("CONFIGURATION=12");
-    SettingsLines()[8] = QStringLiteral("COLOUR=3");
-    SettingsLineIndex() = 1;
-    Request(AnalogLoadSettings);
+    SettingsWriter placement;
+    SaveWindowPosition(StoredPlacement(), placement);
+    const SettingsReader read = LoadSection(analog, placement.Written() + QStringList{"CONFIGURATION=12", "COLOUR=3"});
     EXPECT_EQ(analog.Configuration(), 12);
     EXPECT_EQ(analog.ChannelCount(), 5);
-    EXPECT_EQ(InvalidIniItem(), QStringLiteral("COLOUR=3"));
+    EXPECT_EQ(read.InvalidItem(), QStringLiteral("COLOUR=3"));
 
-    ClearSettingsLines();
     Request(AnalogSaveSettings);
-    EXPECT_EQ(SettingsLines().at(7), QStringLiteral("CONFIGURATION=12"));
-    EXPECT_TRUE(SettingsLines().at(8).isEmpty());
+    EXPECT_EQ(args.at(7), QStringLiteral("CONFIGURATION=12"));
+    EXPECT_TRUE(args.at(8).isEmpty());
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "peripherals/devices/core/NetworkStatus.h"
 #include "peripherals/devices/core/QuadratureCounter.h"
 #include "peripherals/devices/core/SerialDeviceStatus.h"
-#include "shell/core/settings/SettingsLines.h"
+#include "support/SettingsSections.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "support/Doubles.h"
 
@@ -168,17 +168,13 @@ TEST(DeviceSettingsTest, ExtraLinesAreInvalidItems)
     for (CallFormTarget* window : {static_cast<CallFormTarget*>(&qc), static_cast<CallFormTarget*>(&tsp),
                                    static_cast<CallFormTarget*>(&network)}) {
         CallArgs args;
-        ClearSettingsLines();
         window->CallForm(RequestSaveSettings, args);
-        EXPECT_TRUE(SettingsLines().at(6).startsWith(QStringLiteral("WINDOWSTATE=")));
-        EXPECT_TRUE(SettingsLines().at(7).isEmpty());
+        EXPECT_TRUE(args.at(6).startsWith(QStringLiteral("WINDOWSTATE=")));
+        EXPECT_TRUE(args.at(7).isEmpty());
 
-        InvalidIniItem().clear();
-        SettingsLines()[7] = QStringLiteral("EXTRA=1");
-        SettingsLines()[8] = QStringLiteral("MORE=2");
-        SettingsLineIndex() = 1;
-        window->CallForm(RequestLoadSettings, args);
-        EXPECT_EQ(InvalidIniItem(), QStringLiteral("MORE=2")) << "the last one wins";
+        SettingsReader section = SectionReader(args.list() + QStringList{"EXTRA=1", "MORE=2"});
+        dynamic_cast<SettingsOwner&>(*window).LoadSettings(section);
+        EXPECT_EQ(section.InvalidItem(), QStringLiteral("MORE=2")) << "the last one wins";
     }
 }
 

@@ -2,7 +2,7 @@
 // with its limits, freezing, the counter and the LED, the entry boxes in ASCII and hex, the
 // first-activation note and the [SIO] section.
 #include "peripherals/devices/core/SimSerialPort.h"
-#include "shell/core/settings/SettingsLines.h"
+#include "support/SettingsSections.h"
 #include "support/Doubles.h"
 
 #include <gtest/gtest.h>
@@ -238,24 +238,18 @@ TEST_F(SimSerialPortTest, TheNoteIsShownOnce)
 
 TEST_F(SimSerialPortTest, SettingsSection)
 {
-    ClearSettingsLines();
-    CallArgs& lines = SettingsLines();
     const QStringList section = {"TOP=150", "LEFT=300", "HEIGHT=9999", "WIDTH=9999", "VISIBLE=True", "WINDOWSTATE=0",
                                  "FORMAT=2", "EXTRA=1", ""};
-    for (int i = 0; i < section.size(); ++i)
-        lines[i + 1] = section.at(i);
-    SettingsLineIndex() = 1;
     const double width = sio.Placement()->Width();
-    sio.LoadSettings();
+    const SettingsReader read = LoadSection(sio, section);
     EXPECT_EQ(sio.Placement()->Top(), 150);
     EXPECT_TRUE(sio.Placement()->Visible());
     EXPECT_EQ(sio.Placement()->Width(), width) << "the window keeps its size";
-    EXPECT_EQ(InvalidIniItem(), QStringLiteral("EXTRA=1")) << "every further line is invalid, the last one wins";
+    EXPECT_EQ(read.InvalidItem(), QStringLiteral("EXTRA=1")) << "every further line is invalid, the last one wins";
 
-    ClearSettingsLines();
-    sio.SaveSettings();
-    EXPECT_EQ(SettingsLines().at(1), QStringLiteral("TOP=150"));
-    EXPECT_EQ(SettingsLines().at(7), QString());
+    const QStringList saved = SaveSection(sio);
+    EXPECT_EQ(saved.first(), QStringLiteral("TOP=150"));
+    EXPECT_EQ(saved.size(), 6);
 }
 
 } // namespace

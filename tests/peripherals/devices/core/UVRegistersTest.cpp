@@ -2,7 +2,7 @@
 // editing of both hex boxes, and the settings section [UV].
 #include "peripherals/devices/core/UVRegisters.h"
 #include "peripherals/devices/core/UVRequests.h"
-#include "shell/core/settings/SettingsLines.h"
+#include "support/SettingsSections.h"
 #include "shell/core/windows/StoredPlacement.h"
 
 #include <gtest/gtest.h>
@@ -179,9 +179,8 @@ TEST_F(UVRegistersTest, SettingsKeepTheSizeAndOnlyThePlacement)
     view.window.visible = true;
     uv.AttachView(&view);
 
-    ClearSettingsLines();
     EXPECT_EQ(Request(UVSaveSettings), 0);
-    const CallArgs saved = SettingsLines();
+    const CallArgs saved = args;
     EXPECT_EQ(saved.at(1), QStringLiteral("TOP=1500"));
     EXPECT_EQ(saved.at(5), QStringLiteral("VISIBLE=True"));
     EXPECT_TRUE(saved.at(7).isEmpty());
@@ -190,13 +189,7 @@ TEST_F(UVRegistersTest, SettingsKeepTheSizeAndOnlyThePlacement)
     view.window.top = 0;
     view.window.left = 0;
     view.window.visible = false;
-    SettingsLines() = saved;
-    SettingsLines()[2] = QStringLiteral("LEFT=600");
-    SettingsLines()[3] = QStringLiteral("HEIGHT=9000");
-    SettingsLines()[4] = QStringLiteral("WIDTH=9000");
-    SettingsLines()[5] = QStringLiteral("VISIBLE=False");
-    SettingsLineIndex() = 1;
-    EXPECT_EQ(Request(UVLoadSettings), 0);
+    EXPECT_EQ(Request(UVLoadSettings, {saved.at(1), "LEFT=600", "HEIGHT=9000", "WIDTH=9000", "VISIBLE=False", saved.at(6)}), 0);
     EXPECT_EQ(view.window.top, 1500);
     EXPECT_EQ(view.window.left, 600);
     EXPECT_EQ(view.window.width, 5000);

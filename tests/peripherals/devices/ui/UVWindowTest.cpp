@@ -2,7 +2,7 @@
 // change U's length, the index label, repaints from requests, and the registration.
 #include "peripherals/devices/core/UVRequests.h"
 #include "peripherals/devices/ui/frmUV.h"
-#include "shell/core/settings/SettingsLines.h"
+#include "support/SettingsSections.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -121,12 +121,11 @@ TEST_F(UVWindowTest, RequestsThroughTheRegistryRepaintTheBoxes)
 
     // The settings keep the window's designed size.
     const QSize size = window->size();
-    ClearSettingsLines();
-    Windows().CallForm(UVWindowName, UVSaveSettings, SettingsLines());
-    SettingsLines()[3] = QStringLiteral("HEIGHT=15000");
-    SettingsLines()[4] = QStringLiteral("WIDTH=15000");
-    SettingsLineIndex() = 1;
-    Windows().CallForm(UVWindowName, UVLoadSettings, SettingsLines());
+    CallArgs lines;
+    Windows().CallForm(UVWindowName, UVSaveSettings, lines);
+    lines[3] = QStringLiteral("HEIGHT=15000");
+    lines[4] = QStringLiteral("WIDTH=15000");
+    Windows().CallForm(UVWindowName, UVLoadSettings, lines);
     EXPECT_EQ(window->size(), size);
 
     delete window;

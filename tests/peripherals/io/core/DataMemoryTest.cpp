@@ -1,7 +1,7 @@
 // The data memory's requests, with their range rules and messages, the semaphores, the sizes,
 // the settings section, the row texts and the cell editing rules.
 #include "peripherals/io/core/DataMemory.h"
-#include "shell/core/settings/SettingsLines.h"
+#include "support/SettingsSections.h"
 #include "shell/core/windows/StoredPlacement.h"
 #include "support/Doubles.h"
 #include "support/PeripheralStandIns.h"
@@ -179,32 +179,25 @@ TEST_F(DataMemoryTest, SettingsRoundTrip)
     size.setCharCode(1, 200);
     memory.CallForm(DataMemSetMemorySize, size);
 
-    ClearSettingsLines();
-    memory.CallForm(DataMemSaveSettings, args);
-    const CallArgs saved = SettingsLines();
+    CallArgs saved;
+    memory.CallForm(DataMemSaveSettings, saved);
     EXPECT_EQ(saved.at(7), QStringLiteral("MEMEND=199"));
     EXPECT_EQ(saved.at(8), QStringLiteral("FORMAT=16"));
 
     StandInFloatVariableRefresh otherFloats;
     DataMemory other(otherFloats, symbols, operands, test::SessionLabels());
-    ClearSettingsLines();
-    SettingsLines() = saved;
-    other.CallForm(DataMemLoadSettings, args);
+    const SettingsReader read = SectionReader(saved.list());
+    other.CallForm(DataMemLoadSettings, saved);
     EXPECT_EQ(other.LastAddress(), 199);
     EXPECT_EQ(other.DisplayRadix(), 16);
     EXPECT_EQ(other.Placement()->Top(), 300);
     EXPECT_TRUE(other.RememberedVisible());
-    EXPECT_EQ(InvalidIniItem(), QString());
+    EXPECT_EQ(LoadSection(other, read.Lines().list()).InvalidItem(), QString());
 
     // A MEMEND the memory cannot hold, and a key it does not know, are invalid items.
     for (const char* line : {"MEMEND=256", "MEMEND=-1", "COLOUR=3"}) {
-        ClearSettingsLines();
-        InvalidIniItem().clear();
-        for (int k = 1; k <= 6; ++k)
-            SettingsLines()[k] = saved.at(k);
-        SettingsLines()[7] = QString::fromLatin1(line);
-        other.LoadSettings();
-        EXPECT_EQ(InvalidIniItem(), QString::fromLatin1(line));
+        const SettingsReader bad = LoadSection(other, read.Lines().list().mid(0, 6) + QStringList{QString::fromLatin1(line)});
+        EXPECT_EQ(bad.InvalidItem(), QString::fromLatin1(line));
         EXPECT_EQ(other.LastAddress(), 199) << line;
     }
 }

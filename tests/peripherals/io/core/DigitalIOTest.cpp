@@ -5,7 +5,7 @@
 #include "instructions/core/InstructionState.h"
 #include "instructions/core/MemoryLabels.h"
 #include "peripherals/io/core/DigitalIORequests.h"
-#include "shell/core/settings/SettingsLines.h"
+#include "support/SettingsSections.h"
 #include "shell/core/startup/AppState.h"
 #include "support/Doubles.h"
 #include "support/StateResets.h"
@@ -288,18 +288,13 @@ TEST_F(DigitalIOTest, PulseRunsItsLengthAndFiveAndTheBoardSeesItsEnd)
 
 TEST_F(DigitalIOTest, SettingsSection)
 {
-    io.SaveSettings();
-    const CallArgs& lines = SettingsLines();
-    EXPECT_EQ(lines.list().mid(6, 5), (QStringList{"INPUTS=19", "OUTPUTS=22", "KEYCOUNT=19", "FIRSTKEY=0",
-                                                   "BOARDNAME=KEX732"}));
-    EXPECT_EQ(lines.at(12), QString());
+    const QStringList lines = SaveSection(io);
+    EXPECT_EQ(lines.mid(6), (QStringList{"INPUTS=19", "OUTPUTS=22", "KEYCOUNT=19", "FIRSTKEY=0", "BOARDNAME=KEX732"}));
 
-    ClearSettingsLines();
-    SettingsLines() = CallArgs{"TOP=0",    "LEFT=0", "HEIGHT=1590",  "WIDTH=5280",   "VISIBLE=True",
-                               "WINDOWSTATE=0", "INPUTS=8", "DONE", "OUTPUTS=12", "KEYCOUNT=500", "FIRSTKEY=-3",
-                               "BOARDNAME=vix72", "COLOUR=3"};
-    Request(IoLoadSettings, {});
-    EXPECT_EQ(InvalidIniItem(), QStringLiteral("COLOUR=3"));
+    const SettingsReader read =
+        LoadSection(io, {"TOP=0", "LEFT=0", "HEIGHT=1590", "WIDTH=5280", "VISIBLE=True", "WINDOWSTATE=0", "INPUTS=8",
+                         "DONE", "OUTPUTS=12", "KEYCOUNT=500", "FIRSTKEY=-3", "BOARDNAME=vix72", "COLOUR=3"});
+    EXPECT_EQ(read.InvalidItem(), QStringLiteral("COLOUR=3"));
     EXPECT_EQ(io.PanelLayout().ColumnCount(), 12);
     EXPECT_EQ(io.IoState().KeyCount, 100);
     EXPECT_EQ(io.IoState().FirstKey, 0);
@@ -311,17 +306,13 @@ TEST_F(DigitalIOTest, SettingsSection)
     EXPECT_EQ(io.PanelLayout().ShownColumnCount(), 12);
 
     // Round trip.
-    ClearSettingsLines();
-    io.SaveSettings();
-    EXPECT_EQ(SettingsLines().list().mid(6, 5), (QStringList{"INPUTS=8", "OUTPUTS=12", "KEYCOUNT=100", "FIRSTKEY=0",
-                                                             "BOARDNAME=vix72"}));
+    EXPECT_EQ(SaveSection(io).mid(6), (QStringList{"INPUTS=8", "OUTPUTS=12", "KEYCOUNT=100", "FIRSTKEY=0", "BOARDNAME=vix72"}));
 }
 
 TEST_F(DigitalIOTest, NoIOSwitchKeepsTheWindowHidden)
 {
     State().shell.CommandLine = QStringLiteral("prog.mvt /NoIO");
-    SettingsLines() = CallArgs{"VISIBLE=True"};
-    Request(IoLoadSettings, {});
+    Request(IoLoadSettings, {"VISIBLE=True"});
     EXPECT_FALSE(io.Placement()->Visible());
     EXPECT_FALSE(io.RememberedVisible());
     EXPECT_EQ(Doubles().sounds.beeps, 1);

@@ -3,7 +3,7 @@
 // table search, the dump lines and the settings section [NVEM].
 #include "peripherals/io/core/NvMemory.h"
 #include "peripherals/io/core/NvemRequests.h"
-#include "shell/core/settings/SettingsLines.h"
+#include "support/SettingsSections.h"
 
 #include <gtest/gtest.h>
 
@@ -236,10 +236,9 @@ TEST_F(NvMemoryTest, PageZeroSizeFromTheBoardAndTheSettings)
     EXPECT_EQ(nvem0.marks, 1);
 
     // [NVEM]: the six placement lines, then the size; read back, clamped, others invalid.
-    ClearSettingsLines();
     EXPECT_EQ(Request(NvemSaveSettings), 0);
-    EXPECT_EQ(SettingsLines().at(7), QStringLiteral("NVEM0CHIPSIZE=1024"));
-    EXPECT_TRUE(SettingsLines().at(8).isEmpty());
+    EXPECT_EQ(args.at(7), QStringLiteral("NVEM0CHIPSIZE=1024"));
+    EXPECT_TRUE(args.at(8).isEmpty());
 
     struct Case {
         const char* line;
@@ -247,17 +246,13 @@ TEST_F(NvMemoryTest, PageZeroSizeFromTheBoardAndTheSettings)
         int pageSize;
         bool invalid;
     };
-    const CallArgs saved = SettingsLines();
+    const QStringList saved = args.list();
     for (const Case& c : {Case{"NVEM0CHIPSIZE=2048", 2048, 2048, false}, Case{"NVEM0CHIPSIZE=999999", 65535, 65535, false},
                           Case{"NVEM0CHIPSIZE=-5", 0, 65535, false}, Case{"COLOUR=3", 0, 65535, true}}) {
-        SettingsLines() = saved;
-        SettingsLines()[7] = QLatin1String(c.line);
-        SettingsLineIndex() = 1;
-        InvalidIniItem().clear();
-        Request(NvemLoadSettings);
+        const SettingsReader read = LoadSection(nv, saved.mid(0, 6) + QStringList{QLatin1String(c.line)});
         EXPECT_EQ(nv.Page0ChipSize(), c.size) << c.line;
         EXPECT_EQ(nv.PageSize(), c.pageSize) << c.line;
-        EXPECT_EQ(InvalidIniItem(), c.invalid ? QLatin1String(c.line) : QString()) << c.line;
+        EXPECT_EQ(read.InvalidItem(), c.invalid ? QLatin1String(c.line) : QString()) << c.line;
     }
 }
 

@@ -4,7 +4,7 @@
 #include "support/SessionTranslator.h"
 #include "peripherals/io/core/TimerBank.h"
 #include "peripherals/io/core/TimerRequests.h"
-#include "shell/core/settings/SettingsLines.h"
+#include "support/SettingsSections.h"
 #include "support/Doubles.h"
 
 #include <gtest/gtest.h>
@@ -236,30 +236,20 @@ TEST_F(TimerBankTest, GroupsLayOutThePanels)
 TEST_F(TimerBankTest, SettingsRoundTrip)
 {
     bank.SetTimerGroups(3, 1);
-    ClearSettingsLines();
-    bank.SaveSettings();
-    const CallArgs saved = SettingsLines();
-    EXPECT_EQ(saved.at(7), QStringLiteral("100MSTIMERS=3"));
-    EXPECT_EQ(saved.at(8), QStringLiteral("10MSTIMERS=1"));
+    const QStringList saved = SaveSection(bank);
+    EXPECT_EQ(saved.at(6), QStringLiteral("100MSTIMERS=3"));
+    EXPECT_EQ(saved.at(7), QStringLiteral("10MSTIMERS=1"));
 
     KnownDocument otherDocument;
     TimerBank other(otherDocument, symbols);
-    ClearSettingsLines();
-    SettingsLines() = saved;
-    other.LoadSettings();
+    LoadSection(other, saved);
     EXPECT_EQ(other.TimerCount(), 4);
     EXPECT_EQ(other.PanelCaption(3), QStringLiteral("3: x10mS"));
 
     // Numbers from a file are clamped like the board's.
-    ClearSettingsLines();
-    for (int k = 1; k <= 6; ++k)
-        SettingsLines()[k] = saved.at(k);
-    SettingsLines()[7] = QStringLiteral("100MSTIMERS=-4");
-    SettingsLines()[8] = QStringLiteral("SPEED=2");
-    InvalidIniItem().clear();
-    other.LoadSettings();
+    const SettingsReader read = LoadSection(other, saved.mid(0, 6) + QStringList{"100MSTIMERS=-4", "SPEED=2"});
     EXPECT_EQ(other.TimerCount(), 1);
-    EXPECT_EQ(InvalidIniItem(), QStringLiteral("SPEED=2"));
+    EXPECT_EQ(read.InvalidItem(), QStringLiteral("SPEED=2"));
 }
 
 } // namespace

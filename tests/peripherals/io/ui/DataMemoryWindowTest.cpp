@@ -3,7 +3,7 @@
 #include "instructions/core/Dialects.h"
 #include "peripherals/io/core/DataMemoryRequests.h"
 #include "peripherals/io/ui/frmDataMem.h"
-#include "shell/core/settings/SettingsLines.h"
+#include "support/SettingsSections.h"
 #include "simulator/core/run/SimulatorCore.h"
 #include "support/Doubles.h"
 #include "support/PeripheralStandIns.h"
@@ -225,9 +225,8 @@ TEST_F(DataMemoryWindowTest, RequestsAndSettingsThroughTheRegistry)
     window->move(120, 90);
     memory.ToggleDisplayRadix();
     SetSize(100);
-    ClearSettingsLines();
-    Windows().CallForm(DataMemoryWindowName, DataMemSaveSettings);
-    const CallArgs saved = SettingsLines();
+    CallArgs saved;
+    Windows().CallForm(DataMemoryWindowName, DataMemSaveSettings, saved);
     EXPECT_EQ(saved.at(7), QStringLiteral("MEMEND=99"));
     EXPECT_EQ(saved.at(8), QStringLiteral("FORMAT=1"));
 
@@ -237,9 +236,8 @@ TEST_F(DataMemoryWindowTest, RequestsAndSettingsThroughTheRegistry)
     StandInFloatVariableRefresh otherFloats;
     DataMemory other(otherFloats, symbols, operands, test::SessionLabels());
     window = RegisterDataMemoryWindow(other);
-    SettingsLines() = saved;
-    SettingsLineIndex() = 1;
-    Windows().CallForm(DataMemoryWindowName, DataMemLoadSettings);
+    CallArgs lines = saved;
+    Windows().CallForm(DataMemoryWindowName, DataMemLoadSettings, lines);
     EXPECT_EQ(other.LastAddress(), 99);
     EXPECT_EQ(other.DisplayRadix(), 1);
     EXPECT_EQ(window->Grid1()->model()->rowCount(), 100);

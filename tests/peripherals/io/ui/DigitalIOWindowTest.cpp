@@ -3,7 +3,7 @@
 #include "DigitalIOTestSupport.h"
 #include "peripherals/io/core/DigitalIORequests.h"
 #include "peripherals/io/ui/frmIOsim.h"
-#include "shell/core/settings/SettingsLines.h"
+#include "support/SettingsSections.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/core/windows/Twips.h"
 #include "support/Doubles.h"
@@ -234,23 +234,22 @@ TEST_F(DigitalIOWindowTest, ScrollingByWholeColumns)
 
 TEST_F(DigitalIOWindowTest, SettingsThroughTheRegistry)
 {
-    SettingsLines() = CallArgs{"TOP=0", "LEFT=0", "HEIGHT=1590", "WIDTH=6000", "VISIBLE=True", "WINDOWSTATE=0",
-                               "INPUTS=8", "OUTPUTS=12", "BOARDNAME=TB573"};
-    Windows().CallForm(IOWindowName, IoLoadSettings, SettingsLines());
+    CallArgs lines{"TOP=0", "LEFT=0", "HEIGHT=1590", "WIDTH=6000", "VISIBLE=True", "WINDOWSTATE=0",
+                   "INPUTS=8", "OUTPUTS=12", "BOARDNAME=TB573"};
+    Windows().CallForm(IOWindowName, IoLoadSettings, lines);
     Windows().CallForm(IOWindowName, IoRefreshPanel);
     QApplication::processEvents();
     EXPECT_EQ(window->width(), 12 * TwipsToPixels(IoPanelLayout::ColumnPitch));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("TB573"));
 
-    ClearSettingsLines();
-    Windows().CallForm(IOWindowName, IoSaveSettings, SettingsLines());
-    const QStringList saved = SettingsLines().list().mid(0, 11);
+    Windows().CallForm(IOWindowName, IoSaveSettings, lines);
+    const QStringList saved = lines.list().mid(0, 11);
     EXPECT_EQ(saved.mid(4, 7), (QStringList{"VISIBLE=True", "WINDOWSTATE=0", "INPUTS=8", "OUTPUTS=12", "KEYCOUNT=19",
                                             "FIRSTKEY=0", "BOARDNAME=TB573"}));
-    Windows().CallForm(IOWindowName, IoLoadSettings, SettingsLines());
-    ClearSettingsLines();
-    Windows().CallForm(IOWindowName, IoSaveSettings, SettingsLines());
-    EXPECT_EQ(SettingsLines().list().mid(0, 11), saved);
+    Windows().CallForm(IOWindowName, IoLoadSettings, lines);
+    CallArgs again;
+    Windows().CallForm(IOWindowName, IoSaveSettings, again);
+    EXPECT_EQ(again.list().mid(0, 11), saved);
 }
 
 } // namespace
