@@ -60,6 +60,7 @@
 #include "terminal/ui/frmTerminal.h"
 #include "translator/core/DocumentTranslator.h"
 #include "translator/core/TranslatorFlags.h"
+#include "translator/core/TranslatorService.h"
 #include "translator/core/TranslatorState.h"
 #include "translator/core/TranslatorSymbols.h"
 
@@ -131,14 +132,18 @@ struct HashWiring {
 
 // The translator's values and label table (handed to the editor's documents, which translate
 // with them), its flags (noted and forgotten by the simulator, read by the editor, the timer
-// limit set by the timers) and its symbol look-ups for operand reading outside a translation.
+// limit set by the timers) and its symbol look-ups for operand reading outside a translation;
+// its service, which translates the editor's documents with the hash commands and owns the
+// settings section [COMPILER], and the service's progress box, made when first shown.
 struct TranslatorWiring {
-    TranslatorWiring(InstructionWiring& instructions, EditorWiring& editor);
+    TranslatorWiring(InstructionWiring& instructions, EditorWiring& editor, HashWiring& hash);
     ~TranslatorWiring();
     EditorWiring& editor;
     TranslatorState state;
     TranslatorStateFlags flags{state};
     TranslatorSymbolSource operandSymbols;
+    TranslatorService service;
+    std::unique_ptr<WindowOnFirstShow> progressBox;
 };
 
 // The status bar of the active editor window, refreshed as a wait sets and clears the run flag.
@@ -228,12 +233,12 @@ struct TerminalWiring {
 // channels; the communications window's model is the link's window and shows what the
 // identification decodes, which sets up the models; the comms monitor shows the traffic; the live
 // memory panel drives the live memory; the terminal borrows the port; a download shows its
-// progress in the translator's window. Every change of the link state goes to the listeners in
+// progress in the translator's progress box, whose close cancels it. Every change of the link state goes to the listeners in
 // their order. No port is opened until one is chosen.
 struct LinkWiring {
-    LinkWiring(InstructionWiring& instructions, EditorWiring& editor, PeripheralWiring& devices,
-               CommsWindowWiring& comms, SimulatorWiring& simulator, DialectWiring& dialects,
-               TerminalWiring& terminal);
+    LinkWiring(InstructionWiring& instructions, EditorWiring& editor, TranslatorWiring& translator,
+               PeripheralWiring& devices, CommsWindowWiring& comms, SimulatorWiring& simulator,
+               DialectWiring& dialects, TerminalWiring& terminal);
     DigitalIOBoardPoints boardPoints;
     AnalogBoardLink boardAnalog;
     LinkStateOf<DigitalIO> ioLinkState;
@@ -247,7 +252,7 @@ struct LinkWiring {
     LinkStateOf<UVRegisters> uvLinkState;
     LinkStateOf<NvMemory> nvemLinkState;
     ModelBoardSetup boardSetup;
-    TranslatorWindowProgressBox downloadProgress;
+    TranslatorDownloadProgress downloadProgress;
     BoardIdentityDecoder boardIdentity;
     CommsLink link;
     LiveMemory liveMemory;
@@ -259,17 +264,15 @@ struct LinkWiring {
     TerminalWindowOnFirstUse terminalWindow;
 };
 
-// The editor's commands translate (the translator window, made at its first request), check the
-// dialect and download through these; the documents' NVEM0 tables load page 0 of the
+// The editor's commands translate (the translator's service), check the dialect and download
+// through these; the documents' NVEM0 tables load page 0 of the
 // non-volatile memory; the tutorial player is made with the program; the editor's menus reach
 // the windows above it by their owners' names.
 struct EditorCommandWiring {
-    EditorCommandWiring(EditorWiring& editor, HashWiring& hash, TranslatorWiring& translator,
-                        PeripheralWiring& devices, SimulatorWiring& simulator, DialectWiring& dialects,
-                        LinkWiring& link);
+    EditorCommandWiring(EditorWiring& editor, TranslatorWiring& translator, PeripheralWiring& devices,
+                        SimulatorWiring& simulator, DialectWiring& dialects, LinkWiring& link);
     ~EditorCommandWiring();
     EditorWiring& editor;
-    DocumentTranslator& translator;
     LinkDownloadEntry downloadEntry;
     NvMemoryPageZero nvemPageZero;
     TutorialWindowParts tutorialWindows;

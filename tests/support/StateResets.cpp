@@ -3,7 +3,6 @@
 #include "instructions/core/CurrentBoard.h"
 #include "instructions/core/LineSearch.h"
 #include "instructions/core/MemoryLabels.h"
-#include "translator/core/TimerLimit.h"
 
 namespace morva::test {
 
@@ -26,7 +25,6 @@ void ResetSubsystemState()
     SessionTranslator() = TranslatorState();
     SessionTranslator().Board = &SessionBoard();
     ResetLineSearch();
-    ResetTimerLimit();
     ResetBoardLinkStatus();
 }
 
