@@ -1,4 +1,5 @@
 #include "translator/ui/frmCompiler.h"
+#include "shell/core/windows/Twips.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowHelpers.h"
 #include "translator/core/TranslatorRequests.h"
@@ -59,7 +60,7 @@ void frmCompiler::ShowBox(bool modal)
 {
     if (modal && !isVisible())
         setWindowModality(Qt::ApplicationModal);
-    CentreForm(this);
+    centre();
     show();
     // The first value of the box's run shows at once.
     progressShown_.invalidate();
@@ -88,6 +89,15 @@ void frmCompiler::ShowProgress(int value)
         progressFrame_.start(int(ProgressFrameMs - progressShown_.elapsed()));
 }
 
+// The box always shows in the middle of the screen: a place given before the window had a frame
+// (the kept place it was made with) must not move it there once the frame is known.
+void frmCompiler::centre()
+{
+    CentreForm(this);
+    placement_->SetLeft(double(pos().x()) * TwipsPerPixel);
+    placement_->SetTop(double(pos().y()) * TwipsPerPixel);
+}
+
 void frmCompiler::showProgress()
 {
     progressFrame_.stop();
@@ -113,13 +123,13 @@ void frmCompiler::hideEvent(QHideEvent* event)
 void frmCompiler::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    CentreForm(this);
+    centre();
 }
 
 void frmCompiler::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
-    CentreForm(this);
+    centre();
 }
 
 } // namespace morva

@@ -40,6 +40,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
+    void centre();
     // Puts the value waiting for the bar on it.
     void showProgress();
 
