@@ -188,7 +188,7 @@ private:
     int code_;
 };
 
-// The main window's and the translator's window's LinkStateChanged requests.
+// The main window's and the translator's LinkStateChanged requests.
 class MainWindowLinkState : public WindowLinkState {
 public:
     MainWindowLinkState();

@@ -1,7 +1,7 @@
 #pragma once
 // The translator's own values: what the program uses, the failing line of a translation, the
-// names the current document defines, the memory sizes, the flags of a running translation and
-// the label table. app/ makes one and hands it to the translator window and the editor's
+// names the current document defines, the memory sizes, the number of timers a program may
+// name, the flags of a running translation and the label table. app/ makes one and hands it to the translator's service and the editor's
 // documents, whose symbol services and translations read and write it; other subsystems read and
 // change it through TranslatorFlags; a board's identification sets its memory sizes.
 #include "translator/core/LabelTable.h"
@@ -31,7 +31,7 @@ struct TranslatorState {
     // labels the label search found): none of them is an address label.
     QSet<QString> EditorSymbolNames;
     QString Nvem0Data; // the NVEM0 page-0 bytes the current document handed out last
-    // The translator window's values: the last usable program-memory address and the bytes of
+    // The translator service's values: the last usable program-memory address and the bytes of
     // the board's NV page-0 chip (set from the settings file and by a board's identity), whether
     // the last translation met NVPOPBYTE, and the flags of a running translation.
     qint32 ProgramMemoryTop = 65535;
