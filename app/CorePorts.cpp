@@ -15,6 +15,8 @@
 #include "simulator/core/run/RegisterWindowModel.h"
 #include "simulator/core/run/SimulatorCodes.h"
 #include "translator/core/TranslatorRequests.h"
+#include "translator/core/TranslatorService.h"
+#include "translator/core/TranslatorState.h"
 
 namespace morva {
 
@@ -23,12 +25,6 @@ namespace {
 QString numberText(int linkState)
 {
     return u' ' + QString::number(linkState);
-}
-
-int translatorRequest(int code, int charCode)
-{
-    CallArgs args{QString(QChar(charCode))};
-    return Windows().CallForm(TranslatorWindowName, code, args);
 }
 
 } // namespace
@@ -162,31 +158,29 @@ void CurrentDocumentLinkState::LinkStateChanged(int linkState)
         document->LinkStateChanged(numberText(linkState));
 }
 
-void TranslatorWindowProgressBox::ShowProgressBox(const QString& caption)
+TranslatorDownloadProgress::TranslatorDownloadProgress(TranslatorService& translator) : translator_(translator)
 {
-    CallArgs args{caption};
-    Windows().CallForm(TranslatorWindowName, TranslatorShowProgressBox, args);
+    connect(&translator_, &TranslatorService::DownloadCancelled, this, &DownloadProgressBox::Cancelled);
 }
 
-void TranslatorWindowProgressBox::SetProgress(int percent)
+void TranslatorDownloadProgress::ShowProgressBox(const QString& caption)
 {
-    translatorRequest(TranslatorSetProgress, percent);
+    translator_.ShowDownloadBox(caption);
 }
 
-void TranslatorWindowProgressBox::HideProgressBox()
+void TranslatorDownloadProgress::SetProgress(int percent)
 {
-    Windows().CallForm(TranslatorWindowName, TranslatorHideProgressBox);
+    translator_.ShowDownloadProgress(percent);
 }
 
-bool TranslatorWindowProgressBox::ProgressBoxVisible() const
+void TranslatorDownloadProgress::HideProgressBox()
 {
-    const PlaceableWindow* box = FindPlacement(Windows(), TranslatorWindowName);
-    return box && box->Visible();
+    translator_.HideDownloadBox();
 }
 
 void ModelBoardSetup::SetProgramMemorySize(int pages)
 {
-    translatorRequest(TranslatorSetProgramMemorySize, pages);
+    SetProgramMemoryPages(models_.translator, pages);
 }
 
 void ModelBoardSetup::SetDataMemorySize(int size)
@@ -221,7 +215,7 @@ void ModelBoardSetup::SetAnalogConfiguration(int code)
 
 void ModelBoardSetup::SetNvemChipSize(int units)
 {
-    translatorRequest(TranslatorSetNvemChipSize, units);
+    SetNvemChipUnits(models_.translator, units);
 }
 
 void ModelBoardSetup::SetPage0Size(int units)

@@ -1,7 +1,7 @@
 #pragma once
 // The interfaces the cores declare, answered for the program: typed calls on the models that
 // serve them, and for the windows whose requests still go by name (the main window, the translator's
-// window, the dialects window, the current editor document), those requests.
+// link-state request, the dialects window, the current editor document), those requests.
 #include "comms/core/BoardSetup.h"
 #include "comms/core/CommsWindowModel.h"
 #include "comms/core/LinkStateListener.h"
@@ -31,6 +31,8 @@ class DigitalIO;
 class NvMemory;
 class RegisterWindowModel;
 class TimerBank;
+class TranslatorService;
+struct TranslatorState;
 
 // The main window's notices, for the models made before the main window: they reach it once it
 // is set and are dropped before and after.
@@ -186,7 +188,7 @@ private:
     int code_;
 };
 
-// The main window's and the translator's window's LinkStateChanged requests.
+// The main window's and the translator's LinkStateChanged requests.
 class MainWindowLinkState : public WindowLinkState {
 public:
     MainWindowLinkState();
@@ -207,19 +209,23 @@ private:
     DocumentList& documents_;
 };
 
-// The translator's window as the download's progress box, through its requests.
-class TranslatorWindowProgressBox : public DownloadProgressBox {
+// The translator's progress box as the download's: the user's close of the box cancels the
+// download.
+class TranslatorDownloadProgress : public DownloadProgressBox {
 public:
+    explicit TranslatorDownloadProgress(TranslatorService& translator);
     void ShowProgressBox(const QString& caption) override;
     void SetProgress(int percent) override;
     void HideProgressBox() override;
-    bool ProgressBoxVisible() const override;
+
+private:
+    TranslatorService& translator_;
 };
 
-// A board's identification set up in the models and the dialect choice; the translator's sizes
-// go to its window.
+// A board's identification set up in the models, the translator's values and the dialect choice.
 struct BoardSetupModels {
     DialectChoice& dialects;
+    TranslatorState& translator;
     DataMemory& dataMemory;
     RegisterWindowModel& registers;
     TimerBank& timers;

@@ -80,9 +80,11 @@ HashWiring::HashWiring()
     commands.SetThermistorFitter(&thermistorFitWindow);
 }
 
-TranslatorWiring::TranslatorWiring(InstructionWiring& instructions, EditorWiring& editor)
+TranslatorWiring::TranslatorWiring(InstructionWiring& instructions, EditorWiring& editor, HashWiring& hash)
     : editor(editor),
-      operandSymbols(editor.symbolRequests, instructions.labels.EquSymbols(), state)
+      operandSymbols(editor.symbolRequests, instructions.labels.EquSymbols(), state),
+      service(state, editor.translatorEditor, {.hashCommands = &hash.commands}),
+      progressBox(MakeWindowOnFirstShow<frmCompiler>(TranslatorWindowName, service, WindowOnFirstShow::Size::Own))
 {
     editor.list.SetTranslatorState(&state);
     state.Board = &instructions.board;
@@ -190,9 +192,9 @@ TerminalWiring::TerminalWiring() : session(panel.Reader())
     panel.AttachOptions(&session.Options());
 }
 
-LinkWiring::LinkWiring(InstructionWiring& instructions, EditorWiring& editor, PeripheralWiring& devices,
-                       CommsWindowWiring& comms, SimulatorWiring& simulator, DialectWiring& dialects,
-                       TerminalWiring& terminal)
+LinkWiring::LinkWiring(InstructionWiring& instructions, EditorWiring& editor, TranslatorWiring& translator,
+                       PeripheralWiring& devices, CommsWindowWiring& comms, SimulatorWiring& simulator,
+                       DialectWiring& dialects, TerminalWiring& terminal)
     : boardPoints(devices.digitalIO),
       boardAnalog(devices.analog),
       ioLinkState(devices.digitalIO),
@@ -204,12 +206,14 @@ LinkWiring::LinkWiring(InstructionWiring& instructions, EditorWiring& editor, Pe
       uvLinkState(devices.uvRegisters),
       nvemLinkState(devices.nvMemory),
       boardSetup({.dialects = dialects.dialects,
+                  .translator = translator.state,
                   .dataMemory = devices.dataMemory,
                   .registers = simulator.core.Registers(),
                   .timers = devices.timerBank,
                   .io = devices.digitalIO,
                   .analog = devices.analog,
                   .nvem = devices.nvMemory}),
+      downloadProgress(translator.service),
       boardIdentity(comms.window, boardSetup, instructions.board),
       link(LinkParts{.points = &boardPoints,
                      .analog = &boardAnalog,
@@ -233,18 +237,16 @@ LinkWiring::LinkWiring(InstructionWiring& instructions, EditorWiring& editor, Pe
     terminal.session.AttachPortButton(&comms.window);
 }
 
-EditorCommandWiring::EditorCommandWiring(EditorWiring& editor, HashWiring& hash, TranslatorWiring& translator,
+EditorCommandWiring::EditorCommandWiring(EditorWiring& editor, TranslatorWiring& translator,
                                          PeripheralWiring& devices, SimulatorWiring& simulator,
                                          DialectWiring& dialects, LinkWiring& link)
     : editor(editor),
-      translator(RegisterCompilerWindow(&editor.translatorEditor,
-                                        {.hashCommands = &hash.commands, .translator = &translator.state})),
       downloadEntry(link.link),
       nvemPageZero(devices.nvMemory),
       tutorialWindows(devices.digitalIO, simulator.core.Registers()),
       tutorial(editor.list, tutorialWindows, editor.tutorialFlags, simulator.runFlag)
 {
-    editor.list.SetCommandParts({.translator = &this->translator,
+    editor.list.SetCommandParts({.translator = &translator.service,
                                  .dialects = &dialects.dialects,
                                  .board = &downloadEntry,
                                  .nvem0Page = &nvemPageZero,
@@ -320,14 +322,14 @@ SettingsWiring::SettingsWiring() : arrangement(Windows()), file(arrangement)
 }
 
 void SettingsWiring::AddSections(PeripheralWiring& devices, CommsWindowWiring& comms, SimulatorWiring& simulator,
-                                 DialectWiring& dialects, LinkWiring& link, EditorCommandWiring& editorCommands,
+                                 DialectWiring& dialects, LinkWiring& link, TranslatorWiring& translator,
                                  SettingsOwner& mainWindow)
 {
     DigitalIO& io = devices.digitalIO;
     AddSettingsSections(file, {.uv = devices.uvRegisters,
                                .quadrature = devices.quadrature,
                                .comms = comms.window,
-                               .translator = editorCommands.translator,
+                               .translator = translator.service,
                                .dataMemory = devices.dataMemory,
                                .io = io,
                                .ioPanelRefresh =

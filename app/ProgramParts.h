@@ -64,6 +64,7 @@
 #include "terminal/ui/frmTerminal.h"
 #include "translator/core/DocumentTranslator.h"
 #include "translator/core/TranslatorFlags.h"
+#include "translator/core/TranslatorService.h"
 #include "translator/core/TranslatorState.h"
 #include "translator/core/TranslatorSymbols.h"
 #include "translator/ui/frmCompiler.h"
@@ -140,14 +141,18 @@ struct HashWiring {
 
 // The translator's values and label table (handed to the editor's documents, which translate
 // with them), its flags (noted and forgotten by the simulator, read by the editor, the timer
-// limit set by the timers) and its symbol look-ups for operand reading outside a translation.
+// limit set by the timers) and its symbol look-ups for operand reading outside a translation;
+// its service, which translates the editor's documents with the hash commands and owns the
+// settings section [COMPILER], and the service's progress box, made when first shown.
 struct TranslatorWiring {
-    TranslatorWiring(InstructionWiring& instructions, EditorWiring& editor);
+    TranslatorWiring(InstructionWiring& instructions, EditorWiring& editor, HashWiring& hash);
     ~TranslatorWiring();
     EditorWiring& editor;
     TranslatorState state;
     TranslatorStateFlags flags{state};
     TranslatorSymbolSource operandSymbols;
+    TranslatorService service;
+    std::unique_ptr<WindowOnFirstShow> progressBox;
 };
 
 // The status bar of the active editor window, refreshed as a wait sets and clears the run flag.
@@ -237,12 +242,12 @@ struct TerminalWiring {
 // channels; the communications window's model is the link's window and shows what the
 // identification decodes, which sets up the models; the comms monitor shows the traffic; the live
 // memory panel drives the live memory; the terminal borrows the port; a download shows its
-// progress in the translator's window. Every change of the link state goes to the listeners in
+// progress in the translator's progress box, whose close cancels it. Every change of the link state goes to the listeners in
 // their order. No port is opened until one is chosen.
 struct LinkWiring {
-    LinkWiring(InstructionWiring& instructions, EditorWiring& editor, PeripheralWiring& devices,
-               CommsWindowWiring& comms, SimulatorWiring& simulator, DialectWiring& dialects,
-               TerminalWiring& terminal);
+    LinkWiring(InstructionWiring& instructions, EditorWiring& editor, TranslatorWiring& translator,
+               PeripheralWiring& devices, CommsWindowWiring& comms, SimulatorWiring& simulator,
+               DialectWiring& dialects, TerminalWiring& terminal);
     DigitalIOBoardPoints boardPoints;
     AnalogBoardLink boardAnalog;
     LinkStateOf ioLinkState;
@@ -256,7 +261,7 @@ struct LinkWiring {
     LinkStateOf uvLinkState;
     LinkStateOf nvemLinkState;
     ModelBoardSetup boardSetup;
-    TranslatorWindowProgressBox downloadProgress;
+    TranslatorDownloadProgress downloadProgress;
     BoardIdentityDecoder boardIdentity;
     CommsLink link;
     LiveMemory liveMemory;
@@ -268,18 +273,16 @@ struct LinkWiring {
     TerminalWindowOnFirstUse terminalWindow;
 };
 
-// The editor's commands translate (the translator window, made at its first request), check the
-// dialect and download through these; the documents' NVEM0 tables load page 0 of the
-// non-volatile memory; the mini tutorial reaches the editor windows, the main and I/O windows
-// and the run flag, and makes its window at its first request; the editor's menus reach the
-// windows above it by their owners' names.
+// The editor's commands translate (the translator's service), check the dialect and download
+// through these; the documents' NVEM0 tables load page 0 of the non-volatile memory; the mini
+// tutorial reaches the editor windows, the main and I/O windows and the run flag, and makes its
+// window at its first request; the editor's menus reach the windows above it by their owners'
+// names.
 struct EditorCommandWiring {
-    EditorCommandWiring(EditorWiring& editor, HashWiring& hash, TranslatorWiring& translator,
-                        PeripheralWiring& devices, SimulatorWiring& simulator, DialectWiring& dialects,
-                        LinkWiring& link);
+    EditorCommandWiring(EditorWiring& editor, TranslatorWiring& translator, PeripheralWiring& devices,
+                        SimulatorWiring& simulator, DialectWiring& dialects, LinkWiring& link);
     ~EditorCommandWiring();
     EditorWiring& editor;
-    TranslatorWindowEntry& translator;
     LinkDownloadEntry downloadEntry;
     NvMemoryPageZero nvemPageZero;
     TutorialWindowParts tutorialWindows;
@@ -336,7 +339,7 @@ struct SettingsWiring {
     SettingsWiring();
     // Before the file is read.
     void AddSections(PeripheralWiring& devices, CommsWindowWiring& comms, SimulatorWiring& simulator,
-                     DialectWiring& dialects, LinkWiring& link, EditorCommandWiring& editorCommands,
+                     DialectWiring& dialects, LinkWiring& link, TranslatorWiring& translator,
                      SettingsOwner& mainWindow);
     WindowArrangement arrangement;
     SettingsFile file;

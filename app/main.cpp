@@ -63,14 +63,14 @@ int main(int argc, char** argv)
         InstructionWiring instructions;
         EditorWiring editor(instructions);
         HashWiring hash;
-        TranslatorWiring translator(instructions, editor);
+        TranslatorWiring translator(instructions, editor, hash);
         PeripheralWiring devices(instructions, editor, translator, shell);
         CommsWindowWiring comms;
         SimulatorWiring simulator(instructions, editor, translator, devices, comms, shell);
         DialectWiring dialects(instructions, simulator, devices);
         TerminalWiring terminal;
-        LinkWiring link(instructions, editor, devices, comms, simulator, dialects, terminal);
-        EditorCommandWiring editorCommands(editor, hash, translator, devices, simulator, dialects, link);
+        LinkWiring link(instructions, editor, translator, devices, comms, simulator, dialects, terminal);
+        EditorCommandWiring editorCommands(editor, translator, devices, simulator, dialects, link);
         SimulatorWindowWiring simulatorWindows(devices, simulator, comms, link, shell);
         editor.list.SetProgramRun(&shell.run);
         link.terminalWindow.SetProgramRun(&shell.run);
@@ -92,7 +92,7 @@ int main(int argc, char** argv)
                      .editorPreferences = &editor.preferences,
                      .plugins = &shell.plugins,
                      .quickTour = &editorCommands.quickTour});
-        settings.AddSections(devices, comms, simulator, dialects, link, editorCommands, main);
+        settings.AddSections(devices, comms, simulator, dialects, link, translator, main);
         editor.list.Attach(main.Workspace());
         shell.mainWindowNotices.SetTarget(&main);
         if (main.Load())

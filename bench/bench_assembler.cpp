@@ -33,7 +33,6 @@
 #include "translator/core/DocumentSymbols.h"
 #include "translator/core/EditorLink.h"
 #include "translator/core/FileSource.h"
-#include "translator/core/TimerLimit.h"
 #include "translator/core/TranslationMonitor.h"
 #include "translator/core/TranslationRun.h"
 #include "translator/core/TranslatorState.h"
@@ -193,7 +192,7 @@ void translate(benchmark::State& state, Document& doc, FileSource& files, bool l
     BuildInstructionTable(Dialect);
     SetCurrentDialect(Dialect);
     doc.memoryLabels.SetDataMemoryEnd(32767);
-    SetTimerLimit(8);
+    doc.translator.TimerLimit = TranslatorState::BoardTimers;
     if (doc.lines.size() > 10000)
         doc.translator.ProgramMemoryTop = 16 * 1024 * 1024;
     Windows().RegisterDocument(1, &doc);

@@ -2,7 +2,6 @@
 #include "instructions/core/CurrentBoard.h"
 #include "instructions/core/LineSearch.h"
 #include "instructions/core/MemoryLabels.h"
-#include "translator/core/TimerLimit.h"
 
 namespace morva::test {
 
@@ -25,7 +24,6 @@ void ResetSubsystemState()
     SessionTranslator() = TranslatorState();
     SessionTranslator().Board = &SessionBoard();
     ResetLineSearch();
-    ResetTimerLimit();
 }
 
 } // namespace morva::test

@@ -19,7 +19,6 @@
 #include <QByteArray>
 #include <memory>
 #include "instructions/core/MemoryLabels.h"
-#include "translator/core/TimerLimit.h"
 #include "support/StateResets.h"
 
 namespace morva::test {
@@ -65,7 +64,6 @@ protected:
     {
         UseDialect(16);
         test::SessionLabels().SetDataMemoryEnd(249);
-        SetTimerLimit(8);
         test::SessionLabels().EquSymbols().Clear();
         test::SessionTranslator().Labels.Clear();
     }

@@ -90,6 +90,29 @@ public:
     QList<QPair<int, int>> shown;
 };
 
+// The editor as the translator's service sees it: the current document (none until a test sets
+// one), the open windows, the include files and the preprocessed text shown last.
+class FakeEditor : public TranslatorEditor {
+public:
+    FakeEditor(FakeWindows& windows, FileSource& files) : windows_(windows), files_(files) {}
+    TranslatedDocument* CurrentDocument() override { return document; }
+    EditorWindowList& OpenWindows() override { return windows_; }
+    FileSource& Files() override { return files_; }
+    void ShowPreprocessedText(const QString& name, const QStringList& lines) override
+    {
+        shownName = name;
+        shownLines = lines;
+    }
+
+    TranslatedDocument* document = nullptr;
+    QString shownName;
+    QStringList shownLines;
+
+private:
+    FakeWindows& windows_;
+    FileSource& files_;
+};
+
 // A line of tagged output, taken apart.
 struct TaggedLine {
     QString text;   // without its tag

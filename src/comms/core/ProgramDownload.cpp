@@ -80,7 +80,20 @@ ProgramDownload::ProgramDownload(CommsLink& link)
 
 void ProgramDownload::SetProgressBox(DownloadProgressBox* box)
 {
+    QObject::disconnect(box_, nullptr, &boxWatch_, nullptr);
     box_ = box ? box : &noBox_;
+    QObject::connect(box_, &DownloadProgressBox::Cancelled, &boxWatch_, [this] { Cancel(); });
+}
+
+void ProgramDownload::Cancel()
+{
+    // A box left open after the download ended (a Disc), or closed while the result box is up,
+    // cancels nothing.
+    if (!Running() || record_.ResultBoxOpen)
+        return;
+    link_.SetDownloadStatus(2);
+    link_.ConnectStopped();
+    ended();
 }
 
 bool ProgramDownload::Running() const
@@ -204,14 +217,6 @@ void ProgramDownload::Tick()
     if (record_.ResultBoxOpen)
         return;
     --link.Countdown;
-    if (!box_->ProgressBoxVisible()) {
-        // The user closed the progress box: abandoned, with nothing said. It counts as not
-        // done, so that Translate and Go stops waiting for it and runs nothing.
-        link_.SetDownloadStatus(2);
-        link_.ConnectStopped();
-        ended();
-        return;
-    }
     if (link.Phase == LinkPhase::CrcAckWait) {
         CrcTick();
         return;

@@ -19,6 +19,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -27,24 +28,26 @@ namespace morva {
 
 class CommsLink;
 
-// The box that shows a download's progress (the translator's window). The user may close it; the
-// download then stops.
-class DownloadProgressBox {
+// The box that shows a download's progress (the translator's progress box). The user may close
+// it: the box says Cancelled, and the download under way stops.
+class DownloadProgressBox : public QObject {
+    Q_OBJECT
 public:
-    virtual ~DownloadProgressBox() = default;
     virtual void ShowProgressBox(const QString& caption) = 0; // shown, bar at 0
     virtual void SetProgress(int percent) = 0;
     virtual void HideProgressBox() = 0;
-    virtual bool ProgressBoxVisible() const = 0;
+
+signals:
+    // The user closed the box.
+    void Cancelled();
 };
 
-// No box: nothing is shown, and as the box is never visible a download stops at its first wait.
+// No box: nothing is shown, and nothing cancels a download.
 class NoProgressBox : public DownloadProgressBox {
 public:
     void ShowProgressBox(const QString&) override {}
     void SetProgress(int) override {}
     void HideProgressBox() override {}
-    bool ProgressBoxVisible() const override { return false; }
 };
 
 // A CRC block written, or to be written, whose read-back has not all come back right yet.
@@ -123,9 +126,9 @@ public:
 
     explicit ProgramDownload(CommsLink& link);
 
-    // The progress box (the translator's window in the program); none when null.
+    // The progress box (the translator's in the program); none when null. Its Cancelled ends
+    // the download under way.
     void SetProgressBox(DownloadProgressBox* box);
-    bool ProgressBoxVisible() const { return box_->ProgressBoxVisible(); }
     // Called each time a download ends: done, failed or abandoned; empty: nobody.
     void OnEnd(std::function<void()> ended) { ended_ = std::move(ended); }
 
@@ -146,6 +149,9 @@ public:
     // The user's Disc dropped the link in the middle of a download: failed, with nothing said;
     // the progress box stays until the user closes it.
     void Dropped();
+    // The user closed the progress box: a download under way is abandoned, with nothing said.
+    // It counts as not done, so that Translate and Go stops waiting for it and runs nothing.
+    void Cancel();
 
     bool Running() const;
     DownloadRecord& Record() { return record_; }
@@ -178,6 +184,8 @@ private:
     CommsLink& link_;
     NoProgressBox noBox_;
     DownloadProgressBox* box_ = &noBox_;
+    // Holds the connection to the box's Cancelled for as long as the download exists.
+    QObject boxWatch_;
     DownloadRecord record_;
     std::function<void()> ended_;
 };

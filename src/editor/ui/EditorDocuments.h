@@ -1,5 +1,5 @@
 #pragma once
-// The editor as the translator window reaches it (translator/core/EditorLink.h): the editor
+// The editor as the translator's service reaches it (translator/core/EditorLink.h): the editor
 // windows of the document list, and the document each of them shows.
 #include "translator/core/EditorLink.h"
 #include "translator/core/FileSource.h"

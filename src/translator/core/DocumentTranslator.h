@@ -1,8 +1,9 @@
 #pragma once
 // The translator as an editor document's commands reach it: the document is handed over (its own
 // text, whichever window is current) and the translation comes back as a value. The editor sits
-// above the translator, so the translator declares what it offers here; the translator window
-// serves it, app/ hands it to the editor once at start-up, and tests use a scripted one.
+// above the translator, so the translator declares what it offers here; the translator's service
+// (TranslatorService) serves it, app/ hands it to the editor once at start-up, and tests use a
+// scripted one.
 #include "translator/core/EditorLink.h"
 #include "translator/core/TranslationRun.h"
 

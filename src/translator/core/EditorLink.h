@@ -51,7 +51,7 @@ public:
 
 namespace morva {
 
-// The editor as the translator window reaches it: the document of a slot, the open editor
+// The editor as the translator's service reaches it: the document of a slot, the open editor
 // windows, the include files, and a new read-only window for the preprocessed text.
 class TranslatorEditor {
 public:

@@ -3,7 +3,6 @@
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/text/NewLine.h"
 #include "translator/core/LabelTable.h"
-#include "translator/core/TimerLimit.h"
 #include "translator/core/TranslatorState.h"
 
 namespace morva {
@@ -97,7 +96,7 @@ bool timer(PassTwoLine& line)
     if (c <= 0)
         return line.Fail(QStringLiteral("TIMER requires two operands separated by comma e.g. ") + NewLine
                          + QStringLiteral("TIMER 2,195"));
-    const int timers = TimerLimit();
+    const int timers = line.Pass().Translator.TimerLimit;
     const ValueRead t = ReadValue(line.Symbols(), operand.left(c), MaskByte);
     if (!t.ok() || t.value > timers - 1)
         return line.Fail(QStringLiteral("The timer number must lie between 0 and ") + QString::number(timers - 1));

@@ -1,6 +1,6 @@
 #pragma once
-// The progress box of a translation, as the translator's core drives it. The translator window
-// is one; a translation without windows uses the quiet default.
+// The progress box of a translation, as a run drives it. The translator's service is one (it
+// shows the box through its view); a translation without the service uses the quiet default.
 #include <QString>
 
 namespace morva {

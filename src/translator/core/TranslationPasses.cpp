@@ -13,7 +13,7 @@
 #include "translator/core/PassTwoLine.h"
 #include "translator/core/PreprocessedProgram.h"
 #include "translator/core/SourceLineParsing.h"
-#include "translator/core/SpecialEncodings.h"
+#include "translator/core/InstructionExpansions.h"
 #include "translator/core/TranslationMonitor.h"
 #include "translator/core/TranslatorState.h"
 
@@ -492,10 +492,12 @@ bool TranslationPasses::passTwoLine(LineRecord& record, const InstructionLookup&
     } else if (const DirectiveRule* directive = FindDirective(type)) {
         done = directive->passTwo(line);
     } else if (type == OperandType::Macro) {
-        done = (Encodings ? *Encodings : BuiltInSpecialEncodings()).EncodeMacro(line);
+        InstructionExpansions builtIn;
+        done = (Encodings ? *Encodings : static_cast<SpecialEncodings&>(builtIn)).EncodeMacro(line);
     } else if (type == OperandType::QuickLane) {
         ShowQuickLaneAlert(pass_.Labels);
-        done = (Encodings ? *Encodings : BuiltInSpecialEncodings()).EncodeQuickLane(line);
+        InstructionExpansions builtIn;
+        done = (Encodings ? *Encodings : static_cast<SpecialEncodings&>(builtIn)).EncodeQuickLane(line);
     } else if (type == OperandType::Experimental) {
         // What such a line should emit has never been settled: it is refused rather than counted.
         done = line.Fail(QStringLiteral("The instruction ") + record.at(3)

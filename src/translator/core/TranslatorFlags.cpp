@@ -1,5 +1,4 @@
 #include "translator/core/TranslatorFlags.h"
-#include "translator/core/TimerLimit.h"
 #include "translator/core/TranslatorState.h"
 
 namespace morva {
@@ -58,7 +57,7 @@ bool TranslatorStateFlags::UsesNvPopByte() const
 
 void TranslatorStateFlags::SetTimerLimit(int timers)
 {
-    morva::SetTimerLimit(timers);
+    state_.TimerLimit = timers;
 }
 
 } // namespace morva

@@ -31,7 +31,8 @@ public:
     virtual bool UsesNvPopByte() const = 0;
 };
 
-// The number of timers a program may name (TIMER and the other timer instructions).
+// The number of timers a program may name (TIMER and the other timer instructions): the
+// translator's TimerLimit.
 class TimerLimitSetting {
 public:
     virtual ~TimerLimitSetting() = default;

@@ -5,16 +5,12 @@ namespace morva {
 
 class HashCommandSet;
 class SpecialEncodings;
-struct TranslatorState;
 
 struct TranslatorParts {
     // The hash commands other than the translator's own; none: the built-in set.
     HashCommandSet* hashCommands = nullptr;
     // The expansions of the macro and Quick-lane lines; none: InstructionExpansions.
     SpecialEncodings* specialEncodings = nullptr;
-    // The translator's values that the window's settings, its abandon question and the
-    // documents' translations share (app/ hands the program's over); none: the window's own.
-    TranslatorState* translator = nullptr;
 };
 
 } // namespace morva

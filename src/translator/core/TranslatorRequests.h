@@ -1,5 +1,6 @@
 #pragma once
-// The translator window (frmCompiler): its name, its requests and its settings section.
+// The translator's service, registered under its window's name (frmCompiler): the name, its
+// requests and its settings section.
 #include "shell/core/windows/RequestCodes.h"
 
 #include <QString>

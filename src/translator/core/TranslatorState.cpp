@@ -13,6 +13,16 @@ qint32 LabelValue(const TranslatorState& translator, const QString& name)
     return translator.Labels.Find(n);
 }
 
+void SetProgramMemoryPages(TranslatorState& translator, int pages)
+{
+    translator.ProgramMemoryTop = (pages == 0 ? 256 : pages) * 256 - 1;
+}
+
+void SetNvemChipUnits(TranslatorState& translator, int units)
+{
+    translator.NvemChipSize = units * 256;
+}
+
 QString BoardName(const TranslatorState& translator)
 {
     return translator.Board ? translator.Board->CurrentBoardName() : QString();

@@ -1,9 +1,9 @@
 #pragma once
 // The translator's own values: what the program uses, the failing line of a translation, the
-// names the current document defines, the memory sizes, the flags of a running translation and
-// the label table. app/ makes one and hands it to the translator window and the editor's
+// names the current document defines, the memory sizes, the number of timers a program may
+// name, the flags of a running translation and the label table. app/ makes one and hands it to the translator's service and the editor's
 // documents, whose symbol services and translations read and write it; other subsystems read and
-// change it through TranslatorFlags.
+// change it through TranslatorFlags; a board's identification sets its memory sizes.
 #include "translator/core/LabelTable.h"
 
 #include <QSet>
@@ -16,6 +16,10 @@ class TargetBoard;
 struct TranslatorState {
     bool UsesAnOut = false;   // the program uses AnOutA/AnOutB
     bool UsesOBCA = false;    // the program uses the OBCA instructions
+    // The number of timers a program may name: TIMER and the other timer instructions accept
+    // timers 0 to TimerLimit - 1. The board's eight until the timer bank's groups change it.
+    static constexpr int BoardTimers = 8;
+    int TimerLimit = BoardTimers;
     // The failing line of a translation: its index in the text being read (the preprocessed
     // text, or the file the preprocessor was reading), and its number in its own source file.
     qint32 ErrorLineIndex = 0;
@@ -27,7 +31,7 @@ struct TranslatorState {
     // labels the label search found): none of them is an address label.
     QSet<QString> EditorSymbolNames;
     QString Nvem0Data; // the NVEM0 page-0 bytes the current document handed out last
-    // The translator window's values: the last usable program-memory address and the bytes of
+    // The translator service's values: the last usable program-memory address and the bytes of
     // the board's NV page-0 chip (set from the settings file and by a board's identity), whether
     // the last translation met NVPOPBYTE, and the flags of a running translation.
     qint32 ProgramMemoryTop = 65535;
@@ -44,6 +48,11 @@ struct TranslatorState {
     // instruction set's over); none: no board named.
     const TargetBoard* Board = nullptr;
 };
+
+// The sizes a board reports: program memory in pages of 256 bytes (none, or 0, stands for 256
+// pages), the NV page-0 chip in units of 256 bytes.
+void SetProgramMemoryPages(TranslatorState& translator, int pages);
+void SetNvemChipUnits(TranslatorState& translator, int units);
 
 // The name of the board the program is written for (Board), empty when there is none.
 QString BoardName(const TranslatorState& translator);

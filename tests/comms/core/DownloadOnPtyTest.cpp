@@ -453,19 +453,53 @@ TEST_F(DownloadOnPty, CrcBlocksFailAfterTenResends)
     }
 }
 
-TEST_F(DownloadOnPty, ClosingTheProgressBoxAbandonsWithoutABoxOrARun)
+// The user's close of the progress box arrives as its Cancelled signal and ends the download at
+// once, in either block mode and before the first block: abandoned with nothing said, counted as
+// not done (Translate and Go stops waiting and runs nothing), nothing more sent, back to polling.
+// A close after the download has ended cancels nothing.
+TEST_F(DownloadOnPty, ClosingTheProgressBoxCancelsTheDownloadAtOnce)
 {
-    Connect();
-    board.withholdBlockAcks = 1000;
-    link->DownloadProgram(ProgramImage(40), 0);
-    Settle();
-    ASSERT_NE(TicksUntil([this] { return Heard(IsBlock) > 0; }, 10), -1);
-    box.visible = false;
-    EXPECT_EQ(TicksUntil([this] { return !link->Download().Running(); }, 5), 1);
-    EXPECT_EQ(link->Status().DownloadStatus, 2) << "a download still under way keeps Translate and Go waiting";
-    EXPECT_TRUE(Doubles().errorBox.shown.isEmpty());
-    EXPECT_EQ(link->LinkState(), LinkStopped);
-    EXPECT_FALSE(board.running);
+    struct Row {
+        const char* what;
+        bool crc;
+        bool afterFirstBlock;
+    } rows[] = {
+        {"8-byte blocks", false, true},
+        {"CRC blocks", true, true},
+        {"in the load-mode wait", false, false},
+    };
+    int ends = 0;
+    link->Download().OnEnd([&ends] { ++ends; });
+    for (const Row& row : rows) {
+        Connect();
+        link->SetCrcDownloadMode(row.crc);
+        board.blocksHeard = 0;
+        ends = 0;
+        link->DownloadProgram(ProgramImage(row.crc ? 300 : 40), 0);
+        Settle();
+        // The board hears the blocks and answers nothing: the download waits.
+        board.silent = true;
+        if (row.afterFirstBlock)
+            ASSERT_NE(TicksUntil([this] { return board.blocksHeard > 0; }, 10), -1) << row.what;
+        ASSERT_TRUE(link->Download().Running()) << row.what;
+        box.Close();
+        EXPECT_FALSE(link->Download().Running()) << row.what << ": no tick needed";
+        EXPECT_EQ(ends, 1) << row.what;
+        EXPECT_EQ(link->Status().DownloadStatus, 2) << row.what;
+        EXPECT_TRUE(Doubles().errorBox.shown.isEmpty()) << row.what;
+        EXPECT_TRUE(Doubles().messages.boxes.isEmpty()) << row.what;
+        const int blocks = board.blocksHeard;
+        board.silent = false;
+        for (int tick = 0; tick < 20; ++tick)
+            link->Tick();
+        Settle();
+        EXPECT_EQ(board.blocksHeard, blocks) << row.what << ": nothing more sent";
+        EXPECT_FALSE(board.running) << row.what;
+        ExpectBackToPolling();
+        box.Close();
+        EXPECT_EQ(ends, 1) << row.what << ": a close after the end cancels nothing";
+        EXPECT_EQ(link->LinkState(), LinkStopped) << row.what;
+    }
 }
 
 // The board starting its program ends the download as failed, with the failure box. The user's

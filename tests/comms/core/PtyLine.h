@@ -72,7 +72,7 @@ public:
     void InputsFromBoard(const QByteArray&) override {}
 };
 
-// The progress box: what it showed; the user closes it by clearing visible.
+// The progress box: what it showed; Close() is the user's close.
 class RecordingProgressBox : public DownloadProgressBox {
 public:
     void ShowProgressBox(const QString& caption) override
@@ -83,7 +83,11 @@ public:
     }
     void SetProgress(int percent) override { progress.append(percent); }
     void HideProgressBox() override { visible = false; }
-    bool ProgressBoxVisible() const override { return visible; }
+    void Close()
+    {
+        visible = false;
+        emit Cancelled();
+    }
 
     bool visible = false;
     QStringList captions;

@@ -45,10 +45,9 @@ class FitWindowTranslate : public TranslatingEditorFixture {
 protected:
     void SetUp() override
     {
-        SetUpEditor(29, "fit");
         fitWindow = std::make_unique<frmThermistorHash>();
         hashCommands = std::make_unique<HashCommands>(fitWindow.get());
-        compiler->SetParts({.hashCommands = hashCommands.get(), .translator = &test::SessionTranslator()});
+        SetUpEditor(29, "fit", {.hashCommands = hashCommands.get()});
         source = Open("Therm.mvt", Program);
         ASSERT_NE(source, nullptr);
         sourceSlot = documents.CurrentDocument();

@@ -1,6 +1,6 @@
 #pragma once
-// An editor in a main window with the real translator window, and a private folder for the
-// programs a test opens: what the tests of the editor's Translate share.
+// An editor in a main window with the real translator and its progress box, and a private folder
+// for the programs a test opens: what the tests of the editor's Translate share.
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorDocuments.h"
 #include "editor/ui/FileOpenSave.h"
@@ -23,7 +23,6 @@
 #include <QUuid>
 #include <memory>
 #include "instructions/core/MemoryLabels.h"
-#include "translator/core/TimerLimit.h"
 #include "support/StateResets.h"
 
 namespace morva::test {
@@ -31,12 +30,11 @@ namespace morva::test {
 class TranslatingEditorFixture : public ::testing::Test {
 protected:
     // The dialect in force, and the name the test's folder starts with.
-    void SetUpEditor(int dialect, const QString& folderPrefix)
+    void SetUpEditor(int dialect, const QString& folderPrefix, const TranslatorParts& parts = {})
     {
         BuildInstructionTable(dialect);
         InstructionValues().CurrentDialect = dialect;
         test::SessionLabels().SetDataMemoryEnd(249);
-        SetTimerLimit(8);
         test::SessionLabels().EquSymbols().Clear();
         test::SessionTranslator().Labels.Clear();
         main = std::make_unique<QMainWindow>();
@@ -48,11 +46,10 @@ protected:
         documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
         documents.SetTranslatorState(&test::SessionTranslator());
         documents.InitDocumentModule();
-        compiler = std::make_unique<frmCompiler>();
-        compiler->SetParts({.translator = &test::SessionTranslator()});
-        compiler->SetEditor(&editorDocuments);
-        compiler->SetYieldInterval(0);
-        documents.SetCommandParts({.translator = compiler.get(), .translatorFlags = &translatorFlags});
+        translator = std::make_unique<TranslatorService>(test::SessionTranslator(), editorDocuments, parts);
+        translator->SetYieldInterval(0);
+        compiler = std::make_unique<frmCompiler>(*translator);
+        documents.SetCommandParts({.translator = translator.get(), .translatorFlags = &translatorFlags});
         folder = TestHome() + '/' + folderPrefix + '-' + QUuid::createUuid().toString(QUuid::Id128);
         QDir().mkpath(folder);
     }
@@ -60,6 +57,7 @@ protected:
     {
         Doubles().pump.onPump = nullptr;
         compiler.reset();
+        translator.reset();
         main.reset();
         Windows().Reset();
         test::SessionLabels().EquSymbols().Clear();
@@ -87,6 +85,8 @@ protected:
     QMdiArea* area = nullptr;
     EditorDocuments editorDocuments{documents};
     TranslatorStateFlags translatorFlags{test::SessionTranslator()};
+    std::unique_ptr<TranslatorService> translator;
+    // The translator's progress box.
     std::unique_ptr<frmCompiler> compiler;
     QString folder;
     RegisteredStandIn dialects{QStringLiteral("frmDialects")}; // told each window's dialect

@@ -15,7 +15,6 @@
 #include <QTemporaryDir>
 #include "instructions/core/CurrentBoard.h"
 #include "instructions/core/MemoryLabels.h"
-#include "translator/core/TimerLimit.h"
 #include "support/StateResets.h"
 
 using namespace morva;
@@ -115,7 +114,7 @@ TEST_F(GoldenOutputsTest, TheGoldenProgramsLeaveTheirExpectedFiles)
             file = name;
         }
         UseDialect(c.dialect);
-        SetTimerLimit(c.timers);
+        test::SessionTranslator().TimerLimit = c.timers;
         test::SessionBoard().SetCurrentBoardName(c.board);
         test::SessionLabels().ForgetQuickLaneAlert();
         Record(c.where, c.lines);

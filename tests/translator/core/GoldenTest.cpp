@@ -2,7 +2,6 @@
 #include "AssemblerSupport.h"
 #include "GoldenCases.h"
 #include "translator/core/LineTagFields.h"
-#include "translator/core/TimerLimit.h"
 #include "instructions/core/CurrentBoard.h"
 #include "instructions/core/InstructionState.h"
 
@@ -22,7 +21,7 @@ TEST_F(GoldenTest, EveryCaseTranslatesToItsBytesOrFailsWithItsMessage)
     for (const GoldenCase& c : cases) {
         SCOPED_TRACE(c.where.toStdString());
         UseDialect(c.dialect);
-        SetTimerLimit(c.timers);
+        test::SessionTranslator().TimerLimit = c.timers;
         test::SessionBoard().SetCurrentBoardName(c.board);
         test::SessionLabels().ForgetQuickLaneAlert();
         Doubles().errorBox.shown.clear();

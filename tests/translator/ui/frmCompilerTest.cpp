@@ -1,7 +1,12 @@
+// The translator's progress box as a view of the service: made when first shown, never by a
+// request or the settings; the bar's repaints, the close during a translation and during a
+// download.
 #include "AssemblerSupport.h"
+#include "shell/core/settings/SettingsSection.h"
+#include "shell/ui/WindowOnFirstShow.h"
 #include "support/SessionTranslator.h"
-#include "support/SettingsSections.h"
-#include "translator/core/TranslatorState.h"
+#include "translator/core/TranslatorRequests.h"
+#include "translator/core/TranslatorService.h"
 #include "translator/ui/frmCompiler.h"
 
 #include <QElapsedTimer>
@@ -13,107 +18,83 @@ using namespace morva::test;
 
 namespace {
 
-// The editor side of the tests: the fixture's document, current until a test says otherwise.
-class FakeEditor : public TranslatorEditor {
-public:
-    explicit FakeEditor(AssemblerTest* test, FakeWindows& windows, FileSource& files)
-        : windows_(windows), files_(files), document(nullptr) { (void)test; }
-    TranslatedDocument* CurrentDocument() override { return document; }
-    EditorWindowList& OpenWindows() override { return windows_; }
-    FileSource& Files() override { return files_; }
-    void ShowPreprocessedText(const QString& name, const QStringList& lines) override
-    {
-        shownName = name;
-        shownLines = lines;
-    }
-    FakeWindows& windows_;
-    FileSource& files_;
-    FakeDocument* document;
-    QString shownName;
-    QStringList shownLines;
-};
-
 class frmCompilerTest : public AssemblerTest {
 protected:
     void SetUp() override
     {
         AssemblerTest::SetUp();
-        window = std::make_unique<frmCompiler>();
-        editor = std::make_unique<FakeEditor>(this, windows, files);
-        window->SetEditor(editor.get());
-        window->SetParts({.translator = &test::SessionTranslator()});
-        window->SetYieldInterval(0);
+        service = std::make_unique<TranslatorService>(test::SessionTranslator(), editor);
+        service->SetYieldInterval(0);
+        box = MakeWindowOnFirstShow<frmCompiler>(TranslatorWindowName, *service, WindowOnFirstShow::Size::Own);
     }
     void TearDown() override
     {
-        window.reset();
+        Doubles().pump.onPump = nullptr;
+        box.reset();
+        service.reset();
         AssemblerTest::TearDown();
     }
     int call(int code, const QString& arg1 = QString())
     {
-        args = CallArgs(2);
+        args = CallArgs(9);
         args[1] = arg1;
-        return Windows().CallForm("frmCompiler", code, args);
+        return Windows().CallForm(TranslatorWindowName, code, args);
     }
     int translate(const QStringList& program)
     {
         Document(program);
-        editor->document = doc.get();
-        args = CallArgs(9);
-        return Windows().CallForm("frmCompiler", frmCompiler::TranslateDocument, args);
+        editor.document = doc.get();
+        return call(TranslatorTranslateDocument);
     }
+    // The window, made now when it was not yet.
+    frmCompiler* window() { return qobject_cast<frmCompiler*>(box->Window()); }
 
-    std::unique_ptr<frmCompiler> window;
-    std::unique_ptr<FakeEditor> editor;
+    FakeEditor editor{windows, files};
+    std::unique_ptr<TranslatorService> service;
+    std::unique_ptr<WindowOnFirstShow> box;
     CallArgs args;
 };
 
 } // namespace
 
-TEST_F(frmCompilerTest, AnUnknownRequestIsAFatalInternalErrorAndChangesNothing)
+TEST_F(frmCompilerTest, RequestsAndTheSettingsMakeNoWindow)
 {
-    test::SessionTranslator().ProgramMemoryTop = 1234;
-    for (int code : {11, -1}) {
-        SCOPED_TRACE(code);
-        Doubles().messages.boxes.clear();
-        EXPECT_EQ(call(code, QString(QChar(3))), 0);
-        EXPECT_EQ(Doubles().messages.boxes.size(), 1);
-        EXPECT_EQ(Doubles().messages.boxes.value(0).title, "Fatal internal error");
-        EXPECT_TRUE(Doubles().messages.boxes.value(0).text.contains("55"));
-    }
-    Doubles().messages.boxes.clear();
-    EXPECT_EQ(call(0), 0);
-    EXPECT_EQ(call(frmCompiler::LinkStateChanged, "2"), 0);
-    EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
-    EXPECT_EQ(test::SessionTranslator().ProgramMemoryTop, 1234);
-    EXPECT_FALSE(window->isVisible());
-}
+    CallArgs lines;
+    lines[1] = "TOP=1500";
+    lines[2] = "LEFT=3000";
+    lines[3] = "VISIBLE=False";
+    lines[7] = "PROGMEMORYSIZE=32767";
+    Windows().CallForm(TranslatorWindowName, TranslatorLoadSettings, lines);
+    call(TranslatorSetProgramMemorySize, QString(QChar(128)));
+    call(TranslatorSetNvemChipSize, QString(QChar(2)));
+    call(TranslatorLinkStateChanged, "2");
+    CallArgs saved;
+    Windows().CallForm(TranslatorWindowName, TranslatorSaveSettings, saved);
+    EXPECT_EQ(saved.at(1), "TOP=1500");
+    EXPECT_EQ(box->MadeWindow(), nullptr);
 
-TEST_F(frmCompilerTest, TheBoardsMemorySizes)
-{
-    call(frmCompiler::SetProgramMemorySize, QString(QChar(128)));
-    EXPECT_EQ(test::SessionTranslator().ProgramMemoryTop, 32767);
-    call(frmCompiler::SetProgramMemorySize, QString(QChar(0)));
-    EXPECT_EQ(test::SessionTranslator().ProgramMemoryTop, 65535);
-    call(frmCompiler::SetProgramMemorySize, "");
-    EXPECT_EQ(test::SessionTranslator().ProgramMemoryTop, 65535);
-    call(frmCompiler::SetNvemChipSize, QString(QChar(2)));
-    EXPECT_EQ(test::SessionTranslator().NvemChipSize, 512);
+    // The first box shown makes it.
+    call(TranslatorShowProgressBox, "Sending to Module");
+    ASSERT_NE(box->MadeWindow(), nullptr);
+    EXPECT_TRUE(window()->isVisible());
+    EXPECT_EQ(window()->windowTitle(), "Sending to Module");
+    EXPECT_EQ(window()->windowModality(), Qt::NonModal);
 }
 
 TEST_F(frmCompilerTest, TheProgressBoxOfADownload)
 {
-    call(frmCompiler::ShowProgressBox, "Sending to Module");
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->windowTitle(), "Sending to Module");
-    call(frmCompiler::SetProgress, QString(QChar(65)));
-    EXPECT_EQ(window->Gauge1->value(), 65);
-    call(frmCompiler::SetProgress, "");
-    EXPECT_EQ(window->Gauge1->value(), 0);
-    call(frmCompiler::HideProgressBox);
-    EXPECT_FALSE(window->isVisible()); // as it was before
+    call(TranslatorShowProgressBox, "Sending to Module");
+    frmCompiler* w = window();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), "Sending to Module");
+    call(TranslatorSetProgress, QString(QChar(65)));
+    EXPECT_EQ(w->Gauge1->value(), 65);
+    call(TranslatorSetProgress, "");
+    EXPECT_EQ(w->Gauge1->value(), 0);
+    call(TranslatorHideProgressBox);
+    EXPECT_FALSE(w->isVisible()); // as it was before
     // The box fits its progress bar.
-    EXPECT_EQ(window->size(), window->Gauge1->size());
+    EXPECT_EQ(w->size(), w->Gauge1->size());
 }
 
 // Counts the paints of a widget.
@@ -130,77 +111,41 @@ public:
 
 TEST_F(frmCompilerTest, TheBarRepaintsAtMostOnceAFrameAndEndsOnTheLastValue)
 {
-    call(frmCompiler::ShowProgressBox, "Translating Pass 1");
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    call(TranslatorShowProgressBox, "Translating Pass 1");
+    frmCompiler* w = window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     PaintCounter counter;
-    window->Gauge1->installEventFilter(&counter);
+    w->Gauge1->installEventFilter(&counter);
     // A pass of a long program sets every step in far less than a frame (16 ms); on a machine
     // busy enough to take longer, still no more than one paint a frame.
     QElapsedTimer steps;
     steps.start();
     for (int value = 1; value <= 99; ++value)
-        window->Progress(value);
+        service->ShowDownloadProgress(value);
     EXPECT_LE(counter.paints, 2 + int(steps.elapsed() / 16));
-    QTRY_COMPARE(window->Gauge1->value(), 99);
+    QTRY_COMPARE(w->Gauge1->value(), 99);
     // The last value waiting is on the bar when the box goes.
-    window->Progress(40);
-    window->Progress(41);
-    call(frmCompiler::HideProgressBox);
-    EXPECT_EQ(window->Gauge1->value(), 41);
-    window->Gauge1->removeEventFilter(&counter);
+    service->ShowDownloadProgress(40);
+    service->ShowDownloadProgress(41);
+    call(TranslatorHideProgressBox);
+    EXPECT_EQ(w->Gauge1->value(), 41);
+    w->Gauge1->removeEventFilter(&counter);
 }
 
-TEST_F(frmCompilerTest, TheCompilerSectionOfTheSettingsFile)
+TEST_F(frmCompilerTest, ATranslationShowsItsProgressModally)
 {
-    call(frmCompiler::SaveSettings);
-    CallArgs lines = args;
-    EXPECT_EQ(lines.at(7), "PROGMEMORYSIZE=65535");
-    EXPECT_EQ(lines.at(8), "NVEMCHIPSIZE=0");
-    EXPECT_TRUE(lines.at(9).isEmpty());
-
-    lines[7] = "WRITEFILEFORCAROUSEL=-1";
-    lines[8] = "PROGMEMORYSIZE=32767";
-    lines[9] = "NVEMCHIPSIZE=512";
-    lines[10] = "COLOUR=7";
-    SettingsReader section(lines);
-    window->LoadSection(section);
-    EXPECT_EQ(test::SessionTranslator().ProgramMemoryTop, 32767);
-    EXPECT_EQ(test::SessionTranslator().NvemChipSize, 512);
-    EXPECT_TRUE(window->KeepCarouselFile());
-    EXPECT_EQ(section.InvalidItem(), "COLOUR=7");
-
-    call(frmCompiler::SaveSettings);
-    EXPECT_EQ(args.at(7), "WRITEFILEFORCAROUSEL=-1");
-    EXPECT_EQ(args.at(8), "PROGMEMORYSIZE=32767");
-    EXPECT_EQ(args.at(9), "NVEMCHIPSIZE=512");
-}
-
-TEST_F(frmCompilerTest, TranslateReturnsTheImageAsText)
-{
-    editor->document = nullptr;
-    args = CallArgs(9);
-    EXPECT_EQ(Windows().CallForm("frmCompiler", frmCompiler::TranslateDocument, args), -2);
-    EXPECT_EQ(Doubles().messages.boxes.last().text, "Nothing to translate");
-    EXPECT_EQ(Doubles().messages.boxes.last().title, "Error");
-
+    bool modalWhileRunning = false;
+    Doubles().pump.onPump = [&] {
+        if (box->MadeWindow() && window()->isVisible())
+            modalWhileRunning = window()->windowModality() == Qt::ApplicationModal;
+    };
     ASSERT_EQ(translate({"Top: LoadX 200", " GoTo Top"}), 0);
-    const QString img = args.at(1);
-    ASSERT_EQ(img.size(), 53);
-    EXPECT_EQ(img.at(48).unicode(), 0x4A);
-    EXPECT_EQ(img.at(49).unicode(), 200);
-    EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(window->windowTitle(), "Translating Pass 2");
-
-    // Handed a document, the window translates that one whichever is current, and returns the
-    // image with what the run made.
-    editor->document = nullptr;
-    const Translation done = window->Translate(*doc, QString());
-    ASSERT_EQ(done.Result, 0);
-    EXPECT_EQ(done.Image, img.toLatin1());
-    const int lines = int(done.Outputs.Program.size());
-    ASSERT_GT(lines, 0);
-    EXPECT_EQ(window->Gauge1->value(), 50 + 50 * (lines - 1) / lines);
-    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(modalWhileRunning);
+    frmCompiler* w = window();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->windowModality(), Qt::NonModal);
+    EXPECT_EQ(w->windowTitle(), "Translating Pass 2");
+    EXPECT_EQ(w->Gauge1->value(), service->ProgressValue());
 }
 
 TEST_F(frmCompilerTest, ClosingTheBoxDuringATranslationAsksWhetherToAbandonIt)
@@ -210,10 +155,10 @@ TEST_F(frmCompilerTest, ClosingTheBoxDuringATranslationAsksWhetherToAbandonIt)
     bool asked = false;
     bool stillShown = false;
     Doubles().pump.onPump = [&] {
-        if (!asked && window->windowTitle() == "Translating Pass 2") {
+        if (!asked && box->MadeWindow() && window()->windowTitle() == "Translating Pass 2") {
             asked = true;
-            window->close();
-            stillShown = window->isVisible();
+            window()->close();
+            stillShown = window()->isVisible();
         }
     };
     // No: the translation goes on and the box stays.
@@ -236,31 +181,23 @@ TEST_F(frmCompilerTest, ClosingTheBoxDuringATranslationAsksWhetherToAbandonIt)
     EXPECT_EQ(doc->lines, program);
 
     // Outside a translation the box simply closes.
-    window->show();
+    window()->show();
     Doubles().messages.boxes.clear();
-    window->close();
-    EXPECT_FALSE(window->isVisible());
+    window()->close();
+    EXPECT_FALSE(window()->isVisible());
     EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
 }
 
-TEST_F(frmCompilerTest, PreprocessOnlyShowsTheTaggedText)
+// The user's close of a download's box reaches the service, which says DownloadCancelled.
+TEST_F(frmCompilerTest, ClosingTheBoxOfADownloadCancelsIt)
 {
-    Document({"K #EQU 5", " LoadX K"});
-    editor->document = doc.get();
-    EXPECT_EQ(call(frmCompiler::PreprocessOnly), 0);
-    EXPECT_EQ(editor->shownName, "/SRC/PROG_preprocessed.mvt");
-    ASSERT_FALSE(editor->shownLines.isEmpty());
-    TranslationRun run(*doc, windows, files, monitor);
-    ASSERT_EQ(run.PreprocessOnly({}), 0);
-    EXPECT_EQ(editor->shownLines, run.Outputs().Program.TaggedLines());
-    EXPECT_EQ(StripLineTag(editor->shownLines.value(1)), " LoadX K");
-    EXPECT_EQ(doc->lines, (QStringList{"K #EQU 5", " LoadX K"}));
-    EXPECT_FALSE(window->isVisible());
-
-    editor->shownName.clear();
-    Document({" LoadX 1", "#FOO"});
-    editor->document = doc.get();
-    EXPECT_EQ(call(frmCompiler::PreprocessOnly), -2);
-    EXPECT_TRUE(editor->shownName.isEmpty());
-    EXPECT_EQ(doc->selected.last(), 1);
+    int cancels = 0;
+    QObject::connect(service.get(), &TranslatorService::DownloadCancelled, service.get(), [&cancels] { ++cancels; });
+    call(TranslatorShowProgressBox, "Sending to Module");
+    EXPECT_TRUE(window()->close());
+    EXPECT_FALSE(window()->isVisible());
+    EXPECT_EQ(cancels, 1);
+    window()->show();
+    window()->close();
+    EXPECT_EQ(cancels, 1) << "a box that shows no download cancels nothing";
 }

@@ -8,7 +8,6 @@
 #include "support/Doubles.h"
 
 #include <gtest/gtest.h>
-#include "translator/core/TimerLimit.h"
 #include "translator/core/TranslatorFlags.h"
 
 namespace morva::test {
@@ -209,10 +208,10 @@ TEST_F(TimerBankTest, GroupsLayOutThePanels)
     TranslatorStateFlags translator{test::SessionTranslator()};
     bank.SetTimerLimitSetting(&translator);
     Request(TimerRememberVisibility, {});
-    EXPECT_EQ(TimerLimit(), 8) << "the board's eight as the program starts";
+    EXPECT_EQ(test::SessionTranslator().TimerLimit, 8) << "the board's eight as the program starts";
     EXPECT_EQ(Request(TimerSetGroups, {QString(QChar(3)), QString(QChar(2))}), 0);
     EXPECT_EQ(bank.TimerCount(), 5);
-    EXPECT_EQ(TimerLimit(), 5) << "the translator accepts the bank's timers";
+    EXPECT_EQ(test::SessionTranslator().TimerLimit, 5) << "the translator accepts the bank's timers";
     EXPECT_EQ(bank.Caption(), QStringLiteral("5 Timers"));
     EXPECT_EQ(bank.PanelCaption(0), QStringLiteral("0: x100mS"));
     EXPECT_EQ(bank.PanelCaption(2), QStringLiteral("2: x100mS"));
