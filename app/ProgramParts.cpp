@@ -55,12 +55,12 @@ EditorWiring::EditorWiring(InstructionWiring& instructions)
       nvem0(list),
       linkState(list)
 {
-    list.SetInstructionSet(&instructions.labels, &instructions.board);
+    list.SetInstructionSet(&instructions.labels, &instructions.board, &instructions.set);
 }
 
 EditorWiring::~EditorWiring()
 {
-    list.SetInstructionSet(nullptr, nullptr);
+    list.SetInstructionSet(nullptr, nullptr, nullptr);
 }
 
 int ThermistorFitOnFirstUse::ThermistorParam(const QString& sourceLineText, const ThermistorValues& values,
@@ -82,6 +82,7 @@ TranslatorWiring::TranslatorWiring(InstructionWiring& instructions, EditorWiring
 {
     editor.list.SetTranslatorState(&state);
     state.Board = &instructions.board;
+    state.Instructions = &instructions.set;
 }
 
 TranslatorWiring::~TranslatorWiring()
@@ -147,11 +148,12 @@ SimulatorWiring::SimulatorWiring(InstructionWiring& instructions, EditorWiring& 
                           .board = comms.window,
                           .labels = instructions.labels,
                           .target = instructions.board,
+                          .instructions = instructions.set,
                           .run = runFlag,
                           .tutorial = editor.tutorialFlags,
                           .translator = translator.flags}),
       startup(core, &devices.quadrature),
-      commandPad(core.Executor(), translator.operandSymbols, editor.symbolReset),
+      commandPad(instructions.set, core.Executor(), translator.operandSymbols, editor.symbolReset),
       input7Counter(core.Registers()),
       runs(core)
 {
@@ -175,8 +177,8 @@ SimulatorWiring::~SimulatorWiring()
 
 DialectWiring::DialectWiring(InstructionWiring& instructions, SimulatorWiring& simulator, PeripheralWiring& devices)
     : followers(simulator.core.Registers(), devices.digitalIO),
-      instructionSet(followers, instructions.labels),
-      dialects(RegisterDialectsWindow(followers, instructions.labels))
+      instructionSet(instructions.set, followers, instructions.labels),
+      dialects(RegisterDialectsWindow(instructions.set, followers, instructions.labels))
 {
 }
 

@@ -1,7 +1,6 @@
 #include "support/StateResets.h"
 #include "comms/core/LinkStatus.h"
 #include "instructions/core/CurrentBoard.h"
-#include "instructions/core/LineSearch.h"
 #include "instructions/core/MemoryLabels.h"
 #include "translator/core/TimerLimit.h"
 
@@ -15,17 +14,18 @@ MemoryLabels& SessionLabels()
 
 CurrentBoard& SessionBoard()
 {
-    static CurrentBoard board;
+    static CurrentBoard board{SessionInstructions()};
     return board;
 }
 
 void ResetSubsystemState()
 {
+    SessionInstructions() = InstructionSet();
     SessionLabels() = MemoryLabels();
-    SessionBoard() = CurrentBoard();
+    SessionBoard() = CurrentBoard(SessionInstructions());
     SessionTranslator() = TranslatorState();
     SessionTranslator().Board = &SessionBoard();
-    ResetLineSearch();
+    SessionTranslator().Instructions = &SessionInstructions();
     ResetTimerLimit();
     ResetBoardLinkStatus();
 }

@@ -332,7 +332,7 @@ void frmNotePad::RegisterLanguage(EditorControl* control)
     auto* lexer = control == Text1 ? lexer_ : control->Language();
     if (!lexer)
         return;
-    lexer->SetKeywordLists(CurrentKeywordLists());
+    lexer->SetKeywordLists(CurrentKeywordLists(documents_.Instructions()));
     control->SetLanguage(lexer);
 }
 
@@ -404,7 +404,7 @@ void frmNotePad::hlpKeyWordHelp_Click()
     const QString word = Text1->WordAtCaret();
     if (!KeywordHelpWordFits(int(word.size())))
         return;
-    const QString reference = KeywordHelpReference(word);
+    const QString reference = KeywordHelpReference(documents_.Instructions(), word);
     if (reference.isEmpty()) {
         Beep();
         return;

@@ -1,7 +1,7 @@
 #include "instructions/ui/frmDialects.h"
 #include "instructions/core/Dialects.h"
 #include "instructions/core/DialectsRequests.h"
-#include "instructions/core/InstructionState.h"
+#include "instructions/core/InstructionSet.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/settings/SettingsLines.h"
@@ -62,8 +62,10 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
 
 } // namespace
 
-frmDialects::frmDialects(DialectFollowers& followers, MemoryLabels& labels, QWidget* parent)
+frmDialects::frmDialects(InstructionSet& instructions, DialectFollowers& followers, MemoryLabels& labels,
+                         QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , instructions_(instructions)
     , followers_(followers)
     , labels_(labels)
 {
@@ -155,7 +157,7 @@ void frmDialects::ApplyDialect(int d)
     txtToastMsg_->show();
     DoEvents();
 
-    SelectDialect(d, followers_, labels_);
+    SelectDialect(instructions_, d, followers_, labels_);
     followers_.RefreshIOPanel();
     followers_.ShowDialectRows(d & 0xFF);
 
@@ -214,7 +216,7 @@ void frmDialects::loadSettings()
 void frmDialects::saveSettings()
 {
     SaveWindowPosition(*placement_);
-    AddIniLine(QStringLiteral("DIALECT"), CurrentDialect());
+    AddIniLine(QStringLiteral("DIALECT"), instructions_.CurrentDialect());
     EndSettingsSection();
 }
 
@@ -242,7 +244,7 @@ int frmDialects::CallForm(int code, CallArgs& args)
 
 int frmDialects::CompareWithBoard(const QString& boardDialect, const QString& programDialect)
 {
-    return morva::CompareDialects(boardDialect, programDialect);
+    return morva::CompareDialects(instructions_, boardDialect, programDialect);
 }
 
 bool frmDialects::PutInForce(const QString& dialect)
@@ -273,26 +275,28 @@ public:
         return window()->CompareWithBoard(boardDialect, programDialect);
     }
     bool PutInForce(const QString& dialect) override { return window()->PutInForce(dialect); }
-    void SetFollowers(DialectFollowers& followers, MemoryLabels& labels)
+    void SetFollowers(InstructionSet& instructions, DialectFollowers& followers, MemoryLabels& labels)
     {
+        instructions_ = &instructions;
         followers_ = &followers;
         labels_ = &labels;
     }
 
 protected:
-    frmDialects* make() override { return new frmDialects(*followers_, *labels_); }
+    frmDialects* make() override { return new frmDialects(*instructions_, *followers_, *labels_); }
 
 private:
+    InstructionSet* instructions_ = nullptr;
     DialectFollowers* followers_ = nullptr;
     MemoryLabels* labels_ = nullptr;
 };
 
 } // namespace
 
-DialectChoice& RegisterDialectsWindow(DialectFollowers& followers, MemoryLabels& labels)
+DialectChoice& RegisterDialectsWindow(InstructionSet& instructions, DialectFollowers& followers, MemoryLabels& labels)
 {
     static DialectsOnFirstUse onFirstUse;
-    onFirstUse.SetFollowers(followers, labels);
+    onFirstUse.SetFollowers(instructions, followers, labels);
     RegisterOnFirstUse(DialectsWindowName, onFirstUse);
     return onFirstUse;
 }

@@ -18,6 +18,7 @@ class QPushButton;
 
 namespace morva {
 
+class InstructionSet;
 class WidgetPlacement;
 
 class frmDialects : public QDialog, public CallFormTarget, public HasPlacement, public DialectChoice {
@@ -34,7 +35,8 @@ public:
 
     // Registers itself under "frmDialects" for as long as it exists; the dialect it puts in force
     // reaches the followers and renews the Quick-lane alert in labels.
-    frmDialects(DialectFollowers& followers, MemoryLabels& labels, QWidget* parent = nullptr);
+    frmDialects(InstructionSet& instructions, DialectFollowers& followers, MemoryLabels& labels,
+                QWidget* parent = nullptr);
     ~frmDialects() override;
 
     int CallForm(int code, CallArgs& args) override;
@@ -73,16 +75,17 @@ private:
     QPushButton* Command1_;
     QPushButton* cmdCancel_;
     QLineEdit* txtToastMsg_;
+    InstructionSet& instructions_;
     DialectFollowers& followers_;
     MemoryLabels& labels_;
     std::unique_ptr<WidgetPlacement> placement_;
     int rememberedDialect_ = 0;
 };
 
-// Registers "frmDialects" so that the window is made, with the followers and labels, at its first
-// request (start-up registers it before the settings file is read). The choice it returns is the
-// window, made at its first use as well.
-DialectChoice& RegisterDialectsWindow(DialectFollowers& followers, MemoryLabels& labels);
+// Registers "frmDialects" so that the window is made, with the instruction set, the followers and
+// the labels, at its first request (start-up registers it before the settings file is read). The
+// choice it returns is the window, made at its first use as well.
+DialectChoice& RegisterDialectsWindow(InstructionSet& instructions, DialectFollowers& followers, MemoryLabels& labels);
 
 // Writes the main window's dialect field (the label "lblDialect"), wherever it is.
 void WriteDialectField(const QString& text);

@@ -14,8 +14,4 @@ public:
     virtual bool EncodeQuickLane(PassTwoLine& line) = 0;
 };
 
-// The built-in expansions of the display, counter and Quick-lane instructions
-// (InstructionExpansions).
-SpecialEncodings& BuiltInSpecialEncodings();
-
 } // namespace morva

@@ -1,5 +1,5 @@
 #include "translator/core/TranslationRun.h"
-#include "instructions/core/InstructionTable.h"
+#include "instructions/core/InstructionSet.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/startup/CommandLineSwitches.h"
@@ -176,9 +176,10 @@ int TranslationRun::TranslateDocument(const QString& listingPath, QByteArray* im
         request = QStringLiteral("@");
         symbols.EqualsTable(request);
         out.LiveDebugMade = true;
+        const InstructionTable& vocabulary = symbols.Translator().Instructions->Table();
         out.DebugTail = symbols.Definitions().DebugSymbolLines() + NewLine
-            + FormatNameListForDebug(InstructionNameList(), LineType::DebugInstruction) + NewLine
-            + FormatNameListForDebug(DirectiveNameList(), LineType::DebugDirective) + NewLine;
+            + FormatNameListForDebug(vocabulary.InstructionNames(), LineType::DebugInstruction) + NewLine
+            + FormatNameListForDebug(vocabulary.DirectiveNames(), LineType::DebugDirective) + NewLine;
         const QString folder = LiveDebugFolder();
         if (EnsureFolder(folder, QStringLiteral("file path for LiveDebug data"), QStringLiteral("140306-1")))
             out.WriteLiveDebug(folder + QStringLiteral("listfile.dat"));

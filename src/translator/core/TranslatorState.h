@@ -11,6 +11,7 @@
 
 namespace morva {
 
+class InstructionSet;
 class TargetBoard;
 
 struct TranslatorState {
@@ -43,6 +44,9 @@ struct TranslatorState {
     // The board the program is written for, whose rule a translation checks (app/ hands the
     // instruction set's over); none: no board named.
     const TargetBoard* Board = nullptr;
+    // The instruction set whose vocabulary a translation reads (app/ hands the program's over;
+    // a translation needs one).
+    const InstructionSet* Instructions = nullptr;
 };
 
 // The name of the board the program is written for (Board), empty when there is none.

@@ -5,7 +5,7 @@
 #include "comms/core/CommsLink.h"
 #include "comms/core/CommsWindowModel.h"
 #include "comms/core/LinkStatus.h"
-#include "instructions/core/InstructionState.h"
+#include "support/SessionInstructions.h"
 #include "peripherals/devices/core/AnalogChannels.h"
 #include "peripherals/io/core/DigitalIO.h"
 #include "support/LinkStandIns.h"
@@ -36,12 +36,12 @@ protected:
     CommsLink link{LinkParts{&points, &boardAnalog, &identity, &window, &monitor, &terminal}};
     NoTimers timers;
     AnalogChannels analog;
-    CurrentBoard target;
+    CurrentBoard target{test::SessionInstructions()};
     DigitalIO io{timers, analog, test::SessionLabels(), target};
 
     void SetUp() override
     {
-        InstructionValues().CurrentDialect = 5;
+        test::SessionInstructions().SetCurrentDialect(5);
         BoardLinkStatus().ComPortNumber = board.DevicePath();
         window.AttachLink(link);
         io.Connect({.board = &window});

@@ -91,7 +91,7 @@ void EditorTest::SetUp()
     main->show();
     main->activateWindow();
     documents.Attach(main->area);
-    documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
+    documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard(), &test::SessionInstructions());
     documents.SetTranslatorState(&test::SessionTranslator());
     documents.SetCommandParts({.translator = &recordingTranslator, .translatorFlags = &translatorFlags});
     documents.SetRunFlag(&runFlag);

@@ -5,7 +5,6 @@
 // those files instead (after a deliberate change of an output).
 #include "AssemblerSupport.h"
 #include "GoldenCases.h"
-#include "instructions/core/InstructionState.h"
 #include "shell/core/startup/Folders.h"
 
 #include <QDir>

@@ -4,7 +4,6 @@
 #include "translator/core/LineTagFields.h"
 #include "translator/core/TimerLimit.h"
 #include "instructions/core/CurrentBoard.h"
-#include "instructions/core/InstructionState.h"
 
 using namespace morva;
 using namespace morva::test;
