@@ -29,14 +29,14 @@ QString numberText(int linkState)
 
 } // namespace
 
-qint32 CurrentDocumentSymbolRequests::SymbolValue(const QString& name)
+qint32 CurrentDocumentSymbolRequests::SymbolValue(const QString& name, NameUse use)
 {
     frmNotePad* document = documents_.Current();
     if (!document)
         return -1;
     CallArgs args(2);
     args[1] = name;
-    return document->Symbols().SymbolValueRequest(args);
+    return document->Symbols().SymbolValueRequest(args, use);
 }
 
 qint32 CurrentDocumentSymbolRequests::Nvem0LabelAddress(const QString& name)

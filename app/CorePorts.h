@@ -105,7 +105,7 @@ private:
 class CurrentDocumentSymbolRequests : public ActiveDocumentSymbols {
 public:
     explicit CurrentDocumentSymbolRequests(DocumentList& documents) : documents_(documents) {}
-    qint32 SymbolValue(const QString& name) override;
+    qint32 SymbolValue(const QString& name, NameUse use) override;
     qint32 Nvem0LabelAddress(const QString& name) override;
 
 private:

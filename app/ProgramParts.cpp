@@ -55,14 +55,14 @@ EditorWiring::EditorWiring(InstructionWiring& instructions)
       nvem0(list),
       linkState(list)
 {
-    list.SetInstructionSet(&instructions.labels, &instructions.board);
+    list.SetInstructionSet(&instructions.labels, &instructions.board, &instructions.set);
     list.SetDialogs(&dialogs);
     list.SetBuilderDialogs(&builderDialogs);
 }
 
 EditorWiring::~EditorWiring()
 {
-    list.SetInstructionSet(nullptr, nullptr);
+    list.SetInstructionSet(nullptr, nullptr, nullptr);
     list.SetDialogs(nullptr);
     list.SetBuilderDialogs(nullptr);
 }
@@ -88,6 +88,7 @@ TranslatorWiring::TranslatorWiring(InstructionWiring& instructions, EditorWiring
 {
     editor.list.SetTranslatorState(&state);
     state.Board = &instructions.board;
+    state.Instructions = &instructions.set;
 }
 
 TranslatorWiring::~TranslatorWiring()
@@ -153,11 +154,12 @@ SimulatorWiring::SimulatorWiring(InstructionWiring& instructions, EditorWiring& 
                           .board = comms.window,
                           .labels = instructions.labels,
                           .target = instructions.board,
+                          .instructions = instructions.set,
                           .run = runFlag,
                           .tutorial = editor.tutorialFlags,
                           .translator = translator.flags}),
       startup(core, &devices.quadrature),
-      commandPad(core.Executor(), translator.operandSymbols, editor.symbolReset),
+      commandPad(instructions.set, core.Executor(), translator.operandSymbols, editor.symbolReset),
       input7Counter(core.Registers()),
       runs(core)
 {
@@ -181,8 +183,8 @@ SimulatorWiring::~SimulatorWiring()
 
 DialectWiring::DialectWiring(InstructionWiring& instructions, SimulatorWiring& simulator, PeripheralWiring& devices)
     : followers(simulator.core.Registers(), devices.digitalIO),
-      instructionSet(followers, instructions.labels),
-      dialects(followers, instructions.labels)
+      instructionSet(instructions.set, followers, instructions.labels),
+      dialects(instructions.set, followers, instructions.labels)
 {
 }
 

@@ -33,6 +33,7 @@
 #include "instructions/core/InstructionSet.h"
 #include "instructions/core/MemoryLabels.h"
 #include "instructions/ui/frmDialects.h"
+#include "instructions/core/ShellInstructionSet.h"
 #include "peripherals/devices/core/AnalogChannels.h"
 #include "peripherals/devices/core/FloatUnit.h"
 #include "peripherals/devices/core/NetworkStatus.h"
@@ -89,15 +90,19 @@ struct ShellWiring {
     MainWindowNoticeRelay mainWindowNotices;
 };
 
-// The instruction set's state that other subsystems share: the memory and I/O labels of the
+// The instruction set's state that other subsystems share: the vocabulary of the dialect in force
+// with the dialects (the translator, the simulator's executor and keypad, the editor's colouring
+// and keyword help read it; the Dialects window and the board link change it), the memory and
+// I/O labels of the
 // program (the translator's definitions and the simulator's MEQU lines write them, the
 // data-memory, floating-point and I/O models show them, the editor and the main window clear
 // them) with the fEQU constants and the Quick-lane alert's note (the translator writes them, the
 // float operands and the dialect selection read and renew them), and the board the program is written for with its dialects (the board link and the I/O
 // window set them; the board types, the editor, the translator and the simulator read them).
 struct InstructionWiring {
+    InstructionSet set;
     MemoryLabels labels;
-    CurrentBoard board;
+    CurrentBoard board{set};
 };
 
 // The editor's documents with their common dialogs and the builder's, and what the models below
@@ -226,7 +231,7 @@ struct SimulatorWiring {
 struct DialectWiring {
     DialectWiring(InstructionWiring& instructions, SimulatorWiring& simulator, PeripheralWiring& devices);
     ModelDialectFollowers followers;
-    InstructionSet instructionSet;
+    ShellInstructionSet instructionSet;
     DialectsWindowOnFirstUse dialects;
 };
 

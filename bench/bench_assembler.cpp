@@ -22,7 +22,7 @@
 // ("bytes_per_line"). The budget: at least 250,000 lines a second, no more than 300 bytes a
 // source line with the listing and debugging data, and the cost per line the same at all sizes.
 // Run by hand, from a Release build: bench_assembler [--program=FILE] [--dialect=N] [--benchmark_...].
-#include "instructions/core/InstructionState.h"
+#include "instructions/core/InstructionSet.h"
 #include "instructions/core/MemoryLabels.h"
 #include "instructions/core/VocabularyRows.h"
 #include "shell/core/text/NewLine.h"
@@ -132,6 +132,7 @@ public:
         , path(std::move(path))
         , symbols(*this, memoryLabels, translator)
     {
+        translator.Instructions = &instructions;
     }
     // The document's lines and symbol services.
     int LineCount() const override { return int(lines.size()); }
@@ -166,6 +167,7 @@ public:
     }
     QStringList lines;
     QString path;
+    InstructionSet instructions;
     MemoryLabels memoryLabels;
     TranslatorState translator;
     DocumentSymbols symbols;
@@ -189,8 +191,8 @@ bool writeResultFiles(Document& doc, const TranslationRun& run)
 // Translates the document again and again, each run from the same start.
 void translate(benchmark::State& state, Document& doc, FileSource& files, bool listed)
 {
-    BuildInstructionTable(Dialect);
-    SetCurrentDialect(Dialect);
+    BuildInstructionTable(doc.instructions.Table(), Dialect);
+    doc.instructions.SetCurrentDialect(Dialect);
     doc.memoryLabels.SetDataMemoryEnd(32767);
     doc.translator.TimerLimit = TranslatorState::BoardTimers;
     if (doc.lines.size() > 10000)

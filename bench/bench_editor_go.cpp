@@ -138,6 +138,7 @@ void BM_EditorGo(benchmark::State& state)
     frmVP* registerWindow = RegisterRegisterWindow(core, ports.rtc);
 
     TranslatorState translator;
+    translator.Instructions = &ports.instructions;
     DocumentList documents; // outlives the main window and its editor windows
     QMainWindow main;
     auto* area = new QMdiArea(&main);
@@ -152,7 +153,7 @@ void BM_EditorGo(benchmark::State& state)
     if (!QTest::qWaitForWindowActive(&main))
         std::printf("the main window did not become active\n");
     documents.Attach(area);
-    documents.SetInstructionSet(&ports.labels, &ports.target);
+    documents.SetInstructionSet(&ports.labels, &ports.target, &ports.instructions);
     documents.SetTranslatorState(&translator);
     documents.SetRunFactory(&runs);
     documents.SetRunFlag(&ports.run);

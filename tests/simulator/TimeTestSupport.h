@@ -1,6 +1,7 @@
 #pragma once
 // The simulator with the real timers and digital I/O models in place of their stand-ins, for the
 // timer instructions and the waits; the clock of the test moves as the event loop is pumped.
+#include "support/SessionInstructions.h"
 #include "instructions/core/FakeSymbols.h"
 #include "peripherals/io/core/DigitalIO.h"
 #include "peripherals/io/core/TimerBank.h"
@@ -48,7 +49,7 @@ protected:
 
     NoAnalogInputLinks analog;
     TimerBank timers{documentSymbols, ports.operandSymbols};
-    CurrentBoard board;
+    CurrentBoard board{test::SessionInstructions()};
     DigitalIO io{timers, analog, ports.labels, board};
     SimulatorPorts real{[this] {
         const SimulatorPorts p = ports.Ports(memory, uv, nv);

@@ -18,6 +18,7 @@
 #include "peripherals/io/core/TimerRequests.h"
 #include "shell/core/windows/CallArgs.h"
 #include "support/CurrentTestDocument.h"
+#include "support/SessionInstructions.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "simulator/core/document/DocumentSymbolReset.h"
@@ -29,7 +30,8 @@ namespace morva {
 // The current document's symbol requests 5 and 7; with no document open a name is undefined.
 class RegistryActiveDocument : public ActiveDocumentSymbols {
 public:
-    qint32 SymbolValue(const QString& name) override { return ask(RequestSymbolValue, name); }
+    // The request carries no byte-list use: a name is read as in an operand.
+    qint32 SymbolValue(const QString& name, NameUse) override { return ask(RequestSymbolValue, name); }
     qint32 Nvem0LabelAddress(const QString& name) override { return ask(RequestNvem0LabelAddress, name); }
 
 private:
@@ -134,7 +136,7 @@ inline void SelectDialectWithWindows(int d)
 {
     RegistryDialectFollowers followers;
     MemoryLabels labels;
-    SelectDialect(d, followers, labels);
+    SelectDialect(test::SessionInstructions(), d, followers, labels);
 }
 
 } // namespace morva

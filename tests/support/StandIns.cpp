@@ -1,16 +1,16 @@
 #include "support/StandIns.h"
-#include "instructions/core/InstructionState.h"
+#include "support/SessionInstructions.h"
 
 namespace morva {
 
 void StandInInstructionSet::SelectDialect(int dialect)
 {
-    SetCurrentDialect(dialect);
+    test::SessionInstructions().SetCurrentDialect(dialect);
 }
 
 bool StandInInstructionSet::VocabularyBuilt() const
 {
-    return TableDialect() != -2;
+    return test::SessionInstructions().VocabularyBuilt();
 }
 
 } // namespace morva

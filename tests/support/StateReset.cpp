@@ -1,6 +1,5 @@
 #include "support/StateReset.h"
 #include "support/CurrentTestDocument.h"
-#include "instructions/core/InstructionState.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/startup/AppState.h"
 
@@ -9,7 +8,6 @@ namespace morva::test {
 void ResetAllState()
 {
     ResetState();
-    ResetInstructionState();
     SetCurrentDocument(0);
 }
 

@@ -1,6 +1,5 @@
 #include "support/StateResets.h"
 #include "instructions/core/CurrentBoard.h"
-#include "instructions/core/LineSearch.h"
 #include "instructions/core/MemoryLabels.h"
 
 namespace morva::test {
@@ -13,17 +12,18 @@ MemoryLabels& SessionLabels()
 
 CurrentBoard& SessionBoard()
 {
-    static CurrentBoard board;
+    static CurrentBoard board{SessionInstructions()};
     return board;
 }
 
 void ResetSubsystemState()
 {
+    SessionInstructions() = InstructionSet();
     SessionLabels() = MemoryLabels();
-    SessionBoard() = CurrentBoard();
+    SessionBoard() = CurrentBoard(SessionInstructions());
     SessionTranslator() = TranslatorState();
     SessionTranslator().Board = &SessionBoard();
-    ResetLineSearch();
+    SessionTranslator().Instructions = &SessionInstructions();
 }
 
 } // namespace morva::test

@@ -6,6 +6,7 @@ class CurrentBoard;
 class MemoryLabels;
 }
 
+#include "support/SessionInstructions.h"
 #include "support/SessionTranslator.h"
 
 namespace morva::test {

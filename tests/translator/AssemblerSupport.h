@@ -3,7 +3,7 @@
 // the current document and answering its symbol requests (5, 7, 8) through the registry as an
 // editor window would, the vocabulary of a dialect, and readers of the result.
 #include "TranslatorFakes.h"
-#include "instructions/core/InstructionState.h"
+#include "support/SessionInstructions.h"
 #include "instructions/core/VocabularyRows.h"
 #include "support/CurrentTestDocument.h"
 #include "shell/core/windows/WindowRegistry.h"
@@ -75,8 +75,8 @@ protected:
 
     static void UseDialect(int dialect)
     {
-        BuildInstructionTable(dialect);
-        InstructionValues().CurrentDialect = dialect;
+        BuildInstructionTable(test::SessionInstructions().Table(), dialect);
+        test::SessionInstructions().SetCurrentDialect(dialect);
     }
 
     // Makes the program the current document (slot 1).

@@ -1,5 +1,5 @@
 #include "editor/core/EditorHelp.h"
-#include "instructions/core/InstructionTable.h"
+#include "instructions/core/InstructionSet.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/MakerSite.h"
 #include "shell/core/startup/Folders.h"
@@ -12,12 +12,12 @@ bool KeywordHelpWordFits(int length)
     return length >= 1 && length <= 19;
 }
 
-QString KeywordHelpReference(const QString& word)
+QString KeywordHelpReference(const InstructionSet& instructions, const QString& word)
 {
     QString mnemonic = word;
     InstructionLookup found;
     found.opcode = -2;
-    LookupInstruction(mnemonic, found);
+    instructions.Table().LookupInstruction(mnemonic, found);
     if (found.opcode == -2 || Val(found.helpId) == 0)
         return QString();
     return found.helpId;

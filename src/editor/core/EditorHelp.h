@@ -6,12 +6,14 @@
 
 namespace morva {
 
+class InstructionSet;
+
 // Keyword help looks words of 1 to 19 characters up; anything else does nothing.
 bool KeywordHelpWordFits(int length);
 
-// The help reference of the word in the vocabulary of the dialect in force; empty when the word
-// is no instruction or its help reference is 0.
-QString KeywordHelpReference(const QString& word);
+// The help reference of the word in the instruction set's vocabulary (of the dialect in force);
+// empty when the word is no instruction or its help reference is 0.
+QString KeywordHelpReference(const InstructionSet& instructions, const QString& word);
 
 // The knowledge-base page for a help text ("123 ADD" and "123" give page 123): the maker's site,
 // "/mvh/", the reference and ".htm". Empty when the reference reads as 0 or no site address is

@@ -1,11 +1,12 @@
 #include "editor/core/KeywordLists.h"
-#include "instructions/core/InstructionTable.h"
+#include "instructions/core/InstructionSet.h"
 
 namespace morva {
 
-KeywordLists CurrentKeywordLists()
+KeywordLists CurrentKeywordLists(const InstructionSet& instructions)
 {
-    return KeywordLists{InstructionNameList(), DirectiveNameList()};
+    const InstructionTable& table = instructions.Table();
+    return KeywordLists{table.InstructionNames(), table.DirectiveNames()};
 }
 
 QSet<QString> KeywordSet(const QString& list)

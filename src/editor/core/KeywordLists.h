@@ -6,14 +6,16 @@
 
 namespace morva {
 
+class InstructionSet;
+
 struct KeywordLists {
     QString instructions;
     QString directives;
     bool operator==(const KeywordLists& other) const = default;
 };
 
-// The lists as the vocabulary holds them now.
-KeywordLists CurrentKeywordLists();
+// The lists as the instruction set's vocabulary holds them now.
+KeywordLists CurrentKeywordLists(const InstructionSet& instructions);
 
 // The names of a list, upper-cased, for a look-up that ignores case.
 QSet<QString> KeywordSet(const QString& list);

@@ -169,6 +169,7 @@ void DocumentList::Reset()
     commandParts_ = {};
     labels_ = nullptr;
     board_ = nullptr;
+    instructions_ = nullptr;
     translator_ = nullptr;
     run_ = nullptr;
     tutorial_ = nullptr;

@@ -32,6 +32,7 @@ namespace morva {
 
 class BuilderDialogs;
 class EditorDialogs;
+class InstructionSet;
 class MemoryLabels;
 class MiniTutorial;
 class TargetBoard;
@@ -57,12 +58,14 @@ public:
     void SetRunFactory(DocumentRunFactory* factory) { runFactory_ = factory; }
     // What the commands of every window opened from now on call beside the editor.
     void SetCommandParts(const DocumentCommandParts& parts) { commandParts_ = parts; }
-    // The memory and I/O labels that the windows' definitions write and their commands clear, and
-    // the board with the dialect in force; handed over before the first window opens.
-    void SetInstructionSet(MemoryLabels* labels, const TargetBoard* board)
+    // The memory and I/O labels that the windows' definitions write and their commands clear, the
+    // board with the dialect in force, and the instruction set whose vocabulary colours the
+    // windows' text and answers keyword help; handed over before the first window opens.
+    void SetInstructionSet(MemoryLabels* labels, const TargetBoard* board, const InstructionSet* instructions)
     {
         labels_ = labels;
         board_ = board;
+        instructions_ = instructions;
     }
     MemoryLabels& SymbolLabels() const;
     // The translator's values and label table that the windows' documents translate with;
@@ -77,6 +80,11 @@ public:
     {
         Q_ASSERT(board_);
         return *board_;
+    }
+    const InstructionSet& Instructions() const
+    {
+        Q_ASSERT(instructions_);
+        return *instructions_;
     }
     // The simulator's run flag, read by the windows and handed to every document opened from
     // now on; null: nothing runs.
@@ -199,6 +207,7 @@ private:
     DocumentCommandParts commandParts_;
     MemoryLabels* labels_ = nullptr;
     const TargetBoard* board_ = nullptr;
+    const InstructionSet* instructions_ = nullptr;
     TranslatorState* translator_ = nullptr;
     ProgramRunFlag* run_ = nullptr;
     const TutorialStatus* tutorial_ = nullptr;

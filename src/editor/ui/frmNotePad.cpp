@@ -333,7 +333,7 @@ void frmNotePad::RegisterLanguage(EditorControl* control)
     auto* lexer = control == Text1 ? lexer_ : control->Language();
     if (!lexer)
         return;
-    lexer->SetKeywordLists(CurrentKeywordLists());
+    lexer->SetKeywordLists(CurrentKeywordLists(documents_.Instructions()));
     control->SetLanguage(lexer);
 }
 
@@ -405,7 +405,7 @@ void frmNotePad::hlpKeyWordHelp_Click()
     const QString word = Text1->WordAtCaret();
     if (!KeywordHelpWordFits(int(word.size())))
         return;
-    const QString reference = KeywordHelpReference(word);
+    const QString reference = KeywordHelpReference(documents_.Instructions(), word);
     if (reference.isEmpty()) {
         Beep();
         return;

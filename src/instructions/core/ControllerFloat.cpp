@@ -217,7 +217,7 @@ int FloatArgument(OperandSymbolSource& symbols, const MemoryLabels& labels, cons
 
     // The name of an fEQU constant.
     if (labels.FEquList().isEmpty())
-        symbols.SymbolValue(QStringLiteral("!"));
+        symbols.SymbolValue(QStringLiteral("!"), NameUse::Operand);
     const QString& list = labels.FEquList();
     const QString key = u'[' + s + u']';
     const qsizetype at = labels.FindFEqu(key);

@@ -1,21 +1,21 @@
 #include "instructions/core/CurrentBoard.h"
-#include "instructions/core/InstructionState.h"
+#include "instructions/core/InstructionSet.h"
 
 namespace morva {
 
 int CurrentBoard::BoardDialect() const
 {
-    return ::morva::BoardDialect();
+    return instructions_->BoardDialect();
 }
 
 void CurrentBoard::SetBoardDialect(int dialect)
 {
-    ::morva::SetBoardDialect(dialect);
+    instructions_->SetBoardDialect(dialect);
 }
 
 int CurrentBoard::CurrentDialect() const
 {
-    return ::morva::CurrentDialect();
+    return instructions_->CurrentDialect();
 }
 
 } // namespace morva

@@ -7,6 +7,8 @@
 
 namespace morva {
 
+class InstructionSet;
+
 // The board and its dialects as the board link, the I/O window, the board types, the editor and
 // the simulator reach them: app/ hands the instruction set's CurrentBoard over.
 class TargetBoard {
@@ -22,9 +24,10 @@ public:
 };
 
 // The instruction set's answer: the board name it holds (none named as the program starts) and
-// the dialects of the instruction set's own values. app/ makes the one the program uses.
+// the dialects of the instruction set it is made with. app/ makes the one the program uses.
 class CurrentBoard final : public TargetBoard {
 public:
+    explicit CurrentBoard(InstructionSet& instructions) : instructions_(&instructions) {}
     QString CurrentBoardName() const override { return name_; }
     void SetCurrentBoardName(const QString& name) override { name_ = name; }
     int BoardDialect() const override;
@@ -32,6 +35,7 @@ public:
     int CurrentDialect() const override;
 
 private:
+    InstructionSet* instructions_;
     QString name_;
 };
 

@@ -1,5 +1,5 @@
 #include "instructions/core/Dialects.h"
-#include "instructions/core/InstructionState.h"
+#include "instructions/core/InstructionSet.h"
 #include "instructions/core/MemoryLabels.h"
 #include "instructions/core/VocabularyRows.h"
 #include "shell/core/settings/SettingsSection.h"
@@ -30,28 +30,27 @@ QString TspDialectCodes()
     return codes;
 }
 
-void SelectDialect(int d, DialectFollowers& followers, MemoryLabels& labels)
+void SelectDialect(InstructionSet& instructions, int d, DialectFollowers& followers, MemoryLabels& labels)
 {
-    InstructionState& state = InstructionValues();
-    if (d == state.TableDialect)
+    if (d == instructions.TableDialect())
         return;
-    state.TableDialect = d;
-    state.TspDialectSet = TspDialectCodes();
-    state.CurrentDialect = d;
+    instructions.SetTableDialect(d);
+    instructions.SetTspDialectSet(TspDialectCodes());
+    instructions.SetCurrentDialect(d);
 
     // The board identities of the board-type list depend on the dialect.
     followers.RebuildBoardTypes();
     followers.SetSubStackSize(SubStackSize(d));
 
     labels.ForgetQuickLaneAlert();
-    BuildInstructionTable(d);
+    BuildInstructionTable(instructions.Table(), d);
 }
 
-int CompareDialects(const QString& boardDialect, const QString& programDialect)
+int CompareDialects(InstructionSet& instructions, const QString& boardDialect, const QString& programDialect)
 {
     const qint64 board = NormaliseDialect(IniNumber(boardDialect));
     const qint64 program = NormaliseDialect(IniNumber(programDialect));
-    InstructionValues().BoardDialect = int(board);
+    instructions.SetBoardDialect(int(board));
     if (program == board)
         return 0;
     if (program == AnythingGoes)

@@ -7,6 +7,7 @@
 
 namespace morva {
 
+class InstructionSet;
 class MemoryLabels;
 
 inline constexpr int AnythingGoes = -1;
@@ -34,16 +35,16 @@ public:
     virtual void ShowDialectRows(int dialectByte) = 0;
 };
 
-// Puts the dialect in force and rebuilds what depends on it: the board-type list, the
-// subroutine stack size and the instruction vocabulary; the next Quick-lane form alerts again
-// (labels). Nothing happens when the vocabulary was last built for d. The caller makes sure d is
-// valid.
-void SelectDialect(int d, DialectFollowers& followers, MemoryLabels& labels);
+// Puts the dialect in force in the instruction set and rebuilds what depends on it: the
+// board-type list, the subroutine stack size and the instruction vocabulary; the next Quick-lane
+// form alerts again (labels). Nothing happens when the vocabulary was last built for d. The
+// caller makes sure d is valid.
+void SelectDialect(InstructionSet& instructions, int d, DialectFollowers& followers, MemoryLabels& labels);
 
 // Whether a program translated for one dialect fits a board of another (both as decimal text,
 // 65535 meaning -1): 0 the same, -2 different generations, -1 otherwise (the user is asked).
-// Records the board's dialect as BoardDialect.
-int CompareDialects(const QString& boardDialect, const QString& programDialect);
+// Records the board's dialect as the instruction set's BoardDialect.
+int CompareDialects(InstructionSet& instructions, const QString& boardDialect, const QString& programDialect);
 
 // The main window's dialect field after the dialect was applied: "D = 16", "D = -1 (Anything goes)".
 QString DialectFieldCaption(int d);

@@ -1,25 +1,42 @@
 #pragma once
-// The instruction set as the main window reaches it (shell/core/ShellParts.h): the dialect in
-// force and the symbol names of a program (the memory labels app/ hands over).
-#include "shell/core/startup/ShellParts.h"
+// The instruction set of the program: the vocabulary of the dialect in force (its table), the
+// dialect in force and the one the table was built for, and the dialect the linked board
+// reported. app/ makes the one the program uses and hands it to the parts that read it: the
+// translator (through its values), the simulator's executor, the editor's colouring and keyword
+// help, the instruction keypad, the board (CurrentBoard) and the Dialects window. Tests make
+// their own.
+#include "instructions/core/InstructionTable.h"
 
-#include "instructions/core/Dialects.h"
-#include "instructions/core/MemoryLabels.h"
+#include <QString>
 
 namespace morva {
 
-class InstructionSet : public InstructionSetHost {
+class InstructionSet {
 public:
-    InstructionSet(DialectFollowers& followers, MemoryLabels& labels) : followers_(followers), labels_(labels) {}
-    void SelectDialect(int dialect) override;
-    bool VocabularyBuilt() const override;
-    void SelectDefaultDialect() override;
-    void ClearSymbolLabels() override;
-    void ClearSpareArrays() override;
+    // The table of the last build (empty before the first).
+    const InstructionTable& Table() const { return table_; }
+    InstructionTable& Table() { return table_; }
+
+    // The dialect in force (-1 "anything goes"; 0 until the first selection).
+    int CurrentDialect() const { return currentDialect_; }
+    void SetCurrentDialect(int dialect) { currentDialect_ = dialect; }
+    // The dialect the table was built for by SelectDialect; -2 while none is built.
+    int TableDialect() const { return tableDialect_; }
+    void SetTableDialect(int dialect) { tableDialect_ = dialect; }
+    bool VocabularyBuilt() const { return tableDialect_ != -2; }
+    // The dialect the connected board reported (0 when it reported none it knows; -1 before).
+    int BoardDialect() const { return boardDialect_; }
+    void SetBoardDialect(int dialect) { boardDialect_ = dialect; }
+    // The dialects that never admit the serial-device rows, as a text of their codes.
+    const QString& TspDialectSet() const { return tspDialectSet_; }
+    void SetTspDialectSet(const QString& dialects) { tspDialectSet_ = dialects; }
 
 private:
-    DialectFollowers& followers_;
-    MemoryLabels& labels_;
+    InstructionTable table_;
+    int currentDialect_ = 0;
+    int tableDialect_ = -2;
+    int boardDialect_ = -1;
+    QString tspDialectSet_;
 };
 
 } // namespace morva

@@ -3,46 +3,29 @@
 
 namespace morva {
 
-namespace {
-
-// The running line search: its upper-case text and the next 0-based line.
-struct LineSearchState {
-    QString text;
-    int next = 0;
-};
-
-LineSearchState& lineSearch()
-{
-    static LineSearchState search;
-    return search;
-}
-
-} // namespace
-
 int CaretLine(const LineSource& source)
 {
     return source.CaretLine();
 }
 
-long FindNextLineWith(LineSource* source, const QString& text)
+long LineSearch::FindNextLineWith(LineSource* source, const QString& text)
 {
-    LineSearchState& s = lineSearch();
     if (!text.isEmpty()) {
-        s.text = text.toUpper();
-        s.next = 0;
+        text_ = text.toUpper();
+        next_ = 0;
     }
     if (!source)
         return 0;
     const int count = source->LineCount();
-    if (s.next >= count)
+    if (next_ >= count)
         return 0;
-    for (int i = s.next; i < count; ++i) {
-        if (source->LineText(i).toUpper().contains(s.text)) {
-            s.next = i + 1;
+    for (int i = next_; i < count; ++i) {
+        if (source->LineText(i).toUpper().contains(text_)) {
+            next_ = i + 1;
             return i + 1;
         }
     }
-    s.next = count;
+    next_ = count;
     return 0;
 }
 
@@ -58,13 +41,13 @@ bool instructionFieldIs(const QString& lineText, const QString& word)
     return instruction.compare(word, Qt::CaseInsensitive) == 0;
 }
 
-long nextQualifying(LineSource& source, const QString& word, bool first)
+long nextQualifying(LineSearch& search, LineSource& source, const QString& word, bool first)
 {
-    long hit = FindNextLineWith(&source, first ? word : QString());
+    long hit = search.FindNextLineWith(&source, first ? word : QString());
     while (hit > 0) {
         if (instructionFieldIs(source.LineText(int(hit - 1)), word))
             return hit;
-        hit = FindNextLineWith(&source, QString());
+        hit = search.FindNextLineWith(&source, QString());
     }
     return 0;
 }
@@ -76,16 +59,12 @@ long FindInstructionLine(LineSource* source, const QString& word)
     if (!source || word.isEmpty())
         return 0;
     const int caret = CaretLine(*source);
-    long result = nextQualifying(*source, word, true);
-    if (result > 0 && nextQualifying(*source, word, false) > 0)
+    LineSearch search;
+    long result = nextQualifying(search, *source, word, true);
+    if (result > 0 && nextQualifying(search, *source, word, false) > 0)
         result = -1;
     source->GoToLine(caret);
     return result;
-}
-
-void ResetLineSearch()
-{
-    lineSearch() = LineSearchState();
 }
 
 } // namespace morva

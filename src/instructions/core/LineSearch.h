@@ -18,11 +18,17 @@ public:
 
 int CaretLine(const LineSource& source);
 
-// The 1-based number of the next line that contains the text, case-insensitively; an empty text
-// continues the last search; 0 when there is no further hit.
-long FindNextLineWith(LineSource* source, const QString& text);
-// No search running, as the program starts (tests).
-void ResetLineSearch();
+// A search for the lines that contain a text, one hit at a time.
+class LineSearch {
+public:
+    // The 1-based number of the next line that contains the text, case-insensitively; an empty
+    // text continues the last search; 0 when there is no further hit.
+    long FindNextLineWith(LineSource* source, const QString& text);
+
+private:
+    QString text_; // upper case
+    int next_ = 0; // the next 0-based line
+};
 
 // The 1-based line whose instruction field is the word (case-insensitive); 0 when none, -1 when
 // two or more. The caret stays where it was.

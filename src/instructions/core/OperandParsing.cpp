@@ -1,6 +1,5 @@
 #include "instructions/core/OperandParsing.h"
 #include "instructions/core/DecimalText.h"
-#include "instructions/core/InstructionState.h"
 #include "instructions/core/OperandSymbols.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/text/NumberConversions.h"
@@ -185,7 +184,7 @@ int TokenKind(const QString& text)
     return kindOf(text.trimmed().toUpper());
 }
 
-OperandResult EvaluateOperand(OperandSymbolSource& symbols, const QString& text, int kindMask)
+OperandResult EvaluateOperand(OperandSymbolSource& symbols, const QString& text, int kindMask, NameUse use)
 {
     QString s = symbols.ResolveSymbol(text);
     if ((kindMask & MaskEmptyIsZero) && s.isEmpty())
@@ -207,7 +206,7 @@ OperandResult EvaluateOperand(OperandSymbolSource& symbols, const QString& text,
                 return OperandResult{OperandResult::Nvem0Failed, -2, false};
         }
         if (v == -1) {
-            v = symbols.SymbolValue(s);
+            v = symbols.SymbolValue(s, use);
             if (v == -1)
                 return OperandResult{OperandResult::Undefined, -1, false};
             if (v == -3)
@@ -250,11 +249,6 @@ qint32 OperandValue(OperandSymbolSource& symbols, const QString& text, int kindM
 
 int ParseDataList(OperandSymbolSource& symbols, QString& bytes, const QString& list)
 {
-    struct ParsingFlag {
-        ParsingFlag() { InstructionValues().DataListParsing = true; }
-        ~ParsingFlag() { InstructionValues().DataListParsing = false; }
-    } parsing;
-
     enum class St { Item, AfterItem, Text, Close };
     St st = St::Item;
     bytes.clear();
@@ -290,7 +284,7 @@ int ParseDataList(OperandSymbolSource& symbols, QString& bytes, const QString& l
             } else if (c == u'#') {
                 ++i;
                 const QString item = takeItem();
-                const OperandResult v = EvaluateOperand(symbols, item, MaskUpTo24Bit);
+                const OperandResult v = EvaluateOperand(symbols, item, MaskUpTo24Bit, NameUse::DataListItem);
                 // A negative value (or a bad definition) cannot be written as two bytes.
                 if (!v.ok() || v.value < 0)
                     return fail(QStringLiteral("Invalid argument: ") + item);
@@ -304,7 +298,7 @@ int ParseDataList(OperandSymbolSource& symbols, QString& bytes, const QString& l
                 const QString r = symbols.ResolveSymbol(item);
                 if (r != item) {
                     // A "#EQU" symbol: its value as one byte, or else its text byte by byte.
-                    const OperandResult v = EvaluateOperand(symbols, r, MaskByte);
+                    const OperandResult v = EvaluateOperand(symbols, r, MaskByte, NameUse::DataListItem);
                     if (v.ok()) {
                         bytes.append(QChar(v.value));
                         st = St::AfterItem;
@@ -314,7 +308,7 @@ int ParseDataList(OperandSymbolSource& symbols, QString& bytes, const QString& l
                         st = St::AfterItem;
                     }
                 } else {
-                    const OperandResult v = EvaluateOperand(symbols, item, MaskByte);
+                    const OperandResult v = EvaluateOperand(symbols, item, MaskByte, NameUse::DataListItem);
                     if (v.status == OperandResult::BadDefinition)
                         return -3;
                     if (!v.ok())

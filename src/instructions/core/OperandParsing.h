@@ -59,7 +59,9 @@ struct OperandResult {
 };
 
 // The operand's value under the kind mask, with the range rules of the mask.
-OperandResult EvaluateOperand(OperandSymbolSource& symbols, const QString& text, int kindMask);
+// A name is read as `use` says (an item of a byte list, or an operand).
+OperandResult EvaluateOperand(OperandSymbolSource& symbols, const QString& text, int kindMask,
+                              NameUse use = NameUse::Operand);
 
 // The same as one number for the callers that read it so: the value; -1 refused (also for a
 // literal whose value is negative, which no caller can tell from the codes below); -3 bad

@@ -7,9 +7,9 @@ QString DocumentSymbolSource::ResolveSymbol(const QString& text)
     return text;
 }
 
-qint32 DocumentSymbolSource::SymbolValue(const QString& name)
+qint32 DocumentSymbolSource::SymbolValue(const QString& name, NameUse use)
 {
-    return document_.SymbolValue(name);
+    return document_.SymbolValue(name, use);
 }
 
 qint32 DocumentSymbolSource::Nvem0LabelAddress(const QString& name)

@@ -8,6 +8,10 @@
 
 namespace morva {
 
+// Where a name is read: in an operand, or as an item of a byte list. A definition table built
+// for an item of a byte list lets a name that the document already defines stand again.
+enum class NameUse { Operand, DataListItem };
+
 class OperandSymbolSource {
 public:
     virtual ~OperandSymbolSource() = default;
@@ -15,7 +19,7 @@ public:
     virtual QString ResolveSymbol(const QString& text) = 0;
     // The symbol service of the active document: the symbol's value; -1 undefined and -3 bad
     // definition (the service reports both itself). "!" builds the definition table and FEquList.
-    virtual qint32 SymbolValue(const QString& name) = 0;
+    virtual qint32 SymbolValue(const QString& name, NameUse use) = 0;
     // The NVEM0 address of a label of the active document; -1 when it is none, -2 when the NVEM0
     // table cannot be built.
     virtual qint32 Nvem0LabelAddress(const QString& name) = 0;
@@ -28,7 +32,7 @@ public:
 class ActiveDocumentSymbols {
 public:
     virtual ~ActiveDocumentSymbols() = default;
-    virtual qint32 SymbolValue(const QString& name) = 0;
+    virtual qint32 SymbolValue(const QString& name, NameUse use) = 0;
     virtual qint32 Nvem0LabelAddress(const QString& name) = 0;
 };
 
@@ -39,7 +43,7 @@ public:
     explicit DocumentSymbolSource(ActiveDocumentSymbols& document) : document_(document) {}
 
     QString ResolveSymbol(const QString& text) override;
-    qint32 SymbolValue(const QString& name) override;
+    qint32 SymbolValue(const QString& name, NameUse use) override;
     qint32 Nvem0LabelAddress(const QString& name) override;
     qint32 LabelValue(const QString& name) override;
 

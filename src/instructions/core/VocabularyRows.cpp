@@ -50,23 +50,23 @@ QString ExclusionText(DialectExclusion exclusion)
     return QString();
 }
 
-void AddVocabularyRows(int dialect)
+void AddVocabularyRows(InstructionTable& table, int dialect)
 {
     for (const VocabularyRow& row : kRows) {
         QString name = QString::fromLatin1(row.name);
-        AddEntry(row.isInstruction, dialect, name, row.opcode, row.secondByte, row.operandType, row.padKey,
+        table.AddEntry(row.isInstruction, dialect, name, row.opcode, row.secondByte, row.operandType, row.padKey,
                  row.length, row.minDialect, row.min32Dialect, ExclusionText(row.excluded),
                  QString::fromLatin1(row.flags), QString::fromLatin1(row.helpId));
     }
 }
 
-void BuildInstructionTable(int dialect)
+void BuildInstructionTable(InstructionTable& table, int dialect)
 {
     QString name = QStringLiteral("Reset_Table");
-    AddEntry(true, dialect, name, 1, 255, 0, 20, 1, 0, 100, QString(), QStringLiteral("NN"), QStringLiteral("000"));
-    AddVocabularyRows(dialect);
+    table.AddEntry(true, dialect, name, 1, 255, 0, 20, 1, 0, 100, QString(), QStringLiteral("NN"), QStringLiteral("000"));
+    AddVocabularyRows(table, dialect);
     name = QStringLiteral("End_Of_Table");
-    AddEntry(false, dialect, name, 0, 255, 0, 0, 0, 0, 100, QString(), QStringLiteral("XN"), QStringLiteral("000"));
+    table.AddEntry(false, dialect, name, 0, 255, 0, 0, 0, 0, 100, QString(), QStringLiteral("XN"), QStringLiteral("000"));
 }
 
 } // namespace morva

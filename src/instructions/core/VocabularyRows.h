@@ -1,12 +1,14 @@
 #pragma once
 // The instruction vocabulary of every dialect as constant rows, and the build that hands them,
-// in order, to AddEntry. The rows themselves live in VocabularyRows.inc.
+// in order, to a table's AddEntry. The rows themselves live in VocabularyRows.inc.
 #include <QString>
 #include <QtGlobal>
 
 #include <span>
 
 namespace morva {
+
+class InstructionTable;
 
 // Which dialects a row leaves out, besides its MinDialect and Min32Dialect bounds.
 enum class DialectExclusion : quint8 {
@@ -40,9 +42,9 @@ std::span<const VocabularyRow> VocabularyRows();
 QString ExclusionText(DialectExclusion exclusion);
 
 // Every row through AddEntry for the dialect (-1: "Anything goes").
-void AddVocabularyRows(int dialect);
+void AddVocabularyRows(InstructionTable& table, int dialect);
 
 // A whole build: "Reset_Table", every row, "End_Of_Table".
-void BuildInstructionTable(int dialect);
+void BuildInstructionTable(InstructionTable& table, int dialect);
 
 } // namespace morva

@@ -1,7 +1,7 @@
 #include "instructions/ui/frmDialects.h"
 #include "instructions/core/Dialects.h"
 #include "instructions/core/DialectsRequests.h"
-#include "instructions/core/InstructionState.h"
+#include "instructions/core/InstructionSet.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/settings/SettingsSection.h"
@@ -61,8 +61,10 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
 
 } // namespace
 
-frmDialects::frmDialects(DialectFollowers& followers, MemoryLabels& labels, QWidget* parent)
+frmDialects::frmDialects(InstructionSet& instructions, DialectFollowers& followers, MemoryLabels& labels,
+                         QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , instructions_(instructions)
     , followers_(followers)
     , labels_(labels)
 {
@@ -154,7 +156,7 @@ void frmDialects::ApplyDialect(int d)
     txtToastMsg_->show();
     DoEvents();
 
-    SelectDialect(d, followers_, labels_);
+    SelectDialect(instructions_, d, followers_, labels_);
     followers_.RefreshIOPanel();
     followers_.ShowDialectRows(d & 0xFF);
 
@@ -213,7 +215,7 @@ void frmDialects::LoadSection(SettingsReader& section)
 void frmDialects::SaveSection(SettingsWriter& section) const
 {
     SaveWindowPosition(*placement_, section);
-    section.Add(QStringLiteral("DIALECT"), CurrentDialect());
+    section.Add(QStringLiteral("DIALECT"), instructions_.CurrentDialect());
 }
 
 int frmDialects::CallForm(int code, CallArgs& args)
@@ -240,7 +242,7 @@ int frmDialects::CallForm(int code, CallArgs& args)
 
 int frmDialects::CompareWithBoard(const QString& boardDialect, const QString& programDialect)
 {
-    return morva::CompareDialects(boardDialect, programDialect);
+    return morva::CompareDialects(instructions_, boardDialect, programDialect);
 }
 
 bool frmDialects::PutInForce(const QString& dialect)
@@ -262,8 +264,9 @@ void WriteDialectField(const QString& text)
     }
 }
 
-DialectsWindowOnFirstUse::DialectsWindowOnFirstUse(DialectFollowers& followers, MemoryLabels& labels)
-    : followers_(followers), labels_(labels)
+DialectsWindowOnFirstUse::DialectsWindowOnFirstUse(InstructionSet& instructions, DialectFollowers& followers,
+                                                   MemoryLabels& labels)
+    : instructions_(instructions), followers_(followers), labels_(labels)
 {
     RegisterOnFirstUse(DialectsWindowName, *this);
 }
@@ -295,7 +298,7 @@ void DialectsWindowOnFirstUse::SaveSettings(SettingsWriter& section)
 
 frmDialects* DialectsWindowOnFirstUse::make()
 {
-    return new frmDialects(followers_, labels_);
+    return new frmDialects(instructions_, followers_, labels_);
 }
 
 } // namespace morva

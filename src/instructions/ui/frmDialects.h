@@ -20,6 +20,7 @@ class QPushButton;
 
 namespace morva {
 
+class InstructionSet;
 class WidgetPlacement;
 
 class frmDialects : public QDialog, public CallFormTarget, public HasPlacement, public DialectChoice {
@@ -36,7 +37,8 @@ public:
 
     // Registers itself under "frmDialects" for as long as it exists; the dialect it puts in force
     // reaches the followers and renews the Quick-lane alert in labels.
-    frmDialects(DialectFollowers& followers, MemoryLabels& labels, QWidget* parent = nullptr);
+    frmDialects(InstructionSet& instructions, DialectFollowers& followers, MemoryLabels& labels,
+                QWidget* parent = nullptr);
     ~frmDialects() override;
 
     int CallForm(int code, CallArgs& args) override;
@@ -78,6 +80,7 @@ private:
     QPushButton* Command1_;
     QPushButton* cmdCancel_;
     QLineEdit* txtToastMsg_;
+    InstructionSet& instructions_;
     DialectFollowers& followers_;
     MemoryLabels& labels_;
     std::unique_ptr<WidgetPlacement> placement_;
@@ -88,12 +91,12 @@ private:
 // section; the window is made at the first use of either.
 class DialectsWindowEntry : public DialectChoice, public SettingsOwner {};
 
-// Registers as "frmDialects" so that the window is made, with the followers and labels, at its
+// Registers as "frmDialects" so that the window is made, with the instruction set, the followers and the labels, at its
 // first request (the program makes it before the settings file is read). The choice it answers is
 // the window's, made at its first use as well.
 class DialectsWindowOnFirstUse : public WindowOnFirstUse<frmDialects>, public DialectsWindowEntry {
 public:
-    DialectsWindowOnFirstUse(DialectFollowers& followers, MemoryLabels& labels);
+    DialectsWindowOnFirstUse(InstructionSet& instructions, DialectFollowers& followers, MemoryLabels& labels);
     ~DialectsWindowOnFirstUse() override;
     DialectsWindowOnFirstUse(const DialectsWindowOnFirstUse&) = delete;
     DialectsWindowOnFirstUse& operator=(const DialectsWindowOnFirstUse&) = delete;
@@ -107,6 +110,7 @@ protected:
     frmDialects* make() override;
 
 private:
+    InstructionSet& instructions_;
     DialectFollowers& followers_;
     MemoryLabels& labels_;
 };

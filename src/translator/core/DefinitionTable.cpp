@@ -1,6 +1,5 @@
 #include "translator/core/DefinitionTable.h"
 #include "instructions/core/EquSymbols.h"
-#include "instructions/core/InstructionState.h"
 #include "instructions/core/LineText.h"
 #include "instructions/core/MemoryLabels.h"
 #include "instructions/core/OperandParsing.h"
@@ -264,7 +263,7 @@ int DefinitionTable::FreeBytes() const
     return int(ramMap_.count(RamMark::Free));
 }
 
-qint32 DefinitionTable::EqualsTable(QString& request)
+qint32 DefinitionTable::EqualsTable(QString& request, NameUse use)
 {
     if (request.isEmpty()) {
         Clear();
@@ -287,7 +286,7 @@ qint32 DefinitionTable::EqualsTable(QString& request)
         debugSymbolLines_ = FormatDebugSymbolLines(*this);
         return 0;
     }
-    if (!built_ && build() < 0)
+    if (!built_ && build(use) < 0)
         return -3;
     if (request == u"!")
         return 0;
@@ -322,7 +321,7 @@ qint32 DefinitionTable::undefinedName(const QString& name)
     return -1;
 }
 
-int DefinitionTable::build()
+int DefinitionTable::build(NameUse use)
 {
     Clear();
     built_ = true;
@@ -339,7 +338,7 @@ int DefinitionTable::build()
             continue;
         // The line whose tag the error box reads.
         translator_.CurrentLineText = lines_.LineText(i);
-        const int r = equ ? equLine(text, i) : defLine(text, i);
+        const int r = equ ? equLine(text, i, use) : defLine(text, i, use);
         if (r < 0) {
             failedLine_ = i;
             return -3;
@@ -367,7 +366,7 @@ void DefinitionTable::addStore(const QString& upperName, qint32 value)
     store_.append(StoreEntry{upperName, value});
 }
 
-int DefinitionTable::equLine(QString text, int line)
+int DefinitionTable::equLine(QString text, int line, NameUse use)
 {
     QString label = SplitFirstToken(text);
     const QString word = SplitFirstToken(text).toUpper();
@@ -426,7 +425,7 @@ int DefinitionTable::equLine(QString text, int line)
 
     const QString name = label.toUpper();
     QSet<QString>& names = translator_.EditorSymbolNames;
-    if (names.contains(name) && !ParsingDataList())
+    if (names.contains(name) && use != NameUse::DataListItem)
         return definitionError(QStringLiteral("You have attempted to define the symbol name ") + Quote + label + Quote
                                    + QStringLiteral(" twice. This is not allowed."),
                                line);
@@ -493,7 +492,7 @@ int DefinitionTable::equLine(QString text, int line)
     return 0;
 }
 
-int DefinitionTable::defLine(QString text, int line)
+int DefinitionTable::defLine(QString text, int line, NameUse use)
 {
     QString label = SplitFirstToken(text);
     const QString word = SplitFirstToken(text).toUpper();
@@ -529,7 +528,7 @@ int DefinitionTable::defLine(QString text, int line)
         if (!badLabel.isEmpty())
             return definitionError(badLabel, line);
         const QString name = label.toUpper();
-        if (names.contains(name) && !ParsingDataList())
+        if (names.contains(name) && use != NameUse::DataListItem)
             return definitionError(QStringLiteral("You have attempted to define the symbol name ") + Quote + label + Quote
                                        + QStringLiteral(" twice. This is not allowed."),
                                    line);
@@ -596,7 +595,7 @@ int DefinitionTable::defLine(QString text, int line)
         if (label.endsWith(u':'))
             label.chop(1);
         const QString name = label.toUpper();
-        if (names.contains(name) && !ParsingDataList())
+        if (names.contains(name) && use != NameUse::DataListItem)
             return definitionError(QStringLiteral("You have attempted to define the symbol name ") + Quote + label + Quote
                                        + QStringLiteral(" twice. This is not allowed."),
                                    line);

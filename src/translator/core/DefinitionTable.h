@@ -4,6 +4,7 @@
 // DEFLONG, DEFFLOAT, DEFSEM, DEFBLOCK) with the map of the data memory they take. It is built on
 // demand by reading the document's lines, and it is the one place where a definition's name
 // turns into a number: EqualsTable answers the translator, the simulator and the editor.
+#include "instructions/core/OperandSymbols.h"
 #include "translator/core/SymbolLines.h"
 
 #include <QByteArray>
@@ -15,7 +16,6 @@ namespace morva {
 
 class MemoryLabels;
 struct TranslatorState;
-class OperandSymbolSource;
 
 // What the table needs of its document besides the lines it reads.
 class DefinitionTableHost {
@@ -83,7 +83,9 @@ public:
     //   "!" builds the table unless built (0, or -3 after a definition error);
     //   a name: its value, -1 undefined, -3 definition error. The request text becomes its
     //   "#EQU" resolution.
-    qint32 EqualsTable(QString& request);
+    // A build for an item of a byte list (`use`) lets a definition repeat a name that the
+    // document defines (EditorSymbolNames).
+    qint32 EqualsTable(QString& request, NameUse use = NameUse::Operand);
 
     bool IsBuilt() const { return built_; }
     const QString& SymbolListing() const { return symbolListing_; }
@@ -110,9 +112,9 @@ public:
 
 private:
     void reset();
-    int build();
-    int equLine(QString text, int line);
-    int defLine(QString text, int line);
+    int build(NameUse use);
+    int equLine(QString text, int line, NameUse use);
+    int defLine(QString text, int line, NameUse use);
     // Shows a definition error with the line's tag, selects the line and rebuilds the context.
     int definitionError(const QString& message, int line);
     qint32 undefinedName(const QString& name);

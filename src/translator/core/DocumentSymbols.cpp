@@ -49,19 +49,19 @@ DocumentSymbols::DocumentSymbols(DocumentServiceHost& host, MemoryLabels& labels
 {
 }
 
-int DocumentSymbols::SymbolValueRequest(CallArgs& args)
+int DocumentSymbols::SymbolValueRequest(CallArgs& args, NameUse use)
 {
     QString name = args.at(1);
-    const qint32 r = definitions_.EqualsTable(name);
+    const qint32 r = definitions_.EqualsTable(name, use);
     args[1] = name;
     return r;
 }
 
-qint32 DocumentSymbols::OwnRequests::SymbolValue(const QString& name)
+qint32 DocumentSymbols::OwnRequests::SymbolValue(const QString& name, NameUse use)
 {
     CallArgs args(2);
     args[1] = name;
-    return symbols_.SymbolValueRequest(args);
+    return symbols_.SymbolValueRequest(args, use);
 }
 
 qint32 DocumentSymbols::OwnRequests::Nvem0LabelAddress(const QString& name)

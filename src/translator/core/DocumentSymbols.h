@@ -60,14 +60,18 @@ public:
     // document, read operands: the names of the program are this document's own.
     OperandSymbolSource& Operands() { return operands_; }
 
-    qint32 EqualsTable(QString& request) { return definitions_.EqualsTable(request); }
+    qint32 EqualsTable(QString& request, NameUse use = NameUse::Operand)
+    {
+        return definitions_.EqualsTable(request, use);
+    }
     qint32 LineOfLabel(const QString& name) { return labels_.LineOfLabel(name); }
     qint16 BuildNvem0Table() { return nvem0_.BuildNvem0Table(); }
     qint32 FindNvem0Label(const QString& name) const { return nvem0_.FindNvem0Label(name); }
 
     // Request 5 (SymbolValue): the value of the name in args(1), which becomes its "#EQU"
-    // resolution. Requests 7 (Nvem0LabelAddress) and 8 (GetNvem0Data).
-    int SymbolValueRequest(CallArgs& args);
+    // resolution; `use` says where the name stands. Requests 7 (Nvem0LabelAddress) and 8
+    // (GetNvem0Data).
+    int SymbolValueRequest(CallArgs& args, NameUse use = NameUse::Operand);
     int Nvem0LabelAddressRequest(CallArgs& args) { return nvem0_.Nvem0LabelAddressRequest(args); }
     int GetNvem0DataRequest(CallArgs& args) { return nvem0_.GetNvem0DataRequest(args); }
 
@@ -85,7 +89,7 @@ private:
     class OwnRequests : public ActiveDocumentSymbols {
     public:
         explicit OwnRequests(DocumentSymbols& symbols) : symbols_(symbols) {}
-        qint32 SymbolValue(const QString& name) override;
+        qint32 SymbolValue(const QString& name, NameUse use) override;
         qint32 Nvem0LabelAddress(const QString& name) override;
 
     private:

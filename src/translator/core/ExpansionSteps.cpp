@@ -1,5 +1,5 @@
 #include "translator/core/ExpansionSteps.h"
-#include "instructions/core/InstructionTable.h"
+#include "instructions/core/InstructionSet.h"
 #include "instructions/core/OperandParsing.h"
 #include "shell/core/text/NewLine.h"
 #include "translator/core/TranslatorState.h"
@@ -37,7 +37,7 @@ bool Expansion::Afresh()
 
 bool Expansion::Sub(const char* name, std::initializer_list<int> operands)
 {
-    const QString bytes = OpcodeBytes(QLatin1String(name));
+    const QString bytes = line_.Pass().Instructions.Table().OpcodeBytes(QLatin1String(name));
     if (bytes.isEmpty())
         return Fail(QStringLiteral("The instruction ") + Mnemonic() + QStringLiteral(" cannot be translated in this dialect: the instruction ")
                     + QLatin1String(name) + QStringLiteral(" that it is built from is missing."));
@@ -49,7 +49,7 @@ bool Expansion::Sub(const char* name, std::initializer_list<int> operands)
 
 bool Expansion::SetTimer(int timer, qint32 interval)
 {
-    const QString bytes = OpcodeBytes(QStringLiteral("SETTIMER"));
+    const QString bytes = line_.Pass().Instructions.Table().OpcodeBytes(QStringLiteral("SETTIMER"));
     if (bytes.isEmpty())
         return Sub("SETTIMER"); // the message of a missing sub-instruction
     line_.AppendByte(bytes.at(0).unicode() + timer);

@@ -7,20 +7,23 @@
 
 namespace morva {
 
+class InstructionSet;
 class MemoryLabels;
 class OperandSymbolSource;
 class PreprocessedProgram;
 struct TranslatorState;
 
 struct PassState {
-    PassState(OperandSymbolSource& symbols, MemoryLabels& labels, TranslatorState& translator)
-        : Symbols(symbols), Labels(labels), Translator(translator)
+    PassState(OperandSymbolSource& symbols, MemoryLabels& labels, TranslatorState& translator,
+              const InstructionSet& instructions)
+        : Symbols(symbols), Labels(labels), Translator(translator), Instructions(instructions)
     {
     }
 
     OperandSymbolSource& Symbols; // where names in operands are looked up
     MemoryLabels& Labels;         // the fEQU constants and the Quick-lane alert's note
     TranslatorState& Translator;  // the label table, what the program uses, the abort flag
+    const InstructionSet& Instructions; // the vocabulary of the dialect in force
     const PreprocessedProgram* Program = nullptr; // the lines being translated; null for a lone line
     QString FailureMessage;    // the failing line's message for the error box
     qint32 LineResult = 0;     // result of the last line read; NV0SPACE's byte count in pass 2

@@ -1,5 +1,5 @@
 #include "translator/core/TranslationPasses.h"
-#include "instructions/core/InstructionTable.h"
+#include "instructions/core/InstructionSet.h"
 #include "instructions/core/OperandParsing.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
@@ -108,7 +108,7 @@ TranslationPasses::TranslationPasses(const PreprocessedProgram& program, Transla
     , memoryTop_(memoryTop)
     , chipSize_(chipSize)
     , pass_(document.Symbols().Operands(), document.Symbols().Definitions().SymbolLabels(),
-            document.Symbols().Translator())
+            document.Symbols().Translator(), *document.Symbols().Translator().Instructions)
 {
     pass_.Program = &program_;
 }
@@ -346,7 +346,7 @@ bool TranslationPasses::passOneInstruction(LineRecord& record, InstructionLookup
     QString& mnemonic = record[3];
     if (mnemonic.isEmpty())
         return true;
-    LookupInstruction(mnemonic, entry);
+    pass_.Instructions.Table().LookupInstruction(mnemonic, entry);
     const QString operandText = record.at(5);
     const qint32 length = entry.length;
 
@@ -492,12 +492,10 @@ bool TranslationPasses::passTwoLine(LineRecord& record, const InstructionLookup&
     } else if (const DirectiveRule* directive = FindDirective(type)) {
         done = directive->passTwo(line);
     } else if (type == OperandType::Macro) {
-        InstructionExpansions builtIn;
-        done = (Encodings ? *Encodings : static_cast<SpecialEncodings&>(builtIn)).EncodeMacro(line);
+        done = (Encodings ? *Encodings : builtInEncodings_).EncodeMacro(line);
     } else if (type == OperandType::QuickLane) {
         ShowQuickLaneAlert(pass_.Labels);
-        InstructionExpansions builtIn;
-        done = (Encodings ? *Encodings : static_cast<SpecialEncodings&>(builtIn)).EncodeQuickLane(line);
+        done = (Encodings ? *Encodings : builtInEncodings_).EncodeQuickLane(line);
     } else if (type == OperandType::Experimental) {
         // What such a line should emit has never been settled: it is refused rather than counted.
         done = line.Fail(QStringLiteral("The instruction ") + record.at(3)

@@ -9,6 +9,7 @@
 // kept as a value (Failure) for the error report.
 #include "instructions/core/InstructionTable.h"
 #include "shell/core/windows/CallArgs.h"
+#include "translator/core/InstructionExpansions.h"
 #include "translator/core/PassState.h"
 #include "translator/core/ProgramImage.h"
 #include "translator/core/TranslationFailure.h"
@@ -93,6 +94,7 @@ private:
     qint32 memoryTop_;
     qint32 chipSize_;
     PassState pass_;
+    InstructionExpansions builtInEncodings_;
     ProgramImage image_;
     // Every line as pass 1 read it, in blocks of BlockLines: blocks this small come from the
     // heap's free memory, where one list of all the lines would be mapped afresh, page by page,

@@ -1,5 +1,5 @@
 #include "translator/core/TranslationRun.h"
-#include "instructions/core/InstructionTable.h"
+#include "instructions/core/InstructionSet.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/startup/CommandLineSwitches.h"
@@ -218,9 +218,10 @@ int TranslationRun::TranslateDocument(const QString& listingPath, QByteArray* im
         symbols.EqualsTable(request);
         request = QStringLiteral("@");
         symbols.EqualsTable(request);
+        const InstructionTable& vocabulary = symbols.Translator().Instructions->Table();
         out.DebugTail = symbols.Definitions().DebugSymbolLines() + NewLine
-            + FormatNameListForDebug(InstructionNameList(), LineType::DebugInstruction) + NewLine
-            + FormatNameListForDebug(DirectiveNameList(), LineType::DebugDirective) + NewLine;
+            + FormatNameListForDebug(vocabulary.InstructionNames(), LineType::DebugInstruction) + NewLine
+            + FormatNameListForDebug(vocabulary.DirectiveNames(), LineType::DebugDirective) + NewLine;
         tail.set_value(out.DebugTail);
         if (liveDebug)
             liveDebug->join();

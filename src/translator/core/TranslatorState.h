@@ -11,6 +11,7 @@
 
 namespace morva {
 
+class InstructionSet;
 class TargetBoard;
 
 struct TranslatorState {
@@ -47,6 +48,9 @@ struct TranslatorState {
     // The board the program is written for, whose rule a translation checks (app/ hands the
     // instruction set's over); none: no board named.
     const TargetBoard* Board = nullptr;
+    // The instruction set whose vocabulary a translation reads (app/ hands the program's over;
+    // a translation needs one).
+    const InstructionSet* Instructions = nullptr;
 };
 
 // The sizes a board reports: program memory in pages of 256 bytes (none, or 0, stands for 256

@@ -1,7 +1,7 @@
 #include "boards/core/BoardIdentifier.h"
 #include "boards/core/BoardTypeChoice.h"
 #include "instructions/core/CurrentBoard.h"
-#include "instructions/core/InstructionState.h"
+#include "support/SessionInstructions.h"
 #include "shell/core/startup/AppState.h"
 #include "support/BoardStandIns.h"
 #include "support/Doubles.h"
@@ -24,7 +24,7 @@ int indexOf(const BoardTypeChoice& choice, const QString& name)
 TEST(BoardTypeChoice, PreselectsTheBoardsOwnModelIgnoringCase)
 {
     StandInBoardIdentifier link;
-    CurrentBoard board;
+    CurrentBoard board{test::SessionInstructions()};
     BoardTypeChoice choice(link, board);
     choice.RebuildBoardList();
     const struct {
@@ -50,9 +50,9 @@ TEST(BoardTypeChoice, PreselectsTheBoardsOwnModelIgnoringCase)
 TEST(BoardTypeChoice, ChoosingHandsOverTheModelsRecord)
 {
     State().shell.CommandLine = "/GoRarOR";
-    InstructionValues().CurrentDialect = 0;
+    test::SessionInstructions().SetCurrentDialect(0);
     StandInBoardIdentifier link;
-    CurrentBoard board;
+    CurrentBoard board{test::SessionInstructions()};
     BoardTypeChoice choice(link, board);
     choice.RebuildBoardList();
     ASSERT_EQ(choice.Rows().first().name, "RarOR");
@@ -69,7 +69,7 @@ TEST(BoardTypeChoice, ChoosingHandsOverTheModelsRecord)
 TEST(BoardTypeChoice, NoModelOrALinkedBoardBeepsAndSendsNothing)
 {
     StandInBoardIdentifier link;
-    CurrentBoard board;
+    CurrentBoard board{test::SessionInstructions()};
     BoardTypeChoice choice(link, board);
     choice.RebuildBoardList();
 
@@ -89,7 +89,7 @@ class DialectChangingIdentifier : public StandInBoardIdentifier {
 public:
     void IdentifyBoard(const QByteArray& record) override
     {
-        InstructionValues().CurrentDialect = -1;
+        test::SessionInstructions().SetCurrentDialect(-1);
         if (rebuild)
             rebuild();
         StandInBoardIdentifier::IdentifyBoard(record);
@@ -101,9 +101,9 @@ public:
 
 TEST(BoardTypeChoice, TheRecordSentIsTheOneChosenEvenWhenTheListIsRebuiltMeanwhile)
 {
-    InstructionValues().CurrentDialect = 0;
+    test::SessionInstructions().SetCurrentDialect(0);
     DialectChangingIdentifier link;
-    CurrentBoard board;
+    CurrentBoard board{test::SessionInstructions()};
     BoardTypeChoice choice(link, board);
     link.rebuild = [&choice] { choice.RebuildBoardList(); };
     choice.RebuildBoardList();

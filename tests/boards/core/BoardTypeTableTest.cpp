@@ -1,5 +1,4 @@
 #include "boards/core/BoardTypeTable.h"
-#include "instructions/core/InstructionState.h"
 #include "shell/core/startup/AppState.h"
 
 #include <QMap>

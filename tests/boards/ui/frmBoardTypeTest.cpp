@@ -3,7 +3,7 @@
 #include "boards/ui/frmBoardType.h"
 #include "instructions/core/CurrentBoard.h"
 #include "instructions/core/Dialects.h"
-#include "instructions/core/InstructionState.h"
+#include "support/SessionInstructions.h"
 #include "shell/core/windows/CallArgs.h"
 #include "shell/core/windows/ModalWindow.h"
 #include "shell/core/windows/WindowRegistry.h"
@@ -41,7 +41,7 @@ protected:
     }
 
     StandInBoardIdentifier link;
-    CurrentBoard board;
+    CurrentBoard board{test::SessionInstructions()};
     BoardTypeWindow entry{link, board};
 };
 
@@ -50,7 +50,7 @@ protected:
 TEST_F(BoardTypeDialog, ListRequestBuildsTheTableTheDialogShowsWhenMade)
 {
     // Start-up's request builds the table only: the dialog is made when first wanted.
-    InstructionValues().CurrentDialect = 16;
+    test::SessionInstructions().SetCurrentDialect(16);
     EXPECT_EQ(request(1), 0);
     for (QWidget* window : QApplication::topLevelWidgets())
         EXPECT_NE(window->objectName(), "frmBoardType");

@@ -1,7 +1,7 @@
 // The board's points reach the simulated digital I/O.
 #include "comms/core/DigitalIOBoardPoints.h"
 #include "peripherals/io/core/DigitalIO.h"
-#include "instructions/core/InstructionState.h"
+#include "support/SessionInstructions.h"
 #include "support/StateResets.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +16,10 @@ public:
 
 TEST(DigitalIOBoardPoints, OutputsAndInputsOfTheBoardSetThePoints)
 {
-    InstructionValues().CurrentDialect = 5;
+    test::SessionInstructions().SetCurrentDialect(5);
     NoTimers timers;
     NoAnalogInputLinks analog;
-    CurrentBoard board;
+    CurrentBoard board{test::SessionInstructions()};
     DigitalIO io(timers, analog, test::SessionLabels(), board);
     DigitalIOBoardPoints points(io);
     io.LinkStateChanged(2);

@@ -7,7 +7,7 @@
 #include "comms/core/CommsWindowModel.h"
 #include "comms/core/ProgramDownload.h"
 #include "instructions/core/CurrentBoard.h"
-#include "instructions/core/InstructionState.h"
+#include "support/SessionInstructions.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/core/startup/CommandLineSwitches.h"
 #include "shell/core/windows/WindowRegistry.h"
@@ -45,7 +45,7 @@ protected:
     test::RequestLog log;
     test::RecordingBoardSetup setup{log};
     test::RecordingLinkStateListeners listeners{log};
-    CurrentBoard target;
+    CurrentBoard target{test::SessionInstructions()};
     BoardIdentityDecoder decoder{window, setup, target};
     StandInCommsMonitor monitor;
     StandInTerminalPort terminal;
@@ -70,7 +70,7 @@ TEST_F(IdentityDecoderTest, ShortOldBoardRecordWithDefaultsAndRequestOrder)
     Identify(Record({{1, 2}, {2, 5}, {3, 16}, {5, 4}, {6, 8}, {7, 8}, {8, 3}, {9, 2}, {11, 1}, {12, 7}}, 16));
     EXPECT_EQ(target.CurrentBoardName(), "Ru36");
     EXPECT_EQ(decoder.NewBoardFlag(), 0);
-    EXPECT_EQ(InstructionValues().BoardDialect, 0);
+    EXPECT_EQ(test::SessionInstructions().BoardDialect(), 0);
     EXPECT_EQ(link.Record().Identified, -1);
     EXPECT_EQ(link.LinkState(), LinkDisconnected);
     EXPECT_TRUE(link.Record().VerifyExclusions.isEmpty());
@@ -128,15 +128,15 @@ TEST_F(IdentityDecoderTest, DialectAndPermanentMemoryRequest)
     setup.knownDialect = [](int d) { return d <= 29 || d == 100 || d == 101 || d == 65535; };
     Identify(Record({{17, 255}, {18, 255}}));
     EXPECT_EQ(ArgsOf("frmDialects", 4).at(1), " 65535");
-    EXPECT_EQ(InstructionValues().BoardDialect, 65535);
+    EXPECT_EQ(test::SessionInstructions().BoardDialect(), 65535);
     EXPECT_TRUE(monitor.lblTx.startsWith("Tx: C0 C0")) << monitor.lblTx.toStdString();
     monitor.lblTx.clear();
     Identify(Record({{17, 0}, {18, 1}}));
-    EXPECT_EQ(InstructionValues().BoardDialect, 1);
+    EXPECT_EQ(test::SessionInstructions().BoardDialect(), 1);
     EXPECT_TRUE(monitor.lblTx.isEmpty());
     // A dialect this program does not know: the message, and dialect 0 recorded for the board.
     Identify(Record({{17, 0}, {18, 77}}));
-    EXPECT_EQ(InstructionValues().BoardDialect, 0);
+    EXPECT_EQ(test::SessionInstructions().BoardDialect(), 0);
     ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
     EXPECT_EQ(Doubles().errorBox.shown[0].text, UnknownDialectMessage);
 }

@@ -4,7 +4,7 @@
 #include "SimulatedBoard.h"
 #include "comms/core/CommsLink.h"
 #include "comms/core/CommsWindowModel.h"
-#include "instructions/core/InstructionState.h"
+#include "support/SessionInstructions.h"
 #include "peripherals/devices/core/AnalogChannels.h"
 #include "peripherals/io/core/DigitalIO.h"
 #include "support/LinkStandIns.h"
@@ -35,12 +35,12 @@ protected:
     CommsLink link{LinkParts{&points, &boardAnalog, &identity, &window, &monitor, &terminal}};
     NoTimers timers;
     AnalogChannels analog;
-    CurrentBoard target;
+    CurrentBoard target{test::SessionInstructions()};
     DigitalIO io{timers, analog, test::SessionLabels(), target};
 
     void SetUp() override
     {
-        InstructionValues().CurrentDialect = 5;
+        test::SessionInstructions().SetCurrentDialect(5);
         link.SetComPortNumber(board.DevicePath());
         window.AttachLink(link);
         io.Connect({.board = &window});

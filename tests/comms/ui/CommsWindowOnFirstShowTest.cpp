@@ -2,6 +2,7 @@
 // section from the start, a run that never shows the window writes the section back as it was
 // read, and the link showing the window (or the Window menu, by its place) makes it where the file
 // put it.
+#include "support/SessionInstructions.h"
 #include "RecordingBoardSetup.h"
 #include "comms/core/BoardIdentityDecoder.h"
 #include "comms/core/CommsLink.h"
@@ -62,7 +63,7 @@ protected:
     CommsWindowModel model{panels};
     test::RequestLog log;
     test::RecordingBoardSetup setup{log};
-    CurrentBoard target;
+    CurrentBoard target{test::SessionInstructions()};
     BoardIdentityDecoder decoder{model, setup, target};
     StandInCommsMonitor monitor;
     StandInTerminalPort terminal;

@@ -1,5 +1,6 @@
 // The Module window: a click on Connect reaches a simulated board on a pseudo-terminal, the board
 // is identified, and the broadcasts and the board's set-up reach the other windows in order.
+#include "support/SessionInstructions.h"
 #include "PtyLine.h"
 #include "RecordingBoardSetup.h"
 #include "SimulatedBoard.h"
@@ -63,7 +64,7 @@ protected:
     test::RequestLog log;
     test::RecordingBoardSetup setup{log};
     test::RecordingLinkStateListeners listeners{log};
-    CurrentBoard target;
+    CurrentBoard target{test::SessionInstructions()};
     BoardIdentityDecoder decoder{model, setup, target};
     StandInCommsMonitor monitor;
     StandInTerminalPort terminal;

@@ -8,7 +8,7 @@
 #include "editor/core/EditorDocument.h"
 #include "editor/core/ImageFiles.h"
 #include "editor/core/TranslateCommandTexts.h"
-#include "instructions/core/InstructionState.h"
+#include "support/SessionInstructions.h"
 #include "shell/core/windows/CallArgs.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/windows/RequestCodes.h"
@@ -238,7 +238,7 @@ TEST_F(DocumentCommandsTest, TranslateOutcomes)
         {"no translator", false, 0, imageOf(Code), std::nullopt},
     };
     const QString untitled = TempFolder() + "/Untitled";
-    InstructionValues().CurrentDialect = 16;
+    test::SessionInstructions().SetCurrentDialect(16);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         QFile::remove(untitled + ".debug");
@@ -354,7 +354,7 @@ TEST_F(DocumentCommandsTest, DownloadChecks)
         {"the header only", false, false, 0, {}, imageOf({}), false, {"Translating"}, {}, 0},
         {"nothing translated", false, false, 0, {}, {}, false, {}, {}, 0},
     };
-    InstructionValues().BoardDialect = 13;
+    test::SessionInstructions().SetBoardDialect(13);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         Doubles().messages.boxes.clear();

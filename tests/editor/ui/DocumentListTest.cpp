@@ -25,7 +25,7 @@ TEST_F(EditorTest, EachListKeepsTheWindowsItOpened)
     DocumentList other;
     TestMainWindow otherMain;
     other.Attach(otherMain.area);
-    other.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
+    other.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard(), &test::SessionInstructions());
     other.SetTranslatorState(&test::SessionTranslator());
     ASSERT_EQ(documents.NewUntitledDocument(), 1);
     ASSERT_EQ(documents.NewUntitledDocument(), 2);

@@ -8,7 +8,7 @@
 #include "editor/ui/FileOpenSave.h"
 #include "editor/ui/Printing.h"
 #include "editor/ui/frmNotePad.h"
-#include "instructions/core/InstructionState.h"
+#include "support/SessionInstructions.h"
 #include "shell/core/services/MakerSite.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/core/windows/MainWindowRequests.h"
@@ -92,7 +92,7 @@ public:
     {
         asked.append(QString::number(code) + ':' + args.at(1));
         if (code == 3 && chosen)
-            InstructionValues().CurrentDialect = *chosen;
+            test::SessionInstructions().SetCurrentDialect(*chosen);
         return 0;
     }
     QStringList asked;
@@ -370,14 +370,14 @@ TEST_F(EditorMenus, ConfigureDialectTakesWhateverIsInForce)
     ChoosingDialects dialects;
     Windows().Register("frmDialects", &dialects);
     window->Document().Fields().DocumentDialect = 5;
-    InstructionValues().CurrentDialect = 5;
+    test::SessionInstructions().SetCurrentDialect(5);
     dialects.chosen = 16;
     Item("mnuHCDialect")->trigger();
     EXPECT_EQ(dialects.asked, QStringList{"3:5"});
     EXPECT_EQ(window->Document().Fields().DocumentDialect, 16);
 
     // Cancelled: the dialect in force still becomes the document's.
-    InstructionValues().CurrentDialect = 7;
+    test::SessionInstructions().SetCurrentDialect(7);
     dialects.chosen.reset();
     Item("mnuHCDialect")->trigger();
     EXPECT_EQ(window->Document().Fields().DocumentDialect, 7);

@@ -91,7 +91,7 @@ void EditorTest::SetUp()
     main->activateWindow();
     documents.Attach(main->area);
     documents.SetDialogs(&dialogs);
-    documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
+    documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard(), &test::SessionInstructions());
     documents.SetTranslatorState(&test::SessionTranslator());
     documents.SetCommandParts({.translator = &recordingTranslator, .translatorFlags = &translatorFlags});
     documents.SetRunFlag(&runFlag);

@@ -288,7 +288,7 @@ TEST(EditorDocuments, ThePreprocessedTextOpensInANewReadOnlyWindow)
     auto* area = new QMdiArea(&main);
     main.setCentralWidget(area);
     documents.Attach(area);
-    documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
+    documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard(), &test::SessionInstructions());
     documents.SetTranslatorState(&test::SessionTranslator());
     EditorDocuments editor(documents);
     const QStringList lines = {"Line one", " LoadX 5 ;" + QString(QChar(255)) + "L[000001] T[1]  F[X]"};

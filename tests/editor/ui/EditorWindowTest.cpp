@@ -7,7 +7,7 @@
 #include "editor/ui/FileOpenSave.h"
 #include "editor/ui/PathTitleStyle.h"
 #include "editor/ui/frmNotePad.h"
-#include "instructions/core/InstructionState.h"
+#include "support/SessionInstructions.h"
 #include "instructions/core/InstructionTable.h"
 #include "instructions/core/VocabularyRows.h"
 #include "shell/core/services/MakerSite.h"
@@ -317,9 +317,9 @@ TEST_F(EditorTest, CurrentDocumentMovesOnWhenItsWindowCloses)
 
 TEST_F(EditorTest, ActivationSendsTheDocumentsDialect)
 {
-    InstructionValues().CurrentDialect = 5;
+    test::SessionInstructions().SetCurrentDialect(5);
     frmNotePad* first = Window(documents.NewUntitledDocument());
-    InstructionValues().CurrentDialect = -1;
+    test::SessionInstructions().SetCurrentDialect(-1);
     frmNotePad* second = Window(documents.NewUntitledDocument());
     EXPECT_EQ(first->Document().Fields().DocumentDialect, 5);
     EXPECT_EQ(second->Document().Fields().DocumentDialect, -1);
@@ -385,12 +385,12 @@ TEST_F(EditorTest, ColourPickerCopiesTheDialogsColour)
 
 TEST_F(EditorTest, KeywordHelpLooksUpTheWordAtTheCaret)
 {
-    BuildInstructionTable(-1);
+    BuildInstructionTable(test::SessionInstructions().Table(), -1);
     State().shell.MakerSiteAddress = "http://127.0.0.1:9";
     frmNotePad* window = Window(documents.NewUntitledDocument());
     // An instruction with a help page, taken from the vocabulary itself.
     QString withHelp;
-    for (const InstructionRecord& entry : InstructionTable()) {
+    for (const InstructionRecord& entry : test::SessionInstructions().Table().Entries()) {
         const QString name = entry.TrimmedName();
         if (entry.IsInstruction && entry.HelpId.toInt() > 0 && name.size() < 20 && !name.contains(u'#')
             && name.at(0).isLetter() && name.contains(QRegularExpression("^[A-Za-z0-9_]+$"))) {
@@ -433,7 +433,7 @@ TEST_F(EditorTest, KeywordHelpLooksUpTheWordAtTheCaret)
     EXPECT_EQ(Doubles().shell.opened.size(), 1);
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
     EXPECT_EQ(Doubles().messages.boxes[0].text, NoMakerSiteMessage());
-    ResetInstructionTable();
+    test::SessionInstructions().Table().Reset();
 }
 
 } // namespace morva::test

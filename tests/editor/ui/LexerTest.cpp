@@ -1,6 +1,7 @@
 // The colouring language: keywords of the vocabulary in any letter case, ";" comments and
 // quoted strings; the text is coloured afresh only when the keyword lists change.
 #include "EditorTestSupport.h"
+#include "support/SessionInstructions.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/MorvaLexer.h"
@@ -45,7 +46,7 @@ TEST(MorvaLexerRules, KeywordsCommentsAndStrings)
 
 TEST_F(EditorTest, EditorColoursWithTheVocabularyOfTheDialectInForce)
 {
-    ResetInstructionTable();
+    test::SessionInstructions().Table().Reset();
     frmNotePad* window = Window(documents.NewUntitledDocument());
     window->Text1->LoadBytes("  GOTO x ; note\r\n");
     auto* lexer = window->Text1->Language();
@@ -58,12 +59,12 @@ TEST_F(EditorTest, EditorColoursWithTheVocabularyOfTheDialectInForce)
     EXPECT_EQ(styleAt(2), MorvaLexer::Default) << "no vocabulary built yet";
     EXPECT_EQ(styleAt(10), MorvaLexer::Comment);
 
-    BuildInstructionTable(-1);
-    ASSERT_TRUE(InstructionNameList().toUpper().split('\n').contains("GOTO"));
+    BuildInstructionTable(test::SessionInstructions().Table(), -1);
+    ASSERT_TRUE(test::SessionInstructions().Table().InstructionNames().toUpper().split('\n').contains("GOTO"));
     window->Text1_GotFocus();
     EXPECT_EQ(styleAt(2), MorvaLexer::Instruction);
-    EXPECT_FALSE(lexer->SetKeywordLists(CurrentKeywordLists())) << "same vocabulary: nothing to do";
-    ResetInstructionTable();
+    EXPECT_FALSE(lexer->SetKeywordLists(CurrentKeywordLists(test::SessionInstructions()))) << "same vocabulary: nothing to do";
+    test::SessionInstructions().Table().Reset();
 }
 
 } // namespace morva::test

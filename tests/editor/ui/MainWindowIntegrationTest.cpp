@@ -2,6 +2,7 @@
 // shows a maximised editor window's caption after the mode word; start-up and quitting with the
 // editor's own document routines.
 #include "EditorTestSupport.h"
+#include "support/SessionInstructions.h"
 #include "editor/core/EditorState.h"
 #include "editor/core/MiniTuteRequests.h"
 #include "editor/ui/DocumentList.h"
@@ -47,7 +48,7 @@ TEST(EditorInMainWindow, StatusFieldsAndModeCaption)
         frmMDI mdi(shell.Parts());
         mdi.show();
         documents.Attach(mdi.Workspace());
-        documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
+        documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard(), &test::SessionInstructions());
         documents.SetTranslatorState(&test::SessionTranslator());
         documents.InitDocumentModule();
         frmNotePad* window = documents.Document(documents.NewUntitledDocument());
@@ -94,7 +95,7 @@ TEST(EditorInMainWindow, TheTitleIsSetOnlyWhenItChanges)
         frmMDI mdi(shell.Parts());
         mdi.show();
         documents.Attach(mdi.Workspace());
-        documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
+        documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard(), &test::SessionInstructions());
         documents.SetTranslatorState(&test::SessionTranslator());
         RunFlag runFlag;
         documents.SetRunFlag(&runFlag);
@@ -132,7 +133,7 @@ TEST(EditorInMainWindow, ClosingTheStartUpDocumentLeavesTheModeWord)
         StandInShell shell;
         frmMDI mdi(shell.Parts());
         documents.Attach(mdi.Workspace());
-        documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
+        documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard(), &test::SessionInstructions());
         documents.SetTranslatorState(&test::SessionTranslator());
         documents.InitDocumentModule();
         ASSERT_EQ(mdi.windowTitle(), "Program Editor");
@@ -152,7 +153,7 @@ TEST(EditorInMainWindow, ClosingTheStartUpDocumentLeavesTheModeWord)
 TEST(EditorInMainWindow, EditorMenusTakeTheMainWindowsMenuBar)
 {
     DocumentList documents;
-    BuildInstructionTable(-1);
+    BuildInstructionTable(test::SessionInstructions().Table(), -1);
     // The Instructions help page of the main window's Help menu exists.
     const QString programFolder = TestHome() + "/program";
     QDir().mkpath(programFolder + "/help");
@@ -166,7 +167,7 @@ TEST(EditorInMainWindow, EditorMenusTakeTheMainWindowsMenuBar)
         mdi.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&mdi));
         documents.Attach(mdi.Workspace());
-        documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
+        documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard(), &test::SessionInstructions());
         documents.SetTranslatorState(&test::SessionTranslator());
         documents.InitDocumentModule();
         const auto shown = [&mdi] {
@@ -212,7 +213,7 @@ TEST(EditorInMainWindow, EditorMenusTakeTheMainWindowsMenuBar)
         ASSERT_EQ(Doubles().shell.opened.size(), 1);
         EXPECT_TRUE(Doubles().shell.opened[0].toLocalFile().endsWith("/help/900.html"));
     }
-    ResetInstructionTable();
+    test::SessionInstructions().Table().Reset();
 }
 
 // The menus as a user opens them with the keyboard: Alt and the menu's letter, then the item's
@@ -230,7 +231,7 @@ TEST(EditorInMainWindow, MenusOpenFromTheKeyboard)
         mdi.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&mdi));
         documents.Attach(mdi.Workspace());
-        documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
+        documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard(), &test::SessionInstructions());
         documents.SetTranslatorState(&test::SessionTranslator());
         documents.InitDocumentModule();
         frmNotePad* window = documents.Document(documents.NewUntitledDocument());
@@ -284,7 +285,7 @@ protected:
         g.ConnectionHints = g.TitleScreen = g.Welcome = g.About = [](QWidget*) {};
         main->EndProcess = [this] { ++ended; };
         documentList.Attach(main->Workspace());
-        documentList.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
+        documentList.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard(), &test::SessionInstructions());
         documentList.SetTranslatorState(&test::SessionTranslator());
     }
     void TearDown() override
@@ -350,7 +351,7 @@ TEST_F(ProgramWindow, AFileOnTheCommandLineThatIsNoOrdinaryFileDoesNotHoldUpStar
         g.ConnectionHints = g.TitleScreen = g.Welcome = g.About = [](QWidget*) {};
         main->EndProcess = [this] { ++ended; };
         documentList.Attach(main->Workspace());
-        documentList.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
+        documentList.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard(), &test::SessionInstructions());
         documentList.SetTranslatorState(&test::SessionTranslator());
         Doubles().messages.boxes.clear();
         setCommandLine({given});

@@ -10,7 +10,7 @@
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/frmNotePad.h"
-#include "instructions/core/InstructionState.h"
+#include "support/SessionInstructions.h"
 #include "shell/core/windows/CallArgs.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/NewLine.h"
@@ -192,7 +192,7 @@ TEST_F(TranslateCommands, TranslateKeepsTheImageAndWritesTheFilesBesideTheSource
     const QString path = SaveAs("Lamp.mvt");
     const QString base = FolderPath() + "/Lamp";
     window->Document().Fields().ImageStale = true;
-    InstructionValues().CurrentDialect = 16;
+    test::SessionInstructions().SetCurrentDialect(16);
     test::SessionTranslator().ProgramMemoryTop = 32767;
 
     window->mnuFTranslate->trigger();
@@ -299,7 +299,7 @@ TEST_F(TranslateCommands, DownloadBranches)
     // board behind it.
     window->Document().Fields().BoardImage = translator.image;
     window->Document().Fields().ImageDialect = 16;
-    InstructionValues().BoardDialect = 16;
+    test::SessionInstructions().SetBoardDialect(16);
     Doubles().messages.boxes.clear();
     window->mnuFDownLoad->trigger();
     EXPECT_EQ(dialects.compared, QStringList{" 16| 16"});
@@ -335,7 +335,7 @@ TEST_F(TranslateCommands, TheDialectCheckRefusesOrAsks)
 {
     comms.connected = true;
     window->Document().Fields().BoardImage = translator.image;
-    InstructionValues().BoardDialect = 13;
+    test::SessionInstructions().SetBoardDialect(13);
     window->Document().Fields().ImageDialect = 16;
 
     dialects.answer = -2;

@@ -5,7 +5,7 @@
 #include "editor/ui/EditorDocuments.h"
 #include "editor/ui/FileOpenSave.h"
 #include "editor/ui/frmNotePad.h"
-#include "instructions/core/InstructionState.h"
+#include "support/SessionInstructions.h"
 #include "instructions/core/VocabularyRows.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "support/Doubles.h"
@@ -32,8 +32,8 @@ protected:
     // The dialect in force, and the name the test's folder starts with.
     void SetUpEditor(int dialect, const QString& folderPrefix, const TranslatorParts& parts = {})
     {
-        BuildInstructionTable(dialect);
-        InstructionValues().CurrentDialect = dialect;
+        BuildInstructionTable(test::SessionInstructions().Table(), dialect);
+        test::SessionInstructions().SetCurrentDialect(dialect);
         test::SessionLabels().SetDataMemoryEnd(249);
         test::SessionLabels().EquSymbols().Clear();
         test::SessionTranslator().Labels.Clear();
@@ -43,7 +43,7 @@ protected:
         main->resize(800, 600);
         main->show();
         documents.Attach(area);
-        documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard());
+        documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard(), &test::SessionInstructions());
         documents.SetTranslatorState(&test::SessionTranslator());
         documents.InitDocumentModule();
         translator = std::make_unique<TranslatorService>(test::SessionTranslator(), editorDocuments, parts);

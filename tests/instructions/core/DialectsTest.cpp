@@ -1,5 +1,5 @@
 #include "instructions/core/Dialects.h"
-#include "instructions/core/InstructionState.h"
+#include "instructions/core/InstructionSet.h"
 #include "instructions/core/InstructionTable.h"
 #include "instructions/core/MemoryLabels.h"
 #include "shell/core/windows/MainWindowRequests.h"
@@ -47,32 +47,38 @@ TEST(Dialects, ValidNumbersOnly)
 TEST(SelectDialect, BuildsOnceForEachDialect)
 {
     // The first selection builds also for dialect 0.
+    InstructionSet instructions;
     RecordingFollowers followers;
     MemoryLabels labels;
-    SelectDialect(0, followers, labels);
-    const InstructionState& state = InstructionValues();
-    EXPECT_EQ(state.TableDialect, 0);
-    EXPECT_EQ(state.CurrentDialect, 0);
-    EXPECT_EQ(state.TspDialectSet, TspDialectCodes());
-    EXPECT_GT(TableCount(), 0);
+    SelectDialect(instructions, 0, followers, labels);
+    EXPECT_EQ(instructions.TableDialect(), 0);
+    EXPECT_EQ(instructions.CurrentDialect(), 0);
+    EXPECT_EQ(instructions.TspDialectSet(), TspDialectCodes());
+    EXPECT_GT(instructions.Table().Count(), 0);
     EXPECT_EQ(followers.calls, QStringList({"board types", "stack 4"}));
 
     // The same dialect again: nothing at all happens.
     followers.calls.clear();
     labels.NoteQuickLaneAlertShown();
-    const int entries = TableCount();
-    SelectDialect(0, followers, labels);
+    const int entries = instructions.Table().Count();
+    SelectDialect(instructions, 0, followers, labels);
     EXPECT_TRUE(followers.calls.isEmpty());
     EXPECT_TRUE(labels.QuickLaneAlertShown());
-    EXPECT_EQ(TableCount(), entries);
+    EXPECT_EQ(instructions.Table().Count(), entries);
 
     // Another dialect rebuilds everything.
-    SelectDialect(-1, followers, labels);
-    EXPECT_EQ(state.CurrentDialect, -1);
-    EXPECT_EQ(state.TableDialect, -1);
+    SelectDialect(instructions, -1, followers, labels);
+    EXPECT_EQ(instructions.CurrentDialect(), -1);
+    EXPECT_EQ(instructions.TableDialect(), -1);
     EXPECT_FALSE(labels.QuickLaneAlertShown());
-    EXPECT_GT(TableCount(), entries);
+    EXPECT_GT(instructions.Table().Count(), entries);
     EXPECT_EQ(followers.calls, QStringList({"board types", "stack 6"}));
+
+    // Each instruction set holds its own vocabulary and dialects.
+    const InstructionSet other;
+    EXPECT_EQ(other.Table().Count(), 0);
+    EXPECT_FALSE(other.VocabularyBuilt());
+    EXPECT_EQ(other.CurrentDialect(), 0);
 }
 
 TEST(CompareDialects, GenerationsAndAnythingGoes)
@@ -83,9 +89,11 @@ TEST(CompareDialects, GenerationsAndAnythingGoes)
         {"-1", "5", -1}, {"65535", "-1", 0}, {"-1", "65535", 0}, {"5", "65535", -1}, {"100", "101", -1},
         {"100", "5", -2},
     };
+    InstructionSet instructions;
     for (const Case& c : cases) {
-        EXPECT_EQ(CompareDialects(c.board, c.program), c.result) << c.board.toStdString() << "/" << c.program.toStdString();
-        EXPECT_EQ(InstructionValues().BoardDialect, NormaliseDialect(c.board.toInt()));
+        EXPECT_EQ(CompareDialects(instructions, c.board, c.program), c.result)
+            << c.board.toStdString() << "/" << c.program.toStdString();
+        EXPECT_EQ(instructions.BoardDialect(), NormaliseDialect(c.board.toInt()));
     }
 }
 

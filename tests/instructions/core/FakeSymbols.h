@@ -1,7 +1,6 @@
 #pragma once
 // A symbol source for operand tests: "#EQU" symbols, document symbols, NVEM0 labels and
 // translator labels from tables.
-#include "instructions/core/InstructionState.h"
 #include "instructions/core/MemoryLabels.h"
 #include "instructions/core/OperandSymbols.h"
 
@@ -34,10 +33,10 @@ public:
         const QString key = text.trimmed().toUpper();
         return hashEqu.contains(key) ? hashEqu.value(key) : text;
     }
-    qint32 SymbolValue(const QString& name) override
+    qint32 SymbolValue(const QString& name, NameUse use) override
     {
         asked.append(name);
-        parsingWhenAsked.append(InstructionValues().DataListParsing);
+        parsingWhenAsked.append(use == NameUse::DataListItem);
         if (name == u"!") {
             memoryLabels.ClearFEquList();
             memoryLabels.AddFEquEntry(fEquList);

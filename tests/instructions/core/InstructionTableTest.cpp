@@ -10,47 +10,53 @@ using namespace morva;
 
 namespace {
 
-void startBuild(int dialect)
-{
-    QString name = QStringLiteral("Reset_Table");
-    AddEntry(true, dialect, name, 1, 255, 0, 20, 1, 0, 100, QString(), QStringLiteral("NN"), QStringLiteral("000"));
-}
+// Each test builds into a table of its own.
+class InstructionTableTest : public testing::Test {
+protected:
+    void startBuild(int dialect)
+    {
+        QString name = QStringLiteral("Reset_Table");
+        table.AddEntry(true, dialect, name, 1, 255, 0, 20, 1, 0, 100, QString(), QStringLiteral("NN"), QStringLiteral("000"));
+    }
 
-void finishBuild(int dialect)
-{
-    QString name = QStringLiteral("End_Of_Table");
-    AddEntry(false, dialect, name, 0, 255, 0, 0, 0, 0, 100, QString(), QStringLiteral("XN"), QStringLiteral("000"));
-}
+    void finishBuild(int dialect)
+    {
+        QString name = QStringLiteral("End_Of_Table");
+        table.AddEntry(false, dialect, name, 0, 255, 0, 0, 0, 0, 100, QString(), QStringLiteral("XN"), QStringLiteral("000"));
+    }
 
-void addRow(int dialect, const QString& rowName, int minDialect = 0, int min32Dialect = 100,
-            const QString& excluded = QString(), bool isInstruction = true, int operandType = 0,
-            const QString& helpId = QStringLiteral("000"))
-{
-    QString name = rowName;
-    AddEntry(isInstruction, dialect, name, 7, 255, operandType, 0, 1, minDialect, min32Dialect, excluded,
-             isInstruction ? QStringLiteral("NN") : QStringLiteral("XN"), helpId);
-}
+    void addRow(int dialect, const QString& rowName, int minDialect = 0, int min32Dialect = 100,
+                const QString& excluded = QString(), bool isInstruction = true, int operandType = 0,
+                const QString& helpId = QStringLiteral("000"))
+    {
+        QString name = rowName;
+        table.AddEntry(isInstruction, dialect, name, 7, 255, operandType, 0, 1, minDialect, min32Dialect, excluded,
+                       isInstruction ? QStringLiteral("NN") : QStringLiteral("XN"), helpId);
+    }
 
-// Whether a one-row build of the dialect admits the row.
-bool admits(int dialect, int minDialect, int min32Dialect, const QString& excluded)
-{
-    startBuild(dialect);
-    addRow(dialect, QStringLiteral("Probe"), minDialect, min32Dialect, excluded);
-    finishBuild(dialect);
-    return TableCount() == 1;
-}
+    // Whether a one-row build of the dialect admits the row.
+    bool admits(int dialect, int minDialect, int min32Dialect, const QString& excluded)
+    {
+        startBuild(dialect);
+        addRow(dialect, QStringLiteral("Probe"), minDialect, min32Dialect, excluded);
+        finishBuild(dialect);
+        return table.Count() == 1;
+    }
 
-const InstructionRecord* entryNamed(const QString& name)
-{
-    for (const InstructionRecord& e : InstructionTable())
-        if (e.TrimmedName() == name)
-            return &e;
-    return nullptr;
-}
+    const InstructionRecord* entryNamed(const QString& name) const
+    {
+        for (const InstructionRecord& e : table.Entries())
+            if (e.TrimmedName() == name)
+                return &e;
+        return nullptr;
+    }
+
+    InstructionTable table;
+};
 
 } // namespace
 
-TEST(InstructionTable, AdmissionRule)
+TEST_F(InstructionTableTest, AdmissionRule)
 {
     const QString n14and15 = QString(QChar(14)) + QChar(15);
     struct Case { int dialect, minDialect, min32Dialect; QString excluded; bool admitted; };
@@ -69,10 +75,10 @@ TEST(InstructionTable, AdmissionRule)
             << "dialect " << c.dialect << " min " << c.minDialect << " min32 " << c.min32Dialect;
 }
 
-TEST(InstructionTable, NameFormsAndNameLists)
+TEST_F(InstructionTableTest, NameFormsAndNameLists)
 {
-    BuildInstructionTable(-1);
-    ASSERT_EQ(TableCount(), 649);
+    BuildInstructionTable(table, -1);
+    ASSERT_EQ(table.Count(), 649);
 
     ASSERT_NE(entryNamed("CLS"), nullptr);
     ASSERT_NE(entryNamed("INCLUDE"), nullptr);
@@ -88,10 +94,10 @@ TEST(InstructionTable, NameFormsAndNameLists)
     EXPECT_EQ(entryNamed("PAUSE")->OperandType, 20);
     EXPECT_EQ(entryNamed("WAITONKT")->Length, 5);
 
-    const QStringList directives = DirectiveNameList().split(QChar(10));
-    const QStringList instructions = InstructionNameList().split(QChar(10));
-    EXPECT_FALSE(DirectiveNameList().startsWith(QChar(10)));
-    EXPECT_FALSE(InstructionNameList().startsWith(QChar(10)));
+    const QStringList directives = table.DirectiveNames().split(QChar(10));
+    const QStringList instructions = table.InstructionNames().split(QChar(10));
+    EXPECT_FALSE(table.DirectiveNames().startsWith(QChar(10)));
+    EXPECT_FALSE(table.InstructionNames().startsWith(QChar(10)));
     EXPECT_EQ(directives.first(), "##EQU");
     EXPECT_TRUE(directives.contains("Cls"));
     EXPECT_TRUE(directives.contains("#Include"));
@@ -104,18 +110,18 @@ TEST(InstructionTable, NameFormsAndNameLists)
     EXPECT_EQ(instructions.last(), "YieldTask");
 
     // The index text: "<" NAME ">" and the entry's index in two characters.
-    const QString index = InstructionIndex();
-    const QString& name300 = InstructionTable().at(300).TrimmedName();
+    const QString index = table.Index();
+    const QString& name300 = table.Entries().at(300).TrimmedName();
     EXPECT_TRUE(index.contains(u'<' + name300 + u'>' + QChar(1) + QChar(44)));
     EXPECT_TRUE(index.startsWith(QStringLiteral("<#EQU>") + QChar(0) + QChar(0)));
 }
 
-TEST(InstructionTable, LookupPrefixesHiddenAndMacroForms)
+TEST_F(InstructionTableTest, LookupPrefixesHiddenAndMacroForms)
 {
-    BuildInstructionTable(16);
+    BuildInstructionTable(table, 16);
     InstructionLookup r;
     QString m = QStringLiteral("noj:store");
-    LookupInstruction(m, r);
+    table.LookupInstruction(m, r);
     EXPECT_EQ(m, "store");
     EXPECT_EQ(r.opcode, 68);
     EXPECT_TRUE(r.nojFlag);
@@ -127,7 +133,7 @@ TEST(InstructionTable, LookupPrefixesHiddenAndMacroForms)
 
     r = InstructionLookup();
     m = QStringLiteral("NOJ:IASJ:STORE");
-    LookupInstruction(m, r);
+    table.LookupInstruction(m, r);
     EXPECT_EQ(m, "STORE");
     EXPECT_TRUE(r.nojFlag);
     EXPECT_TRUE(r.iasjFlag);
@@ -136,34 +142,34 @@ TEST(InstructionTable, LookupPrefixesHiddenAndMacroForms)
     r = InstructionLookup();
     r.iasjFlag = true; // the refusal leaves it as it was
     m = QStringLiteral("IASJ:iSetS");
-    LookupInstruction(m, r);
+    table.LookupInstruction(m, r);
     EXPECT_EQ(r.opcode, -2);
     EXPECT_TRUE(r.iasjFlag);
     EXPECT_EQ(m, "IASJ:iSetS");
 
     r = InstructionLookup();
     m = QStringLiteral(" LaunchTask ");
-    LookupInstruction(m, r);
+    table.LookupInstruction(m, r);
     EXPECT_EQ(r.opcode, 244);
     EXPECT_EQ(r.secondByte, 3);
     EXPECT_EQ(r.flowChar, "N");
     r = InstructionLookup();
     m = QStringLiteral("KillTask");
-    LookupInstruction(m, r);
+    table.LookupInstruction(m, r);
     EXPECT_EQ(r.flowChar, "Y");
     EXPECT_TRUE(r.taskOnly);
 
     m = QStringLiteral("NoSuchThing");
-    LookupInstruction(m, r);
+    table.LookupInstruction(m, r);
     EXPECT_EQ(r.opcode, -2);
 
     // Only the hidden form of Pause exists in dialect 3.
-    BuildInstructionTable(3);
+    BuildInstructionTable(table, 3);
     r = InstructionLookup();
     r.helpId = QStringLiteral("kept");
     r.isInstruction = false;
     m = QStringLiteral("Pause");
-    LookupInstruction(m, r);
+    table.LookupInstruction(m, r);
     EXPECT_EQ(r.operandType, OperandType::QuickLane);
     EXPECT_EQ(r.opcode, 26);
     EXPECT_EQ(r.length, 8);
@@ -171,20 +177,20 @@ TEST(InstructionTable, LookupPrefixesHiddenAndMacroForms)
     EXPECT_FALSE(r.isInstruction);
     r = InstructionLookup();
     m = QStringLiteral("NOJ:Pause");
-    LookupInstruction(m, r);
+    table.LookupInstruction(m, r);
     EXPECT_EQ(r.length, 8); // no prefix byte on a hidden form
 
-    BuildInstructionTable(9);
+    BuildInstructionTable(table, 9);
     r = InstructionLookup();
     m = QStringLiteral("Pause");
-    LookupInstruction(m, r);
+    table.LookupInstruction(m, r);
     EXPECT_EQ(r.operandType, OperandType::Word15);
     EXPECT_EQ(r.length, 3);
 
     r = InstructionLookup();
     r.helpId = QStringLiteral("kept");
     m = QStringLiteral("RAZED_Cls");
-    LookupInstruction(m, r);
+    table.LookupInstruction(m, r);
     EXPECT_EQ(r.operandType, OperandType::Macro);
     EXPECT_EQ(r.opcode, 0);
     EXPECT_EQ(r.length, 5);
@@ -192,28 +198,28 @@ TEST(InstructionTable, LookupPrefixesHiddenAndMacroForms)
     EXPECT_TRUE(r.isInstruction);
 }
 
-TEST(InstructionTable, LookupDoesNotMatchAcrossEntries)
+TEST_F(InstructionTableTest, LookupDoesNotMatchAcrossEntries)
 {
-    BuildInstructionTable(-1);
+    BuildInstructionTable(table, -1);
     // Text that runs from the end of one entry of the index into the next.
-    const InstructionRecord& first = InstructionTable().at(1);
-    const InstructionRecord& second = InstructionTable().at(2);
+    const InstructionRecord& first = table.Entries().at(1);
+    const InstructionRecord& second = table.Entries().at(2);
     QString m = first.TrimmedName() + u'>' + QChar(0) + QChar(1) + u'<' + second.TrimmedName();
-    ASSERT_TRUE(InstructionIndex().contains(u'<' + m + u'>'));
+    ASSERT_TRUE(table.Index().contains(u'<' + m + u'>'));
     InstructionLookup r;
-    LookupInstruction(m, r);
+    table.LookupInstruction(m, r);
     EXPECT_EQ(r.opcode, -2);
 }
 
-TEST(InstructionTable, OpcodeBytesAndCharsFrom)
+TEST_F(InstructionTableTest, OpcodeBytesAndCharsFrom)
 {
-    BuildInstructionTable(16);
-    EXPECT_EQ(OpcodeBytes("LOADX"), QString(QChar(74)));
-    EXPECT_EQ(OpcodeBytes("NVSETPTR"), QString(QChar(243)) + QChar(3));
-    EXPECT_EQ(OpcodeBytes("loadx"), QString());
-    EXPECT_EQ(OpcodeBytes("ANOUTC"), QString(QChar(24)) + QChar(2));
-    BuildInstructionTable(14);
-    EXPECT_EQ(OpcodeBytes("NVSETPTR"), QString());
+    BuildInstructionTable(table, 16);
+    EXPECT_EQ(table.OpcodeBytes("LOADX"), QString(QChar(74)));
+    EXPECT_EQ(table.OpcodeBytes("NVSETPTR"), QString(QChar(243)) + QChar(3));
+    EXPECT_EQ(table.OpcodeBytes("loadx"), QString());
+    EXPECT_EQ(table.OpcodeBytes("ANOUTC"), QString(QChar(24)) + QChar(2));
+    BuildInstructionTable(table, 14);
+    EXPECT_EQ(table.OpcodeBytes("NVSETPTR"), QString());
 
     EXPECT_EQ(CharsFrom(254), QString(QChar(254)) + QChar(255));
     EXPECT_EQ(CharsFrom(0).size(), 256);
@@ -221,12 +227,12 @@ TEST(InstructionTable, OpcodeBytesAndCharsFrom)
     EXPECT_TRUE(CharsFrom(256).isEmpty());
 }
 
-TEST(InstructionTable, DuplicateNameUnderOneDialectIsReportedAndTheFirstKept)
+TEST_F(InstructionTableTest, DuplicateNameUnderOneDialectIsReportedAndTheFirstKept)
 {
     startBuild(5);
     addRow(5, QStringLiteral("Twice"));
     QString second = QStringLiteral("twice");
-    AddEntry(true, 5, second, 99, 255, 1, 0, 2, 0, 100, QString(), QStringLiteral("NN"), QStringLiteral("000"));
+    table.AddEntry(true, 5, second, 99, 255, 1, 0, 2, 0, 100, QString(), QStringLiteral("NN"), QStringLiteral("000"));
     addRow(5, QStringLiteral("After"));
     finishBuild(5);
 
@@ -234,9 +240,9 @@ TEST(InstructionTable, DuplicateNameUnderOneDialectIsReportedAndTheFirstKept)
     EXPECT_EQ(test::Doubles().errorBox.shown.at(0).text,
               "Dual instruction table entries have overlapped dialect scope! Please report this to Morva Dazudovo. "
               "Instruction = \"TWICE\" dialect = 5");
-    EXPECT_EQ(TableCount(), 2);
-    EXPECT_EQ(InstructionTable().at(0).Opcode, 7);
-    EXPECT_EQ(InstructionTable().at(1).TrimmedName(), "AFTER");
+    EXPECT_EQ(table.Count(), 2);
+    EXPECT_EQ(table.Entries().at(0).Opcode, 7);
+    EXPECT_EQ(table.Entries().at(1).TrimmedName(), "AFTER");
 
     // Under "Anything goes" the second row is dropped without a word.
     test::Doubles().errorBox.shown.clear();
@@ -245,34 +251,34 @@ TEST(InstructionTable, DuplicateNameUnderOneDialectIsReportedAndTheFirstKept)
     addRow(-1, QStringLiteral("Twice"));
     finishBuild(-1);
     EXPECT_TRUE(test::Doubles().errorBox.shown.isEmpty());
-    EXPECT_EQ(TableCount(), 1);
+    EXPECT_EQ(table.Count(), 1);
 }
 
-TEST(InstructionTable, TableGrowsPastItsOldSize)
+TEST_F(InstructionTableTest, TableGrowsPastItsOldSize)
 {
     startBuild(0);
     for (int i = 0; i < 1003; ++i)
         addRow(0, QStringLiteral("Row%1").arg(i));
     finishBuild(0);
-    EXPECT_EQ(TableCount(), 1003);
+    EXPECT_EQ(table.Count(), 1003);
     ASSERT_EQ(test::Doubles().messages.boxes.size(), 1);
     EXPECT_EQ(test::Doubles().messages.boxes.at(0).text, " 1001Instruction table full.");
     QString m = QStringLiteral("row1002");
     InstructionLookup r;
-    LookupInstruction(m, r);
+    table.LookupInstruction(m, r);
     EXPECT_EQ(r.opcode, 7);
-    EXPECT_TRUE(InstructionIndex().endsWith(QStringLiteral("<ROW1002>") + QChar(3) + QChar(234)));
+    EXPECT_TRUE(table.Index().endsWith(QStringLiteral("<ROW1002>") + QChar(3) + QChar(234)));
 }
 
-TEST(InstructionTable, AddEntryTrimsAndUpperCasesTheCallersName)
+TEST_F(InstructionTableTest, AddEntryTrimsAndUpperCasesTheCallersName)
 {
     startBuild(-1);
     QString name = QStringLiteral("  #Cls ");
-    AddEntry(false, -1, name, 0, 0, 9992, 0, 0, 23, 100, QString(), QStringLiteral("XN"), QStringLiteral("5248"));
+    table.AddEntry(false, -1, name, 0, 0, 9992, 0, 0, 23, 100, QString(), QStringLiteral("XN"), QStringLiteral("5248"));
     EXPECT_EQ(name, "CLS");
     name = QStringLiteral(" Rejected ");
-    AddEntry(true, 5, name, 1, 255, 0, 0, 1, 6, 100, QString(), QStringLiteral("NN"), QStringLiteral("1"));
+    table.AddEntry(true, 5, name, 1, 255, 0, 0, 1, 6, 100, QString(), QStringLiteral("NN"), QStringLiteral("1"));
     EXPECT_EQ(name, "Rejected");
     finishBuild(-1);
-    EXPECT_EQ(DirectiveNameList(), "Cls");
+    EXPECT_EQ(table.DirectiveNames(), "Cls");
 }

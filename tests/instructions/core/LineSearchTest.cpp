@@ -28,16 +28,17 @@ public:
 TEST(FindNextLineWith, FindsEachHitInTurnIgnoringCase)
 {
     PlainLines lines({"start", "  nvem0 data", "other", "NVEM0 again"});
-    EXPECT_EQ(FindNextLineWith(&lines, "Nvem0"), 2);
-    EXPECT_EQ(FindNextLineWith(&lines, ""), 4);
-    EXPECT_EQ(FindNextLineWith(&lines, ""), 0);
-    EXPECT_EQ(FindNextLineWith(&lines, ""), 0); // past the end stays past the end
-    EXPECT_EQ(FindNextLineWith(&lines, "start"), 1); // a new text starts from the top
+    LineSearch search;
+    EXPECT_EQ(search.FindNextLineWith(&lines, "Nvem0"), 2);
+    EXPECT_EQ(search.FindNextLineWith(&lines, ""), 4);
+    EXPECT_EQ(search.FindNextLineWith(&lines, ""), 0);
+    EXPECT_EQ(search.FindNextLineWith(&lines, ""), 0); // past the end stays past the end
+    EXPECT_EQ(search.FindNextLineWith(&lines, "start"), 1); // a new text starts from the top
 }
 
 TEST(FindNextLineWith, NoEditorWindowFindsNothing)
 {
-    EXPECT_EQ(FindNextLineWith(nullptr, "x"), 0);
+    EXPECT_EQ(LineSearch().FindNextLineWith(nullptr, "x"), 0);
     EXPECT_EQ(FindInstructionLine(nullptr, "NVEM0"), 0);
 }
 

@@ -1,5 +1,4 @@
 #include "FakeSymbols.h"
-#include "instructions/core/InstructionState.h"
 #include "instructions/core/OperandParsing.h"
 #include "support/CurrentTestDocument.h"
 #include "shell/core/windows/WindowRegistry.h"
@@ -182,10 +181,11 @@ TEST_F(Operands, DataListPassesOnBadDefinitionsAndFlagsItsWork)
     EXPECT_EQ(ParseDataList(symbols, bytes, "1,BROKEN,2"), -3);
     EXPECT_EQ(bytes, QString(QChar(1))); // what was built so far
     EXPECT_EQ(symbols.parsingWhenAsked, QList<bool>({true}));
-    EXPECT_FALSE(InstructionValues().DataListParsing);
 
+    // A name read in an operand afterwards is no byte-list item.
     EXPECT_EQ(ParseDataList(symbols, bytes, "1,,"), -2);
-    EXPECT_FALSE(InstructionValues().DataListParsing);
+    EXPECT_EQ(OperandValue(symbols, "BROKEN", MaskByte), -3);
+    EXPECT_EQ(symbols.parsingWhenAsked, QList<bool>({true, false}));
 }
 
 TEST_F(Operands, StringToUVOperands)

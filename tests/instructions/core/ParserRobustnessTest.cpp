@@ -2,7 +2,6 @@
 // crash or trip the sanitizers, and the results keep their documented shapes.
 #include "FakeSymbols.h"
 #include "instructions/core/ControllerFloat.h"
-#include "instructions/core/InstructionState.h"
 #include "instructions/core/LineText.h"
 #include "instructions/core/NumberDisplay.h"
 #include "instructions/core/OperandParsing.h"
@@ -63,7 +62,6 @@ TEST(ParserRobustness, ArbitraryBytesThroughEveryReader)
         } else {
             EXPECT_TRUE(n == -2 || n == -3);
         }
-        EXPECT_FALSE(InstructionValues().DataListParsing);
 
         QString operand = text;
         int length = 0;

@@ -1,4 +1,3 @@
-#include "instructions/core/InstructionState.h"
 #include "instructions/core/MemoryLabels.h"
 #include "instructions/core/ProgramRules.h"
 #include "support/Doubles.h"

@@ -62,6 +62,7 @@ int operandBytes(int operandType)
 
 TEST(VocabularyRows, EntriesStoredPerDialect)
 {
+    InstructionTable table;
     const QMap<int, int> expected = {
         {-1, 649}, {0, 63}, {1, 64}, {2, 66}, {3, 72}, {4, 75}, {5, 76}, {6, 137}, {7, 145}, {8, 146},
         {9, 252}, {10, 268}, {11, 272}, {12, 294}, {13, 337}, {14, 319}, {15, 324}, {16, 421}, {17, 429},
@@ -70,8 +71,8 @@ TEST(VocabularyRows, EntriesStoredPerDialect)
     };
     ASSERT_EQ(VocabularyRows().size(), 653u);
     for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
-        BuildInstructionTable(it.key());
-        EXPECT_EQ(TableCount(), it.value()) << "dialect " << it.key();
+        BuildInstructionTable(table, it.key());
+        EXPECT_EQ(table.Count(), it.value()) << "dialect " << it.key();
     }
     // No single dialect admits two rows of one name.
     EXPECT_TRUE(test::Doubles().errorBox.shown.isEmpty());
@@ -229,6 +230,7 @@ TEST(VocabularyRows, OpcodePairsAreUniqueExceptAliasesAndForms)
 
 TEST(VocabularyRows, FlagsKeypadAndHelpPages)
 {
+    InstructionTable table;
     const QSet<QString> neverFallThrough = {"GoTo", "Return", "Resume", "iResume", "BranchJ", "RunTaskSForever",
                                             "KillTask", "Target", "Byte", "Address"};
     const QSet<QString> taskOnly = {"YieldTask", "KillTask", "MarkTime", "LoopIfTiming", "WaitForST",
@@ -269,9 +271,9 @@ TEST(VocabularyRows, FlagsKeypadAndHelpPages)
                                     {"INCX", 51}, {"SWAP", 52}, {"AND", 65}, {"OFF", 66}, {"DECX", 67},
                                     {"LOADX", 68}};
     for (int dialect : {-1, 0, 9, 16, 100}) {
-        BuildInstructionTable(dialect);
+        BuildInstructionTable(table, dialect);
         QMap<QString, int> keys;
-        for (const InstructionRecord& e : InstructionTable())
+        for (const InstructionRecord& e : table.Entries())
             if (e.PadKey != 0)
                 keys.insert(e.TrimmedName(), e.PadKey);
         EXPECT_EQ(keys, pad) << "dialect " << dialect;
@@ -280,6 +282,7 @@ TEST(VocabularyRows, FlagsKeypadAndHelpPages)
 
 TEST(VocabularyRows, SubInstructionsOfTheExpansionsHaveTheirOpcodeBytes)
 {
+    InstructionTable table;
     const QMap<QString, QString> bytes = {
         {"PLQCMD0", "F0 00"}, {"PLQCMD1", "F0 01"}, {"PLQCMD2", "F0 02"}, {"PLQCMD4", "F0 03"},
         {"PLQCHOUT", "F0 04"}, {"PLQPOLL4", "F0 07"}, {"PUSHU", "F1 01"}, {"POPU", "F1 02"},
@@ -290,10 +293,10 @@ TEST(VocabularyRows, SubInstructionsOfTheExpansionsHaveTheirOpcodeBytes)
         {"INPUT", "40"}, {"TEST", "48"}, {"SETTIMER", "C0"}, {"NOT", "06"}, {"PUSH", "01"}, {"DECX", "0D"},
         {"RETURN", "09"}, {"GOIFZ", "81"}, {"GOIFNZ", "82"}, {"GOSUB", "83"},
     };
-    BuildInstructionTable(101);
+    BuildInstructionTable(table, 101);
     for (auto it = bytes.cbegin(); it != bytes.cend(); ++it) {
         QStringList hex;
-        for (QChar c : OpcodeBytes(it.key()))
+        for (QChar c : table.OpcodeBytes(it.key()))
             hex << QStringLiteral("%1").arg(c.unicode(), 2, 16, QChar(u'0')).toUpper();
         EXPECT_EQ(hex.join(u' '), it.value()) << it.key().toStdString();
     }

@@ -1,5 +1,5 @@
 #include "instructions/core/Dialects.h"
-#include "instructions/core/InstructionState.h"
+#include "support/SessionInstructions.h"
 #include "instructions/ui/frmDialects.h"
 #include "shell/core/settings/SettingsFile.h"
 #include "support/SettingsSections.h"
@@ -60,7 +60,7 @@ protected:
     QWidget mainWindow;
     QLabel* field;
     RegistryDialectFollowers followers;
-    frmDialects window{followers, test::SessionLabels()};
+    frmDialects window{test::SessionInstructions(), followers, test::SessionLabels()};
     StandInWindows otherWindows; // the windows the dialect's followers tell
 };
 
@@ -70,7 +70,7 @@ TEST_F(DialectsWindow, SetDialectAppliesValidNumbersOnly)
 {
     EXPECT_EQ(Windows().Find("frmDialects"), &window);
     EXPECT_EQ(request(4, "65535"), 0);
-    EXPECT_EQ(InstructionValues().CurrentDialect, -1);
+    EXPECT_EQ(test::SessionInstructions().CurrentDialect(), -1);
     EXPECT_EQ(field->text(), "D = -1 (Anything goes)");
     EXPECT_EQ(window.txtDialectEntry()->text(), "Anything goes");
     EXPECT_EQ(recorded("frmIOsim"), QStringList({"10 0"}));
@@ -78,19 +78,19 @@ TEST_F(DialectsWindow, SetDialectAppliesValidNumbersOnly)
 
     for (const QString& bad : {"30", "99", "102", "65541", "-2"}) {
         EXPECT_EQ(request(4, bad), -1) << bad.toStdString();
-        EXPECT_EQ(InstructionValues().CurrentDialect, -1);
+        EXPECT_EQ(test::SessionInstructions().CurrentDialect(), -1);
     }
     EXPECT_EQ(request(4, " 5"), 0);
-    EXPECT_EQ(InstructionValues().CurrentDialect, 5);
+    EXPECT_EQ(test::SessionInstructions().CurrentDialect(), 5);
     EXPECT_EQ(field->text(), "D = 5");
     EXPECT_EQ(window.RememberedDialect(), 5);
     EXPECT_EQ(request(4, "100"), 0);
     EXPECT_EQ(request(4, "DIALECT=101"), 0);
-    EXPECT_EQ(InstructionValues().CurrentDialect, 101);
+    EXPECT_EQ(test::SessionInstructions().CurrentDialect(), 101);
     EXPECT_EQ(recorded("frmVP").last(), "8 101");
 
     EXPECT_EQ(request(5, "15", "16"), -2);
-    EXPECT_EQ(InstructionValues().BoardDialect, 15);
+    EXPECT_EQ(test::SessionInstructions().BoardDialect(), 15);
     EXPECT_EQ(request(9), 0);
     EXPECT_TRUE(window.isEnabled());
 }
@@ -102,7 +102,7 @@ TEST_F(DialectsWindow, OkAppliesTheEntry)
         QTest::mouseClick(window.cmdOK(), Qt::LeftButton);
     });
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(InstructionValues().CurrentDialect, 7);
+    EXPECT_EQ(test::SessionInstructions().CurrentDialect(), 7);
     EXPECT_EQ(field->text(), "D = 7");
 
     // Enter in the entry box acts as OK; the entry shows the remembered dialect on showing.
@@ -114,7 +114,7 @@ TEST_F(DialectsWindow, OkAppliesTheEntry)
     });
     EXPECT_EQ(shown, "7");
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(InstructionValues().CurrentDialect, -1);
+    EXPECT_EQ(test::SessionInstructions().CurrentDialect(), -1);
     EXPECT_TRUE(test::Doubles().errorBox.shown.isEmpty());
 }
 
@@ -143,7 +143,7 @@ TEST_F(DialectsWindow, EmptyAndUnknownEntriesKeepTheWindowOpen)
     ASSERT_EQ(test::Doubles().errorBox.shown.size(), 2);
     EXPECT_EQ(test::Doubles().errorBox.shown[0].text, Unknown);
     EXPECT_EQ(test::Doubles().errorBox.shown[1].text, Unknown);
-    EXPECT_EQ(InstructionValues().CurrentDialect, 12);
+    EXPECT_EQ(test::SessionInstructions().CurrentDialect(), 12);
 }
 
 TEST_F(DialectsWindow, AnythingGoesAndCancel)
@@ -154,11 +154,11 @@ TEST_F(DialectsWindow, AnythingGoesAndCancel)
         QTest::keyClick(window.txtDialectEntry(), Qt::Key_Escape);
     });
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(InstructionValues().CurrentDialect, 16);
+    EXPECT_EQ(test::SessionInstructions().CurrentDialect(), 16);
 
     showModal([&] { QTest::mouseClick(window.Command1(), Qt::LeftButton); });
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(InstructionValues().CurrentDialect, -1);
+    EXPECT_EQ(test::SessionInstructions().CurrentDialect(), -1);
     EXPECT_EQ(field->text(), "D = -1 (Anything goes)");
 }
 
@@ -189,7 +189,7 @@ TEST_F(DialectsWindow, SettingsSectionReadAndWritten)
     const QSize size = window.size();
     SettingsReader read = test::SectionReader(section);
     window.LoadSection(read);
-    EXPECT_EQ(InstructionValues().CurrentDialect, 16);
+    EXPECT_EQ(test::SessionInstructions().CurrentDialect(), 16);
     EXPECT_EQ(field->text(), "D = 16");
     EXPECT_EQ(read.InvalidItem(), "COLOUR=5");
     EXPECT_EQ(window.size(), size); // only the position comes from the section
@@ -200,7 +200,7 @@ TEST_F(DialectsWindow, SettingsSectionReadAndWritten)
     EXPECT_EQ(Windows().CallForm("frmDialects", 1, args), 0);
     ASSERT_EQ(test::Doubles().errorBox.shown.size(), 1);
     EXPECT_EQ(test::Doubles().errorBox.shown[0].text, "The INI file refers to an unknown dialect. Entry ignored.");
-    EXPECT_EQ(InstructionValues().CurrentDialect, 8); // 7.5 rounds to even
+    EXPECT_EQ(test::SessionInstructions().CurrentDialect(), 8); // 7.5 rounds to even
 
     request(4, "-1");
     CallArgs written;
@@ -219,11 +219,11 @@ TEST_F(DialectsWindow, SectionRoundTripsThroughTheSettingsFile)
     request(4, "13");
     program.settings.WriteIni();
 
-    InstructionValues().CurrentDialect = 0;
-    InstructionValues().TableDialect = -2;
+    test::SessionInstructions().SetCurrentDialect(0);
+    test::SessionInstructions().SetTableDialect(-2);
     program.settings.ReadIni();
-    EXPECT_EQ(InstructionValues().CurrentDialect, 13);
-    EXPECT_EQ(InstructionValues().TableDialect, 13);
+    EXPECT_EQ(test::SessionInstructions().CurrentDialect(), 13);
+    EXPECT_EQ(test::SessionInstructions().TableDialect(), 13);
     for (const test::ShownBox& box : test::Doubles().messages.boxes)
         ADD_FAILURE() << box.text.toStdString();
     EXPECT_TRUE(test::Doubles().errorBox.shown.isEmpty());
@@ -232,13 +232,13 @@ TEST_F(DialectsWindow, SectionRoundTripsThroughTheSettingsFile)
 TEST(DialectsRegistration, TheWindowIsMadeAtItsFirstRequest)
 {
     RegistryDialectFollowers followers;
-    DialectsWindowOnFirstUse onFirstUse(followers, test::SessionLabels());
+    DialectsWindowOnFirstUse onFirstUse(test::SessionInstructions(), followers, test::SessionLabels());
     CallFormTarget* standIn = Windows().Find("frmDialects");
     ASSERT_NE(standIn, nullptr);
     CallArgs args(2);
     args[1] = "9";
     EXPECT_EQ(Windows().CallForm("frmDialects", 4, args), 0);
-    EXPECT_EQ(InstructionValues().CurrentDialect, 9);
+    EXPECT_EQ(test::SessionInstructions().CurrentDialect(), 9);
     auto* made = dynamic_cast<frmDialects*>(Windows().Find("frmDialects"));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->RememberedDialect(), 9);

@@ -2,7 +2,7 @@
 // The digital I/O model with counting timers, and what it told the parts around it: the output
 // images to the board link, the input-7 edges to the register window's counter and the refreshes
 // of the program's symbols.
-#include "instructions/core/InstructionState.h"
+#include "support/SessionInstructions.h"
 #include "peripherals/io/core/DigitalIO.h"
 #include "peripherals/io/core/DigitalIORequests.h"
 #include "shell/core/windows/CallArgs.h"
@@ -40,7 +40,7 @@ class DigitalIOTest : public testing::Test {
 protected:
     DigitalIOTest()
     {
-        InstructionValues().CurrentDialect = 5;
+        test::SessionInstructions().SetCurrentDialect(5);
         io.Connect({.counter = &links, .board = &links, .symbols = &links, .run = &run, .tutorial = &tutorial});
     }
 
@@ -66,7 +66,7 @@ protected:
     TutorialFlags tutorial;
     CountingTimers timers;
     NoAnalogInputLinks analog;
-    CurrentBoard board;
+    CurrentBoard board{test::SessionInstructions()};
     DigitalIO io{timers, analog, test::SessionLabels(), board};
     CallArgs args;
 };

@@ -1,7 +1,7 @@
 // The main window: start-up, the command line, shutdown, requests, banners, dropped files and
 // the hidden switches window.
 #include "FakeMonitors.h"
-#include "instructions/core/InstructionState.h"
+#include "support/SessionInstructions.h"
 #include "shell/core/settings/SettingsFile.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/core/startup/CommandLinePath.h"
@@ -101,12 +101,12 @@ public:
     void SelectDialect(int d) override
     {
         selected << d;
-        InstructionValues().TableDialect = d;
+        test::SessionInstructions().SetTableDialect(d);
     }
-    bool VocabularyBuilt() const override { return InstructionValues().TableDialect != -2; }
+    bool VocabularyBuilt() const override { return test::SessionInstructions().TableDialect() != -2; }
     void SelectDefaultDialect() override
     {
-        InstructionValues().CurrentDialect = -1;
+        test::SessionInstructions().SetCurrentDialect(-1);
         SelectDialect(-1);
     }
     void ClearSymbolLabels() override { ++cleared; }
@@ -194,7 +194,7 @@ TEST_F(MainWindowTest, FirstStartLogsItsStepsAndTheSettingsWrittenAtQuitAreReadB
     EXPECT_TRUE(m.isVisible());
     EXPECT_EQ(m.windowTitle(), "Program Editor");
     EXPECT_EQ(State().shell.VersionText, "V7.016");
-    EXPECT_EQ(InstructionValues().CurrentDialect, -1);
+    EXPECT_EQ(test::SessionInstructions().CurrentDialect(), -1);
     EXPECT_EQ(QDir::currentPath(), State().shell.ProgramFolderPath);
 
     // The board types are built before the settings are read, and the COM port is opened.
@@ -384,7 +384,7 @@ TEST_F(MainWindowTest, ADialectIsPutInForceWhenNoSettingsOrNoDialectSectionWereR
     ASSERT_TRUE(m.Load());
     EXPECT_TRUE(shell->program.settings.FileRead());
     EXPECT_EQ(instructions.selected, QList<int>{-1});
-    EXPECT_EQ(InstructionValues().CurrentDialect, -1);
+    EXPECT_EQ(test::SessionInstructions().CurrentDialect(), -1);
     main.reset();
 }
 

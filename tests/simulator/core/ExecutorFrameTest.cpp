@@ -3,7 +3,6 @@
 #include "instructions/core/CurrentBoard.h"
 #include "support/SessionTranslator.h"
 #include "instructions/core/FakeSymbols.h"
-#include "instructions/core/InstructionState.h"
 #include "shell/core/text/NewLine.h"
 #include "simulator/SimulatorTestSupport.h"
 #include "simulator/core/instructions/InstructionFamilies.h"

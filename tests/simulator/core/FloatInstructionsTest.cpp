@@ -1,7 +1,6 @@
 // The floating-point instructions in the executor: the W tests and jumps, the moves between W
 // and U or the tick counter, and the F-prefix route with the unit's statuses acted on.
 #include "instructions/core/ControllerFloat.h"
-#include "instructions/core/InstructionState.h"
 #include "simulator/SimulatorTestSupport.h"
 #include "simulator/core/instructions/FloatInstructions.h"
 
@@ -158,15 +157,12 @@ TEST_F(FloatInstructionsTest, TheRouteActsOnTheUnitsStatus)
 
 TEST_F(FloatInstructionsTest, FixToMem16ScaleFollowsTheDialect)
 {
-    EXPECT_EQ(FloatOperandScale("FSETTIMER"), -1);
-    EXPECT_EQ(FloatOperandScale("FANOUT"), 1);
-    EXPECT_EQ(FloatOperandScale("FRECALLW"), 4);
-    InstructionValues().TableDialect = 21;
-    EXPECT_EQ(FloatOperandScale("FIXTOMEM16U"), -1);
-    InstructionValues().TableDialect = 22;
-    EXPECT_EQ(FloatOperandScale("FIXTOMEM16U"), 2);
-    InstructionValues().TableDialect = -1;
-    EXPECT_EQ(FloatOperandScale("FLOATMEM16S"), 2);
+    EXPECT_EQ(FloatOperandScale("FSETTIMER", 16), -1);
+    EXPECT_EQ(FloatOperandScale("FANOUT", 16), 1);
+    EXPECT_EQ(FloatOperandScale("FRECALLW", 16), 4);
+    EXPECT_EQ(FloatOperandScale("FIXTOMEM16U", 21), -1);
+    EXPECT_EQ(FloatOperandScale("FIXTOMEM16U", 22), 2);
+    EXPECT_EQ(FloatOperandScale("FLOATMEM16S", -1), 2);
 }
 
 } // namespace

@@ -54,7 +54,7 @@ protected:
         EditorTest::SetUp();
         SelectDialectWithWindows(AnythingGoes);
         documents.SetRunFactory(&runs);
-        documents.SetInstructionSet(&ports.labels, &ports.target);
+        documents.SetInstructionSet(&ports.labels, &ports.target, &ports.instructions);
         documents.SetTranslatorState(&test::SessionTranslator());
     }
 

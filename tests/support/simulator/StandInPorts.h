@@ -13,6 +13,7 @@
 // stand-in sends every display request to the window registered as frmLCD, which a stand-in
 // window records. The real-time clock is the real one.
 #include "simulator/core/clock/RtcClock.h"
+#include "support/SessionInstructions.h"
 #include "support/SessionTranslator.h"
 // Operand names go to the active document alone (no "#EQU" symbols, no labels).
 #include "simulator/core/ports/SimulatorPorts.h"
@@ -305,7 +306,7 @@ public:
                               .floats = floatUnit, .display = display, .analog = devices, .quadrature = devices,
                               .tsp = devices, .network = devices, .status = *this, .pause = pause, .rxSim = rxSim,
                               .timerValues = timerValues, .resets = resets, .notices = notices, .board = board,
-                              .labels = labels, .target = target,
+                              .labels = labels, .target = target, .instructions = instructions,
                               .run = run, .tutorial = tutorial, .translator = translator};
     }
 
@@ -318,8 +319,9 @@ public:
     RegistryPeripheralResets resets;
     // The memory and I/O labels the ports write; a test hands the same table to the models it makes.
     MemoryLabels labels;
-    // The board and dialect in force of the instruction set.
-    CurrentBoard target;
+    // The instruction set (its vocabulary and dialects) and its board.
+    InstructionSet& instructions = test::SessionInstructions();
+    CurrentBoard target{instructions};
 
     long long timerTicks = 0;
     long long pulseTicks = 0;
@@ -379,6 +381,7 @@ struct PortOverrides {
     LinkedBoard* board = nullptr;
     MemoryLabels* labels = nullptr;
     TargetBoard* target = nullptr;
+    const InstructionSet* instructions = nullptr;
     RunFlag* run = nullptr;
     const TutorialStatus* tutorial = nullptr;
     TranslatorFlags* translator = nullptr;
@@ -413,6 +416,7 @@ inline SimulatorPorts WithPorts(const SimulatorPorts& p, const PortOverrides& o)
             .board = o.board ? *o.board : p.board,
             .labels = o.labels ? *o.labels : p.labels,
             .target = o.target ? *o.target : p.target,
+            .instructions = o.instructions ? *o.instructions : p.instructions,
             .run = o.run ? *o.run : p.run,
             .tutorial = o.tutorial ? *o.tutorial : p.tutorial,
             .translator = o.translator ? *o.translator : p.translator};

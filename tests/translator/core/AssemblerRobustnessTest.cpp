@@ -2,7 +2,6 @@
 // sanitizers): every run ends done, abandoned or failed.
 #include "AssemblerSupport.h"
 #include "support/SessionTranslator.h"
-#include "instructions/core/InstructionState.h"
 #include "translator/core/TranslatorState.h"
 
 #include <QRandomGenerator>

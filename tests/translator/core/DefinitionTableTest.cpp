@@ -2,11 +2,11 @@
 #include "support/Doubles.h"
 #include "translator/core/DefinitionTable.h"
 #include "translator/core/TranslatorSymbols.h"
-#include "instructions/core/InstructionState.h"
 #include "translator/core/TranslatorState.h"
 
 #include <gtest/gtest.h>
 #include "instructions/core/MemoryLabels.h"
+#include "instructions/core/OperandParsing.h"
 #include "support/StateResets.h"
 
 using namespace morva;
@@ -56,6 +56,30 @@ TEST_F(DefinitionTableTest, IsEquLineKnowsTheFamily)
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsEquLine(c.text), c.equ) << c.text.toStdString();
+}
+
+TEST_F(DefinitionTableTest, AByteListItemLetsADefinitionRepeatTheDocumentsNames)
+{
+    // "K" is a name the document defines already (a line label the label search found). A table
+    // built for an item of a byte list takes its definition; one built for an operand refuses it.
+    {
+        FakeDocument doc({"K EQU 5"});
+        test::SessionTranslator().EditorSymbolNames = {"K"};
+        QString bytes;
+        EXPECT_EQ(ParseDataList(doc.symbols.Operands(), bytes, "K,1"), 2);
+        EXPECT_EQ(bytes, QString(QChar(5)) + QChar(1));
+        EXPECT_TRUE(test::Doubles().errorBox.shown.isEmpty());
+        // The table stays built: the same name in an operand now reads it.
+        EXPECT_EQ(OperandValue(doc.symbols.Operands(), "K", MaskByte), 5);
+    }
+    {
+        FakeDocument doc({"K EQU 5"});
+        test::SessionTranslator().EditorSymbolNames = {"K"};
+        EXPECT_EQ(OperandValue(doc.symbols.Operands(), "K", MaskByte), -3);
+        ASSERT_EQ(test::Doubles().errorBox.shown.size(), 1);
+        EXPECT_EQ(test::Doubles().errorBox.shown.first().text,
+                  "You have attempted to define the symbol name \"K\" twice. This is not allowed.");
+    }
 }
 
 TEST_F(DefinitionTableTest, AllocatesVariablesFromAddress19AndFillsBlocksFirst)

@@ -5,7 +5,7 @@
 #include "TranslatorFakes.h"
 #include "support/SessionTranslator.h"
 #include "instructions/core/CurrentBoard.h"
-#include "instructions/core/InstructionState.h"
+#include "support/SessionInstructions.h"
 #include "instructions/core/InstructionTable.h"
 #include "instructions/core/LineText.h"
 #include "instructions/core/ProgramRules.h"
@@ -59,15 +59,15 @@ protected:
 
     static void UseDialect(int dialect)
     {
-        BuildInstructionTable(dialect);
-        InstructionValues().CurrentDialect = dialect;
+        BuildInstructionTable(test::SessionInstructions().Table(), dialect);
+        test::SessionInstructions().SetCurrentDialect(dialect);
     }
 
     static PassState Pass(qint32 address)
     {
         static RegistryActiveDocument activeDocument;
         static TranslatorSymbolSource symbols{activeDocument, test::SessionLabels().EquSymbols(), test::SessionTranslator()};
-        PassState pass(symbols, SessionLabels(), SessionTranslator());
+        PassState pass(symbols, SessionLabels(), SessionTranslator(), SessionInstructions());
         pass.Address = address;
         pass.DisplayDeviceBytes = QByteArray("\xC0\x00", 2);
         pass.CounterDeviceBytes = QByteArray("\xC0\x02", 2);
@@ -84,7 +84,7 @@ protected:
         QString text = StripComment(source);
         ParseLine(text, record);
         InstructionLookup entry;
-        LookupInstruction(record[3], entry);
+        test::SessionInstructions().Table().LookupInstruction(record[3], entry);
         return EncodeWith(record, entry, address);
     }
 
@@ -358,7 +358,7 @@ TEST_F(ExpansionEncodingsTest, EveryExpandedEntryOfTheVocabularyEmitsItsLength)
     for (const int dialect : {3, 9, 13, 16, 18}) {
         UseDialect(dialect);
         int quickLane = 0, macros = 0;
-        for (const InstructionRecord& r : InstructionTable()) {
+        for (const InstructionRecord& r : test::SessionInstructions().Table().Entries()) {
             const QString name = r.TrimmedName();
             if (!name.startsWith(u'!') && !name.startsWith(u'$'))
                 continue;

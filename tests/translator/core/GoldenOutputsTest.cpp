@@ -6,7 +6,6 @@
 // of an output).
 #include "AssemblerSupport.h"
 #include "GoldenCases.h"
-#include "instructions/core/InstructionState.h"
 #include "shell/core/startup/Folders.h"
 
 #include <QDir>

@@ -3,7 +3,6 @@
 #include "GoldenCases.h"
 #include "translator/core/LineTagFields.h"
 #include "instructions/core/CurrentBoard.h"
-#include "instructions/core/InstructionState.h"
 
 using namespace morva;
 using namespace morva::test;

@@ -2,6 +2,7 @@
 // enters are the addresses at which pass 2 lists the lines. One program per dialect holds every
 // instruction of the dialect that the operand encoders handle.
 #include "AssemblerSupport.h"
+#include "support/SessionInstructions.h"
 #include "support/SessionTranslator.h"
 #include "instructions/core/InstructionTable.h"
 #include "translator/core/LineTagFields.h"
@@ -44,14 +45,14 @@ TEST_F(PassAgreementTest, EveryLineIsListedAtTheAddressPassOneGaveItsLabel)
         SCOPED_TRACE(dialect);
         UseDialect(dialect);
         QStringList names;
-        for (const InstructionRecord& e : InstructionTable())
+        for (const InstructionRecord& e : test::SessionInstructions().Table().Entries())
             names << e.TrimmedName();
         const bool hasNvem0 = names.contains("NVEM0");
 
         QStringList program = {"L0: Push"};
         QHash<QString, int> labelLines; // label -> its line
         int n = 0;
-        for (const InstructionRecord& e : InstructionTable()) {
+        for (const InstructionRecord& e : test::SessionInstructions().Table().Entries()) {
             const char* operand = sampleOperand(e.OperandType);
             const QString name = e.TrimmedName();
             if (operand == nullptr || name == u"BRANCH" || name.startsWith(u'$') || name.startsWith(u'!'))

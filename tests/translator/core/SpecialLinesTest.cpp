@@ -5,7 +5,7 @@
 #include "instructions/core/InstructionTable.h"
 #include "translator/core/TranslationPasses.h"
 #include "instructions/core/CurrentBoard.h"
-#include "instructions/core/InstructionState.h"
+#include "support/SessionInstructions.h"
 #include "translator/core/TranslatorState.h"
 
 using namespace morva;
@@ -105,7 +105,7 @@ TEST_F(AssemblerTest, AnOperandTypeWithoutEncoderFailsTheTranslation)
 {
     auto add = [](const char* name, int opcode, int type, int length, const char* flags) {
         QString n = QString::fromLatin1(name);
-        AddEntry(true, 16, n, opcode, 255, type, 0, length, 0, 100, QString(), QString::fromLatin1(flags), "000");
+        test::SessionInstructions().Table().AddEntry(true, 16, n, opcode, 255, type, 0, length, 0, 100, QString(), QString::fromLatin1(flags), "000");
     };
     add("Reset_Table", 0, 0, 0, "NN");
     add("Odd", 77, 50, 2, "NN");

@@ -1,5 +1,4 @@
 #include "peripherals/io/core/CommandPad.h"
-#include "instructions/core/InstructionTable.h"
 #include "instructions/core/OperandParsing.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
@@ -8,8 +7,9 @@
 
 namespace morva {
 
-CommandPad::CommandPad(InstructionRunner& runner, OperandSymbolSource& symbols, DocumentSymbolReset& documentSymbols)
-    : runner_(runner), symbols_(symbols), documentSymbols_(documentSymbols)
+CommandPad::CommandPad(const InstructionSet& instructions, InstructionRunner& runner, OperandSymbolSource& symbols,
+                       DocumentSymbolReset& documentSymbols)
+    : instructions_(instructions), runner_(runner), symbols_(symbols), documentSymbols_(documentSymbols)
 {
 }
 
@@ -50,10 +50,10 @@ QString CommandPad::Caption(const QString& name)
     return trimmed.left(1).toUpper() + trimmed.mid(1).toLower();
 }
 
-std::array<QString, CommandPad::KeyCount> CommandPad::KeyCaptions()
+std::array<QString, CommandPad::KeyCount> CommandPad::KeyCaptions() const
 {
     std::array<QString, KeyCount> captions;
-    for (const InstructionRecord& entry : InstructionTable()) {
+    for (const InstructionRecord& entry : instructions_.Table().Entries()) {
         const QString name = entry.TrimmedName();
         if (name.isEmpty())
             break;
@@ -113,7 +113,7 @@ void CommandPad::Press(const QString& caption)
     }
     const QString upper = caption.toUpper();
     const InstructionRecord* found = nullptr;
-    for (const InstructionRecord& entry : InstructionTable()) {
+    for (const InstructionRecord& entry : instructions_.Table().Entries()) {
         if (entry.TrimmedName() == upper) {
             found = &entry;
             break;

@@ -5,6 +5,7 @@
 // for it first, again and again until it is a byte value or the user gives up. The outcome of
 // the instruction is ignored but for its error: the editor's line does not move. The window is a
 // view of it.
+#include "instructions/core/InstructionSet.h"
 #include "instructions/core/OperandSymbols.h"
 #include "shell/core/settings/RememberedVisibility.h"
 #include "shell/core/settings/ToolWindowModel.h"
@@ -41,7 +42,9 @@ class CommandPad : public CallFormTarget, public HasPlacement, public ToolWindow
 public:
     static constexpr int KeyCount = 16;
 
-    CommandPad(InstructionRunner& runner, OperandSymbolSource& symbols, DocumentSymbolReset& documentSymbols);
+    // The keys are the vocabulary's entries (in `instructions`) that have a keypad place.
+    CommandPad(const InstructionSet& instructions, InstructionRunner& runner, OperandSymbolSource& symbols,
+               DocumentSymbolReset& documentSymbols);
     CommandPad(const CommandPad&) = delete;
     CommandPad& operator=(const CommandPad&) = delete;
 
@@ -62,7 +65,7 @@ public:
 
     // The captions of the keys by index (row - 1) x 4 + (column - 1) from the vocabulary in
     // force; empty for a key without an instruction. A later entry at a position wins.
-    static std::array<QString, KeyCount> KeyCaptions();
+    std::array<QString, KeyCount> KeyCaptions() const;
     // "INPUT" -> "Input".
     static QString Caption(const QString& name);
     // The question for an instruction's operand, with the I/O note where it belongs.
@@ -76,6 +79,7 @@ private:
     // The operand typed, accepted; empty when the user gave up.
     QString askOperand(const QString& caption);
 
+    const InstructionSet& instructions_;
     InstructionRunner& runner_;
     OperandSymbolSource& symbols_;
     DocumentSymbolReset& documentSymbols_;

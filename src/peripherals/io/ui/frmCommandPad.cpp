@@ -58,7 +58,7 @@ void frmCommandPad::LayOutKeys()
     // Centred unless it was given a place before it was first shown (a first start's).
     if (!testAttribute(Qt::WA_Moved))
         CentreForm(this);
-    const std::array<QString, CommandPad::KeyCount> captions = CommandPad::KeyCaptions();
+    const std::array<QString, CommandPad::KeyCount> captions = model_.KeyCaptions();
     for (int k = 0; k < CommandPad::KeyCount; ++k) {
         QPushButton* key = keys_.at(std::size_t(k));
         key->setText(captions.at(std::size_t(k)));

@@ -1,6 +1,5 @@
 #include "simulator/core/instructions/FloatInstructions.h"
 #include "instructions/core/DecimalText.h"
-#include "instructions/core/InstructionState.h"
 #include "instructions/core/OperandParsing.h"
 #include "shell/core/text/NewLine.h"
 #include "simulator/core/instructions/FamilyMembers.h"
@@ -166,7 +165,7 @@ int FloatStep::toUnit()
 {
     FloatInstruction instruction{call_.upper, call_.operand(), p_.X() & 255};
     if (call_.operandType == OperandType::Byte || call_.operandType == OperandType::Label) {
-        const std::optional<int> address = ResolveAddress(call_, call_.operand(), FloatOperandScale(call_.upper));
+        const std::optional<int> address = ResolveAddress(call_, call_.operand(), FloatOperandScale(call_.upper, ports_.instructions.TableDialect()));
         if (!address)
             return OutcomeError;
         instruction.operand = QString::number(*address);
@@ -205,7 +204,7 @@ int FloatStep::toUnit()
 
 } // namespace
 
-int FloatOperandScale(const QString& m)
+int FloatOperandScale(const QString& m, int tableDialect)
 {
     if (m == QLatin1String("FSETTIMER"))
         return -1;
@@ -213,8 +212,7 @@ int FloatOperandScale(const QString& m)
         return 1;
     if (m == QLatin1String("FIXTOMEM16U") || m == QLatin1String("FIXTOMEM16S") || m == QLatin1String("FLOATMEM16U")
         || m == QLatin1String("FLOATMEM16S")) {
-        const int dialect = TableDialect();
-        return dialect >= 22 || dialect == -1 ? 2 : -1;
+        return tableDialect >= 22 || tableDialect == -1 ? 2 : -1;
     }
     return 4;
 }

@@ -13,8 +13,8 @@ namespace morva {
 int ExecuteFloatingPointInstruction(InstructionCall& call, ProcessorState& processor, const SimulatorPorts& ports);
 
 // The scale by which an F-prefix instruction's address operand takes the line's register offset
-// (-1: the value as written).
-int FloatOperandScale(const QString& upperMnemonic);
+// (-1: the value as written), under the vocabulary built for tableDialect.
+int FloatOperandScale(const QString& upperMnemonic, int tableDialect);
 
 // The W test an upper-case mnemonic decodes to; none for the other members.
 DecodedMember DecodeFloatMember(const QString& upper);

@@ -1,6 +1,5 @@
 #include "simulator/core/instructions/InstructionExecutor.h"
-#include "instructions/core/InstructionState.h"
-#include "instructions/core/InstructionTable.h"
+#include "instructions/core/InstructionSet.h"
 #include "instructions/core/ProgramRules.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/text/NewLine.h"
@@ -122,7 +121,7 @@ int InstructionExecutor::ExecuteInstruction(LineRecord& record)
     if (!known) {
         QString stripped = written;
         InstructionLookup refused;
-        LookupInstruction(stripped, refused);
+        ports_.instructions.Table().LookupInstruction(stripped, refused);
         flags.NOJFlag = refused.nojFlag;
         flags.IASJFlag = refused.iasjFlag;
         record[FieldLine] = UnknownInstructionMessage(stripped);
@@ -172,8 +171,8 @@ int InstructionExecutor::ExecuteInstruction(LineRecord& record)
 const InstructionExecutor::KnownMnemonic* InstructionExecutor::lookUp(const QString& written)
 {
     // The answers hold while the vocabulary does.
-    const int dialect = TableDialect();
-    const int count = TableCount();
+    const int dialect = ports_.instructions.TableDialect();
+    const int count = ports_.instructions.Table().Count();
     if (dialect != knownDialect_ || count != knownCount_) {
         recent_.fill({});
         knownIndex_.clear();
@@ -189,7 +188,7 @@ const InstructionExecutor::KnownMnemonic* InstructionExecutor::lookUp(const QStr
     if (!entry) {
         KnownMnemonic found;
         found.mnemonic = written;
-        LookupInstruction(found.mnemonic, found.found);
+        ports_.instructions.Table().LookupInstruction(found.mnemonic, found.found);
         if (found.found.opcode == -2)
             return nullptr;
         // The vocabulary marks every name with a leading "i" as an indexed form; the definition

@@ -3,7 +3,7 @@
 // the StepOutcome by which the step routine moves the highlighted line. It checks the
 // instruction against the dialect in force, counts the instructions of a running task, advances
 // simulated time by one instruction and hands the line to the family that executes it.
-#include "instructions/core/InstructionTable.h"
+#include "instructions/core/InstructionSet.h"
 #include "shell/core/windows/CallArgs.h"
 #include "simulator/core/clock/SimulatedClock.h"
 #include "simulator/core/instructions/InstructionCall.h"

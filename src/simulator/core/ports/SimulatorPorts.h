@@ -5,6 +5,7 @@
 // app/ hands them over once, in one SimulatorPorts, when it makes the simulator. Families of
 // instructions add the interfaces they call as they come.
 #include "instructions/core/CurrentBoard.h"
+#include "instructions/core/InstructionSet.h"
 #include "instructions/core/MemoryLabels.h"
 #include "instructions/core/OperandSymbols.h"
 #include "shell/core/windows/MainWindowRequests.h"
@@ -128,6 +129,8 @@ struct SimulatorPorts {
     // The dialect in force, which sets the ranges of PAUSE and the timed waits and admits the task
     // instructions.
     const TargetBoard& target;
+    // The vocabulary of the dialect in force, in which the executor looks the lines' mnemonics up.
+    const InstructionSet& instructions;
     // The run control's flag: -1 while the program runs. app/ makes it and hands it to the
     // editor and the digital I/O as well.
     RunFlag& run;

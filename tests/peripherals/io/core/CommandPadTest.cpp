@@ -16,7 +16,7 @@ namespace {
 class LampSymbols : public OperandSymbolSource {
 public:
     QString ResolveSymbol(const QString& text) override { return text; }
-    qint32 SymbolValue(const QString& name) override
+    qint32 SymbolValue(const QString& name, NameUse) override
     {
         return name.compare(QLatin1String("LAMP"), Qt::CaseInsensitive) == 0 ? 5 : -1;
     }
@@ -67,12 +67,12 @@ protected:
     LampSymbols symbols;
     CountingSymbolReset documentSymbols;
     RecordingRunner runner;
-    CommandPad pad{runner, symbols, documentSymbols};
+    CommandPad pad{SessionInstructions(), runner, symbols, documentSymbols};
 };
 
 TEST_F(CommandPadTest, KeysFromTheVocabulary)
 {
-    const std::array<QString, CommandPad::KeyCount> captions = CommandPad::KeyCaptions();
+    const std::array<QString, CommandPad::KeyCount> captions = pad.KeyCaptions();
     const QStringList expected = {"Not", "Input", "Store", "Push", "Xor", "Output", "Recall", "Pop",
                                   "Or",  "On",    "Incx",  "Swap", "And", "Off",    "Decx",   "Loadx"};
     EXPECT_EQ(QStringList(captions.cbegin(), captions.cend()), expected);

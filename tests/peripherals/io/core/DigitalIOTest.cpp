@@ -2,7 +2,7 @@
 // sent to the board, the traffic from the board, the pulse and the settings section.
 #include "DigitalIOTestSupport.h"
 #include "instructions/core/CurrentBoard.h"
-#include "instructions/core/InstructionState.h"
+#include "support/SessionInstructions.h"
 #include "instructions/core/MemoryLabels.h"
 #include "peripherals/io/core/DigitalIORequests.h"
 #include "support/SettingsSections.h"
@@ -61,7 +61,7 @@ TEST_F(DigitalIOTest, EffectiveInputsOnSharedTerminals)
 
 TEST_F(DigitalIOTest, RefusalsAndTheirMessages)
 {
-    InstructionValues().CurrentDialect = 11;
+    test::SessionInstructions().SetCurrentDialect(11);
     struct Case {
         int code;
         std::initializer_list<QString> args;
@@ -149,7 +149,7 @@ TEST_F(DigitalIOTest, KeyLatchTransitions)
     }
 
     // Dialects 0 to 2 have no key inputs: the read is the level.
-    InstructionValues().CurrentDialect = 2;
+    test::SessionInstructions().SetCurrentDialect(2);
     io.SetInput(4, true);
     io.SetInput(4, false);
     EXPECT_EQ(io.ReadKeyInput(4).value, 0);
@@ -168,7 +168,7 @@ TEST_F(DigitalIOTest, PulseReadBackAndByteAccessByDialect)
     };
     const Case cases[] = {{5, 1, false}, {11, 1, false}, {12, 1, true}, {18, 1, true}, {19, 0, true}, {-1, 0, true}};
     for (const Case& c : cases) {
-        InstructionValues().CurrentDialect = c.dialect;
+        test::SessionInstructions().SetCurrentDialect(c.dialect);
         EXPECT_EQ(io.ReadOutput(0).value, c.readOutput0) << c.dialect;
         EXPECT_EQ(io.ReadOutputByte(0).value & 1, c.readOutput0) << c.dialect;
         EXPECT_EQ(io.ReadInputByte(4).ok(), c.input4Byte) << c.dialect;
@@ -178,7 +178,7 @@ TEST_F(DigitalIOTest, PulseReadBackAndByteAccessByDialect)
     EXPECT_EQ(io.ReadOutput(0).value, 1) << "the output itself is on";
 
     // Inputs 4 to 11 in bits 0 to 7; past the last input the bits are 0.
-    InstructionValues().CurrentDialect = 12;
+    test::SessionInstructions().SetCurrentDialect(12);
     for (int i : {4, 6, 11, 16, 18})
         io.SetInput(i, true);
     EXPECT_EQ(io.ReadInputByte(4).value, 0x85);

@@ -15,7 +15,7 @@ namespace {
 class NoSymbols : public OperandSymbolSource {
 public:
     QString ResolveSymbol(const QString& text) override { return text; }
-    qint32 SymbolValue(const QString&) override { return -1; }
+    qint32 SymbolValue(const QString&, NameUse) override { return -1; }
     qint32 Nvem0LabelAddress(const QString&) override { return -1; }
     qint32 LabelValue(const QString&) override { return -2; }
 };
@@ -43,7 +43,7 @@ TEST(CommandPadWindow, KeysRunTheirInstructions)
     NoSymbols symbols;
     NoDocument document;
     RecordingRunner runner;
-    CommandPad pad(runner, symbols, document);
+    CommandPad pad(SessionInstructions(), runner, symbols, document);
     frmCommandPad* window = RegisterCommandPadWindow(pad);
     EXPECT_FALSE(window->KeysLaidOut());
     window->show();
