@@ -39,6 +39,9 @@ frmTSP::frmTSP(SerialDeviceStatus& model, QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(frame);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // The fixed size from now on, not only once shown: a window made hidden at load would
+    // otherwise be saved with the default size of a widget never laid out.
+    layout->activate();
     ForwardShortcutKeys(this, {optStatus_.begin(), optStatus_.end()});
 
     placement_ = std::make_unique<WidgetPlacement>(this);

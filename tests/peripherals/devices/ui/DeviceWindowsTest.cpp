@@ -6,6 +6,7 @@
 #include "peripherals/devices/ui/frmNexlo.h"
 #include "peripherals/devices/ui/frmOBQC.h"
 #include "peripherals/devices/ui/frmTSP.h"
+#include "shell/core/settings/SettingsSection.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -194,6 +195,28 @@ TEST(TspWindowTest, MadeWhenAddressedAndDestroyedWhenClosed)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(windows->Window(), nullptr);
     EXPECT_EQ(Windows().CallForm(TspWindowName, TspGetStatus, args), TspErr) << "a new panel";
+    delete windows;
+}
+
+// The panel is made hidden when the settings are read: what it writes back is its own fixed
+// size, the same at every exit, never the size of a widget not yet laid out.
+TEST(TspWindowTest, ASectionReadIntoTheHiddenPanelIsWrittenBackUnchanged)
+{
+    SerialDeviceStatus panel;
+    SerialDeviceStatusWindows* windows = RegisterSerialDeviceStatus(panel);
+    SettingsWriter first;
+    panel.SaveSettings(first);
+    ASSERT_NE(windows->Window(), nullptr);
+    EXPECT_FALSE(windows->Window()->isVisible());
+    const QSize size = windows->Window()->sizeHint();
+    EXPECT_EQ(first.Lines().at(3), "HEIGHT=" + QString::number(size.height() * 15));
+    EXPECT_EQ(first.Lines().at(4), "WIDTH=" + QString::number(size.width() * 15));
+
+    SettingsReader read(first.Lines());
+    panel.LoadSettings(read);
+    SettingsWriter second;
+    panel.SaveSettings(second);
+    EXPECT_EQ(second.Written(), first.Written());
     delete windows;
 }
 
