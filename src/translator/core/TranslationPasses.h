@@ -11,6 +11,7 @@
 #include "shell/core/windows/CallArgs.h"
 #include "translator/core/PassState.h"
 #include "translator/core/ProgramImage.h"
+#include "translator/core/SourceLineParsing.h"
 #include "translator/core/TranslationFailure.h"
 
 #include <vector>
@@ -99,6 +100,8 @@ private:
     // at every run.
     static constexpr int BlockLines = 512;
     std::vector<std::vector<ReadLine>> lines_;
+    QString code_;           // the code text of the line being read
+    SharedTexts mnemonics_;  // the mnemonics read, shared by the lines that name them
     TranslationFailure failure_;
     int current_ = 0;
     int shownProgress_ = -1;
