@@ -311,6 +311,7 @@ int TranslationPasses::PassOne()
     // empty.
     lines_.clear();
     lines_.reserve(size_t(count) / BlockLines + 1);
+    lookups_.clear();
     InstructionLookup entry;
     for (int i = 0; i < count; ++i) {
         current_ = i;
@@ -363,7 +364,19 @@ bool TranslationPasses::passOneInstruction(LineRecord& record, InstructionLookup
     QString& mnemonic = record[3];
     if (mnemonic.isEmpty())
         return true;
-    LookupInstruction(mnemonic, entry);
+    // A mnemonic written as a line before it is looked up once: the vocabulary stays as it is
+    // while the program is read.
+    const auto known = lookups_.constFind(mnemonic);
+    if (known != lookups_.cend()) {
+        entry = known->entry;
+        if (known->mnemonic != mnemonic)
+            mnemonic = known->mnemonic;
+    } else {
+        const QString written = mnemonic;
+        LookupInstruction(mnemonic, entry);
+        if (lookups_.size() < MaxKnownMnemonics)
+            lookups_.insert(written, KnownMnemonic{entry, mnemonic});
+    }
     const QString operandText = record.at(5);
     const qint32 length = entry.length;
 
