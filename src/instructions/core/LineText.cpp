@@ -4,10 +4,17 @@ namespace morva {
 
 QString StripComment(const QString& line)
 {
+    QString out;
+    StripCommentInto(line, out);
+    return out;
+}
+
+void StripCommentInto(QStringView line, QString& out)
+{
     enum class St { Normal, Blanks, Quoted };
     St st = St::Normal;
     // Written straight into a text of the line's length, which the result never passes.
-    QString out(line.size(), Qt::Uninitialized);
+    out.resize(line.size());
     QChar* const begin = out.data();
     QChar* d = begin;
     for (const QChar c : line) {
@@ -33,7 +40,6 @@ QString StripComment(const QString& line)
     while (d > begin && d[-1] == u' ')
         --d;
     out.truncate(d - begin);
-    return out;
 }
 
 QString SplitFirstToken(QString& line)

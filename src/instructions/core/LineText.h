@@ -10,6 +10,8 @@ namespace morva {
 // The line without its comment, runs of blanks and tabs outside quotes made one blank, trailing
 // blanks removed.
 QString StripComment(const QString& line);
+// The same, written into out (whose room is used again when it has enough).
+void StripCommentInto(QStringView line, QString& out);
 
 // The first blank-separated token (quotes keep their blanks); the token and the blank after it
 // are removed from the line. A line that starts with a blank gives an empty token.

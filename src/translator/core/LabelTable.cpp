@@ -44,8 +44,40 @@ bool LabelTable::Add(const QString& name, qint32 value)
 
 qint32 LabelTable::Find(const QString& name) const
 {
-    const auto it = index_.constFind(key(name));
+    QString scratch;
+    return FindKey(Key(name, scratch));
+}
+
+qint32 LabelTable::FindKey(const QString& key) const
+{
+    const auto it = index_.constFind(key);
     return it == index_.cend() ? -2 : values_.at(*it);
+}
+
+const QString& LabelTable::Key(const QString& name, QString& scratch)
+{
+    const char16_t* const s = QStringView(name).utf16();
+    qsizetype begin = 0;
+    qsizetype end = name.size();
+    for (qsizetype i = 0; i < end; ++i) {
+        if (s[i] >= 128) {
+            scratch = key(name);
+            return scratch;
+        }
+    }
+    // The blanks that trimmed() removes, in ASCII.
+    const auto blank = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    while (begin < end && blank(s[begin]))
+        ++begin;
+    while (end > begin && blank(s[end - 1]))
+        --end;
+    scratch.resize(end - begin);
+    QChar* const d = scratch.data();
+    for (qsizetype i = begin; i < end; ++i) {
+        const char16_t c = s[i];
+        d[i - begin] = QChar(c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c);
+    }
+    return scratch;
 }
 
 

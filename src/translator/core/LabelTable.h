@@ -24,6 +24,12 @@ public:
     bool Add(const QString& name, qint32 value);
     // The value of the first entry of the name; -2 when there is none.
     qint32 Find(const QString& name) const;
+    // The same for a name already made a key (Key).
+    qint32 FindKey(const QString& key) const;
+
+    // The key of a name: trimmed and upper-cased, written into scratch (whose room is used
+    // again) unless the name holds a character outside ASCII.
+    static const QString& Key(const QString& name, QString& scratch);
 
     int Count() const { return int(names_.size()); }
     bool IsFull() const { return Count() >= LabelTableSize; }

@@ -57,7 +57,8 @@ void PreprocessedOutput::closePrintLine()
         hash_->PrintMergeAddress.clear();
 }
 
-void PreprocessedOutput::addRecord(const QString& text, qint32 sourceLine, const QString& fileTrace, LineType type)
+void PreprocessedOutput::addRecord(const QString& text, qint32 sourceLine, const QString& fileTrace, LineType type,
+                                   quint8 hints)
 {
     PreprocessedLine line;
     line.text = text;
@@ -65,7 +66,7 @@ void PreprocessedOutput::addRecord(const QString& text, qint32 sourceLine, const
     line.includeLine = includeLine_;
     line.file = fileIndex(fileTrace);
     line.type = type;
-    line.hints = PreprocessedLine::HintsOf(text);
+    line.hints = hints;
     program_.Lines().append(std::move(line));
 }
 
@@ -86,18 +87,24 @@ void PreprocessedOutput::addAsWritten(const QString& text, LineEnd end)
 void PreprocessedOutput::AddTaggedLine(const QString& line, qint32 sourceLine, const QString& fileTrace, LineType lineType)
 {
     if (open_.isEmpty() && !holdsLineEnd(line)) { // (a line handed out open keeps open_ filled)
-        QString text = RightTrimBlanks(line);
-        if (text.contains(QChar(LineTagMark))) {
-            addAsWritten(text, LineEnd::CrLf);
-        } else {
-            addRecord(text, sourceLine, fileTrace, lineType);
-            // A quotation left open reads on into the tag.
-            if (text.count(u'"') % 2 != 0)
-                program_.Lines().last().hints |= PreprocessedLine::MayDefine | PreprocessedLine::MayNameNvem0;
-        }
+        addWholeLine(line, sourceLine, fileTrace, lineType);
         return;
     }
     appendRaw(AddLineTag(line, sourceLine, fileTrace, lineType) + NewLine);
+}
+
+void PreprocessedOutput::addWholeLine(const QString& line, qint32 sourceLine, const QString& fileTrace, LineType lineType)
+{
+    QString text = RightTrimBlanks(line);
+    // The line is looked through once.
+    const PreprocessedLine::TextScan scan = PreprocessedLine::Scan(text);
+    if (scan.tagMark) {
+        addAsWritten(text, LineEnd::CrLf);
+    } else {
+        // A quotation left open reads on into the tag.
+        addRecord(text, sourceLine, fileTrace, lineType,
+                  scan.quoteOpen ? quint8(PreprocessedLine::MayDefine | PreprocessedLine::MayNameNvem0) : scan.hints);
+    }
 }
 
 void PreprocessedOutput::AddLine(const QString& line, qint32 sourceLine, const QString& fileTrace, LineType lineType)
@@ -106,9 +113,13 @@ void PreprocessedOutput::AddLine(const QString& line, qint32 sourceLine, const Q
         EmitCode(line + NewLine, sourceLine, fileTrace, lineType);
         return;
     }
-    // As EmitCode of a piece that ends with CR LF and does not start with one.
+    // As EmitCode of a piece that ends with CR LF and does not start with one (the line holds no
+    // line end: it is not looked through again).
     atLineStart_ = true;
-    AddTaggedLine(line, sourceLine, fileTrace, lineType);
+    if (open_.isEmpty())
+        addWholeLine(line, sourceLine, fileTrace, lineType);
+    else
+        AddTaggedLine(line, sourceLine, fileTrace, lineType);
     closePrintLine();
 }
 

@@ -46,7 +46,9 @@ public:
 private:
     void appendRaw(QStringView text);
     void takeCompleteLines(bool all);
-    void addRecord(const QString& text, qint32 sourceLine, const QString& fileTrace, LineType type);
+    // A line that holds no line end, added when nothing is open.
+    void addWholeLine(const QString& line, qint32 sourceLine, const QString& fileTrace, LineType lineType);
+    void addRecord(const QString& text, qint32 sourceLine, const QString& fileTrace, LineType type, quint8 hints);
     void addAsWritten(const QString& text, LineEnd end);
     qint32 fileIndex(const QString& fileTrace);
     // Appends the lines of another program to `to`, their files entered in this one's.

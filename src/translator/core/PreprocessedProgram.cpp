@@ -4,6 +4,10 @@
 
 #include "shell/core/text/TextFileWriter.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace morva {
 
 namespace {
@@ -38,26 +42,64 @@ bool wordAt(QStringView text, qsizetype i, const char* word)
 
 } // namespace
 
-quint8 PreprocessedLine::HintsOf(QStringView text)
+PreprocessedLine::TextScan PreprocessedLine::Scan(QStringView text)
 {
-    quint8 hints = 0;
+    TextScan scan;
     const char16_t* const s = text.utf16();
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i + 2 < n; ++i) {
-        // Only 'E', 'D' and 'N' in either case start a word of interest ('e' | 0x20 is itself).
-        const char16_t lower = s[i] | 0x20;
-        if (lower != u'e' && lower != u'd' && lower != u'n')
-            continue;
+    // Only 'E', 'D' and 'N' in either case start a word of interest ('e' | 0x20 is itself).
+    const auto look = [&](qsizetype i) {
+        const char16_t c = s[i];
+        if (c == u'"') {
+            scan.quoteOpen = !scan.quoteOpen;
+            return;
+        }
+        if (c == LineTagMark) {
+            scan.tagMark = true;
+            return;
+        }
+        if (i + 2 >= n || scan.hints == (MayDefine | MayNameNvem0))
+            return;
+        const char16_t lower = c | 0x20;
         if (lower == u'e' && wordAt(text, i, "EQU"))
-            hints |= MayDefine;
+            scan.hints |= MayDefine;
         else if (lower == u'd' && wordAt(text, i, "DEF"))
-            hints |= MayDefine;
+            scan.hints |= MayDefine;
         else if (lower == u'n' && wordAt(text, i, "NVEM0"))
-            hints |= MayNameNvem0;
-        if (hints == (MayDefine | MayNameNvem0))
-            break;
+            scan.hints |= MayNameNvem0;
+    };
+    const auto candidate = [](char16_t c) {
+        const char16_t lower = c | 0x20;
+        return lower == u'e' || lower == u'd' || lower == u'n' || c == u'"' || c == LineTagMark;
+    };
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Eight characters at a time: only the characters that may matter are looked at one by one.
+    const __m128i caseBit = _mm_set1_epi16(0x20);
+    const __m128i e = _mm_set1_epi16(u'e');
+    const __m128i d = _mm_set1_epi16(u'd');
+    const __m128i nn = _mm_set1_epi16(u'n');
+    const __m128i quote = _mm_set1_epi16(u'"');
+    const __m128i mark = _mm_set1_epi16(short(LineTagMark));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i lower = _mm_or_si128(chunk, caseBit);
+        const __m128i hits = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi16(lower, e), _mm_cmpeq_epi16(lower, d)),
+            _mm_or_si128(_mm_cmpeq_epi16(lower, nn), _mm_or_si128(_mm_cmpeq_epi16(chunk, quote), _mm_cmpeq_epi16(chunk, mark))));
+        // Two bits for each character.
+        for (unsigned bits = unsigned(_mm_movemask_epi8(hits)); bits != 0;) {
+            const int at = __builtin_ctz(bits);
+            look(i + at / 2);
+            bits &= ~(3u << at);
+        }
     }
-    return hints;
+#endif
+    for (; i < n; ++i) {
+        if (candidate(s[i]))
+            look(i);
+    }
+    return scan;
 }
 
 PreprocessedProgram PreprocessedProgram::AsWritten(const QStringList& lines)
@@ -96,12 +138,22 @@ void PreprocessedProgram::AppendTaggedLine(QString& out, int index) const
 
 QString PreprocessedProgram::CodeText(int index) const
 {
+    QString code;
+    CodeTextInto(index, code);
+    return code;
+}
+
+void PreprocessedProgram::CodeTextInto(int index, QString& out) const
+{
     const PreprocessedLine& line = lines_.at(index);
-    if (line.asWritten)
-        return StripTaggedComment(line.text);
+    if (line.asWritten) {
+        out = StripTaggedComment(line.text);
+        return;
+    }
     // The tag cannot end the text early unless the text leaves a quotation open.
-    const QString code = StripComment(line.text);
-    return code.count(u'"') % 2 == 0 ? code : StripComment(TaggedLine(index));
+    StripCommentInto(line.text, out);
+    if (out.count(u'"') % 2 != 0)
+        out = StripComment(TaggedLine(index));
 }
 
 qint32 PreprocessedProgram::SourceLine(int index) const

@@ -31,7 +31,16 @@ struct PreprocessedLine {
         MayNameNvem0 = 2, // "NVEM0" stands somewhere in the line (any case)
     };
     // The hints of a text.
-    static quint8 HintsOf(QStringView text);
+    static quint8 HintsOf(QStringView text) { return Scan(text).hints; }
+
+    // What one look through a text finds: its hints, whether it leaves a quotation open and
+    // whether it holds a line tag's mark.
+    struct TextScan {
+        quint8 hints = 0;
+        bool quoteOpen = false;
+        bool tagMark = false;
+    };
+    static TextScan Scan(QStringView text);
 };
 
 } // namespace morva
@@ -56,6 +65,8 @@ public:
     void AppendTaggedLine(QString& out, int index) const;
     // The line without its comment, as StripTaggedComment reads the tagged line.
     QString CodeText(int index) const;
+    // The same, written into out (whose room is used again).
+    void CodeTextInto(int index, QString& out) const;
     // The number of the line's tag (-1 without one) and the include part of its file trace.
     qint32 SourceLine(int index) const;
     QString IncludeTrace(int index) const;

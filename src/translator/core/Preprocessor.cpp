@@ -62,6 +62,16 @@ bool isNv0Data(QStringView mnemonic)
     return false;
 }
 
+// Whether the mnemonic may be MEQU, NVEM0 or page-0 data: all of them start with M or N, and a
+// mnemonic whose first letter is another in ASCII cannot become one of them upper-cased.
+bool mayBeMovedOrNvem0(QStringView mnemonic)
+{
+    if (mnemonic.isEmpty())
+        return false;
+    const char16_t first = mnemonic.front().unicode();
+    return first >= 128 || (first | 0x20) == u'm' || (first | 0x20) == u'n';
+}
+
 // The mnemonic of a line as written: the first word after its first blank, once the line is cut
 // at its first ";" or "*" (the word in column 1 is a label). Upper-casing the line would make no
 // blank, ";" or "*" and take none away, so this is the word that the upper-cased line holds.
@@ -322,7 +332,9 @@ int Preprocessor::PreprocessLines(const QStringList& lines, const QString& fileT
             continue;
 
         const QStringView mnemonic = lineMnemonic(line);
-        if (mnemonicIs(mnemonic, QLatin1StringView("MEQU"))) {
+        if (!mayBeMovedOrNvem0(mnemonic)) {
+            out_.AddLine(line, i, fileTrace, type);
+        } else if (mnemonicIs(mnemonic, QLatin1StringView("MEQU"))) {
             out_.AddLine(u';' + line, i, fileTrace, LineType::MequComment);
             mequLines_.AddTaggedLine(line + QStringLiteral(" ;Relocated line. "), i, fileTrace, LineType::MequRelocated);
         } else if (isNv0Data(mnemonic) && !hash_.Nvem0Seen) {

@@ -55,11 +55,27 @@ bool isDefinitionWord(QStringView mnemonic)
 // copy unless the mnemonic holds a letter outside ASCII.
 bool isWord(QStringView mnemonic, QLatin1StringView word)
 {
-    for (const QChar c : mnemonic) {
-        if (c.unicode() >= 128)
-            return mnemonic.toString().toUpper() == word;
+    const char16_t* const s = mnemonic.utf16();
+    // Upper-casing keeps an ASCII first letter the first: another first letter cannot be it.
+    if (!mnemonic.isEmpty() && s[0] < 128) {
+        const char16_t first = s[0] >= u'a' && s[0] <= u'z' ? char16_t(s[0] - (u'a' - u'A')) : s[0];
+        if (word.isEmpty() || first != char16_t(uchar(word.front().toLatin1())))
+            return false;
     }
-    return mnemonic.compare(word, Qt::CaseInsensitive) == 0;
+    bool sameSize = mnemonic.size() == word.size();
+    for (qsizetype i = 0; i < mnemonic.size(); ++i) {
+        if (s[i] >= 128)
+            return mnemonic.toString().toUpper() == word;
+        // Letters only in ASCII: a word of another length cannot be it.
+        if (!sameSize)
+            continue;
+        char16_t c = s[i];
+        if (c >= u'a' && c <= u'z')
+            c -= u'a' - u'A';
+        if (c != char16_t(uchar(word.at(i).toLatin1())))
+            sameSize = false;
+    }
+    return sameSize;
 }
 
 // The line holds nothing but blanks or a comment.
@@ -127,15 +143,16 @@ TranslationPasses::LineRead TranslationPasses::readLine(int index, LineRecord& r
     const PreprocessedLine& line = program_.at(index);
     if (!line.asWritten && blankOrComment(line.text))
         return NothingToRead;
-    QString code = program_.CodeText(index);
-    if (code.isEmpty())
+    // Made in the same text line after line, and its mnemonic shared with the lines before.
+    program_.CodeTextInto(index, code_);
+    if (code_.isEmpty())
         return NothingToRead;
     for (int k = 1; k <= 8; ++k)
         record[k].clear();
     record[10] = line.text;
     // The line that the definition service names when an operand is undefined.
     document_.Symbols().SetLineBeingTranslated(index);
-    switch (ParseLine(code, record)) {
+    switch (ParseLineView(code_, record, &mnemonics_)) {
     case CodeLineResult:
         return CodeLine;
     case BadLabelResult:
@@ -294,6 +311,7 @@ int TranslationPasses::PassOne()
     // empty.
     lines_.clear();
     lines_.reserve(size_t(count) / BlockLines + 1);
+    lookups_.clear();
     InstructionLookup entry;
     for (int i = 0; i < count; ++i) {
         current_ = i;
@@ -346,7 +364,19 @@ bool TranslationPasses::passOneInstruction(LineRecord& record, InstructionLookup
     QString& mnemonic = record[3];
     if (mnemonic.isEmpty())
         return true;
-    pass_.Instructions.Table().LookupInstruction(mnemonic, entry);
+    // A mnemonic written as a line before it is looked up once: the vocabulary stays as it is
+    // while the program is read.
+    const auto known = lookups_.constFind(mnemonic);
+    if (known != lookups_.cend()) {
+        entry = known->entry;
+        if (known->mnemonic != mnemonic)
+            mnemonic = known->mnemonic;
+    } else {
+        const QString written = mnemonic;
+        pass_.Instructions.Table().LookupInstruction(mnemonic, entry);
+        if (lookups_.size() < MaxKnownMnemonics)
+            lookups_.insert(written, KnownMnemonic{entry, mnemonic});
+    }
     const QString operandText = record.at(5);
     const qint32 length = entry.length;
 
@@ -461,7 +491,7 @@ bool TranslationPasses::passTwoLine(LineRecord& record, const InstructionLookup&
     // A line with neither label nor mnemonic (a blank or comment-only line) is not listed.
     if (record.at(2).isEmpty() && record.at(3).isEmpty())
         return true;
-    pass_.LineBytes.clear();
+    pass_.LineBytes.resize(0); // keeps its room for the next line
     pass_.LineResult = 0;
     if (record.at(3).isEmpty()) {
         // A label alone: listed at its address, no bytes.

@@ -12,7 +12,10 @@
 #include "translator/core/InstructionExpansions.h"
 #include "translator/core/PassState.h"
 #include "translator/core/ProgramImage.h"
+#include "translator/core/SourceLineParsing.h"
 #include "translator/core/TranslationFailure.h"
+
+#include <QHash>
 
 #include <vector>
 
@@ -101,6 +104,16 @@ private:
     // at every run.
     static constexpr int BlockLines = 512;
     std::vector<std::vector<ReadLine>> lines_;
+    QString code_;           // the code text of the line being read
+    SharedTexts mnemonics_;  // the mnemonics read, shared by the lines that name them
+    // Pass 1's look-ups by the mnemonic as written: what was found and the mnemonic without
+    // its prefixes.
+    struct KnownMnemonic {
+        InstructionLookup entry;
+        QString mnemonic;
+    };
+    static constexpr qsizetype MaxKnownMnemonics = 4096;
+    QHash<QString, KnownMnemonic> lookups_;
     TranslationFailure failure_;
     int current_ = 0;
     int shownProgress_ = -1;

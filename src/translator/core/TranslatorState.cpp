@@ -7,10 +7,12 @@ namespace morva {
 
 qint32 LabelValue(const TranslatorState& translator, const QString& name)
 {
-    const QString n = name.trimmed().toUpper();
+    // The key is made once, in a text kept for the next look-up (one for every label operand).
+    thread_local QString scratch;
+    const QString& n = LabelTable::Key(name, scratch);
     if (translator.EditorSymbolNames.contains(n))
         return 0;
-    return translator.Labels.Find(n);
+    return translator.Labels.FindKey(n);
 }
 
 void SetProgramMemoryPages(TranslatorState& translator, int pages)

@@ -40,6 +40,15 @@ TEST_F(AssemblerTest, OneInstructionMakesTheHeaderAndItsBytes)
     EXPECT_FALSE(test::SessionTranslator().TranslationActive);
 }
 
+TEST_F(AssemblerTest, AMnemonicWrittenAgainIsReadAsTheFirstTime)
+{
+    // Pass 1 looks a mnemonic up once: each line still gets its prefix byte and its length.
+    ASSERT_EQ(Translate({"Start: NOJ:LoadX 5", " NOJ:LoadX 6", " loadx 7", " IASJ:Recall 3", " IASJ:Recall 4", " LoadX 8",
+                         " GoTo Start"}),
+              0);
+    EXPECT_EQ(HexBytes(image.mid(48)), "EF 4A 05 EF 4A 06 4A 07 EE 45 03 EE 45 04 4A 08 80 00 30");
+}
+
 TEST_F(AssemblerTest, Nvem0DataLieBehindTheCodeAndTheHeaderNamesTheLastCodeByte)
 {
     ASSERT_EQ(Translate({"Start: LoadX 1", " GoTo Start", " NVEM0", "Tbl: NV0Byte 1,2,3"}), 0);

@@ -13,14 +13,7 @@ OneBasedStrings::OneBasedStrings(std::initializer_list<QString> items)
 {
 }
 
-QString OneBasedStrings::at(int i) const
-{
-    if (i < 1 || i > items_.size())
-        return QString();
-    return items_.at(i - 1);
-}
-
-QString& OneBasedStrings::operator[](int i)
+QString& OneBasedStrings::grownElement(int i)
 {
     if (i < 1)
         i = 1;

@@ -14,9 +14,10 @@ public:
     OneBasedStrings(std::initializer_list<QString> items);
 
     // Element i as numbered by the caller (1 is the first); "" past the end or below 1.
-    QString at(int i) const;
-    // Writable element i; writing past the end grows the array.
-    QString& operator[](int i);
+    QString at(int i) const { return i >= 1 && i <= items_.size() ? items_.at(i - 1) : QString(); }
+    // Writable element i; writing past the end grows the array. (Inline: the translator's
+    // passes reach the fields of every line through it.)
+    QString& operator[](int i) { return i >= 1 && i <= items_.size() ? items_[i - 1] : grownElement(i); }
     QString operator[](int i) const { return at(i); }
     void set(int i, const QString& value) { (*this)[i] = value; }
 
@@ -36,6 +37,8 @@ public:
     bool operator==(const OneBasedStrings& other) const { return items_ == other.items_; }
 
 private:
+    QString& grownElement(int i);
+
     QStringList items_;
 };
 
