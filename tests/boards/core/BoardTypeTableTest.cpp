@@ -62,13 +62,14 @@ TEST(BoardTypeTable, ListOrderWithAndWithoutTheRarORSwitch)
 
 TEST(BoardTypeTable, BuildFollowsTheDialectAndTheCommandLine)
 {
+    const ProgramRun run{State().shell};
     State().shell.CommandLine = "C:\\prog.src /GoRarORx";
-    QList<BoardTypeRow> rows = BuildBoardTypeList(16);
+    QList<BoardTypeRow> rows = BuildBoardTypeList(16, &run);
     EXPECT_EQ(rows.first().name, "RarOR");
     EXPECT_EQ(RecordByte(rows.first().record, RecordGosubStackSize), 6);
 
     State().shell.CommandLine = "/gorarOR";
-    rows = BuildBoardTypeList(3);
+    rows = BuildBoardTypeList(3, &run);
     EXPECT_EQ(rows.first().name, "Pel857");
     EXPECT_EQ(RecordByte(rows.first().record, RecordGosubStackSize), 4);
 }
