@@ -72,6 +72,17 @@ TEST(BoardTypeTable, BuildFollowsTheDialectAndTheCommandLine)
     rows = BuildBoardTypeList(3, &run);
     EXPECT_EQ(rows.first().name, "Pel857");
     EXPECT_EQ(RecordByte(rows.first().record, RecordGosubStackSize), 4);
+
+    // The list follows the run it is handed, not the process's command line; without a run no
+    // switch is on.
+    State().shell.CommandLine = "/GoRarOR";
+    EXPECT_EQ(BuildBoardTypeList(16, nullptr).first().name, "Pel857");
+    ShellState own;
+    const ProgramRun ownRun(own);
+    EXPECT_EQ(BuildBoardTypeList(16, &ownRun).first().name, "Pel857");
+    own.CommandLine = "/GoRarOR";
+    State().shell.CommandLine.clear();
+    EXPECT_EQ(BuildBoardTypeList(16, &ownRun).first().name, "RarOR");
 }
 
 TEST(BoardTypeTable, GoldenRecords)
