@@ -162,7 +162,8 @@ void CommsLink::BeginConnection(int state)
     record_.WrongAnswerAllowance = WrongAnswersTolerated;
     record_.Phase = LinkPhase::PollWait;
     parts_.window->ShowLinkButtons();
-    parts_.monitor->SetMonitorVisible(parts_.programRun && parts_.programRun->CommandLineHas(HiddenSwitch::CommsMonitor));
+    const ProgramRun* run = parts_.programRun;
+    parts_.monitor->SetMonitorVisible(run && run->CommandLineHas(HiddenSwitch::CommsMonitor));
     if (state == LinkStopped)
         parts_.window->SetRunEnabled(true);
     record_.AnalogOutputsSeen.clear();
