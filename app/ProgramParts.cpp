@@ -80,10 +80,11 @@ HashWiring::HashWiring()
     commands.SetThermistorFitter(&thermistorFitWindow);
 }
 
-TranslatorWiring::TranslatorWiring(InstructionWiring& instructions, EditorWiring& editor, HashWiring& hash)
+TranslatorWiring::TranslatorWiring(InstructionWiring& instructions, EditorWiring& editor, HashWiring& hash,
+                                   ShellWiring& shell)
     : editor(editor),
       operandSymbols(editor.symbolRequests, instructions.labels.EquSymbols(), state),
-      service(state, editor.translatorEditor, {.hashCommands = &hash.commands}),
+      service(state, editor.translatorEditor, {.hashCommands = &hash.commands, .programRun = &shell.run}),
       progressBox(MakeWindowOnFirstShow<frmCompiler>(TranslatorWindowName, service, WindowOnFirstShow::Size::Own))
 {
     editor.list.SetTranslatorState(&state);
@@ -167,7 +168,8 @@ SimulatorWiring::SimulatorWiring(InstructionWiring& instructions, EditorWiring& 
                                .board = &comms.window,
                                .symbols = &editor.ioSymbols,
                                .run = &runFlag,
-                               .tutorial = &editor.tutorialFlags});
+                               .tutorial = &editor.tutorialFlags,
+                               .programRun = &shell.run});
     devices.analog.Connect({.inputs = &devices.digitalIO, .board = &comms.window});
     editor.list.SetRunFactory(&runs);
     editor.list.SetRunFlag(&runFlag);
@@ -196,7 +198,7 @@ TerminalWiring::TerminalWiring() : session(panel.Reader())
 
 LinkWiring::LinkWiring(InstructionWiring& instructions, EditorWiring& editor, TranslatorWiring& translator,
                        PeripheralWiring& devices, CommsWindowWiring& comms, SimulatorWiring& simulator,
-                       DialectWiring& dialects, TerminalWiring& terminal)
+                       DialectWiring& dialects, TerminalWiring& terminal, ShellWiring& shell)
     : boardPoints(devices.digitalIO),
       boardAnalog(devices.analog),
       ioLinkState(devices.digitalIO),
@@ -216,13 +218,14 @@ LinkWiring::LinkWiring(InstructionWiring& instructions, EditorWiring& editor, Tr
                   .analog = devices.analog,
                   .nvem = devices.nvMemory}),
       downloadProgress(translator.service),
-      boardIdentity(comms.window, boardSetup, instructions.board),
+      boardIdentity(comms.window, boardSetup, instructions.board, &shell.run),
       link(LinkParts{.points = &boardPoints,
                      .analog = &boardAnalog,
                      .identity = &boardIdentity,
                      .window = &comms.window,
                      .monitor = &comms.monitor,
-                     .terminal = &terminal.session}),
+                     .terminal = &terminal.session,
+                     .programRun = &shell.run}),
       liveMemory(link, devices.dataMemory, devices.floatUnit),
       setPort(portLister, link, comms.window),
       sioButton(comms.window),
@@ -232,6 +235,8 @@ LinkWiring::LinkWiring(InstructionWiring& instructions, EditorWiring& editor, Tr
                                         &timersLinkState, &translatorLinkState, &dataMemoryLinkState,
                                         &floatLinkState, &uvLinkState, &nvemLinkState, &editor.linkState});
     comms.window.AttachLink(link);
+    comms.window.SetProgramRun(&shell.run);
+    comms.monitor.SetProgramRun(&shell.run);
     link.Download().SetProgressBox(&downloadProgress);
     comms.monitor.WatchPort(&link.Port());
     link.AttachLiveData(&liveMemory);
@@ -300,8 +305,9 @@ void BoardTypeListOfWindow::BuildBoardTypeList()
     window_.CallForm(BoardTypeBuildList, two);
 }
 
-BoardWiring::BoardWiring(InstructionWiring& instructions, DialectWiring& dialects, LinkWiring& link)
-    : dialects(dialects), identifier(link.link), window(identifier, instructions.board), list(window)
+BoardWiring::BoardWiring(InstructionWiring& instructions, DialectWiring& dialects, LinkWiring& link,
+                         ShellWiring& shell)
+    : dialects(dialects), identifier(link.link), window(identifier, instructions.board, &shell.run), list(window)
 {
     dialects.followers.SetBoardTypes(&list);
 }

@@ -80,7 +80,7 @@ namespace morva {
 
 // The services every subsystem uses: message boxes, dialogs, clock, sounds, monitors; the
 // plugins, loaded when first needed, for the sounds and the version check; the program's run
-// (command line, end, version) as the windows above the shell read it. A refusal of the maker's
+// (command line, end, version) as the parts above the shell read it. A refusal of the maker's
 // site file is shown once the boxes can be.
 struct ShellWiring {
     explicit ShellWiring(const QString& siteFileRefusal);
@@ -100,6 +100,7 @@ struct ShellWiring {
 // float operands and the dialect selection read and renew them), and the board the program is written for with its dialects (the board link and the I/O
 // window set them; the board types, the editor, the translator and the simulator read them).
 struct InstructionWiring {
+    explicit InstructionWiring(ShellWiring& shell) { set.SetProgramRun(&shell.run); }
     InstructionSet set;
     MemoryLabels labels;
     CurrentBoard board{set};
@@ -150,7 +151,7 @@ struct HashWiring {
 // its service, which translates the editor's documents with the hash commands and owns the
 // settings section [COMPILER], and the service's progress box, made when first shown.
 struct TranslatorWiring {
-    TranslatorWiring(InstructionWiring& instructions, EditorWiring& editor, HashWiring& hash);
+    TranslatorWiring(InstructionWiring& instructions, EditorWiring& editor, HashWiring& hash, ShellWiring& shell);
     ~TranslatorWiring();
     EditorWiring& editor;
     TranslatorState state;
@@ -252,7 +253,7 @@ struct TerminalWiring {
 struct LinkWiring {
     LinkWiring(InstructionWiring& instructions, EditorWiring& editor, TranslatorWiring& translator,
                PeripheralWiring& devices, CommsWindowWiring& comms, SimulatorWiring& simulator,
-               DialectWiring& dialects, TerminalWiring& terminal);
+               DialectWiring& dialects, TerminalWiring& terminal, ShellWiring& shell);
     DigitalIOBoardPoints boardPoints;
     AnalogBoardLink boardAnalog;
     LinkStateOf ioLinkState;
@@ -319,7 +320,7 @@ private:
 // The Board Type dialog, made at start-up's first request; a model chosen by hand goes to the
 // board link's identification through the communications window.
 struct BoardWiring {
-    BoardWiring(InstructionWiring& instructions, DialectWiring& dialects, LinkWiring& link);
+    BoardWiring(InstructionWiring& instructions, DialectWiring& dialects, LinkWiring& link, ShellWiring& shell);
     ~BoardWiring();
     DialectWiring& dialects;
     LinkBoardIdentifier identifier;

@@ -60,21 +60,21 @@ int main(int argc, char** argv)
     {
         // The subsystems from the bottom up, each handed what it calls of the ones made before.
         ShellWiring shell(readCommandLine());
-        InstructionWiring instructions;
+        InstructionWiring instructions(shell);
         EditorWiring editor(instructions);
         HashWiring hash;
-        TranslatorWiring translator(instructions, editor, hash);
+        TranslatorWiring translator(instructions, editor, hash, shell);
         PeripheralWiring devices(instructions, editor, translator, shell);
         CommsWindowWiring comms;
         SimulatorWiring simulator(instructions, editor, translator, devices, comms, shell);
         DialectWiring dialects(instructions, simulator, devices);
         TerminalWiring terminal;
-        LinkWiring link(instructions, editor, translator, devices, comms, simulator, dialects, terminal);
+        LinkWiring link(instructions, editor, translator, devices, comms, simulator, dialects, terminal, shell);
         EditorCommandWiring editorCommands(editor, translator, devices, simulator, dialects, link);
         SimulatorWindowWiring simulatorWindows(devices, simulator, comms, link, shell);
         editor.list.SetProgramRun(&shell.run);
         link.terminalWindow.SetProgramRun(&shell.run);
-        BoardWiring boards(instructions, dialects, link);
+        BoardWiring boards(instructions, dialects, link, shell);
         SettingsWiring settings;
         ModuleWindowPort modulePort(comms.window);
 

@@ -7,6 +7,7 @@
 #include "instructions/core/VocabularyRows.h"
 #include "support/CurrentTestDocument.h"
 #include "shell/core/windows/WindowRegistry.h"
+#include "shell/core/startup/ProgramRun.h"
 #include "support/Doubles.h"
 #include "translator/core/FileSource.h"
 #include "translator/core/LabelTable.h"
@@ -92,6 +93,8 @@ protected:
 
     // The expansions of the macro and Quick-lane lines; none: the built-in ones.
     SpecialEncodings* encodings = nullptr;
+    // The run whose command line the tests set.
+    ProgramRun programRun{State().shell};
 
     // Translates the program: the result; the image in `image`.
     int Translate(const QStringList& program, const QString& listingPath = QString())
@@ -104,6 +107,7 @@ protected:
         TranslationRun run(*doc, windows, files, monitor);
         run.YieldIntervalMs = yieldInterval;
         run.Parts.specialEncodings = encodings;
+        run.Parts.programRun = &programRun;
         image.clear();
         const int result = run.TranslateDocument(listingPath, &image);
         outputs = run.TakeOutputs();

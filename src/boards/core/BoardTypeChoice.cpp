@@ -6,14 +6,14 @@
 
 namespace morva {
 
-BoardTypeChoice::BoardTypeChoice(BoardIdentifier& identifier, const TargetBoard& board)
-    : identifier_(identifier), board_(board)
+BoardTypeChoice::BoardTypeChoice(BoardIdentifier& identifier, const TargetBoard& board, const ProgramRun* run)
+    : identifier_(identifier), board_(board), run_(run)
 {
 }
 
 void BoardTypeChoice::RebuildBoardList()
 {
-    rows_ = BuildBoardTypeList(board_.CurrentDialect());
+    rows_ = BuildBoardTypeList(board_.CurrentDialect(), run_);
 }
 
 QStringList BoardTypeChoice::Names() const

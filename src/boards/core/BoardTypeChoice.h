@@ -12,8 +12,9 @@ class TargetBoard;
 
 class BoardTypeChoice {
 public:
-    // board: the board's name and the dialect in force.
-    BoardTypeChoice(BoardIdentifier& identifier, const TargetBoard& board);
+    // board: the board's name and the dialect in force; run: the program's, whose "/GoRarOR"
+    // switch adds the "RarOR" model (none: no switches).
+    BoardTypeChoice(BoardIdentifier& identifier, const TargetBoard& board, const ProgramRun* run = nullptr);
 
     // Builds the table anew for the dialect in force and the command line.
     void RebuildBoardList();
@@ -32,6 +33,7 @@ public:
 private:
     BoardIdentifier& identifier_;
     const TargetBoard& board_;
+    const ProgramRun* run_;
     QList<BoardTypeRow> rows_;
 };
 

@@ -1,7 +1,7 @@
 #include "boards/core/BoardTypeTable.h"
 
 #include "instructions/core/Dialects.h"
-#include "shell/core/startup/CommandLineSwitches.h"
+#include "shell/core/startup/ProgramRun.h"
 
 namespace morva {
 
@@ -94,9 +94,9 @@ QList<BoardTypeRow> BoardTypeRows(int dialect, bool withRarOR)
     return rows;
 }
 
-QList<BoardTypeRow> BuildBoardTypeList(int dialectInForce)
+QList<BoardTypeRow> BuildBoardTypeList(int dialectInForce, const ProgramRun* run)
 {
-    return BoardTypeRows(dialectInForce, CommandLineHas(SwitchGoRarOR));
+    return BoardTypeRows(dialectInForce, run && run->CommandLineHas(SwitchGoRarOR));
 }
 
 } // namespace morva

@@ -8,6 +8,8 @@
 // ("Anything goes"), no 38400-baud ability, no verify skip. Byte 5, the subroutine stack depth,
 // follows the dialect in force when the table is built: 6 for dialects 12 and up and for -1,
 // else 4.
+#include "shell/core/startup/ProgramRun.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -54,7 +56,8 @@ int RecordByte(const QByteArray& record, int n);
 // others.
 QList<BoardTypeRow> BoardTypeRows(int dialect, bool withRarOR);
 
-// The table for the dialect in force, with "RarOR" when the command line holds "/GoRarOR".
-QList<BoardTypeRow> BuildBoardTypeList(int dialectInForce);
+// The table for the dialect in force, with "RarOR" when the program's command line holds
+// "/GoRarOR" (never without a run).
+QList<BoardTypeRow> BuildBoardTypeList(int dialectInForce, const ProgramRun* run);
 
 } // namespace morva

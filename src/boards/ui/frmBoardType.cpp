@@ -98,8 +98,8 @@ void frmBoardType::okClicked()
         accept();
 }
 
-BoardTypeWindow::BoardTypeWindow(BoardIdentifier& identifier, const TargetBoard& board)
-    : choice_(std::make_unique<BoardTypeChoice>(identifier, board))
+BoardTypeWindow::BoardTypeWindow(BoardIdentifier& identifier, const TargetBoard& board, const ProgramRun* run)
+    : choice_(std::make_unique<BoardTypeChoice>(identifier, board, run))
 {
     Windows().Register(BoardTypeWindowName, this);
 }

@@ -19,6 +19,7 @@ namespace morva {
 
 class BoardIdentifier;
 class TargetBoard;
+class ProgramRun;
 class BoardTypeChoice;
 
 class frmBoardType : public QDialog, public CallFormTarget, public ShowsModally {
@@ -60,7 +61,8 @@ private:
 // request builds the list) and keeps that one dialog until it is destroyed.
 class BoardTypeWindow : public CallFormTarget, public ShowsModally {
 public:
-    BoardTypeWindow(BoardIdentifier& identifier, const TargetBoard& board);
+    // run: the program's, whose switches the list follows (none: no switches).
+    BoardTypeWindow(BoardIdentifier& identifier, const TargetBoard& board, const ProgramRun* run = nullptr);
     ~BoardTypeWindow() override;
     BoardTypeWindow(const BoardTypeWindow&) = delete;
     BoardTypeWindow& operator=(const BoardTypeWindow&) = delete;

@@ -9,7 +9,7 @@
 #include "peripherals/io/core/DataMemoryRequests.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
-#include "shell/core/startup/CommandLineSwitches.h"
+#include "shell/core/startup/ProgramRun.h"
 #include "shell/core/windows/MainWindowRequests.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "simulator/core/run/SimulatorCodes.h"
@@ -85,7 +85,7 @@ void BoardIdentityDecoder::DecodeIdentity(CommsLink& link, const QByteArray& rec
         const BoardNameEntry entry = BoardIdName(comms.BoardTypeCode, {.programPages = r.ProgramPages,
                                                                        .firmwareMajor = comms.FirmwareMajor,
                                                                        .firmwareMinor = comms.FirmwareMinor,
-                                                                       .rarOR = CommandLineHas(SwitchGoRarOR)});
+                                                                       .rarOR = runHas(SwitchGoRarOR)});
         boardName = entry.name;
         newBoardFlag_ = entry.newBoardFlag;
     } else if (const std::optional<BoardNameEntry> old = OldBoardName(Byte(record, 6) + Byte(record, 7))) {
@@ -132,13 +132,13 @@ void BoardIdentityDecoder::ReportRuntimeError(CommsLink& link, const QByteArray&
     LinkRecord& r = link.Record();
     r.ErrorOpcode = Byte(record, 16);
     r.ErrorAddress = Byte(record, 13) * 256 + Byte(record, 14);
-    const bool opcodeSwitch = CommandLineHas(HiddenSwitch::ObjectOutput);
+    const bool opcodeSwitch = runHas(HiddenSwitch::ObjectOutput);
     r.ErrorText = RuntimeErrorText(r.ErrorCode, r.ErrorOpcode, opcodeSwitch);
     r.ReportText = RuntimeErrorReportText({.errorCode = r.ErrorCode,
                                            .errorOpcode = r.ErrorOpcode,
                                            .errorAddress = r.ErrorAddress,
                                            .record = record,
-                                           .showHex = CommandLineHas(SwitchShowHex),
+                                           .showHex = runHas(SwitchShowHex),
                                            .opcodeSwitch = opcodeSwitch});
     Beep();
     // The link stands still while the box is open: no polls, time-outs or retries.

@@ -7,6 +7,7 @@
 #include "comms/core/BoardSetup.h"
 #include "comms/core/LinkServices.h"
 #include "instructions/core/CurrentBoard.h"
+#include "shell/core/startup/ProgramRun.h"
 
 #include <QByteArray>
 #include <QString>
@@ -35,9 +36,11 @@ public:
     static constexpr int MinimumLength = 16;
     static constexpr int DataMemoryByte = 4;
 
-    // setup: the parts of the program that a record sets up; board: the board name and dialect.
-    BoardIdentityDecoder(IdentityView& view, BoardSetup& setup, TargetBoard& board)
-        : view_(view), setup_(setup), board_(board)
+    // setup: the parts of the program that a record sets up; board: the board name and dialect;
+    // run: the program's, whose switches name the "RarOR" model and show the op code in a
+    // run-time error report (none: no switches).
+    BoardIdentityDecoder(IdentityView& view, BoardSetup& setup, TargetBoard& board, const ProgramRun* run = nullptr)
+        : view_(view), setup_(setup), board_(board), run_(run)
     {
     }
 
@@ -48,10 +51,16 @@ public:
 private:
     void ReportRuntimeError(CommsLink& link, const QByteArray& record);
     bool RefuseWithoutDataMemory(CommsLink& link, const QByteArray& record);
+    template <typename Switch>
+    bool runHas(const Switch& which) const
+    {
+        return run_ && run_->CommandLineHas(which);
+    }
 
     IdentityView& view_;
     BoardSetup& setup_;
     TargetBoard& board_;
+    const ProgramRun* run_;
     int newBoardFlag_ = 0;
 };
 

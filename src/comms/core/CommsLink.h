@@ -23,6 +23,7 @@
 namespace morva {
 
 class ProgramDownload;
+class ProgramRun;
 
 struct LinkParts {
     BoardPointsSink* points = nullptr;
@@ -32,6 +33,9 @@ struct LinkParts {
     CommsMonitor* monitor = nullptr;
     TerminalPortUser* terminal = nullptr;
     LiveDataSink* liveData = nullptr; // the live memory link; none: its replies are dropped
+    // The program's run, whose switch shows the comms monitor at each connection; none: no
+    // switches (the monitor is hidden).
+    const ProgramRun* programRun = nullptr;
 };
 
 class CommsLink : public QObject, public LinkPortChoice {

@@ -9,7 +9,7 @@
 #include "shell/core/services/Services.h"
 #include "shell/core/settings/SettingsSection.h"
 #include "shell/core/windows/CallArgs.h"
-#include "shell/core/startup/CommandLineSwitches.h"
+#include "shell/core/startup/ProgramRun.h"
 #include "shell/core/startup/ModuleVersionText.h"
 #include "shell/core/windows/MainWindowRequests.h"
 #include "shell/core/windows/RequestCodes.h"
@@ -235,7 +235,7 @@ void CommsWindowModel::StopClicked()
 {
     event("S");
     DoEvents();
-    if (stopNoticeShown_ || CommandLineHas(HiddenSwitch::NoTitle))
+    if (stopNoticeShown_ || (run_ && run_->CommandLineHas(HiddenSwitch::NoTitle)))
         return;
     MsgBox(StopNoticeText, BoxOkOnly | BoxExclamation, QStringLiteral("Now hear this!"));
     stopNoticeShown_ = true;

@@ -27,6 +27,7 @@
 namespace morva {
 
 class CommsLink;
+class ProgramRun;
 
 class CommsView {
 public:
@@ -77,6 +78,9 @@ public:
 
     // The link this window drives; given once, before the window's load.
     void AttachLink(CommsLink& link) { link_ = &link; }
+    // The program's run: with its "no title" switch the Stop button's notice is never shown
+    // (none: no switches).
+    void SetProgramRun(const ProgramRun* run) { run_ = run; }
     // The link's port (its status): a device path; empty when none is chosen or no link is given.
     QString ChosenPort() const;
     void AttachView(CommsView* view);
@@ -159,6 +163,7 @@ private:
 
     CommsPanels& panels_;
     CommsLink* link_ = nullptr;
+    const ProgramRun* run_ = nullptr;
     CommsView* view_ = nullptr;
     QList<LinkStateListener*> listeners_;
     StoredPlacement stored_;

@@ -7,7 +7,7 @@
 #include "comms/core/ProgramDownload.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/services/Sounds.h"
-#include "shell/core/startup/CommandLineSwitches.h"
+#include "shell/core/startup/ProgramRun.h"
 #include "shell/core/text/NewLine.h"
 
 namespace morva {
@@ -162,7 +162,8 @@ void CommsLink::BeginConnection(int state)
     record_.WrongAnswerAllowance = WrongAnswersTolerated;
     record_.Phase = LinkPhase::PollWait;
     parts_.window->ShowLinkButtons();
-    parts_.monitor->SetMonitorVisible(CommandLineHas(HiddenSwitch::CommsMonitor));
+    const ProgramRun* run = parts_.programRun;
+    parts_.monitor->SetMonitorVisible(run && run->CommandLineHas(HiddenSwitch::CommsMonitor));
     if (state == LinkStopped)
         parts_.window->SetRunEnabled(true);
     record_.AnalogOutputsSeen.clear();

@@ -46,12 +46,20 @@ void CommsMonitorOnFirstUse::WatchPort(const SerialPortControl* port)
         window_->WatchPort(port);
 }
 
+void CommsMonitorOnFirstUse::SetProgramRun(const ProgramRun* run)
+{
+    run_ = run;
+    if (window_)
+        window_->SetProgramRun(run);
+}
+
 frmCommMon* CommsMonitorOnFirstUse::Window()
 {
     if (window_)
         return window_.data();
     window_ = new frmCommMon;
     window_->WatchPort(port_);
+    window_->SetProgramRun(run_);
     frmCommMon* window = window_.data();
     Hand(tx_, window, &frmCommMon::ShowTx);
     Hand(rx_, window, &frmCommMon::ShowRx);

@@ -18,6 +18,7 @@ namespace morva {
 
 class SerialPortControl;
 class frmCommMon;
+class ProgramRun;
 
 class CommsMonitorOnFirstUse : public CommsMonitor,
                                public SimulatedReceiveBox,
@@ -32,6 +33,9 @@ public:
 
     // The port whose state the window's port line shows.
     void WatchPort(const SerialPortControl* port);
+    // The program's run, whose switch shows the window (none: no switches; the window stays
+    // hidden).
+    void SetProgramRun(const ProgramRun* run);
 
     // The window, made now when it was not yet; it registers itself in this entry's place.
     frmCommMon* Window();
@@ -74,6 +78,7 @@ private:
     PlaceableWindow& placement();
 
     QPointer<frmCommMon> window_;
+    const ProgramRun* run_ = nullptr;
     const SerialPortControl* port_ = nullptr;
     StoredPlacement unmade_;
     // What was written before the window was made; nothing written leaves its design text.

@@ -5,7 +5,7 @@
 #include "comms/core/MonitorFrames.h"
 #include "comms/core/SerialPortControl.h"
 #include "peripherals/io/core/TimerRequests.h"
-#include "shell/core/startup/CommandLineSwitches.h"
+#include "shell/core/startup/ProgramRun.h"
 #include "shell/core/text/HexText.h"
 #include "shell/core/text/NewLine.h"
 #include "shell/core/windows/RequestCodes.h"
@@ -226,7 +226,7 @@ void frmCommMon::RefreshPortLine()
 bool frmCommMon::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate)
-        setVisible(CommandLineHas(HiddenSwitch::CommsMonitor));
+        setVisible(run_ && run_->CommandLineHas(HiddenSwitch::CommsMonitor));
     return QWidget::event(event);
 }
 

@@ -21,6 +21,7 @@ class QPushButton;
 
 namespace morva {
 
+class ProgramRun;
 class SerialPortControl;
 class WidgetPlacement;
 
@@ -40,6 +41,8 @@ public:
 
     // The port whose state the port line shows.
     void WatchPort(const SerialPortControl* port) { port_ = port; }
+    // The program's run, whose switch shows the window when it is activated (none: hidden).
+    void SetProgramRun(const ProgramRun* run) { run_ = run; }
     // Where ClrLog deletes the trace file (the link's, unless told otherwise).
     void SetTraceFile(const QString& path) { traceFile_ = path; }
 
@@ -93,6 +96,7 @@ protected:
 
 private:
     const SerialPortControl* port_ = nullptr;
+    const ProgramRun* run_ = nullptr;
     QString traceFile_ = CommsTraceFilePath();
     std::unique_ptr<WidgetPlacement> placement_;
 };

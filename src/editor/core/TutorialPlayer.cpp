@@ -2,7 +2,6 @@
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/services/Sounds.h"
-#include "shell/core/startup/CommandLineSwitches.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/FileReadCheck.h"
 #include "shell/core/text/NumberConversions.h"
@@ -243,7 +242,7 @@ bool TutorialPlayer::execute(const ScriptLine& line)
         while (gliding_ && !quitting_)
             host_.WaitForEvents();
     } else if (command == QLatin1String("SHOWIO")) {
-        if (CommandLineHas(SwitchNoIO)) {
+        if (programRun_ && programRun_->CommandLineHas(SwitchNoIO)) {
             ShowNoIONotice();
         } else {
             if (io)

@@ -8,6 +8,7 @@
 #include "editor/core/ProgramRunFlag.h"
 #include "editor/core/TutorialFlags.h"
 #include "editor/core/TutorialScript.h"
+#include "shell/core/startup/ProgramRun.h"
 
 #include <QList>
 #include <QSize>
@@ -119,6 +120,8 @@ public:
     // The script path was set: the whole script runs before this returns. Nothing for an empty
     // path or while a script runs.
     void StartScript(const QString& path);
+    // The program's run, whose "/NoIO" switch keeps the I/O window hidden (none: no switches).
+    void SetProgramRun(const ProgramRun* run) { programRun_ = run; }
 
     // The window's events.
     void ClickNext();
@@ -157,6 +160,7 @@ private:
     TutorialWindows& windows_;
     TutorialFlags& flags_;
     ProgramRunFlag& run_;
+    const ProgramRun* programRun_ = nullptr;
     QString narrative_;
     QString scriptFolder_;
     bool running_ = false;

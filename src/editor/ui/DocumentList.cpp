@@ -85,7 +85,6 @@ int DocumentList::AllocateDocumentSlot()
     window->Commands().SetParts(commandParts_);
     window->Document().SetRunFlag(run_);
     window->SetMenuWindows(menuWindows_);
-    window->SetProgramRun(programRun_);
     window->SetUnhandledCommands(unhandled_);
     if (workspace_)
         workspace_->addSubWindow(window);

@@ -73,6 +73,7 @@ frmMiniTute::frmMiniTute(DocumentList& documents, TutorialWindows& windows, Tuto
     , placement_(std::make_unique<WidgetPlacement>(this))
 {
     setObjectName(WindowName);
+    player_.SetProgramRun(documents.ProgramRunOf());
     setWindowTitle(QStringLiteral("Mini Tutorial"));
     setFixedSize(TwipsToPixels(6495), TwipsToPixels(3765));
     QPalette grey = palette();

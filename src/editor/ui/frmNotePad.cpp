@@ -18,7 +18,7 @@
 #include "instructions/core/MemoryLabels.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/windows/CallArgs.h"
-#include "shell/core/startup/CommandLineSwitches.h"
+#include "shell/core/startup/ProgramRun.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/NumberConversions.h"
 
@@ -52,6 +52,8 @@ frmNotePad::frmNotePad(DocumentList& documents, QWidget* parent)
     , documents_(documents)
 {
     setObjectName(QStringLiteral("frmNotePad"));
+    // The switches of the program's run decide which menu items Form_Load shows.
+    programRun_ = documents.ProgramRunOf();
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Untitled"));
     // A caption too long for the title bar keeps its file name in view.
@@ -112,13 +114,13 @@ frmNotePad::~frmNotePad()
 
 void frmNotePad::Form_Load()
 {
-    mnuHSecrets->setVisible(CommandLineHas(HiddenSwitch::SecretFeatures));
+    mnuHSecrets->setVisible(programRun_ && programRun_->CommandLineHas(HiddenSwitch::SecretFeatures));
     MemoryLabels& labels = document_->SymbolLabels();
     if (labels.DataMemoryEnd() == 0)
         labels.SetDataMemoryEnd(249);
     document_->Fields().DocumentDialect = document_->Board().CurrentDialect();
     document_->Fields().ImageStale = false;
-    mnuFSaveObject->setVisible(CommandLineHas(HiddenSwitch::ObjectOutput));
+    mnuFSaveObject->setVisible(programRun_ && programRun_->CommandLineHas(HiddenSwitch::ObjectOutput));
     BuildMiniTutorialsMenu();
     Text1->SetColor(1, QColor(224, 224, 224));
     tmrAutoBack->start();

@@ -155,7 +155,6 @@ public:
     // them over when it makes the window.
     const EditorMenuWindows& MenuWindows() const { return menuWindows_; }
     void SetMenuWindows(const EditorMenuWindows& windows) { menuWindows_ = windows; }
-    void SetProgramRun(const ProgramRun* run) { programRun_ = run; }
     // Window > Cascade, Tile Horizontal (one above the other), Tile Vertical (side by side).
     void ArrangeWindows(int arrangement);
     enum Arrangement : int { Cascade = 0, TileHorizontal = 1, TileVertical = 2 };

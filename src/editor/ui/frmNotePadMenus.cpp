@@ -578,7 +578,7 @@ void frmNotePad::ToggleWindow(const ToggledWindow& toggled)
         // The I/O window can be kept from showing by the command line.
         if (placed && placed->Visible())
             placed->SetVisible(false);
-        else if (programRun_ && programRun_->CommandLineHas(QLatin1String("/NoIO")))
+        else if (programRun_ && programRun_->CommandLineHas(SwitchNoIO))
             ShowNoIONotice();
         else if (placed)
             placed->SetVisible(true);

@@ -16,6 +16,8 @@ public:
     // The table of the last build (empty before the first).
     const InstructionTable& Table() const { return table_; }
     InstructionTable& Table() { return table_; }
+    // The program's run, whose "/CompTestFile" switch the table's builds follow.
+    void SetProgramRun(const ProgramRun* run) { table_.SetProgramRun(run); }
 
     // The dialect in force (-1 "anything goes"; 0 until the first selection).
     int CurrentDialect() const { return currentDialect_; }

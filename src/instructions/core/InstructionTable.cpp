@@ -254,7 +254,7 @@ void InstructionTable::AddEntry(bool isInstruction, int dialect, QString& name, 
     else
         files_.WriteVocabLine(QStringLiteral("Directive=") + name);
 
-    if (CompTestFileSwitch())
+    if (files_.CompTestFile())
         files_.AddTestLines(e, name, originalMnemonic);
 }
 

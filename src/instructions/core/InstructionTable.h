@@ -84,8 +84,16 @@ public:
     // stored name is exactly `name` (upper case); empty when the table has no such entry.
     QString OpcodeBytes(const QString& name) const;
 
-    // Empties the table, the index and the name lists (the state before the first build).
-    void Reset() { *this = InstructionTable(); }
+    // Empties the table, the index and the name lists (the state before the first build); the
+    // program's run stays.
+    void Reset()
+    {
+        const ProgramRun* run = files_.ProgramRunOf();
+        *this = InstructionTable();
+        files_.SetProgramRun(run);
+    }
+    // The program's run, whose switches the build's files follow (none: no switches).
+    void SetProgramRun(const ProgramRun* run) { files_.SetProgramRun(run); }
 
 private:
     // The entries by upper-case name, with the entries of the name's hidden ("$" NAME) and macro

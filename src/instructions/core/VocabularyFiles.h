@@ -3,6 +3,8 @@
 // "vocab.txt", the dialect listing "instlist.html" and, with the "/CompTestFile" switch, the
 // translator test file "comptest.mvt" and the index dump "quicktab.txt". The build collects
 // each file's text and writes every file once, when it ends.
+#include "shell/core/startup/ProgramRun.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -13,6 +15,12 @@ struct InstructionRecord;
 
 class VocabularyFiles {
 public:
+    // The program's run: its "/CompTestFile" switch asks for the test file and the index dump,
+    // which name its version (none: no switches).
+    void SetProgramRun(const ProgramRun* run) { programRun_ = run; }
+    const ProgramRun* ProgramRunOf() const { return programRun_; }
+    bool CompTestFile() const;
+
     // "Reset_Table": the listing header, a fresh vocabulary file and, with the switch, the head
     // of the test file.
     void StartBuild(int dialect);
@@ -44,6 +52,7 @@ private:
     void writeTestFile(int tableCount);
     static void writeIndexDump(const QList<InstructionRecord>& entries);
 
+    const ProgramRun* programRun_ = nullptr;
     QString listingText_;
     QString listingPages_; // the knowledge-base address the cells link to, with "/mvh/"
     int listingColumn_ = 0;
@@ -53,9 +62,6 @@ private:
     int testInstructionCount_ = 0;
     bool testEndWritten_ = false;
 };
-
-// The switch that asks for the test file and the index dump.
-bool CompTestFileSwitch();
 
 // A number as a print list writes it: a blank (or "-") before the digits and one blank after.
 QString PrintListNumber(qint64 value);

@@ -2,7 +2,7 @@
 #include "instructions/core/InstructionSet.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
-#include "shell/core/startup/CommandLineSwitches.h"
+#include "shell/core/startup/ProgramRun.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/FileReadCheck.h"
 #include "shell/core/text/NewLine.h"
@@ -188,7 +188,7 @@ int TranslationRun::TranslateDocument(const QString& listingPath, QByteArray* im
         if (pass.AnswerCode != AnswerYes)
             return endedEarly(-2);
     }
-    if (CommandLineHas(QStringLiteral("/C")))
+    if (Parts.programRun && Parts.programRun->CommandLineHas(QStringLiteral("/C")))
         monitor_.HideBox();
 
     if (!listingPath.isEmpty()) {
@@ -229,7 +229,7 @@ int TranslationRun::TranslateDocument(const QString& listingPath, QByteArray* im
             writeLiveDebug();
         if (listing)
             listing->join();
-        if (!listed && !CommandLineHas(SwitchCompTestFile)) {
+        if (!listed && !(Parts.programRun && Parts.programRun->CommandLineHas(SwitchCompTestFile))) {
             // The box names the last line that pass 2 read; a name that leads to a device, a
             // named pipe or a folder is named with what it is.
             TranslatorState& translator = symbols.Translator();

@@ -4,6 +4,7 @@
 namespace morva {
 
 class HashCommandSet;
+class ProgramRun;
 class SpecialEncodings;
 
 struct TranslatorParts {
@@ -11,6 +12,10 @@ struct TranslatorParts {
     HashCommandSet* hashCommands = nullptr;
     // The expansions of the macro and Quick-lane lines; none: InstructionExpansions.
     SpecialEncodings* specialEncodings = nullptr;
+    // The program's run, whose switches "/C" (the progress box hidden at the end) and
+    // "/CompTestFile" (no box for a listing that could not be written) a run follows; none: no
+    // switches.
+    const ProgramRun* programRun = nullptr;
 };
 
 } // namespace morva

@@ -53,7 +53,8 @@ TEST(BoardTypeChoice, ChoosingHandsOverTheModelsRecord)
     test::SessionInstructions().SetCurrentDialect(0);
     StandInBoardIdentifier link;
     CurrentBoard board{test::SessionInstructions()};
-    BoardTypeChoice choice(link, board);
+    const ProgramRun run{State().shell};
+    BoardTypeChoice choice(link, board, &run);
     choice.RebuildBoardList();
     ASSERT_EQ(choice.Rows().first().name, "RarOR");
 

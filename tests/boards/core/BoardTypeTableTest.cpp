@@ -62,15 +62,27 @@ TEST(BoardTypeTable, ListOrderWithAndWithoutTheRarORSwitch)
 
 TEST(BoardTypeTable, BuildFollowsTheDialectAndTheCommandLine)
 {
+    const ProgramRun run{State().shell};
     State().shell.CommandLine = "C:\\prog.src /GoRarORx";
-    QList<BoardTypeRow> rows = BuildBoardTypeList(16);
+    QList<BoardTypeRow> rows = BuildBoardTypeList(16, &run);
     EXPECT_EQ(rows.first().name, "RarOR");
     EXPECT_EQ(RecordByte(rows.first().record, RecordGosubStackSize), 6);
 
     State().shell.CommandLine = "/gorarOR";
-    rows = BuildBoardTypeList(3);
+    rows = BuildBoardTypeList(3, &run);
     EXPECT_EQ(rows.first().name, "Pel857");
     EXPECT_EQ(RecordByte(rows.first().record, RecordGosubStackSize), 4);
+
+    // The list follows the run it is handed, not the process's command line; without a run no
+    // switch is on.
+    State().shell.CommandLine = "/GoRarOR";
+    EXPECT_EQ(BuildBoardTypeList(16, nullptr).first().name, "Pel857");
+    ShellState own;
+    const ProgramRun ownRun(own);
+    EXPECT_EQ(BuildBoardTypeList(16, &ownRun).first().name, "Pel857");
+    own.CommandLine = "/GoRarOR";
+    State().shell.CommandLine.clear();
+    EXPECT_EQ(BuildBoardTypeList(16, &ownRun).first().name, "RarOR");
 }
 
 TEST(BoardTypeTable, GoldenRecords)

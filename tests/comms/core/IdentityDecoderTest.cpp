@@ -46,7 +46,8 @@ protected:
     test::RecordingBoardSetup setup{log};
     test::RecordingLinkStateListeners listeners{log};
     CurrentBoard target{test::SessionInstructions()};
-    BoardIdentityDecoder decoder{window, setup, target};
+    ProgramRun programRun{State().shell};
+    BoardIdentityDecoder decoder{window, setup, target, &programRun};
     StandInCommsMonitor monitor;
     StandInTerminalPort terminal;
     CommsLink link{LinkParts{&points, &analog, &decoder, &window, &monitor, &terminal}};

@@ -4,6 +4,7 @@
 #include "SimulatedBoard.h"
 #include "comms/core/CommsLink.h"
 #include "shell/core/startup/AppState.h"
+#include "shell/core/startup/ProgramRun.h"
 #include "shell/core/startup/CommandLineSwitches.h"
 #include "support/Doubles.h"
 #include "support/LinkStandIns.h"
@@ -46,11 +47,13 @@ protected:
     StandInLinkWindow window;
     StandInCommsMonitor monitor;
     RecordingTerminal terminal;
+    ProgramRun programRun{State().shell};
     std::unique_ptr<CommsLink> link;
 
     void SetUp() override
     {
-        link = std::make_unique<CommsLink>(LinkParts{&points, &analog, &identity, &window, &monitor, &terminal});
+        link = std::make_unique<CommsLink>(
+            LinkParts{&points, &analog, &identity, &window, &monitor, &terminal, nullptr, &programRun});
         link->SetComPortNumber(board.DevicePath());
         link->Load();
         ASSERT_TRUE(link->Port().IsOpen());

@@ -197,6 +197,7 @@ protected:
         folder = TestHome() + QStringLiteral("/tutes-") + QUuid::createUuid().toString(QUuid::Id128);
         QDir().mkpath(folder);
         host.player = &player;
+        player.SetProgramRun(&programRun);
         mainWindow.SetVisible(true);
         // The main window's requests 8, 9 and 10 open an editor window that becomes current.
         mainWindow.answer = [this](int code, CallArgs&) {
@@ -254,6 +255,7 @@ protected:
     RecordingTutorialWindows windows;
     TutorialFlags flags;
     RunFlag runFlag;
+    ProgramRun programRun{State().shell};
     TutorialPlayer player{host, windows, flags, runFlag};
     RecordingWindow& mainWindow = windows.mainWindow;
     RecordingWindow& ioWindow = windows.ioWindow;

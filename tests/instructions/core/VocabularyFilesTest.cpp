@@ -5,6 +5,7 @@
 #include "instructions/core/VocabularyRows.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/core/startup/Folders.h"
+#include "shell/core/startup/ProgramRun.h"
 #include "shell/core/startup/ProgramVersion.h"
 #include "shell/core/text/TextFiles.h"
 #include "support/Doubles.h"
@@ -128,6 +129,8 @@ TEST(VocabularyFiles, NoTestFilesWithoutTheSwitch)
 {
     InstructionTable table;
     State().shell.CommandLine = QStringLiteral("/compTestFile prog.mvt"); // the switch is case-sensitive
+    const ProgramRun run{State().shell};
+    table.SetProgramRun(&run);
     QDir().mkpath(AppDataFolder());
     ASSERT_TRUE(WriteTextLines(AppDataFolder() + "quicktab.txt", {"old"}));
     BuildInstructionTable(table, 13);
@@ -139,6 +142,8 @@ TEST(VocabularyFiles, TestFileOfADialectWithNvem0)
 {
     InstructionTable table;
     State().shell.CommandLine = QStringLiteral("prog.mvt /CompTestFile");
+    const ProgramRun run{State().shell};
+    table.SetProgramRun(&run);
     BuildInstructionTable(table, 16);
     const QStringList lines = userFileLines("comptest.mvt");
     const QStringList head = {
@@ -173,6 +178,8 @@ TEST(VocabularyFiles, TestFileTailAndIndexDump)
 {
     InstructionTable table;
     State().shell.CommandLine = QStringLiteral("/CompTestFile");
+    const ProgramRun run{State().shell};
+    table.SetProgramRun(&run);
     BuildInstructionTable(table, 5);
     const QStringList lines = userFileLines("comptest.mvt");
     // 76 entries less the 17 EQU-family rows and the 10 hidden forms.
@@ -197,6 +204,8 @@ TEST(VocabularyFiles, UnknownTestHandlerIsReportedAndTheBuildGoesOn)
 {
     InstructionTable table;
     State().shell.CommandLine = QStringLiteral("/CompTestFile");
+    const ProgramRun run{State().shell};
+    table.SetProgramRun(&run);
     QString name = QStringLiteral("Reset_Table");
     table.AddEntry(true, 0, name, 1, 255, 0, 20, 1, 0, 100, QString(), "NN", "000");
     name = QStringLiteral("Odd");

@@ -5,6 +5,8 @@
 #include "support/SessionInstructions.h"
 #include "peripherals/io/core/DigitalIO.h"
 #include "peripherals/io/core/DigitalIORequests.h"
+#include "shell/core/startup/AppState.h"
+#include "shell/core/startup/ProgramRun.h"
 #include "shell/core/windows/CallArgs.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "support/StateResets.h"
@@ -41,7 +43,8 @@ protected:
     DigitalIOTest()
     {
         test::SessionInstructions().SetCurrentDialect(5);
-        io.Connect({.counter = &links, .board = &links, .symbols = &links, .run = &run, .tutorial = &tutorial});
+        io.Connect({.counter = &links, .board = &links, .symbols = &links, .run = &run, .tutorial = &tutorial,
+                    .programRun = &programRun});
     }
 
     int Request(int code, std::initializer_list<QString> items)
@@ -64,6 +67,8 @@ protected:
     RecordingIOLinks links;
     RunFlag run;
     TutorialFlags tutorial;
+    // The run whose command line the tests set.
+    ProgramRun programRun{State().shell};
     CountingTimers timers;
     NoAnalogInputLinks analog;
     CurrentBoard board{test::SessionInstructions()};

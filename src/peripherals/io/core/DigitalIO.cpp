@@ -5,7 +5,7 @@
 #include "shell/core/services/Services.h"
 #include "shell/core/settings/SettingsSection.h"
 #include "shell/core/windows/CallArgs.h"
-#include "shell/core/startup/CommandLineSwitches.h"
+#include "shell/core/startup/ProgramRun.h"
 #include "shell/core/text/NewLine.h"
 #include "shell/core/windows/MainWindowRequests.h"
 #include "shell/core/windows/RequestCodes.h"
@@ -620,7 +620,7 @@ void DigitalIO::LoadSettings(SettingsReader& section)
 {
     loadingSettings_ = true;
     RestoreWindowPosition(placement(), section);
-    if (CommandLineHas(SwitchNoIO) && placement().Visible()) {
+    if (links_.programRun && links_.programRun->CommandLineHas(SwitchNoIO) && placement().Visible()) {
         placement().SetVisible(false);
         Beep();
         ShowNoIONotice();

@@ -9,6 +9,8 @@
 
 namespace morva {
 
+class ProgramRun;
+
 // The register window's counter: each rising edge of input 7 counts register C down once.
 class Input7Counter {
 public:
@@ -42,6 +44,9 @@ struct DigitalIOLinks {
     // The mini tutorial: while it plays no symbol refresh and no switch hover; it holds the panel
     // rebuild while it changes documents.
     const TutorialStatus* tutorial = nullptr;
+    // The program's run: with its "/NoIO" switch the settings never show the window. None: no
+    // switches.
+    const ProgramRun* programRun = nullptr;
 };
 
 // The digital inputs that the analog channels' comparators drive; the digital I/O implements it.

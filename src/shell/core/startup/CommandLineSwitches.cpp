@@ -1,5 +1,6 @@
 #include "shell/core/startup/CommandLineSwitches.h"
 #include "shell/core/startup/AppState.h"
+#include "shell/core/startup/ProgramRun.h"
 #include "shell/core/text/NewLine.h"
 
 #include <QStringList>
@@ -43,12 +44,12 @@ QString HiddenSwitchName(HiddenSwitch which)
 
 bool CommandLineHas(const QString& text)
 {
-    return !text.isEmpty() && State().shell.CommandLine.contains(text, Qt::CaseSensitive);
+    return ProgramRun(State().shell).CommandLineHas(text);
 }
 
 bool CommandLineHas(HiddenSwitch which)
 {
-    return CommandLineHas(HiddenSwitchName(which));
+    return ProgramRun(State().shell).CommandLineHas(which);
 }
 
 QString SecretsText()

@@ -25,7 +25,8 @@ enum class HiddenSwitch {
 
 QString HiddenSwitchName(HiddenSwitch which);
 
-// True when the text occurs anywhere in the command line (case-sensitive).
+// True when the text occurs anywhere in the command line (case-sensitive). For the shell's own
+// tests; the subsystems above it ask the ProgramRun app/ hands them.
 bool CommandLineHas(const QString& text);
 bool CommandLineHas(HiddenSwitch which);
 

@@ -2,8 +2,9 @@
 // What the subsystems above the shell read of the program's run: its command line (the switch
 // tests), whether it is ending (the windows still open then close without a question of their
 // own) and its version text. app/ makes one over the shell's values and hands it to the parts
-// that read them.
+// that read them; a part handed none (a test's) sees no switch on the command line.
 #include "shell/core/startup/AppState.h"
+#include "shell/core/startup/CommandLineSwitches.h"
 
 #include <QString>
 
@@ -13,8 +14,12 @@ class ProgramRun {
 public:
     explicit ProgramRun(const ShellState& shell) : shell_(shell) {}
 
-    // The whole command line holds the text (a case-sensitive switch test).
-    bool CommandLineHas(QLatin1StringView text) const { return shell_.CommandLine.contains(text); }
+    // The whole command line holds the text (a case-sensitive switch test; never an empty text).
+    bool CommandLineHas(const QString& text) const
+    {
+        return !text.isEmpty() && shell_.CommandLine.contains(text, Qt::CaseSensitive);
+    }
+    bool CommandLineHas(HiddenSwitch which) const { return CommandLineHas(HiddenSwitchName(which)); }
     // The main window has unloaded: the program is ending.
     bool Ending() const { return shell_.ProgramEnding; }
     const QString& VersionText() const { return shell_.VersionText; }
