@@ -91,6 +91,12 @@ void WidgetPlacement::applyPendingPlace()
 {
     if ((!pendingPos_ && !pendingPlace_) || !window_->isVisible() || !inNormalState() || frameExtra().isNull())
         return;
+    // Until the window is on the screen, the place the window system reports may be one it has
+    // not settled yet (the inside's place within the new frame, say): a move counted from it
+    // lands the window a frame's offset away. The place is given once the window shows.
+    const QWindow* handle = window_->windowHandle();
+    if (handle && !handle->isExposed())
+        return;
     QPoint wanted = pendingPos_.value_or(QPoint());
     if (pendingPlace_) {
         const QRect work = DefaultWorkArea();
@@ -103,6 +109,12 @@ void WidgetPlacement::applyPendingPlace()
         window_->move(wanted);
 }
 
+void WidgetPlacement::watchExposeWhilePending()
+{
+    if ((pendingPos_ || pendingPlace_) && window_->isVisible() && window_->windowHandle())
+        window_->windowHandle()->installEventFilter(this);
+}
+
 bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
 {
     if (!window_)
@@ -110,8 +122,8 @@ bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (watched == window_.data()
         && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::WindowStateChange)) {
-        if (type == QEvent::Show && (pendingPos_ || pendingPlace_) && window_->windowHandle())
-            window_->windowHandle()->installEventFilter(this);
+        if (type == QEvent::Show)
+            watchExposeWhilePending();
         applyPendingSize();
         noteNormal();
         applyPendingPlace();
@@ -159,6 +171,7 @@ void WidgetPlacement::setNormalRect(const QRect& rect)
         pendingPos_ = rect.topLeft();
     else
         pendingPos_.reset();
+    watchExposeWhilePending();
     if (inNormalState())
         normal_ = rect;
 }
@@ -225,6 +238,7 @@ void WidgetPlacement::SetDefaultPlace(const DefaultPlace& place)
         pendingPlace_ = place;
     else
         pendingPlace_.reset();
+    watchExposeWhilePending();
     noteNormal();
 }
 

@@ -55,10 +55,12 @@ private:
     bool awaitsFrame() const;
     // Gives a waiting state to the window once its frame is known.
     void applyPendingState();
-    // Puts the frame where it was to go once the frame is known: a place given before counted
-    // no frame (the window system puts the inside there), and a place of a first start counted
-    // the size and frame the window was expected to take.
+    // Puts the frame where it was to go once the frame is known and the window is on the screen:
+    // a place given before counted no frame (the window system puts the inside there), and a
+    // place of a first start counted the size and frame the window was expected to take.
     void applyPendingPlace();
+    // Has the window's Expose events come here while a place waits for the window to show.
+    void watchExposeWhilePending();
     void setState(int state);
     // The frame's rectangle, in pixels, of the normal state.
     QRect normalRect() const;

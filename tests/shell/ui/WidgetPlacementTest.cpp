@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QMainWindow>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace morva;
@@ -131,4 +132,27 @@ TEST_F(SingleMonitor, AShownWindowIsMaximisedOnlyOnceItsFrameIsKnown)
     QCoreApplication::processEvents();
     EXPECT_FALSE(other.isMaximized());
     EXPECT_EQ(again.WindowState(), WindowNormal);
+}
+
+// A window manager may put a window somewhere of its own while it frames it, before the window
+// is on the screen (its placement policy, or the inside's place within the new frame reported
+// for a moment). The saved place is given once the window shows, so a window left alone keeps
+// its place from start to start.
+TEST_F(SingleMonitor, AShownWindowTakesItsPlaceOnceItIsOnTheScreen)
+{
+    const QStringList lines{"TOP=3900", "LEFT=10470", "HEIGHT=720", "WIDTH=3900", "VISIBLE=True", "WINDOWSTATE=0"};
+    setLines(lines);
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        QWidget window(nullptr, Qt::Tool);
+        WidgetPlacement placement(&window);
+        RestoreWindowPosition(placement, section);
+        ASSERT_TRUE(window.isVisible());
+        ASSERT_FALSE(window.windowHandle()->isExposed()) << "not on the screen yet";
+        window.move(0, 0); // the window manager's place while it maps the window
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(window.windowHandle()->isExposed());
+        EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(698, 260));
+        EXPECT_EQ(saved(placement), lines);
+    }
 }
