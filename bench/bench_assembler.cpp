@@ -25,8 +25,6 @@
 #include "instructions/core/InstructionSet.h"
 #include "instructions/core/MemoryLabels.h"
 #include "instructions/core/VocabularyRows.h"
-#include "shell/core/text/NewLine.h"
-#include "shell/core/text/TextFileWriter.h"
 #include "shell/core/windows/CallArgs.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "translator/core/DefinitionTable.h"
@@ -180,12 +178,9 @@ QString ListingFolder;
 // the listing.
 bool writeResultFiles(Document& doc, const TranslationRun& run)
 {
-    QString request = QStringLiteral("$");
-    doc.symbols.EqualsTable(request);
-    TextFileWriter symbols(ListingFolder + QStringLiteral("/prog_SYMBOLS.TXT"));
-    symbols.Append(doc.symbols.Definitions().SymbolListing());
-    symbols.Append(NewLine);
-    return symbols.Commit() && run.Outputs().WriteLiveDebug(ListingFolder + QStringLiteral("/prog.debug"));
+    const ResultFilesWritten written = WriteResultFiles(doc.symbols, run.Outputs(), ListingFolder + QStringLiteral("/prog_SYMBOLS.TXT"),
+                                                        ListingFolder + QStringLiteral("/prog.debug"));
+    return written.symbolsWritten && written.debugWritten;
 }
 
 // Translates the document again and again, each run from the same start.

@@ -5,9 +5,7 @@
 #include "shell/core/services/Services.h"
 #include "shell/core/windows/CallArgs.h"
 #include "shell/core/startup/Folders.h"
-#include "shell/core/text/NewLine.h"
 #include "shell/core/text/StaleSideFiles.h"
-#include "shell/core/text/TextFileWriter.h"
 #include "shell/core/text/TextFiles.h"
 #include "shell/core/windows/RequestCodes.h"
 
@@ -15,7 +13,6 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <functional>
 
 namespace morva {
 
@@ -27,13 +24,9 @@ constexpr int HeaderSize = MinimumImageLength;
 
 // A result file; a failure is reported as a warning, the translation stands. An untitled
 // program has no path for it when the work folder could not be made (already reported).
-void writeResultFile(const QString& what, const QString& path, const std::function<bool(QString* reason)>& write)
+void showResultFileWarning(const QString& what, const QString& path, const QString& reason)
 {
-    if (path.isEmpty())
-        return;
-    QString reason;
-    if (!write(&reason))
-        MsgBox(ResultFileWarningText(what, path, reason), BoxExclamation, TranslatingTitle);
+    MsgBox(ResultFileWarningText(what, path, reason), BoxExclamation, TranslatingTitle);
 }
 
 void showEmptyProgram()
@@ -120,17 +113,11 @@ void DocumentCommands::showTranslateResult(const QByteArray& image)
 
 void DocumentCommands::writeResultFiles(const TranslationFilePaths& files, const TranslatorOutputs& outputs)
 {
-    DocumentSymbols& symbols = document_.Symbols();
-    QString request = QStringLiteral("$");
-    symbols.EqualsTable(request);
-    writeResultFile(QStringLiteral("symbol list"), files.Symbols, [&](QString* reason) {
-        TextFileWriter file(files.Symbols);
-        file.Append(symbols.Definitions().SymbolListing());
-        file.Append(NewLine);
-        return file.Commit(reason);
-    });
-    writeResultFile(QStringLiteral("debugging file"), files.Debug,
-                    [&](QString* reason) { return outputs.WriteLiveDebug(files.Debug, reason); });
+    const ResultFilesWritten written = WriteResultFiles(document_.Symbols(), outputs, files.Symbols, files.Debug);
+    if (!written.symbolsWritten)
+        showResultFileWarning(QStringLiteral("symbol list"), files.Symbols, written.symbolsReason);
+    if (!written.debugWritten)
+        showResultFileWarning(QStringLiteral("debugging file"), files.Debug, written.debugReason);
 }
 
 // ---- Translate and Go ----

@@ -273,6 +273,12 @@ void TranslationPasses::progress(int index)
 
 bool TranslationPasses::abandoned()
 {
+    // A line takes well under a microsecond: the clock is read every few lines, the flag at
+    // every line.
+    constexpr int ClockEveryLines = 32;
+    if (yielded_ && YieldIntervalMs > 0 && ++linesSinceClock_ < ClockEveryLines)
+        return pass_.Translator.AbortRequested;
+    linesSinceClock_ = 0;
     const qint64 now = services().clock->MonotonicMs();
     if (!yielded_ || now - lastYield_ >= YieldIntervalMs) {
         yielded_ = true;

@@ -118,6 +118,7 @@ private:
     int current_ = 0;
     int shownProgress_ = -1;
     qint64 lastYield_ = 0;
+    int linesSinceClock_ = 0;
     bool yielded_ = false;
     bool passTwoStarted_ = false;
 };

@@ -113,6 +113,31 @@ std::optional<std::thread> writeBeside(const std::function<void()>& job)
     }
 }
 
+} // namespace
+
+ResultFilesWritten WriteResultFiles(DocumentSymbols& symbols, const TranslatorOutputs& outputs, const QString& symbolsPath,
+                                    const QString& debugPath)
+{
+    ResultFilesWritten written;
+    // The debugging file is megabytes: it is written on a thread while the symbol list is made.
+    std::optional<std::thread> debug;
+    if (!debugPath.isEmpty())
+        debug = writeBeside([&] { written.debugWritten = outputs.WriteLiveDebug(debugPath, &written.debugReason); });
+    QString request = QStringLiteral("$");
+    symbols.EqualsTable(request);
+    if (!symbolsPath.isEmpty()) {
+        TextFileWriter file(symbolsPath);
+        file.Append(symbols.Definitions().SymbolListing());
+        file.Append(NewLine);
+        written.symbolsWritten = file.Commit(&written.symbolsReason);
+    }
+    if (debug)
+        debug->join();
+    return written;
+}
+
+namespace {
+
 // Marks the translator as running until the scope is left.
 auto markRunning(TranslatorState& translator)
 {

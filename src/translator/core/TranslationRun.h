@@ -46,6 +46,22 @@ struct TranslatorOutputs {
     mutable QString LiveDebugWrittenTo;
 };
 
+class DocumentSymbols;
+
+// What became of the files the editor writes beside the program after a translation: each
+// written (or not asked for), or the reason it could not be.
+struct ResultFilesWritten {
+    bool symbolsWritten = true;
+    QString symbolsReason;
+    bool debugWritten = true;
+    QString debugReason;
+};
+
+// The symbol list and the debugging file (the debugger data again), written side by side; an
+// empty path writes nothing.
+ResultFilesWritten WriteResultFiles(DocumentSymbols& symbols, const TranslatorOutputs& outputs, const QString& symbolsPath,
+                                    const QString& debugPath);
+
 // One translation of a document, as a value: its result (0 done, 1 abandoned by the user, -2
 // failed, declined or refused), the board image when done, and what the run made (which a
 // failed run holds as far as it got).

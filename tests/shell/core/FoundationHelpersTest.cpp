@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -267,6 +268,30 @@ TEST(TextFiles, TheBytesOfAFileGoInBetweenPiecesOfText)
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), "head " + source.mid(5) + " tail");
 }
+
+#if defined(Q_OS_LINUX)
+// A replaced file is let go of after the rename, off the writer's way: every one of them, so
+// that replacing files again and again keeps no file open.
+TEST(TextFiles, ReplacedFilesAreAllLetGoOf)
+{
+    const auto openFiles = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size(); };
+    const QString path = test::TestHome() + "/replaced.txt";
+    ASSERT_TRUE(WriteTextFile(path, "first"));
+    const qsizetype before = openFiles();
+    for (int i = 0; i < 40; ++i) {
+        TextFileWriter file(path);
+        file.Append(QString(i * 1000, u'x') + QString::number(i));
+        ASSERT_TRUE(file.Commit());
+    }
+    EXPECT_EQ(ReadTextLines(path), QStringList{QString(39000, u'x') + "39"});
+    QElapsedTimer waited;
+    waited.start();
+    while (openFiles() > before && waited.elapsed() < 5000)
+        QThread::msleep(5);
+    EXPECT_EQ(openFiles(), before);
+    EXPECT_EQ(QDir(test::TestHome()).entryList({"replaced.txt*"}, QDir::Files), QStringList{"replaced.txt"});
+}
+#endif
 
 TEST(Helpers, PrintableText)
 {

@@ -326,7 +326,8 @@ TEST_F(AssemblerTest, TheEventPumpRunsAtMostEvery20Milliseconds)
         Doubles().clock.Advance(25);
     };
     ASSERT_EQ(Translate(program), 0);
-    EXPECT_EQ(pumps, 1 + 2 * outputs.Program.size());
+    // The clock is looked at on the first line and every 32nd line after it, through both passes.
+    EXPECT_EQ(pumps, 1 + (2 * outputs.Program.size() + 31) / 32);
     // Progress: pass 1 from 0 to 50, pass 2 from 50 to 100.
     EXPECT_EQ(monitor.progress.first(), 0);
     EXPECT_TRUE(monitor.progress.contains(49));

@@ -13,8 +13,12 @@
 #include <cstdio>
 #include <cstring>
 #if defined(Q_OS_LINUX)
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
+#include <system_error>
+#include <thread>
 
 namespace morva {
 
@@ -31,6 +35,36 @@ QString sideName(const QString& path, int attempt)
     static std::atomic<quint32> count{0};
     return SideFileName(path, QCoreApplication::applicationPid(), ++count + quint32(attempt));
 }
+
+#if defined(Q_OS_LINUX)
+// The file about to be replaced, held open so that the kernel frees it when it is let go of,
+// not in the rename; -1 when there is none (or it is not a plain file).
+int holdReplacedFile(const QByteArray& path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Freeing the pages of a replaced file of some megabytes takes the kernel longer than writing
+// its successor: it is done on a thread that nobody waits for.
+void letGoOf(int fd)
+{
+    if (fd < 0)
+        return;
+    try {
+        std::thread([fd] { ::close(fd); }).detach();
+    } catch (const std::system_error&) {
+        ::close(fd);
+    }
+}
+#endif
 
 } // namespace
 
@@ -165,9 +199,19 @@ bool TextFileWriter::Commit(QString* error)
     const QString reason = file_.errorString();
     file_.close();
     failed_ = failed_ || file_.error() != QFileDevice::NoError;
-    if (!failed_ && std::rename(QFile::encodeName(file_.fileName()).constData(), QFile::encodeName(path_).constData()) == 0) {
-        open_ = false;
-        return true;
+    if (!failed_) {
+        const QByteArray target = QFile::encodeName(path_);
+#if defined(Q_OS_LINUX)
+        const int replaced = holdReplacedFile(target);
+#endif
+        const bool renamed = std::rename(QFile::encodeName(file_.fileName()).constData(), target.constData()) == 0;
+#if defined(Q_OS_LINUX)
+        letGoOf(replaced);
+#endif
+        if (renamed) {
+            open_ = false;
+            return true;
+        }
     }
     if (error)
         *error = failed_ ? reason : QString::fromLocal8Bit(std::strerror(errno));
