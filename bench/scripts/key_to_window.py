@@ -14,51 +14,14 @@
 #   python3 key_to_window.py --paint TIMEOUT_SECONDS TITLE COMMAND [ARGUMENTS...]
 import ctypes, select, subprocess, sys, time
 
+from x_client import Attributes, ul, vp, x, xd, xt
+
 paint = sys.argv[1] == "--paint"
 launch = sys.argv[1] == "--launch" or paint
 title = sys.argv[3].encode() if paint else b"" if launch else sys.argv[1].encode()
 limit = float(sys.argv[2]) if len(sys.argv) > 2 else 30.0
 command = sys.argv[4:] if paint else sys.argv[3:] if launch else []
 child = None
-x = ctypes.CDLL("libX11.so.6")
-xt = ctypes.CDLL("libXtst.so.6")
-vp, ul = ctypes.c_void_p, ctypes.c_ulong
-x.XOpenDisplay.restype = vp
-x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x.XDefaultRootWindow.restype = ul
-x.XDefaultRootWindow.argtypes = [vp]
-x.XSelectInput.argtypes = [vp, ul, ctypes.c_long]
-x.XKeysymToKeycode.restype = ctypes.c_ubyte
-x.XKeysymToKeycode.argtypes = [vp, ul]
-x.XInternAtom.restype = ul
-x.XInternAtom.argtypes = [vp, ctypes.c_char_p, ctypes.c_int]
-x.XQueryTree.argtypes = [vp, ul, ctypes.POINTER(ul), ctypes.POINTER(ul), ctypes.POINTER(ctypes.POINTER(ul)), ctypes.POINTER(ctypes.c_uint)]
-x.XGetWindowProperty.argtypes = [vp, ul, ul, ctypes.c_long, ctypes.c_long, ctypes.c_int, ul, ctypes.POINTER(ul),
-                                 ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ul), ctypes.POINTER(ul),
-                                 ctypes.POINTER(ctypes.POINTER(ctypes.c_ubyte))]
-x.XFree.argtypes = [vp]
-x.XPending.argtypes = [vp]
-x.XNextEvent.argtypes = [vp, vp]
-x.XFlush.argtypes = [vp]
-x.XSync.argtypes = [vp, ctypes.c_int]
-x.XConnectionNumber.argtypes = [vp]
-xt.XTestFakeKeyEvent.argtypes = [vp, ctypes.c_uint, ctypes.c_int, ul]
-
-class Attributes(ctypes.Structure):
-    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
-                ("border_width", ctypes.c_int), ("depth", ctypes.c_int), ("visual", vp), ("root", ul),
-                ("c_class", ctypes.c_int), ("bit_gravity", ctypes.c_int), ("win_gravity", ctypes.c_int),
-                ("backing_store", ctypes.c_int), ("backing_planes", ul), ("backing_pixel", ul),
-                ("save_under", ctypes.c_int), ("colormap", ul), ("map_installed", ctypes.c_int),
-                ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long), ("your_event_mask", ctypes.c_long),
-                ("do_not_propagate_mask", ctypes.c_long), ("override_redirect", ctypes.c_int), ("screen", vp)]
-x.XGetWindowAttributes.argtypes = [vp, ul, ctypes.POINTER(Attributes)]
-
-# Windows come and go while the tree is read: their errors are ignored.
-ErrorHandler = ctypes.CFUNCTYPE(ctypes.c_int, vp, vp)
-ignore = ErrorHandler(lambda display, error: 0)
-x.XSetErrorHandler.argtypes = [ErrorHandler]
-x.XSetErrorHandler(ignore)
 d = x.XOpenDisplay(None)
 if not d:
     sys.exit("no display")
@@ -116,10 +79,6 @@ def search(w):
 x.XSelectInput(d, root, 1 << 19)  # SubstructureNotifyMask: the frames that are mapped, the windows made
 damage_event = None
 if paint:
-    xd = ctypes.CDLL("libXdamage.so.1")
-    xd.XDamageQueryExtension.argtypes = [vp, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
-    xd.XDamageCreate.restype = ul
-    xd.XDamageCreate.argtypes = [vp, ul, ctypes.c_int]
     base, error_base = ctypes.c_int(), ctypes.c_int()
     if not xd.XDamageQueryExtension(d, ctypes.byref(base), ctypes.byref(error_base)):
         sys.exit("no DAMAGE extension")

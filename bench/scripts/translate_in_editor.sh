@@ -12,6 +12,7 @@
 # to the closed box and the result files written) is less at the mercy of a busy machine.
 set -u
 here=$(dirname "$(readlink -f "$0")")
+. "$here/editor_window.sh"
 app=$(readlink -f "$1"); writer=$(readlink -f "$2"); lines=${3:-10000}; runs=${4:-7}
 work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
@@ -39,20 +40,8 @@ mkdir -p "$work/home" "$work/run"; chmod 700 "$work/run"
 cd "$work"
 HOME="$work/home" XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=xcb "$app" /NoMT "$work/prog.mvt" >/dev/null 2>&1 &
 pid=$!
-# The editor window of the program (its title is EDIT, the document shown maximised), once the
-# boxes that start-up shows are answered.
-for _ in $(seq 200); do
-    others=0; win=""
-    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-        case "$(xdotool getwindowname "$w" 2>/dev/null)" in
-            EDIT*) win=$w ;;
-            *) others=1; xdotool windowactivate --sync "$w" key Return 2>/dev/null ;;
-        esac
-    done
-    [ -n "$win" ] && [ "$others" = 0 ] && break
-    win=""
-    sleep 0.2
-done
+# The editor window of the program (the document shown maximised).
+win=$(editor_window "$pid")
 [ -n "$win" ] || { echo "no editor window"; exit 1; }
 sleep 1
 

@@ -9,6 +9,7 @@
 # programs. Prints each round's median and the medians over all keys.
 set -u
 here=$(dirname "$(readlink -f "$0")")
+. "$here/editor_window.sh"
 app=$(readlink -f "$1"); minimal=$(readlink -f "$2"); writer=$(readlink -f "$3")
 lines=${4:-10000}; keys=${5:-100}; rounds=${6:-3}
 work=$(mktemp -d)
@@ -21,20 +22,7 @@ median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a
 
 HOME="$work/home" XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=xcb "$app" /NoMT "$work/prog.mvt" >/dev/null 2>&1 &
 ours_pid=$!; pids+=("$ours_pid")
-# The editor window (its title is EDIT), once the boxes that start-up shows are answered.
-ours_win=""
-for _ in $(seq 200); do
-    others=0
-    for w in $(xdotool search --onlyvisible --pid "$ours_pid" 2>/dev/null); do
-        case "$(xdotool getwindowname "$w" 2>/dev/null)" in
-            EDIT*) ours_win=$w ;;
-            *) others=1; xdotool windowactivate --sync "$w" key Return 2>/dev/null ;;
-        esac
-    done
-    [ -n "$ours_win" ] && [ "$others" = 0 ] && break
-    ours_win=""
-    sleep 0.2
-done
+ours_win=$(editor_window "$ours_pid")
 [ -n "$ours_win" ] || { echo "no editor window"; exit 1; }
 
 HOME="$work/home" XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=xcb "$minimal" "$work/prog.mvt" >/dev/null 2>&1 &

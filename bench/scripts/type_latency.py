@@ -8,26 +8,10 @@
 # "abc ") is typed over and over until COUNT keys have gone; letters and space only.
 import ctypes, select, sys, time
 
+from x_client import x, xd, xt
+
 window, count = int(sys.argv[1]), int(sys.argv[2])
 text = sys.argv[3] if len(sys.argv) > 3 else "abc "
-x = ctypes.CDLL("libX11.so.6")
-xt = ctypes.CDLL("libXtst.so.6")
-xd = ctypes.CDLL("libXdamage.so.1")
-vp, ul = ctypes.c_void_p, ctypes.c_ulong
-x.XOpenDisplay.restype = vp
-x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x.XKeysymToKeycode.restype = ctypes.c_ubyte
-x.XKeysymToKeycode.argtypes = [vp, ul]
-x.XPending.argtypes = [vp]
-x.XNextEvent.argtypes = [vp, vp]
-x.XFlush.argtypes = [vp]
-x.XSync.argtypes = [vp, ctypes.c_int]
-x.XConnectionNumber.argtypes = [vp]
-xt.XTestFakeKeyEvent.argtypes = [vp, ctypes.c_uint, ctypes.c_int, ul]
-xd.XDamageQueryExtension.argtypes = [vp, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
-xd.XDamageCreate.restype = ul
-xd.XDamageCreate.argtypes = [vp, ul, ctypes.c_int]
-
 d = x.XOpenDisplay(None)
 if not d:
     sys.exit("no display")
