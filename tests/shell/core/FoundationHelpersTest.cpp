@@ -23,6 +23,10 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#if defined(Q_OS_LINUX)
+#include <sys/stat.h>
+#endif
+
 using namespace morva;
 
 namespace {
@@ -290,6 +294,16 @@ TEST(TextFiles, ReplacedFilesAreAllLetGoOf)
         QThread::msleep(5);
     EXPECT_EQ(openFiles(), before);
     EXPECT_EQ(QDir(test::TestHome()).entryList({"replaced.txt*"}, QDir::Files), QStringList{"replaced.txt"});
+
+    // A named pipe put in the file's place while it was written is replaced without waiting on
+    // it (an open of it for reading can wait for a writer).
+    const QString pipe = test::TestHome() + "/piped.txt";
+    TextFileWriter late(pipe);
+    late.Append(QStringLiteral("text"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(late.Commit());
+    EXPECT_FALSE(QFileInfo(pipe).isSymLink());
+    EXPECT_EQ(ReadTextLines(pipe), QStringList{"text"});
 }
 #endif
 

@@ -41,11 +41,15 @@ QString sideName(const QString& path, int attempt)
 // not in the rename; -1 when there is none (or it is not a plain file).
 int holdReplacedFile(const QByteArray& path)
 {
+    // Only a plain file is opened: opening a device can act on it.
+    struct stat named {};
+    if (::lstat(path.constData(), &named) != 0 || !S_ISREG(named.st_mode))
+        return -1;
     const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return -1;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_ino != named.st_ino || st.st_dev != named.st_dev) {
         ::close(fd);
         return -1;
     }
