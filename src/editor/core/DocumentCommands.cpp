@@ -13,7 +13,6 @@
 #include <QPointer>
 #include <QTimer>
 
-
 namespace morva {
 
 namespace {
@@ -22,8 +21,9 @@ const QString WorkedTitle = QStringLiteral("Wow, It worked!");
 const QString TranslatingTitle = QStringLiteral("Translating");
 constexpr int HeaderSize = MinimumImageLength;
 
-// A result file; a failure is reported as a warning, the translation stands. An untitled
-// program has no path for it when the work folder could not be made (already reported).
+// A result file that could not be written is reported as a warning, the translation stands. An
+// untitled program has no path for it when the work folder could not be made (already reported):
+// then nothing is written and nothing said.
 void showResultFileWarning(const QString& what, const QString& path, const QString& reason)
 {
     MsgBox(ResultFileWarningText(what, path, reason), BoxExclamation, TranslatingTitle);

@@ -209,9 +209,11 @@ bool TextFileWriter::Commit(QString* error)
         const int replaced = holdReplacedFile(target);
 #endif
         const bool renamed = std::rename(QFile::encodeName(file_.fileName()).constData(), target.constData()) == 0;
+        const int renameError = errno; // letting go may change it
 #if defined(Q_OS_LINUX)
         letGoOf(replaced);
 #endif
+        errno = renameError;
         if (renamed) {
             open_ = false;
             return true;
