@@ -5,10 +5,10 @@
 #include "shell/core/services/Services.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/HexText.h"
+#include "shell/core/text/LogFileAppend.h"
 #include "shell/core/text/NewLine.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTime>
 
@@ -154,9 +154,12 @@ void CommsLink::WriteCommsTrace(const QString& line)
     if (!parts_.monitor->LogTicked())
         return;
     QDir().mkpath(QFileInfo(traceFile_).absolutePath());
-    QFile file(traceFile_);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        file.write((line + NewLine).toLatin1());
+    // Never a device, a named pipe or a folder; a trace that cannot be written is told once.
+    QString error;
+    if (!WriteLogFile(traceFile_, (line + NewLine).toLatin1(), LogStart::Append, &error) && !traceFailureReported_) {
+        traceFailureReported_ = true;
+        MsgBox(LogWriteFailedText(traceFile_, error), BoxOkOnly | BoxExclamation);
+    }
 }
 
 void CommsLink::ParseReceiveBuffer()

@@ -175,6 +175,7 @@ private:
     QByteArray receiveBuffer_;
     QByteArray permDumpText_;
     QString traceFile_ = CommsTraceFilePath();
+    bool traceFailureReported_ = false;
     bool reopenAllowed_ = true;
     std::unique_ptr<ProgramDownload> download_;
 };

@@ -6,6 +6,7 @@
 #include "peripherals/io/core/DataMemory.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/startup/Folders.h"
+#include "shell/core/text/LogFileAppend.h"
 #include "shell/core/text/NewLine.h"
 #include "shell/core/text/NumberConversions.h"
 #include "shell/core/windows/WindowPlacement.h"
@@ -168,13 +169,11 @@ void LiveMemory::LiveDataFromBoard(const QByteArray& startAndData)
         QString line;
         for (char byte : data)
             line += u' ' + QString::number(quint8(byte)) + u',';
-        QFile log(LogPath());
-        if (log.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            log.write((line + NewLine).toLatin1());
-        } else if (!logFailureReported_) {
-            // Skipped while it cannot be opened (another program may hold it); said once a run.
+        QString error;
+        if (!WriteLogFile(LogPath(), (line + NewLine).toLatin1(), LogStart::Append, &error) && !logFailureReported_) {
+            // Skipped while it cannot be written (another program may hold it); said once a run.
             logFailureReported_ = true;
-            MsgBox(QStringLiteral("Unable to open ") + LogPath() + QStringLiteral(" for logging: ") + log.errorString(),
+            MsgBox(QStringLiteral("Unable to open ") + LogPath() + QStringLiteral(" for logging: ") + error,
                    BoxExclamation, QStringLiteral("MorvaLink"));
         }
     }

@@ -2,12 +2,11 @@
 
 #include "shell/core/services/PanelTalk.h"
 #include "shell/core/services/Services.h"
-#include "shell/core/text/FileReadCheck.h"
+#include "shell/core/text/LogFileAppend.h"
 #include "shell/core/text/NewLine.h"
 #include "shell/core/text/NumberConversions.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace morva {
@@ -316,12 +315,14 @@ void PanelLogFiles::doHMILogWrite()
     fcb.DateStamp = date;
 
     const QString path = logPath(BuildLogFileName());
-    QFile file(path);
-    const bool fresh = fcb.NewFile || !file.exists();
-    // A fresh file is written whole: never over a device, a named pipe or a folder.
-    if ((!fresh || FileWriteRefusal(path).isEmpty())
-        && file.open(fresh ? (QIODevice::WriteOnly | QIODevice::Truncate) : (QIODevice::WriteOnly | QIODevice::Append)))
-        file.write((fcb.Pending + NewLine).toLatin1());
+    // Never a device, a named pipe or a folder, whether the record starts the file or is added
+    // to it; a log that cannot be written is told once a run.
+    const LogStart start = fcb.NewFile ? LogStart::Empty : LogStart::Append;
+    QString error;
+    if (!WriteLogFile(path, (fcb.Pending + NewLine).toLatin1(), start, &error) && !writeFailureReported_) {
+        writeFailureReported_ = true;
+        MsgBox(LogWriteFailedText(path, error), BoxOkOnly | BoxExclamation);
+    }
     fcb.Pending.clear();
     fcb.NewFile = false;
 }

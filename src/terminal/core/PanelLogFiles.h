@@ -122,6 +122,8 @@ private:
     int current_ = 0;
     bool logFileOpen_ = false;
     bool inhibited_ = false;
+    // A record that could not be written has been told of.
+    bool writeFailureReported_ = false;
 };
 
 } // namespace morva

@@ -2,11 +2,10 @@
 
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/startup/Folders.h"
-#include "shell/core/text/FileReadCheck.h"
+#include "shell/core/text/LogFileAppend.h"
 #include "shell/core/text/TextFiles.h"
 
 #include <QDir>
-#include <QFile>
 #include <QLocale>
 
 namespace morva {
@@ -48,9 +47,8 @@ bool LogFileWriter::Empty(const QString& name)
     const QString path = TerminalLogPath(name);
     if (path.isEmpty())
         return true;
-    // Emptying rewrites the file whole: never a device, a named pipe or a folder.
-    QFile file(path);
-    return done(path, FileWriteRefusal(path).isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    // Never a device, a named pipe or a folder.
+    return done(path, WriteLogFile(path, QByteArray(), LogStart::Empty));
 }
 
 bool LogFileWriter::done(const QString& path, bool written)

@@ -2,6 +2,8 @@
 // stream of reads.
 #include "comms/core/CommsLink.h"
 #include "comms/core/LinkFrame.h"
+#include "shell/core/text/FileReadCheck.h"
+#include "shell/core/text/LogFileAppend.h"
 #include "shell/core/startup/Folders.h"
 #include "support/Doubles.h"
 #include "support/LinkStandIns.h"
@@ -10,6 +12,10 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace morva {
 namespace {
@@ -175,6 +181,30 @@ TEST_F(LinkParser, TraceLinesAndTheTraceFile)
     QFile log(link.TraceFile());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(log.readAll(), "Rx: 01 05 06  0 3\r\n");
+}
+
+// A trace file that is a named pipe (or a device) is never opened: the link goes on, and the
+// box says so once.
+TEST_F(LinkParser, ATraceFileThatIsNoOrdinaryFileIsToldOnce)
+{
+    QTemporaryDir folder;
+    const QString pipe = folder.filePath("ComLog.log");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    // A reader holds it open: an open for writing would go through and feed it.
+    const int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    link.SetTraceFile(pipe);
+    monitor.chkMonLog = true;
+    test::Doubles().messages.boxes.clear();
+    for (int i = 0; i < 5; ++i)
+        Feed(Bytes({0xFF, 0x01, 0x05, 0x06, 0xFF}));
+    EXPECT_EQ(points.events.size(), 5);
+    ASSERT_EQ(test::Doubles().messages.boxes.size(), 1);
+    EXPECT_EQ(test::Doubles().messages.boxes[0].text,
+              LogWriteFailedText(pipe, FileWriteRefusal(pipe)));
+    char byte = 0;
+    EXPECT_LE(::read(reader, &byte, 1), 0) << "the trace went into the named pipe";
+    ::close(reader);
 }
 
 // The program's folder and the current one may be read-only: the trace goes to the user's own.

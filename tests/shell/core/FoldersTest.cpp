@@ -1,3 +1,4 @@
+#include "shell/core/startup/AppState.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/TextFiles.h"
 #include "support/Doubles.h"
@@ -6,7 +7,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace morva;
 using test::Doubles;
@@ -97,17 +105,68 @@ TEST(Folders, StartupLogOnlyAppends)
     EXPECT_EQ(log.readAll(), QByteArray("Start at 10:20:30\r\nAbout to load frmDataMem\r\n"));
 }
 
-TEST(Folders, StartupLogThatCannotBeWrittenIsReportedEachTime)
+// The program logs every step it takes: a log that cannot be written is told once a run, then
+// left alone, whatever stands in its way.
+TEST(Folders, StartupLogThatCannotBeWrittenIsToldOnceAndLeftAlone)
 {
-    // A folder in place of the log file: opening it for appending fails.
-    QDir().mkpath(StartupLogFolder() + "Log.Log");
-    WriteStartupLog("one");
-    WriteStartupLog("two");
-    ASSERT_EQ(Doubles().errorBox.shown.size(), 2);
-    EXPECT_EQ(Doubles().errorBox.shown.at(0).text,
-              "Failed to open " + StartupLogFolder()
-                  + " to write log.log. Please report this to Morva using the contact information in the help menu. "
-                    "Report error code 100129-3. This will not affect the program operation");
+    const QString log = StartupLogFolder() + "Log.Log";
+    const QString told = "Failed to open " + StartupLogFolder()
+        + " to write log.log. Please report this to Morva using the contact information in the help menu. "
+          "Report error code 100129-3. This will not affect the program operation";
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        std::function<void()> undo;
+    };
+    int reader = -1;
+    rlimit kept {};
+    const Case cases[] = {
+        {"a folder in place of the log", [&] { QDir().mkpath(log); }, [&] { QDir(log).removeRecursively(); }},
+        // Held open by a reader: an open for writing would go through and feed it every line.
+        {"a named pipe in place of the log",
+         [&] {
+             QDir().mkpath(StartupLogFolder());
+             ASSERT_EQ(::mkfifo(QFile::encodeName(log).constData(), 0600), 0);
+             reader = ::open(QFile::encodeName(log).constData(), O_RDONLY | O_NONBLOCK);
+             ASSERT_GE(reader, 0);
+         },
+         [&] {
+             char byte = 0;
+             EXPECT_LE(::read(reader, &byte, 1), 0) << "a line went into the named pipe";
+             ::close(reader);
+             QFile::remove(log);
+         }},
+        // A full disk, as far as this process can tell: no byte more may be written.
+        {"a log that cannot grow",
+         [&] {
+             QDir().mkpath(StartupLogFolder());
+             WriteStartupLog("before");
+             ::signal(SIGXFSZ, SIG_IGN);
+             ::getrlimit(RLIMIT_FSIZE, &kept);
+             rlimit none = kept;
+             none.rlim_cur = rlim_t(QFileInfo(log).size());
+             ::setrlimit(RLIMIT_FSIZE, &none);
+         },
+         [&] {
+             ::setrlimit(RLIMIT_FSIZE, &kept);
+             ::signal(SIGXFSZ, SIG_DFL);
+             QFile::remove(log);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        State().shell.ReportedPurposes.clear();
+        c.prepare();
+        Doubles().errorBox.shown.clear();
+        for (int i = 0; i < 50; ++i)
+            WriteStartupLog("About to load step " + QString::number(i));
+        ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
+        EXPECT_EQ(Doubles().errorBox.shown.at(0).text, told);
+        c.undo();
+        // Left alone for the rest of the run, even once it could be written again.
+        WriteStartupLog("after");
+        EXPECT_FALSE(QFile::exists(log));
+    }
 }
 
 // A work folder that cannot be made is reported and gives no name at all: never a shared

@@ -3,12 +3,18 @@
 // are refused, the end of the numbers, and a log that cannot be written.
 #include "PanelTestMessages.h"
 #include "support/Doubles.h"
+#include "shell/core/text/FileReadCheck.h"
+#include "shell/core/text/LogFileAppend.h"
 #include "terminal/core/PanelEmulator.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace morva::test {
 namespace {
@@ -348,6 +354,29 @@ TEST_F(PanelLogFilesTest, ALogThatCannotBeWrittenEndsOnlyItsOwnMessage)
     panel.Reader().SplitPanelMessages(input);
     EXPECT_EQ(panel.Trace().Buffer(), QStringLiteral("after"));
     EXPECT_TRUE(input.isEmpty());
+}
+
+// A log whose name leads to a named pipe is never opened, whether a record starts the file or is
+// added to it: the records are dropped and the box says so once.
+TEST_F(PanelLogFilesTest, ALogThatIsANamedPipeIsToldOnce)
+{
+    const QString pipe = path("Pipe.log");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    // A reader holds it open: an open for writing would go through and feed it.
+    const int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    logs.doHMIFileOpen(QStringLiteral("Pipe"), QStringLiteral("0"));
+    ASSERT_TRUE(logs.LogFileOpen());
+    record(QStringLiteral("first"));
+    logs.doHMINewFile(QStringLiteral("Pipe"));
+    record(QStringLiteral("fresh"));
+    record(QStringLiteral("third"));
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_EQ(Doubles().messages.boxes[0].text,
+              LogWriteFailedText(pipe, FileWriteRefusal(pipe)));
+    char byte = 0;
+    EXPECT_LE(::read(reader, &byte, 1), 0) << "a record went into the named pipe";
+    ::close(reader);
 }
 
 TEST_F(PanelLogFilesTest, TheLettersReachTheLogs)

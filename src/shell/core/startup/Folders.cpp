@@ -81,6 +81,22 @@ bool isSeparator(QChar c)
     return c == u'\\' || c == u'/';
 }
 
+// A failure of a purpose is told once a run: true the first time.
+bool firstReport(const QString& purpose)
+{
+    QString& reported = State().shell.ReportedPurposes;
+    const QString mark = u'|' + purpose + u'|';
+    if (reported.contains(mark))
+        return false;
+    reported += mark;
+    return true;
+}
+
+bool reported(const QString& purpose)
+{
+    return State().shell.ReportedPurposes.contains(u'|' + purpose + u'|');
+}
+
 } // namespace
 
 QString LocalPath(const QString& path)
@@ -229,11 +245,8 @@ bool EnsureFolder(const QString& path, const QString& purpose, const QString& er
             return true;
     }
 
-    QString& reported = State().shell.ReportedPurposes;
-    const QString mark = u'|' + purpose + u'|';
-    if (reported.contains(mark))
+    if (!firstReport(purpose))
         return false;
-    reported += mark;
     ErrorBox(QStringLiteral("Unable to create a folder ") + path + NewLine
                  + QStringLiteral("for ") + purpose + QStringLiteral(".") + NewLine
                  + QStringLiteral("Please report error code ") + errorCode + QStringLiteral(" to Morva Dazudovo. ") + NewLine + NewLine
@@ -266,10 +279,15 @@ QString StripExtension(const QString& path)
 
 void WriteStartupLog(const QString& text)
 {
-    const QString folder = StartupLogFolder();
-    if (!EnsureFolder(folder, QStringLiteral("startup log file"), QStringLiteral("100201-1")))
+    // A log that cannot be written (a full disk, a folder or a named pipe in its place) is told
+    // once a run, then left alone: the program writes a line for every step it takes.
+    const QString purpose = QStringLiteral("startup log file");
+    if (reported(purpose))
         return;
-    if (AppendTextLine(folder + QStringLiteral("Log.Log"), text))
+    const QString folder = StartupLogFolder();
+    if (!EnsureFolder(folder, purpose, QStringLiteral("100201-1")))
+        return;
+    if (AppendTextLine(folder + QStringLiteral("Log.Log"), text) || !firstReport(purpose))
         return;
     ErrorBox(QStringLiteral("Failed to open ") + folder
                  + QStringLiteral(" to write log.log. Please report this to Morva using the contact information in the help menu. "

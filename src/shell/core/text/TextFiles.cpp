@@ -1,5 +1,6 @@
 #include "shell/core/text/TextFiles.h"
 #include "shell/core/text/FileReadCheck.h"
+#include "shell/core/text/LogFileAppend.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -102,13 +103,7 @@ bool AppendTextLine(const QString& path, const QString& line)
 
 bool AppendTextFile(const QString& path, const QString& text)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
-    const QByteArray bytes = text.toLatin1();
-    const bool written = file.write(bytes) == bytes.size();
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+    return WriteLogFile(path, text.toLatin1());
 }
 
 } // namespace morva
