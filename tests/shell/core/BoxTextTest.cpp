@@ -29,8 +29,12 @@ TEST(BoxText, LongQuotesAreCutAndMessagesStayWhole)
         {"a short text", "Unable to open P.MVT\r\nPlease try File>Open", "Unable to open P.MVT\r\nPlease try File>Open"},
         {"a line of exactly 200", QString(200, u'y'), QString(200, u'y')},
         {"a line of 201", QString(201, u'y'), QString(200, u'y') + "..."},
+        // A quoted run keeps its closing quote, and the mark after it.
         {"an operand of a megabyte", "The operand \"" + mega + "\" is invalid in LoadX.\r\nNext line",
-         "The operand \"" + mega.left(199) + "... is invalid in LoadX.\r\nNext line"},
+         "The operand \"" + mega.left(199) + "...\" is invalid in LoadX.\r\nNext line"},
+        {"a quoted label at the end of a sentence", "Label '" + mega + "'. Next",
+         "Label '" + mega.left(199) + "...'. Next"},
+        {"a quote that only starts the run", "\"" + mega + "\"tail", "\"" + mega.left(199) + "..."},
         {"a source line of a megabyte", "The generated line is: " + words + "\nend",
          ("The generated line is: " + words).left(200) + "...\nend"},
         {"a message line of the program's own", message + "\r\n" + mega, message + "\r\n" + mega.left(200) + "..."},

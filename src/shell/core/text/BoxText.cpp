@@ -11,6 +11,20 @@ bool isBlank(QChar c)
     return c == u' ' || c == u'\t';
 }
 
+// A run cut to its first characters and "...". A run in quotes keeps its closing quote and what
+// follows it (a full stop, a comma), so that the box still shows where the quoted text ends.
+QString cutRun(QStringView run)
+{
+    QString out = run.left(BoxQuoteLength).toString() + Cut;
+    const QChar first = run.front();
+    if (first == u'"' || first == u'\'') {
+        const qsizetype close = run.lastIndexOf(first);
+        if (close >= BoxQuoteLength && run.size() - close <= 3)
+            out += run.mid(close);
+    }
+    return out;
+}
+
 // The end of the line that starts at `start`: its CR or LF, or the end of the text.
 qsizetype lineEnd(QStringView text, qsizetype start)
 {
@@ -33,8 +47,7 @@ QString cutLongRuns(QStringView line)
             ++end;
         const QStringView run = line.mid(i, end - i);
         if (run.size() > BoxQuoteLength) {
-            out += run.left(BoxQuoteLength);
-            out += Cut;
+            out += cutRun(run);
         } else {
             out += run;
         }
