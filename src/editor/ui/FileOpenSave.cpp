@@ -41,6 +41,13 @@ QString absolutePath(const QString& path)
     return QFileInfo(path).absoluteFilePath();
 }
 
+// The system's description or the refusal alone ("No such file or directory") does not say
+// which file.
+void showUnableToSave(const QString& path, const QString& why)
+{
+    ShowErrorMessage(QStringLiteral("Unable to save ") + QDir::toNativeSeparators(path) + NewLine + why);
+}
+
 } // namespace
 
 int OpenSourceFile(DocumentList& documents, const QString& requested, bool readOnly, const QString& shown)
@@ -148,6 +155,13 @@ QString AskSaveAsName(const DocumentList& documents, SavedPathRule written)
             return chosen;
         const QString path = written(WithoutStar(chosen));
         const QString replaced = FileReplacedBySave(path);
+        // A name that leads to a device, a named pipe, a socket or a folder is refused before
+        // anything is asked about replacing it: the dialog comes again.
+        const QString target = replaced.isEmpty() ? path : replaced;
+        if (const QString refusal = FileWriteRefusal(target); !refusal.isEmpty()) {
+            showUnableToSave(target, refusal);
+            continue;
+        }
         // Without a source of that name, the image and listings another program left under it
         // would still be replaced.
         QStringList files = replaced.isEmpty() ? CompanionFilesReplacedBySave(path) : QStringList{replaced};
@@ -181,8 +195,7 @@ int SaveDocumentAs(frmNotePad* window, const QString& requested)
         written = window->Text1->SaveFile(path, true, &error);
     }
     if (!written) {
-        // The system's description alone ("No such file or directory") does not say which file.
-        ShowErrorMessage(QStringLiteral("Unable to save ") + QDir::toNativeSeparators(path) + NewLine + error);
+        showUnableToSave(path, error);
         saveFailed = -1;
     } else {
         window->Document().Fields().Path = absolutePath(path);

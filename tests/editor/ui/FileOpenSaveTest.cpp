@@ -464,9 +464,9 @@ TEST_F(EditorTest, AFailedSaveNamesTheFile)
     EXPECT_EQ(documents.Values().SaveFailed, -1);
 }
 
-// Save As onto a name that leads to a named pipe, a socket, a folder or a device: after the
-// replace question a box names the file as given and says what it is; nothing is written or
-// renamed, and the window keeps its text and state.
+// Save As onto a name that leads to a named pipe, a socket, a folder or a device: before any
+// question about replacing it, a box names the file as given and says what it is, and the dialog
+// comes again; nothing is written or renamed, and the window keeps its text and state.
 TEST_F(EditorTest, SaveAsNeverReplacesWhatIsNoOrdinaryFile)
 {
     SpecialNodes nodes(FolderPath(), "node");
@@ -480,12 +480,12 @@ TEST_F(EditorTest, SaveAsNeverReplacesWhatIsNoOrdinaryFile)
         Type(window, "new");
         Doubles().messages.boxes.clear();
         Doubles().messages.answers = {AnswerYes};
-        dialogs.saveAnswers = {path};
+        dialogs.saveAnswers = {path, ""};
         window->mnuFSaveAs->trigger();
-        ASSERT_EQ(Doubles().messages.boxes.size(), 2);
-        EXPECT_EQ(Doubles().messages.boxes[1].text,
+        EXPECT_TRUE(dialogs.saveAnswers.isEmpty()) << "the dialog comes again";
+        ASSERT_EQ(Doubles().messages.boxes.size(), 1) << Doubles().messages.boxes[0].text.toStdString();
+        EXPECT_EQ(Doubles().messages.boxes[0].text,
                   "Unable to save " + path + "\r\n" + path + " " + node.says + ". Nothing was written to it.");
-        EXPECT_EQ(documents.Values().SaveFailed, -1);
         EXPECT_TRUE(window->Document().IsUntitled());
         EXPECT_TRUE(QFileInfo(path).isSymLink());
         EXPECT_TRUE(SpecialNodes::Untouched(node));
