@@ -11,6 +11,7 @@
 #include "shell/core/windows/WindowRegistry.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
@@ -18,6 +19,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPalette>
+#include <QTimer>
+#include <utility>
 
 namespace morva {
 
@@ -93,6 +96,23 @@ int DocumentList::AllocateDocumentSlot()
     if (first)
         current_ = slot;
     return slot;
+}
+
+void DocumentList::AfterOpening(std::function<void()> action)
+{
+    if (opening_ == 0)
+        action();
+    else
+        afterOpening_.append(std::move(action));
+}
+
+void DocumentList::openingEnded()
+{
+    if (--opening_ > 0)
+        return;
+    QObject* context = workspace_ ? static_cast<QObject*>(workspace_.data()) : QCoreApplication::instance();
+    for (std::function<void()>& action : std::exchange(afterOpening_, {}))
+        QTimer::singleShot(0, context, std::move(action));
 }
 
 void DocumentList::FreeDocumentSlot(int slot)
@@ -174,6 +194,8 @@ void DocumentList::Reset()
     tutorial_ = nullptr;
     miniTutorial_ = nullptr;
     lastSearch_.reset();
+    opening_ = 0;
+    afterOpening_.clear();
     menuWindows_ = {};
     programRun_ = nullptr;
     unhandled_ = nullptr;

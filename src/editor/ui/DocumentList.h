@@ -23,6 +23,7 @@
 #include <QList>
 #include <QMdiArea>
 #include <QPointer>
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -138,6 +139,25 @@ public:
     void FreeDocumentSlot(int slot);
 
     bool AnyDocumentOpen() const { return slots_.AnyInUse(); }
+
+    // A source file is opening (OpenSourceFile, from its first step to its return): its window
+    // is half made, and the open may let events through meanwhile.
+    bool OpeningFile() const { return opening_ > 0; }
+    // Runs the action once no file is opening: queued when the outermost open returns, so that
+    // its caller has gone on before it runs; at once when none is opening.
+    void AfterOpening(std::function<void()> action);
+    // Marks an open from its start to its end; opens may nest (a request that opens a file
+    // while another opens).
+    class Opening {
+    public:
+        explicit Opening(DocumentList& documents) : documents_(documents) { ++documents_.opening_; }
+        ~Opening() { documents_.openingEnded(); }
+        Opening(const Opening&) = delete;
+        Opening& operator=(const Opening&) = delete;
+
+    private:
+        DocumentList& documents_;
+    };
     // True when an open window holds edits not yet saved.
     bool AnyUnsavedDocument() const;
 
@@ -202,6 +222,8 @@ public:
     void ToggleToolbar(QAction* item);
 
 private:
+    void openingEnded();
+
     QPointer<QMdiArea> workspace_;
     DocumentRunFactory* runFactory_ = nullptr;
     DocumentCommandParts commandParts_;
@@ -225,6 +247,8 @@ private:
     QuickTourOffer tourOffer_;
     std::optional<SearchRequest> lastSearch_;
     QList<QPointer<frmNotePad>> windows_; // index 0 is slot 1
+    int opening_ = 0;
+    QList<std::function<void()>> afterOpening_;
 };
 
 

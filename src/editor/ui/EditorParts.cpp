@@ -104,6 +104,16 @@ void EditorDocumentHost::DeleteTempFolder()
     ::morva::DeleteTempFolder();
 }
 
+bool EditorDocumentHost::OpeningFile() const
+{
+    return documents_.OpeningFile();
+}
+
+void EditorDocumentHost::AfterOpening(std::function<void()> action)
+{
+    documents_.AfterOpening(std::move(action));
+}
+
 void EditorBuilder::StartBuild(const QString& scriptPath)
 {
     ::morva::StartBuild(documents_, scriptPath);

@@ -26,6 +26,8 @@ public:
     void ToggleToolbar() override;
     bool AskToCloseAll() override;
     void DeleteTempFolder() override;
+    bool OpeningFile() const override;
+    void AfterOpening(std::function<void()> action) override;
 
 private:
     DocumentList& documents_;

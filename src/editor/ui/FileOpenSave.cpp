@@ -59,6 +59,8 @@ int OpenSourceFile(DocumentList& documents, const QString& requested, bool readO
         ErrorBox(OpenTwiceMessage);
         return 0;
     }
+    // Until this returns, the window is half made: a quit meanwhile waits for it.
+    const DocumentList::Opening opening(documents);
 
     int slot = 0;
     frmNotePad* window = nullptr;

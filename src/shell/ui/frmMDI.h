@@ -138,6 +138,7 @@ private:
     void LeaveMinimisedState() override;
     bool CloseDocumentWindows() override;
     void EndProgram() override { EndProcess(); }
+    void CloseWindow() override { close(); }
 
     QMdiArea* workspace_;
     std::unique_ptr<WidgetPlacement> placement_;

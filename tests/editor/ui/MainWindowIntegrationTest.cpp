@@ -11,6 +11,7 @@
 #include "editor/ui/FileOpenSave.h"
 #include "editor/ui/frmMiniTute.h"
 #include "editor/ui/frmNotePad.h"
+#include "instructions/core/DialectsRequests.h"
 #include "instructions/core/InstructionTable.h"
 #include "instructions/core/VocabularyRows.h"
 #include "shell/core/startup/AppState.h"
@@ -406,6 +407,59 @@ TEST_F(ProgramWindow, QuittingAsksEveryChangedDocumentBeforeAnyWindowCloses)
     EXPECT_TRUE(documentList.OpenSlots().isEmpty());
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(QFile::exists(IniFilePath()));
+}
+
+namespace {
+
+// The dialects window as the editor windows reach it: each activation puts the window's dialect
+// in force, and its notice lets events through meanwhile.
+class PumpingDialects : public CallFormTarget {
+public:
+    PumpingDialects() { Windows().Register(DialectsWindowName, this); }
+    ~PumpingDialects() override { Windows().Unregister(DialectsWindowName, this); }
+    int CallForm(int code, CallArgs&) override
+    {
+        if (code == DialectsSetDialect)
+            DoEvents();
+        return 0;
+    }
+};
+
+} // namespace
+
+// File > Exit while the file on the command line is still opening (its image beside it): the
+// quit comes among the events that the open lets through. It waits until the open has
+// returned, so nothing closes under the half-made window, and then the program ends.
+TEST_F(ProgramWindow, QuittingWhileTheCommandLineFileOpensWaitsForTheOpen)
+{
+    const QString source = folder + "/Prog.mvt";
+    ASSERT_TRUE(WriteTextLines(source, {" LOAD 1"}));
+    QFile image(folder + "/Prog.b1n");
+    ASSERT_TRUE(image.open(QIODevice::WriteOnly));
+    image.write(QByteArray("\xFE" "abc\x00\xFF\xFF", 7));
+    image.close();
+    PumpingDialects dialects;
+    bool quit = false;
+    Doubles().pump.onPump = [&] {
+        if (!quit && documentList.OpeningFile()) {
+            quit = true;
+            main->findChild<QAction*>("mnuFExit")->trigger();
+        }
+    };
+    setCommandLine({source});
+    main->show();
+    main->activateWindow();
+    main->Load();
+    ASSERT_TRUE(quit) << "no events passed while the file opened";
+    ASSERT_EQ(documentList.OpenSlots(), QList<int>{1}) << "the quit went ahead during the open";
+    EXPECT_EQ(documentList.Document(1)->Document().Fields().BoardImage, "abc");
+    EXPECT_EQ(ended, 0);
+    // Once the open has returned, the quit goes ahead.
+    for (int i = 0; i < 10 && ended == 0; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(documentList.OpenSlots().isEmpty());
+    Doubles().pump.onPump = {};
 }
 
 namespace {

@@ -31,6 +31,9 @@ public:
     // The plain windows ask nothing.
     bool AskToCloseAll() override { return true; }
     void DeleteTempFolder() override;
+    // The plain windows open at once.
+    bool OpeningFile() const override { return false; }
+    void AfterOpening(std::function<void()> action) override { action(); }
 
     // The slot the main window reads as the current editor window.
     int current = 0;

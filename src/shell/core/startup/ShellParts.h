@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace morva {
 
 class EditorPreferenceStore;
@@ -45,6 +47,12 @@ public:
     virtual bool AskToCloseAll() = 0;
     // Removes the temporary folder.
     virtual void DeleteTempFolder() = 0;
+    // A source file is opening: its window is half made until the open returns, and the open
+    // may let events through meanwhile (a box, the dialect's notice).
+    virtual bool OpeningFile() const = 0;
+    // Runs the action once no file is opening any more: after the open has returned and its
+    // caller has gone on (from the event loop), or at once when none is opening.
+    virtual void AfterOpening(std::function<void()> action) = 0;
 };
 
 // The instruction set: the dialect in force and the symbol names of a program.

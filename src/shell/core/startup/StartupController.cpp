@@ -19,6 +19,7 @@
 #include <QPair>
 
 #include <initializer_list>
+#include <utility>
 
 namespace morva {
 
@@ -230,6 +231,17 @@ void StartupController::NewDocument()
 
 bool StartupController::CloseDocuments()
 {
+    if (parts_.documents->OpeningFile()) {
+        // The file's window is half made (a box of the open, or its dialect's notice, let the
+        // close through): closing it now would pull it from under the open.
+        if (!std::exchange(closeAfterOpening_, true)) {
+            parts_.documents->AfterOpening([this] {
+                closeAfterOpening_ = false;
+                window_.CloseWindow();
+            });
+        }
+        return false;
+    }
     log(QStringLiteral("u0"));
     // Every document answers before any window closes: a Cancel on any of them keeps them all,
     // and the unsaved work with them.

@@ -31,6 +31,8 @@ public:
     virtual bool CloseDocumentWindows() = 0;
     // Ends the process.
     virtual void EndProgram() = 0;
+    // Closes the main window as File > Exit does (its close runs CloseDocuments and Unload).
+    virtual void CloseWindow() = 0;
 };
 
 class StartupController {
@@ -47,7 +49,9 @@ public:
     bool Start();
 
     // The first half of the shutdown: every document answers its close question, then the
-    // document windows close. False when one of them stays open: the program goes on.
+    // document windows close. False when one of them stays open: the program goes on. While a
+    // file is still opening, nothing closes yet: the main window closes again once the open
+    // has returned.
     bool CloseDocuments();
     // The second half: the settings are written and the simulator's windows unloaded; the
     // process ends when no document is left.
@@ -79,6 +83,8 @@ private:
     QString openDialogFolder_;
     // The shutdown has run to its end: the process is ending.
     bool ended_ = false;
+    // A close came while a file was opening: the window closes once the open has returned.
+    bool closeAfterOpening_ = false;
 };
 
 } // namespace morva
