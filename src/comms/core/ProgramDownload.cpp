@@ -139,6 +139,7 @@ void ProgramDownload::SendNextBlock()
     record_.BlockAddress = record_.NextBlockAddress;
     record_.NextBlockAddress += qint32(data.size());
     record_.BlockRetries = BlockResends;
+    record_.BlockWrites = 0;
     WriteBlock();
     link_.Record().Countdown = BlockAckTicks;
     UpdateProgress();
@@ -148,6 +149,7 @@ void ProgramDownload::SendNextBlock()
 void ProgramDownload::WriteBlock()
 {
     ++record_.BlockGeneration;
+    ++record_.BlockWrites;
     record_.ReadsAsked.clear();
     link_.SendLinkFrame(char(ClassProgramBlock) + record_.BlockInFlight);
     link_.Record().Phase = LinkPhase::BlockAckWait;
@@ -177,6 +179,7 @@ void ProgramDownload::ShowProgress(qint64 doneBytes)
 
 void ProgramDownload::Heard()
 {
+    record_.Probed = false;
     record_.SilentTicks = 0;
     record_.QuietTicks = 0;
     record_.IdleTicks = 0;
@@ -198,10 +201,16 @@ void ProgramDownload::BlockAcknowledged()
     // In any other phase no block waits for an acknowledgement: it is not counted.
 }
 
+// Written more than once (or read again), a block is asked for twice: a late answer from before
+// may stand in for one of the two, never for both.
 void ProgramDownload::AskBlockReadBack()
 {
-    link_.SendLinkFrame(char(ClassReadBack) + record_.BlockInFlight.left(2));
-    record_.ReadsAsked.append({record_.BlockAddress, record_.BlockGeneration});
+    record_.AnswersNeeded = record_.BlockWrites == 1 ? 1 : 2;
+    record_.RightAnswers = 0;
+    const QByteArray ask = char(ClassReadBack) + record_.BlockInFlight.left(2);
+    link_.SendLinkFrames(QList<QByteArray>(record_.AnswersNeeded, ask));
+    for (int i = 0; i < record_.AnswersNeeded; ++i)
+        record_.ReadsAsked.append({record_.BlockAddress, record_.BlockGeneration});
     link_.Record().Countdown = TicksFor(LateReplyMs);
     link_.Record().Phase = LinkPhase::ReadBackWait;
 }
@@ -217,7 +226,10 @@ void ProgramDownload::ReadBack(const QByteArray& payload)
         BlockReadBack(payload);
 }
 
-std::optional<ReadBackAsked> ProgramDownload::TakeRequest(qint32 address, QList<ReadBackAsked>* skipped)
+// The oldest request of the address. The requests before it were passed over: those passed over
+// already are dropped (their answers were lost, or came with another address), those passed over
+// now are kept, marked, for an answer that may still come; inOrder tells whether there were any.
+std::optional<ReadBackAsked> ProgramDownload::TakeRequest(qint32 address, bool* inOrder)
 {
     QList<ReadBackAsked>& asked = record_.ReadsAsked;
     qsizetype at = 0;
@@ -226,9 +238,16 @@ std::optional<ReadBackAsked> ProgramDownload::TakeRequest(qint32 address, QList<
     if (at == asked.size())
         return std::nullopt;
     const ReadBackAsked answered = asked[at];
-    if (skipped)
-        *skipped = asked.mid(0, at);
-    asked.remove(0, at + 1);
+    QList<ReadBackAsked> passed;
+    for (qsizetype i = 0; i < at; ++i) {
+        if (!asked[i].Passed) {
+            passed.append(asked[i]);
+            passed.last().Passed = true;
+        }
+    }
+    if (inOrder)
+        *inOrder = passed.isEmpty();
+    asked = passed + asked.mid(at + 1);
     return answered;
 }
 
@@ -254,7 +273,8 @@ void ProgramDownload::BlockReadBack(const QByteArray& payload)
     link_.Monitor().ShowBlockSent(HexToAsciiString(record_.BlockInFlight));
     link_.Monitor().ShowBlockReadBack(HexToAsciiString(payload));
     if (ReadBackConfirms(record_.BlockInFlight, record_.BlockAddress, payload, record_.VerifyExclusions)) {
-        BlockPassed();
+        if (++record_.RightAnswers >= record_.AnswersNeeded)
+            BlockPassed();
         return;
     }
     // Read back wrong: sent again at once.
@@ -297,6 +317,7 @@ void ProgramDownload::ReadAgainOrFinish()
     record_.BlockInFlight = AddressBytes(address) + record_.WrittenImage.mid(address, BlockBytes);
     record_.BlockAddress = address;
     record_.BlockRetries = BlockResends;
+    record_.BlockWrites = 2;
     ++record_.BlockGeneration;
     AskBlockReadBack();
 }
@@ -319,7 +340,7 @@ void ProgramDownload::Tick()
 }
 
 // A block not acknowledged, or not read back, within its wait is sent again; a board that has said
-// nothing for the silence's length has reset or gone.
+// nothing for the silence's length, and then does not answer a read-back, has reset or gone.
 void ProgramDownload::BlockTick()
 {
     ++record_.QuietTicks;
@@ -328,9 +349,21 @@ void ProgramDownload::BlockTick()
             ReadAgainOrFinish();
         return;
     }
-    if (++record_.SilentTicks >= TicksFor(SilenceMs)) {
-        Fail();
-        return;
+    // Nothing heard for the silence's length: one read-back asks whether the board is still there
+    // (a block stored whose acknowledgements were lost reads back right); unanswered, it has reset
+    // or gone.
+    const int silence = TicksFor(SilenceMs);
+    if (++record_.SilentTicks >= silence) {
+        if (!record_.Probed) {
+            record_.Probed = true;
+            if (link_.Record().Phase == LinkPhase::BlockAckWait)
+                AskBlockReadBack();
+            return;
+        }
+        if (record_.SilentTicks >= silence + TicksFor(LateReplyMs)) {
+            Fail();
+            return;
+        }
     }
     if (link_.Record().Countdown > 0)
         return;
@@ -385,6 +418,7 @@ void ProgramDownload::WriteCrcBlock(CrcBlockInFlight& block, bool withReadBack)
     block.Confirmed = 0;
     block.ReadWrong = 0;
     block.Recheck = 0;
+    block.RightOnce = 0;
     block.Asks.fill(0);
     block.ToAsk = block.Pieces;
     block.AwaitingAck = !withReadBack;
@@ -404,8 +438,11 @@ QList<QByteArray> ProgramDownload::AskReadBack(CrcBlockInFlight& block)
         if (block.Asks[piece]++ > 0 || block.Generation > 0)
             record_.Doubtful = true;
         const qint32 address = block.Address + piece * BlockBytes;
-        asks.append(char(ClassReadBack) + AddressBytes(address));
-        record_.ReadsAsked.append({address, block.Generation});
+        const int times = block.Generation > 0 && !(block.RightOnce & (quint32(1) << piece)) ? 2 : 1;
+        for (int i = 0; i < times; ++i) {
+            asks.append(char(ClassReadBack) + AddressBytes(address));
+            record_.ReadsAsked.append({address, block.Generation});
+        }
     }
     block.ToAsk = 0;
     return asks;
@@ -546,9 +583,9 @@ void ProgramDownload::CrcAcknowledged()
 }
 
 // An answer to a read-back request. The board answers in order, so an answer is taken for the
-// oldest request of its address; the requests before it were lost on their way. Only an answer to
-// the oldest request still awaited is believed: one that comes after a lost answer may carry
-// another address than its data's. It counts only when it was asked for since the block was last
+// oldest request of its address; the requests before it were passed over: their answers were lost,
+// or one of them came with another address. Only an answer to the oldest request still awaited is
+// believed: one that comes after a lost answer may carry another address than its data's. It counts only when it was asked for since the block was last
 // written: a piece read back wrong twice has its block written again, and one that reads back wrong
 // after it had read back right is no longer confirmed. An answer that no request awaited is never
 // ignored: it makes its piece unconfirmed again.
@@ -558,20 +595,17 @@ void ProgramDownload::CrcReadBack(const QByteArray& payload)
         return;
     Heard();
     const qint32 address = quint8(payload[0]) * 256 + quint8(payload[1]);
-    QList<ReadBackAsked> skipped;
-    const std::optional<ReadBackAsked> answered = TakeRequest(address, &skipped);
+    bool inOrder = true;
+    const std::optional<ReadBackAsked> answered = TakeRequest(address, &inOrder);
     if (!answered) {
         UnaskedAnswer(address);
         PumpCrc();
         return;
     }
-    const bool inOrder = skipped.isEmpty();
     if (!inOrder) {
         // A message was lost: one block at a time from now on.
         record_.OneAtATime = true;
         record_.PromptReplies = 0;
-        for (const ReadBackAsked& lost : skipped)
-            AskAgain(lost);
     } else if (record_.OneAtATime && ++record_.PromptReplies >= PromptRepliesToFullPace) {
         record_.OneAtATime = false;
         record_.PromptReplies = 0;
@@ -583,11 +617,14 @@ void ProgramDownload::CrcReadBack(const QByteArray& payload)
         link_.Monitor().ShowBlockSent(HexToAsciiString(piece));
         link_.Monitor().ShowBlockReadBack(HexToAsciiString(payload));
         if (!inOrder) {
-            AskAgain(*answered);
+            // Not believed; asked for again once the line is idle.
         } else if (ReadBackConfirms(piece, address, payload, record_.VerifyExclusions)) {
-            block->Confirmed |= bit;
+            if (block->Generation == 0 || (block->RightOnce & bit))
+                block->Confirmed |= bit;
+            block->RightOnce |= bit;
         } else if (!(block->ReadWrong & bit)) {
             block->Confirmed &= ~bit;
+            block->RightOnce &= ~bit;
             block->ReadWrong |= bit;
             block->ToAsk |= bit;
         } else if (!WriteAgain(*block)) {
@@ -595,14 +632,6 @@ void ProgramDownload::CrcReadBack(const QByteArray& payload)
         }
     }
     PumpCrc();
-}
-
-// A read-back that was not answered (or not believed) is asked for again.
-void ProgramDownload::AskAgain(const ReadBackAsked& asked)
-{
-    CrcBlockInFlight* block = CrcBlockHolding(asked.Address);
-    if (block && ReadBackOfCurrentWrite(asked, *block) && !(block->Confirmed & PieceBit(*block, asked.Address)))
-        block->ToAsk |= PieceBit(*block, asked.Address);
 }
 
 // An answer that no request awaited: a late one, or a second copy of one. The answer believed for
@@ -617,6 +646,7 @@ void ProgramDownload::UnaskedAnswer(qint32 address)
     if (!(block->Pieces & bit))
         return;
     block->Confirmed &= ~bit;
+    block->RightOnce &= ~bit;
     block->ToAsk &= ~bit;
     block->Recheck |= bit;
 }
@@ -643,8 +673,8 @@ bool ProgramDownload::WriteAgain(CrcBlockInFlight& block)
     return true;
 }
 
-// Nothing heard for longer than an answer may be late: the read-backs awaited are asked for again
-// (the pace kept), and a block written one at a time is read back without its acknowledgement.
+// Nothing heard for longer than an answer may be late: every piece not read back right (and not
+// waiting for a quiet spell) is asked for again, the pace kept, and a block written one at a time is read back without its acknowledgement.
 // Nothing heard for the silence's length while something is on its way: the download has failed.
 void ProgramDownload::CrcTick()
 {
@@ -658,11 +688,12 @@ void ProgramDownload::CrcTick()
     }
     if (record_.IdleTicks >= TicksFor(LateReplyMs)) {
         record_.IdleTicks = 0;
-        const QList<ReadBackAsked> unanswered = std::exchange(record_.ReadsAsked, {});
-        for (const ReadBackAsked& asked : unanswered)
-            AskAgain(asked);
-        for (CrcBlockInFlight& block : record_.CrcBlocks)
+        record_.ReadsAsked.clear();
+        for (CrcBlockInFlight& block : record_.CrcBlocks) {
             block.AwaitingAck = false;
+            if (!block.Due)
+                block.ToAsk |= block.Pieces & ~block.Confirmed & ~block.Recheck;
+        }
     }
     PumpCrc();
 }

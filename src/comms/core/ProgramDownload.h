@@ -74,6 +74,9 @@ struct CrcBlockInFlight {
     quint32 ToAsk = 0;        // pieces whose read-back is still to be asked for
     quint32 ReadWrong = 0;    // pieces read back wrong once since the block was last written
     quint32 Recheck = 0;      // pieces to read again once the line has been quiet
+    // Written again, a block's pieces are confirmed by two right answers: a late copy of an
+    // answer from before the rewrite may stand in for one of them. Those read back right once.
+    quint32 RightOnce = 0;
     // Read-backs asked for each piece since the block was last written.
     std::array<quint8, 16> Asks{};
     bool Due = false;         // to be written again
@@ -85,6 +88,7 @@ struct CrcBlockInFlight {
 struct ReadBackAsked {
     qint32 Address = 0;
     int Generation = 0;   // the block's, when asked
+    bool Passed = false;  // a later one was answered first: its answer was lost, or may yet come
 };
 
 // Where a download stands.
@@ -96,6 +100,10 @@ struct DownloadRecord {
     qint32 BlockAddress = 0;
     int BlockRetries = 0;     // resends left for the 8-byte block in flight
     int BlockGeneration = 0;  // counts the writes of 8-byte blocks
+    int BlockWrites = 0;      // of the block in flight
+    // Right answers the 8-byte block in flight needs: two after a resend or when it is read again.
+    int AnswersNeeded = 1;
+    int RightAnswers = 0;
     int ResultBoxOpen = 0;    // the success or failure box is open
     int ShowDownloadResult = 0;
     // The image as written (stamped, without the padding of the last CRC block).
@@ -122,6 +130,7 @@ struct DownloadRecord {
     // since it was last heard or asked for something.
     int SilentTicks = 0;
     int QuietTicks = 0;
+    bool Probed = false; // 8-byte blocks: the silence's read-back asked
     int IdleTicks = 0;
 };
 
@@ -199,9 +208,8 @@ private:
     void BlockPassed();
     void BlockTick();
     void ReadAgainOrFinish();
-    // An answer heard: which request it answers, if any; the requests asked before it were not
-    // answered (lost on their way) unless inOrder.
-    std::optional<ReadBackAsked> TakeRequest(qint32 address, QList<ReadBackAsked>* skipped);
+    // An answer heard: which request it answers, if any.
+    std::optional<ReadBackAsked> TakeRequest(qint32 address, bool* inOrder);
     void Heard();
     // The CRC download.
     void PumpCrc();
@@ -213,7 +221,6 @@ private:
     void CrcReadBack(const QByteArray& payload);
     void CrcAcknowledged();
     void CrcTick();
-    void AskAgain(const ReadBackAsked& asked);
     void UnaskedAnswer(qint32 address);
     bool WriteAgain(CrcBlockInFlight& block);
     int TicksFor(int ms) const;

@@ -194,8 +194,9 @@ TEST_F(DownloadOnPty, PermanentFaultsFailWithThePhase)
         int blocksSent; // after the blocks before it
     } rows[] = {
         {"a stuck memory byte: the block 11 times", [](SimulatedBoard& b) { b.stuckAddress = 50; }, 6, 6 + 11},
-        // A board that says nothing for 5 s (2 s, a resend, then 3 s) has reset or gone.
-        {"no acknowledgements: the block twice", [](SimulatedBoard& b) { b.withholdBlockAcks = 1000; }, 5, 2},
+        // A board that says nothing for 5 s (2 s, a resend, then 3 s), nor to a read-back then, has
+        // reset or gone.
+        {"a silent board: the block twice", [](SimulatedBoard& b) { b.silent = true; }, 6, 2},
     };
     Connect();
     for (const Row& row : rows) {
@@ -209,6 +210,7 @@ TEST_F(DownloadOnPty, PermanentFaultsFailWithThePhase)
         EXPECT_EQ(Heard(IsBlock) - blocks, row.blocksSent) << row.what;
         ExpectBackToPolling();
         board.withholdBlockAcks = 0;
+        board.silent = false;
         board.stuckAddress = -1;
     }
 }
@@ -772,8 +774,13 @@ TEST_F(DownloadOnPty, EveryEndOfADownloadIsAnnouncedOnce)
         int status;
     } rows[] = {
         {"done", 0, [](DownloadOnPty&) {}, 1},
-        {"failed", 1000, [](DownloadOnPty&) {}, 2},
-        {"abandoned", 1000, [](DownloadOnPty& t) { t.box.visible = false; }, 2},
+        {"failed", 1000, [](DownloadOnPty& t) { t.board.silent = true; }, 2},
+        {"abandoned", 1000,
+         [](DownloadOnPty& t) {
+             t.box.visible = false;
+             t.board.silent = true;
+         },
+         2},
         {"Disc", 1000, [](DownloadOnPty& t) { t.link->fsmComms("D"); }, 2},
     };
     for (const Row& row : rows) {
@@ -794,6 +801,7 @@ TEST_F(DownloadOnPty, EveryEndOfADownloadIsAnnouncedOnce)
         Settle();
         EXPECT_EQ(ends, 1) << row.what << ": heard once";
         board.withholdBlockAcks = 0;
+        board.silent = false;
         link->fsmComms("D");
     }
     ends = 0;
@@ -822,11 +830,11 @@ TEST_F(DownloadOnPty, TheResultBoxHoldsTheTick)
             link->Tick();
         Settle();
         blocksWhileOpen = Heard(IsBlock) - before;
-        EXPECT_EQ(link->Record().Phase, LinkPhase::BlockAckWait);
+        EXPECT_EQ(link->Record().Phase, LinkPhase::ReadBackWait);
     };
     services().errorBox = &errorBox;
     Connect();
-    board.withholdBlockAcks = 1000;
+    board.silent = true;
     EXPECT_NE(Download(ProgramImage(16)), -1);
     EXPECT_EQ(errorBox.shown, 1);
     EXPECT_EQ(blocksWhileOpen, 0);
@@ -978,8 +986,12 @@ TEST_F(DownloadOnPty, RandomFaultsNeverPassAsSuccess)
             EXPECT_TRUE(BoardHolds(expected)) << "run " << run << " (" << kindNames[kind] << ") reported success";
         } else {
             ++failed[kind];
-            if (!mustFail)
-                failuresOverRightMemory += BoardHolds(expected) ? 1 : 0;
+            if (!mustFail && BoardHolds(expected)) {
+                ++failuresOverRightMemory;
+                ADD_FAILURE() << "run " << run << " (" << kindNames[kind] << ") failed over right memory, phase "
+                              << Doubles().errorBox.shown.value(Doubles().errorBox.shown.size() - 1).text.right(1).toStdString()
+                              << " after " << ticks << " ticks";
+            }
         }
         if (mustFail) {
             EXPECT_EQ(status, 2) << "run " << run << " (" << kindNames[kind] << ")";
