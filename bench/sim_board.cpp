@@ -4,7 +4,9 @@
 //
 //   build/release/bench/sim_board --link /tmp/board --high-speed --pace 38400 --dump /tmp/board.mem
 //       [--memory prev.b1n] [--lost 2,5] [--late-dup 1] [--store-wrong-at 40] [--no-room]
-//       [--late-ms 30] [--unplug-after 3]
+//       [--late-ms 30] [--unplug-after 3] [--late-answers 600-1000] [--late-first 68:1300]
+//       [--store-wrong 280:27,10] [--dup-right] [--unanswered 88] [--reset-at 5 --reset-erases 1]
+// Addresses are hexadecimal.
 #include "SimulatedBoard.h"
 #include "instructions/core/ProgramRules.h"
 
@@ -23,6 +25,13 @@ QList<int> Numbers(const QString& text)
     for (const QString& part : text.split(u',', Qt::SkipEmptyParts))
         numbers.append(part.trimmed().toInt());
     return numbers;
+}
+
+// "address:rest", the address hexadecimal.
+std::pair<int, QString> AtAddress(const QString& text)
+{
+    const qsizetype colon = text.indexOf(u':');
+    return {text.left(colon).toInt(nullptr, 16), colon < 0 ? QString() : text.mid(colon + 1)};
 }
 
 } // namespace
@@ -44,7 +53,20 @@ int main(int argc, char** argv)
     const QCommandLineOption noRoom(QStringLiteral("no-room"), "Keep only 8 bytes of what comes while writing a block.");
     const QCommandLineOption lateMs(QStringLiteral("late-ms"), "Answer this late.", "ms");
     const QCommandLineOption unplug(QStringLiteral("unplug-after"), "Vanish this long after the first block.", "s");
-    parser.addOptions({link, highSpeed, pace, dump, memory, lost, lateDup, wrongAt, noRoom, lateMs, unplug});
+    const QCommandLineOption lateAnswers(QStringLiteral("late-answers"), "Answer each this late, in order.", "ms-ms");
+    const QCommandLineOption lateFirst(QStringLiteral("late-first"), "Answer the first read-back of an address this late.",
+                                       "address:ms");
+    const QCommandLineOption storeWrong(QStringLiteral("store-wrong"),
+                                        "Store the writes of a block with these bytes wrong (-1: right).", "address:n,...");
+    const QCommandLineOption dupRight(QStringLiteral("dup-right"),
+                                      "Send a late copy of a right answer after a rewrite stored its piece wrong.");
+    const QCommandLineOption unanswered(QStringLiteral("unanswered"), "Never answer the read-back of this address.",
+                                        "address");
+    const QCommandLineOption resetAt(QStringLiteral("reset-at"), "Reset when this block arrives.", "n");
+    const QCommandLineOption resetErases(QStringLiteral("reset-erases"),
+                                         "At the reset, keep memory (0), erase it (1) or the last page (2).", "0|1|2");
+    parser.addOptions({link, highSpeed, pace, dump, memory, lost, lateDup, wrongAt, noRoom, lateMs, unplug, lateAnswers,
+                       lateFirst, storeWrong, dupRight, unanswered, resetAt, resetErases});
     parser.process(app);
 
     morva::test::SimulatedBoard board;
@@ -64,6 +86,25 @@ int main(int argc, char** argv)
     }
     if (parser.isSet(noRoom))
         board.roomWhileWriting = 8;
+    if (parser.isSet(lateAnswers)) {
+        const QStringList range = parser.value(lateAnswers).split(u'-');
+        board.lateFromMs = range.value(0).toInt();
+        board.lateToMs = range.value(1, range.value(0)).toInt();
+    }
+    for (const QString& value : parser.values(lateFirst)) {
+        const auto [address, ms] = AtAddress(value);
+        board.lateFirstAnswers[address] = ms.toInt();
+    }
+    for (const QString& value : parser.values(storeWrong)) {
+        const auto [address, bytes] = AtAddress(value);
+        board.wrongStoresAt[address] = Numbers(bytes);
+    }
+    board.duplicateRightAnswers = parser.isSet(dupRight);
+    if (parser.isSet(unanswered))
+        board.unansweredAddress = parser.value(unanswered).toInt(nullptr, 16);
+    if (parser.isSet(resetAt))
+        board.resetAtBlock = parser.value(resetAt).toInt();
+    board.resetErases = parser.value(resetErases).toInt();
     if (parser.isSet(memory)) {
         QFile file(parser.value(memory));
         if (!file.open(QIODevice::ReadOnly)) {
@@ -91,6 +132,11 @@ int main(int argc, char** argv)
     bool unplugged = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &app, [&] {
+        if (board.restarted && board.resetAtBlock >= 0) {
+            board.resetAtBlock = -1;
+            std::printf("reset\n");
+            std::fflush(stdout);
+        }
         if (board.blocksStored != stored) {
             stored = board.blocksStored;
             std::printf("blocks heard %d, stored %d, lost while writing %d\n", board.blocksHeard, board.blocksStored,

@@ -10,6 +10,8 @@
 #include "shell/core/text/NumberConversions.h"
 #include "shell/core/windows/RequestCodes.h"
 
+#include <utility>
+
 namespace morva {
 
 namespace {
@@ -109,18 +111,12 @@ bool ProgramDownload::Start(const QByteArray& image)
         (phase != LinkPhase::PollWait && phase != LinkPhase::ReplyWait && phase != LinkPhase::PollRetry))
         return false;
     link_.SendLinkFrame(LinkMessage(ClassControl, ControlLoadMode));
+    const DownloadRecord last = std::exchange(record_, DownloadRecord());
+    record_.ShowDownloadResult = last.ShowDownloadResult;
+    record_.VerifyExclusions = last.VerifyExclusions;
     record_.ImageRest = StampImageLength(image);
     record_.WrittenImage = record_.ImageRest;
-    record_.CrcBlocks.clear();
-    record_.ReadsAsked.clear();
-    record_.OneAtATime = false;
-    record_.VerifiedBytes = 0;
-    record_.SilentTicks = 0;
-    record_.IdleTicks = 0;
-    record_.NextBlockAddress = 0;
     record_.ImageLength = qint32(image.size());
-    record_.BlockInFlight.clear();
-    record_.ResultBoxOpen = 0;
     // The first block goes after the load-mode wait; a value that an event stores meanwhile (a
     // control acknowledgement, say) replaces the ticks still to wait.
     link_.Record().WorkValue = LoadModeTicks;
@@ -140,20 +136,31 @@ void ProgramDownload::SendNextBlock()
     QByteArray data = record_.ImageRest.left(BlockBytes);
     record_.ImageRest.remove(0, data.size());
     record_.BlockInFlight = AddressBytes(record_.NextBlockAddress) + data;
-    link_.SendLinkFrame(char(ClassProgramBlock) + record_.BlockInFlight);
     record_.BlockAddress = record_.NextBlockAddress;
     record_.NextBlockAddress += qint32(data.size());
-    UpdateProgress();
-    LinkRecord& link = link_.Record();
-    link.Countdown = BlockAckTicks;
     record_.BlockRetries = BlockResends;
-    link.Phase = LinkPhase::BlockAckWait;
+    record_.BlockWrites = 0;
+    WriteBlock();
+    link_.Record().Countdown = BlockAckTicks;
+    UpdateProgress();
 }
 
-void ProgramDownload::ResendBlock()
+// The block in flight goes; an answer to a read-back asked before counts for nothing.
+void ProgramDownload::WriteBlock()
 {
+    ++record_.BlockGeneration;
+    ++record_.BlockWrites;
+    record_.ReadsAsked.clear();
     link_.SendLinkFrame(char(ClassProgramBlock) + record_.BlockInFlight);
     link_.Record().Phase = LinkPhase::BlockAckWait;
+}
+
+// Sent again, its address is asked for again: an answer to the first request that comes late
+// would look like the answer to the next.
+void ProgramDownload::ResendBlock()
+{
+    record_.Doubtful = true;
+    WriteBlock();
     link_.Record().Countdown = ResentAckTicks;
 }
 
@@ -170,40 +177,149 @@ void ProgramDownload::ShowProgress(qint64 doneBytes)
     box_->SetProgress(RoundToLong(percent).value_or(100));
 }
 
+void ProgramDownload::Heard()
+{
+    record_.Probed = false;
+    record_.SilentTicks = 0;
+    record_.QuietTicks = 0;
+    record_.IdleTicks = 0;
+}
+
 void ProgramDownload::BlockAcknowledged()
 {
     LinkRecord& link = link_.Record();
     if (record_.ResultBoxOpen || (link_.LinkState() != LinkStopped && link_.LinkState() != LinkConnecting))
         return;
     if (link.Phase == LinkPhase::BlockAckWait) {
-        link.Countdown = ReadBackTicks;
-        link_.SendLinkFrame(char(ClassReadBack) + record_.BlockInFlight.left(2));
-        link.Phase = LinkPhase::ReadBackWait;
+        Heard();
+        AskBlockReadBack();
     } else if (link.Phase == LinkPhase::CrcAckWait) {
         CrcAcknowledged();
+    } else if (link.Phase == LinkPhase::ReadBackWait) {
+        Heard();
     }
     // In any other phase no block waits for an acknowledgement: it is not counted.
+}
+
+// Written more than once (or read again), a block is asked for twice: a late answer from before
+// may stand in for one of the two, never for both.
+void ProgramDownload::AskBlockReadBack()
+{
+    record_.AnswersNeeded = record_.BlockWrites == 1 ? 1 : 2;
+    record_.RightAnswers = 0;
+    const QByteArray ask = char(ClassReadBack) + record_.BlockInFlight.left(2);
+    link_.SendLinkFrames(QList<QByteArray>(record_.AnswersNeeded, ask));
+    for (int i = 0; i < record_.AnswersNeeded; ++i)
+        record_.ReadsAsked.append({record_.BlockAddress, record_.BlockGeneration});
+    link_.Record().Countdown = TicksFor(LateReplyMs);
+    link_.Record().Phase = LinkPhase::ReadBackWait;
 }
 
 void ProgramDownload::ReadBack(const QByteArray& payload)
 {
     if (record_.ResultBoxOpen || link_.LinkState() != LinkStopped)
         return;
-    if (link_.Record().Phase == LinkPhase::CrcAckWait) {
+    const LinkPhase phase = link_.Record().Phase;
+    if (phase == LinkPhase::CrcAckWait)
         CrcReadBack(payload);
+    else if (phase == LinkPhase::BlockAckWait || phase == LinkPhase::ReadBackWait)
+        BlockReadBack(payload);
+}
+
+// The oldest request of the address. The requests before it were passed over: those passed over
+// already are dropped (their answers were lost, or came with another address), those passed over
+// now are kept, marked, for an answer that may still come; inOrder tells whether there were any.
+std::optional<ReadBackAsked> ProgramDownload::TakeRequest(qint32 address, bool* inOrder)
+{
+    QList<ReadBackAsked>& asked = record_.ReadsAsked;
+    qsizetype at = 0;
+    while (at < asked.size() && asked[at].Address != address)
+        ++at;
+    if (at == asked.size())
+        return std::nullopt;
+    const ReadBackAsked answered = asked[at];
+    QList<ReadBackAsked> passed;
+    for (qsizetype i = 0; i < at; ++i) {
+        if (!asked[i].Passed) {
+            passed.append(asked[i]);
+            passed.last().Passed = true;
+        }
+    }
+    if (inOrder)
+        *inOrder = passed.isEmpty();
+    asked = passed + asked.mid(at + 1);
+    return answered;
+}
+
+// An answer in the 8-byte download: only one to the read-back of the block's last write counts.
+// One that no request awaited, for a block already passed, has that block read again at the end.
+void ProgramDownload::BlockReadBack(const QByteArray& payload)
+{
+    if (payload.size() < 2)
+        return;
+    Heard();
+    const qint32 address = quint8(payload[0]) * 256 + quint8(payload[1]);
+    const std::optional<ReadBackAsked> answered = TakeRequest(address, nullptr);
+    if (!answered) {
+        record_.Doubtful = true;
+        const bool inFlight = !record_.Closing && address == record_.BlockAddress;
+        if (!inFlight && address % BlockBytes == 0 && address < record_.NextBlockAddress &&
+            !record_.ReadAgain.contains(address))
+            record_.ReadAgain.append(address);
         return;
     }
-    if (link_.Record().Phase != LinkPhase::ReadBackWait)
+    if (link_.Record().Phase != LinkPhase::ReadBackWait || answered->Generation != record_.BlockGeneration)
         return;
     link_.Monitor().ShowBlockSent(HexToAsciiString(record_.BlockInFlight));
     link_.Monitor().ShowBlockReadBack(HexToAsciiString(payload));
-    // A block that does not come back right waits for its resend.
-    if (!ReadBackConfirms(record_.BlockInFlight, record_.BlockAddress, payload, record_.VerifyExclusions))
+    if (ReadBackConfirms(record_.BlockInFlight, record_.BlockAddress, payload, record_.VerifyExclusions)) {
+        if (++record_.RightAnswers >= record_.AnswersNeeded)
+            BlockPassed();
         return;
-    if (record_.ImageRest.isEmpty())
-        Finish();
-    else
+    }
+    // Read back wrong: sent again at once.
+    if (record_.BlockRetries <= 0) {
+        Fail();
+        return;
+    }
+    --record_.BlockRetries;
+    ResendBlock();
+}
+
+void ProgramDownload::BlockPassed()
+{
+    if (!record_.ImageRest.isEmpty()) {
         SendNextBlock();
+        return;
+    }
+    if (!record_.Doubtful && record_.ReadAgain.isEmpty()) {
+        Finish();
+        return;
+    }
+    // The last quiet spell: an answer that comes in it was asked for by no one.
+    record_.Closing = true;
+}
+
+// After a quiet spell: a block that an unasked answer named is read again, as the block in
+// flight; with none left, the download is done.
+void ProgramDownload::ReadAgainOrFinish()
+{
+    if (record_.ReadAgain.isEmpty()) {
+        Finish();
+        return;
+    }
+    const qint32 address = record_.ReadAgain.takeFirst();
+    if (++record_.ReadAgainCount[address] > BlockResends) {
+        Fail();
+        return;
+    }
+    record_.Closing = false;
+    record_.BlockInFlight = AddressBytes(address) + record_.WrittenImage.mid(address, BlockBytes);
+    record_.BlockAddress = address;
+    record_.BlockRetries = BlockResends;
+    record_.BlockWrites = 2;
+    ++record_.BlockGeneration;
+    AskBlockReadBack();
 }
 
 void ProgramDownload::Tick()
@@ -217,11 +333,39 @@ void ProgramDownload::Tick()
     if (record_.ResultBoxOpen)
         return;
     --link.Countdown;
-    if (link.Phase == LinkPhase::CrcAckWait) {
+    if (link.Phase == LinkPhase::CrcAckWait)
         CrcTick();
+    else
+        BlockTick();
+}
+
+// A block not acknowledged, or not read back, within its wait is sent again; a board that has said
+// nothing for the silence's length, and then does not answer a read-back, has reset or gone.
+void ProgramDownload::BlockTick()
+{
+    ++record_.QuietTicks;
+    if (record_.Closing) {
+        if (record_.QuietTicks >= TicksFor(LateReplyMs))
+            ReadAgainOrFinish();
         return;
     }
-    if (link.Countdown > 0)
+    // Nothing heard for the silence's length: one read-back asks whether the board is still there
+    // (a block stored whose acknowledgements were lost reads back right); unanswered, it has reset
+    // or gone.
+    const int silence = TicksFor(SilenceMs);
+    if (++record_.SilentTicks >= silence) {
+        if (!record_.Probed) {
+            record_.Probed = true;
+            if (link_.Record().Phase == LinkPhase::BlockAckWait)
+                AskBlockReadBack();
+            return;
+        }
+        if (record_.SilentTicks >= silence + TicksFor(LateReplyMs)) {
+            Fail();
+            return;
+        }
+    }
+    if (link_.Record().Countdown > 0)
         return;
     if (record_.BlockRetries > 0) {
         --record_.BlockRetries;
@@ -245,6 +389,11 @@ bool ReadBackOfCurrentWrite(const ReadBackAsked& asked, const CrcBlockInFlight& 
     return asked.Generation == block.Generation && !block.Due;
 }
 
+bool Done(const CrcBlockInFlight& block)
+{
+    return !block.Due && !block.AwaitingAck && (block.Confirmed & block.Pieces) == block.Pieces;
+}
+
 } // namespace
 
 int ProgramDownload::TicksFor(int ms) const
@@ -253,14 +402,13 @@ int ProgramDownload::TicksFor(int ms) const
     return qMax(1, RoundToLong(double(ms) / interval).value_or(ms / CommsLink::TickMs));
 }
 
+// The blocks are kept in address order, one for each 128 bytes from 0.
 CrcBlockInFlight* ProgramDownload::CrcBlockHolding(qint32 address)
 {
-    for (CrcBlockInFlight& block : record_.CrcBlocks) {
-        if (address >= block.Address && address < block.Address + CrcBlockBytes &&
-            (address - block.Address) % BlockBytes == 0)
-            return &block;
-    }
-    return nullptr;
+    if (address < 0 || address % BlockBytes != 0)
+        return nullptr;
+    const qsizetype index = address / CrcBlockBytes;
+    return index < record_.CrcBlocks.size() ? &record_.CrcBlocks[index] : nullptr;
 }
 
 // The block, and when asked for, the read-back of each of its pieces, in one write.
@@ -269,6 +417,9 @@ void ProgramDownload::WriteCrcBlock(CrcBlockInFlight& block, bool withReadBack)
     block.Due = false;
     block.Confirmed = 0;
     block.ReadWrong = 0;
+    block.Recheck = 0;
+    block.RightOnce = 0;
+    block.Asks.fill(0);
     block.ToAsk = block.Pieces;
     block.AwaitingAck = !withReadBack;
     record_.BlockInFlight = block.Block;
@@ -284,9 +435,14 @@ QList<QByteArray> ProgramDownload::AskReadBack(CrcBlockInFlight& block)
     for (int piece = 0; piece < CrcBlockBytes / BlockBytes; ++piece) {
         if (!(block.ToAsk & (quint32(1) << piece)))
             continue;
+        if (block.Asks[piece]++ > 0 || block.Generation > 0)
+            record_.Doubtful = true;
         const qint32 address = block.Address + piece * BlockBytes;
-        asks.append(char(ClassReadBack) + AddressBytes(address));
-        record_.ReadsAsked.append({address, block.Generation, false});
+        const int times = block.Generation > 0 && !(block.RightOnce & (quint32(1) << piece)) ? 2 : 1;
+        for (int i = 0; i < times; ++i) {
+            asks.append(char(ClassReadBack) + AddressBytes(address));
+            record_.ReadsAsked.append({address, block.Generation});
+        }
     }
     block.ToAsk = 0;
     return asks;
@@ -296,37 +452,62 @@ QList<QByteArray> ProgramDownload::AskReadBack(CrcBlockInFlight& block)
 bool ProgramDownload::ReadBackOutstanding() const
 {
     for (const ReadBackAsked& asked : record_.ReadsAsked) {
-        if (asked.Expired)
+        const qsizetype index = asked.Address / CrcBlockBytes;
+        if (index >= record_.CrcBlocks.size())
             continue;
-        for (const CrcBlockInFlight& block : record_.CrcBlocks) {
-            if (asked.Address >= block.Address && asked.Address < block.Address + CrcBlockBytes &&
-                ReadBackOfCurrentWrite(asked, block) && !(block.Confirmed & PieceBit(block, asked.Address)))
-                return true;
-        }
+        const CrcBlockInFlight& block = record_.CrcBlocks[index];
+        if (ReadBackOfCurrentWrite(asked, block) && !(block.Confirmed & PieceBit(block, asked.Address)))
+            return true;
     }
     return false;
 }
 
-// What goes out next. Blocks whose every piece read back right are done. Up to four blocks are on
-// their way, each followed by its read-back requests; after a fault, one block at a time, its
-// read-back asked for only once it has been acknowledged.
+// Something is on its way that the board should answer.
+bool ProgramDownload::CrcAwaiting() const
+{
+    if (!record_.ReadsAsked.isEmpty())
+        return true;
+    for (const CrcBlockInFlight& block : record_.CrcBlocks) {
+        if (block.AwaitingAck)
+            return true;
+    }
+    return false;
+}
+
+// What goes out next. Up to four blocks not yet read back right are on their way, each followed by
+// its read-back requests; after a lost message, one block at a time, its read-back asked for only
+// once it has been acknowledged. Pieces that an unasked answer named are read again once the line
+// has been quiet; the download is done when every block has been read back right, after a last
+// quiet spell when there was doubt.
 void ProgramDownload::PumpCrc()
 {
     QList<CrcBlockInFlight>& blocks = record_.CrcBlocks;
     const qint32 verifiedBefore = record_.VerifiedBytes;
-    for (qsizetype i = 0; i < blocks.size();) {
-        const CrcBlockInFlight& block = blocks[i];
-        if (block.Due || block.AwaitingAck || (block.Confirmed & block.Pieces) != block.Pieces) {
-            ++i;
-            continue;
+    const bool quiet = record_.QuietTicks >= TicksFor(LateReplyMs);
+    int open = 0;
+    for (CrcBlockInFlight& block : blocks) {
+        if (quiet && block.Recheck && !block.Due) {
+            block.ToAsk |= block.Recheck;
+            block.Recheck = 0;
         }
-        record_.VerifiedBytes += qMin(qint32(CrcBlockBytes), qint32(record_.WrittenImage.size()) - block.Address);
-        blocks.removeAt(i);
+        if (!Done(block)) {
+            ++open;
+        } else if (!block.Counted) {
+            block.Counted = true;
+            record_.VerifiedBytes += qMin(qint32(CrcBlockBytes), qint32(record_.WrittenImage.size()) - block.Address);
+        }
+        for (int piece = 0; piece < CrcBlockBytes / BlockBytes; ++piece) {
+            if ((block.ToAsk & (quint32(1) << piece)) && block.Asks[piece] >= AsksPerPiece) {
+                Fail();
+                return;
+            }
+        }
     }
     if (record_.VerifiedBytes != verifiedBefore)
         ShowProgress(record_.VerifiedBytes);
-    if (blocks.isEmpty() && record_.ImageRest.isEmpty()) {
-        Finish();
+    if (open == 0 && record_.ImageRest.isEmpty()) {
+        if (!record_.Doubtful || (quiet && record_.ReadsAsked.isEmpty()))
+            Finish();
         return;
     }
     const auto newBlock = [this]() -> CrcBlockInFlight& {
@@ -353,7 +534,7 @@ void ProgramDownload::PumpCrc()
             else if (block.ToAsk)
                 asks += AskReadBack(block);
         }
-        while (blocks.size() < CrcBlocksOnTheWay && !record_.ImageRest.isEmpty())
+        for (; open < CrcBlocksOnTheWay && !record_.ImageRest.isEmpty(); ++open)
             WriteCrcBlock(newBlock(), true);
     } else {
         // A board may keep nothing that comes while it writes a block: nothing more goes out
@@ -391,8 +572,7 @@ void ProgramDownload::PumpCrc()
 // finished writing; it never says which block was written right.
 void ProgramDownload::CrcAcknowledged()
 {
-    record_.SilentTicks = 0;
-    record_.IdleTicks = 0;
+    Heard();
     for (CrcBlockInFlight& block : record_.CrcBlocks) {
         if (block.AwaitingAck) {
             block.AwaitingAck = false;
@@ -402,45 +582,51 @@ void ProgramDownload::CrcAcknowledged()
     }
 }
 
-// An answer to a read-back request. The board answers in the order asked, so an answer is taken
-// for the oldest request of its address; the requests before it went unanswered. Only an answer
-// to the oldest request still awaited is believed: one that comes after a lost answer may carry
-// another address than its data's. It confirms a piece only when it was asked for since the
-// block was last written; a piece read back wrong twice has its block written again.
+// An answer to a read-back request. The board answers in order, so an answer is taken for the
+// oldest request of its address; the requests before it were passed over: their answers were lost,
+// or one of them came with another address. Only an answer to the oldest request still awaited is
+// believed: one that comes after a lost answer may carry another address than its data's. It counts only when it was asked for since the block was last
+// written: a piece read back wrong twice has its block written again, and one that reads back wrong
+// after it had read back right is no longer confirmed. An answer that no request awaited is never
+// ignored: it makes its piece unconfirmed again.
 void ProgramDownload::CrcReadBack(const QByteArray& payload)
 {
     if (payload.size() < 2)
         return;
+    Heard();
     const qint32 address = quint8(payload[0]) * 256 + quint8(payload[1]);
-    QList<ReadBackAsked>& asked = record_.ReadsAsked;
-    qsizetype at = 0;
-    while (at < asked.size() && asked[at].Address != address)
-        ++at;
-    if (at == asked.size())
-        return; // nothing of that address was asked for: left alone
     bool inOrder = true;
-    for (qsizetype i = 0; i < at; ++i) {
-        if (!asked[i].Expired) {
-            inOrder = false;
-            PieceUnanswered(asked[i]);
-        }
+    const std::optional<ReadBackAsked> answered = TakeRequest(address, &inOrder);
+    if (!answered) {
+        UnaskedAnswer(address);
+        PumpCrc();
+        return;
     }
-    const ReadBackAsked answered = asked[at];
-    asked.remove(0, at + 1);
-    record_.SilentTicks = 0;
-    record_.IdleTicks = 0;
+    if (!inOrder) {
+        // A message was lost: one block at a time from now on.
+        record_.OneAtATime = true;
+        record_.PromptReplies = 0;
+    } else if (record_.OneAtATime && ++record_.PromptReplies >= PromptRepliesToFullPace) {
+        record_.OneAtATime = false;
+        record_.PromptReplies = 0;
+    }
     CrcBlockInFlight* block = CrcBlockHolding(address);
-    if (block && ReadBackOfCurrentWrite(answered, *block) && !(block->Confirmed & PieceBit(*block, address))) {
+    if (block && ReadBackOfCurrentWrite(*answered, *block) && (block->Pieces & PieceBit(*block, address))) {
+        const quint32 bit = PieceBit(*block, address);
         const QByteArray piece = AddressBytes(address) + record_.WrittenImage.mid(address, BlockBytes);
         link_.Monitor().ShowBlockSent(HexToAsciiString(piece));
         link_.Monitor().ShowBlockReadBack(HexToAsciiString(payload));
         if (!inOrder) {
-            PieceUnanswered(answered);
+            // Not believed; asked for again once the line is idle.
         } else if (ReadBackConfirms(piece, address, payload, record_.VerifyExclusions)) {
-            block->Confirmed |= PieceBit(*block, address);
-        } else if (!(block->ReadWrong & PieceBit(*block, address))) {
-            block->ReadWrong |= PieceBit(*block, address);
-            block->ToAsk |= PieceBit(*block, address);
+            if (block->Generation == 0 || (block->RightOnce & bit))
+                block->Confirmed |= bit;
+            block->RightOnce |= bit;
+        } else if (!(block->ReadWrong & bit)) {
+            block->Confirmed &= ~bit;
+            block->RightOnce &= ~bit;
+            block->ReadWrong |= bit;
+            block->ToAsk |= bit;
         } else if (!WriteAgain(*block)) {
             return;
         }
@@ -448,14 +634,21 @@ void ProgramDownload::CrcReadBack(const QByteArray& payload)
     PumpCrc();
 }
 
-// A read-back that was not answered (or not believed) is asked for again; from now on one block
-// goes at a time: what follows a block closely may be lost on a board that is writing it.
-void ProgramDownload::PieceUnanswered(const ReadBackAsked& asked)
+// An answer that no request awaited: a late one, or a second copy of one. The answer believed for
+// its piece may have been that copy, so the piece is read again once the line is quiet.
+void ProgramDownload::UnaskedAnswer(qint32 address)
 {
-    record_.OneAtATime = true;
-    CrcBlockInFlight* block = CrcBlockHolding(asked.Address);
-    if (block && ReadBackOfCurrentWrite(asked, *block) && !(block->Confirmed & PieceBit(*block, asked.Address)))
-        block->ToAsk |= PieceBit(*block, asked.Address);
+    record_.Doubtful = true;
+    CrcBlockInFlight* block = CrcBlockHolding(address);
+    if (!block || block->Due)
+        return;
+    const quint32 bit = PieceBit(*block, address);
+    if (!(block->Pieces & bit))
+        return;
+    block->Confirmed &= ~bit;
+    block->RightOnce &= ~bit;
+    block->ToAsk &= ~bit;
+    block->Recheck |= bit;
 }
 
 // The block is written again, and read back again after that; false when it has been sent as
@@ -471,46 +664,35 @@ bool ProgramDownload::WriteAgain(CrcBlockInFlight& block)
     }
     --block.Resends;
     ++block.Generation;
+    record_.Doubtful = true;
     block.Due = true;
     block.AwaitingAck = false;
     block.Confirmed = 0;
     block.ToAsk = 0;
+    block.Recheck = 0;
     return true;
 }
 
-// Nothing heard for a while: the read-backs awaited are asked for again, and a block written one
-// at a time is read back without its acknowledgement. Nothing heard for the CRC wait: every block
-// on its way is written again.
+// Nothing heard for longer than an answer may be late: every piece not read back right (and not
+// waiting for a quiet spell) is asked for again, the pace kept, and a block written one at a time is read back without its acknowledgement.
+// Nothing heard for the silence's length while something is on its way: the download has failed.
 void ProgramDownload::CrcTick()
 {
-    ++record_.SilentTicks;
+    ++record_.QuietTicks;
     ++record_.IdleTicks;
-    if (record_.SilentTicks >= TicksFor(CrcAckMs)) {
+    if (!CrcAwaiting())
         record_.SilentTicks = 0;
+    else if (++record_.SilentTicks >= TicksFor(SilenceMs)) {
+        Fail();
+        return;
+    }
+    if (record_.IdleTicks >= TicksFor(LateReplyMs)) {
         record_.IdleTicks = 0;
-        record_.OneAtATime = true;
-        for (ReadBackAsked& asked : record_.ReadsAsked)
-            asked.Expired = true;
-        for (qsizetype i = 0; i < record_.CrcBlocks.size(); ++i) {
-            if (!WriteAgain(record_.CrcBlocks[i]))
-                return;
-        }
-        PumpCrc();
-        return;
-    }
-    if (record_.IdleTicks < TicksFor(CrcReplyMs))
-        return;
-    record_.IdleTicks = 0;
-    for (ReadBackAsked& asked : record_.ReadsAsked) {
-        if (!asked.Expired) {
-            asked.Expired = true;
-            PieceUnanswered(asked);
-        }
-    }
-    for (CrcBlockInFlight& block : record_.CrcBlocks) {
-        if (block.AwaitingAck) {
+        record_.ReadsAsked.clear();
+        for (CrcBlockInFlight& block : record_.CrcBlocks) {
             block.AwaitingAck = false;
-            record_.OneAtATime = true;
+            if (!block.Due)
+                block.ToAsk |= block.Pieces & ~block.Confirmed & ~block.Recheck;
         }
     }
     PumpCrc();
@@ -518,18 +700,25 @@ void ProgramDownload::CrcTick()
 
 void ProgramDownload::Finish()
 {
-    record_.CrcBlocks.clear();
-    record_.ReadsAsked.clear();
+    Forget();
     ReportDownloadDone();
     BackToPolling();
 }
 
 void ProgramDownload::Fail()
 {
-    record_.CrcBlocks.clear();
-    record_.ReadsAsked.clear();
+    Forget();
     ReportDownloadFailed(link_.Record().Phase);
     BackToPolling();
+}
+
+// What is on its way no longer matters.
+void ProgramDownload::Forget()
+{
+    record_.CrcBlocks.clear();
+    record_.ReadsAsked.clear();
+    record_.ReadAgain.clear();
+    record_.Closing = false;
 }
 
 void ProgramDownload::BackToPolling()
@@ -543,8 +732,7 @@ void ProgramDownload::Interrupted()
 {
     if (!Running() || record_.ResultBoxOpen)
         return;
-    record_.CrcBlocks.clear();
-    record_.ReadsAsked.clear();
+    Forget();
     ReportDownloadFailed(link_.Record().Phase);
     link_.Record().Phase = LinkPhase::None;
 }
@@ -556,8 +744,7 @@ void ProgramDownload::LineLost()
     if (!Running() || record_.ResultBoxOpen)
         return;
     const LinkPhase phase = link_.Record().Phase;
-    record_.CrcBlocks.clear();
-    record_.ReadsAsked.clear();
+    Forget();
     link_.Record().Phase = LinkPhase::None;
     link_.DropLink();
     ReportDownloadFailed(phase);

@@ -6,23 +6,34 @@
 // address, so it proves nothing about which block arrived: each CRC block goes out followed, in
 // the same write, by the read-back requests (A0) of its 8-byte pieces, and up to four blocks are
 // on their way, so that the read-back of one block comes back while the next blocks go out. The
-// board answers in order and each answer names its address. A piece that reads back wrong is
-// asked for once more (the answer may have been garbled on its way); read back wrong again, its
-// block is sent again (10 times at most) and read back again. A piece whose answer was lost is
-// asked for again. After the first answer lost, the rest of the download goes one block at a time:
-// the block alone, its acknowledgement (or a short wait), then its read-back, for a board that
-// cannot take a second message while it writes a block. It runs inside the link's
+// board answers in order and each answer names its address, but no answer says which request it
+// answers: a late answer, or a second copy of one, looks like a prompt one. So an answer that
+// finds no request of its address waiting, or comes for a piece whose block has been written
+// again since it was asked for, never confirms anything: the first makes its piece unconfirmed
+// again, to be read again once the line has been quiet for longer than an answer may be late, and
+// a download in which such doubt arose ends in success only after a last quiet spell. A piece that
+// reads back wrong is asked for once more (the answer may have been garbled on its way); read back
+// wrong again, its block is sent again (10 times at most) and read back again. A piece whose
+// answer is late is waited for; one whose answer was lost (later ones came) is asked for again,
+// and from then on the download goes one block at a time: the block alone, its acknowledgement
+// (or a short wait), then its read-back, for a board that cannot take a second message while it
+// writes a block; a run of prompt answers brings back the full pace. Every wait is bounded: a
+// piece is asked for a bounded number of times, and a board that answers nothing for 5 s while
+// something is on its way has reset or gone, and the download fails. It runs inside the link's
 // state machine in the phases LoadModeWait to CrcAckWait; progress goes to a progress box and the
 // result to DownloadStatus (0 while sending, 1 done, 2 failed).
 #include "comms/core/LinkTypes.h"
 #include "shell/core/services/BoardDownloader.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
 
+#include <array>
 #include <functional>
+#include <optional>
 
 namespace morva {
 
@@ -50,27 +61,34 @@ public:
     void HideProgressBox() override {}
 };
 
-// A CRC block written, or to be written, whose read-back has not all come back right yet.
+// A CRC block written, or to be written, and what is known of its read-back.
 struct CrcBlockInFlight {
     QByteArray Block;         // address high, address low, then the 128 data bytes
     qint32 Address = 0;
     int Resends = 0;          // resends left
-    // Counts the times the block was found wrong or unanswered: a read-back answer counts only
-    // when it was asked for since then.
+    // Counts the writes of the block: a read-back answer counts only when it was asked for since
+    // the last one.
     int Generation = 0;
     quint32 Pieces = 0;       // the 8-byte pieces that hold image bytes, one bit each
     quint32 Confirmed = 0;    // pieces read back right since the block was last written
     quint32 ToAsk = 0;        // pieces whose read-back is still to be asked for
     quint32 ReadWrong = 0;    // pieces read back wrong once since the block was last written
+    quint32 Recheck = 0;      // pieces to read again once the line has been quiet
+    // Written again, a block's pieces are confirmed by two right answers: a late copy of an
+    // answer from before the rewrite may stand in for one of them. Those read back right once.
+    quint32 RightOnce = 0;
+    // Read-backs asked for each piece since the block was last written.
+    std::array<quint8, 16> Asks{};
     bool Due = false;         // to be written again
     bool AwaitingAck = false; // one block at a time: written, its read-back not asked for yet
+    bool Counted = false;     // its bytes are in the progress
 };
 
 // A read-back asked for. The board answers in the order asked.
 struct ReadBackAsked {
     qint32 Address = 0;
     int Generation = 0;   // the block's, when asked
-    bool Expired = false; // a wait ran out after it was asked: its answer may never come
+    bool Passed = false;  // a later one was answered first: its answer was lost, or may yet come
 };
 
 // Where a download stands.
@@ -81,21 +99,38 @@ struct DownloadRecord {
     QByteArray BlockInFlight; // address high, address low, then the block's data
     qint32 BlockAddress = 0;
     int BlockRetries = 0;     // resends left for the 8-byte block in flight
+    int BlockGeneration = 0;  // counts the writes of 8-byte blocks
+    int BlockWrites = 0;      // of the block in flight
+    // Right answers the 8-byte block in flight needs: two after a resend or when it is read again.
+    int AnswersNeeded = 1;
+    int RightAnswers = 0;
     int ResultBoxOpen = 0;    // the success or failure box is open
     int ShowDownloadResult = 0;
     // The image as written (stamped, without the padding of the last CRC block).
     QByteArray WrittenImage;
     // Board addresses at which a read-back difference is ignored.
     QList<int> VerifyExclusions;
-    // The CRC download: the blocks not yet read back right, oldest first; the read-backs asked
-    // for and not answered, in the order asked; one block at a time after a fault; the image
-    // bytes read back right; ticks since the board was last heard, and since it was last heard
-    // or asked for something.
-    QList<CrcBlockInFlight> CrcBlocks;
+    // The read-backs asked for and not answered, in the order asked.
     QList<ReadBackAsked> ReadsAsked;
+    // The CRC download: every block written so far, in address order; one block at a time after
+    // a lost message, and the prompt answers in a row since; the image bytes read back right.
+    QList<CrcBlockInFlight> CrcBlocks;
     bool OneAtATime = false;
+    int PromptReplies = 0;
     qint32 VerifiedBytes = 0;
+    // The 8-byte download: blocks already passed whose address an unasked answer named, to be read
+    // again; how often each was; waiting for the last quiet spell.
+    QList<qint32> ReadAgain;
+    QHash<qint32, int> ReadAgainCount;
+    bool Closing = false;
+    // An answer came that no request awaited, or an address was asked for twice: success waits
+    // for a last quiet spell.
+    bool Doubtful = false;
+    // Ticks since the board was last heard while something was awaited; since it was last heard;
+    // since it was last heard or asked for something.
     int SilentTicks = 0;
+    int QuietTicks = 0;
+    bool Probed = false; // 8-byte blocks: the silence's read-back asked
     int IdleTicks = 0;
 };
 
@@ -115,13 +150,19 @@ public:
     static constexpr int CrcBlockBytes = 128;
     static constexpr int BlockAckTicks = 20;
     static constexpr int ResentAckTicks = 30;
-    static constexpr int ReadBackTicks = 5;
     static constexpr int BlockResends = 10;
-    static constexpr int CrcAckMs = 5000;
-    // The wait after which an unanswered read-back is asked for again (and a block written one at
-    // a time is read back without its acknowledgement).
-    static constexpr int CrcReplyMs = 500;
+    // The longest an answer may be late: a read-back unanswered for that long with nothing heard
+    // is asked for again (an 8-byte block is sent again), and a quiet spell lasts that long.
+    static constexpr int LateReplyMs = 1200;
+    // A board that answers nothing for this long while something is on its way has reset or
+    // gone.
+    static constexpr int SilenceMs = 5000;
+    // Read-backs of one piece asked for since its block was last written, at most.
+    static constexpr int AsksPerPiece = BlockResends + 1;
     static constexpr int CrcBlocksOnTheWay = 4;
+    // Prompt answers in a row that bring back the full pace after a lost message: as many as four
+    // blocks' pieces.
+    static constexpr int PromptRepliesToFullPace = CrcBlocksOnTheWay * CrcBlockBytes / BlockBytes;
     static inline const QString ProgressCaption = QStringLiteral("Sending to Module");
 
     explicit ProgramDownload(CommsLink& link);
@@ -159,17 +200,28 @@ public:
 
 private:
     void SendNextBlock();
+    void WriteBlock();
     void ResendBlock();
+    // The 8-byte download.
+    void AskBlockReadBack();
+    void BlockReadBack(const QByteArray& payload);
+    void BlockPassed();
+    void BlockTick();
+    void ReadAgainOrFinish();
+    // An answer heard: which request it answers, if any.
+    std::optional<ReadBackAsked> TakeRequest(qint32 address, bool* inOrder);
+    void Heard();
     // The CRC download.
     void PumpCrc();
     void WriteCrcBlock(CrcBlockInFlight& block, bool withReadBack);
     QList<QByteArray> AskReadBack(CrcBlockInFlight& block);
     bool ReadBackOutstanding() const;
+    bool CrcAwaiting() const;
     CrcBlockInFlight* CrcBlockHolding(qint32 address);
     void CrcReadBack(const QByteArray& payload);
     void CrcAcknowledged();
     void CrcTick();
-    void PieceUnanswered(const ReadBackAsked& asked);
+    void UnaskedAnswer(qint32 address);
     bool WriteAgain(CrcBlockInFlight& block);
     int TicksFor(int ms) const;
     void UpdateProgress();
@@ -178,6 +230,7 @@ private:
     void ReportDownloadFailed(LinkPhase phase);
     void Finish();
     void Fail();
+    void Forget();
     void BackToPolling();
     void ended();
 

@@ -13,6 +13,7 @@
 #include "support/StandInWindow.h"
 
 #include <QHash>
+#include <QRandomGenerator>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -184,16 +185,18 @@ TEST_F(DownloadOnPty, PassingFaultsAreResentAndTheDownloadSucceeds)
     }
 }
 
-TEST_F(DownloadOnPty, PermanentFaultsFailAfterTenResendsWithThePhase)
+TEST_F(DownloadOnPty, PermanentFaultsFailWithThePhase)
 {
     struct Row {
         const char* what;
         std::function<void(SimulatedBoard&)> knob;
         int phase;
-        int blocksSent; // the failing block 11 times, after the blocks before it
+        int blocksSent; // after the blocks before it
     } rows[] = {
-        {"a stuck memory byte", [](SimulatedBoard& b) { b.stuckAddress = 50; }, 6, 6 + 11},
-        {"no acknowledgements", [](SimulatedBoard& b) { b.withholdBlockAcks = 1000; }, 5, 11},
+        {"a stuck memory byte: the block 11 times", [](SimulatedBoard& b) { b.stuckAddress = 50; }, 6, 6 + 11},
+        // A board that says nothing for 5 s (2 s, a resend, then 3 s), nor to a read-back then, has
+        // reset or gone.
+        {"a silent board: the block twice", [](SimulatedBoard& b) { b.silent = true; }, 6, 2},
     };
     Connect();
     for (const Row& row : rows) {
@@ -207,6 +210,7 @@ TEST_F(DownloadOnPty, PermanentFaultsFailAfterTenResendsWithThePhase)
         EXPECT_EQ(Heard(IsBlock) - blocks, row.blocksSent) << row.what;
         ExpectBackToPolling();
         board.withholdBlockAcks = 0;
+        board.silent = false;
         board.stuckAddress = -1;
     }
 }
@@ -392,6 +396,173 @@ TEST_F(FalseSuccess, ABlockStoredWrongAtByte40)
     ExpectTheImageWritten();
 }
 
+// Answers carry no sequence number: a late answer, or a late copy of one, looks like the answer to
+// the request asked after it. A block written again must still be read back right after its last
+// write, whatever comes late.
+TEST_F(DownloadOnPty, ALateAnswerNeverConfirmsABlockWrittenAgain)
+{
+    struct Row {
+        const char* what;
+        bool crc;
+        int codeBytes;
+        std::function<void(SimulatedBoard&)> knob;
+    } rows[] = {
+        // Block 0280 is stored with byte 27 wrong, reads back wrong twice and is written again,
+        // with byte 10 wrong; a copy of piece 0288's first (right) answer comes just before its
+        // answer after the rewrite.
+        {"CRC blocks: a copy of a right answer after a rewrite stored wrong", true, 800,
+         [](SimulatedBoard& b) {
+             b.wrongStoresAt[0x280] = {27, 10};
+             b.duplicateRightAnswers = true;
+         }},
+        // Block 0068's first (right) answer comes after its wait; the block goes again and is
+        // stored with byte 0 wrong, and the late answer comes after the resend's acknowledgement.
+        {"8-byte blocks: a right answer later than its wait, the resends stored wrong", false, 120,
+         [](SimulatedBoard& b) {
+             b.lateFirstAnswers[0x68] = 1300;
+             b.lateFirstOvertaken = true;
+             b.wrongStoresAt[0x68] = {-1, 0, 0};
+         }},
+        {"8-byte blocks: a copy of a right answer after a resend stored wrong", false, 120,
+         [](SimulatedBoard& b) {
+             b.lateFirstAnswers[0x90] = 1300;
+             b.lateFirstOvertaken = true;
+             b.wrongStoresAt[0x90] = {-1, 0, 0};
+             b.duplicateRightAnswers = true;
+         }},
+    };
+    board.identity = BoardIdentityRecord(1);
+    board.virtualClock = true;
+    Connect();
+    int seed = 0;
+    for (const Row& row : rows) {
+        link->SetCrcDownloadMode(row.crc);
+        board.wrongStoresAt.clear();
+        board.lateFirstAnswers.clear();
+        board.lateFirstOvertaken = false;
+        board.duplicateRightAnswers = false;
+        board.memory.fill(char(0x55));
+        Doubles().errorBox.shown.clear();
+        row.knob(board);
+        const QByteArray image = ProgramImage(row.codeBytes, ++seed);
+        EXPECT_NE(Download(image), -1) << row.what;
+        EXPECT_EQ(link->Status().DownloadStatus, 1) << row.what;
+        EXPECT_TRUE(BoardHolds(StampImageLength(image))) << row.what << ": memory differs from the image";
+        EXPECT_TRUE(Doubles().errorBox.shown.isEmpty()) << row.what;
+    }
+}
+
+// A board that never answers one read-back, or that resets in the middle (its memory kept, erased,
+// or the page written last erased), ends the download in a failure box within seconds: the asks of
+// a piece are bounded, and 5 s with nothing heard while something is on its way is a board gone.
+TEST_F(DownloadOnPty, EveryDownloadEndsWithinSeconds)
+{
+    struct Row {
+        const char* what;
+        bool crc;
+        std::function<void(SimulatedBoard&)> knob;
+        int mostTicks; // after the reset when there is one
+    } rows[] = {
+        {"CRC blocks: a piece never answered", true, [](SimulatedBoard& b) { b.unansweredAddress = 0x88; }, 150},
+        {"8-byte blocks: a piece never answered", false, [](SimulatedBoard& b) { b.unansweredAddress = 0x20; }, 150},
+        {"CRC blocks: reset, memory kept", true, [](SimulatedBoard& b) { b.resetAtBlock = 2; }, 100},
+        {"CRC blocks: reset, memory erased", true,
+         [](SimulatedBoard& b) {
+             b.resetAtBlock = 2;
+             b.resetErases = 1;
+         },
+         100},
+        {"CRC blocks: reset, the page written last erased", true,
+         [](SimulatedBoard& b) {
+             b.resetAtBlock = 3;
+             b.resetErases = 2;
+         },
+         100},
+        {"8-byte blocks: reset", false, [](SimulatedBoard& b) { b.resetAtBlock = 5; }, 100},
+    };
+    board.identity = BoardIdentityRecord(1);
+    Connect();
+    for (const Row& row : rows) {
+        link->SetCrcDownloadMode(row.crc);
+        board.unansweredAddress = -1;
+        board.resetAtBlock = -1;
+        board.resetErases = 0;
+        board.blocksHeard = 0;
+        row.knob(board);
+        Doubles().errorBox.shown.clear();
+        link->DownloadProgram(ProgramImage(5 * 128 - 48, 3), 0);
+        Settle();
+        int ticks = 0, resetAt = 0;
+        TicksUntil(
+            [&] {
+                ++ticks;
+                resetAt = board.restarted && resetAt == 0 ? ticks : resetAt;
+                return !link->Download().Running();
+            },
+            1000);
+        EXPECT_FALSE(link->Download().Running()) << row.what;
+        EXPECT_LE(ticks - resetAt, row.mostTicks) << row.what;
+        EXPECT_EQ(link->Status().DownloadStatus, 2) << row.what;
+        EXPECT_EQ(Doubles().errorBox.shown.size(), 1) << row.what;
+        link->fsmComms("D");
+        Connect();
+    }
+}
+
+// A late answer is waited for, not asked for again, and keeps the full pace (up to four blocks on
+// their way), whether every answer is late or one.
+TEST_F(DownloadOnPty, LateAnswersAreWaitedForAtFullPace)
+{
+    struct Row {
+        const char* what;
+        std::function<void(SimulatedBoard&)> knob;
+    } rows[] = {
+        {"every answer 0.6 to 1.0 s late",
+         [](SimulatedBoard& b) {
+             b.lateFromMs = 600;
+             b.lateToMs = 1000;
+         }},
+        {"one answer 0.7 s late at block 5", [](SimulatedBoard& b) { b.lateFirstAnswers[5 * 128 + 8] = 700; }},
+    };
+    board.identity = BoardIdentityRecord(1);
+    board.virtualClock = true;
+    Connect();
+    int seed = 0;
+    for (const Row& row : rows) {
+        row.knob(board);
+        const QByteArray image = ProgramImage(2000, ++seed); // 16 blocks
+        const qsizetype heardBefore = board.heard.size();
+        const int ticks = Download(image, 0, 1000);
+        EXPECT_EQ(link->Status().DownloadStatus, 1) << row.what;
+        EXPECT_TRUE(BoardHolds(StampImageLength(image))) << row.what;
+        EXPECT_FALSE(link->Download().Record().OneAtATime) << row.what;
+        QHash<QByteArray, int> asks;
+        for (qsizetype i = heardBefore; i < board.heard.size(); ++i) {
+            if (board.heard[i].startsWith(char(ClassReadBack)) && ++asks[board.heard[i]] == 2)
+                ADD_FAILURE() << row.what << ": asked for twice: " << board.heard[i].toHex().constData();
+        }
+        // Four blocks at a time: about a second a round of four.
+        EXPECT_LT(ticks, 4 + 16 / ProgramDownload::CrcBlocksOnTheWay * 20) << row.what;
+        board.lateFromMs = board.lateToMs = 0;
+        board.lateFirstAnswers.clear();
+    }
+}
+
+// A lost answer (the next one came) says that the board may lose what follows a block closely:
+// one block at a time, until a run of prompt answers brings back the full pace.
+TEST_F(DownloadOnPty, ALostAnswerSlowsTheDownloadUntilARunOfPromptAnswers)
+{
+    board.identity = BoardIdentityRecord(1);
+    Connect();
+    board.lostAnswers = {3};
+    const QByteArray image = ProgramImage(2000);
+    EXPECT_NE(Download(image), -1);
+    EXPECT_EQ(link->Status().DownloadStatus, 1);
+    EXPECT_TRUE(BoardHolds(StampImageLength(image)));
+    EXPECT_EQ(board.blocksHeard, 16) << "no block written again";
+    EXPECT_FALSE(link->Download().Record().OneAtATime);
+}
+
 // A board that keeps only a few bytes of what comes while it writes a block loses what follows a
 // block closely; the download goes on one block at a time and succeeds.
 TEST_F(DownloadOnPty, ABoardWithNoRoomWhileItWritesIsServedOneBlockAtATime)
@@ -417,7 +588,7 @@ TEST_F(DownloadOnPty, ABoardWithNoRoomWhileItWritesIsServedOneBlockAtATime)
     }
 }
 
-TEST_F(DownloadOnPty, CrcBlocksFailAfterTenResends)
+TEST_F(DownloadOnPty, CrcBlocksFailAfterTenResendsOrASilence)
 {
     struct Row {
         const char* what;
@@ -425,8 +596,8 @@ TEST_F(DownloadOnPty, CrcBlocksFailAfterTenResends)
         int ticks;       // after the four of load mode
         int blocksSent;
     } rows[] = {
-        // The blocks on the way go again after each wait of 5 s, one at a time after the first.
-        {"a board that answers nothing", [](SimulatedBoard& b) { b.silent = true; }, 11 * 50, 11 + 1},
+        // 5 s with nothing heard: a board that has reset or gone.
+        {"a board that answers nothing", [](SimulatedBoard& b) { b.silent = true; }, 50, 2},
         // The first block is sent again at once each time its first piece reads back wrong.
         {"a stuck byte in a block's first 8", [](SimulatedBoard& b) { b.stuckAddress = 3; }, -1, 11 + 1},
         {"a stuck byte at 40", [](SimulatedBoard& b) { b.stuckAddress = 40; }, -1, 11 + 1},
@@ -603,8 +774,13 @@ TEST_F(DownloadOnPty, EveryEndOfADownloadIsAnnouncedOnce)
         int status;
     } rows[] = {
         {"done", 0, [](DownloadOnPty&) {}, 1},
-        {"failed", 1000, [](DownloadOnPty&) {}, 2},
-        {"abandoned", 1000, [](DownloadOnPty& t) { t.box.visible = false; }, 2},
+        {"failed", 1000, [](DownloadOnPty& t) { t.board.silent = true; }, 2},
+        {"abandoned", 1000,
+         [](DownloadOnPty& t) {
+             t.box.visible = false;
+             t.board.silent = true;
+         },
+         2},
         {"Disc", 1000, [](DownloadOnPty& t) { t.link->fsmComms("D"); }, 2},
     };
     for (const Row& row : rows) {
@@ -625,6 +801,7 @@ TEST_F(DownloadOnPty, EveryEndOfADownloadIsAnnouncedOnce)
         Settle();
         EXPECT_EQ(ends, 1) << row.what << ": heard once";
         board.withholdBlockAcks = 0;
+        board.silent = false;
         link->fsmComms("D");
     }
     ends = 0;
@@ -653,11 +830,11 @@ TEST_F(DownloadOnPty, TheResultBoxHoldsTheTick)
             link->Tick();
         Settle();
         blocksWhileOpen = Heard(IsBlock) - before;
-        EXPECT_EQ(link->Record().Phase, LinkPhase::BlockAckWait);
+        EXPECT_EQ(link->Record().Phase, LinkPhase::ReadBackWait);
     };
     services().errorBox = &errorBox;
     Connect();
-    board.withholdBlockAcks = 1000;
+    board.silent = true;
     EXPECT_NE(Download(ProgramImage(16)), -1);
     EXPECT_EQ(errorBox.shown, 1);
     EXPECT_EQ(blocksWhileOpen, 0);
@@ -732,18 +909,31 @@ TEST_F(DownloadOnPty, DownloadsThatCannotStartLeaveStatusTwo)
 // previous version of the program, alike in every block's first 8 bytes, so that a lost block's
 // first piece reads back as if it had been written; some boards keep only a few bytes of what
 // comes while they write a block. Stale acknowledgements come in a later block's window, and
-// blocks are stored wrong at any byte.
+// blocks are stored wrong at any byte. Besides, in some runs a block is written again and stored
+// wrong and a late copy of its right answer comes (in 8-byte blocks after a first answer later
+// than its wait), or every answer is 0.6 to 1.0 s late; and in some a piece is never answered or
+// the board resets in the middle: those fail, within 15 s (on a line with no other fault) and
+// within 10 s of the reset.
 TEST_F(DownloadOnPty, RandomFaultsNeverPassAsSuccess)
 {
-    link->Timer1().setInterval(1000); // CRC acknowledgements wait 5 ticks
+    link->Timer1().setInterval(200); // waits of 5 s are 25 ticks
+    board.virtualClock = true;
     Connect();
-    board.faultChance = 0.15;
+    enum Kind { Plain, LateCopy, LateAnswers, Unanswered, Reset, Kinds };
+    const char* const kindNames[Kinds] = {"plain", "late copy", "late answers", "unanswered", "reset"};
+    int runs[Kinds] = {}, failed[Kinds] = {};
     int successes[2] = {0, 0};
     int falseSuccesses = 0, failuresOverRightMemory = 0, noRoom = 0;
     int resent = 0; // downloads in which a block had to go again
+    const int ticksPerSecond = 1000 / link->Timer1().interval();
     for (int run = 0; run < 1000; ++run) {
         board.SeedFaults(quint32(run));
+        QRandomGenerator pick(quint32(run) * 7919u + 1);
         const bool crc = run % 2 == 1;
+        const Kind kind = (run / 2) % 10 < 6 ? Plain : Kind((run / 2) % 10 - 5);
+        ++runs[kind];
+        // The time an unanswered piece takes to fail is measured over an otherwise sound line.
+        board.faultChance = kind == Unanswered ? 0 : 0.15;
         link->SetCrcDownloadMode(crc);
         const QByteArray image = ProgramImage(crc ? 8 + (run * 37) % 560 : 8 + (run * 7) % 120, run);
         const QByteArray expected = StampImageLength(image);
@@ -756,24 +946,68 @@ TEST_F(DownloadOnPty, RandomFaultsNeverPassAsSuccess)
         board.roomWhileWriting = run % 10 == 5 || run % 10 == 6 ? 8 : -1;
         noRoom += board.roomWhileWriting >= 0 ? 1 : 0;
         board.blocksHeard = 0;
-        const int ticks = Download(image, 0, 500);
-        ASSERT_NE(ticks, -1) << "run " << run << " did not end";
+        const int blockBytes = crc ? 128 : 8;
+        const int blocks = int((expected.size() + blockBytes - 1) / blockBytes);
+        const int target = int(pick.bounded(blocks)) * blockBytes;
+        const int targetBytes = int(qMin(qsizetype(blockBytes), expected.size() - target));
+        board.wrongStoresAt.clear();
+        board.lateFirstAnswers.clear();
+        board.lateFirstOvertaken = kind == LateCopy && !crc;
+        board.duplicateRightAnswers = kind == LateCopy;
+        board.lateFromMs = kind == LateAnswers ? 600 : 0;
+        board.lateToMs = kind == LateAnswers ? 1000 : 0;
+        board.unansweredAddress = kind == Unanswered ? int(pick.bounded(int(expected.size() + 7) / 8)) * 8 : -1;
+        board.resetAtBlock = kind == Reset ? int(pick.bounded(blocks)) : -1;
+        board.resetErases = int(pick.bounded(3));
+        if (kind == LateCopy && crc) {
+            board.wrongStoresAt[target] = {int(pick.bounded(targetBytes)), int(pick.bounded(targetBytes))};
+        } else if (kind == LateCopy) {
+            board.wrongStoresAt[target] = {-1, int(pick.bounded(targetBytes))};
+            board.lateFirstAnswers[target] = 1300 + int(pick.bounded(700));
+        }
+        link->DownloadProgram(image, 0);
+        Settle();
+        int ticks = 0, resetAt = 0;
+        test::TicksUntil(
+            board, *link,
+            [&] {
+                ++ticks;
+                resetAt = board.restarted && resetAt == 0 ? ticks : resetAt;
+                return !link->Download().Running();
+            },
+            1000);
+        ASSERT_FALSE(link->Download().Running()) << "run " << run << " did not end";
         const int status = link->Status().DownloadStatus;
         ASSERT_TRUE(status == 1 || status == 2) << "run " << run;
+        const bool mustFail = kind == Unanswered || board.restarted;
         if (status == 1) {
             ++successes[crc ? 1 : 0];
             falseSuccesses += BoardHolds(expected) ? 0 : 1;
-            EXPECT_TRUE(BoardHolds(expected)) << "run " << run << " reported success";
+            EXPECT_TRUE(BoardHolds(expected)) << "run " << run << " (" << kindNames[kind] << ") reported success";
         } else {
-            failuresOverRightMemory += BoardHolds(expected) ? 1 : 0;
+            ++failed[kind];
+            if (!mustFail && BoardHolds(expected)) {
+                ++failuresOverRightMemory;
+                ADD_FAILURE() << "run " << run << " (" << kindNames[kind] << ") failed over right memory, phase "
+                              << Doubles().errorBox.shown.value(Doubles().errorBox.shown.size() - 1).text.right(1).toStdString()
+                              << " after " << ticks << " ticks";
+            }
         }
-        const int blocks = crc ? int((expected.size() + 127) / 128) : int((expected.size() + 7) / 8);
+        if (mustFail) {
+            EXPECT_EQ(status, 2) << "run " << run << " (" << kindNames[kind] << ")";
+            if (board.restarted)
+                EXPECT_LE(ticks - resetAt, 10 * ticksPerSecond) << "run " << run << ": the failure after the reset";
+            else
+                EXPECT_LE(ticks, 15 * ticksPerSecond) << "run " << run << ": the failure of an unanswered piece";
+        }
         resent += board.blocksHeard > blocks ? 1 : 0;
         ASSERT_EQ(link->LinkState(), LinkStopped) << "run " << run;
     }
     std::printf("1000 downloads: %d and %d done (8-byte, CRC), %d with a block resent, %d on boards with no room "
                 "while writing; %d false successes, %d failures over right memory\n",
                 successes[0], successes[1], resent, noRoom, falseSuccesses, failuresOverRightMemory);
+    for (int kind = 0; kind < Kinds; ++kind)
+        std::printf("  %s: %d runs, %d failed\n", kindNames[kind], runs[kind], failed[kind]);
     EXPECT_EQ(falseSuccesses, 0);
     EXPECT_EQ(failuresOverRightMemory, 0);
     EXPECT_GT(successes[0], 0);

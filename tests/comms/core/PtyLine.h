@@ -43,11 +43,13 @@ inline void SettleLine(SimulatedBoard& board, CommsLink& link)
 }
 
 // Ticks, letting the line settle after each, until the condition holds; the number of ticks
-// given, or -1 after mostTicks.
+// given, or -1 after mostTicks. Each tick moves the board's clock of late replies on by the tick's
+// interval.
 inline int TicksUntil(SimulatedBoard& board, CommsLink& link, const std::function<bool()>& done, int mostTicks)
 {
     for (int ticks = 1; ticks <= mostTicks; ++ticks) {
         link.Tick();
+        board.AdvanceClock(link.Timer1().interval());
         SettleLine(board, link);
         if (done())
             return ticks;

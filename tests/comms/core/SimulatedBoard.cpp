@@ -84,6 +84,10 @@ SimulatedBoard::SimulatedBoard()
     path_ = pty.path;
     notifier_ = new QSocketNotifier(master_, QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &SimulatedBoard::OnReadable);
+    lateTimer_ = new QTimer(this);
+    lateTimer_->setSingleShot(true);
+    lateTimer_->setTimerType(Qt::PreciseTimer);
+    connect(lateTimer_, &QTimer::timeout, this, &SimulatedBoard::ReleaseLate);
     lineClock_.start();
 }
 
@@ -220,7 +224,13 @@ void SimulatedBoard::Handle(const QByteArray& body)
     case 0x80:
         switch (byteAt(0)) {
         case 0x01:
+            // A new download: the knobs count writes and answers from here.
             loadMode = true;
+            restarted = false;
+            storesAt_.clear();
+            lateAnswered_.clear();
+            lastAnswers_.clear();
+            duplicatesDue_.clear();
             break;
         case 0x00:
             running = true;
@@ -254,7 +264,7 @@ void SimulatedBoard::Handle(const QByteArray& body)
         break;
     }
     case 0xA0:
-        if (payload.size() >= 2)
+        if (payload.size() >= 2 && !restarted)
             ReadBack(payload.left(2));
         break;
     case 0xE0:
@@ -276,6 +286,10 @@ void SimulatedBoard::SeedFaults(quint32 seed)
 void SimulatedBoard::StoreBlock(int address, const QByteArray& data, bool corrupt)
 {
     QByteArray stored = data;
+    const int write = storesAt_[address]++;
+    const QList<int> wrongAt = wrongStoresAt.value(address);
+    if (write < wrongAt.size() && wrongAt[write] >= 0 && wrongAt[write] < stored.size())
+        stored[wrongAt[write]] = Garbled(stored[wrongAt[write]]);
     if (corruptStores > 0 || corrupt) {
         const int at = corruptStores > 0 && corruptStoreAt >= 0 && corruptStoreAt < stored.size()
                            ? corruptStoreAt
@@ -289,11 +303,23 @@ void SimulatedBoard::StoreBlock(int address, const QByteArray& data, bool corrup
     if (keptLastAddressField.size() == 2)
         memory.replace(46, 2, keptLastAddressField);
     ++blocksStored;
+    lastStoredAt_ = address;
+    for (int piece = 0; duplicateRightAnswers && piece < data.size(); piece += 8) {
+        const int at = address + piece;
+        const QByteArray meant = data.mid(piece, 8);
+        const QByteArray answered = lastAnswers_.value(at);
+        if (answered.mid(3, meant.size()) == meant && memory.mid(at, meant.size()) != meant)
+            duplicatesDue_[at] = answered;
+    }
 }
 
 void SimulatedBoard::ReadBack(const QByteArray& address)
 {
     const int at = quint8(address.at(0)) * 256 + quint8(address.at(1));
+    if (at == unansweredAddress || lostAnswers.contains(readBacksHeard++))
+        return;
+    if (duplicatesDue_.contains(at))
+        Reply(duplicatesDue_.take(at));
     QByteArray reply = char(0xA0) + address + memory.mid(at, 8);
     switch (Fault() ? Pick(5) : -1) {
     case 0:
@@ -318,6 +344,7 @@ void SimulatedBoard::ReadBack(const QByteArray& address)
         const int byte = 3 + Pick(int(reply.size()) - 3);
         reply[byte] = Garbled(reply[byte]);
     }
+    lastAnswers_[at] = reply;
     Reply(reply);
 }
 
@@ -348,10 +375,28 @@ bool SimulatedBoard::BlockArrives()
             ++staleAcks_;
         }
     }
+    if (number == resetAtBlock) {
+        Restart();
+        return false;
+    }
     if (lostBlocks.contains(number))
         return false;
     // Random faults lose a block now and then too.
     return !(Fault() && Pick(4) == 0);
+}
+
+void SimulatedBoard::Restart()
+{
+    restarted = true;
+    loadMode = false;
+    if (!virtualClock)
+        pending -= int(late_.size());
+    late_.clear();
+    inOrderLate_ = 0;
+    if (resetErases == 1)
+        memory.fill(char(0xFF));
+    if (resetErases == 2 && lastStoredAt_ >= 0)
+        memory.replace(lastStoredAt_ - lastStoredAt_ % 128, 128, QByteArray(128, char(0xFF)));
 }
 
 void SimulatedBoard::AcknowledgeBlock(AckFault fault)
@@ -416,6 +461,12 @@ void SimulatedBoard::Reply(const QByteArray& message, int laterMs)
         --corruptReplies;
     if (noiseBeforeReplies)
         wire.prepend(QByteArray("\x12\x34\x56", 3));
+    bool overtaken = false;
+    const int late = LateBy(message, &overtaken);
+    if (late > 0 || inOrderLate_ > 0) {
+        HoldLate(wire, late, !overtaken);
+        return;
+    }
     auto send = [this, wire] {
         if (!splitReplies) {
             Write(wire);
@@ -458,6 +509,59 @@ void SimulatedBoard::Reply(const QByteArray& message, int laterMs)
         --pending;
         send();
     });
+}
+
+int SimulatedBoard::LateBy(const QByteArray& message, bool* overtaken)
+{
+    int late = lateToMs > 0 ? lateFromMs + int(random_.bounded(std::max(1, lateToMs - lateFromMs + 1))) : 0;
+    if (quint8(message[0]) == 0xA0 && message.size() >= 3) {
+        const int at = quint8(message[1]) * 256 + quint8(message[2]);
+        if (lateFirstAnswers.contains(at) && !lateAnswered_.contains(at)) {
+            lateAnswered_[at] = 1;
+            late = std::max(late, lateFirstAnswers[at]);
+            *overtaken = lateFirstOvertaken;
+        }
+    }
+    return late;
+}
+
+// A reply in order goes after every reply in order held before it; one that is overtaken goes at
+// its time, whatever comes meanwhile.
+void SimulatedBoard::HoldLate(const QByteArray& wire, int lateMs, bool inOrder)
+{
+    double at = ClockMs() + lateMs;
+    for (const HeldReply& held : late_)
+        at = inOrder && held.inOrder ? std::max(at, held.at) : at;
+    qsizetype place = late_.size();
+    while (place > 0 && late_[place - 1].at > at)
+        --place;
+    late_.insert(place, {at, wire, inOrder});
+    inOrderLate_ += inOrder ? 1 : 0;
+    if (!virtualClock)
+        ++pending;
+    ReleaseLate();
+}
+
+// The late replies whose time has come go out, in order.
+void SimulatedBoard::ReleaseLate()
+{
+    const double now = ClockMs();
+    while (!late_.isEmpty() && late_.first().at <= now + 0.5) {
+        const HeldReply held = late_.takeFirst();
+        inOrderLate_ -= held.inOrder ? 1 : 0;
+        Write(held.wire);
+        if (!virtualClock)
+            --pending;
+    }
+    if (!virtualClock && !late_.isEmpty())
+        lateTimer_->start(int(std::ceil(late_.first().at - now)));
+}
+
+void SimulatedBoard::AdvanceClock(int ms)
+{
+    virtualMs_ += ms;
+    if (virtualClock)
+        ReleaseLate();
 }
 
 void SimulatedBoard::Send(const QByteArray& message)

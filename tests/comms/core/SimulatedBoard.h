@@ -6,6 +6,7 @@
 // a real board hears nothing but noise at another. Knobs make it misbehave.
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QRandomGenerator>
@@ -14,6 +15,7 @@
 #include <functional>
 
 class QSocketNotifier;
+class QTimer;
 
 namespace morva::test {
 
@@ -71,6 +73,36 @@ public:
     int droppedWhileWriting = 0; // messages it lost so
     int blocksHeard = 0;
     QByteArray keptLastAddressField; // when set, addresses 46 and 47 keep these two bytes
+    // Read-backs of this address are never answered; the answers by these numbers among the
+    // read-backs heard (0 first) are lost.
+    int unansweredAddress = -1;
+    QList<int> lostAnswers;
+    int readBacksHeard = 0;
+    // Counted from the load-mode command: the n-th write of the block at an address stores the byte at the n-th place of its list
+    // wrong (-1: right); writes beyond the list are right.
+    QHash<int, QList<int>> wrongStoresAt;
+    // A piece whose answer was right before a rewrite stored it wrong: a late copy of that right
+    // answer goes out just before its next answer.
+    bool duplicateRightAnswers = false;
+    // The block by this number among the blocks heard resets the board (power cycled): the block
+    // is lost, load mode left, memory kept (0), erased (1) or the page of the block stored last
+    // erased (2); from then on it answers no block and no read-back, as a board that started
+    // again into its program does.
+    int resetAtBlock = -1;
+    int resetErases = 0;
+    bool restarted = false;
+    // Late answers: each reply from now on goes out a random time between these two late (when
+    // lateToMs is above 0), and the first answer to the read-back of an address in this table as
+    // late as it says (since the load-mode command); the replies after a late one wait behind it, as a line keeps its order.
+    int lateFromMs = 0;
+    int lateToMs = 0;
+    QHash<int, int> lateFirstAnswers;
+    // Unless set: then what the board says after such a first answer goes before it, as from a
+    // board that finds a read-back late and goes on with the next messages meanwhile.
+    bool lateFirstOvertaken = false;
+    // The clock of late replies: real time, or when set, the time that AdvanceClock gives.
+    bool virtualClock = false;
+    void AdvanceClock(int ms);
     // Random faults: each block and each read-back goes wrong with this chance, in one of the
     // ways the line or the board can fail (a wrong byte stored or read, a lost block, a lost,
     // garbled, doubled or late acknowledgement, a stale one that goes out before the next reply,
@@ -125,6 +157,12 @@ private:
     void StartWrite();
     double NowMs() const { return lineClock_.nsecsElapsed() / 1e6; }
     void AcknowledgeBlock(AckFault fault);
+    void Restart();
+    // Late replies.
+    double ClockMs() const { return virtualClock ? virtualMs_ : NowMs(); }
+    int LateBy(const QByteArray& message, bool* overtaken);
+    void HoldLate(const QByteArray& wire, int lateMs, bool inOrder);
+    void ReleaseLate();
     bool Fault() { return faultChance > 0 && random_.generateDouble() < faultChance; }
     int Pick(int ways) { return int(random_.bounded(ways)); }
     char Garbled(char c) { return char(quint8(c) ^ quint8(1 + random_.bounded(255))); }
@@ -148,6 +186,22 @@ private:
     int roomLeft_ = 0;
     QList<std::function<void()>> heldReplies_; // said when the write is done
     QRandomGenerator random_{1};
+    // Late replies held, in the order said, with the clock time each goes out.
+    struct HeldReply {
+        double at;
+        QByteArray wire;
+        bool inOrder;
+    };
+    QList<HeldReply> late_;
+    int inOrderLate_ = 0; // of them, those that the next replies wait behind
+    double virtualMs_ = 0;
+    QTimer* lateTimer_ = nullptr;
+    // What the board answered last for each address, and the writes of each block's address.
+    QHash<int, QByteArray> lastAnswers_;
+    QHash<int, QByteArray> duplicatesDue_;
+    QHash<int, int> storesAt_;
+    QHash<int, int> lateAnswered_;
+    int lastStoredAt_ = -1;
 };
 
 // An identity record of 22 bytes; highSpeed is byte 19.
