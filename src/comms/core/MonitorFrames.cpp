@@ -54,6 +54,19 @@ std::optional<QByteArray> MonitorTimerGroups(const QString& box0, const QString&
     return groups;
 }
 
+void AppendMonitorLines(QString& box, const QString& text)
+{
+    box += text;
+    // The lines are what stands between line ends, the last one after the last end.
+    qsizetype excess = box.count(u'\n') - (MonitorMostLines - 1);
+    if (excess <= 0)
+        return;
+    qsizetype cut = 0;
+    while (excess-- > 0)
+        cut = box.indexOf(u'\n', cut) + 1;
+    box.remove(0, cut);
+}
+
 QString MonitorPortLine(const SerialPortControl& port)
 {
     return QStringLiteral("Comm1:  .Open=") + (port.IsOpen() ? QStringLiteral("True") : QStringLiteral("False")) +

@@ -11,6 +11,13 @@ class SerialPortControl;
 
 inline constexpr int MonitorMostGroups = 128;
 
+// The simulated-receive box keeps this many lines at the most, the newest: a board that floods
+// the link with bad frames cannot make it grow without end.
+inline constexpr int MonitorMostLines = 2000;
+
+// The text appended to what the box held, less its oldest lines beyond MonitorMostLines.
+void AppendMonitorLines(QString& box, const QString& text);
+
 // Every blank-separated group (line breaks do not separate) read as its leading hex digits (0
 // when there are none; above FF only the low eight bits), the check byte appended, escaped and
 // framed in FF. The header byte is taken as typed. Nothing, with the reason, for more than 128

@@ -1,5 +1,6 @@
 #include "comms/ui/CommsMonitorOnFirstUse.h"
 
+#include "comms/core/MonitorFrames.h"
 #include "comms/ui/frmCommMon.h"
 #include "shell/core/windows/Twips.h"
 
@@ -102,10 +103,13 @@ void CommsMonitorOnFirstUse::ShowBlockReadBack(const QString& hex)
 
 void CommsMonitorOnFirstUse::AppendRxSim(const QString& text)
 {
-    if (window_)
+    if (window_) {
         window_->AppendRxSim(text);
-    else
-        rxSim_ = rxSim_.value_or(QString()) + text;
+        return;
+    }
+    if (!rxSim_)
+        rxSim_.emplace();
+    AppendMonitorLines(*rxSim_, text);
 }
 
 void CommsMonitorOnFirstUse::SetRxSimText(const QString& text)

@@ -9,6 +9,7 @@
 #include "shell/core/text/HexText.h"
 #include "shell/core/text/NewLine.h"
 #include "shell/core/windows/RequestCodes.h"
+#include "shell/ui/ElidedLabel.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "simulator/core/run/SimulatorCodes.h"
 
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextCursor>
 
 namespace morva {
 
@@ -50,20 +52,21 @@ frmCommMon::frmCommMon(QWidget* parent)
         widget->setObjectName(QString::fromLatin1(name));
         return widget;
     };
-    lblTx = named(new QLabel(QStringLiteral("Tx:"), this), "lblTx");
-    lblRx = named(new QLabel(QStringLiteral("Rx:"), this), "lblRx");
+    lblTx = named(new ElidedLabel(QStringLiteral("Tx:"), this), "lblTx");
+    lblRx = named(new ElidedLabel(QStringLiteral("Rx:"), this), "lblRx");
     chkMonLog = named(new QCheckBox(QStringLiteral("optLog"), this), "chkMonLog");
     Command5 = named(new QPushButton(QStringLiteral("ClrLog"), this), "Command5");
     txtRxSim = named(new QPlainTextEdit(this), "txtRxSim");
     txtRxSim->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtRxSim->setMaximumBlockCount(MonitorMostLines);
     Command1 = named(new QPushButton(QStringLiteral("Rx"), this), "Command1");
     txtTxMsg = named(new QLineEdit(QStringLiteral("Text4"), this), "txtTxMsg");
     Command4 = named(new QPushButton(QStringLiteral("Tx"), this), "Command4");
     auto* label5 = named(new QLabel(QStringLiteral("eeprom"), this), "Label5");
-    lblEeprom = named(new QLabel(QStringLiteral("Label6"), this), "lblEeprom");
+    lblEeprom = named(new ElidedLabel(QStringLiteral("Label6"), this), "lblEeprom");
     lblComm1 = named(new QLabel(QStringLiteral("lblComm1"), this), "lblComm1");
-    Label3 = named(new QLabel(QStringLiteral("Label3"), this), "Label3");
-    Label4 = named(new QLabel(QStringLiteral("Label4"), this), "Label4");
+    Label3 = named(new ElidedLabel(QStringLiteral("Label3"), this), "Label3");
+    Label4 = named(new ElidedLabel(QStringLiteral("Label4"), this), "Label4");
     auto* frame2 = named(new QGroupBox(QStringLiteral("IO"), this), "Frame2");
     Text2 = named(new QLineEdit(QStringLiteral("Text2"), frame2), "Text2");
     Text3 = named(new QLineEdit(QStringLiteral("Text3"), frame2), "Text3");
@@ -136,9 +139,13 @@ void frmCommMon::ShowEeprom(const QString& text)
     lblEeprom->setText(text);
 }
 
+// Added at the end, the rest of the box untouched (the box drops its oldest lines beyond its
+// most), so a flood of lines costs no more than the lines themselves.
 void frmCommMon::AppendRxSim(const QString& text)
 {
-    txtRxSim->setPlainText(txtRxSim->toPlainText() + text);
+    QTextCursor end(txtRxSim->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(text);
     txtRxSim->verticalScrollBar()->setValue(txtRxSim->verticalScrollBar()->maximum());
 }
 

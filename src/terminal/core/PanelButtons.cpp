@@ -64,6 +64,9 @@ void PanelButtons::DoHMIButton(const PanelFields& f, const PanelCanvas& canvas)
     // Less than one row or half a column leaves no button at all.
     if (b.Height < 0 || b.Width < 0)
         return;
+    // Whatever the board asks, the button stays on the screen: the part beyond its edges is cut.
+    KeepInsideScreen(b.Top, b.Height, canvas.InnerHeight());
+    KeepInsideScreen(b.Left, b.Width, canvas.InnerWidth());
     if (!f[6].isEmpty())
         b.Caption = f[6];
 

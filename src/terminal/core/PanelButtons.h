@@ -89,7 +89,8 @@ public:
     // Letter O: fields 1 number (empty: the next free one), 2 row, 3 column, 4 height,
     // 5 width, 6 caption, 7 mode, 8 code; empty fields leave what they would set. A number
     // outside 1 to 100, no free button, a position that does not fit or a negative size
-    // leaves everything as it was.
+    // leaves everything as it was. The part of a button beyond the screen's drawing area is cut
+    // off, so that a button never reaches past the screen.
     void DoHMIButton(const PanelFields& f, const PanelCanvas& canvas);
     // Letter U: hides every button and forgets its definition.
     void DoHMIHideAllButtons();

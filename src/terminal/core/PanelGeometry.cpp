@@ -2,6 +2,7 @@
 
 #include "shell/core/text/NumberConversions.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace morva {
@@ -39,6 +40,15 @@ std::optional<qint32> PanelSize(const QString& text, double cell, double extent,
     if (x > 0 && x < 1)
         return RoundToLong(cell * offset + x * extent);
     return RoundToLong((x + offset) * cell);
+}
+
+void KeepInsideScreen(int& start, int& length, int extent)
+{
+    const qint64 room = std::max(extent, 0);
+    const qint64 first = std::clamp<qint64>(start, 0, room);
+    const qint64 last = std::clamp<qint64>(qint64(start) + length, first, room);
+    start = int(first);
+    length = int(last - first);
 }
 
 } // namespace morva

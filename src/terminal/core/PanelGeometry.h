@@ -15,4 +15,8 @@ namespace morva {
 std::optional<qint32> PanelPosition(const QString& text, double cell, double extent, double offset);
 std::optional<qint32> PanelSize(const QString& text, double cell, double extent, double offset);
 
+// What the board places is kept on the screen: the part of the span from start for length that
+// lies between 0 and extent becomes the span (of length 0 when none of it does).
+void KeepInsideScreen(int& start, int& length, int extent);
+
 } // namespace morva

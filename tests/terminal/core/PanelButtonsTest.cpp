@@ -76,6 +76,22 @@ protected:
     }
     void define(const QStringList& texts) { buttons.DoHMIButton(Fields(texts), canvas); }
 
+    // Each row's message defines its button, which then stands where the row says, in twips.
+    struct Placement {
+        QStringList fields;
+        int top, left, height, width;
+    };
+    void expectPlacements(const QList<Placement>& rows)
+    {
+        for (const Placement& row : rows) {
+            define(row.fields);
+            const PanelButton& b = buttons.Button(row.fields[0].toInt() - 1);
+            EXPECT_TRUE(b.Defined) << qPrintable(row.fields.join(u','));
+            EXPECT_EQ(QList<int>({b.Top, b.Left, b.Height, b.Width}), QList<int>({row.top, row.left, row.height, row.width}))
+                << qPrintable(row.fields.join(u','));
+        }
+    }
+
     HandTimer timer;
     TimedReplies sink{timer};
     RecordingButtonView view;
@@ -133,24 +149,30 @@ TEST_F(PanelButtonsTest, AMessageThatCannotBePlacedChangesNothing)
 
 TEST_F(PanelButtonsTest, PlacementKeepsAMarginInsideItsCells)
 {
-    struct Row {
-        QStringList fields;
-        int top, left, height, width;
-    };
     // Cells of 240 twips by 120: half a row above and below, a quarter column at each side.
-    const Row rows[] = {
+    expectPlacements({
         {{"1", "2", "3", "3", "5"}, 600, 390, 480, 540},
         // Fractions are of the screen, less the margins; -0 is the last column.
-        {{"2", "0.5", "-0", "0.5", "0.25"}, 3120, 4710, 2760, 1140},
+        {{"2", "0.5", "-0", "0.5", "1"}, 3120, 4710, 2760, 60},
+        {{"4", "0.25", "0.5", "0.25", "0.25"}, 1620, 2430, 1260, 1140},
         // A button first defined without a place stands where the first one was designed.
         {{"3"}, 360, 720, 495, 1095},
-    };
-    for (const Row& row : rows) {
-        define(row.fields);
-        const PanelButton& b = buttons.Button(row.fields[0].toInt() - 1);
-        EXPECT_EQ(QList<int>({b.Top, b.Left, b.Height, b.Width}), QList<int>({row.top, row.left, row.height, row.width}))
-            << qPrintable(row.fields.join(u','));
-    }
+    });
+}
+
+TEST_F(PanelButtonsTest, WhatReachesPastTheScreenIsCutAtItsEdges)
+{
+    // A screen of 4800 by 6000 twips in cells of 240 twips by 120.
+    expectPlacements({
+        // Any size: from its place to the far edges.
+        {{"2", "1", "1", "99999", "99999", "Big"}, 360, 150, 5640, 4650},
+        // The last column and a quarter of the screen.
+        {{"3", "0.5", "-0", "0.5", "0.25"}, 3120, 4710, 2760, 90},
+        // Placed beyond the far edges: nothing of it is left on the screen.
+        {{"4", "200", "100", "2", "2"}, 6000, 4800, 0, 0},
+        // Starting before the near edges: only what lies on the screen.
+        {{"5", "-30", "-50", "10", "20"}, 0, 0, 840, 1050},
+    });
 }
 
 TEST_F(PanelButtonsTest, RedefiningByNumberChangesOnlyWhatIsSent)

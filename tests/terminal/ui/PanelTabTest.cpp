@@ -198,5 +198,34 @@ TEST_F(PanelTabTest, TheTextsStandWhereTheCursorPutThemInTheirColours)
     EXPECT_TRUE(SeenWhole(tab->lblHMITitle(), window));
 }
 
+// A board may ask for a button of any size: it is drawn inside the screen, and the window with it.
+TEST_F(PanelTabTest, AButtonOfAnySizeIsDrawnInsideTheScreen)
+{
+    window->SSTab1()->setCurrentIndex(1);
+    window->show();
+    auto button = [&](int index) {
+        return screen.findChild<QPushButton*>(QStringLiteral("cmdHMIUserButton_%1").arg(index));
+    };
+    // Button 20, then F2 redefined, each from row 1, column 1, as large as the fields can say.
+    receive(PanelLetter::Button, {"20", "1", "1", "99999", "99999", "Huge", "", "\x15"});
+    receive(PanelLetter::Button, {"2", "1", "1", "99999", "99999", "Big", "", "\x0b"});
+    const QImage shown = window->grab().toImage();
+
+    for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 19}) {
+        QPushButton* b = button(i);
+        ASSERT_NE(b, nullptr) << i;
+        EXPECT_TRUE(b->isVisible()) << i;
+        EXPECT_FALSE(b->geometry().isEmpty()) << i;
+        EXPECT_TRUE(screen.rect().contains(b->geometry())) << i;
+    }
+    EXPECT_EQ(button(0)->text(), QStringLiteral("F1"));
+    EXPECT_EQ(button(7)->text(), QStringLiteral("F8"));
+    EXPECT_EQ(button(1)->text(), QStringLiteral("Big"));
+    // The last one defined lies in front, and it is drawn: not the screen's black.
+    const QPoint middle = button(1)->mapTo(window, button(1)->rect().center());
+    EXPECT_EQ(window->childAt(middle), button(1));
+    EXPECT_NE(shown.pixelColor(middle), QColor(Qt::black));
+}
+
 } // namespace
 } // namespace morva::test
