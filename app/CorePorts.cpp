@@ -29,24 +29,10 @@ QString numberText(int linkState)
 
 } // namespace
 
-qint32 CurrentDocumentSymbolRequests::SymbolValue(const QString& name, NameUse use)
+SimulationContext* CurrentDocumentContext::CurrentContext()
 {
     frmNotePad* document = documents_.Current();
-    if (!document)
-        return -1;
-    CallArgs args(2);
-    args[1] = name;
-    return document->Symbols().SymbolValueRequest(args, use);
-}
-
-qint32 CurrentDocumentSymbolRequests::Nvem0LabelAddress(const QString& name)
-{
-    frmNotePad* document = documents_.Current();
-    if (!document)
-        return -1;
-    CallArgs args(2);
-    args[1] = name;
-    return document->Symbols().Nvem0LabelAddressRequest(args);
+    return document ? &document->Document().Context() : nullptr;
 }
 
 bool NvMemoryPageZero::LoadPageZero(const QString& bytes)
@@ -79,16 +65,6 @@ void CurrentDocumentSymbols::RefreshSymbols()
 {
     if (frmNotePad* document = documents_.Current())
         document->Commands().RefreshSymbols();
-}
-
-bool CurrentDocumentSymbolReset::ForgetDefinitions()
-{
-    frmNotePad* document = documents_.Current();
-    if (!document)
-        return false;
-    CallArgs args(1);
-    document->Symbols().SymbolValueRequest(args);
-    return true;
 }
 
 void ModelPeripheralResets::Reset(Peripheral peripheral)

@@ -6,17 +6,16 @@
 #include "comms/core/CommsWindowModel.h"
 #include "comms/core/LinkStateListener.h"
 #include "comms/core/ProgramDownload.h"
+#include "editor/core/SimulationContext.h"
 #include "editor/core/TutorialPlayer.h"
 #include "instructions/core/DialectChoice.h"
 #include "instructions/core/Dialects.h"
-#include "instructions/core/OperandSymbols.h"
 #include "peripherals/io/core/DigitalIOLinks.h"
 #include "peripherals/io/core/Nvem0Source.h"
 #include "shell/core/startup/ShellParts.h"
 #include "shell/core/windows/MainWindowRequests.h"
 #include "shell/core/windows/ModalWindow.h"
 #include "shell/core/windows/WindowRegistry.h"
-#include "simulator/core/document/DocumentSymbolReset.h"
 #include "simulator/core/ports/PeripheralResets.h"
 #include "translator/core/Nvem0Table.h"
 
@@ -100,13 +99,11 @@ private:
     RegisterWindowModel& registers_;
 };
 
-// The current editor document's symbol requests, for operand reading outside the document; a
-// name is undefined without one.
-class CurrentDocumentSymbolRequests : public ActiveDocumentSymbols {
+// The simulation context of the current editor document; null without one.
+class CurrentDocumentContext : public CurrentSimulationContext {
 public:
-    explicit CurrentDocumentSymbolRequests(DocumentList& documents) : documents_(documents) {}
-    qint32 SymbolValue(const QString& name, NameUse use) override;
-    qint32 Nvem0LabelAddress(const QString& name) override;
+    explicit CurrentDocumentContext(DocumentList& documents) : documents_(documents) {}
+    SimulationContext* CurrentContext() override;
 
 private:
     DocumentList& documents_;
@@ -128,17 +125,6 @@ class CurrentDocumentSymbols : public IoSymbolRefresh {
 public:
     explicit CurrentDocumentSymbols(DocumentList& documents) : documents_(documents) {}
     void RefreshSymbols() override;
-
-private:
-    DocumentList& documents_;
-};
-
-// The current editor document's definitions forgotten (its SymbolValue request with an empty
-// name); false without one.
-class CurrentDocumentSymbolReset : public DocumentSymbolReset {
-public:
-    explicit CurrentDocumentSymbolReset(DocumentList& documents) : documents_(documents) {}
-    bool ForgetDefinitions() override;
 
 private:
     DocumentList& documents_;

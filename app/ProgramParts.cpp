@@ -49,8 +49,7 @@ EditorWiring::EditorWiring(InstructionWiring& instructions)
       builder(list),
       translatorEditor(list),
       preferences(list.Preferences()),
-      symbolRequests(list),
-      symbolReset(list),
+      context(list),
       ioSymbols(list),
       nvem0(list),
       linkState(list)
@@ -83,7 +82,7 @@ HashWiring::HashWiring()
 TranslatorWiring::TranslatorWiring(InstructionWiring& instructions, EditorWiring& editor, HashWiring& hash,
                                    ShellWiring& shell)
     : editor(editor),
-      operandSymbols(editor.symbolRequests, instructions.labels.EquSymbols(), state),
+      operandSymbols(editor.symbols, instructions.labels.EquSymbols(), state),
       service(state, editor.translatorEditor, {.hashCommands = &hash.commands, .programRun = &shell.run}),
       progressBox(MakeWindowOnFirstShow<frmCompiler>(TranslatorWindowName, service, WindowOnFirstShow::Size::Own))
 {
@@ -99,8 +98,8 @@ TranslatorWiring::~TranslatorWiring()
 
 PeripheralWiring::PeripheralWiring(InstructionWiring& instructions, EditorWiring& editor,
                                    TranslatorWiring& translator, ShellWiring& shell)
-    : dataMemory(floatVariables, editor.symbolReset, translator.operandSymbols, instructions.labels),
-      timerBank(editor.symbolReset, translator.operandSymbols),
+    : dataMemory(floatVariables, editor.symbols, translator.operandSymbols, instructions.labels),
+      timerBank(editor.symbols, translator.operandSymbols),
       digitalIO(timerBank, analog, instructions.labels, instructions.board),
       timerValues(timerBank),
       floatAnalog(analog),
@@ -138,7 +137,7 @@ SimulatorWiring::SimulatorWiring(InstructionWiring& instructions, EditorWiring& 
                           .io = devices.digitalIO,
                           .uv = devices.uvRegisters,
                           .nv = devices.nvMemory,
-                          .documentSymbols = editor.symbolReset,
+                          .documentSymbols = editor.symbols,
                           .symbols = translator.operandSymbols,
                           .floats = devices.floatUnit,
                           .display = devices.display,
@@ -160,7 +159,7 @@ SimulatorWiring::SimulatorWiring(InstructionWiring& instructions, EditorWiring& 
                           .tutorial = editor.tutorialFlags,
                           .translator = translator.flags}),
       startup(core, &devices.quadrature),
-      commandPad(instructions.set, core.Executor(), translator.operandSymbols, editor.symbolReset),
+      commandPad(instructions.set, core.Executor(), translator.operandSymbols, editor.symbols),
       input7Counter(core.Registers()),
       runs(core)
 {

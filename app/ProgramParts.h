@@ -54,6 +54,7 @@
 #include "shell/core/windows/WindowArrangement.h"
 #include "shell/ui/WindowOnFirstShow.h"
 #include "simulator/core/clock/RtcClock.h"
+#include "simulator/core/document/ContextSymbolLookup.h"
 #include "simulator/core/document/EditorDocumentRun.h"
 #include "simulator/core/ports/TimerValuesPort.h"
 #include "simulator/core/run/RunFlag.h"
@@ -120,8 +121,9 @@ struct EditorWiring {
     EditorDocuments translatorEditor;
     TutorialFlags tutorialFlags;
     EditorPreferencesOfEditor preferences;
-    CurrentDocumentSymbolRequests symbolRequests;
-    CurrentDocumentSymbolReset symbolReset;
+    CurrentDocumentContext context;
+    // The current document's symbols, for every name a window or an operand looks up.
+    ContextSymbolLookup symbols{context};
     CurrentDocumentSymbols ioSymbols;
     CurrentDocumentNvem0 nvem0;
     CurrentDocumentLinkState linkState;

@@ -1,6 +1,5 @@
 #include "editor/core/DocumentCommands.h"
 #include "editor/core/ImageFiles.h"
-#include "instructions/core/MemoryLabels.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/windows/CallArgs.h"
@@ -46,7 +45,6 @@ DocumentCommands::DocumentCommands(EditorDocument& document, DocumentWindow& win
 
 std::optional<int> DocumentCommands::Translate(int showResult)
 {
-    prepareTranslation();
     const TranslationFilePaths files = TranslationFilesFor(document_.FilePath(), TempFolder());
     // What a Translate killed while writing these files left beside them.
     for (const QString& output : {files.Listing, files.Symbols, files.Debug})
@@ -73,11 +71,6 @@ std::optional<int> DocumentCommands::Translate(int showResult)
     writeResultFiles(files, done.Outputs);
     window_.FocusEditor();
     return int(image.size()) - HeaderSize;
-}
-
-void DocumentCommands::prepareTranslation()
-{
-    RebuildSimulationContext();
 }
 
 // -1 for a failed or abandoned translation, 0 with the image, empty when there is no translator
@@ -287,22 +280,6 @@ void DocumentCommands::LoadProgramImage(const QByteArray& content)
 }
 
 // ---- simulation ----
-
-// Without the simulator, what a translation needs of the simulation context: the label cache,
-// the definition table, the symbol names, the NVEM0 table and the analog-output and counter
-// marks.
-void DocumentCommands::RebuildSimulationContext()
-{
-    ++contextRebuilds_;
-    if (run_) {
-        run_->RebuildSimulationContext();
-        return;
-    }
-    document_.ResetSymbols();
-    document_.SymbolLabels().ClearSymbolLabels();
-    if (parts_.translatorFlags)
-        parts_.translatorFlags->ForgetProgramUses();
-}
 
 void DocumentCommands::RefreshSymbols()
 {

@@ -44,16 +44,22 @@ public:
     DocumentCommands(EditorDocument& document, DocumentWindow& window);
 
     // The simulator's run of the document; null: none (the commands report that nothing ran).
-    void SetRun(DocumentRun* run) { run_ = run; }
+    void SetRun(DocumentRun* run)
+    {
+        run_ = run;
+        document_.Context().SetRun(run);
+    }
     void SetParts(const DocumentCommandParts& parts)
     {
         parts_ = parts;
         document_.Symbols().Nvem0().SetPageZero(parts.nvem0Page);
+        document_.Context().SetTranslatorFlags(parts.translatorFlags);
     }
     // A board answers on the link; false without one.
     bool BoardConnected() const { return parts_.board && parts_.board->BoardConnected(); }
 
-    // File > Translate for Module: the document translated by the translator; on success
+    // File > Translate for Module: the document translated by the translator, which starts it
+    // from a fresh simulation context (the one rebuild of a Translate); on success
     // the document keeps the image (no longer stale, with the dialect in force), the result box
     // shows when showResult is not 0, and the symbol list and the debugging file are written
     // beside the source (the translator writes the listing). The image length less the header;
@@ -76,8 +82,8 @@ public:
     void LoadProgramImage(const QByteArray& content);
 
     // Starts the simulation context afresh from the document.
-    void RebuildSimulationContext();
-    int ContextRebuilds() const { return contextRebuilds_; }
+    void RebuildSimulationContext() { document_.Context().Rebuild(); }
+    int ContextRebuilds() const { return document_.Context().Rebuilds(); }
     // The editor's request 6: a context that went stale is rebuilt.
     void RefreshSymbols();
     // A Run command; false when no simulator ran it.
@@ -88,7 +94,6 @@ public:
 
 private:
     // Steps of Translate.
-    void prepareTranslation();
     std::optional<int> runTranslator(const QString& listingPath, Translation* done);
     void showTranslateResult(const QByteArray& image);
     void writeResultFiles(const TranslationFilePaths& files, const TranslatorOutputs& outputs);
@@ -107,7 +112,6 @@ private:
     DocumentWindow& window_;
     DocumentRun* run_ = nullptr;
     DocumentCommandParts parts_;
-    int contextRebuilds_ = 0;
     bool startedBoxSuppressed_ = false; // the user asked not to see the Translate and Go box again
     int lastDownloadAnswer_ = 0;
 };

@@ -15,9 +15,6 @@ public:
     // while the text is modified. For display only.
     virtual QString Caption() const = 0;
     virtual void SetCaption(const QString& caption) = 0;
-    // Starts the document's simulation context afresh: the window's commands decide what that
-    // takes (DocumentCommands::RebuildSimulationContext).
-    virtual void RebuildSimulationContext() = 0;
     // The main window's status bar.
     virtual void UpdateStatusBar() = 0;
     // The File, Edit and Search menus and the editor control together.

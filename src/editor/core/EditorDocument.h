@@ -10,6 +10,7 @@
 #include "editor/core/DocumentText.h"
 #include "editor/core/DocumentWindow.h"
 #include "editor/core/ProgramRunFlag.h"
+#include "editor/core/SimulationContext.h"
 #include "instructions/core/CurrentBoard.h"
 #include "instructions/core/MemoryLabels.h"
 #include "translator/core/DocumentSymbols.h"
@@ -102,6 +103,8 @@ public:
     // The symbol part of a rebuild of the simulation context: the label cache and the
     // definition table emptied, the symbol names cleared, the NVEM0 table marked not built.
     void ResetSymbols() { symbols_.ResetContext(); }
+    // The document's simulation context, rebuilt here and by the simulator's run.
+    SimulationContext& Context() { return context_; }
     // The memory and I/O labels the document's definitions write.
     MemoryLabels& SymbolLabels() { return labels_; }
     // The dialect in force and the dialect of the linked board.
@@ -120,8 +123,7 @@ public:
     void SelectLine(int line) override { text_.SelectLine(line, true); }
     void MarkRewrittenByTranslation() override;
     DocumentSymbols& Symbols() override { return symbols_; }
-    // The window decides what a rebuild takes (the simulator's part joins there).
-    void RebuildSimulationContext() override { window_.RebuildSimulationContext(); }
+    void RebuildSimulationContext() override { context_.Rebuild(); }
 
 private:
     // The document as its symbol services call back into it.
@@ -159,6 +161,7 @@ private:
     BackupCountdown countdown_;
     SymbolHost host_{*this};
     DocumentSymbols symbols_;
+    SimulationContext context_{symbols_, labels_};
 };
 
 } // namespace morva

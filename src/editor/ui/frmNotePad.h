@@ -179,8 +179,8 @@ public:
     void ShowPermRecallMode(int mode) override;
     void LetTutorialFollow() override;
     // Starts the simulation context afresh from this document.
-    void RebuildSimulationContext() override { commands_->RebuildSimulationContext(); }
-    int ContextRebuilds() const { return commands_->ContextRebuilds(); }
+    void RebuildSimulationContext() { document_->Context().Rebuild(); }
+    int ContextRebuilds() const { return document_->Context().Rebuilds(); }
     // Whether the simulated program is inside the task queue; false while no simulator runs it.
     bool InTaskQueue() const { return run_ && run_->InTaskQueue(); }
 

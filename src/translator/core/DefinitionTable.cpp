@@ -19,6 +19,12 @@ namespace {
 
 const QString Quote = QStringLiteral("\"");
 
+QString twiceText(const QString& label)
+{
+    return QStringLiteral("You have attempted to define the symbol name ") + Quote + label + Quote
+        + QStringLiteral(" twice. This is not allowed.");
+}
+
 // The lowest addresses that DEF kinds and semaphores are given.
 constexpr int FirstVariableAddress = 19;
 constexpr int FirstSemaphoreAddress = 32;
@@ -241,6 +247,22 @@ void DefinitionTable::Clear()
     reset();
     failedLine_ = -1;
     memoryLabels_.ClearFEquList();
+    // The names go with the definitions that entered them, so that the next build finds them
+    // free; names that line labels and the NVEM0 table entered stay.
+    QSet<QString>& names = translator_.EditorSymbolNames;
+    for (const QString& name : std::as_const(enteredNames_))
+        names.remove(name);
+    enteredNames_.clear();
+}
+
+bool DefinitionTable::enterName(const QString& upperName, NameUse use)
+{
+    QSet<QString>& names = translator_.EditorSymbolNames;
+    if (names.contains(upperName))
+        return use == NameUse::DataListItem;
+    names.insert(upperName);
+    enteredNames_.insert(upperName);
+    return true;
 }
 
 void DefinitionTable::reset()
@@ -424,12 +446,8 @@ int DefinitionTable::equLine(QString text, int line, NameUse use)
         return definitionError(badLabel, line);
 
     const QString name = label.toUpper();
-    QSet<QString>& names = translator_.EditorSymbolNames;
-    if (names.contains(name) && use != NameUse::DataListItem)
-        return definitionError(QStringLiteral("You have attempted to define the symbol name ") + Quote + label + Quote
-                                   + QStringLiteral(" twice. This is not allowed."),
-                               line);
-    names.insert(name);
+    if (!enterName(name, use))
+        return definitionError(twiceText(label), line);
 
     const DefinitionEntry entry{label, value, *number, 0, false};
     const QString feqEntry = u'[' + name + u']' + value;
@@ -497,7 +515,6 @@ int DefinitionTable::defLine(QString text, int line, NameUse use)
     QString label = SplitFirstToken(text);
     const QString word = SplitFirstToken(text).toUpper();
     const int width = defWidth(word);
-    QSet<QString>& names = translator_.EditorSymbolNames;
 
     if (width >= 0) {
         if (label.isEmpty())
@@ -528,11 +545,8 @@ int DefinitionTable::defLine(QString text, int line, NameUse use)
         if (!badLabel.isEmpty())
             return definitionError(badLabel, line);
         const QString name = label.toUpper();
-        if (names.contains(name) && use != NameUse::DataListItem)
-            return definitionError(QStringLiteral("You have attempted to define the symbol name ") + Quote + label + Quote
-                                       + QStringLiteral(" twice. This is not allowed."),
-                                   line);
-        names.insert(name);
+        if (!enterName(name, use))
+            return definitionError(twiceText(label), line);
         const qint32 n = qint32(qMin<qint64>(count.count, 0x7FFFFFFF));
 
         if (width == 0) {
@@ -595,11 +609,8 @@ int DefinitionTable::defLine(QString text, int line, NameUse use)
         if (label.endsWith(u':'))
             label.chop(1);
         const QString name = label.toUpper();
-        if (names.contains(name) && use != NameUse::DataListItem)
-            return definitionError(QStringLiteral("You have attempted to define the symbol name ") + Quote + label + Quote
-                                       + QStringLiteral(" twice. This is not allowed."),
-                                   line);
-        names.insert(name);
+        if (!enterName(name, use))
+            return definitionError(twiceText(label), line);
         addStore(name, address);
         lists_[int(DefinitionKind::DefBlock)].append(
             DefinitionEntry{label, QString::number(address), address, qint32(count.count), true});

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 namespace morva {
@@ -103,7 +104,8 @@ public:
     MemoryLabels& SymbolLabels() { return memoryLabels_; }
     TranslatorState& Translator() { return translator_; }
 
-    // Empties the table (FEquList, shared by every document, with it).
+    // Empties the table (FEquList, shared by every document, with it) and takes the names that
+    // its definitions entered out of EditorSymbolNames again.
     void Clear();
 
     // The line whose definition failed the last build; -1 when none has failed since the table
@@ -119,6 +121,9 @@ private:
     int definitionError(const QString& message, int line);
     qint32 undefinedName(const QString& name);
     void addStore(const QString& upperName, qint32 value);
+    // Enters a definition's name in EditorSymbolNames; false when the document defines it
+    // already (an item of a byte list may repeat it).
+    bool enterName(const QString& upperName, NameUse use);
     // Gives out n bytes from `start` on (DEFBLOCK-reserved bytes first); -1 when there is no room.
     int allocate(qint64 n, int start);
     int findRun(char mark, qint64 n, int start) const;
@@ -135,6 +140,7 @@ private:
     int failedLine_ = -1;
     QList<StoreEntry> store_;
     QHash<QString, int> storeIndex_;
+    QSet<QString> enteredNames_; // the names this table entered in EditorSymbolNames
     QList<DefinitionEntry> lists_[DefinitionKindCount];
     QByteArray ramMap_;
     int firstFree_ = 0;     // no byte below it is free

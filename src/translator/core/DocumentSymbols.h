@@ -59,6 +59,8 @@ public:
     // The symbol source through which the document's tables, and a translation of the
     // document, read operands: the names of the program are this document's own.
     OperandSymbolSource& Operands() { return operands_; }
+    // The document's requests 5 and 7 as typed calls: a name's value and an NVEM0 label's address.
+    ActiveDocumentSymbols& Requests() { return own_; }
 
     qint32 EqualsTable(QString& request, NameUse use = NameUse::Operand)
     {

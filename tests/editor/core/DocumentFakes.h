@@ -73,11 +73,6 @@ public:
     int Slot() const override { return slot; }
     QString Caption() const override { return caption; }
     void SetCaption(const QString& text) override { caption = text; }
-    void RebuildSimulationContext() override
-    {
-        if (onRebuild)
-            onRebuild();
-    }
     void UpdateStatusBar() override { calls.append(QStringLiteral("status")); }
     void SetEditingEnabled(bool enabled) override { calls.append(enabled ? "editing on" : "editing off"); }
     void UpdateTranslateMenus() override { calls.append(QStringLiteral("menus")); }
@@ -119,7 +114,6 @@ public:
     bool writes = true;                         // WriteSource succeeds
     QString mainCaption = QStringLiteral("EDIT");
     QStringList mainCaptions;                   // every caption the main window was given
-    std::function<void()> onRebuild;
 };
 
 class FakeRun : public DocumentRun {

@@ -65,6 +65,20 @@ TEST_F(EditorTranslate, TheDebuggingFileIsTheDebuggersDataOfThatTranslation)
     EXPECT_EQ(second, Read(LiveDebugFolder() + "listfile.dat"));
 }
 
+// Translate starts the simulation context afresh once: the translation does, through the
+// document, and neither the command nor the window does it again.
+TEST_F(EditorTranslate, ATranslateRebuildsTheSimulationContextOnce)
+{
+    frmNotePad* window = Open("Once.mvt", "Lamp EQU 5\r\nStart: LoadX Lamp\r\n RAZED_Cls\r\n GoTo Start\r\n");
+    ASSERT_NE(window, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        const int before = window->ContextRebuilds();
+        ASSERT_EQ(window->Translate(1), 10);
+        EXPECT_EQ(window->ContextRebuilds(), before + 1);
+    }
+    EXPECT_TRUE(Doubles().errorBox.shown.isEmpty());
+}
+
 TEST_F(EditorTranslate, TranslateWritesTheListingSymbolListAndDebuggingFileBesideTheSource)
 {
     frmNotePad* window = Open("Lamp.mvt", "Lamp EQU 5\r\nStart: LoadX Lamp\r\n RAZED_Cls\r\n GoTo Start\r\n");

@@ -82,6 +82,22 @@ TEST_F(DefinitionTableTest, AByteListItemLetsADefinitionRepeatTheDocumentsNames)
     }
 }
 
+TEST_F(DefinitionTableTest, AnEmptiedTableIsBuiltAgainWithTheSameNames)
+{
+    // The empty request empties the table (a window does so before it looks up a name typed
+    // there); the next request builds it again, any number of times: the names its definitions
+    // entered go with it. A name a line label entered stays.
+    FakeDocument doc({"LED EQU 2", "V DEFBYTE 1", "B DEFBLOCK 4"});
+    test::SessionTranslator().EditorSymbolNames = {"START"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(ask(doc, "led"), 2);
+        EXPECT_EQ(ask(doc, "V"), 19);
+        EXPECT_EQ(ask(doc, ""), 0);
+    }
+    EXPECT_TRUE(test::Doubles().errorBox.shown.isEmpty());
+    EXPECT_EQ(test::SessionTranslator().EditorSymbolNames, QSet<QString>{"START"});
+}
+
 TEST_F(DefinitionTableTest, AllocatesVariablesFromAddress19AndFillsBlocksFirst)
 {
     FakeDocument doc({"X DEFBYTE 1"});

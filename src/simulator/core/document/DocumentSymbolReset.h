@@ -1,7 +1,7 @@
 #pragma once
 // What the data-memory and register windows need of the editor: a value typed into a cell or a
 // register box may be a symbol name, and the current document's definitions are read afresh
-// first. The program hands over the current editor document's symbol request.
+// first. The program hands over the current document's simulation context (ContextSymbolLookup).
 namespace morva {
 
 class DocumentSymbolReset {
