@@ -14,7 +14,6 @@
 #include "shell/core/windows/WindowRegistry.h"
 #include "simulator/core/run/RegisterWindowModel.h"
 #include "simulator/core/run/SimulatorCodes.h"
-#include "translator/core/TranslatorRequests.h"
 #include "translator/core/TranslatorService.h"
 #include "translator/core/TranslatorState.h"
 
@@ -125,8 +124,6 @@ void WindowLinkState::LinkStateChanged(int linkState)
 }
 
 MainWindowLinkState::MainWindowLinkState() : WindowLinkState(MainWindowName, MdiLinkStateChanged) {}
-
-TranslatorLinkState::TranslatorLinkState() : WindowLinkState(TranslatorWindowName, TranslatorLinkStateChanged) {}
 
 void CurrentDocumentLinkState::LinkStateChanged(int linkState)
 {

@@ -174,15 +174,10 @@ private:
     int code_;
 };
 
-// The main window's and the translator's LinkStateChanged requests.
+// The main window's LinkStateChanged request.
 class MainWindowLinkState : public WindowLinkState {
 public:
     MainWindowLinkState();
-};
-
-class TranslatorLinkState : public WindowLinkState {
-public:
-    TranslatorLinkState();
 };
 
 // The current editor document's LinkStateChanged request; nothing without one.

@@ -231,7 +231,7 @@ LinkWiring::LinkWiring(InstructionWiring& instructions, EditorWiring& editor, Tr
       terminalWindow(terminal.session, terminal.panel, sioButton, portLister, link)
 {
     comms.window.SetLinkStateListeners({&ioLinkState, &analogLinkState, &registerLinkState, &mainWindowLinkState,
-                                        &timersLinkState, &translatorLinkState, &dataMemoryLinkState,
+                                        &timersLinkState, &dataMemoryLinkState,
                                         &floatLinkState, &uvLinkState, &nvemLinkState, &editor.linkState});
     comms.window.AttachLink(link);
     comms.window.SetProgramRun(&shell.run);

@@ -263,7 +263,6 @@ struct LinkWiring {
     LinkStateOf registerLinkState;
     MainWindowLinkState mainWindowLinkState;
     LinkStateOf timersLinkState;
-    TranslatorLinkState translatorLinkState;
     LinkStateOf dataMemoryLinkState;
     LinkStateOf floatLinkState;
     LinkStateOf uvLinkState;

@@ -1,27 +1,25 @@
-# Sends Shift+F12 through the XTest extension and waits, on the X events, until a viewable window
-# has the title given (as `xdotool search --onlyvisible --name` would find it); prints the
-# milliseconds between the key and the moment the window's frame was mapped. One X client, ready
-# before the key: the time is the program's, not that of starting a tool for the key and for every
-# look at the windows, nor of the looking itself (while the window manager takes in the program's
-# next windows it holds the server, and a look can wait 10-20 ms for it).
+# Times a window from its cause to its first whole paint: sends Shift+F12 through the XTest
+# extension, or starts a command, and prints the milliseconds until a window of that title has
+# painted all of itself. Each new top-level window is watched through the DAMAGE extension; the
+# rectangles that its own drawing damages are added up until they cover the whole window, but for
+# the parts that windows above it hide (a window's drawing never reaches those), so the clock
+# stops when the window can be seen whole, not when its frame is mapped nor at a first partial
+# paint. One X client, ready before the key or the start: the time is the program's, not that of
+# starting a tool for the key and for every look at the windows, nor of the looking.
 #   python3 key_to_window.py TITLE [TIMEOUT_SECONDS]
-# With --launch it starts the command instead of sending the key, waits until a window of that
-# process (_NET_WM_PID) is viewable, prints the milliseconds from the start, and ends the process:
-#   python3 key_to_window.py --launch TIMEOUT_SECONDS COMMAND [ARGUMENTS...]
-# With --paint it starts the command and prints the milliseconds until the first paint (the first
-# X damage, through the DAMAGE extension) of a window of that process whose title begins with
-# TITLE, and ends the process:
-#   python3 key_to_window.py --paint TIMEOUT_SECONDS TITLE COMMAND [ARGUMENTS...]
-import ctypes, select, subprocess, sys, time
+# the key, then a window titled TITLE;
+#   python3 key_to_window.py --launch TIMEOUT_SECONDS TITLE COMMAND [ARGUMENTS...]
+# the command's start (posix_spawn), then a window of that process whose title begins with TITLE;
+# the process is ended after.
+import ctypes, os, select, signal, sys, time
 
-from x_client import Attributes, ul, vp, x, xd, xt
+from x_client import Attributes, DamageNotify, ul, x, xd, xt
 
-paint = sys.argv[1] == "--paint"
-launch = sys.argv[1] == "--launch" or paint
-title = sys.argv[3].encode() if paint else b"" if launch else sys.argv[1].encode()
+launch = sys.argv[1] == "--launch"
+title = (sys.argv[3] if launch else sys.argv[1]).encode()
 limit = float(sys.argv[2]) if len(sys.argv) > 2 else 30.0
-command = sys.argv[4:] if paint else sys.argv[3:] if launch else []
-child = None
+command = sys.argv[4:] if launch else []
+child = 0
 d = x.XOpenDisplay(None)
 if not d:
     sys.exit("no display")
@@ -29,110 +27,148 @@ root = x.XDefaultRootWindow(d)
 names = [x.XInternAtom(d, b"_NET_WM_NAME", 0), x.XInternAtom(d, b"WM_NAME", 0)]
 pid_atom = x.XInternAtom(d, b"_NET_WM_PID", 0)
 
-def pid(w):
+
+def prop(w, atom, length):
     kind, fmt, n, after = ul(), ctypes.c_int(), ul(), ul()
     data = ctypes.POINTER(ctypes.c_ubyte)()
-    if x.XGetWindowProperty(d, w, pid_atom, 0, 1, 0, 0, ctypes.byref(kind), ctypes.byref(fmt), ctypes.byref(n),
+    if x.XGetWindowProperty(d, w, atom, 0, length, 0, 0, ctypes.byref(kind), ctypes.byref(fmt), ctypes.byref(n),
                             ctypes.byref(after), ctypes.byref(data)) != 0 or not data:
-        return 0
-    value = ctypes.cast(data, ctypes.POINTER(ul))[0] if n.value else 0
+        return None, 0, b""
+    count = n.value
+    value = ctypes.cast(data, ctypes.POINTER(ul))[0] if count and fmt.value == 32 else 0
+    text = bytes(data[:count]) if fmt.value == 8 else b""
     x.XFree(data)
-    return value
+    return kind.value, value, text
 
-def wanted(w):
-    return pid(w) == child.pid if launch else name(w) == title
 
 def name(w):
     for atom in names:
-        kind, fmt, n, after = ul(), ctypes.c_int(), ul(), ul()
-        data = ctypes.POINTER(ctypes.c_ubyte)()
-        if x.XGetWindowProperty(d, w, atom, 0, 256, 0, 0, ctypes.byref(kind), ctypes.byref(fmt), ctypes.byref(n),
-                                ctypes.byref(after), ctypes.byref(data)) == 0 and data:
-            text = bytes(data[: n.value])
-            x.XFree(data)
-            if kind.value:
-                return text
+        kind, _, text = prop(w, atom, 256)
+        if kind:
+            return text
     return b""
 
-def viewable(w):
-    a = Attributes()
-    return x.XGetWindowAttributes(d, w, ctypes.byref(a)) != 0 and a.map_state == 2
 
-def search(w):
-    # 2 when the window or one inside it has the title and is viewable (as xdotool --onlyvisible
-    # finds it), 1 when one has the title but is not viewable yet, else 0.
-    if wanted(w):
-        return 2 if viewable(w) else 1
-    r, p, kids, n = ul(), ul(), ctypes.POINTER(ul)(), ctypes.c_uint()
-    if not x.XQueryTree(d, w, ctypes.byref(r), ctypes.byref(p), ctypes.byref(kids), ctypes.byref(n)):
-        return 0
-    children = [kids[i] for i in range(n.value)]
+# Windows found not to be the one timed: a window is titled before it is shown, so before it
+# paints.
+others = set()
+
+
+def wanted(w):
+    if w in others:
+        return False
+    if launch:
+        found = prop(w, pid_atom, 1)[1] == child and name(w).startswith(title)
+    else:
+        found = name(w) == title
+    if not found:
+        others.add(w)
+    return found
+
+
+def children(w):
+    # The window's parent and its children, bottom to top.
+    r, parent, kids, n = ul(), ul(), ctypes.POINTER(ul)(), ctypes.c_uint()
+    if not x.XQueryTree(d, w, ctypes.byref(r), ctypes.byref(parent), ctypes.byref(kids), ctypes.byref(n)):
+        return 0, []
+    found = [kids[i] for i in range(n.value)]
     if kids:
         x.XFree(kids)
-    best = 0
-    for c in children:
-        best = max(best, search(c))
-        if best == 2:
-            break
-    return best
+    return parent.value, found
 
-x.XSelectInput(d, root, 1 << 19)  # SubstructureNotifyMask: the frames that are mapped, the windows made
-damage_event = None
-if paint:
-    base, error_base = ctypes.c_int(), ctypes.c_int()
-    if not xd.XDamageQueryExtension(d, ctypes.byref(base), ctypes.byref(error_base)):
-        sys.exit("no DAMAGE extension")
-    damage_event = base.value  # XDamageNotify
+
+def hidden(w):
+    # The parts of the window, in its own coordinates, that the viewable top-level windows above
+    # the one holding it (its window manager's frame) cover.
+    top = w
+    while True:
+        parent = children(top)[0]
+        if not parent or parent == root:
+            break
+        top = parent
+    stack = children(root)[1]
+    if top not in stack:
+        return []
+    left, upper, inner = ctypes.c_int(), ctypes.c_int(), ul()
+    x.XTranslateCoordinates(d, w, root, 0, 0, ctypes.byref(left), ctypes.byref(upper), ctypes.byref(inner))
+    parts = []
+    for above in stack[stack.index(top) + 1:]:
+        a = Attributes()
+        if x.XGetWindowAttributes(d, above, ctypes.byref(a)) and a.map_state == 2 and a.c_class == 1:
+            edge = 2 * a.border_width
+            parts.append((a.x - left.value, a.y - upper.value, a.width + edge, a.height + edge))
+    return parts
+
+
+def covered(rects, width, height):
+    # True when the rectangles cover 0..width x 0..height: in each band between the rectangles'
+    # left and right edges, the spans of those crossing it must leave no gap.
+    edges = sorted({0, width} | {min(max(r[0], 0), width) for r in rects}
+                   | {min(max(r[0] + r[2], 0), width) for r in rects})
+    for left, right in zip(edges, edges[1:]):
+        if left == right:
+            continue
+        reach = 0
+        for top, bottom in sorted((r[1], r[1] + r[3]) for r in rects if r[0] <= left and r[0] + r[2] >= right):
+            if top > reach:
+                return False
+            reach = max(reach, bottom)
+        if reach < height:
+            return False
+    return True
+
+
+base, error_base = ctypes.c_int(), ctypes.c_int()
+if not xd.XDamageQueryExtension(d, ctypes.byref(base), ctypes.byref(error_base)):
+    sys.exit("no DAMAGE extension")
+x.XSelectInput(d, root, 1 << 19)  # SubstructureNotifyMask: the top-level windows made
 shift, f12 = x.XKeysymToKeycode(d, 0xFFE1), x.XKeysymToKeycode(d, 0xFFC9)
 x.XSync(d, 0)
 fd = x.XConnectionNumber(d)
 event = (ctypes.c_long * 24)()
+damage = ctypes.cast(event, ctypes.POINTER(DamageNotify)).contents
+# What each watched window's drawing has damaged since its size last changed, with that size.
+painted = {}
+
+
+def stop(code=0):
+    if child:
+        os.kill(child, signal.SIGKILL)
+        os.waitpid(child, 0)
+    sys.exit(code)
+
+
 t0 = time.perf_counter()
 if launch:
-    child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    null = os.open(os.devnull, os.O_RDWR)
+    child = os.posix_spawnp(command[0], command, os.environ, file_actions=[(os.POSIX_SPAWN_DUP2, null, 1),
+                                                                           (os.POSIX_SPAWN_DUP2, null, 2)])
 else:
     for code, down in ((shift, 1), (f12, 1), (f12, 0), (shift, 0)):
         xt.XTestFakeKeyEvent(d, code, down, 0)
     x.XFlush(d)
-# The windows mapped on the root (the frames of new windows) since the key, still to look into,
-# each with the time its mapping was read and whether it was looked into before.
-mapped = {}
 while time.perf_counter() - t0 < limit:
     while x.XPending(d):
         x.XNextEvent(d, event)
         kind = ctypes.cast(event, ctypes.POINTER(ctypes.c_int))[0]
-        if paint:
-            if kind == 16:  # CreateNotify: a new top-level window, watched for its first damage
-                xd.XDamageCreate(d, event[5], 3)  # XDamageReportNonEmpty
-            elif kind == damage_event and pid(event[4]) == child.pid and name(event[4]).startswith(title):
+        if kind == 16:  # CreateNotify: a new top-level window, every rectangle of its drawing reported
+            xd.XDamageCreate(d, event[5], 0)  # XDamageReportRawRectangles
+        elif kind == base.value:  # XDamageNotify
+            area, geometry = damage.area, damage.geometry
+            size = (geometry.width, geometry.height)
+            rects, seen = painted.get(damage.drawable, ([], None))
+            if seen != size:
+                rects = []
+            rects.append((area.x, area.y, area.width, area.height))
+            painted[damage.drawable] = (rects, size)
+            whole = covered(rects, *size)
+            # The last rectangle of a drawing: is the window, but for what hides it, whole now?
+            if (whole or not damage.more) and wanted(damage.drawable) \
+                    and (whole or covered(rects + hidden(damage.drawable), *size)):
                 print("%.1f" % ((time.perf_counter() - t0) * 1000))
-                child.kill()
-                child.wait()
-                sys.exit(0)
-            continue
-        if kind == 19:  # MapNotify: its window
-            mapped.setdefault(event[5], [time.perf_counter(), False])
-    for w, (seen, looked) in list(mapped.items()):
-        state = search(w)
-        if state == 2:
-            # Viewable at the first look: it was from the moment its frame was mapped (the window
-            # manager maps the frame last), however long the looking took while the server was
-            # busy with the program's next windows. Otherwise from now.
-            at = seen if not looked else time.perf_counter()
-            print("%.1f" % ((at - t0) * 1000))
-            if child:
-                child.kill()
-                child.wait()
-            sys.exit(0)
-        if state == 0:
-            del mapped[w]
-        else:
-            mapped[w][1] = True
-    # Events read while the windows were looked at wait in the queue, not on the socket.
-    if x.XPending(d):
-        continue
-    # A frame may be shown before its window is viewable: then look again shortly.
-    select.select([fd], [], [], 0.001 if mapped else 0.05)
-if child:
-    child.kill()
-sys.exit("no window " + (" ".join(command) if launch else title.decode()))
+                stop()
+            if whole:
+                painted[damage.drawable] = ([], size)  # another window, painted whole: from scratch
+    select.select([fd], [], [], 0.05)
+print("no whole paint of a window " + title.decode(), file=sys.stderr)
+stop(1)

@@ -3,8 +3,9 @@
 # edit), both holding the same real-shaped program: for every key, the milliseconds from the key
 # (through XTest) to the first paint of the window that follows it (type_latency.py beside this
 # script, one X client ready before the keys).
-# Run on a display with a window manager (Xvfb and openbox), from the build folder:
-#   DISPLAY=:NN bench/scripts/type_in_editor.sh APP MINIMAL_WINDOW BENCH_ASSEMBLER [LINES] [KEYS] [ROUNDS]
+# Run on a display with a window manager (Xvfb and openbox), from the top of the source folder:
+#   DISPLAY=:NN bench/scripts/type_in_editor.sh build/release/app/morva32 build/release/bench/minimal_window \
+#       build/release/bench/bench_assembler [LINES] [KEYS] [ROUNDS]
 # The keys are typed at the top of the program, in rounds that alternate between the two
 # programs. Prints each round's median and the medians over all keys.
 set -u

@@ -88,10 +88,9 @@ class RecordingLinkStateListeners {
 public:
     explicit RecordingLinkStateListeners(RequestLog& log)
     {
-        const std::pair<const char*, int> windows[] = {{"frmIOsim", 5},  {"frmAnalog", 5},   {"frmVP", 4},
-                                                       {"frmMDI", 3},    {"frmTimers", 9},   {"frmCompiler", 4},
-                                                       {"frmDataMem", 5}, {"frmFPoint", 5}, {"frmUV", 3},
-                                                       {"frmNVEM", 21}};
+        const std::pair<const char*, int> windows[] = {{"frmIOsim", 5},   {"frmAnalog", 5}, {"frmVP", 4},
+                                                       {"frmMDI", 3},     {"frmTimers", 9}, {"frmDataMem", 5},
+                                                       {"frmFPoint", 5}, {"frmUV", 3},     {"frmNVEM", 21}};
         for (const auto& [window, code] : windows)
             listeners_.push_back(std::make_unique<Listener>(log, window, code));
     }

@@ -1,8 +1,9 @@
 #pragma once
 // What an editor window knows about its document apart from the text: the dialect, the board
 // image and its stale marks, the flags that tell the system's own changes from the user's, the
-// tutorial lock and the changed-since-save mark, and the file it reads and writes. The window's
-// caption is for display only: every read and write goes through Path.
+// tutorial lock, the changed-since-save mark, the file it reads and writes, and whether it is a
+// build's merged program not saved yet. The window's caption is for display only: every read and
+// write goes through Path.
 #include <QByteArray>
 #include <QString>
 
@@ -21,6 +22,7 @@ struct DocumentFields {
     QString NoClose;                // "T": a mini tutorial's file, the user may not close it
     QString ChangedSinceSave;       // "T": edited since the last save
     QString Path;                   // the file of the document; empty while never saved
+    bool MergedUnsaved = false;     // a build's merged program: its first save over a file asks
 };
 
 // Only the exact text "T" counts as set.

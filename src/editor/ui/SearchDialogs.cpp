@@ -248,12 +248,24 @@ void showInFront(Dialog* dialog)
     dialog->comboText->lineEdit()->selectAll();
 }
 
+QPointer<frmFind>& findDialog()
+{
+    static QPointer<frmFind> dialog;
+    return dialog;
+}
+
 } // namespace
 
 frmFind* FindDialog(DocumentList& documents)
 {
-    static QPointer<frmFind> dialog;
-    return programDialog(dialog, documents);
+    return programDialog(findDialog(), documents);
+}
+
+frmFind* MadeFindDialog(const DocumentList& documents)
+{
+    frmFind* dialog = findDialog();
+    return dialog && &dialog->List() == &documents && dialog->parentWidget() == documents.MainWindow() ? dialog
+                                                                                                        : nullptr;
 }
 
 frmReplace* ReplaceDialog(DocumentList& documents)

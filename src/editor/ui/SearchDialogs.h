@@ -87,6 +87,8 @@ private:
 // The Find and Replace dialogs of the list, made at their first use with its main window as owner.
 frmFind* FindDialog(DocumentList& documents);
 frmReplace* ReplaceDialog(DocumentList& documents);
+// The list's Find dialog when it has been made, without making it; null otherwise.
+frmFind* MadeFindDialog(const DocumentList& documents);
 // Shows the dialog in front, its find text focused.
 void ShowFindDialog(DocumentList& documents);
 void ShowReplaceDialog(DocumentList& documents);

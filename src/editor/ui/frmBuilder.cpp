@@ -20,8 +20,6 @@
 #include <QPalette>
 #include <QPointer>
 
-#include <algorithm>
-
 namespace morva {
 
 namespace {
@@ -30,18 +28,6 @@ QPointer<frmBuilder>& builderWindow()
 {
     static QPointer<frmBuilder> window;
     return window;
-}
-
-// The merged windows whose first save has not happened yet.
-QList<QPointer<frmNotePad>>& mergedWindows()
-{
-    static QList<QPointer<frmNotePad>> windows;
-    return windows;
-}
-
-void forgetMergedWindow(frmNotePad* window)
-{
-    mergedWindows().removeIf([window](const QPointer<frmNotePad>& w) { return w.isNull() || w == window; });
 }
 
 } // namespace
@@ -123,8 +109,7 @@ bool frmBuilder::OpenMergedFile(const QString& mergePath, const QString& program
     window->Text1->ExecuteCmd(EditorControl::CmdGotoLine, 0);
     window->Text1->SetReadOnly(true);
     window->mnuFTranslate->setEnabled(true);
-    forgetMergedWindow(window);
-    mergedWindows().append(window);
+    window->Document().Fields().MergedUnsaved = true;
     MemoryLabels& labels = window->Document().SymbolLabels();
     labels.ClearSpareArrays();
     labels.ClearSymbolLabels();
@@ -211,19 +196,18 @@ void Rebuild(DocumentList& documents)
 
 bool MayReplaceMergedFile(frmNotePad* window, const QString& path)
 {
-    const bool merged = std::any_of(mergedWindows().cbegin(), mergedWindows().cend(),
-                                    [window](const QPointer<frmNotePad>& w) { return w == window; });
-    if (!merged)
+    DocumentFields& fields = window->Document().Fields();
+    if (!fields.MergedUnsaved)
         return true;
     // Save As chose its name in a dialog that asked already.
-    if (SameFilePath(window->Document().Fields().Path, LocalPath(path)) && QFileInfo::exists(LocalPath(path))) {
+    if (SameFilePath(fields.Path, LocalPath(path)) && QFileInfo::exists(LocalPath(path))) {
         const int answer = MsgBox(QStringLiteral("The file ") + path + QStringLiteral(" already exists.") + NewLine
                                       + QStringLiteral("Do you want to replace it with this merged file?"),
                                   BoxYesNo | BoxExclamation | BoxDefaultButton2, QStringLiteral("Save merged file"));
         if (answer != AnswerYes)
             return false;
     }
-    forgetMergedWindow(window);
+    fields.MergedUnsaved = false;
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "editor/ui/FileOpenSave.h"
 #include "editor/ui/MorvaLexer.h"
 #include "editor/ui/PathTitleStyle.h"
+#include "editor/ui/SearchDialogs.h"
 #include "editor/ui/frmMiniTute.h"
 #include "instructions/core/DialectsRequests.h"
 #include "instructions/core/MemoryLabels.h"
@@ -23,10 +24,10 @@
 #include "shell/core/text/NumberConversions.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -261,10 +262,8 @@ void frmNotePad::Text1_GotFocus()
     if (unloaded_)
         return;
     UpdateStatusBar();
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == QLatin1String("frmFind") && window->isVisible())
-            window->raise();
-    }
+    if (frmFind* find = MadeFindDialog(documents_); find && find->isVisible())
+        find->raise();
     bool ok = false;
     const int slot = tag_.toInt(&ok);
     if (ok)

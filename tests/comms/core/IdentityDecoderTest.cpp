@@ -75,7 +75,7 @@ TEST_F(IdentityDecoderTest, ShortOldBoardRecordWithDefaultsAndRequestOrder)
     EXPECT_EQ(link.Record().Identified, -1);
     EXPECT_EQ(link.LinkState(), LinkDisconnected);
     EXPECT_TRUE(link.Record().VerifyExclusions.isEmpty());
-    const QStringList broadcast{"frmIOsim 5", "frmAnalog 5", "frmVP 4", "frmMDI 3", "frmTimers 9", "frmCompiler 4",
+    const QStringList broadcast{"frmIOsim 5",   "frmAnalog 5", "frmVP 4", "frmMDI 3", "frmTimers 9",
                                 "frmDataMem 5", "frmFPoint 5", "frmUV 3", "frmNVEM 21"};
     EXPECT_EQ(Requests(), QStringList({"frmCompiler 5", "frmDataMem 6", "frmVP 5", "frmTimers 10", "frmIOsim 8"}) +
                               broadcast +

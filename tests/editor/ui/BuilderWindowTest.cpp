@@ -106,6 +106,8 @@ TEST_F(BuilderWindowTest, FirstSaveOverAnExistingFileAsks)
     const QString program = WriteFile("proj.mvt", "OLD\r\n");
     frmNotePad* window = BuildOnce();
     ASSERT_NE(window, nullptr);
+    // The merged program's document, not the builder, knows that its first save is to come.
+    EXPECT_TRUE(window->Document().Fields().MergedUnsaved);
     Doubles().messages.boxes.clear();
 
     Doubles().messages.answers << AnswerNo;
@@ -113,10 +115,12 @@ TEST_F(BuilderWindowTest, FirstSaveOverAnExistingFileAsks)
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
     EXPECT_TRUE(Doubles().messages.boxes.at(0).text.startsWith("The file " + program + " already exists."));
     EXPECT_EQ(ReadFile(program), "OLD\r\n");
+    EXPECT_TRUE(window->Document().Fields().MergedUnsaved);
 
     Doubles().messages.answers << AnswerYes;
     window->mnuFSave_Click();
     EXPECT_TRUE(ReadFile(program).contains("Builder: Built at"));
+    EXPECT_FALSE(window->Document().Fields().MergedUnsaved);
 
     // Asked once: later saves write without a question.
     window->mnuFSave_Click();

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHash>
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -269,6 +270,38 @@ TEST_F(FindReplace, RepeatKeepsToItsOwnDocumentList)
     DocumentList other;
     EXPECT_FALSE(RepeatLastSearch(other));
     EXPECT_TRUE(RepeatLastSearch(documents));
+}
+
+// An editor window taking the focus brings its program's open Find dialog to the front, and no
+// other window that only shares the dialog's name.
+TEST_F(FindReplace, FocusBringsTheProgramsOwnFindDialogToTheFront)
+{
+    class RaiseCount : public QObject {
+    public:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::ZOrderChange)
+                ++raised[watched];
+            return false;
+        }
+        QHash<QObject*, int> raised;
+    } count;
+    window->findChild<QAction*>("mnuSFind")->trigger();
+    frmFind* find = FindDialog(documents);
+    ASSERT_TRUE(find->isVisible());
+    QWidget stranger;
+    stranger.setObjectName(find->objectName());
+    stranger.show();
+    find->installEventFilter(&count);
+    stranger.installEventFilter(&count);
+
+    window->Text1_GotFocus();
+    EXPECT_EQ(count.raised.value(find), 1);
+    EXPECT_EQ(count.raised.value(&stranger), 0);
+
+    find->hide();
+    window->Text1_GotFocus();
+    EXPECT_EQ(count.raised.value(find), 1) << "a hidden dialog stays hidden";
 }
 
 } // namespace morva::test
