@@ -235,6 +235,7 @@ bool StartupController::CloseDocuments()
         // The file's window is half made (a box of the open, or its dialect's notice, let the
         // close through): closing it now would pull it from under the open.
         if (!std::exchange(closeAfterOpening_, true)) {
+            log(QStringLiteral("u0 waits for the open"));
             parts_.documents->AfterOpening([this] {
                 closeAfterOpening_ = false;
                 window_.CloseWindow();
