@@ -156,12 +156,6 @@ bool FileReplacement::Write(const char* data, qsizetype size)
     return error_ == 0;
 }
 
-void FileReplacement::Fail(int error)
-{
-    if (error_ == 0)
-        error_ = error != 0 ? error : EIO;
-}
-
 bool FileReplacement::Commit(Durability durability, QString* error)
 {
     if (fd_ < 0) {

@@ -34,8 +34,6 @@ public:
     // Writes all of the bytes; false (and the replacement fails) when any of them could not be.
     bool Write(const char* data, qsizetype size);
     bool Write(const QByteArray& bytes) { return Write(bytes.constData(), bytes.size()); }
-    // A failure met outside Write (an errno value).
-    void Fail(int error);
 
     enum class Durability { Written, OnDisk };
     // Replaces the file; false with the reason when anything failed. OnDisk waits until the
