@@ -170,8 +170,10 @@ void EditorDocument::WriteAutoBackup()
         const bool modified = text_.Modified();
         fields_.BackingUp = true;
         QString error;
-        if (!text_.WriteCopy(target, &error))
-            MsgBox(error, BoxExclamation, QStringLiteral("Morva32"));
+        if (!text_.WriteCopy(target, &error)) {
+            // A refusal names the file itself; the system's reason does not.
+            MsgBox(error.startsWith(target) ? error : target + NewLine + error, BoxExclamation, QStringLiteral("Morva32"));
+        }
         text_.SetModified(modified);
         fields_.BackingUp = false;
     }

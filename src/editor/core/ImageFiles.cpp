@@ -4,6 +4,7 @@
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/FileReadCheck.h"
+#include "shell/core/text/NewLine.h"
 #include "shell/core/text/TextFiles.h"
 #include "shell/core/windows/MainWindowRequests.h"
 
@@ -27,13 +28,19 @@ QString withoutStar(const QString& path)
     return path.startsWith(u'*') ? path.mid(1) : path;
 }
 
-// The box after a failed write: a name refused by the write check says why instead.
-QString cannotWrite(const QString& what, const QString& name)
+// Writes the file; after a failure a box names it with the system's reason (a name refused by
+// the write check says why instead).
+bool writeOrSay(const QString& what, const QString& name, const QByteArray& bytes)
 {
+    QString reason;
+    if (WriteBinaryFile(name, bytes, &reason))
+        return true;
     if (const QString refusal = FileWriteRefusal(name); !refusal.isEmpty())
-        return refusal;
-    return QStringLiteral("Cannot write ") + what + u' ' + name
-        + QStringLiteral(". Perhaps you have it open in some other program?");
+        ErrorBox(refusal);
+    else
+        ErrorBox(QStringLiteral("Cannot write ") + what + u' ' + name
+                 + QStringLiteral(". Perhaps you have it open in some other program?") + NewLine + reason);
+    return false;
 }
 
 } // namespace
@@ -120,11 +127,7 @@ bool WriteImageFile(const QString& sourcePath, const QByteArray& image, bool sta
     // A source that is itself named ".b1n" is never replaced by its image.
     if (name.isEmpty() || SameFilePath(name, withoutStar(sourcePath)))
         return false;
-    if (!WriteBinaryFile(name, ImageFileBytes(image, stale, dialect))) {
-        ErrorBox(cannotWrite(QStringLiteral("binary file"), name));
-        return false;
-    }
-    return true;
+    return writeOrSay(QStringLiteral("binary file"), name, ImageFileBytes(image, stale, dialect));
 }
 
 void WriteObjectFiles(QString& path, const QByteArray& image)
@@ -135,15 +138,12 @@ void WriteObjectFiles(QString& path, const QByteArray& image)
     // A source named like one of the two files is never replaced by them.
     if (SameFilePath(objectName, path) || SameFilePath(hexName, path))
         return;
-    if (objectName != QLatin1String(".OBJ") && !WriteBinaryFile(objectName, stamped)) {
-        ErrorBox(cannotWrite(QStringLiteral("object file"), objectName));
+    if (objectName != QLatin1String(".OBJ") && !writeOrSay(QStringLiteral("object file"), objectName, stamped))
         return;
-    }
     if (hexName == QLatin1String(".ASM"))
         return;
     path = hexName;
-    if (!WriteBinaryFile(hexName, HexFileText(stamped)))
-        ErrorBox(cannotWrite(QStringLiteral("hex file"), hexName));
+    writeOrSay(QStringLiteral("hex file"), hexName, HexFileText(stamped));
 }
 
 } // namespace morva

@@ -225,11 +225,13 @@ void VocabularyFiles::flushVocabFile()
 {
     if (!vocabFolderOk_ || !EnsureFolder(VocabFolder(), QStringLiteral("Vocab file"), QStringLiteral("111029-1")))
         return;
-    if (WriteTextLines(VocabFolder() + VocabFileName, vocabLines_))
+    QString reason;
+    if (WriteTextLines(VocabFolder() + VocabFileName, vocabLines_, &reason))
         return;
     ErrorBox(QStringLiteral("Unable to open Vocab File to update it.") + NewLine
                  + QStringLiteral("Perhaps you have it opened in another application?") + NewLine
-                 + QStringLiteral("please report error code 100201-3 to Morva Dazudovo"),
+                 + QStringLiteral("please report error code 100201-3 to Morva Dazudovo") + NewLine + NewLine
+                 + VocabFolder() + VocabFileName + NewLine + reason,
              0);
 }
 
@@ -237,11 +239,13 @@ void VocabularyFiles::WriteDialectList(const QString& html)
 {
     if (!EnsureFolder(DialectListFolder(), QStringLiteral("Dialect list (HTML)"), QStringLiteral("140717-1")))
         return;
-    if (WriteTextFile(DialectListFolder() + DialectListFileName, html + NewLine))
+    QString reason;
+    if (WriteTextFile(DialectListFolder() + DialectListFileName, html + NewLine, &reason))
         return;
     ErrorBox(QStringLiteral("Unable to open Dialect List file instlist.html to update it.") + NewLine
                  + QStringLiteral("Perhaps you have it opened in another application?") + NewLine
-                 + QStringLiteral("please report error code 140717-2 to Morva Dazudovo"),
+                 + QStringLiteral("please report error code 140717-2 to Morva Dazudovo") + NewLine + NewLine
+                 + DialectListFolder() + DialectListFileName + NewLine + reason,
              0);
 }
 

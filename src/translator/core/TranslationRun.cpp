@@ -27,6 +27,16 @@
 
 namespace morva {
 
+QString ListingFailureText(const QString& listingPath, const QString& reason)
+{
+    QString text = QStringLiteral("The list file could not be saved.");
+    // The advice about dots holds only where a folder on the way has one.
+    if (QFileInfo(listingPath).path().contains(u'.'))
+        text += QStringLiteral(" Check you have a valid folder name with no dot (\".\") characters");
+    const QString refusal = FileWriteRefusal(listingPath);
+    return text + NewLine + (refusal.isEmpty() ? listingPath + NewLine + reason : refusal);
+}
+
 QString TranslatorOutputs::Listing() const
 {
     return PassTwoStarted ? FormatListing(Image) : QString();
@@ -221,7 +231,9 @@ int TranslationRun::TranslateDocument(const QString& listingPath, QByteArray* im
         // only reads the run's image, and the debugger data's lines are written while its tail
         // (the definitions and the names) is made here.
         bool listed = false;
-        std::optional<std::thread> listing = writeBeside([&out, &listed, &listingPath] { listed = out.WriteListing(listingPath); });
+        QString listingReason;
+        std::optional<std::thread> listing =
+            writeBeside([&out, &listed, &listingReason, &listingPath] { listed = out.WriteListing(listingPath, &listingReason); });
         out.LiveDebugMade = true;
         std::promise<QString> tail;
         std::shared_future<QString> tailMade = tail.get_future().share();
@@ -255,14 +267,11 @@ int TranslationRun::TranslateDocument(const QString& listingPath, QByteArray* im
         if (listing)
             listing->join();
         if (!listed && !(Parts.programRun && Parts.programRun->CommandLineHas(SwitchCompTestFile))) {
-            // The box names the last line that pass 2 read; a name that leads to a device, a
-            // named pipe or a folder is named with what it is.
+            // The box names the last line that pass 2 read, the file and the system's reason (a
+            // name that leads to a device, a named pipe or a folder is named with what it is).
             TranslatorState& translator = symbols.Translator();
             translator.CurrentLineText = program.TaggedLine(program.size() - 1);
-            const QString refusal = FileWriteRefusal(listingPath);
-            LineErrorBox(translator, QStringLiteral("The list file could not be saved. Check you have a valid folder name with no dot (\".\") "
-                                    "characters")
-                             + (refusal.isEmpty() ? QString() : NewLine + refusal));
+            LineErrorBox(translator, ListingFailureText(listingPath, listingReason));
         }
     }
 

@@ -62,6 +62,9 @@ struct ResultFilesWritten {
 ResultFilesWritten WriteResultFiles(DocumentSymbols& symbols, const TranslatorOutputs& outputs, const QString& symbolsPath,
                                     const QString& debugPath);
 
+// The box's text when the listing could not be written: the file as given and the reason.
+QString ListingFailureText(const QString& listingPath, const QString& reason);
+
 // One translation of a document, as a value: its result (0 done, 1 abandoned by the user, -2
 // failed, declined or refused), the board image when done, and what the run made (which a
 // failed run holds as far as it got).

@@ -213,13 +213,15 @@ TEST_F(EditorDocumentTest, AutoBackupFailures)
     document.WriteAutoBackup();
     EXPECT_EQ(readFile(own), "original");
 
-    // A write that fails shows the system's description; the main window's caption comes back.
+    // A write that fails shows the file and the system's description; the main window's caption
+    // comes back.
     Titled();
     text.writeError = QStringLiteral("No space left on device");
     window.mainCaption = "Read Only";
     document.WriteAutoBackup();
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
-    EXPECT_EQ(Doubles().messages.boxes[0].text, "No space left on device");
+    EXPECT_TRUE(Doubles().messages.boxes[0].text.endsWith(".abk\r\nNo space left on device"))
+        << Doubles().messages.boxes[0].text.toStdString();
     EXPECT_EQ(Doubles().messages.boxes[0].title, "Morva32");
     EXPECT_EQ(window.mainCaption, "Read Only");
     EXPECT_FALSE(document.Fields().BackingUp);

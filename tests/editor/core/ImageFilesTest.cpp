@@ -170,6 +170,7 @@ TEST_F(ImageFileWriting, AFileThatCannotBeWrittenIsReportedByName)
     ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
     EXPECT_TRUE(Doubles().errorBox.shown[0].text.startsWith(
         "Cannot write binary file " + inside + "/PROG.b1n. Perhaps you have it open in some other program?"));
+    EXPECT_TRUE(Doubles().errorBox.shown[0].text.endsWith("\r\nNot a directory")) << "with the system's reason";
 
     QString path = inside + "/PROG.MVT";
     WriteObjectFiles(path, image(50));

@@ -12,6 +12,7 @@
 #include "shell/core/text/TextFiles.h"
 #include "support/Doubles.h"
 #include "support/FifoGuard.h"
+#include "support/FileSizeLimit.h"
 #include "support/SpecialNodes.h"
 #include "support/ui/ModalBoxes.h"
 
@@ -444,6 +445,33 @@ TEST_F(EditorTest, AFailedSaveKeepsTheOldFileAndTheDocumentsState)
     EXPECT_EQ(window->Document().Fields().ChangedSinceSave, "T");
     EXPECT_TRUE(window->Text1->isUndoAvailable()) << "the undo history stays";
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"PROG.MVT"});
+}
+
+// A save on a full disk: a box names the file with the system's reason, the old file stays
+// whole, and the document stays modified, so that closing it asks again.
+TEST_F(EditorTest, ASaveOnAFullDiskKeepsTheOldFileAndTheChanges)
+{
+    const QString folder = FolderPath() + "/full";
+    const QString path = folder + "/PROG.MVT";
+    frmNotePad* window = OpenProgramIn(documents, folder);
+    ASSERT_NE(window, nullptr);
+    Type(window, QString(40, u'x'));
+    const QString caption = window->windowTitle();
+    {
+        test::FileSizeLimit full(20);
+        window->mnuFSave->trigger();
+    }
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_EQ(Doubles().messages.boxes[0].text, "Unable to save " + path + "\r\nFile too large");
+    EXPECT_EQ(ReadFile(path), "old text");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"PROG.MVT"});
+    EXPECT_EQ(window->windowTitle(), caption);
+    EXPECT_EQ(window->Document().Fields().ChangedSinceSave, "T");
+
+    Doubles().messages.answers = {AnswerCancel};
+    EXPECT_FALSE(window->close());
+    ASSERT_EQ(Doubles().messages.boxes.size(), 2);
+    EXPECT_TRUE(Doubles().messages.boxes[1].text.contains("has changed or has been translated"));
 }
 
 // Saving into a folder that was deleted meanwhile names the file with the system's description

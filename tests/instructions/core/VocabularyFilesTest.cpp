@@ -236,7 +236,9 @@ TEST(VocabularyFiles, UnwritableFilesGiveTheErrorBoxAndTheBuildGoesOn)
     const auto& shown = test::Doubles().errorBox.shown;
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown.at(0).text.startsWith("Unable to open Vocab File to update it.\r\n"));
-    EXPECT_TRUE(shown.at(0).text.endsWith("please report error code 100201-3 to Morva Dazudovo"));
+    EXPECT_TRUE(shown.at(0).text.contains("please report error code 100201-3 to Morva Dazudovo\r\n\r\n" + VocabFolder()
+                                          + "vocab.txt\r\n" + VocabFolder() + "vocab.txt is a folder"))
+        << shown.at(0).text.toStdString();
     EXPECT_EQ(table.Count(), 252);
     EXPECT_TRUE(listing().contains("D = 9</H1>"));
 

@@ -9,6 +9,7 @@
 #include "shell/core/windows/WindowArrangement.h"
 #include "shell/core/windows/WindowPlacement.h"
 #include "support/Doubles.h"
+#include "support/FileSizeLimit.h"
 #include "support/SpecialNodes.h"
 #include "support/ProgramSettings.h"
 #include "support/SettingsSections.h"
@@ -769,19 +770,44 @@ TEST(SettingsFile, AFailedBackupLeavesTheOldFileInPlace)
     }
 }
 
+// A file that cannot be written (a link into a folder that is not there; a full disk) is left as
+// it was, and one box a run names it with the system's reason.
 TEST(SettingsFile, AFileThatCannotBeWrittenIsReported)
 {
+    const auto expectBox = [](const QString& reason) {
+        ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
+        EXPECT_EQ(Doubles().errorBox.shown.at(0).text,
+                  "Unable to open " + IniFilePath() + " to update it.\r\nPerhaps you have it opened in another application?\r\n"
+                  "please report error code 100201-3 to Morva Dazudovo\r\n\r\n" + reason);
+    };
+    State().shell.ReportedPurposes.clear();
+    {
+        StandInWindows standIns;
+        MainWindowOwner main;
+        QDir().mkpath(IniFileFolder());
+        QFile::remove(IniFilePath());
+        ASSERT_TRUE(QFile::link(IniFileFolder() + "missing/Morva32.INI", IniFilePath())); // a folder that is not there
+        WriteIni();
+        expectBox("No such file or directory");
+        EXPECT_TRUE(QFileInfo(IniFilePath()).isSymLink());
+        QFile::remove(IniFilePath());
+    }
+
+    test::ResetDoubles();
+    State().shell.ReportedPurposes.clear();
     StandInWindows standIns;
-    QDir().mkpath(IniFileFolder());
-    QFile::remove(IniFilePath());
-    ASSERT_TRUE(QFile::link(IniFileFolder() + "missing/Morva32.INI", IniFilePath())); // a folder that is not there
-    WriteIni();
-    ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
-    EXPECT_EQ(Doubles().errorBox.shown.at(0).text,
-              "Unable to open " + IniFilePath() + " to update it.\r\nPerhaps you have it opened in another application?\r\n"
-              "please report error code 100201-3 to Morva Dazudovo");
-    EXPECT_TRUE(QFileInfo(IniFilePath()).isSymLink());
-    QFile::remove(IniFilePath());
+    MainWindowOwner main;
+    const QByteArray whole = crlf(everySection());
+    writeSettingsFile(whole);
+    ReadIni();
+    {
+        test::FileSizeLimit full(100);
+        WriteIni();
+        WriteIni(); // File>Exit writes twice: one box
+    }
+    expectBox("File too large");
+    EXPECT_EQ(readFile(IniFilePath()), whole);
+    EXPECT_EQ(QDir(IniFileFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"Morva32.INI"});
 }
 
 TEST(SettingsFile, TheResetSwitchDeletesTheFileBeforeReading)

@@ -127,10 +127,24 @@ TEST_F(AssemblerTest, AListingPathWritesTheListingAndTheDebuggerData)
     EXPECT_TRUE(debug.contains(QString("EQU").leftJustified(25) + " ;" + QChar(255) + "    T[29]"));
     EXPECT_TRUE(Doubles().errorBox.shown.isEmpty());
 
-    // A listing that cannot be written is reported; the translation still succeeds.
-    ASSERT_EQ(Translate({"Top: GoTo Top"}, folder + "/missing/PROG.LST"), 0);
-    EXPECT_EQ(LastError(), "The list file could not be saved. Check you have a valid folder name with no dot (\".\") characters");
-    EXPECT_EQ(image.size(), 51);
+    // A listing that cannot be written is reported with its name and the system's reason; the
+    // advice about dots only where a folder has one. The translation still succeeds.
+    const QString dotted = QDir::tempPath() + "/listing.test";
+    QDir().mkpath(dotted);
+    for (const auto& [listingFolder, advice] : {std::pair{folder, false}, std::pair{dotted, true}}) {
+        const QString missing = listingFolder + "/missing/PROG.LST";
+        ASSERT_EQ(Translate({"Top: GoTo Top"}, missing), 0);
+        EXPECT_EQ(LastError(), "The list file could not be saved."
+                                   + QString(advice ? " Check you have a valid folder name with no dot (\".\") characters" : "")
+                                   + "\r\n" + missing + "\r\nNo such file or directory");
+        EXPECT_EQ(image.size(), 51);
+    }
+    // A long name that the file system takes gets its listing.
+    const QString longName = folder + '/' + QString(250, u'P') + ".LST";
+    Doubles().errorBox.shown.clear();
+    ASSERT_EQ(Translate({"Top: GoTo Top"}, longName), 0);
+    EXPECT_TRUE(Doubles().errorBox.shown.isEmpty());
+    EXPECT_EQ(ReadTextLines(longName), SplitTextLines(outputs.Listing()));
     // ... unless the translator test switch is on.
     Doubles().errorBox.shown.clear();
     State().shell.CommandLine = "/CompTestFile";

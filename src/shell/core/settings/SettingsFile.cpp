@@ -11,7 +11,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QScopeGuard>
 
 #include <cstdio>
@@ -249,11 +248,6 @@ void SettingsFile::WriteIni()
         return;
 
     const QString path = IniFilePath();
-    const auto reportFailure = [&path] {
-        ErrorBox(QStringLiteral("Unable to open ") + path + QStringLiteral(" to update it.") + NewLine
-                 + QStringLiteral("Perhaps you have it opened in another application?") + NewLine
-                 + QStringLiteral("please report error code 100201-3 to Morva Dazudovo"));
-    };
 
     // A name that leads to a device, a named pipe or a folder is left as it is: nothing is
     // written and nothing is kept aside. Said once a run: File>Exit writes the file twice.
@@ -265,13 +259,6 @@ void SettingsFile::WriteIni()
             MsgBox(target.refusal + NewLine + NewLine + QStringLiteral("The settings have not been saved."), BoxExclamation,
                    QStringLiteral("Morva32"));
         }
-        return;
-    }
-
-    // The file is replaced only when it has been written whole; a link to a file stays a link.
-    QSaveFile file(target.path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        reportFailure();
         return;
     }
 
@@ -292,7 +279,6 @@ void SettingsFile::WriteIni()
             writeLine(line);
         writeLine(QString());
     }
-    file.write(out);
 
     ShellState& s = State().shell;
     if ((readAbandoned_ || linesDropped_) && (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
@@ -304,12 +290,20 @@ void SettingsFile::WriteIni()
             ErrorBox(QStringLiteral("Unable to keep a copy of ") + path + QStringLiteral(" as ") + IniBackupPath()
                      + NewLine + QStringLiteral("The settings file has not been updated."));
         }
-        file.cancelWriting();
         return;
     }
 
-    if (!file.commit()) {
-        reportFailure();
+    // The file is replaced only when it has been written whole; a link to a file stays a link.
+    QString reason;
+    if (!WriteBinaryFile(path, out, &reason)) {
+        // Said once a run: File>Exit writes the file twice.
+        const QString mark = QStringLiteral("|settings write failed|");
+        if (!s.ReportedPurposes.contains(mark)) {
+            s.ReportedPurposes += mark;
+            ErrorBox(QStringLiteral("Unable to open ") + path + QStringLiteral(" to update it.") + NewLine
+                     + QStringLiteral("Perhaps you have it opened in another application?") + NewLine
+                     + QStringLiteral("please report error code 100201-3 to Morva Dazudovo") + NewLine + NewLine + reason);
+        }
         return;
     }
     readAbandoned_ = false;

@@ -27,10 +27,30 @@ QByteArray processName(const QString& pid)
     return file.readLine(256).trimmed();
 }
 
+// ".morva32-<pid>-<n>.new"; earlier copies of the program wrote "<target>.<pid>-<n>.new".
 const QRegularExpression& sideFilePattern()
 {
-    static const QRegularExpression pattern(QStringLiteral("^(.+)\\.(\\d{1,10})-(\\d{1,10})\\.new$"));
+    static const QRegularExpression pattern(QStringLiteral("^\\.morva32-(\\d{1,10})-\\d{1,10}\\.new$"));
     return pattern;
+}
+
+const QRegularExpression& earlierSideFilePattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("^(.+)\\.(\\d{1,10})-\\d{1,10}\\.new$"));
+    return pattern;
+}
+
+// The writer's process of a side file of the target (any target when empty); 0 when the name is
+// no such file's.
+qint64 sideFileWriter(const QString& name, const QString& target)
+{
+    QRegularExpressionMatch match = sideFilePattern().match(name);
+    if (match.hasMatch())
+        return match.captured(1).toLongLong();
+    match = earlierSideFilePattern().match(name);
+    if (match.hasMatch() && (target.isEmpty() || match.captured(1) == target))
+        return match.captured(2).toLongLong();
+    return 0;
 }
 
 // Removes the side files in the folder whose target is `target` (any target when empty).
@@ -43,13 +63,13 @@ int removeStale(const QString& folder, const QString& target)
     int removed = 0;
     const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& entry : entries) {
-        const QRegularExpressionMatch match = sideFilePattern().match(entry.fileName());
-        if (!match.hasMatch() || (!target.isEmpty() && match.captured(1) != target))
+        const qint64 writer = sideFileWriter(entry.fileName(), target);
+        if (writer == 0)
             continue;
         // Only a file of the program's own making: never what a link leads to.
         if (entry.isSymLink() || !entry.isFile())
             continue;
-        const bool writerGone = !IsRunningCopy(match.captured(2).toLongLong());
+        const bool writerGone = !IsRunningCopy(writer);
         if ((writerGone || entry.lastModified().toUTC() < dayAgo) && QFile::remove(entry.filePath()))
             ++removed;
     }
@@ -60,7 +80,8 @@ int removeStale(const QString& folder, const QString& target)
 
 QString SideFileName(const QString& target, qint64 pid, quint32 number)
 {
-    return target + QStringLiteral(".%1-%2.new").arg(pid).arg(number);
+    // Short, so that it fits wherever the target's name fits.
+    return QFileInfo(target).path() + QStringLiteral("/.morva32-%1-%2.new").arg(pid).arg(number);
 }
 
 bool IsRunningCopy(qint64 pid)

@@ -1,10 +1,12 @@
 #pragma once
 // A text file written as it is made: Latin-1 pieces (a character above 255 becomes "?", as
 // WriteTextFile writes it) go out a block at a time into a new file beside the target, so that
-// the whole text is never held, and Commit renames it over the target. A failure part way never
-// leaves a truncated file; unlike a save file it does not wait for the disk to confirm the data,
-// which suits the files the translator makes again at every run (listings, debugging data, the
-// preprocessed text, symbol lists).
+// the whole text is never held, and Commit replaces the target with it (FileReplacement). A
+// failure part way never leaves a truncated file; unlike WriteBinaryFile it does not wait for the
+// disk to confirm the data, which suits the files the translator makes again at every run
+// (listings, debugging data, the preprocessed text, symbol lists).
+#include "shell/core/text/FileReplacement.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -22,7 +24,7 @@ public:
 
     // False when the file could not be made, or the name leads to a device, a named pipe, a
     // socket or a folder (CheckFileWrite); the reason from Commit.
-    bool IsOpen() const { return open_; }
+    bool IsOpen() const { return file_.IsOpen(); }
 
     void Append(QStringView text);
     void Append(QLatin1StringView text);
@@ -41,12 +43,8 @@ private:
     char* room(qsizetype n);
     void send();
 
-    QString path_;
-    QString refusal_;
-    QFile file_;
+    FileReplacement file_;
     QByteArray block_;
-    bool open_ = false;
-    bool failed_ = false;
 };
 
 } // namespace morva

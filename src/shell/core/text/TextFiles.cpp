@@ -1,9 +1,8 @@
 #include "shell/core/text/TextFiles.h"
 #include "shell/core/text/FileReadCheck.h"
+#include "shell/core/text/FileReplacement.h"
 #include "shell/core/text/LogFileAppend.h"
 
-#include <QFile>
-#include <QSaveFile>
 
 namespace morva {
 
@@ -41,31 +40,9 @@ QStringList ReadTextLines(const QString& path, bool* ok)
 
 bool WriteBinaryFile(const QString& path, const QByteArray& bytes, QString* error)
 {
-    // Never a device, a named pipe or a folder replaced by a plain file.
-    const FileWriteTarget target = CheckFileWrite(path);
-    if (!target.refusal.isEmpty()) {
-        if (error)
-            *error = target.refusal;
-        return false;
-    }
-    QSaveFile file(target.path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    FileReplacement file(path);
+    file.Write(bytes);
+    return file.Commit(FileReplacement::Durability::OnDisk, error);
 }
 
 QString CharactersOutsideLatin1(const QString& text)

@@ -1,8 +1,9 @@
 #pragma once
 // Text files of the program are Latin-1, one character per byte, so that codes 128-255 survive
-// exactly. Lines are read with CR LF or LF ends and written with CR LF. Whole files are written
-// through a save file: a failure mid-write never leaves a truncated file, and a name that leads
-// to a device, a named pipe, a socket or a folder is refused (CheckFileWrite).
+// exactly. Lines are read with CR LF or LF ends and written with CR LF. Whole files are replaced
+// through FileReplacement: a failure mid-write never leaves a truncated file, the failure carries
+// the system's reason, and a name that leads to a device, a named pipe, a socket or a folder is
+// refused (CheckFileWrite).
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
