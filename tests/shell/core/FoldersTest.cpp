@@ -2,17 +2,17 @@
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/TextFiles.h"
 #include "support/Doubles.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -119,7 +119,7 @@ TEST(Folders, StartupLogThatCannotBeWrittenIsToldOnceAndLeftAlone)
         std::function<void()> undo;
     };
     int reader = -1;
-    rlimit kept {};
+    std::optional<test::FileSizeLimit> full;
     const Case cases[] = {
         {"a folder in place of the log", [&] { QDir().mkpath(log); }, [&] { QDir(log).removeRecursively(); }},
         // Held open by a reader: an open for writing would go through and feed it every line.
@@ -141,15 +141,10 @@ TEST(Folders, StartupLogThatCannotBeWrittenIsToldOnceAndLeftAlone)
          [&] {
              QDir().mkpath(StartupLogFolder());
              WriteStartupLog("before");
-             ::signal(SIGXFSZ, SIG_IGN);
-             ::getrlimit(RLIMIT_FSIZE, &kept);
-             rlimit none = kept;
-             none.rlim_cur = rlim_t(QFileInfo(log).size());
-             ::setrlimit(RLIMIT_FSIZE, &none);
+             full.emplace(rlim_t(QFileInfo(log).size()));
          },
          [&] {
-             ::setrlimit(RLIMIT_FSIZE, &kept);
-             ::signal(SIGXFSZ, SIG_DFL);
+             full.reset();
              QFile::remove(log);
          }},
     };

@@ -3,7 +3,6 @@
 #include "shell/core/text/FileReplacement.h"
 #include "shell/core/text/LogFileAppend.h"
 
-
 namespace morva {
 
 QStringList SplitTextLines(const QString& text)
