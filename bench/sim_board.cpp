@@ -4,7 +4,7 @@
 //
 //   build/release/bench/sim_board --link /tmp/board --high-speed --pace 38400 --dump /tmp/board.mem
 //       [--memory prev.b1n] [--lost 2,5] [--late-dup 1] [--store-wrong-at 40] [--no-room]
-//       [--late-ms 30] [--unplug-after 3] [--late-answers 600-1000] [--late-first 68:1300]
+//       [--late-ms 30] [--unplug-after 3] [--late-answers 600-1000] [--late-first 68:1300 [--overtaken]]
 //       [--store-wrong 280:27,10] [--dup-right] [--unanswered 88] [--reset-at 5 --reset-erases 1]
 // Addresses are hexadecimal.
 #include "SimulatedBoard.h"
@@ -56,6 +56,7 @@ int main(int argc, char** argv)
     const QCommandLineOption lateAnswers(QStringLiteral("late-answers"), "Answer each this late, in order.", "ms-ms");
     const QCommandLineOption lateFirst(QStringLiteral("late-first"), "Answer the first read-back of an address this late.",
                                        "address:ms");
+    const QCommandLineOption overtaken(QStringLiteral("overtaken"), "What follows a late first answer goes before it.");
     const QCommandLineOption storeWrong(QStringLiteral("store-wrong"),
                                         "Store the writes of a block with these bytes wrong (-1: right).", "address:n,...");
     const QCommandLineOption dupRight(QStringLiteral("dup-right"),
@@ -66,7 +67,7 @@ int main(int argc, char** argv)
     const QCommandLineOption resetErases(QStringLiteral("reset-erases"),
                                          "At the reset, keep memory (0), erase it (1) or the last page (2).", "0|1|2");
     parser.addOptions({link, highSpeed, pace, dump, memory, lost, lateDup, wrongAt, noRoom, lateMs, unplug, lateAnswers,
-                       lateFirst, storeWrong, dupRight, unanswered, resetAt, resetErases});
+                       lateFirst, overtaken, storeWrong, dupRight, unanswered, resetAt, resetErases});
     parser.process(app);
 
     morva::test::SimulatedBoard board;
@@ -99,6 +100,7 @@ int main(int argc, char** argv)
         const auto [address, bytes] = AtAddress(value);
         board.wrongStoresAt[address] = Numbers(bytes);
     }
+    board.lateFirstOvertaken = parser.isSet(overtaken);
     board.duplicateRightAnswers = parser.isSet(dupRight);
     if (parser.isSet(unanswered))
         board.unansweredAddress = parser.value(unanswered).toInt(nullptr, 16);

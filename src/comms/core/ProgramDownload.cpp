@@ -688,11 +688,30 @@ void ProgramDownload::CrcTick()
     }
     if (record_.IdleTicks >= TicksFor(LateReplyMs)) {
         record_.IdleTicks = 0;
-        record_.ReadsAsked.clear();
+        // The pieces whose requests went unanswered are asked for after the others, so that a
+        // piece the board never answers cannot keep the answer after it from being believed.
+        const QList<ReadBackAsked> unanswered = std::exchange(record_.ReadsAsked, {});
         for (CrcBlockInFlight& block : record_.CrcBlocks) {
             block.AwaitingAck = false;
             if (!block.Due)
                 block.ToAsk |= block.Pieces & ~block.Confirmed & ~block.Recheck;
+        }
+        QList<qint32> last;
+        for (const ReadBackAsked& asked : unanswered) {
+            CrcBlockInFlight* block = CrcBlockHolding(asked.Address);
+            if (block && (block->ToAsk & PieceBit(*block, asked.Address))) {
+                block->ToAsk &= ~PieceBit(*block, asked.Address);
+                last.append(asked.Address);
+            }
+        }
+        if (!last.isEmpty()) {
+            PumpCrc();
+            if (!Running())
+                return;
+            for (const qint32 address : last) {
+                if (CrcBlockInFlight* block = CrcBlockHolding(address))
+                    block->ToAsk |= PieceBit(*block, address);
+            }
         }
     }
     PumpCrc();
