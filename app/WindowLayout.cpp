@@ -19,7 +19,6 @@
 #include "shell/core/settings/SettingsFile.h"
 #include "shell/core/windows/MainWindowRequests.h"
 #include "shell/core/windows/RequestCodes.h"
-#include "shell/core/windows/DefaultPlace.h"
 #include "shell/core/windows/WindowArrangement.h"
 #include "simulator/core/run/SimulatorCodes.h"
 #include "terminal/core/TerminalSession.h"
@@ -65,58 +64,17 @@ void AddShowAllSteps(WindowArrangement& arrangement)
 
 void AddDefaultPlaces(WindowArrangement& arrangement)
 {
-    // On a screen 1280 pixels wide or wider (1366 x 768, the smallest laptop screen): the four
-    // tall windows of the simulator side by side along the top right, the I/O window and its
-    // neighbours along the bottom, the main window on the left under them, with its menus clear;
-    // none of the simulator's windows covers another. The sizes are the windows' outer ones:
-    // registers 134 x 369, timers 322 x 489, data memory 311 x 449, floating point 204 x 393,
-    // I/O 530 x 131, analog 289 x 90, Module 260 x 48, display 418 x 129, keypad 198 x 89,
-    // U and V 300 x 103, quadrature counter 246 x 150, TSP 257 x 102.
-    using P = DefaultPlace;
-    const auto place = [&arrangement](const QString& window, P::Edge across, int x, P::Edge down, int y,
-                                      int minWorkWidth) {
-        arrangement.AddDefaultPlace(window, {.across = across, .x = x, .down = down, .y = y, .minWorkWidth = minWorkWidth});
-    };
-    const P::Edge near = P::LeftOrTop;
-    const P::Edge far = P::RightOrBottom;
-    const int wide = 1280;
-    // The main window ends above the Module window and the I/O window (179 pixels), so that its
-    // status bar stays in view.
+    // The main window takes the left half of the work area and ends above the bottom quarter, so
+    // that the windows used most fit beside and below it; each tool window takes its place as it
+    // is first shown, from the frames as they are (FirstStartLayout.h). The seldom-used ones go
+    // over the editor's text area, so that the room beside and below stays for the others.
     arrangement.AddDefaultPlace(MainWindowName, {.widthShare = 0.5, .heightShare = 0.76});
-    place(RegisterWindowName, far, 0, near, 0, wide);
-    place(TimersWindowName, far, 134, near, 0, wide);
-    place(DataMemoryWindowName, far, 456, near, 0, wide);
-    place(FloatingPointWindowName, far, 767, near, 0, wide);
-    place(IOWindowName, near, 0, far, 0, wide);
-    place(AnalogWindowName, near, 530, far, 0, wide);
-    place(CommsWindowName, near, 0, far, 131, wide);
-    place(TspWindowName, near, 260, far, 131, wide);
-    place(UVWindowName, near, 530, far, 90, wide);
-    place(DisplayWindowName, far, 0, far, 0, wide);
-    place(CommandPadWindowName, far, 0, far, 129, wide);
-    place(QuadratureWindowName, far, 198, far, 129, wide);
-
-    // On a narrower screen (1024 x 768) they cannot all fit: the timers and data memory along the
-    // top right, the registers and floating point beside them below the main window's menus,
-    // the I/O window, analog and Module along the bottom left, the others between; where two
-    // touch, only an edge is covered, and every title bar stays in view.
-    place(TimersWindowName, far, 0, near, 0, 0);
-    place(DataMemoryWindowName, far, 322, near, 0, 0);
-    place(RegisterWindowName, far, 633, near, 50, 0);
-    place(FloatingPointWindowName, far, 767, near, 50, 0);
-    place(IOWindowName, near, 0, far, 0, 0);
-    place(AnalogWindowName, near, 0, far, 131, 0);
-    place(CommsWindowName, near, 289, far, 131, 0);
-    place(UVWindowName, near, 0, far, 221, 0);
-    place(DisplayWindowName, near, 300, far, 179, 0);
-    place(QuadratureWindowName, far, 60, far, 129, 0);
-    place(CommandPadWindowName, near, 530, far, 0, 0);
-    place(TspWindowName, far, 0, far, 0, 0);
-
-    // Seldom used: over the main window, each title bar below the one before.
-    place(NvemWindowName, near, 20, near, 60, 0);
-    place(NetworkWindowName, near, 50, near, 90, 0);
-    place(SimSerialWindowName, near, 80, near, 120, 0);
+    for (const QString& window : {RegisterWindowName, TimersWindowName, DataMemoryWindowName, FloatingPointWindowName,
+                                  IOWindowName, AnalogWindowName, CommsWindowName, TspWindowName, UVWindowName,
+                                  DisplayWindowName, CommandPadWindowName, QuadratureWindowName})
+        arrangement.AddDefaultPlace(window, {});
+    for (const QString& window : {NvemWindowName, NetworkWindowName, SimSerialWindowName})
+        arrangement.AddDefaultPlace(window, {.seldomUsed = true});
 }
 
 void AddSettingsSections(SettingsFile& settings, const SettingsOwners& owners)

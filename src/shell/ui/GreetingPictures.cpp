@@ -8,9 +8,15 @@
 
 namespace morva {
 
+QRect TitleTagline()
+{
+    return QRect(24, 252, 440, 20);
+}
+
 QPixmap TitlePicture()
 {
-    QPixmap picture(480, 300);
+    // Below the tagline a strip of the ground is left for the About box's button.
+    QPixmap picture(480, 340);
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient sky(0, 0, 0, picture.height());
@@ -35,7 +41,7 @@ QPixmap TitlePicture()
     line.setPixelSize(14);
     p.setFont(line);
     p.setPen(QColor(60, 60, 60));
-    p.drawText(QRectF(24, 252, 440, 20), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(TitleTagline(), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("Program, simulate and download to Morva controller boards"));
     return picture;
 }

@@ -7,6 +7,8 @@
 #include <QEvent>
 #include <QWindow>
 
+#include <utility>
+
 namespace morva {
 
 namespace {
@@ -45,7 +47,11 @@ QSize WidgetPlacement::frameExtra() const
 
 QRect WidgetPlacement::outerRect() const
 {
-    const QSize size = pendingOuter_.isValid() ? pendingOuter_ : window_->frameGeometry().size();
+    if (pendingOuter_.isValid())
+        return QRect(window_->pos(), pendingOuter_);
+    // Never shown yet: with the frame it is expected to get, so that its size is the one it will
+    // show at (and is written back as such when it is never shown).
+    const QSize size = window_->frameGeometry().size() + (!shownOnce_ && frameExtra().isNull() ? FrameGuess(window_) : QSize(0, 0));
     return QRect(window_->pos(), size);
 }
 
@@ -89,7 +95,7 @@ void WidgetPlacement::applyPendingState()
 
 void WidgetPlacement::applyPendingPlace()
 {
-    if ((!pendingPos_ && !pendingPlace_) || !window_->isVisible() || !inNormalState() || frameExtra().isNull())
+    if (!pendingPos_ || !window_->isVisible() || !inNormalState() || frameExtra().isNull())
         return;
     // Until the window is on the screen, the place the window system reports may be one it has
     // not settled yet (the inside's place within the new frame, say): a move counted from it
@@ -97,21 +103,15 @@ void WidgetPlacement::applyPendingPlace()
     const QWindow* handle = window_->windowHandle();
     if (handle && !handle->isExposed())
         return;
-    QPoint wanted = pendingPos_.value_or(QPoint());
-    if (pendingPlace_) {
-        const QRect work = DefaultWorkArea();
-        const QSize outer = window_->frameGeometry().size().boundedTo(work.size());
-        wanted = DefaultCorner(*pendingPlace_, work, outer);
-    }
+    const QPoint wanted = *pendingPos_;
     pendingPos_.reset();
-    pendingPlace_.reset();
     if (window_->pos() != wanted)
         window_->move(wanted);
 }
 
 void WidgetPlacement::watchExposeWhilePending()
 {
-    if ((pendingPos_ || pendingPlace_) && window_->isVisible() && window_->windowHandle())
+    if (pendingPos_ && window_->isVisible() && window_->windowHandle())
         window_->windowHandle()->installEventFilter(this);
 }
 
@@ -122,8 +122,16 @@ bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (watched == window_.data()
         && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::WindowStateChange)) {
-        if (type == QEvent::Show)
+        if (type == QEvent::Show) {
+            shownOnce_ = true;
+            // The show event comes before the window system maps the window: a tool window takes
+            // its place of a first start now, so that it is mapped there.
+            if (awaitedRoom_) {
+                const DefaultPlace place = *std::exchange(awaitedRoom_, std::nullopt);
+                takeRoom(place);
+            }
             watchExposeWhilePending();
+        }
         applyPendingSize();
         noteNormal();
         applyPendingPlace();
@@ -166,7 +174,7 @@ void WidgetPlacement::setNormalRect(const QRect& rect)
         window_->resize(inside);
     pendingOuter_ = known.isNull() ? rect.size() : QSize();
     pendingGuess_ = known.isNull() ? extra : QSize();
-    pendingPlace_.reset();
+    awaitedRoom_.reset();
     if (known.isNull())
         pendingPos_ = rect.topLeft();
     else
@@ -209,36 +217,67 @@ void WidgetPlacement::SetHeight(double twips)
     setNormalRect(r);
 }
 
+void WidgetPlacement::moveFrameTo(const QPoint& corner)
+{
+    QWidget* w = window_;
+    // Before the window system has a window for it, a place is the frame's; once it has one, the
+    // place of a window not framed yet is the inside's, so the frame's offset is counted as the
+    // window manager is expected to put it.
+    QPoint wanted = corner;
+    if (w->testAttribute(Qt::WA_WState_Created) && frameExtra().isNull()) {
+        const QMargins frame = FrameMarginsGuess(w);
+        wanted += QPoint(frame.left(), frame.top());
+    }
+    if (w->pos() != wanted)
+        w->move(wanted);
+}
+
+void WidgetPlacement::takeRoom(const DefaultPlace& place)
+{
+    QWidget* w = window_;
+    const QMargins frame = FrameMarginsGuess(w);
+    const QSize extra(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QRect given = place.room->TakePlace({.outer = w->size() + extra,
+                                               .least = w->minimumSize().boundedTo(w->size()) + extra,
+                                               .titleHeight = frame.top(),
+                                               .seldomUsed = place.seldomUsed});
+    // Cut to the room where the window allows it.
+    const QSize inside = (given.size() - extra).expandedTo(w->minimumSize());
+    if (inside != w->size())
+        w->resize(inside.boundedTo(w->size()));
+    // A window that cannot be cut keeps as much of itself on the work area as it can.
+    const QRect work = DefaultWorkArea();
+    const QSize outer = w->size() + extra;
+    const QPoint corner(qMax(work.left(), qMin(given.left(), work.right() + 1 - outer.width())),
+                        qMax(work.top(), qMin(given.top(), work.bottom() + 1 - outer.height())));
+    moveFrameTo(corner);
+    noteNormal();
+}
+
 void WidgetPlacement::SetDefaultPlace(const DefaultPlace& place)
 {
     if (!window_)
         return;
     QWidget* w = window_;
+    pendingOuter_ = QSize();
+    pendingPos_.reset();
+    awaitedRoom_.reset();
     // The size it will show at: a window not shown yet is laid out first, as showing would.
     if (!w->isVisible() && !w->testAttribute(Qt::WA_Resized))
         w->adjustSize();
-    const QRect work = DefaultWorkArea();
-    const QSize known = frameExtra();
-    const QSize frame = known.isNull() ? FrameGuess(w) : known;
-    if (place.widthShare > 0 || place.heightShare > 0) {
-        QSize outer = w->size() + frame;
-        if (place.widthShare > 0)
-            outer.setWidth(qRound(work.width() * place.widthShare));
-        if (place.heightShare > 0)
-            outer.setHeight(qRound(work.height() * place.heightShare));
-        w->resize(outer.boundedTo(work.size()) - frame);
+    if (place.room) {
+        // A tool window takes its place as it is first shown, after those shown before it.
+        if (w->isVisible())
+            takeRoom(place);
+        else
+            awaitedRoom_ = place;
+        return;
     }
-    const QSize outer = (w->size() + frame).boundedTo(work.size());
-    w->move(DefaultCorner(place, work, outer));
-    // Without a frame yet, the frame's share is taken off again once it is known.
-    pendingOuter_ = known.isNull() && !w->isVisible() ? outer : QSize();
-    pendingGuess_ = pendingOuter_.isValid() ? frame : QSize();
-    pendingPos_.reset();
-    if (known.isNull())
-        pendingPlace_ = place;
-    else
-        pendingPlace_.reset();
-    watchExposeWhilePending();
+    // The main window, at its share of the work area: its frame as expected, so that it is mapped
+    // once, where and as large as it is to stay.
+    const QRect frame = DefaultMainFrame(place, DefaultWorkArea());
+    w->resize(frame.size() - FrameGuess(w));
+    moveFrameTo(frame.topLeft());
     noteNormal();
 }
 

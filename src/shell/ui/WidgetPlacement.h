@@ -35,7 +35,9 @@ public:
     void SetVisible(bool visible) override;
     int WindowState() const override;
     void SetWindowState(int state) override;
-    // At its own size (laid out as it will be shown), its frame counted as FrameGuess has it.
+    // The main window at its share of the work area, its frame counted as FrameGuess has it; a
+    // tool window at its own size (laid out as it will be shown) where the room puts it as it is
+    // first shown (cut to the room where it allows).
     void SetDefaultPlace(const DefaultPlace& place) override;
 
 protected:
@@ -56,9 +58,12 @@ private:
     // Gives a waiting state to the window once its frame is known.
     void applyPendingState();
     // Puts the frame where it was to go once the frame is known and the window is on the screen:
-    // a place given before counted no frame (the window system puts the inside there), and a
-    // place of a first start counted the size and frame the window was expected to take.
+    // a place given before counted no frame (the window system puts the inside there).
     void applyPendingPlace();
+    // Puts the frame's top-left corner there, the frame counted as expected while it is not known.
+    void moveFrameTo(const QPoint& corner);
+    // Takes the tool window's place of a first start from the room.
+    void takeRoom(const DefaultPlace& place);
     // Has the window's Expose events come here while a place waits for the window to show.
     void watchExposeWhilePending();
     void setState(int state);
@@ -71,8 +76,9 @@ private:
     QSize pendingOuter_; // an outer size given before the frame was known
     QSize pendingGuess_; // the frame taken off it meanwhile, as guessed
     std::optional<QPoint> pendingPos_;          // a frame position given before the frame was known
-    std::optional<DefaultPlace> pendingPlace_;  // a first start's place given before the frame was known
+    std::optional<DefaultPlace> awaitedRoom_;   // a first start's place taken when the window is first shown
     int pendingState_ = -1; // a state given while the window waited for its frame
+    bool shownOnce_ = false;
 };
 
 } // namespace morva

@@ -26,17 +26,29 @@ QSize FitOnWorkArea(const QWidget* window, const QSize& wanted)
 
 namespace {
 
-// The frames last seen round a tool window and round another window.
-QSize& seenFrame(bool tool)
+QMargins marginsOf(const QWidget* window)
 {
-    static QSize toolFrame;
-    static QSize otherFrame;
-    return tool ? toolFrame : otherFrame;
+    const QRect inside = window->geometry();
+    const QRect frame = window->frameGeometry();
+    return QMargins(inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+                    frame.bottom() - inside.bottom());
 }
 
-QSize frameOf(const QWidget* window)
+bool isTool(const QWidget* window)
 {
-    return window->frameGeometry().size() - window->size();
+    return window->windowType() == Qt::Tool;
+}
+
+bool hasFixedSize(const QWidget* window)
+{
+    return window->minimumSize() == window->maximumSize();
+}
+
+// The frames last seen round windows of each kind: [tool][fixed size].
+QMargins& seenFrame(bool tool, bool fixed)
+{
+    static QMargins seen[2][2];
+    return seen[tool ? 1 : 0][fixed ? 1 : 0];
 }
 
 } // namespace
@@ -45,25 +57,37 @@ void NoteFrame(const QWidget* window)
 {
     if (!window || !window->isWindow() || !window->isVisible())
         return;
-    const QSize frame = frameOf(window);
-    if (!frame.isNull() && frame.width() >= 0 && frame.height() >= 0)
-        seenFrame(window->windowType() == Qt::Tool) = frame;
+    const QMargins frame = marginsOf(window);
+    if (!frame.isNull() && frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 && frame.bottom() >= 0)
+        seenFrame(isTool(window), hasFixedSize(window)) = frame;
+}
+
+QMargins FrameMarginsGuess(const QWidget* window)
+{
+    if (!window)
+        return QMargins();
+    if (const QMargins own = marginsOf(window); !own.isNull())
+        return own;
+    if (window->windowFlags() & Qt::FramelessWindowHint)
+        return QMargins();
+    // The same kind first; then a window of the same sizing, whose frame has the same handles.
+    const bool tool = isTool(window);
+    const bool fixed = hasFixedSize(window);
+    for (const auto& [t, f] : {std::pair{tool, fixed}, {!tool, fixed}, {tool, !fixed}, {!tool, !fixed}}) {
+        if (const QMargins seen = seenFrame(t, f); !seen.isNull())
+            return seen;
+    }
+    return QMargins();
 }
 
 QSize FrameGuess(const QWidget* window)
 {
     if (!window)
         return QSize(0, 0);
-    if (const QSize own = frameOf(window); !own.isNull())
+    if (const QSize own = window->frameGeometry().size() - window->size(); !own.isNull())
         return own;
-    if (window->windowFlags() & Qt::FramelessWindowHint)
-        return QSize(0, 0);
-    const bool tool = window->windowType() == Qt::Tool;
-    for (const QSize& seen : {seenFrame(tool), seenFrame(!tool)}) {
-        if (seen.isValid() && !seen.isNull())
-            return seen;
-    }
-    return QSize(0, 0);
+    const QMargins m = FrameMarginsGuess(window);
+    return QSize(m.left() + m.right(), m.top() + m.bottom());
 }
 
 void KeepOnScreen(QWidget* window)

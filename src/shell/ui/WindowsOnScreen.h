@@ -2,6 +2,7 @@
 // Windows as the window manager shows them: kept on the work area of their monitor (the monitors
 // of window placement), tool windows that stay above the main window, and a backdrop that goes
 // behind every other window without taking the focus.
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 
@@ -17,10 +18,14 @@ QRect WorkAreaAt(const QPoint& point);
 // manager has framed the window its frame counts as nothing.
 QSize FitOnWorkArea(const QWidget* window, const QSize& wanted);
 
-// What the window manager's frame adds to the window's inside size: the window's own frame once
-// it is known; before the window is first framed, the frame last seen round a window of the
-// same kind (a tool window or another), so that a window can be mapped at its final size;
-// nothing when no window has been framed yet.
+// What the window manager's frame adds round the window's inside, on each side: the window's own
+// frame once it is known; before the window is first framed, the frame last seen round a window
+// of the same kind, so that a window can be mapped at its final place and size; nothing when no
+// window has been framed yet. A window manager frames a window of a fixed size (without resize
+// handles) otherwise than one the user may resize, and a tool window otherwise than another, so
+// a window's kind is both.
+QMargins FrameMarginsGuess(const QWidget* window);
+// What the frame adds to the window's inside size, as FrameMarginsGuess has it.
 QSize FrameGuess(const QWidget* window);
 // Notes the frame round the window, when it has one, for FrameGuess.
 void NoteFrame(const QWidget* window);

@@ -123,6 +123,8 @@ frmMDI::frmMDI(const ShellParts& parts, QWidget* parent)
     // The simulator's and the other tool windows stay above the main window.
     KeepToolWindowsAbove(this);
     Windows().Register(MainWindowName, this);
+    if (parts_.arrangement)
+        parts_.arrangement->SetMainWindowOutline(this);
 }
 
 frmMDI::~frmMDI()
@@ -132,6 +134,26 @@ frmMDI::~frmMDI()
     if (menuSource_)
         disconnect(menuSource_, nullptr, this, nullptr);
     Windows().Unregister(MainWindowName, this);
+    if (parts_.arrangement)
+        parts_.arrangement->SetMainWindowOutline(nullptr);
+}
+
+MainWindowParts frmMDI::Outline() const
+{
+    // Not framed yet (or not shown): the frame as it is expected, and the workspace between the
+    // menu bar and the status bar as the layout will put it.
+    const QMargins frame = FrameMarginsGuess(this);
+    const bool framed = frameGeometry() != geometry();
+    const QRect inside = geometry();
+    const QRect outer = framed ? frameGeometry() : inside.marginsAdded(frame);
+    QRect text;
+    if (isVisible() && workspace_->isVisible())
+        text = QRect(workspace_->mapToGlobal(QPoint(0, 0)), workspace_->size());
+    else
+        text = inside.adjusted(0, menuBar()->heightForWidth(inside.width()) > 0 ? menuBar()->heightForWidth(inside.width())
+                                                                               : menuBar()->sizeHint().height(),
+                               0, -pictStatusBar->height());
+    return {.frame = outer, .textArea = text, .titleHeight = framed ? inside.top() - outer.top() : frame.top()};
 }
 
 void frmMDI::buildStatusBar()

@@ -7,6 +7,7 @@
 #include "shell/core/settings/SettingsSection.h"
 #include "shell/core/startup/ShellParts.h"
 #include "shell/core/startup/StartupController.h"
+#include "shell/core/windows/DefaultPlace.h"
 #include "shell/core/windows/MainWindowRequests.h"
 #include "shell/core/windows/WindowPlacement.h"
 #include "shell/core/windows/WindowRegistry.h"
@@ -34,7 +35,8 @@ class frmMDI : public QMainWindow,
                public HasPlacement,
                public MainWindowNotices,
                public SettingsOwner,
-               private MainWindowFace {
+               private MainWindowFace,
+               private MainWindowOutline {
     Q_OBJECT
 public:
     // The greeting windows start-up and the Help menu show; tests replace them.
@@ -139,6 +141,9 @@ private:
     bool CloseDocumentWindows() override;
     void EndProgram() override { EndProcess(); }
     void CloseWindow() override { close(); }
+    // MainWindowOutline: the window's frame and its workspace as they show, for the tool windows'
+    // places of a first start.
+    MainWindowParts Outline() const override;
 
     QMdiArea* workspace_;
     std::unique_ptr<WidgetPlacement> placement_;

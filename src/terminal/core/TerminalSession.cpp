@@ -98,14 +98,20 @@ void TerminalSession::Action(int what, const QString& port)
             view_->ShowTerminal();
         if (port_.IsOpen())
             port_.Close();
+        // A box gives the focus back to the window it was shown over as it closes: the terminal
+        // comes to the front again after each.
         if (!port_.SetPortName(port) || !port_.Open()) {
             ErrorBox(OpenFailedMessage);
+            if (view_)
+                view_->ShowTerminal();
             return;
         }
         reopenAllowed_ = true;
         if (!reminderShown_) {
             reminderShown_ = true;
             MsgBox(ReminderText(), BoxOkOnly, ReminderTitle);
+            if (view_)
+                view_->ShowTerminal();
         }
     } else if (what == TerminalClose) {
         portHeld_ = false;

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace morva {
@@ -96,8 +97,17 @@ void PanelTracePane::showText()
 void PanelTracePane::ShowTracePane(bool shown)
 {
     setVisible(shown);
-    if (shown)
-        raise();
+    if (!shown)
+        return;
+    raise();
+    // Below the screen, the pane may lie under the bottom of the window: the page scrolls to it,
+    // so that all of it, its last button too, is in view.
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* page = qobject_cast<QScrollArea*>(w)) {
+            page->ensureWidgetVisible(this, 0, 0);
+            break;
+        }
+    }
 }
 
 void PanelTracePane::ShowFrozen(bool frozen)

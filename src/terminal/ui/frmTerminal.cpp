@@ -223,7 +223,9 @@ QWidget* frmTerminal::makeTerminalTab()
         auto* line = new QLineEdit(fraTx);
         line->setObjectName(QStringLiteral("txtTx_%1").arg(n));
         line->setFont(fixedFont());
-        line->setMinimumWidth(300);
+        // Narrow enough that the tab fits a 1024 pixel screen beside a whole hex line; the boxes
+        // grow with the window.
+        line->setMinimumWidth(200);
         auto* send = makeButton(fraTx, "cmdSend", QStringLiteral("Send"));
         send->setObjectName(QStringLiteral("cmdSend_%1").arg(n));
         tx->addWidget(line, n, 0);
@@ -503,6 +505,7 @@ void frmTerminal::ShowTerminal()
 {
     show();
     raise();
+    activateWindow();
 }
 
 void frmTerminal::HideTerminal()

@@ -3,6 +3,7 @@
 #include "shell/core/startup/AppState.h"
 #include "shell/core/startup/CommandLineSwitches.h"
 #include "shell/core/windows/DefaultPlace.h"
+#include "shell/core/windows/FirstStartLayout.h"
 #include "shell/core/windows/Monitors.h"
 #include "shell/core/windows/StoredPlacement.h"
 #include "shell/core/windows/WindowRegistry.h"
@@ -13,6 +14,7 @@
 #include "support/SettingsSections.h"
 #include "support/StandInWindow.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace morva;
@@ -338,47 +340,123 @@ TEST(ShowAll, SimulatorWindowsGoBackToTheirDefaultArrangement)
     EXPECT_FALSE(standIns.Find("frmCommMon")->Visible());
 }
 
-// A first start (no settings file) puts each window at its place against the edges of the work
-// area: the main window at a share of it, the tool windows round it; the places given for the
-// widest work area this one reaches. Windows once opened all centred on each other.
-TEST(DefaultPlaces, WindowsGoToTheirPlacesOfAFirstStart)
-{
-    const QRect work(0, 0, 1366, 728);
-    const QSize outer(300, 100);
-    using P = DefaultPlace;
-    EXPECT_EQ(DefaultCorner({.across = P::LeftOrTop, .x = 20, .down = P::LeftOrTop, .y = 50}, work, outer), QPoint(20, 50));
-    EXPECT_EQ(DefaultCorner({.across = P::RightOrBottom, .x = 134, .down = P::RightOrBottom, .y = 0}, work, outer),
-              QPoint(1366 - 134 - 300, 728 - 100));
+// The main window as a window manager frames it: a title bar of 21 pixels and 4 pixels of frame
+// below, a menu bar of 20 and a status bar of 23 inside.
+struct StandInOutline : MainWindowOutline {
+    const PlaceableWindow* main = nullptr;
+    MainWindowParts Outline() const override
+    {
+        const auto px = [](double twips) { return qRound(twips / 15); };
+        const QRect frame(px(main->Left()), px(main->Top()), px(main->Width()), px(main->Height()));
+        return {.frame = frame, .textArea = frame.adjusted(1, 21 + 20, -1, -(4 + 23)), .titleHeight = 21};
+    }
+};
 
+// A first start (no settings file): the main window at its share of the work area; each tool
+// window, as it is shown, where it keeps the main window's controls and the title bars of the
+// windows before it in view. At each screen size a laptop or a small monitor has, with the
+// windows' outer sizes as they show.
+TEST(DefaultPlaces, ToolWindowsKeepTheMainWindowsControlsAndTheTitleBarsInView)
+{
+    const QList<QPair<QString, QSize>> tools = {
+        {"frmVP", {134, 369}},        {"frmTimers", {322, 489}}, {"frmDataMem", {311, 449}}, {"frmFPoint", {204, 393}},
+        {"frmIOsim", {530, 131}},     {"frmAnalog", {289, 90}},  {"frmComms", {260, 48}},    {"frmTSP", {257, 102}},
+        {"frmUV", {300, 103}},        {"frmLCD", {418, 129}},    {"frmCommandPad", {198, 89}}, {"frmOBQC", {246, 150}},
+        {"frmNVEM", {302, 183}},      {"frmNexlo", {299, 241}},  {"frmSIO", {544, 475}},
+    };
+    const QStringList seldomUsed = {"frmNVEM", "frmNexlo", "frmSIO"};
+    for (const QSize screen : {QSize(1366, 768), QSize(1024, 768), QSize(800, 600)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()).toStdString());
+        const QRect work(QPoint(0, 0), screen);
+        FakeMonitors monitors;
+        monitors.Add(1, work);
+        ScopedMonitorPlatform scope(&monitors);
+        StandInWindows standIns;
+        RegisteredStandIn main("frmMDI");
+        for (const auto& [name, size] : tools) {
+            standIns.Find(name)->SetWidth(size.width() * 15);
+            standIns.Find(name)->SetHeight(size.height() * 15);
+        }
+        WindowArrangement arrangement(Windows());
+        AddDefaultPlaces(arrangement);
+        StandInOutline outline;
+        outline.main = &main;
+        arrangement.SetMainWindowOutline(&outline);
+        arrangement.PutAtDefaultPlaces();
+
+        const MainWindowParts parts = outline.Outline();
+        EXPECT_EQ(parts.frame, QRect(0, 0, qRound(screen.width() * 0.5), qRound(screen.height() * 0.76)));
+        const QRect menus(parts.frame.topLeft(), QPoint(parts.frame.right(), parts.textArea.top() - 1));
+        const QRect statusBar(QPoint(parts.frame.left(), parts.textArea.bottom() + 1), parts.frame.bottomRight());
+        QList<QPair<QString, QRect>> shown; // in the order placed, each above the ones before
+        for (const auto& [name, size] : tools) {
+            const StandInWindow* w = standIns.Find(name);
+            shown.append({name, QRect(qRound(w->Left() / 15), qRound(w->Top() / 15), qRound(w->Width() / 15),
+                                      qRound(w->Height() / 15))});
+        }
+        // Sorted as placed: the program's own order of places.
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            const auto& [name, r] = shown.at(i);
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_TRUE(work.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+            EXPECT_FALSE(r.intersects(menus)) << "covers the main window's title bar or menu bar";
+            EXPECT_FALSE(r.intersects(statusBar)) << "covers the main window's status bar";
+            for (qsizetype j = 0; j < i; ++j) {
+                const QRect title(shown.at(j).second.topLeft(), QSize(shown.at(j).second.width(), 21));
+                EXPECT_FALSE(r.intersects(title)) << "covers the title bar of " << shown.at(j).first.toStdString();
+            }
+            if (seldomUsed.contains(name))
+                EXPECT_TRUE(parts.textArea.contains(r)) << "seldom used: over the editor's text area";
+        }
+        // Where there is room, the ones used most are beside the main window, none over another.
+        if (screen.width() >= 1366) {
+            for (const QString& name : {"frmVP", "frmTimers", "frmFPoint", "frmIOsim"}) {
+                const QRect r = std::find_if(shown.begin(), shown.end(), [&](const auto& s) { return s.first == name; })->second;
+                EXPECT_FALSE(r.intersects(parts.frame)) << name.toStdString();
+            }
+        }
+    }
+}
+
+// A window that cannot be cut goes over the text area where it fits whole, rather than over the
+// status bar, even if it must cover a title bar to do so.
+TEST(DefaultPlaces, AWindowThatCannotBeCutFitsTheTextAreaWhole)
+{
+    const QRect work(0, 0, 1366, 768);
+    const MainWindowParts main{.frame = QRect(0, 0, 683, 588), .textArea = QRect(1, 39, 681, 524), .titleHeight = 21};
+    QList<PlacedWindow> placed;
+    for (const QSize size : {QSize(134, 369), QSize(322, 489), QSize(302, 183)}) {
+        const QRect r = PlaceToolWindow(work, main, placed, {.outer = size, .titleHeight = 21, .seldomUsed = true});
+        placed.append({r, 21});
+    }
+    const QSize serial(544, 475);
+    const QRect r = PlaceToolWindow(work, main, placed, {.outer = serial, .least = serial, .titleHeight = 21, .seldomUsed = true});
+    EXPECT_EQ(r.size(), serial);
+    EXPECT_TRUE(main.textArea.contains(r)) << r.y() << " " << r.bottom();
+}
+
+// A window larger than the work area (a large scale factor) is cut to it, and the main window
+// keeps its share.
+TEST(DefaultPlaces, AWindowLargerThanTheWorkAreaIsCutToIt)
+{
+    const QRect work(0, 0, 683, 364);
     FakeMonitors monitors;
-    monitors.Add(1, QRect(0, 0, 1366, 768), work);
+    monitors.Add(1, QRect(0, 0, 683, 384), work);
     ScopedMonitorPlatform scope(&monitors);
     StandInWindows standIns;
+    RegisteredStandIn main("frmMDI");
     WindowArrangement arrangement(Windows());
-    RegisteredStandIn mainWindow("frmMDI");
-    StandInWindow* main = &mainWindow;
-    StandInWindow* regs = standIns.Find("frmVP");
-    ASSERT_TRUE(main && regs);
     arrangement.AddDefaultPlace("frmMDI", {.widthShare = 0.5, .heightShare = 0.8});
-    arrangement.AddDefaultPlace("frmVP", {.across = P::RightOrBottom, .x = 0, .minWorkWidth = 1280});
-    arrangement.AddDefaultPlace("frmVP", {.across = P::LeftOrTop, .x = 10, .down = P::RightOrBottom, .y = 0});
+    arrangement.AddDefaultPlace("frmTimers", {});
+    StandInWindow* timers = standIns.Find("frmTimers");
+    timers->SetHeight(489 * 15);
+    timers->SetWidth(322 * 15);
     arrangement.PutAtDefaultPlaces();
-    EXPECT_EQ(main->Left(), 0);
-    EXPECT_EQ(main->Top(), 0);
-    EXPECT_EQ(main->Width(), 683 * 15);
-    EXPECT_EQ(main->Height(), qRound(728 * 0.8) * 15);
-    EXPECT_EQ(regs->Left(), 1366 * 15 - regs->Width()) << "the place for a wide work area";
-    EXPECT_EQ(regs->Top(), 0);
-
-    // A narrow work area: the other place; a window larger than the work area still fits it.
-    FakeMonitors narrow;
-    narrow.Add(1, QRect(0, 0, 1024, 768));
-    ScopedMonitorPlatform narrowScope(&narrow);
-    regs->SetHeight(20000);
-    arrangement.PutAtDefaultPlaces();
-    EXPECT_EQ(regs->Left(), 150);
-    EXPECT_EQ(regs->Height(), 768 * 15);
-    EXPECT_EQ(regs->Top(), 0);
+    EXPECT_EQ(main.Width(), 342 * 15);
+    EXPECT_EQ(main.Height(), qRound(364 * 0.8) * 15);
+    const QRect r(qRound(timers->Left() / 15), qRound(timers->Top() / 15), qRound(timers->Width() / 15),
+                  qRound(timers->Height() / 15));
+    EXPECT_TRUE(work.contains(r)) << r.y() << " " << r.height();
 }
 
 // A window made when first shown keeps its place of a first start until it is made, instead of
@@ -397,9 +475,12 @@ TEST(DefaultPlaces, AWindowNotMadeYetTakesItsPlaceWhenMade)
         }
     } maker;
     StoredPlacement kept;
+    struct Room : FirstStartRoom {
+        QRect TakePlace(const ToolWindowShape& w) override { return QRect(QPoint(1024 - w.outer.width(), 0), w.outer); }
+    } room;
     kept.SetLeft(5000); // the model's own place as it loads
     kept.MakeWindowWhenShown(&maker);
-    kept.SetDefaultPlace({.across = DefaultPlace::RightOrBottom, .x = 0});
+    kept.SetDefaultPlace({.room = &room});
     EXPECT_EQ(maker.made, 0);
     kept.SetVisible(true);
     EXPECT_EQ(maker.made, 1);
@@ -408,7 +489,7 @@ TEST(DefaultPlaces, AWindowNotMadeYetTakesItsPlaceWhenMade)
     StoredPlacement moved;
     Maker other;
     moved.MakeWindowWhenShown(&other);
-    moved.SetDefaultPlace({.across = DefaultPlace::RightOrBottom, .x = 0});
+    moved.SetDefaultPlace({.room = &room});
     moved.SetLeft(3000);
     EXPECT_FALSE(moved.KeptDefaultPlace().has_value());
 }

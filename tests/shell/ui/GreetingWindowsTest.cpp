@@ -104,7 +104,8 @@ TEST(TitleWindow, TheAboutBoxClosesOnOKOnADoubleClickOrByItself)
     }
 }
 
-// The About box's OK button shows whole: its caption fits and it keeps clear of the box's edges.
+// The About box's OK button shows whole: its caption fits and it keeps clear of the box's edges
+// and of the picture's tagline.
 TEST(TitleWindow, TheAboutBoxShowsItsOKButtonWhole)
 {
     frmHello hello;
@@ -113,6 +114,8 @@ TEST(TitleWindow, TheAboutBoxShowsItsOKButtonWhole)
     EXPECT_GE(button.width(), hello.cmdClose()->sizeHint().width());
     EXPECT_TRUE(hello.rect().adjusted(4, 4, -4, -4).contains(button))
         << button.right() << "," << button.bottom() << " in " << hello.width() << "x" << hello.height();
+    EXPECT_FALSE(button.intersects(TitleTagline().adjusted(-4, -4, 4, 4)))
+        << "button top " << button.top() << ", tagline bottom " << TitleTagline().bottom();
 }
 
 // The program's icon, which every window shows: the title picture's green board across the middle

@@ -16,7 +16,11 @@ namespace {
 
 class RecordingView : public TerminalView {
 public:
-    void ShowTerminal() override { shown = true; }
+    void ShowTerminal() override
+    {
+        shown = true;
+        boxesBeforeShown = Doubles().errorBox.shown.size() + Doubles().messages.boxes.size();
+    }
     void HideTerminal() override { shown = false; }
     void ShowSettingsText(const QString& text) override { status = text; }
     void ShowStatusNote(const QString& text) override { note = text; }
@@ -27,6 +31,8 @@ public:
     QString note;
     QString portNote;
     int changes = 0;
+    // The boxes shown before the terminal was last brought to the front.
+    qsizetype boxesBeforeShown = 0;
 };
 
 // Counts the chunks handed to the panel and leaves the buffer as it is.
@@ -240,6 +246,7 @@ TEST_F(TerminalSessionTest, OpeningShowsTheReminderOnceAndAFailureTheErrorBox)
     ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
     EXPECT_EQ(Doubles().errorBox.shown.first().text, OpenFailedMessage);
     EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+    EXPECT_EQ(view.boxesBeforeShown, 1) << "the terminal comes to the front again after the box";
 
     session.Action(TerminalOpen, pty.DevicePath());
     session.Action(TerminalOpen, pty.DevicePath());
@@ -247,6 +254,7 @@ TEST_F(TerminalSessionTest, OpeningShowsTheReminderOnceAndAFailureTheErrorBox)
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
     EXPECT_EQ(Doubles().messages.boxes.first().title, ReminderTitle);
     EXPECT_EQ(Doubles().messages.boxes.first().text, ReminderText());
+    EXPECT_EQ(view.boxesBeforeShown, 2);
 
     session.Action(TerminalClose, QString());
     EXPECT_FALSE(session.Port().IsOpen());

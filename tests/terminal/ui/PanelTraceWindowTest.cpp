@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -121,6 +122,25 @@ TEST_F(PanelTraceWindowTest, TheToolsAndTheTraceCoverNoControl)
 
 // F1 to F8 follow the screen when "Show trace" shrinks it and "Hide" gives it its room back: each
 // lies whole inside the screen's drawing area, clear of the trace pane, and still answers a click.
+// In a window too low for the whole tab (a laptop's screen), "Show trace" scrolls the tab to the
+// pane: all of it is in view, its last button too.
+TEST_F(PanelTraceWindowTest, ShowingTheTraceScrollsItIntoView)
+{
+    window->resize(1100, 640);
+    QCoreApplication::processEvents();
+    child<QPushButton>("cmdShowTrace")->click();
+    QCoreApplication::processEvents();
+    auto* page = qobject_cast<QScrollArea*>(window->SSTab1()->currentWidget());
+    ASSERT_NE(page, nullptr);
+    const QWidget* view = page->viewport();
+    for (const char* name : {"fraLogging", "cmdHideLog"}) {
+        const QWidget* w = child<QWidget>(name);
+        const QRect inView(w->mapTo(view, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(view->rect().contains(inView)) << name << " at " << inView.y() << "+" << inView.height() << " of "
+                                                   << view->height();
+    }
+}
+
 TEST_F(PanelTraceWindowTest, TheFKeysStayOnTheScreenWithTheTraceShown)
 {
     QWidget* screen = child<QWidget>("picHMI1");

@@ -191,6 +191,11 @@ TEST_P(TerminalOnScreen, EachTabShowsItsControlsWhole)
     }
     window->SSTab1()->setCurrentIndex(0);
     QCoreApplication::processEvents();
+    // The terminal tab, the one used most, needs no scrolling across.
+    const auto* terminalPage = qobject_cast<QScrollArea*>(window->SSTab1()->widget(0));
+    ASSERT_NE(terminalPage, nullptr);
+    EXPECT_EQ(terminalPage->horizontalScrollBar()->maximum(), 0)
+        << "the page is " << terminalPage->widget()->width() << " wide in a view of " << terminalPage->viewport()->width();
     for (int n = 0; n < TransmitLineCount; ++n) {
         EXPECT_TRUE(seen(window->txtTx(n)));
         EXPECT_TRUE(seen(window->cmdSend(n)));

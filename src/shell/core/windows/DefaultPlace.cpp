@@ -6,16 +6,10 @@
 
 namespace morva {
 
-QPoint DefaultCorner(const DefaultPlace& place, const QRect& work, const QSize& outer)
+QRect DefaultMainFrame(const DefaultPlace& place, const QRect& work)
 {
-    const int x = place.across == DefaultPlace::LeftOrTop ? work.left() + place.x
-                                                          : work.left() + work.width() - place.x - outer.width();
-    const int y = place.down == DefaultPlace::LeftOrTop ? work.top() + place.y
-                                                        : work.top() + work.height() - place.y - outer.height();
-    // Kept on the work area, right and bottom edges first: a window larger than the work area
-    // keeps its top-left corner on it.
-    return QPoint(qMax(work.left(), qMin(x, work.left() + work.width() - outer.width())),
-                  qMax(work.top(), qMin(y, work.top() + work.height() - outer.height())));
+    const QSize size(qRound(work.width() * place.widthShare), qRound(work.height() * place.heightShare));
+    return QRect(work.topLeft(), size.boundedTo(work.size()));
 }
 
 QRect DefaultWorkArea()
@@ -27,16 +21,18 @@ QRect DefaultWorkArea()
 
 void PutAtDefaultPlace(PlaceableWindow& window, const DefaultPlace& place)
 {
-    const QRect work = DefaultWorkArea();
-    if (place.widthShare > 0)
-        window.SetWidth(double(qRound(work.width() * place.widthShare)) * TwipsPerPixel);
-    if (place.heightShare > 0)
-        window.SetHeight(double(qRound(work.height() * place.heightShare)) * TwipsPerPixel);
-    const QSize outer(RoundToLong(window.Width() / TwipsPerPixel).value_or(0),
-                      RoundToLong(window.Height() / TwipsPerPixel).value_or(0));
-    const QPoint corner = DefaultCorner(place, work, outer);
-    window.SetTop(double(corner.y()) * TwipsPerPixel);
-    window.SetLeft(double(corner.x()) * TwipsPerPixel);
+    QRect frame;
+    if (place.room) {
+        const QSize outer(RoundToLong(window.Width() / TwipsPerPixel).value_or(0),
+                          RoundToLong(window.Height() / TwipsPerPixel).value_or(0));
+        frame = place.room->TakePlace({.outer = outer, .least = QSize(0, 0), .seldomUsed = place.seldomUsed});
+    } else {
+        frame = DefaultMainFrame(place, DefaultWorkArea());
+    }
+    window.SetWidth(double(frame.width()) * TwipsPerPixel);
+    window.SetHeight(double(frame.height()) * TwipsPerPixel);
+    window.SetTop(double(frame.top()) * TwipsPerPixel);
+    window.SetLeft(double(frame.left()) * TwipsPerPixel);
     PlaceOnMonitor(window, window.WindowState());
 }
 

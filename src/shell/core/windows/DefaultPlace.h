@@ -1,11 +1,10 @@
 #pragma once
 // Where a window goes when nothing else places it: on a first start, with no settings file, the
-// main window takes a share of the work area and the tool windows take places of their own
-// round it, so that none opens over another. A place is given against the edges of the work area
-// of the primary monitor, so that it holds on any screen size: the window's own side on that edge
-// is the given distance from it (a window on the right edge keeps its right side there, whatever
-// its width).
-#include <QPoint>
+// main window takes a share of the work area at its top-left corner, and each tool window, as it
+// is first shown, takes a place that keeps the main window's controls and the other windows' title
+// bars in view (FirstStartLayout.h), from the frames as the window manager shows them.
+#include "shell/core/windows/FirstStartLayout.h"
+
 #include <QRect>
 #include <QSize>
 
@@ -13,29 +12,40 @@ namespace morva {
 
 class PlaceableWindow;
 
-struct DefaultPlace {
-    enum Edge { LeftOrTop, RightOrBottom };
-    Edge across = LeftOrTop;
-    int x = 0; // pixels from that edge to the window's side on it
-    Edge down = LeftOrTop;
-    int y = 0;
-    // A window given its size here: shares of the work area (0: the window keeps its own).
-    double widthShare = 0;
-    double heightShare = 0;
-    // The narrowest work area, in pixels, the place is meant for: a window given places for
-    // several widths takes the one for the widest that the work area reaches.
-    int minWorkWidth = 0;
+// The room of a first start: hands each tool window its place as it is first shown, after the
+// ones before it.
+class FirstStartRoom {
+public:
+    virtual ~FirstStartRoom() = default;
+    // The frame, in pixels, for the tool window (a title bar height of 0: as the main window's),
+    // kept as taken.
+    virtual QRect TakePlace(const ToolWindowShape& window) = 0;
 };
 
-// The top-left corner, in pixels, of a window of that outer size at the place in the work area,
-// kept on the work area.
-QPoint DefaultCorner(const DefaultPlace& place, const QRect& work, const QSize& outer);
+// The main window as it shows now, for the room of a first start.
+class MainWindowOutline {
+public:
+    virtual ~MainWindowOutline() = default;
+    virtual MainWindowParts Outline() const = 0;
+};
+
+struct DefaultPlace {
+    // The main window: shares of the work area, at its top-left corner.
+    double widthShare = 0;
+    double heightShare = 0;
+    // A tool window: its place in the room, taken when the window is first shown.
+    FirstStartRoom* room = nullptr;
+    bool seldomUsed = false;
+};
+
+// The main window's frame, in pixels, at the place: the shares of the work area at its top-left.
+QRect DefaultMainFrame(const DefaultPlace& place, const QRect& work);
 
 // The work area, in pixels, that default places are given in: the primary monitor's.
 QRect DefaultWorkArea();
 
-// Puts the window at the place now: its size first when the place gives one, then its corner;
-// then pulled into the work area as a restored window is.
+// Puts the window at the place now: the main window at its share of the work area, a tool window
+// where the room puts it; then pulled into the work area as a restored window is.
 void PutAtDefaultPlace(PlaceableWindow& window, const DefaultPlace& place);
 
 } // namespace morva

@@ -1,10 +1,9 @@
 #include "shell/core/windows/WindowArrangement.h"
 #include "shell/core/startup/CommandLineSwitches.h"
 #include "shell/core/startup/Folders.h"
+#include "shell/core/windows/Twips.h"
 #include "shell/core/windows/WindowPlacement.h"
 #include "shell/core/windows/WindowRegistry.h"
-
-#include <algorithm>
 
 namespace morva {
 
@@ -49,23 +48,41 @@ void WindowArrangement::AddDefaultPlace(const QString& window, const DefaultPlac
 
 void WindowArrangement::PutAtDefaultPlaces()
 {
-    // Each window's place for the widest work area that this one reaches, in the order the
-    // windows were first added.
-    const int width = DefaultWorkArea().width();
-    QList<QPair<QString, DefaultPlace>> chosen;
-    for (const auto& [window, place] : defaultPlaces_) {
-        if (place.minWorkWidth > width)
-            continue;
-        const auto same = std::find_if(chosen.begin(), chosen.end(), [&](const auto& c) { return c.first == window; });
-        if (same == chosen.end())
-            chosen.append({window, place});
-        else if (place.minWorkWidth >= same->second.minWorkWidth)
-            same->second = place;
-    }
-    for (const auto& [window, place] : chosen) {
+    placed_.clear();
+    for (auto [window, place] : defaultPlaces_) {
+        if (place.widthShare <= 0)
+            place.room = this;
         if (PlaceableWindow* w = placementOf(windows_, window))
             w->SetDefaultPlace(place);
     }
+}
+
+MainWindowParts WindowArrangement::mainParts() const
+{
+    if (mainOutline_)
+        return mainOutline_->Outline();
+    // Without an outline, the main window's place, all of it kept clear.
+    for (const auto& [window, place] : defaultPlaces_) {
+        if (place.widthShare <= 0)
+            continue;
+        if (const PlaceableWindow* w = placementOf(windows_, window)) {
+            const auto px = [](double twips) { return qRound(twips / TwipsPerPixel); };
+            const QRect frame(px(w->Left()), px(w->Top()), px(w->Width()), px(w->Height()));
+            return {.frame = frame, .textArea = QRect(frame.bottomLeft() + QPoint(0, 1), QSize(frame.width(), 0))};
+        }
+    }
+    return {};
+}
+
+QRect WindowArrangement::TakePlace(const ToolWindowShape& window)
+{
+    const MainWindowParts main = mainParts();
+    ToolWindowShape shape = window;
+    if (shape.titleHeight <= 0)
+        shape.titleHeight = main.titleHeight;
+    const QRect frame = PlaceToolWindow(DefaultWorkArea(), main, placed_, shape);
+    placed_.append({frame, shape.titleHeight});
+    return frame;
 }
 
 void WindowArrangement::ShowAll()

@@ -7,8 +7,11 @@
 // in the window registry by name, since a step may name any window.
 //
 // It also keeps the places of a first start (DefaultPlace.h): with no settings file, the main
-// window and the tool windows go where they do not cover each other.
+// window goes to its share of the work area, and it is the room that gives each tool window its
+// place as the window is first shown, so that none covers the main window's controls or another
+// window's title bar.
 #include "shell/core/windows/DefaultPlace.h"
+#include "shell/core/windows/FirstStartLayout.h"
 
 #include <QList>
 #include <QString>
@@ -19,7 +22,7 @@ namespace morva {
 
 class WindowRegistry;
 
-class WindowArrangement {
+class WindowArrangement : public FirstStartRoom {
 public:
     enum class NormalState { Unchanged, BeforeLog, AfterLog };
     enum class Visibility {
@@ -45,19 +48,27 @@ public:
     // Shows or hides the comms monitor as the command line asks (start-up does so too).
     void ApplyCommsMonitorSwitch();
 
-    // The window's place on a first start, for work areas at least as wide as the place says;
-    // places are put in the order the windows were first added.
+    // The window's place on a first start (a tool window's place gets this room as it is put).
     void AddDefaultPlace(const QString& window, const DefaultPlace& place);
-    // Puts each window at its place of a first start (a window not made yet goes there when it
-    // is made).
+    // Puts each window at its place of a first start (a tool window takes its place in the room
+    // when it is first shown).
     void PutAtDefaultPlaces();
+
+    // The main window the room keeps clear; without it the room sees the main window's place.
+    void SetMainWindowOutline(const MainWindowOutline* main) { mainOutline_ = main; }
+    QRect TakePlace(const ToolWindowShape& window) override;
 
 private:
     void setVisible(const QString& window, bool visible);
 
     WindowRegistry& windows_;
     QList<Step> steps_;
+    MainWindowParts mainParts() const;
+
     QList<QPair<QString, DefaultPlace>> defaultPlaces_;
+    const MainWindowOutline* mainOutline_ = nullptr;
+    // The tool windows placed so far, in the order shown.
+    QList<PlacedWindow> placed_;
 };
 
 } // namespace morva
