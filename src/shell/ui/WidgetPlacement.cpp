@@ -177,6 +177,9 @@ void WidgetPlacement::setNormalRect(const QRect& rect)
 {
     if (!window_)
         return;
+    // Only moved: a window's own size stays its inside size, also when no frame has been seen to
+    // guess from (a window made at start-up, before any other shows).
+    const bool resized = rect.size() != normalRect().size();
     if (window_->pos() != rect.topLeft())
         window_->move(rect.topLeft());
     const QSize known = frameExtra();
@@ -186,8 +189,13 @@ void WidgetPlacement::setNormalRect(const QRect& rect)
     const QSize inside = rect.size() - extra;
     if (window_->size() != inside)
         window_->resize(inside);
-    pendingOuter_ = known.isNull() ? rect.size() : QSize();
-    pendingGuess_ = known.isNull() ? extra : QSize();
+    if (!known.isNull()) {
+        pendingOuter_ = QSize();
+        pendingGuess_ = QSize();
+    } else if (resized || pendingOuter_.isValid()) {
+        pendingOuter_ = rect.size();
+        pendingGuess_ = extra;
+    }
     awaitedRoom_.reset();
     if (known.isNull())
         pendingPos_ = rect.topLeft();
