@@ -50,6 +50,9 @@ public:
     void SetLeft(double twips) override { left_ = twips; }
     void SetWidth(double twips) override { width_ = twips; }
     void SetHeight(double twips) override { height_ = twips; }
+    QSize LeastOuterSize() const override { return least_; }
+    // The window cannot be cut below that size, in pixels.
+    void SetLeastOuterSize(const QSize& size) { least_ = size; }
     bool Visible() const override { return visible_; }
     void SetVisible(bool visible) override { visible_ = visible; }
     int WindowState() const override { return state_; }
@@ -70,6 +73,7 @@ private:
     double left_ = 0;
     double width_ = 4800;
     double height_ = 3600;
+    QSize least_;
     bool visible_ = false;
     int state_ = WindowNormal;
 };

@@ -55,6 +55,18 @@ QRect WidgetPlacement::outerRect() const
     return QRect(window_->pos(), size);
 }
 
+void WidgetPlacement::fitOnceFramed()
+{
+    if (!fitWhenFramed_ || !window_->isVisible() || !inNormalState() || frameExtra().isNull())
+        return;
+    fitWhenFramed_ = false;
+    const QRect work = DefaultWorkArea();
+    const QRect frame = window_->frameGeometry();
+    const QSize over(qMax(0, frame.right() - work.right()), qMax(0, frame.bottom() - work.bottom()));
+    if (!over.isNull())
+        window_->resize(window_->size() - over);
+}
+
 void WidgetPlacement::applyPendingSize()
 {
     if (!pendingOuter_.isValid() || !window_->isVisible() || !inNormalState())
@@ -111,7 +123,7 @@ void WidgetPlacement::applyPendingPlace()
 
 void WidgetPlacement::watchExposeWhilePending()
 {
-    if (pendingPos_ && window_->isVisible() && window_->windowHandle())
+    if ((pendingPos_ || fitWhenFramed_) && window_->isVisible() && window_->windowHandle())
         window_->windowHandle()->installEventFilter(this);
 }
 
@@ -133,10 +145,12 @@ bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
             watchExposeWhilePending();
         }
         applyPendingSize();
+        fitOnceFramed();
         noteNormal();
         applyPendingPlace();
         applyPendingState();
     } else if (watched == window_->windowHandle() && type == QEvent::Expose) {
+        fitOnceFramed();
         applyPendingPlace();
         applyPendingState();
     }
@@ -163,6 +177,9 @@ void WidgetPlacement::setNormalRect(const QRect& rect)
 {
     if (!window_)
         return;
+    // Only moved: a window's own size stays its inside size, also when no frame has been seen to
+    // guess from (a window made at start-up, before any other shows).
+    const bool resized = rect.size() != normalRect().size();
     if (window_->pos() != rect.topLeft())
         window_->move(rect.topLeft());
     const QSize known = frameExtra();
@@ -172,8 +189,13 @@ void WidgetPlacement::setNormalRect(const QRect& rect)
     const QSize inside = rect.size() - extra;
     if (window_->size() != inside)
         window_->resize(inside);
-    pendingOuter_ = known.isNull() ? rect.size() : QSize();
-    pendingGuess_ = known.isNull() ? extra : QSize();
+    if (!known.isNull()) {
+        pendingOuter_ = QSize();
+        pendingGuess_ = QSize();
+    } else if (resized || pendingOuter_.isValid()) {
+        pendingOuter_ = rect.size();
+        pendingGuess_ = extra;
+    }
     awaitedRoom_.reset();
     if (known.isNull())
         pendingPos_ = rect.topLeft();
@@ -237,7 +259,8 @@ void WidgetPlacement::takeRoom(const DefaultPlace& place)
     QWidget* w = window_;
     const QMargins frame = FrameMarginsGuess(w);
     const QSize extra(frame.left() + frame.right(), frame.top() + frame.bottom());
-    const QRect given = place.room->TakePlace({.outer = w->size() + extra,
+    const QRect given = place.room->TakePlace({.name = place.name,
+                                               .outer = w->size() + extra,
                                                .least = w->minimumSize().boundedTo(w->size()) + extra,
                                                .titleHeight = frame.top(),
                                                .seldomUsed = place.seldomUsed});
@@ -275,10 +298,22 @@ void WidgetPlacement::SetDefaultPlace(const DefaultPlace& place)
     }
     // The main window, at its share of the work area: its frame as expected, so that it is mapped
     // once, where and as large as it is to stay.
-    const QRect frame = DefaultMainFrame(place, DefaultWorkArea());
-    w->resize(frame.size() - FrameGuess(w));
+    const QRect work = DefaultWorkArea();
+    const QRect frame = DefaultMainFrame(place, work);
+    const QSize guess = FrameGuess(w);
+    w->resize(frame.size() - guess);
     moveFrameTo(frame.topLeft());
     noteNormal();
+    // As large as the work area on a side: made to fit it once the frame is known.
+    fitWhenFramed_ = frameExtra().isNull() && (frame.width() >= work.width() || frame.height() >= work.height());
+}
+
+QSize WidgetPlacement::LeastOuterSize() const
+{
+    if (!window_)
+        return {};
+    const QWidget* w = window_;
+    return w->minimumSize().boundedTo(w->size()) + FrameGuess(w);
 }
 
 bool WidgetPlacement::Visible() const

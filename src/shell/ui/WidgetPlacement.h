@@ -39,6 +39,7 @@ public:
     // tool window at its own size (laid out as it will be shown) where the room puts it as it is
     // first shown (cut to the room where it allows).
     void SetDefaultPlace(const DefaultPlace& place) override;
+    QSize LeastOuterSize() const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,6 +54,10 @@ private:
     QRect outerRect() const;
     // Gives a waiting outer size to the window once its frame is known.
     void applyPendingSize();
+    // The main window of a first start as large as the work area on a side: its frame, guessed
+    // from windows of another kind (a fixed dialog has no resize handle), is made to fit the work
+    // area once it is known.
+    void fitOnceFramed();
     // True while the window is shown and its frame is not known yet.
     bool awaitsFrame() const;
     // Gives a waiting state to the window once its frame is known.
@@ -64,7 +69,7 @@ private:
     void moveFrameTo(const QPoint& corner);
     // Takes the tool window's place of a first start from the room.
     void takeRoom(const DefaultPlace& place);
-    // Has the window's Expose events come here while a place waits for the window to show.
+    // Has the window's Expose events come here while a place or a fit waits for the window to show.
     void watchExposeWhilePending();
     void setState(int state);
     // The frame's rectangle, in pixels, of the normal state.
@@ -77,6 +82,7 @@ private:
     QSize pendingGuess_; // the frame taken off it meanwhile, as guessed
     std::optional<QPoint> pendingPos_;          // a frame position given before the frame was known
     std::optional<DefaultPlace> awaitedRoom_;   // a first start's place taken when the window is first shown
+    bool fitWhenFramed_ = false;
     int pendingState_ = -1; // a state given while the window waited for its frame
     bool shownOnce_ = false;
 };

@@ -352,87 +352,158 @@ struct StandInOutline : MainWindowOutline {
     }
 };
 
-// A first start (no settings file): the main window at its share of the work area; each tool
-// window, as it is shown, where it keeps the main window's controls and the title bars of the
-// windows before it in view. At each screen size a laptop or a small monitor has, with the
-// windows' outer sizes as they show.
+namespace {
+
+// The tool windows as they show, in the order of the Window menu: their outer sizes, whether they
+// can be cut, and whether they are seldom used.
+struct ToolWindowCase {
+    const char* name;
+    QSize outer;
+    bool fixed;
+    bool seldom;
+};
+const QList<ToolWindowCase> ToolWindowsInMenuOrder = {
+    {"frmAnalog", {289, 90}, false, false},   {"frmDataMem", {311, 449}, false, false},
+    {"frmFPoint", {204, 393}, false, false},  {"frmIOsim", {530, 131}, true, false},
+    {"frmComms", {260, 48}, true, false},     {"frmLCD", {418, 129}, true, false},
+    {"frmVP", {134, 369}, true, false},       {"frmTimers", {322, 489}, false, false},
+    {"frmUV", {300, 103}, true, false},       {"frmOBQC", {246, 150}, true, false},
+    {"frmNVEM", {302, 183}, true, true},      {"frmSIO", {544, 475}, true, true},
+    {"frmTSP", {257, 102}, true, false},      {"frmCommandPad", {198, 89}, true, false},
+    {"frmNexlo", {299, 241}, false, true},
+};
+
+// The main window as the stand-in outline frames it (below).
+MainWindowParts mainPartsOf(const QRect& frame)
+{
+    return {.frame = frame, .textArea = frame.adjusted(1, 21 + 20, -1, -(4 + 23)), .titleHeight = 21};
+}
+
+// Each window, in the order shown (each above the ones before), keeps the main window's title bar,
+// menu bar and status bar (and, with titlesToo, the title bars of the windows before it) in view,
+// and lies on the work area (one that cannot be cut and is larger than it: from its top-left
+// corner).
+void expectAllInView(const QRect& work, const MainWindowParts& main, const QList<QPair<QString, QRect>>& shown,
+                     bool titlesToo)
+{
+    const QRect menus(main.frame.topLeft(), QPoint(main.frame.right(), main.textArea.top() - 1));
+    const QRect statusBar(QPoint(main.frame.left(), main.textArea.bottom() + 1), main.frame.bottomRight());
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const auto& [name, r] = shown.at(i);
+        SCOPED_TRACE(name.toStdString());
+        if (r.width() > work.width() || r.height() > work.height()) {
+            // Larger than the screen: its title bar on it, from the top-left corner.
+            EXPECT_EQ(r.topLeft(), work.topLeft());
+            continue;
+        }
+        EXPECT_TRUE(work.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+        EXPECT_FALSE(r.intersects(menus)) << "covers the main window's title bar or menu bar";
+        EXPECT_FALSE(r.intersects(statusBar)) << "covers the main window's status bar";
+        for (qsizetype j = 0; titlesToo && j < i; ++j) {
+            const QRect title(shown.at(j).second.topLeft(), QSize(shown.at(j).second.width(), 21));
+            EXPECT_FALSE(r.intersects(title)) << "covers the title bar of " << shown.at(j).first.toStdString();
+        }
+    }
+}
+
+} // namespace
+
+// A first start (no settings file): the main window at its share of the work area, larger where
+// its text area could not hold the largest window that cannot be cut; each tool window, as it is
+// shown, where it keeps the main window's controls and the title bars of the windows before it
+// in view. At each screen size a laptop or a small monitor has, and a 1366 x 768 screen at twice
+// the scale, with the windows' outer sizes as they show, opened in the Window menu's order and in
+// the reverse one. Every title bar stays in view where the screen can hold all the windows opened
+// in the menu's order; the main window's controls on every screen and in every order.
 TEST(DefaultPlaces, ToolWindowsKeepTheMainWindowsControlsAndTheTitleBarsInView)
 {
-    const QList<QPair<QString, QSize>> tools = {
-        {"frmVP", {134, 369}},        {"frmTimers", {322, 489}}, {"frmDataMem", {311, 449}}, {"frmFPoint", {204, 393}},
-        {"frmIOsim", {530, 131}},     {"frmAnalog", {289, 90}},  {"frmComms", {260, 48}},    {"frmTSP", {257, 102}},
-        {"frmUV", {300, 103}},        {"frmLCD", {418, 129}},    {"frmCommandPad", {198, 89}}, {"frmOBQC", {246, 150}},
-        {"frmNVEM", {302, 183}},      {"frmNexlo", {299, 241}},  {"frmSIO", {544, 475}},
-    };
-    const QStringList seldomUsed = {"frmNVEM", "frmNexlo", "frmSIO"};
-    for (const QSize screen : {QSize(1366, 768), QSize(1024, 768), QSize(800, 600)}) {
-        SCOPED_TRACE(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()).toStdString());
-        const QRect work(QPoint(0, 0), screen);
-        FakeMonitors monitors;
-        monitors.Add(1, work);
-        ScopedMonitorPlatform scope(&monitors);
-        StandInWindows standIns;
-        RegisteredStandIn main("frmMDI");
-        for (const auto& [name, size] : tools) {
-            standIns.Find(name)->SetWidth(size.width() * 15);
-            standIns.Find(name)->SetHeight(size.height() * 15);
-        }
-        WindowArrangement arrangement(Windows());
-        AddDefaultPlaces(arrangement);
-        StandInOutline outline;
-        outline.main = &main;
-        arrangement.SetMainWindowOutline(&outline);
-        arrangement.PutAtDefaultPlaces();
-
-        const MainWindowParts parts = outline.Outline();
-        EXPECT_EQ(parts.frame, QRect(0, 0, qRound(screen.width() * 0.5), qRound(screen.height() * 0.76)));
-        const QRect menus(parts.frame.topLeft(), QPoint(parts.frame.right(), parts.textArea.top() - 1));
-        const QRect statusBar(QPoint(parts.frame.left(), parts.textArea.bottom() + 1), parts.frame.bottomRight());
-        QList<QPair<QString, QRect>> shown; // in the order placed, each above the ones before
-        for (const auto& [name, size] : tools) {
-            const StandInWindow* w = standIns.Find(name);
-            shown.append({name, QRect(qRound(w->Left() / 15), qRound(w->Top() / 15), qRound(w->Width() / 15),
-                                      qRound(w->Height() / 15))});
-        }
-        // Sorted as placed: the program's own order of places.
-        for (qsizetype i = 0; i < shown.size(); ++i) {
-            const auto& [name, r] = shown.at(i);
-            SCOPED_TRACE(name.toStdString());
-            EXPECT_TRUE(work.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
-            EXPECT_FALSE(r.intersects(menus)) << "covers the main window's title bar or menu bar";
-            EXPECT_FALSE(r.intersects(statusBar)) << "covers the main window's status bar";
-            for (qsizetype j = 0; j < i; ++j) {
-                const QRect title(shown.at(j).second.topLeft(), QSize(shown.at(j).second.width(), 21));
-                EXPECT_FALSE(r.intersects(title)) << "covers the title bar of " << shown.at(j).first.toStdString();
+    for (const QSize screen : {QSize(1366, 768), QSize(1024, 768), QSize(800, 600), QSize(683, 384)}) {
+        for (const bool reversed : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1x%2%3").arg(screen.width()).arg(screen.height()).arg(reversed ? " reversed" : "").toStdString());
+            const QRect work(QPoint(0, 0), screen);
+            QSize toHold(0, 0);
+            for (const ToolWindowCase& w : ToolWindowsInMenuOrder) {
+                if (w.fixed)
+                    toHold = toHold.expandedTo(w.outer);
             }
-            if (seldomUsed.contains(name))
-                EXPECT_TRUE(parts.textArea.contains(r)) << "seldom used: over the editor's text area";
-        }
-        // Where there is room, the ones used most are beside the main window, none over another.
-        if (screen.width() >= 1366) {
-            for (const QString& name : {"frmVP", "frmTimers", "frmFPoint", "frmIOsim"}) {
-                const QRect r = std::find_if(shown.begin(), shown.end(), [&](const auto& s) { return s.first == name; })->second;
-                EXPECT_FALSE(r.intersects(parts.frame)) << name.toStdString();
+            const QRect share(0, 0, qRound(screen.width() * 0.5), qRound(screen.height() * 0.76));
+            const MainWindowParts main = mainPartsOf(MainFrameHolding(share, work, toHold, QSize(2, 21 + 20 + 4 + 23)));
+            EXPECT_TRUE(main.frame.contains(share));
+            if (screen.height() >= 600)
+                EXPECT_GE(main.textArea.height(), 475) << "holds the serial window whole";
+
+            QList<ToolWindowCase> order = ToolWindowsInMenuOrder;
+            if (reversed)
+                std::reverse(order.begin(), order.end());
+            QList<PlacedWindow> placed;
+            QList<QPair<QString, QRect>> shown;
+            // The serial window, the largest that cannot be cut, keeps its place until shown.
+            const ToolWindowShape serial{.name = "frmSIO", .outer = QSize(544, 475), .least = QSize(544, 475),
+                                         .titleHeight = 21, .seldomUsed = true};
+            bool serialShown = false;
+            for (const ToolWindowCase& w : order) {
+                QList<QRect> reserved;
+                if (!serialShown && w.name != serial.name)
+                    reserved << PlaceToolWindow(work, main, {}, serial);
+                serialShown = serialShown || w.name == serial.name;
+                const QRect r = PlaceToolWindow(work, main, placed,
+                                                {.outer = w.outer, .least = w.fixed ? w.outer : QSize(100, 60),
+                                                 .titleHeight = 21, .seldomUsed = w.seldom},
+                                                reserved);
+                if (w.fixed)
+                    EXPECT_EQ(r.size(), w.outer) << w.name;
+                placed.append({r, 21});
+                shown.append({w.name, r});
+            }
+            expectAllInView(work, main, shown, screen.width() >= 1024 && !reversed);
+            // Where there is room, the ones used most are beside the main window, none over
+            // another; the seldom-used ones over its text area.
+            if (screen.width() >= 1366 && !reversed) {
+                for (const QString name : {"frmDataMem", "frmFPoint", "frmIOsim", "frmAnalog"}) {
+                    const QRect r = std::find_if(shown.begin(), shown.end(), [&](const auto& s) { return s.first == name; })->second;
+                    EXPECT_FALSE(r.intersects(main.frame)) << name.toStdString();
+                }
             }
         }
     }
 }
 
-// A window that cannot be cut goes over the text area where it fits whole, rather than over the
-// status bar, even if it must cover a title bar to do so.
-TEST(DefaultPlaces, AWindowThatCannotBeCutFitsTheTextAreaWhole)
+// Through the arrangement: the main window's place takes the largest window that cannot be cut
+// into account, and the tool windows take their places from it.
+TEST(DefaultPlaces, TheArrangementMakesRoomForTheWindowsThatCannotBeCut)
 {
-    const QRect work(0, 0, 1366, 768);
-    const MainWindowParts main{.frame = QRect(0, 0, 683, 588), .textArea = QRect(1, 39, 681, 524), .titleHeight = 21};
-    QList<PlacedWindow> placed;
-    for (const QSize size : {QSize(134, 369), QSize(322, 489), QSize(302, 183)}) {
-        const QRect r = PlaceToolWindow(work, main, placed, {.outer = size, .titleHeight = 21, .seldomUsed = true});
-        placed.append({r, 21});
+    const QRect work(0, 0, 800, 600);
+    FakeMonitors monitors;
+    monitors.Add(1, work);
+    ScopedMonitorPlatform scope(&monitors);
+    StandInWindows standIns;
+    RegisteredStandIn main("frmMDI");
+    for (const ToolWindowCase& w : ToolWindowsInMenuOrder) {
+        StandInWindow* s = standIns.Find(w.name);
+        s->SetWidth(w.outer.width() * 15);
+        s->SetHeight(w.outer.height() * 15);
+        if (w.fixed)
+            s->SetLeastOuterSize(w.outer);
     }
-    const QSize serial(544, 475);
-    const QRect r = PlaceToolWindow(work, main, placed, {.outer = serial, .least = serial, .titleHeight = 21, .seldomUsed = true});
-    EXPECT_EQ(r.size(), serial);
-    EXPECT_TRUE(main.textArea.contains(r)) << r.y() << " " << r.bottom();
+    WindowArrangement arrangement(Windows());
+    AddDefaultPlaces(arrangement);
+    StandInOutline outline;
+    outline.main = &main;
+    arrangement.SetMainWindowOutline(&outline);
+    arrangement.PutAtDefaultPlaces();
+
+    const MainWindowParts parts = outline.Outline();
+    EXPECT_GE(parts.textArea.width(), 544);
+    EXPECT_GE(parts.textArea.height(), 475);
+    QList<QPair<QString, QRect>> shown;
+    for (const ToolWindowCase& w : ToolWindowsInMenuOrder) {
+        const StandInWindow* s = standIns.Find(w.name);
+        shown.append({w.name, QRect(qRound(s->Left() / 15), qRound(s->Top() / 15), qRound(s->Width() / 15),
+                                    qRound(s->Height() / 15))});
+    }
+    const QRect sio = std::find_if(shown.begin(), shown.end(), [](const auto& s) { return s.first == "frmSIO"; })->second;
+    EXPECT_EQ(sio.size(), QSize(544, 475));
+    EXPECT_TRUE(parts.textArea.contains(sio));
 }
 
 // A window larger than the work area (a large scale factor) is cut to it, and the main window

@@ -199,6 +199,13 @@ void frmAnalog::makeColumns()
     layoutDirty_ = true;
 }
 
+void frmAnalog::setVisible(bool visible)
+{
+    if (visible && !isVisible())
+        Flush();
+    QWidget::setVisible(visible);
+}
+
 void frmAnalog::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);

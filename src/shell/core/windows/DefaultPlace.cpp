@@ -9,7 +9,7 @@ namespace morva {
 QRect DefaultMainFrame(const DefaultPlace& place, const QRect& work)
 {
     const QSize size(qRound(work.width() * place.widthShare), qRound(work.height() * place.heightShare));
-    return QRect(work.topLeft(), size.boundedTo(work.size()));
+    return MainFrameHolding(QRect(work.topLeft(), size), work, place.textAreaToHold, place.aroundTextArea);
 }
 
 QRect DefaultWorkArea()
@@ -25,7 +25,7 @@ void PutAtDefaultPlace(PlaceableWindow& window, const DefaultPlace& place)
     if (place.room) {
         const QSize outer(RoundToLong(window.Width() / TwipsPerPixel).value_or(0),
                           RoundToLong(window.Height() / TwipsPerPixel).value_or(0));
-        frame = place.room->TakePlace({.outer = outer, .least = QSize(0, 0), .seldomUsed = place.seldomUsed});
+        frame = place.room->TakePlace({.name = place.name, .outer = outer, .least = window.LeastOuterSize().boundedTo(outer), .seldomUsed = place.seldomUsed});
     } else {
         frame = DefaultMainFrame(place, DefaultWorkArea());
     }

@@ -1,85 +1,120 @@
 #include "shell/core/windows/FirstStartLayout.h"
 
 #include <algorithm>
+#include <compare>
 #include <optional>
 
 namespace morva {
 
 namespace {
 
-bool coversAny(const QRect& r, const QList<QRect>& rects)
+qint64 areaOf(const QRect& r)
 {
-    return std::any_of(rects.begin(), rects.end(), [&r](const QRect& other) { return r.intersects(other); });
+    return r.isEmpty() ? 0 : qint64(r.width()) * r.height();
 }
 
-// The highest, then rightmost, place of a window of that size on the work area that overlaps no
-// window there. Such a place touches an edge of the work area or of a window on each axis.
-std::optional<QRect> freeRoom(const QRect& work, const QList<QRect>& taken, const QSize& size)
+// How a place does, the smaller the better, each part counting only where the ones before it tie.
+struct Score {
+    int coversMain = 0;     // the main window's title bar, menu bar or status bar
+    qsizetype titles = 0;   // title bars of the windows placed before
+    qsizetype reserved = 0; // places kept for windows not shown yet, under its title bar
+    int notFree = 0;        // a window used often: not in room that no window takes
+    int outsideText = 0;    // not over the main window's text area alone
+    qint64 overlap = 0;     // how much of the windows placed before it covers
+    qint64 cut = 0;         // how much of the window is cut off
+    int top = 0;
+    int side = 0;           // the rightmost first (a seldom-used window: the leftmost)
+    auto operator<=>(const Score&) const = default;
+};
+
+// The places worth trying for a window of that size: against each edge of the work area, of the
+// text area and of what is on the screen, on each side.
+QList<int> edges(int lowest, int highest, int length, const QList<QPair<int, int>>& spans)
 {
-    QList<int> xs{work.left(), work.right() + 1 - size.width()};
-    QList<int> ys{work.top(), work.bottom() + 1 - size.height()};
-    for (const QRect& t : taken) {
-        xs << t.left() - size.width() << t.right() + 1 << t.left() << t.right() + 1 - size.width();
-        ys << t.top() << t.bottom() + 1 << t.top() - size.height() << t.bottom() + 1 - size.height();
-    }
-    std::optional<QRect> best;
-    for (const int y : ys) {
-        for (const int x : xs) {
-            const QRect r(QPoint(x, y), size);
-            if (!work.contains(r) || coversAny(r, taken))
-                continue;
-            if (!best || r.top() < best->top() || (r.top() == best->top() && r.left() > best->left()))
-                best = r;
-        }
-    }
-    return best;
+    if (length > highest - lowest + 1)
+        return {lowest};
+    QList<int> at{lowest, highest + 1 - length};
+    for (const auto& [first, last] : spans)
+        at << first << last + 1 << first - length << last + 1 - length;
+    return at;
 }
 
 } // namespace
 
 QRect PlaceToolWindow(const QRect& work, const MainWindowParts& main, const QList<PlacedWindow>& placed,
-                      const ToolWindowShape& window)
+                      const ToolWindowShape& window, const QList<QRect>& reserved)
 {
-    const QSize size = window.outer.boundedTo(work.size());
-    if (!window.seldomUsed) {
-        QList<QRect> taken{main.frame};
-        for (const PlacedWindow& w : placed)
-            taken.append(w.frame);
-        if (const std::optional<QRect> room = freeRoom(work, taken, size))
-            return *room;
+    const QRect text = main.textArea & work;
+    // What lies above and below the text area stays in view.
+    QList<QRect> mainParts;
+    if (main.frame.isValid() && main.textArea.isValid()) {
+        mainParts << QRect(main.frame.topLeft(), QPoint(main.frame.right(), main.textArea.top() - 1))
+                  << QRect(QPoint(main.frame.left(), main.textArea.bottom() + 1), main.frame.bottomRight());
+    } else if (main.frame.isValid()) {
+        mainParts << main.frame;
+    }
+    QList<QRect> frames;
+    QList<QRect> titles;
+    for (const PlacedWindow& w : placed) {
+        frames << w.frame;
+        titles << w.TitleBar();
+    }
+    QList<QRect> seen = frames + titles + mainParts + reserved;
+    if (main.frame.isValid())
+        seen << main.frame;
+    if (text.isValid())
+        seen << text;
+    QList<QPair<int, int>> across;
+    QList<QPair<int, int>> down;
+    for (const QRect& r : seen) {
+        across.append({r.left(), r.right()});
+        down.append({r.top(), r.bottom()});
     }
 
-    // Over the text area: what no window covers there is the main window's parts above and below
-    // it and, where it can, the title bars of the windows before.
-    QList<QRect> titles;
-    for (const PlacedWindow& w : placed)
-        titles.append(w.TitleBar());
-    QRect area = main.textArea & work;
-    if (area.isEmpty())
-        area = work;
-    // Each step one title bar down and right; a window wider than what is left to the right keeps
-    // its right edge on the area, and a window taller than what is left below is cut there, no
-    // further than its least size.
-    const int step = qMax(window.titleHeight, 1);
-    const int leastHeight = qMax(window.least.height(), 2 * step);
-    const auto at = [&](int k) {
-        const int x = qMax(area.left(), qMin(area.left() + k * step, area.right() + 1 - size.width()));
-        return QRect(QPoint(x, area.top() + k * step), size) & area;
-    };
-    // The first place that covers no title bar; else the one that covers fewest.
-    int best = 0;
-    qsizetype fewest = -1;
-    for (int k = 0; area.top() + k * step + leastHeight <= area.bottom() + 1; ++k) {
-        const QRect r = at(k);
-        const qsizetype covered = std::count_if(titles.begin(), titles.end(), [&r](const QRect& t) { return r.intersects(t); });
-        if (fewest < 0 || covered < fewest) {
-            best = k;
-            fewest = covered;
+    // As large as it is where that fits, else cut to the work area or to the text area.
+    const auto fitted = [&window](const QSize& room) { return window.outer.boundedTo(room).expandedTo(window.least); };
+    QList<QSize> sizes{fitted(work.size())};
+    if (text.isValid() && fitted(text.size()) != sizes.first())
+        sizes << fitted(text.size());
+
+    std::optional<Score> best;
+    QRect chosen;
+    for (const QSize& size : sizes) {
+        const qint64 cut = areaOf(QRect(QPoint(0, 0), window.outer)) - areaOf(QRect(QPoint(0, 0), size));
+        for (const int y : edges(work.top(), work.bottom(), size.height(), down)) {
+            for (const int x : edges(work.left(), work.right(), size.width(), across)) {
+                const QRect r(QPoint(x, y), size);
+                if (!work.contains(r) && (r.left() != work.left() || r.top() != work.top()))
+                    continue;
+                Score score;
+                score.coversMain = std::any_of(mainParts.begin(), mainParts.end(), [&r](const QRect& p) { return r.intersects(p); }) ? 1 : 0;
+                score.titles = std::count_if(titles.begin(), titles.end(), [&r](const QRect& t) { return r.intersects(t); });
+                const QRect title(r.topLeft(), QSize(r.width(), qMax(window.titleHeight, 1)));
+                score.reserved = std::count_if(reserved.begin(), reserved.end(), [&title](const QRect& k) { return title.intersects(k); });
+                for (const QRect& f : frames)
+                    score.overlap += areaOf(r & f);
+                const bool free = score.overlap == 0 && !(main.frame.isValid() && r.intersects(main.frame));
+                score.notFree = window.seldomUsed || !free ? 1 : 0;
+                score.outsideText = text.isValid() && text.contains(r) ? 0 : 1;
+                score.cut = cut;
+                score.top = r.top();
+                score.side = window.seldomUsed ? r.left() : -r.left();
+                if (!best || score < *best) {
+                    best = score;
+                    chosen = r;
+                }
+            }
         }
-        if (covered == 0)
-            break;
     }
-    return at(best);
+    return chosen;
+}
+
+QRect MainFrameHolding(const QRect& share, const QRect& work, const QSize& toHold, const QSize& around)
+{
+    QSize size = share.size();
+    if (toHold.isValid() && !toHold.isEmpty())
+        size = size.expandedTo(toHold + around);
+    return QRect(share.topLeft(), size.boundedTo(work.size()));
 }
 
 } // namespace morva

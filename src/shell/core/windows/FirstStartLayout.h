@@ -4,6 +4,7 @@
 // first shown. All in pixels on the screen.
 #include <QList>
 #include <QRect>
+#include <QString>
 
 namespace morva {
 
@@ -27,20 +28,30 @@ struct PlacedWindow {
 // A tool window to be placed: its outer size, the least outer size it can be cut to (its own
 // size when it cannot be cut), the height of its title bar, and whether it is seldom used.
 struct ToolWindowShape {
+    QString name;
     QSize outer;
     QSize least;
     int titleHeight = 0;
     bool seldomUsed = false;
 };
 
-// The frame of a tool window shown after the ones placed (so above them). A window goes where no other window is, beside or below the main
-// window, the highest such place and then the rightmost; a window that finds no such room, and a
-// seldom-used one, goes over the editor's text area, staggered so that each title bar lies below
-// and right of the one before. No window covers what lies above or below the main window's text
-// area, nor, where it can help it, the title bar of a window placed before. A window larger than
-// where it goes is cut to it, as a window restored from the settings is cut to the work area, but
-// not below its least size: one that cannot be cut goes where it fits the text area whole.
+// The frame of a tool window shown after the ones placed (so above them). Nothing the window could
+// cover is left to chance: a place that covers the main window's title bar, menu bar or status
+// bar (what lies above and below its text area) comes last, then one that covers more title bars
+// of the windows placed before, then one that puts its title bar where a window not shown yet
+// is to go (reserved: the largest window that cannot be cut keeps its place so). Among those left, a window goes beside or below the main window
+// where there is room, else over the editor's text area; a seldom-used one goes over the text area
+// first. Then the place where it covers least of the other windows, then the highest, and the
+// rightmost (a seldom-used one: the leftmost). A window larger than where it goes is cut to it,
+// as a window restored from the settings is cut to the work area, but not below its least size:
+// one that cannot be cut keeps its top-left corner on the work area.
 QRect PlaceToolWindow(const QRect& work, const MainWindowParts& main, const QList<PlacedWindow>& placed,
-                      const ToolWindowShape& window);
+                      const ToolWindowShape& window, const QList<QRect>& reserved = {});
+
+// The main window's frame on a first start: its share of the work area at its top-left corner,
+// made larger where the share would leave its text area too small to hold a window of the size
+// given whole (around: what the frame, the menu bar and the status bar add to the text area),
+// never larger than the work area.
+QRect MainFrameHolding(const QRect& share, const QRect& work, const QSize& toHold, const QSize& around);
 
 } // namespace morva

@@ -79,6 +79,8 @@ public:
     }
 
     bool AwaitsWindow() const override { return maker_ != nullptr && window_ == nullptr; }
+    QSize LeastOuterSize() const override { return window_ ? window_->LeastOuterSize() : QSize(); }
+    void MakeWindowNow() override { MakeWindow(); }
 
     // A window not made yet keeps the place for when it is made (it takes the place of one its
     // model gave it as it loaded); a later place given to it wins.

@@ -49,9 +49,38 @@ void WindowArrangement::AddDefaultPlace(const QString& window, const DefaultPlac
 void WindowArrangement::PutAtDefaultPlaces()
 {
     placed_.clear();
+    held_ = {};
+    // The main window's text area holds whole the largest tool window that cannot be cut, where
+    // the work area allows: a window that finds no room beside it goes there. The tool windows
+    // are made for it (only a first start comes here).
+    QSize toHold(0, 0);
+    for (const auto& [window, place] : defaultPlaces_) {
+        if (place.widthShare > 0)
+            continue;
+        if (PlaceableWindow* w = placementOf(windows_, window))
+            w->MakeWindowNow();
+        if (const PlaceableWindow* w = placementOf(windows_, window)) {
+            const QSize least = w->LeastOuterSize();
+            const auto areaOf = [](const QSize& s) { return s.isValid() ? qint64(s.width()) * s.height() : 0; };
+            if (areaOf(least) > areaOf(held_.second))
+                held_ = {window, least};
+            toHold = toHold.expandedTo(least);
+        }
+    }
+    QSize around(0, 0);
+    if (mainOutline_) {
+        const MainWindowParts parts = mainOutline_->Outline();
+        if (parts.frame.isValid() && parts.textArea.isValid())
+            around = parts.frame.size() - parts.textArea.size();
+    }
     for (auto [window, place] : defaultPlaces_) {
-        if (place.widthShare <= 0)
+        if (place.widthShare <= 0) {
             place.room = this;
+            place.name = window;
+        } else {
+            place.textAreaToHold = toHold;
+            place.aroundTextArea = around;
+        }
         if (PlaceableWindow* w = placementOf(windows_, window))
             w->SetDefaultPlace(place);
     }
@@ -80,7 +109,17 @@ QRect WindowArrangement::TakePlace(const ToolWindowShape& window)
     ToolWindowShape shape = window;
     if (shape.titleHeight <= 0)
         shape.titleHeight = main.titleHeight;
-    const QRect frame = PlaceToolWindow(DefaultWorkArea(), main, placed_, shape);
+    // The largest window that cannot be cut keeps its place over the text area until it is shown:
+    // the windows shown before it keep their title bars out of it.
+    QList<QRect> reserved;
+    if (!held_.first.isEmpty() && held_.first != shape.name) {
+        reserved << PlaceToolWindow(DefaultWorkArea(), main, {},
+                                    {.name = held_.first, .outer = held_.second, .least = held_.second,
+                                     .titleHeight = shape.titleHeight, .seldomUsed = true});
+    } else if (held_.first == shape.name) {
+        held_ = {};
+    }
+    const QRect frame = PlaceToolWindow(DefaultWorkArea(), main, placed_, shape, reserved);
     placed_.append({frame, shape.titleHeight});
     return frame;
 }

@@ -69,6 +69,8 @@ private:
     const MainWindowOutline* mainOutline_ = nullptr;
     // The tool windows placed so far, in the order shown.
     QList<PlacedWindow> placed_;
+    // The largest tool window that cannot be cut, while it is not placed: its name and outer size.
+    QPair<QString, QSize> held_;
 };
 
 } // namespace morva

@@ -4,6 +4,7 @@
 // normal state), "VISIBLE=" ("True" or "False") and "WINDOWSTATE=" (0 normal, 1 minimised,
 // 2 maximised). Restoring pulls the window back into the work area of the monitor under its
 // top-left corner, and makes a window larger than that work area as large as the work area.
+#include <QSize>
 #include <QString>
 
 namespace morva {
@@ -43,6 +44,12 @@ public:
     // Puts the window at its place of a first start (DefaultPlace.h); a window not made yet goes
     // there when it is made, unless something places it first.
     virtual void SetDefaultPlace(const DefaultPlace& place);
+
+    // The least size, in pixels, the window's frame can be cut to (its own size when it cannot be
+    // cut); an empty size when the window is not made yet.
+    virtual QSize LeastOuterSize() const { return {}; }
+    // A window made when first shown is made now, hidden (a first start measures the windows).
+    virtual void MakeWindowNow() {}
 };
 
 enum WindowStateCode : int { WindowNormal = 0, WindowMinimised = 1, WindowMaximised = 2 };

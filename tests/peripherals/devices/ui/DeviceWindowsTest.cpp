@@ -9,6 +9,7 @@
 #include "shell/core/settings/SettingsSection.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace morva::test {
 namespace {
@@ -65,6 +67,28 @@ TEST_F(AnalogWindowTest, AHiddenWindowShowsWhatChangedWhenShown)
     window->show();
     EXPECT_EQ(Col(0).AItxtValue->text(), QString::number(analog.Channel(0).InputShown));
     EXPECT_NE(analog.Channel(0).InputShown, 0);
+}
+
+// Laid out before it shows: what places a window as it is shown (its Show event) sees the size it
+// shows at, so that a window placed at the right edge of the screen stays on it.
+TEST(AnalogWindowShowTest, ItsSizeIsKnownWhenItIsShown)
+{
+    RecordingComms comms;
+    AnalogChannels analog;
+    analog.Connect({.board = &comms});
+    std::unique_ptr<frmAnalog> window(RegisterAnalogWindow(analog));
+    struct SizeAtShow : QObject {
+        QSize seen;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show)
+                seen = static_cast<QWidget*>(watched)->size();
+            return false;
+        }
+    } filter;
+    window->installEventFilter(&filter);
+    window->show();
+    EXPECT_EQ(filter.seen, window->size());
 }
 
 TEST_F(AnalogWindowTest, ColumnsSpinnersAndEntries)
