@@ -429,8 +429,9 @@ TEST(DefaultPlaces, ToolWindowsKeepTheMainWindowsControlsAndTheTitleBarsInView)
             const QRect share(0, 0, qRound(screen.width() * 0.5), qRound(screen.height() * 0.76));
             const MainWindowParts main = mainPartsOf(MainFrameHolding(share, work, toHold, QSize(2, 21 + 20 + 4 + 23)));
             EXPECT_TRUE(main.frame.contains(share));
-            if (screen.height() >= 600)
+            if (screen.height() >= 600) {
                 EXPECT_GE(main.textArea.height(), 475) << "holds the serial window whole";
+            }
 
             QList<ToolWindowCase> order = ToolWindowsInMenuOrder;
             if (reversed)
@@ -444,14 +445,15 @@ TEST(DefaultPlaces, ToolWindowsKeepTheMainWindowsControlsAndTheTitleBarsInView)
             for (const ToolWindowCase& w : order) {
                 QList<QRect> reserved;
                 if (!serialShown && w.name != serial.name)
-                    reserved << PlaceToolWindow(work, main, {}, serial);
+                    reserved << KeptPlace(main, serial.outer);
                 serialShown = serialShown || w.name == serial.name;
                 const QRect r = PlaceToolWindow(work, main, placed,
                                                 {.outer = w.outer, .least = w.fixed ? w.outer : QSize(100, 60),
                                                  .titleHeight = 21, .seldomUsed = w.seldom},
                                                 reserved);
-                if (w.fixed)
+                if (w.fixed) {
                     EXPECT_EQ(r.size(), w.outer) << w.name;
+                }
                 placed.append({r, 21});
                 shown.append({w.name, r});
             }

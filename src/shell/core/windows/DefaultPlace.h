@@ -35,12 +35,12 @@ struct DefaultPlace {
     double heightShare = 0;
     // A tool window: its place in the room, taken when the window is first shown.
     FirstStartRoom* room = nullptr;
-    QString name; // the tool window's, as the room knows it
+    QString name{}; // the tool window's, as the room knows it
     bool seldomUsed = false;
     // The main window: a window its text area is to hold whole, and what its frame, menu bar and
     // status bar add to the text area (MainFrameHolding).
-    QSize textAreaToHold;
-    QSize aroundTextArea;
+    QSize textAreaToHold{};
+    QSize aroundTextArea{};
 };
 
 // The main window's frame, in pixels, at the place: the shares of the work area at its top-left,

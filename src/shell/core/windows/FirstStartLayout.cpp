@@ -20,9 +20,9 @@ struct Score {
     qsizetype reserved = 0; // places kept for windows not shown yet, under its title bar
     int notFree = 0;        // a window used often: not in room that no window takes
     int outsideText = 0;    // not over the main window's text area alone
+    int top = 0;            // the highest first: title bars in rows, the room below left whole
     qint64 overlap = 0;     // how much of the windows placed before it covers
     qint64 cut = 0;         // how much of the window is cut off
-    int top = 0;
     int side = 0;           // the rightmost first (a seldom-used window: the leftmost)
     auto operator<=>(const Score&) const = default;
 };
@@ -109,11 +109,23 @@ QRect PlaceToolWindow(const QRect& work, const MainWindowParts& main, const QLis
     return chosen;
 }
 
+QRect KeptPlace(const MainWindowParts& main, const QSize& window)
+{
+    const QRect text = main.textArea;
+    return QRect(QPoint(text.left(), qMax(text.top(), text.bottom() + 1 - window.height())), window);
+}
+
 QRect MainFrameHolding(const QRect& share, const QRect& work, const QSize& toHold, const QSize& around)
 {
     QSize size = share.size();
-    if (toHold.isValid() && !toHold.isEmpty())
-        size = size.expandedTo(toHold + around);
+    if (toHold.isValid() && !toHold.isEmpty()) {
+        const QSize need = toHold + around;
+        // Too low: as high as the work area, so that title bars of the windows shown before it
+        // fit above the window held.
+        if (need.height() > size.height())
+            size.setHeight(work.height());
+        size = size.expandedTo(need);
+    }
     return QRect(share.topLeft(), size.boundedTo(work.size()));
 }
 

@@ -28,7 +28,7 @@ struct PlacedWindow {
 // A tool window to be placed: its outer size, the least outer size it can be cut to (its own
 // size when it cannot be cut), the height of its title bar, and whether it is seldom used.
 struct ToolWindowShape {
-    QString name;
+    QString name{};
     QSize outer;
     QSize least;
     int titleHeight = 0;
@@ -41,17 +41,23 @@ struct ToolWindowShape {
 // of the windows placed before, then one that puts its title bar where a window not shown yet
 // is to go (reserved: the largest window that cannot be cut keeps its place so). Among those left, a window goes beside or below the main window
 // where there is room, else over the editor's text area; a seldom-used one goes over the text area
-// first. Then the place where it covers least of the other windows, then the highest, and the
-// rightmost (a seldom-used one: the leftmost). A window larger than where it goes is cut to it,
+// first. Then the highest place (title bars go in rows, the room below them stays whole), then
+// the one where it covers least of the other windows, and the rightmost (a seldom-used one: the
+// leftmost). A window larger than where it goes is cut to it,
 // as a window restored from the settings is cut to the work area, but not below its least size:
 // one that cannot be cut keeps its top-left corner on the work area.
 QRect PlaceToolWindow(const QRect& work, const MainWindowParts& main, const QList<PlacedWindow>& placed,
                       const ToolWindowShape& window, const QList<QRect>& reserved = {});
 
+// Where the largest window that cannot be cut is kept until shown: at the foot of the text area,
+// at its left.
+QRect KeptPlace(const MainWindowParts& main, const QSize& window);
+
 // The main window's frame on a first start: its share of the work area at its top-left corner,
 // made larger where the share would leave its text area too small to hold a window of the size
-// given whole (around: what the frame, the menu bar and the status bar add to the text area),
-// never larger than the work area.
+// given whole (around: what the frame, the menu bar and the status bar add to the text area):
+// as wide as that needs, and as high as the work area, so that title bars fit above the window
+// held. Never larger than the work area.
 QRect MainFrameHolding(const QRect& share, const QRect& work, const QSize& toHold, const QSize& around);
 
 } // namespace morva

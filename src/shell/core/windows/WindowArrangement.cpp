@@ -109,13 +109,11 @@ QRect WindowArrangement::TakePlace(const ToolWindowShape& window)
     ToolWindowShape shape = window;
     if (shape.titleHeight <= 0)
         shape.titleHeight = main.titleHeight;
-    // The largest window that cannot be cut keeps its place over the text area until it is shown:
-    // the windows shown before it keep their title bars out of it.
+    // The largest window that cannot be cut keeps its place at the foot of the text area until it
+    // is shown: the windows shown before it keep their title bars out of it, above it.
     QList<QRect> reserved;
     if (!held_.first.isEmpty() && held_.first != shape.name) {
-        reserved << PlaceToolWindow(DefaultWorkArea(), main, {},
-                                    {.name = held_.first, .outer = held_.second, .least = held_.second,
-                                     .titleHeight = shape.titleHeight, .seldomUsed = true});
+        reserved << KeptPlace(main, held_.second);
     } else if (held_.first == shape.name) {
         held_ = {};
     }
