@@ -261,7 +261,7 @@ void WidgetPlacement::takeRoom(const DefaultPlace& place)
     const QSize extra(frame.left() + frame.right(), frame.top() + frame.bottom());
     const QRect given = place.room->TakePlace({.name = place.name,
                                                .outer = w->size() + extra,
-                                               .least = w->minimumSize().boundedTo(w->size()) + extra,
+                                               .least = LeastOuterSize(),
                                                .titleHeight = frame.top(),
                                                .seldomUsed = place.seldomUsed});
     // Cut to the room where the window allows it.
@@ -300,8 +300,7 @@ void WidgetPlacement::SetDefaultPlace(const DefaultPlace& place)
     // once, where and as large as it is to stay.
     const QRect work = DefaultWorkArea();
     const QRect frame = DefaultMainFrame(place, work);
-    const QSize guess = FrameGuess(w);
-    w->resize(frame.size() - guess);
+    w->resize(frame.size() - FrameGuess(w));
     moveFrameTo(frame.topLeft());
     noteNormal();
     // As large as the work area on a side: made to fit it once the frame is known.

@@ -35,17 +35,17 @@ struct ToolWindowShape {
     bool seldomUsed = false;
 };
 
-// The frame of a tool window shown after the ones placed (so above them). Nothing the window could
-// cover is left to chance: a place that covers the main window's title bar, menu bar or status
-// bar (what lies above and below its text area) comes last, then one that covers more title bars
-// of the windows placed before, then one that puts its title bar where a window not shown yet
-// is to go (reserved: the largest window that cannot be cut keeps its place so). Among those left, a window goes beside or below the main window
-// where there is room, else over the editor's text area; a seldom-used one goes over the text area
-// first. Then the highest place (title bars go in rows, the room below them stays whole), then
-// the one where it covers least of the other windows, and the rightmost (a seldom-used one: the
-// leftmost). A window larger than where it goes is cut to it,
-// as a window restored from the settings is cut to the work area, but not below its least size:
-// one that cannot be cut keeps its top-left corner on the work area.
+// The frame of a tool window shown after the ones placed (so above them). The places are ranked
+// in this order, each test counting only where the ones before it tie: a place over the main
+// window's title bar, menu bar or status bar (what lies above and below its text area) comes
+// last; then one that covers more title bars of the windows placed before; then one that puts its
+// title bar where a window not shown yet is kept (reserved). Then room that no window takes
+// beside or below the main window (a seldom-used window skips this), then the text area; then
+// the highest place (title bars go in rows, the room below them stays whole), the one that covers
+// least of the other windows, the least cut, and the rightmost (a seldom-used one: the leftmost).
+// A window larger than where it goes is cut to it, as a window restored from the settings is cut
+// to the work area, but not below its least size: one that cannot be cut keeps its top-left corner
+// on the work area.
 QRect PlaceToolWindow(const QRect& work, const MainWindowParts& main, const QList<PlacedWindow>& placed,
                       const ToolWindowShape& window, const QList<QRect>& reserved = {});
 

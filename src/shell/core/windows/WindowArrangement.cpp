@@ -53,19 +53,15 @@ void WindowArrangement::PutAtDefaultPlaces()
     // The main window's text area holds whole the largest tool window that cannot be cut, where
     // the work area allows: a window that finds no room beside it goes there. The tool windows
     // are made for it (only a first start comes here).
-    QSize toHold(0, 0);
+    const auto areaOf = [](const QSize& s) { return s.isValid() ? qint64(s.width()) * s.height() : 0; };
     for (const auto& [window, place] : defaultPlaces_) {
         if (place.widthShare > 0)
             continue;
         if (PlaceableWindow* w = placementOf(windows_, window))
             w->MakeWindowNow();
-        if (const PlaceableWindow* w = placementOf(windows_, window)) {
-            const QSize least = w->LeastOuterSize();
-            const auto areaOf = [](const QSize& s) { return s.isValid() ? qint64(s.width()) * s.height() : 0; };
-            if (areaOf(least) > areaOf(held_.second))
-                held_ = {window, least};
-            toHold = toHold.expandedTo(least);
-        }
+        // Made now, the window may have a placement of its own.
+        if (const PlaceableWindow* w = placementOf(windows_, window); w && areaOf(w->LeastOuterSize()) > areaOf(held_.second))
+            held_ = {window, w->LeastOuterSize()};
     }
     QSize around(0, 0);
     if (mainOutline_) {
@@ -78,7 +74,7 @@ void WindowArrangement::PutAtDefaultPlaces()
             place.room = this;
             place.name = window;
         } else {
-            place.textAreaToHold = toHold;
+            place.textAreaToHold = held_.second;
             place.aroundTextArea = around;
         }
         if (PlaceableWindow* w = placementOf(windows_, window))
@@ -112,11 +108,10 @@ QRect WindowArrangement::TakePlace(const ToolWindowShape& window)
     // The largest window that cannot be cut keeps its place at the foot of the text area until it
     // is shown: the windows shown before it keep their title bars out of it, above it.
     QList<QRect> reserved;
-    if (!held_.first.isEmpty() && held_.first != shape.name) {
-        reserved << KeptPlace(main, held_.second);
-    } else if (held_.first == shape.name) {
+    if (held_.first == shape.name)
         held_ = {};
-    }
+    else if (!held_.first.isEmpty())
+        reserved << KeptPlace(main, held_.second);
     const QRect frame = PlaceToolWindow(DefaultWorkArea(), main, placed_, shape, reserved);
     placed_.append({frame, shape.titleHeight});
     return frame;
