@@ -6,6 +6,7 @@ set(MORVA_SOAK_TESTS
   InstalledProgram.RunsFromAMovedPrefixWithItsPortDataAndPlugins
   InstalledProgram.RefusesDamagedAndMismatchedPluginsAndCarriesOn
   InstalledProgram.PutsItsIconDesktopEntryAndFileTypeInPlace
+  InstalledProgramRemoval.TheReadmesLineRemovesWhatTheManifestListsWhateverThePrefix
 )
 
 # Suites that take seconds on their own: each runs in a process of its own, still in the quick

@@ -8,9 +8,11 @@
 #include "support/SilentWave.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QHostAddress>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtEndian>
 #include <QTcpServer>
@@ -263,6 +265,50 @@ TEST_F(InstalledProgram, RefusesDamagedAndMismatchedPluginsAndCarriesOn)
     QTest::qWait(500);
     EXPECT_EQ(program.state(), QProcess::Running);
     EXPECT_TRUE(page.Received().isEmpty());
+}
+
+// The README's uninstall line removes every file an install into a prefix with a blank in its
+// name put there, and nothing beside it.
+TEST(InstalledProgramRemoval, TheReadmesLineRemovesWhatTheManifestListsWhateverThePrefix)
+{
+    const QString readme = QString::fromUtf8(readFile(QStringLiteral(MORVA_SOURCE_DIR "/README.md")));
+    const QRegularExpressionMatch found =
+        QRegularExpression(QStringLiteral("`([^`]*build/release/install_manifest\\.txt[^`]*)`")).match(readme);
+    ASSERT_TRUE(found.hasMatch()) << "no uninstall line in the README";
+    QString line = found.captured(1).replace(QStringLiteral("build/release/install_manifest.txt"),
+                                             QStringLiteral(MORVA_BUILD_DIR "/install_manifest.txt"));
+
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString prefix = work.filePath(QStringLiteral("sp ace"));
+    const QString beside = work.filePath(QStringLiteral("sp")); // what a split name would reach
+    writeFile(beside, "not installed");
+    QProcess install;
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(QStringLiteral(MORVA_CMAKE_COMMAND),
+                  {QStringLiteral("--install"), QStringLiteral(MORVA_BUILD_DIR), QStringLiteral("--prefix"), prefix});
+    ASSERT_TRUE(install.waitForFinished(waitMs));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
+    // The manifest as the install writes it, one absolute name a line; made from the prefix here,
+    // since the other installs of this run rewrite the build folder's own at the same time.
+    QStringList installed;
+    QDirIterator files(prefix, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        installed << files.next();
+    ASSERT_GE(installed.size(), 10);
+    const QString manifest = work.filePath(QStringLiteral("install_manifest.txt"));
+    writeFile(manifest, installed.join(u'\n').toUtf8() + '\n');
+    line.replace(QStringLiteral(MORVA_BUILD_DIR "/install_manifest.txt"), manifest);
+
+    QProcess removal;
+    removal.setProcessChannelMode(QProcess::MergedChannels);
+    removal.setWorkingDirectory(work.path());
+    removal.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), line});
+    ASSERT_TRUE(removal.waitForFinished(waitMs));
+    EXPECT_EQ(removal.exitCode(), 0) << line.toStdString() << "\n" << removal.readAll().toStdString();
+    for (const QString& file : installed)
+        EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+    EXPECT_EQ(readFile(beside), "not installed");
 }
 
 } // namespace
