@@ -6,6 +6,7 @@
 //       [--memory prev.b1n] [--lost 2,5] [--late-dup 1] [--store-wrong-at 40] [--no-room]
 //       [--late-ms 30] [--unplug-after 3] [--late-answers 600-1000] [--late-first 68:1300 [--overtaken]]
 //       [--store-wrong 280:27,10] [--dup-right] [--unanswered 88] [--reset-at 5 --reset-erases 1]
+//       [--identity 030364C8...] [--wrong-read-back 2E]
 // Addresses are hexadecimal.
 #include "SimulatedBoard.h"
 #include "instructions/core/ProgramRules.h"
@@ -66,8 +67,12 @@ int main(int argc, char** argv)
     const QCommandLineOption resetAt(QStringLiteral("reset-at"), "Reset when this block arrives.", "n");
     const QCommandLineOption resetErases(QStringLiteral("reset-erases"),
                                          "At the reset, keep memory (0), erase it (1) or the last page (2).", "0|1|2");
+    const QCommandLineOption identity(QStringLiteral("identity"), "Answer with this identity record instead.", "hex");
+    const QCommandLineOption wrongReadBack(QStringLiteral("wrong-read-back"),
+                                           "Answer every read-back of this address wrong (memory is right).", "address");
     parser.addOptions({link, highSpeed, pace, dump, memory, lost, lateDup, wrongAt, noRoom, lateMs, unplug, lateAnswers,
-                       lateFirst, overtaken, storeWrong, dupRight, unanswered, resetAt, resetErases});
+                       lateFirst, overtaken, storeWrong, dupRight, unanswered, resetAt, resetErases, identity,
+                       wrongReadBack});
     parser.process(app);
 
     morva::test::SimulatedBoard board;
@@ -77,6 +82,10 @@ int main(int argc, char** argv)
     board.identity[4] = 16;
     board.identity[7] = 4;
     board.identity[8] = 4;
+    if (parser.isSet(identity))
+        board.identity = QByteArray::fromHex(parser.value(identity).toLatin1());
+    if (parser.isSet(wrongReadBack))
+        board.wrongReadBackAt = parser.value(wrongReadBack).toInt(nullptr, 16);
     board.paceBaud = parser.value(pace).toInt();
     board.delayMs = parser.value(lateMs).toInt();
     board.lostBlocks = Numbers(parser.value(lost));

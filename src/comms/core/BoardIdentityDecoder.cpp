@@ -112,12 +112,12 @@ void BoardIdentityDecoder::DecodeIdentity(CommsLink& link, const QByteArray& rec
     if (board_.BoardDialect() > 1)
         link.SendLinkFrame(QByteArray(1, char(ClassPermanentDump)));
 
+    // A record without the byte skips nothing: what an earlier board's record said must not
+    // decide the read-back of this one.
     r.VerifyExclusions.clear();
-    if (record.size() >= VerifySkipByte) {
-        r.VerifySkipCode = Byte(record, VerifySkipByte);
-        if (r.VerifySkipCode == 253 || r.VerifySkipCode == 254)
-            r.VerifyExclusions = QByteArrayLiteral("\x2E\x2F");
-    }
+    r.VerifySkipCode = record.size() >= VerifySkipByte ? Byte(record, VerifySkipByte) : 0;
+    if (r.VerifySkipCode == 253 || r.VerifySkipCode == 254)
+        r.VerifyExclusions = QByteArrayLiteral("\x2E\x2F");
     link.Download().Record().VerifyExclusions = VerifyExclusionsFor(r.VerifySkipCode);
 
     const int analog = record.size() >= AnalogByte ? Byte(record, AnalogByte) : DefaultAnalogConfiguration(comms.BoardTypeCode);

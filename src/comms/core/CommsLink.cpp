@@ -82,13 +82,23 @@ void CommsLink::Load()
     StepBaud('I');
 }
 
-void CommsLink::DownloadProgram(const QByteArray& image, int showResult)
+bool CommsLink::DownloadProgram(const QByteArray& image, int showResult)
 {
+    // The download under way keeps its status and its result box: they speak for its image only.
+    if (download_->Running()) {
+        MsgBox(DownloadUnderWayText, BoxExclamation, DownloadUnderWayTitle);
+        return false;
+    }
     // Failed unless the download starts: a status left from an earlier download must not let
     // Translate and Go start a program that was never sent.
     SetDownloadStatus(2);
+    if (image.size() > ProgramDownload::AddressSpaceBytes) {
+        MsgBox(ImageTooLargeText(image.size()), BoxExclamation, ImageTooLargeTitle);
+        return false;
+    }
     download_->Record().ShowDownloadResult = showResult;
     fsmComms('P' + image);
+    return download_->Running();
 }
 
 void CommsLink::RunBoard()

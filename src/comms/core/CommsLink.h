@@ -108,9 +108,11 @@ public:
     void ConnectStopped();
     void DropLink();
     void SendStatusPoll();
-    // Request 5: the image written into the board; DownloadStatus 2 when the download cannot
-    // start now. Request 8: the board's program started.
-    void DownloadProgram(const QByteArray& image, int showResult);
+    // Request 5: the image written into the board; false when the download did not start. One
+    // asked while another is under way is refused with a box, the other left as it was; an image
+    // longer than the board's addresses is refused with a box; either way nothing is sent.
+    // DownloadStatus 2 when the download cannot start now. Request 8: the board's program started.
+    bool DownloadProgram(const QByteArray& image, int showResult);
     void RunBoard();
     ProgramDownload& Download() { return *download_; }
     CommsMonitor& Monitor() { return *parts_.monitor; }

@@ -360,8 +360,8 @@ void CommsLink::SwitchSpeedOrIdentify(int highSpeedCapable)
         Window().BroadcastLinkState(LinkState());
         Window().ShowLinkButtons();
     }
-    if (highSpeedCapable > 0)
-        SetCrcDownloadMode(true);
+    // Set afresh for each board: CRC blocks at 38400 baud, or for a board that can take them.
+    SetCrcDownloadMode(highSpeedCapable > 0 || SettingsText() == Settings38400);
 }
 
 } // namespace morva

@@ -73,6 +73,13 @@ bool ReadBackConfirms(const QByteArray& blockInFlight, qint32 blockAddress, cons
     return SameBytesApartFromExclusions(blockInFlight, blockAddress, readBack, exclusions);
 }
 
+QString ImageTooLargeText(qsizetype imageBytes)
+{
+    return QStringLiteral("This program image is ") + QString::number(imageBytes) +
+           QStringLiteral(" bytes long: more than the ") + QString::number(ProgramDownload::AddressSpaceBytes) +
+           QStringLiteral(" bytes a Morva module can address. Nothing has been sent to the module.");
+}
+
 // ---- the download ----
 
 ProgramDownload::ProgramDownload(CommsLink& link)
@@ -823,9 +830,9 @@ LinkDownloadEntry::~LinkDownloadEntry()
     link_.Download().OnEnd({});
 }
 
-void LinkDownloadEntry::DownloadProgram(const QByteArray& image, int showResult)
+bool LinkDownloadEntry::DownloadProgram(const QByteArray& image, int showResult)
 {
-    link_.DownloadProgram(image, showResult);
+    return link_.DownloadProgram(image, showResult);
 }
 
 void LinkDownloadEntry::RunBoard()

@@ -138,6 +138,15 @@ struct DownloadRecord {
 // last-code-address field for 253 and 254, nothing otherwise.
 QList<int> VerifyExclusionsFor(int verifySkipCode);
 
+// The boxes of a download refused before anything is sent: one is under way already, or the image
+// does not fit the board's addresses.
+inline const QString DownloadUnderWayTitle = QStringLiteral("Download in progress");
+inline const QString DownloadUnderWayText = QStringLiteral(
+    "A program is already being sent to the Morva module. Wait until that download has ended, or close its "
+    "progress box to cancel it, before you send another.");
+inline const QString ImageTooLargeTitle = QStringLiteral("Program too large");
+QString ImageTooLargeText(qsizetype imageBytes);
+
 // True when a read-back (address and bytes) confirms the block in flight (address and data)
 // sent to blockAddress.
 bool ReadBackConfirms(const QByteArray& blockInFlight, qint32 blockAddress, const QByteArray& readBack,
@@ -164,6 +173,8 @@ public:
     // blocks' pieces.
     static constexpr int PromptRepliesToFullPace = CrcBlocksOnTheWay * CrcBlockBytes / BlockBytes;
     static inline const QString ProgressCaption = QStringLiteral("Sending to Module");
+    // Image addresses are 16-bit: a longer image cannot be written.
+    static constexpr qint32 AddressSpaceBytes = 0x10000;
 
     explicit ProgramDownload(CommsLink& link);
 
@@ -249,7 +260,7 @@ class LinkDownloadEntry : public BoardDownloader {
 public:
     explicit LinkDownloadEntry(CommsLink& link);
     ~LinkDownloadEntry() override;
-    void DownloadProgram(const QByteArray& image, int showResult) override;
+    bool DownloadProgram(const QByteArray& image, int showResult) override;
     void RunBoard() override;
     bool BoardConnected() const override;
     int DownloadStatus() const override;

@@ -197,8 +197,7 @@ bool DocumentCommands::CheckAndDownload(int showFlag)
     QPointer<DocumentCommands> self(this);
     if (!staleImageAccepted() || !self || !dialectAccepted() || !self || !imageHoldsCode())
         return false;
-    sendImage(showFlag);
-    return true;
+    return sendImage(showFlag);
 }
 
 bool DocumentCommands::staleImageAccepted()
@@ -238,10 +237,9 @@ bool DocumentCommands::imageHoldsCode()
     return length > HeaderSize;
 }
 
-void DocumentCommands::sendImage(int showFlag)
+bool DocumentCommands::sendImage(int showFlag)
 {
-    if (parts_.board)
-        parts_.board->DownloadProgram(document_.Fields().BoardImage, showFlag);
+    return parts_.board && parts_.board->DownloadProgram(document_.Fields().BoardImage, showFlag);
 }
 
 // ---- the other file commands ----

@@ -71,7 +71,7 @@ public:
     // File > DownLoad to module.
     void Download();
     // The download checks (the image's age, the board's dialect, code in the image), then the
-    // image handed to the board link. True when it passed the checks.
+    // image handed to the board link. True when it passed the checks and the link took it.
     bool CheckAndDownload(int showFlag);
     // File > Pre-process.
     void Preprocess();
@@ -106,7 +106,8 @@ private:
     bool staleImageAccepted();
     bool dialectAccepted();
     bool imageHoldsCode();
-    void sendImage(int showFlag);
+    // False when the link did not take the image (it said why).
+    bool sendImage(int showFlag);
 
     EditorDocument& document_;
     DocumentWindow& window_;

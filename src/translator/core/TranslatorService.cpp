@@ -19,6 +19,10 @@ namespace {
 constexpr double BoxWidthTwips = 300 * 15;
 constexpr double BoxHeightTwips = 24 * 15;
 
+const QString DownloadUnderWayText = QStringLiteral(
+    "A program is being sent to the Morva module. Translate once that download has ended, or close its progress "
+    "box to cancel it.");
+
 } // namespace
 
 TranslatorService::TranslatorService(TranslatorState& state, TranslatorEditor& editor, const TranslatorParts& parts)
@@ -108,7 +112,7 @@ Translation TranslatorService::Translate(TranslatedDocument& document, const QSt
     Translation done;
     // A translation lets events through while it runs: a second one meanwhile would work on the
     // same label table and texts.
-    if (running_)
+    if (running_ || refusedDuringDownload())
         return done;
     running_ = true;
     const auto clear = qScopeGuard([this] { running_ = false; });
@@ -132,7 +136,7 @@ int TranslatorService::preprocessOnly()
 
 int TranslatorService::Preprocess(TranslatedDocument& document)
 {
-    if (running_)
+    if (running_ || refusedDuringDownload())
         return -2;
     running_ = true;
     const auto clear = qScopeGuard([this] { running_ = false; });
@@ -141,6 +145,14 @@ int TranslatorService::Preprocess(TranslatedDocument& document)
     TranslatorEditor& target = editor_;
     return run.PreprocessOnly(
         [&target](const QString& name, const QStringList& lines) { target.ShowPreprocessedText(name, lines); });
+}
+
+bool TranslatorService::refusedDuringDownload()
+{
+    if (!downloadBox_)
+        return false;
+    MsgBox(DownloadUnderWayText, BoxExclamation, QStringLiteral("Translating"));
+    return true;
 }
 
 void TranslatorService::showBox(bool modal)

@@ -59,10 +59,11 @@ public:
     PlaceableWindow* Placement() override { return &placement(); }
 
     // Translates the document with the box showing: the result as a value; a second translation
-    // while one runs is refused (-2).
+    // while one runs is refused (-2), and so is one while the box shows a download's progress,
+    // with a box: the download keeps its box and the box's cancel.
     Translation Translate(TranslatedDocument& document, const QString& listingPath) override;
     // Runs the preprocessor alone over the document and shows its text in a new editor window
-    // (TranslatorEditor::ShowPreprocessedText): 0, or -2.
+    // (TranslatorEditor::ShowPreprocessedText): 0, or -2 (refused as a translation is).
     int Preprocess(TranslatedDocument& document) override;
     // A translation or a preprocessor run is going on.
     bool Running() const { return running_; }
@@ -103,6 +104,8 @@ private:
     void Progress(int value) override;
 
     PlaceableWindow& placement();
+    // The box shows a download's progress: a translation is refused with a box that says so.
+    bool refusedDuringDownload();
     // The box shown (the window made when it is first shown); modal while a translation runs.
     void showBox(bool modal);
     // The current editor window as a document to translate; null, after the box, when none.

@@ -903,6 +903,93 @@ TEST_F(DownloadOnPty, DownloadsThatCannotStartLeaveStatusTwo)
     }
 }
 
+// A download asked while one is under way, in either block mode, is refused at once with a box
+// that says so, and nothing of it is sent; the one under way goes on as it was asked for: its
+// status stays "sending", its image is the one the board ends up holding, and its result box
+// (asked for or not) speaks for it alone, whatever the refused request asked.
+TEST_F(DownloadOnPty, ASecondDownloadWhileOneRunsIsRefusedWithABox)
+{
+    struct Row {
+        const char* what;
+        bool crc;
+        int firstShows;  // the success box asked for by the download under way
+        int secondShows; // and by the refused one
+    } rows[] = {
+        {"8-byte blocks, the refused one asks for the success box", false, 0, 1},
+        {"CRC blocks, the one under way asks for it", true, 1, 0},
+    };
+    for (const Row& row : rows) {
+        Connect();
+        link->SetCrcDownloadMode(row.crc);
+        Doubles().messages.boxes.clear();
+        const QByteArray first = ProgramImage(row.crc ? 300 : 40, 1);
+        const QByteArray second = ProgramImage(row.crc ? 300 : 40, 2);
+        const int loadModes = Heard(IsLoadMode);
+        ASSERT_TRUE(link->DownloadProgram(first, row.firstShows)) << row.what;
+        Settle();
+        // The board holds its answers to the first blocks for a moment: the download is under way.
+        board.silent = true;
+        ASSERT_NE(TicksUntil([this] { return board.blocksHeard > 0; }, 10), -1) << row.what;
+
+        EXPECT_FALSE(link->DownloadProgram(second, row.secondShows)) << row.what;
+        board.silent = false;
+        ASSERT_EQ(Doubles().messages.boxes.size(), 1) << row.what;
+        EXPECT_EQ(Doubles().messages.boxes[0].title, "Download in progress") << row.what;
+        EXPECT_EQ(Doubles().messages.boxes[0].text,
+                  "A program is already being sent to the Morva module. Wait until that download has ended, or close "
+                  "its progress box to cancel it, before you send another.")
+            << row.what;
+        EXPECT_EQ(Doubles().messages.boxes[0].style, BoxExclamation) << row.what;
+        EXPECT_EQ(link->Status().DownloadStatus, 0) << row.what << ": the one under way is still sending";
+        EXPECT_TRUE(link->Download().Running()) << row.what;
+        EXPECT_TRUE(box.visible) << row.what;
+
+        ASSERT_NE(TicksUntil([this] { return !link->Download().Running(); }, 1000), -1) << row.what;
+        EXPECT_EQ(link->Status().DownloadStatus, 1) << row.what;
+        EXPECT_TRUE(BoardHolds(StampImageLength(first))) << row.what;
+        EXPECT_EQ(Heard(IsLoadMode) - loadModes, 1) << row.what << ": the refused one sent nothing";
+        QStringList titles;
+        for (const test::ShownBox& shown : Doubles().messages.boxes)
+            titles.append(shown.title);
+        EXPECT_EQ(titles.count("It Worked!"), row.firstShows) << row.what;
+        EXPECT_TRUE(Doubles().errorBox.shown.isEmpty()) << row.what;
+        ExpectBackToPolling();
+    }
+}
+
+// An image longer than the board's 16-bit addresses is refused with a box before anything is sent
+// (its addresses would wrap and overwrite the start of the board's memory); one that fills them
+// exactly goes.
+TEST_F(DownloadOnPty, AnImageLongerThanTheAddressSpaceIsRefusedBeforeAnythingIsSent)
+{
+    LinkDownloadEntry entry(*link);
+    Connect();
+    const QByteArray kept = board.memory;
+    link->SetDownloadStatus(1);
+    const qsizetype heard = board.heard.size();
+    const qsizetype polls = Heard(IsPoll);
+    EXPECT_FALSE(entry.DownloadProgram(ProgramImage(70048 - 48), 1));
+    Settle();
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_EQ(Doubles().messages.boxes[0].title, "Program too large");
+    EXPECT_EQ(Doubles().messages.boxes[0].text,
+              "This program image is 70048 bytes long: more than the 65536 bytes a Morva module can address. Nothing "
+              "has been sent to the module.");
+    EXPECT_EQ(Doubles().messages.boxes[0].style, BoxExclamation);
+    EXPECT_EQ(entry.DownloadStatus(), 2) << "a status left from before must not start the board";
+    EXPECT_FALSE(box.visible);
+    EXPECT_EQ(board.heard.size() - heard, Heard(IsPoll) - polls) << "nothing but polls";
+    EXPECT_EQ(board.memory, kept);
+    ExpectBackToPolling();
+
+    EXPECT_TRUE(entry.DownloadProgram(ProgramImage(0x10000 - 48), 0));
+    Settle();
+    EXPECT_TRUE(link->Download().Running());
+    EXPECT_EQ(board.heard.last(), QByteArray("\x80\x01", 2));
+    box.Close();
+    EXPECT_FALSE(link->Download().Running());
+}
+
 // Whatever goes wrong on the line or in the board, a download reported as done has left the
 // image in the board, and a download over a line and board that in the end hold it right is not
 // reported as failed. CRC downloads run from one to five blocks; in some the board still holds a

@@ -321,6 +321,8 @@ void SimulatedBoard::ReadBack(const QByteArray& address)
     if (duplicatesDue_.contains(at))
         Reply(duplicatesDue_.take(at));
     QByteArray reply = char(0xA0) + address + memory.mid(at, 8);
+    if (wrongReadBackAt >= at && wrongReadBackAt < at + 8)
+        reply[3 + wrongReadBackAt - at] = char(~quint8(reply[3 + wrongReadBackAt - at]));
     switch (Fault() ? Pick(5) : -1) {
     case 0:
         return; // lost

@@ -57,6 +57,7 @@ public:
     int corruptStores = 0;      // a block stored with one wrong byte
     int corruptStoreAt = -1;    // that byte's place in the block's data; -1: anywhere
     int corruptReadBacks = 0;   // a read-back with one wrong byte (memory is right)
+    int wrongReadBackAt = -1;   // every read-back answers this address's byte wrong (memory is right)
     int stuckAddress = -1;      // a memory byte that keeps the complement of what is written
     // Blocks by their number among the blocks heard (0 first, counting resends): lost ones are
     // neither stored nor acknowledged; doubled ones are acknowledged twice.

@@ -24,6 +24,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
@@ -91,13 +92,22 @@ public:
 };
 
 // A board link with a board: a download shows the translator's box and stays busy until
-// `finish` runs; then it says that the download ended.
+// `finish` runs; then it says that the download ended. With a download under way it refuses the
+// next, and the one under way ends a moment later, done.
 class BoardComms : public BoardDownloader {
 public:
-    void DownloadProgram(const QByteArray& image, int showResult) override
+    bool DownloadProgram(const QByteArray& image, int showResult) override
     {
         images.append(image);
         flags.append(showResult);
+        if (underWay) {
+            status = 0;
+            QTimer::singleShot(10, &context, [this] {
+                status = 1;
+                emit DownloadEnded();
+            });
+            return false;
+        }
         status = 0;
         CallArgs show(1);
         Windows().CallForm(TranslatorWindowName, TranslatorShowProgressBox, show);
@@ -106,6 +116,7 @@ public:
                 finish();
             emit DownloadEnded();
         });
+        return true;
     }
     void RunBoard() override { ++runs; }
     bool BoardConnected() const override { return connected; }
@@ -115,6 +126,7 @@ public:
     int runs = 0;
     bool connected = false;
     int status = 0;
+    bool underWay = false;
     std::function<void()> finish;
     QObject context; // a send still pending when the test ends is dropped with it
 };
@@ -401,6 +413,21 @@ TEST_F(DocumentCommandsTest, TranslateAndGoStartsTheBoardOnlyAfterTheDownload)
     EXPECT_EQ(comms.images.size(), 3);
     EXPECT_EQ(comms.runs, 2);
     EXPECT_EQ(Doubles().messages.boxes.size(), 1);
+}
+
+// The link refuses the image while another download is under way (its box says so): Translate
+// and Go neither waits for that other download nor starts the board when it ends, for the board
+// does not hold the program just translated.
+TEST_F(DocumentCommandsTest, TranslateAndGoWhoseImageTheLinkRefusesRunsNothing)
+{
+    comms.connected = true;
+    comms.underWay = true;
+    commands->TranslateAndGo();
+    EXPECT_EQ(comms.images.size(), 1);
+    QTest::qWait(50); // the download under way ends meanwhile
+    EXPECT_EQ(comms.status, 1);
+    EXPECT_EQ(comms.runs, 0);
+    EXPECT_TRUE(Titles().isEmpty()) << "no box says the program runs";
 }
 
 TEST_F(DocumentCommandsTest, SaveObjectFileAsksForANameOnlyForAnUntitledDocument)

@@ -181,7 +181,7 @@ TEST_F(EditorRequests, F9EndsARunOnlyWhileOneIsInProgress)
 // The board link as the document's commands ask it: connected as the test says.
 class ConnectedLink : public BoardDownloader {
 public:
-    void DownloadProgram(const QByteArray&, int) override {}
+    bool DownloadProgram(const QByteArray&, int) override { return false; }
     void RunBoard() override {}
     bool BoardConnected() const override { return connected; }
     int DownloadStatus() const override { return 0; }

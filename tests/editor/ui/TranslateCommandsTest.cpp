@@ -95,11 +95,12 @@ public:
 
 class NoBoard : public LinkDouble {
 public:
-    void DownloadProgram(const QByteArray& image, int showResult) override
+    bool DownloadProgram(const QByteArray& image, int showResult) override
     {
         images.append(image);
         flags.append(showResult);
         status = 2;
+        return false;
     }
     void RunBoard() override { ++runs; }
     QList<QByteArray> images;
@@ -111,7 +112,7 @@ public:
 // succeeds (or fails) and hides it.
 class BoardComms : public LinkDouble {
 public:
-    void DownloadProgram(const QByteArray& image, int showResult) override
+    bool DownloadProgram(const QByteArray& image, int showResult) override
     {
         images.append(image);
         flags.append(showResult);
@@ -125,6 +126,7 @@ public:
             Windows().CallForm(QStringLiteral("frmCompiler"), 8, none);
             emit DownloadEnded();
         });
+        return true;
     }
     void RunBoard() override { ++runs; }
     bool succeeds = true;

@@ -222,3 +222,44 @@ TEST_F(TranslatorServiceTest, ClosingADownloadsBoxCancelsTheDownload)
     EXPECT_TRUE(service->CloseRequested());
     EXPECT_EQ(cancels, 1) << "one close, one cancel";
 }
+
+// While the box shows a download's progress, a translation or a preprocessor run is refused with a
+// box that says why: the download keeps its caption, its percentage, its box in view and the
+// box's cancel. Once the download's box has gone, the translation runs.
+TEST_F(TranslatorServiceTest, ATranslationWhileTheBoxShowsADownloadIsRefusedWithABox)
+{
+    Document({"Top: LoadX 200", " GoTo Top"});
+    editor.document = doc.get();
+    int cancels = 0;
+    QObject::connect(service.get(), &TranslatorService::DownloadCancelled, service.get(), [&cancels] { ++cancels; });
+    const QString refusal = "A program is being sent to the Morva module. Translate once that download has ended, or "
+                            "close its progress box to cancel it.";
+    const struct {
+        const char* what;
+        std::function<int()> run;
+    } rows[] = {
+        {"Translate", [&] { return service->Translate(*doc, QString()).Result; }},
+        {"Preprocess", [&] { return service->Preprocess(*doc); }},
+        {"the request to translate", [&] { return request(TranslatorTranslateDocument); }},
+    };
+    for (const auto& row : rows) {
+        Doubles().messages.boxes.clear();
+        cancels = 0;
+        service->ShowDownloadBox(QStringLiteral("Sending to Module"));
+        service->ShowDownloadProgress(40);
+        EXPECT_EQ(row.run(), -2) << row.what;
+        ASSERT_EQ(Doubles().messages.boxes.size(), 1) << row.what;
+        EXPECT_EQ(Doubles().messages.boxes[0].text, refusal) << row.what;
+        EXPECT_EQ(Doubles().messages.boxes[0].title, "Translating") << row.what;
+        EXPECT_EQ(Doubles().messages.boxes[0].style, BoxExclamation) << row.what;
+        EXPECT_EQ(service->Caption(), "Sending to Module") << row.what;
+        EXPECT_EQ(service->ProgressValue(), 40) << row.what;
+        EXPECT_TRUE(boxShown()) << row.what;
+        EXPECT_FALSE(service->Running()) << row.what;
+        EXPECT_TRUE(service->CloseRequested()) << row.what;
+        EXPECT_EQ(cancels, 1) << row.what << ": the download can still be cancelled";
+    }
+    Doubles().messages.boxes.clear();
+    EXPECT_EQ(service->Translate(*doc, QString()).Result, 0);
+    EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+}

@@ -11,9 +11,11 @@ namespace morva {
 class BoardDownloader : public QObject {
     Q_OBJECT
 public:
-    // showResult non-zero asks for the success box. A download that cannot start ends with
-    // DownloadStatus 2 (and no DownloadEnded).
-    virtual void DownloadProgram(const QByteArray& image, int showResult) = 0;
+    // showResult non-zero asks for the success box. False when the download did not start: one
+    // that cannot start ends with DownloadStatus 2 (and no DownloadEnded); one asked while another
+    // is under way is refused with a box and leaves that other one, its status and its result box
+    // as they were.
+    virtual bool DownloadProgram(const QByteArray& image, int showResult) = 0;
     virtual void RunBoard() = 0;
     // A board answers on the link.
     virtual bool BoardConnected() const = 0;
