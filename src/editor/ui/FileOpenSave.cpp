@@ -62,7 +62,7 @@ int OpenSourceFile(DocumentList& documents, const QString& requested, bool readO
     }
     // A save in place that a run of the program did not finish (it ended on the way) is
     // mended before the file is read.
-    for (const QString& told : RestoreCutOffSaves(QFileInfo(path).absolutePath()))
+    for (const QString& told : RestoreCutOffSaves(QFileInfo(path).absolutePath(), absolutePath(path)))
         MsgBox(told, BoxExclamation, QStringLiteral("Morva32"));
     // Until this returns, the window is half made: a quit meanwhile waits for it.
     const DocumentList::Opening opening(documents);

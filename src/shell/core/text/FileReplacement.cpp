@@ -210,7 +210,7 @@ int openPlain(const QString& path, int how)
 }
 
 // What became of one file whose save in place was cut off; empty when there is nothing to tell.
-QString restoreCutOffSave(const QString& folder, const QString& keptPath, const KeptText& kept)
+QString restoreCutOffSave(const QString& folder, const QString& keptPath, const KeptText& kept, const QString& named)
 {
     const QString where = QDir::toNativeSeparators(keptPath);
     const int copy = openPlain(keptPath, O_RDONLY);
@@ -220,16 +220,18 @@ QString restoreCutOffSave(const QString& folder, const QString& keptPath, const 
             ::close(copy);
         return QString();
     }
-    // The file is the one in the folder with the inode that the name records.
-    QString target;
+    // The file is the one in the folder with the inode that the name records; of its names,
+    // the one asked about first.
+    const auto isTheFile = [&](const QString& path) {
+        struct stat info {};
+        return path != keptPath && ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode)
+            && quint64(info.st_ino) == kept.inode && info.st_dev == copyInfo.st_dev;
+    };
+    QString target = !named.isEmpty() && isTheFile(named) ? named : QString();
     const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& entry : entries) {
-        struct stat info {};
-        if (entry.filePath() != keptPath && ::lstat(QFile::encodeName(entry.filePath()).constData(), &info) == 0
-            && S_ISREG(info.st_mode) && quint64(info.st_ino) == kept.inode && info.st_dev == copyInfo.st_dev) {
+        if (target.isEmpty() && isTheFile(entry.filePath()))
             target = entry.filePath();
-            break;
-        }
     }
     QString told;
     const int file = target.isEmpty() ? -1 : openPlain(target, O_RDWR);
@@ -272,7 +274,7 @@ QString restoreCutOffSave(const QString& folder, const QString& keptPath, const 
 
 } // namespace
 
-QStringList RestoreCutOffSaves(const QString& folder)
+QStringList RestoreCutOffSaves(const QString& folder, const QString& named)
 {
     QStringList told;
     if (folder.isEmpty())
@@ -283,7 +285,7 @@ QStringList RestoreCutOffSaves(const QString& folder)
         const std::optional<KeptText> kept = KeptTextOf(entry.fileName());
         if (!kept || entry.isSymLink() || IsRunningCopy(qint64(kept->writer)))
             continue;
-        if (const QString message = restoreCutOffSave(QFileInfo(folder).absoluteFilePath(), entry.absoluteFilePath(), *kept);
+        if (const QString message = restoreCutOffSave(QFileInfo(folder).absoluteFilePath(), entry.absoluteFilePath(), *kept, named);
             !message.isEmpty())
             told << message;
     }

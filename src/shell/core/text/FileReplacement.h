@@ -58,7 +58,8 @@ private:
 
 // Puts back the text of files in the folder whose save in place a run of the program that has
 // ended did not finish (their kept text is removed then); what it did or could not do, one
-// message a file, naming the file or the kept text. Empty when there was nothing to mend.
-QStringList RestoreCutOffSaves(const QString& folder);
+// message a file, naming the file (by `named` where that is one of its names) or the kept text.
+// Empty when there was nothing to mend.
+QStringList RestoreCutOffSaves(const QString& folder, const QString& named = QString());
 
 } // namespace morva
