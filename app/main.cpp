@@ -3,6 +3,7 @@
 #include "WindowLayout.h"
 #include "shell/core/services/MakerSite.h"
 #include "shell/core/startup/AppState.h"
+#include "shell/core/startup/FileSizeSignal.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/ui/GreetingPictures.h"
 #include "shell/ui/LazyIconStyle.h"
@@ -46,6 +47,8 @@ QString readCommandLine()
 
 int main(int argc, char** argv)
 {
+    // A write past a file-size limit fails with its reason instead of ending the program.
+    morva::IgnoreFileSizeSignal();
     choosePlatform(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morva32"));

@@ -166,7 +166,7 @@ void CommsLink::WriteCommsTrace(const QString& line)
     QDir().mkpath(QFileInfo(traceFile_).absolutePath());
     // Never a device, a named pipe or a folder; a trace that cannot be written is told once.
     QString error;
-    if (!WriteLogFile(traceFile_, (line + NewLine).toLatin1(), LogStart::Append, &error) && !traceFailureReported_) {
+    if (!WriteLogFile(traceFile_, (line + NewLine).toLatin1(), LogStart::Append, &error, &traceRecordsLost_) && !traceFailureReported_) {
         traceFailureReported_ = true;
         MsgBox(LogWriteFailedText(traceFile_, error), BoxOkOnly | BoxExclamation);
     }

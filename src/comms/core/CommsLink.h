@@ -178,6 +178,7 @@ private:
     QByteArray permDumpText_;
     QString traceFile_ = CommsTraceFilePath();
     bool traceFailureReported_ = false;
+    bool traceRecordsLost_ = false; // since the last line written
     bool reopenAllowed_ = true;
     std::unique_ptr<ProgramDownload> download_;
 };

@@ -170,7 +170,7 @@ void LiveMemory::LiveDataFromBoard(const QByteArray& startAndData)
         for (char byte : data)
             line += u' ' + QString::number(quint8(byte)) + u',';
         QString error;
-        if (!WriteLogFile(LogPath(), (line + NewLine).toLatin1(), LogStart::Append, &error) && !logFailureReported_) {
+        if (!WriteLogFile(LogPath(), (line + NewLine).toLatin1(), LogStart::Append, &error, &logRecordsLost_) && !logFailureReported_) {
             // Skipped while it cannot be written (another program may hold it); said once a run.
             logFailureReported_ = true;
             MsgBox(QStringLiteral("Unable to open ") + LogPath() + QStringLiteral(" for logging: ") + error,

@@ -72,6 +72,7 @@ private:
     int liveEnd_ = 15;
     int liveInterval_ = 1000;
     bool logFailureReported_ = false;
+    bool logRecordsLost_ = false; // since the last line written
 };
 
 // The permanent-memory view of a dump (indicator byte, then data): the status label's text

@@ -4,14 +4,31 @@
 #include "editor/core/StatusBarTexts.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
+#include "shell/core/startup/AppState.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/FileReadCheck.h"
 #include "shell/core/text/NewLine.h"
 #include "translator/core/TranslatorState.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
 
 namespace morva {
+
+namespace {
+
+// True when the file could be written: it is there and may be written, or it is not there and
+// its folder may be written.
+bool mayWrite(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString probe = file.exists() ? path : file.absolutePath();
+    return ::access(QFile::encodeName(probe).constData(), file.exists() ? W_OK : W_OK | X_OK) == 0;
+}
+
+} // namespace
 
 EditorDocument::EditorDocument(DocumentText& text, DocumentWindow& window, MemoryLabels& labels,
                                const TargetBoard& board, TranslatorState& translator)
@@ -160,17 +177,19 @@ void EditorDocument::WriteAutoBackup()
     else if (SameFilePath(target, fields_.Path))
         go = false; // the document's own file is never a backup
     if (go) {
-        // Opening for appending makes an empty file when there was none; a file that cannot be
-        // opened skips the backup without a message.
-        // A name that leads to a device, a named pipe or a folder is skipped the same way.
-        QFile probe(target);
-        go = FileWriteRefusal(target).isEmpty() && probe.open(QIODevice::Append);
+        // A backup that may not be written (a read-only file, a folder that may not be written,
+        // a name that leads to a device, a named pipe or a folder) is skipped without a message.
+        // Nothing is made to find that out: a backup that then fails leaves no empty file.
+        go = FileWriteRefusal(target).isEmpty() && mayWrite(target);
     }
     if (go) {
         const bool modified = text_.Modified();
         fields_.BackingUp = true;
         QString error;
-        if (!text_.WriteCopy(target, &error)) {
+        // A backup that fails (a full disk) is told once a run, not at every backup of every window.
+        const QString told = QStringLiteral("|auto-backup write failed|");
+        if (!text_.WriteCopy(target, &error) && !State().shell.ReportedPurposes.contains(told)) {
+            State().shell.ReportedPurposes += told;
             // A refusal names the file itself; the system's reason does not.
             MsgBox(error.startsWith(target) ? error : target + NewLine + error, BoxExclamation, QStringLiteral("Morva32"));
         }

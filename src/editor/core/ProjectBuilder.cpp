@@ -6,6 +6,7 @@
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/FileReadCheck.h"
 #include "shell/core/text/LineTags.h"
+#include "shell/core/text/LogFileAppend.h"
 #include "shell/core/text/NewLine.h"
 
 #include <QFile>
@@ -16,34 +17,50 @@ namespace morva {
 namespace {
 
 // The segment file that the lines of a source file go to, open for appending. Writes are
-// buffered, so a full disk may show only when the file is flushed and closed: a failure there
-// counts as much as a failed write. After a failure, Path() names the file that failed.
+// gathered into blocks, so a full disk may show only when the file is closed: a failure there
+// counts as much as a failed write. After a failure, Path() names the file that failed and
+// Reason() says why.
 class SegmentWriter {
 public:
     bool Open(const QString& path)
     {
         if (!Close())
             return false;
-        file_.setFileName(path);
-        return file_.open(QIODevice::WriteOnly | QIODevice::Append);
+        path_ = path;
+        open_ = WriteLogFile(path_, QByteArray(), LogStart::Append, &reason_);
+        return open_;
     }
     bool Write(const QString& line)
     {
-        return file_.write(line.toLatin1() + "\r\n") >= 0;
+        block_ += line.toLatin1() + "\r\n";
+        return block_.size() < BlockSize || send();
     }
-    // Flushes and closes the file; false when anything written to it since it was opened failed.
+    // Writes what is gathered and closes the file; false when anything written to it since it
+    // was opened failed.
     bool Close()
     {
-        if (!file_.isOpen())
+        if (!open_)
             return true;
-        const bool flushed = file_.flush();
-        file_.close();
-        return flushed && file_.error() == QFileDevice::NoError;
+        open_ = false;
+        return send();
     }
-    QString Path() const { return file_.fileName(); }
+    QString Path() const { return path_; }
+    QString Reason() const { return reason_; }
 
 private:
-    QFile file_;
+    static constexpr qsizetype BlockSize = 1 << 16;
+
+    bool send()
+    {
+        const bool written = block_.isEmpty() || WriteLogFile(path_, block_, LogStart::Append, &reason_);
+        block_.clear();
+        return written;
+    }
+
+    QString path_;
+    QByteArray block_;
+    QString reason_;
+    bool open_ = false;
 };
 
 // The date and time in the system's general form.
@@ -74,9 +91,9 @@ QString badSpecifierMessage(const QString& path, const QString& line)
         + QStringLiteral(" is invalid. It is either malformed or not in the list of valid segments in your build file.");
 }
 
-QString workFileMessage(const QString& path)
+QString workFileMessage(const QString& path, const QString& reason)
 {
-    return QStringLiteral("Builder cannot write its work file ") + path;
+    return QStringLiteral("Builder cannot write its work file ") + path + NewLine + reason;
 }
 
 // The first segment from 1 on with the name; -1 when there is none.
@@ -115,6 +132,7 @@ void ProjectBuilder::Build(const QString& scriptPath)
     if (scriptPath.isEmpty())
         return;
     EditorState& editor = values_;
+    workFileFailed_ = false;
 
     // The merged program is named after the script: a script without an extension cannot name it.
     const QString programPath = MergedProgramPath(scriptPath);
@@ -184,12 +202,19 @@ void ProjectBuilder::Build(const QString& scriptPath)
             }
             host_.UpdateStatusBar();
         }
-    } else if (!anyHandled) {
+    } else if (!anyHandled && !workFileFailed_) {
+        // A work file that could not be written has had its box: the build file was not empty.
         ErrorBox(EmptyBuildMessage);
     }
 
     cleanUp(segments);
     editor.SilentRebuild = 0;
+}
+
+void ProjectBuilder::workFileFailed(const QString& path, const QString& reason)
+{
+    workFileFailed_ = true;
+    ErrorBox(workFileMessage(path, reason));
 }
 
 void ProjectBuilder::cleanUp(const SegmentList& segments)
@@ -209,7 +234,10 @@ bool ProjectBuilder::runTemplate(const QString& text, QString* path)
     const QString work = TempFolder();
     const SplitResult split = SplitTemplate(*path, work);
     if (split.Status != TemplateSplit::Done) {
-        ErrorBox(split.Refusal.isEmpty() ? TemplateSplitMessage(split.Status, text) : split.Refusal);
+        QString message = split.Refusal.isEmpty() ? TemplateSplitMessage(split.Status, text) : split.Refusal;
+        if (!split.Failed.isEmpty())
+            message += NewLine + split.Failed + NewLine + split.Reason;
+        ErrorBox(message);
         host_.HideBuilderWindow();
         return false;
     }
@@ -243,19 +271,19 @@ int ProjectBuilder::SegmentSourceFile(const QString& line, SegmentList& segments
 
     SegmentWriter out;
     if (!out.Open(segments.at(0).SegFile)) {
-        ErrorBox(workFileMessage(segments.at(0).SegFile));
+        workFileFailed(segments.at(0).SegFile, out.Reason());
         return 0;
     }
     auto switchTo = [&](int k) {
         if (out.Open(segments.at(k).SegFile))
             return true;
-        ErrorBox(workFileMessage(out.Path()));
+        workFileFailed(out.Path(), out.Reason());
         return false;
     };
     auto put = [&](const QString& text) {
         if (out.Write(text))
             return true;
-        ErrorBox(workFileMessage(out.Path()));
+        workFileFailed(out.Path(), out.Reason());
         return false;
     };
     auto putTrace = [&](const QString& name, int lineNumber) {
@@ -325,7 +353,7 @@ int ProjectBuilder::SegmentSourceFile(const QString& line, SegmentList& segments
             return 0;
     }
     if (!out.Close()) {
-        ErrorBox(workFileMessage(out.Path()));
+        workFileFailed(out.Path(), out.Reason());
         return 0;
     }
     return -1;
@@ -337,8 +365,10 @@ int ProjectBuilder::MergeSegments(const SegmentList& segments, const QString& sc
     if (work.isEmpty() || !EnsureFolder(work, QStringLiteral(" Builder temporary files"), QStringLiteral("100202-1")))
         return 0;
     QFile merged(MergeFilePath());
-    // Emptied whole: never a device, a named pipe or a folder in the work folder's place.
-    bool ok = FileWriteRefusal(merged.fileName()).isEmpty() && merged.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    // Emptied whole: never a device, a named pipe or a folder in the work folder's place. The
+    // reason of the first failure is kept: the refusal, the merged file's or a part's.
+    QString reason = FileWriteRefusal(merged.fileName());
+    bool ok = reason.isEmpty() && merged.open(QIODevice::WriteOnly | QIODevice::Truncate);
     if (ok) {
         const QString header = AddLineTag(MergeHeaderText(generalDateTime(Now()), scriptPath), 0, scriptPath, LineType::BuilderComment);
         ok = merged.write(header.toLatin1() + "\r\n") >= 0;
@@ -352,16 +382,27 @@ int ProjectBuilder::MergeSegments(const SegmentList& segments, const QString& sc
         ok = part.open(QIODevice::ReadOnly);
         if (ok) {
             const QByteArray bytes = part.readAll();
-            ok = part.error() == QFileDevice::NoError && merged.write(bytes) >= 0;
+            ok = part.error() == QFileDevice::NoError;
+            if (!ok)
+                reason = part.fileName() + NewLine + part.errorString();
+            else
+                ok = merged.write(bytes) >= 0;
+        } else {
+            reason = part.fileName() + NewLine + part.errorString();
         }
     }
     if (ok)
         ok = merged.flush();
+    if (!ok && reason.isEmpty())
+        reason = merged.errorString();
     merged.close();
-    ok = ok && merged.error() == QFileDevice::NoError;
+    if (ok && merged.error() != QFileDevice::NoError) {
+        ok = false;
+        reason = merged.errorString();
+    }
     if (!ok) {
         // A merged file with lines missing would open as if it were whole.
-        ErrorBox(workFileMessage(MergeFilePath()));
+        workFileFailed(MergeFilePath(), reason);
         return 0;
     }
     return -1;

@@ -60,10 +60,13 @@ public:
 private:
     bool runTemplate(const QString& text, QString* path);
     void cleanUp(const SegmentList& segments);
+    // The box of a work file that could not be written: the file and the system's reason.
+    void workFileFailed(const QString& path, const QString& reason);
 
     BuilderHost& host_;
     EditorState& values_;
     TemplateRunner templates_;
+    bool workFileFailed_ = false; // in the build under way
 };
 
 // The messages of the builder.

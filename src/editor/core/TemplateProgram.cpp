@@ -46,13 +46,22 @@ SplitResult SplitTemplate(const QString& templatePath, const QString& workFolder
         result.Status = TemplateSplit::NoProgram;
         return result;
     }
+    const QString data = workFolder + u'/' + base + QStringLiteral(".dat");
     const QString program = TemplateProgramPath(base, workFolder);
-    if (!WriteBinaryFile(workFolder + u'/' + base + QStringLiteral(".dat"), bytes.left(zero))
-        || !WriteBinaryFile(program, bytes.mid(zero + 1))
-        || !QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+    const auto cannotWrite = [&result](const QString& path, const QString& reason) {
         result.Status = TemplateSplit::CannotWrite;
+        result.Failed = path;
+        result.Reason = reason;
         return result;
-    }
+    };
+    QString reason;
+    if (!WriteBinaryFile(data, bytes.left(zero), &reason))
+        return cannotWrite(data, reason);
+    if (!WriteBinaryFile(program, bytes.mid(zero + 1), &reason))
+        return cannotWrite(program, reason);
+    QFile made(program);
+    if (!made.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return cannotWrite(program, made.errorString());
     result.Status = TemplateSplit::Done;
     result.Base = base;
     return result;

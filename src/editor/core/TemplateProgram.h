@@ -20,6 +20,8 @@ struct SplitResult {
     TemplateSplit Status = TemplateSplit::CannotOpen;
     QString Base;    // set when Done
     QString Refusal; // with CannotOpen: why the file was not read (not an ordinary file, too large)
+    QString Failed;  // with CannotWrite: the file that could not be written, and why
+    QString Reason;
 };
 
 // Unpacks the template into the work folder, each file replacing an earlier one of its name; the

@@ -10,7 +10,6 @@
 #include "shell/core/text/TextFiles.h"
 
 #include <QDir>
-#include <QFile>
 #include <QHash>
 
 namespace morva {
@@ -213,9 +212,8 @@ void VocabularyFiles::WriteVocabLine(const QString& text)
 {
     if (text == QLatin1String("NewVocabFile")) {
         vocabLines_.clear();
+        // The old file stays until the new one is whole (flushVocabFile).
         vocabFolderOk_ = EnsureFolder(VocabFolder(), QStringLiteral("Vocab file"), QStringLiteral("111029-1"));
-        if (vocabFolderOk_)
-            QFile::remove(VocabFolder() + VocabFileName);
         return;
     }
     vocabLines_.append(text);

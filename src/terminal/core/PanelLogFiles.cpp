@@ -319,7 +319,7 @@ void PanelLogFiles::doHMILogWrite()
     // to it; a log that cannot be written is told once a run.
     const LogStart start = fcb.NewFile ? LogStart::Empty : LogStart::Append;
     QString error;
-    if (!WriteLogFile(path, (fcb.Pending + NewLine).toLatin1(), start, &error) && !writeFailureReported_) {
+    if (!WriteLogFile(path, (fcb.Pending + NewLine).toLatin1(), start, &error, &recordsLost_) && !writeFailureReported_) {
         writeFailureReported_ = true;
         MsgBox(LogWriteFailedText(path, error), BoxOkOnly | BoxExclamation);
     }

@@ -124,6 +124,7 @@ private:
     bool inhibited_ = false;
     // A record that could not be written has been told of.
     bool writeFailureReported_ = false;
+    bool recordsLost_ = false; // since the last record written
 };
 
 } // namespace morva

@@ -3,7 +3,6 @@
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/LogFileAppend.h"
-#include "shell/core/text/TextFiles.h"
 
 #include <QDir>
 #include <QLocale>
@@ -22,11 +21,9 @@ QString TerminalLogPath(const QString& name)
     return folder + path;
 }
 
-QString LogFileFailedMessage(const QString& path)
+QString LogFileFailedMessage(const QString& path, const QString& reason)
 {
-    return QStringLiteral("The log file ") + path +
-           QStringLiteral(" cannot be opened for writing, so nothing is logged to it. Please choose another file "
-                          "on the Settings tab.");
+    return LogWriteFailedText(path, reason);
 }
 
 QString SystemTimeOfDay(const QTime& time)
@@ -39,7 +36,7 @@ QString SystemTimeOfDay(const QTime& time)
 bool LogFileWriter::Append(const QString& name, const QString& text)
 {
     const QString path = TerminalLogPath(name);
-    return path.isEmpty() || done(path, AppendTextFile(path, text));
+    return path.isEmpty() || write(path, text.toLatin1(), LogStart::Append);
 }
 
 bool LogFileWriter::Empty(const QString& name)
@@ -48,20 +45,22 @@ bool LogFileWriter::Empty(const QString& name)
     if (path.isEmpty())
         return true;
     // Never a device, a named pipe or a folder.
-    return done(path, WriteLogFile(path, QByteArray(), LogStart::Empty));
+    return write(path, QByteArray(), LogStart::Empty);
 }
 
-bool LogFileWriter::done(const QString& path, bool written)
+bool LogFileWriter::write(const QString& path, const QByteArray& bytes, LogStart start)
 {
-    if (written) {
-        reported_.removeAll(path);
-        return true;
-    }
-    if (!reported_.contains(path)) {
+    bool lost = recordsLost_.contains(path);
+    QString reason;
+    const bool written = WriteLogFile(path, bytes, start, &reason, &lost);
+    recordsLost_.removeAll(path);
+    if (lost)
+        recordsLost_.append(path);
+    if (!written && !reported_.contains(path)) {
         reported_.append(path);
-        ErrorBox(LogFileFailedMessage(path));
+        ErrorBox(LogFileFailedMessage(path, reason));
     }
-    return false;
+    return written;
 }
 
 } // namespace morva

@@ -3,6 +3,8 @@
 // file cannot be written. A name without a folder (the defaults "ASCII_logfile.log",
 // "Hex_logfile.log", "HMI_tracefile.txt") lives in the per-user data folder, as the program's
 // other files do; the program's own folder may be read-only.
+#include "shell/core/text/LogFileAppend.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -13,14 +15,15 @@ namespace morva {
 // the per-user data folder; empty for an empty name.
 QString TerminalLogPath(const QString& name);
 
-// The message for a log file that cannot be opened for writing.
-QString LogFileFailedMessage(const QString& path);
+// The message for a log file that cannot be written: the file and the system's reason.
+QString LogFileFailedMessage(const QString& path, const QString& reason);
 
 // The time of day in the system's long time format, without the time zone.
 QString SystemTimeOfDay(const QTime& time);
 
 // Appends to and empties log files by name. A file that cannot be written is reported through
-// the error box once; again only after it has been written in between.
+// the error box once a run; where records were lost, the next write that goes through says so
+// on a line of its own.
 class LogFileWriter {
 public:
     // False when the file could not be written.
@@ -28,9 +31,10 @@ public:
     bool Empty(const QString& name);
 
 private:
-    bool done(const QString& path, bool written);
+    bool write(const QString& path, const QByteArray& bytes, LogStart start);
 
     QStringList reported_;
+    QStringList recordsLost_;
 };
 
 } // namespace morva

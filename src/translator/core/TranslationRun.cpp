@@ -267,11 +267,9 @@ int TranslationRun::TranslateDocument(const QString& listingPath, QByteArray* im
         if (listing)
             listing->join();
         if (!listed && !(Parts.programRun && Parts.programRun->CommandLineHas(SwitchCompTestFile))) {
-            // The box names the last line that pass 2 read, the file and the system's reason (a
-            // name that leads to a device, a named pipe or a folder is named with what it is).
-            TranslatorState& translator = symbols.Translator();
-            translator.CurrentLineText = program.TaggedLine(program.size() - 1);
-            LineErrorBox(translator, ListingFailureText(listingPath, listingReason));
+            // The box names the file and the system's reason (a name that leads to a device, a
+            // named pipe or a folder is named with what it is); no source line is at fault.
+            ErrorBox(ListingFailureText(listingPath, listingReason));
         }
     }
 

@@ -215,6 +215,8 @@ TEST_F(EditorDocumentTest, AutoBackupFailures)
 
     // A write that fails shows the file and the system's description; the main window's caption
     // comes back.
+    const QString backup = TestHome() + "/PROG.abk";
+    QFile::remove(backup);
     Titled();
     text.writeError = QStringLiteral("No space left on device");
     window.mainCaption = "Read Only";
@@ -225,6 +227,11 @@ TEST_F(EditorDocumentTest, AutoBackupFailures)
     EXPECT_EQ(Doubles().messages.boxes[0].title, "Morva32");
     EXPECT_EQ(window.mainCaption, "Read Only");
     EXPECT_FALSE(document.Fields().BackingUp);
+    // No empty backup is left where there was none, and the failure is told once a run.
+    EXPECT_FALSE(QFile::exists(backup));
+    document.WriteAutoBackup();
+    EXPECT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_FALSE(QFile::exists(backup));
 
     // A place that cannot be opened is skipped without a word.
     text.writeError.clear();

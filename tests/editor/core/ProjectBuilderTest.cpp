@@ -10,6 +10,7 @@
 #include "shell/core/text/TextFiles.h"
 #include "support/Doubles.h"
 #include "support/FifoGuard.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -434,8 +435,10 @@ TEST_F(ProjectBuilderTest, AWorkFileThatCannotBeWrittenStopsTheBuild)
         values.SilentRebuild = -1;
         values.IncludeSourceTrace = c.trace;
         fillingBuilder.Build(script);
-        ASSERT_FALSE(ErrorTexts().isEmpty());
-        EXPECT_EQ(ErrorTexts().constFirst(), "Builder cannot write its work file " + ProjectBuilder::SegmentFilePath(c.segment));
+        // The file and the system's reason, and no other box (the build file was not empty).
+        EXPECT_EQ(ErrorTexts(), QStringList{"Builder cannot write its work file " + ProjectBuilder::SegmentFilePath(c.segment)
+                                            + "\r\nFile too large"})
+            << ErrorTexts().join("|").toStdString();
         EXPECT_EQ(filling.opened, 0);
         EXPECT_TRUE(WorkFilesLeft().isEmpty());
     }
@@ -591,6 +594,21 @@ TEST_F(ProjectBuilderTest, NoWorkFolderStopsTheBuild)
     EXPECT_EQ(host.opened, 0);
     EXPECT_EQ(SplitTemplate(folder + "/gen.tp1", QString()).Status, TemplateSplit::CannotWrite);
     EXPECT_FALSE(QFile::exists("/gen.dat"));
+}
+
+// A template that cannot be unpacked (a full disk) is refused with the file and the reason.
+TEST_F(ProjectBuilderTest, ATemplateThatCannotBeUnpackedSaysWhy)
+{
+    WriteBytes("big.tp1", QByteArray(3000, 'd') + '\0' + QByteArray(10, 'p'));
+    const QString script = Write("big.b1d", {"MAIN", "#---", "big.tp1"});
+    {
+        test::FileSizeLimit limit(1000);
+        BuildWithoutTrace(script);
+    }
+    ASSERT_FALSE(ErrorTexts().isEmpty());
+    EXPECT_EQ(ErrorTexts().at(0), TemplateSplitMessage(TemplateSplit::CannotWrite, "big.tp1") + "\r\n" + TempFolder()
+                                      + "/big.dat\r\nFile too large");
+    EXPECT_EQ(host.opened, 0);
 }
 
 TEST(TemplateUnpacking, SplitsDataAndProgram)

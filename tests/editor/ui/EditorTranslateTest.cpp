@@ -127,7 +127,8 @@ TEST_F(EditorTranslate, ResultFilesNeverReplaceWhatIsNoOrdinaryFile)
         EXPECT_EQ(window->Translate(1), 5);
         const QString says = node.says + ". Nothing was written to it.";
         ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
-        EXPECT_TRUE(Doubles().errorBox.shown[0].text.contains(NewLine + base + ".LST " + says + NewLine))
+        // The file and why, and no source line: none is at fault.
+        EXPECT_TRUE(Doubles().errorBox.shown[0].text.endsWith(NewLine + base + ".LST " + says))
             << Doubles().errorBox.shown[0].text.toStdString();
         QStringList texts;
         for (const ShownBox& box : Doubles().messages.boxes)

@@ -9,6 +9,7 @@
 #include "editor/ui/FileOpenSave.h"
 #include "editor/ui/frmNotePad.h"
 #include "shell/core/startup/Folders.h"
+#include "shell/core/text/StaleSideFiles.h"
 #include "shell/core/text/TextFiles.h"
 #include "support/Doubles.h"
 #include "support/FifoGuard.h"
@@ -472,6 +473,32 @@ TEST_F(EditorTest, ASaveOnAFullDiskKeepsTheOldFileAndTheChanges)
     EXPECT_FALSE(window->close());
     ASSERT_EQ(Doubles().messages.boxes.size(), 2);
     EXPECT_TRUE(Doubles().messages.boxes[1].text.contains("has changed or has been translated"));
+}
+
+// A save in place (a file with another hard link) that a killed run cut off: opening the file
+// puts its old text back first, and a box says so.
+TEST_F(EditorTest, OpeningAFileWhoseSaveWasCutOffPutsItsTextBack)
+{
+    const QString folder = FolderPath() + "/cut";
+    QDir().mkpath(folder);
+    const QString path = folder + "/PROG.MVT";
+    const QString text = "Top: GoTo Top\r\n";
+    ASSERT_TRUE(WriteTextFile(path, text));
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(folder + "/LINK.MVT").constData()), 0);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    ASSERT_TRUE(WriteTextFile(KeptTextName(path, 1, 4, quint64(info.st_ino)), text));
+    ASSERT_TRUE(WriteTextFile(path, "Half: GoT"));
+
+    ASSERT_EQ(OpenSourceFile(documents, path, false), -1);
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_EQ(Doubles().messages.boxes[0].text, path + " was being saved when the program ended, before the save was "
+                                                       "whole. The text it had before has been put back.")
+        << Doubles().messages.boxes[0].text.toStdString();
+    ASSERT_NE(documents.Current(), nullptr);
+    EXPECT_EQ(documents.Current()->Text1->Bytes(), text.toLatin1());
+    EXPECT_EQ(ReadFile(folder + "/LINK.MVT"), text.toLatin1());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"LINK.MVT", "PROG.MVT"}));
 }
 
 // Saving into a folder that was deleted meanwhile names the file with the system's description

@@ -9,9 +9,11 @@
 #include "shell/core/startup/ProgramVersion.h"
 #include "shell/core/text/TextFiles.h"
 #include "support/Doubles.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace morva;
@@ -255,4 +257,30 @@ TEST(VocabularyFiles, UnwritableFilesGiveTheErrorBoxAndTheBuildGoesOn)
     EXPECT_TRUE(shown.at(0).text.contains("Dialect list (HTML)"));
     EXPECT_EQ(table.Count(), 272);
     EXPECT_EQ(vocabLines().first(), "Dialect=11");
+}
+
+// On a full disk the box comes, and the old vocabulary file stays until a new one is whole.
+TEST(VocabularyFiles, AFullDiskKeepsTheOldVocabularyFile)
+{
+    InstructionTable table;
+    BuildInstructionTable(table, 5);
+    const auto bytes = [] {
+        QFile file(VocabFolder() + "vocab.txt");
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    };
+    const QByteArray old = bytes();
+    ASSERT_TRUE(old.startsWith("Dialect=5\r\n"));
+    auto& shown = test::Doubles().errorBox.shown;
+    shown.clear();
+    {
+        test::FileSizeLimit limit(100);
+        BuildInstructionTable(table, -1);
+    }
+    EXPECT_EQ(bytes(), old);
+    const bool told = std::any_of(shown.cbegin(), shown.cend(), [](const auto& box) {
+        return box.text.contains(VocabFolder() + "vocab.txt\r\nFile too large");
+    });
+    EXPECT_TRUE(told);
+    shown.clear();
+    BuildInstructionTable(table, 5);
 }

@@ -1,16 +1,25 @@
 // Every writer that replaces a file whole (the save of sources, images and settings; the
 // translator's listings) goes one way: a full disk leaves the old file byte for byte and says
 // why, a name that fits is written, and the file keeps its owner, mode and hard links.
+#include "shell/core/startup/FileSizeSignal.h"
+#include "shell/core/text/FileReplacement.h"
+#include "shell/core/text/StaleSideFiles.h"
 #include "shell/core/text/TextFileWriter.h"
 #include "shell/core/text/TextFiles.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QUuid>
+#include <QtEndian>
+#include <csignal>
 #include <functional>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -169,5 +178,208 @@ TEST_F(FileReplacementTest, AHardLinkedFileStaysLinked)
         EXPECT_EQ(names(), (QStringList{"Linked.mvt", "Other.mvt"}));
         QFile::remove(path);
         QFile::remove(other);
+    }
+}
+
+namespace {
+
+// Runs the body in a child process and answers how it ended: its exit code, or 1000 + the
+// signal that ended it. The body answers 0 when all it checked held.
+int inChild(const std::function<int()>& body)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(body());
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child)
+        return -1;
+    return WIFSIGNALED(status) ? 1000 + WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+} // namespace
+
+// Under a file-size limit (ulimit -f) a longer file is refused by the system. With the signal at
+// its default that ends the program, text and all; as the program starts, it fails as a full disk
+// does: the reason, and the old file as it was.
+TEST_F(FileReplacementTest, AFileSizeLimitFailsTheWriteAndTheProgramLivesOn)
+{
+    const QString path = folder + "/Big.mvt";
+    const QByteArray old = text(500, 'o');
+    ASSERT_TRUE(WriteBinaryFile(path, old));
+    const int ended = inChild([&] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        IgnoreFileSizeSignal();
+        rlimit limit {};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 1000;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        QString reason;
+        int failed = 0;
+        for (const NamedWriter& writer : Writers) {
+            if (writer.write(path, text(3000, 'n'), &reason) || reason != "File too large" || read(path) != old)
+                ++failed;
+        }
+        return failed;
+    });
+    EXPECT_EQ(ended, 0) << "1000 + the signal when a signal ended it";
+    EXPECT_EQ(names(), QStringList{"Big.mvt"});
+}
+
+// A file the user may not write (mode 444, his own) is not replaced by one he may: the refusal
+// says it is read-only, and nothing changes. Run as root, the check is made as an ordinary user.
+TEST_F(FileReplacementTest, AReadOnlyFileIsRefusedAndKept)
+{
+    // As root, in a folder an ordinary user can reach.
+    QByteArray shared = "/tmp/morva32-locked-XXXXXX";
+    const bool root = ::geteuid() == 0;
+    if (root)
+        ASSERT_NE(::mkdtemp(shared.data()), nullptr);
+    const QString place = root ? QFile::decodeName(shared) : folder;
+    ASSERT_EQ(::chmod(QFile::encodeName(place).constData(), 0777), 0);
+    const QString path = place + "/Locked.mvt";
+    const int ended = inChild([&] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return 100;
+        if (!WriteBinaryFile(path, "old") || ::chmod(QFile::encodeName(path).constData(), 0444) != 0)
+            return 101;
+        int failed = 0;
+        for (const NamedWriter& writer : Writers) {
+            QString reason;
+            if (writer.write(path, "new", &reason) || reason != path + " is read-only. Nothing was written to it."
+                || read(path) != "old")
+                ++failed;
+        }
+        struct stat info {};
+        if (::stat(QFile::encodeName(path).constData(), &info) != 0 || (info.st_mode & 0777) != 0444)
+            ++failed;
+        return failed;
+    });
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(QDir(place).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"Locked.mvt"});
+    if (root)
+        QDir(place).removeRecursively();
+}
+
+// A replaced file keeps its access control list and its extended attributes, and its group gets
+// no more than it had (with a list, the mode's group bits are the list's mask).
+TEST_F(FileReplacementTest, TheNewFileKeepsTheAccessListAndAttributes)
+{
+    // A list of owner rw-, user 1001 rw-, group r--, mask rw-, others ---, as the system stores it.
+    const auto entry = [](quint16 tag, quint16 permissions, quint32 id) {
+        QByteArray bytes(8, '\0');
+        qToLittleEndian(tag, bytes.data());
+        qToLittleEndian(permissions, bytes.data() + 2);
+        qToLittleEndian(id, bytes.data() + 4);
+        return bytes;
+    };
+    const quint32 none = 0xFFFFFFFF;
+    QByteArray acl(4, '\0');
+    qToLittleEndian(quint32(2), acl.data());
+    acl += entry(0x01, 6, none) + entry(0x02, 6, 1001) + entry(0x04, 4, none) + entry(0x10, 6, none)
+        + entry(0x20, 0, none);
+
+    bool supported = true;
+    for (const NamedWriter& writer : Writers) {
+        SCOPED_TRACE(writer.name);
+        const QString path = folder + "/Shared.mvt";
+        const QByteArray name = QFile::encodeName(path);
+        ASSERT_TRUE(WriteBinaryFile(path, "old"));
+        ASSERT_EQ(::chmod(name.constData(), 0640), 0);
+        if (::setxattr(name.constData(), "user.project", "pump", 4, 0) != 0
+            || ::setxattr(name.constData(), "system.posix_acl_access", acl.constData(), size_t(acl.size()), 0) != 0) {
+            supported = false;
+            break;
+        }
+        struct stat before {};
+        ASSERT_EQ(::stat(name.constData(), &before), 0);
+        ASSERT_EQ(before.st_mode & 0777, 0660u) << "the mask shows as the group bits";
+
+        QString reason;
+        ASSERT_TRUE(writer.write(path, "new", &reason)) << reason.toStdString();
+        EXPECT_EQ(read(path), "new");
+        char value[16] = {};
+        EXPECT_EQ(::getxattr(name.constData(), "user.project", value, sizeof value), 4);
+        EXPECT_STREQ(value, "pump");
+        QByteArray list(64, '\0');
+        const ssize_t size = ::getxattr(name.constData(), "system.posix_acl_access", list.data(), size_t(list.size()));
+        EXPECT_EQ(list.left(size > 0 ? size : 0), acl);
+        struct stat after {};
+        ASSERT_EQ(::stat(name.constData(), &after), 0);
+        EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+        QFile::remove(path);
+    }
+    if (!supported)
+        GTEST_SKIP() << "this file system keeps no access control lists or user attributes";
+}
+
+// A run killed while it wrote a hard-linked file in place leaves the file half new and the old
+// text kept beside it. The next look at the folder puts the old text back and says so; a file
+// whose new text was already whole is left as it is; a kept text whose file is gone is named.
+TEST_F(FileReplacementTest, ASaveInPlaceCutOffIsPutBack)
+{
+    const QString path = folder + "/Linked.mvt";
+    const QString other = folder + "/Other.mvt";
+    ASSERT_TRUE(WriteBinaryFile(path, text(600, 'o')));
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    const qint64 gone = 1; // a process that is no copy of the program
+    const QString kept = KeptTextName(path, gone, 7, quint64(info.st_ino));
+
+    // Half new, half old.
+    ASSERT_TRUE(WriteBinaryFile(kept, text(600, 'o')));
+    ASSERT_TRUE(WriteBinaryFile(path, text(300, 'n') + text(300, 'o')));
+    QStringList told = RestoreCutOffSaves(folder);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told.at(0), path + " was being saved when the program ended, before the save was whole. The text it "
+                                 "had before has been put back.");
+    EXPECT_EQ(read(other), text(600, 'o'));
+    EXPECT_EQ(names(), (QStringList{"Linked.mvt", "Other.mvt"}));
+
+    // The new text whole in the file (its side file still there): nothing to put back.
+    const QString side = SideFileName(path, gone, 6);
+    ASSERT_TRUE(WriteBinaryFile(kept, text(600, 'o')));
+    ASSERT_TRUE(WriteBinaryFile(path, text(900, 'n')));
+    ASSERT_TRUE(WriteBinaryFile(side, text(900, 'n'))); // last: a write removes it as stale
+    EXPECT_EQ(RestoreCutOffSaves(folder), QStringList());
+    EXPECT_EQ(read(other), text(900, 'n'));
+    QFile::remove(side);
+    EXPECT_EQ(names(), (QStringList{"Linked.mvt", "Other.mvt"}));
+
+    // A copy still at work is left alone.
+    const QString ours = KeptTextName(path, QCoreApplication::applicationPid(), 8, quint64(info.st_ino));
+    ASSERT_TRUE(WriteBinaryFile(ours, text(10, 'o')));
+    EXPECT_EQ(RestoreCutOffSaves(folder), QStringList());
+    EXPECT_EQ(read(other), text(900, 'n'));
+    QFile::remove(ours);
+
+    // The file gone: the kept text is named.
+    ASSERT_TRUE(WriteBinaryFile(kept, text(600, 'o')));
+    QFile::remove(path);
+    QFile::remove(other);
+    told = RestoreCutOffSaves(folder);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.at(0).endsWith("The text that file had before is kept in " + kept)) << told.at(0).toStdString();
+    EXPECT_EQ(read(kept), text(600, 'o'));
+}
+
+// Side files that a killed run left go when their folder is next written, whoever writes; those
+// of a copy at work stay.
+TEST_F(FileReplacementTest, AWriteInAFolderRemovesSideFilesKilledRunsLeft)
+{
+    const QString leftByGone = SideFileName(folder + "/P.mvt", 1, 3);
+    const QString atWork = SideFileName(folder + "/P.mvt", QCoreApplication::applicationPid(), 9999);
+    for (const NamedWriter& writer : Writers) {
+        SCOPED_TRACE(writer.name);
+        QFile gone(leftByGone);
+        ASSERT_TRUE(gone.open(QIODevice::WriteOnly));
+        gone.close();
+        QFile ours(atWork);
+        ASSERT_TRUE(ours.open(QIODevice::WriteOnly));
+        ours.close();
+        ASSERT_TRUE(writer.write(folder + "/Other.LST", "listing", nullptr));
+        EXPECT_FALSE(QFile::exists(leftByGone));
+        EXPECT_TRUE(QFile::exists(atWork));
+        QFile::remove(atWork);
     }
 }

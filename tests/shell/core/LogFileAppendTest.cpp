@@ -1,6 +1,7 @@
 // Logs that grow a record at a time: what the name leads to is looked at before anything is
 // opened, so a named pipe never holds the program up and a device is never written.
 #include "shell/core/text/LogFileAppend.h"
+#include "support/FileSizeLimit.h"
 #include "support/SpecialNodes.h"
 #include "support/TestEnvironment.h"
 
@@ -73,4 +74,39 @@ TEST(LogFileAppend, WhatIsNoOrdinaryFileIsNeverOpened)
     EXPECT_EQ(LogWriteFailedText(pipe, "Permission denied"),
               "Unable to write the log file " + pipe + "\r\nPermission denied\r\n"
               "Nothing more is said about it until the program is started again.");
+}
+
+// A disk that fills cuts a record; when room returns, the next record starts a line of its own
+// after a line that says records were lost. Nothing is marked where nothing was lost.
+TEST(LogFileAppend, RecordsLostOnAFullDiskAreMarkedWhenWritingResumes)
+{
+    const QString path = TestHome() + "/filling.log";
+    QFile::remove(path);
+    const QByteArray mark = QByteArray(LostRecordsLine.data(), LostRecordsLine.size()) + "\r\n";
+    bool lost = false;
+    ASSERT_TRUE(WriteLogFile(path, "record 1\r\n", LogStart::Append, nullptr, &lost));
+    QString reason;
+    {
+        FileSizeLimit limit(14);
+        EXPECT_FALSE(WriteLogFile(path, "record 2\r\n", LogStart::Append, &reason, &lost));
+        EXPECT_FALSE(WriteLogFile(path, "record 3\r\n", LogStart::Append, &reason, &lost));
+    }
+    EXPECT_EQ(reason, "File too large");
+    EXPECT_TRUE(lost);
+    EXPECT_EQ(readAll(path), "record 1\r\nreco");
+    ASSERT_TRUE(WriteLogFile(path, "record 4\r\n", LogStart::Append, nullptr, &lost));
+    EXPECT_FALSE(lost);
+    ASSERT_TRUE(WriteLogFile(path, "record 5\r\n", LogStart::Append, nullptr, &lost));
+    EXPECT_EQ(readAll(path), "record 1\r\nreco\r\n" + mark + "record 4\r\nrecord 5\r\n");
+
+    // Lost at a line's end: no empty line; a log started afresh starts with the mark.
+    {
+        FileSizeLimit limit(1);
+        EXPECT_FALSE(WriteLogFile(path, "record 6\r\n", LogStart::Append, nullptr, &lost));
+    }
+    ASSERT_TRUE(WriteLogFile(path, "record 7\r\n", LogStart::Append, nullptr, &lost));
+    EXPECT_TRUE(readAll(path).endsWith("record 5\r\n" + mark + "record 7\r\n"));
+    lost = true;
+    ASSERT_TRUE(WriteLogFile(path, "record 8\r\n", LogStart::Empty, nullptr, &lost));
+    EXPECT_EQ(readAll(path), mark + "record 8\r\n");
 }

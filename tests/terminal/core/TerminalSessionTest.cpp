@@ -173,7 +173,7 @@ TEST_F(TerminalSessionTest, MarkerLinesGoToBothLogsAndAFileThatCannotBeWrittenSa
     session.MarkLogs();
     EXPECT_FALSE(QFile::exists(missing));
     ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
-    EXPECT_EQ(Doubles().errorBox.shown[0].text, LogFileFailedMessage(missing));
+    EXPECT_EQ(Doubles().errorBox.shown[0].text, LogFileFailedMessage(missing, "No such file or directory"));
 }
 
 // A log name without a folder, the defaults among them, is a file of the per-user data folder,

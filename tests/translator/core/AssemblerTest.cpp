@@ -137,6 +137,8 @@ TEST_F(AssemblerTest, AListingPathWritesTheListingAndTheDebuggerData)
         EXPECT_EQ(LastError(), "The list file could not be saved."
                                    + QString(advice ? " Check you have a valid folder name with no dot (\".\") characters" : "")
                                    + "\r\n" + missing + "\r\nNo such file or directory");
+        // No source line is at fault.
+        EXPECT_FALSE(Doubles().errorBox.shown.constLast().text.contains("Error detected in line"));
         EXPECT_EQ(image.size(), 51);
     }
     // A long name that the file system takes gets its listing.

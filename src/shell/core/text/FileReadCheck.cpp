@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -131,6 +133,9 @@ FileWriteTarget CheckFileWrite(const QString& path, const QString& shown)
         }
         if (S_ISREG(info.st_mode)) {
             target.path = at;
+            // A file the user may not write is not replaced behind its back by one he may.
+            if (::faccessat(AT_FDCWD, encoded.constData(), W_OK, AT_EACCESS) != 0 && errno == EACCES)
+                target.refusal = name + QStringLiteral(" is read-only. ") + QLatin1String(nothingWritten);
             return target;
         }
         if (!S_ISLNK(info.st_mode)) {

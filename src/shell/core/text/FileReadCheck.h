@@ -41,8 +41,8 @@ QString FileReadRefusal(const QString& path, FileKind kind, const QString& shown
 
 // Every file the program writes by replacing it is looked at first as well: the new text is
 // renamed over what the name leads to, and a device, a named pipe, a socket or a folder must
-// never be replaced by a plain file. A link to an ordinary file stays a link: the file it names
-// is replaced.
+// never be replaced by a plain file, nor a file that the user may not write (mode 444) by one he
+// may. A link to an ordinary file stays a link: the file it names is replaced.
 struct FileWriteTarget {
     // The name to write to: the path, or the name its links end at.
     QString path;

@@ -6,15 +6,19 @@
 // stays byte for byte, and the failure carries the system's reason ("No space left on device").
 //
 // The new file takes the old one's permission bits and, where the system allows it (as root),
-// its owner and group. A file with other hard links is not parted from them: once the new text is
-// safely written beside it, the old text is copied aside, the new text is written into the file
-// itself, and the copy goes. Should that write fail, the old text is put back; should even that
-// fail, the copy is left and the reason names it.
+// its owner and group, its access control list and extended attributes, and never gives the
+// group more than the old file did. A file with other hard links is not parted from them: once
+// the new text is safely written beside it, the old text is copied aside (the kept text, see
+// StaleSideFiles), the new text is written into the file itself, and the copy goes. Should that
+// write fail, the old text is put back; should even that fail, the copy is left and the reason
+// names it. Should the program end during that write, the next open of the file puts the old
+// text back (RestoreCutOffSaves).
 //
 // A name that leads to a device, a named pipe, a socket or a folder is refused (CheckFileWrite);
 // a link to a file stays a link and the file it names is replaced.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace morva {
 
@@ -51,5 +55,11 @@ private:
     int fd_ = -1;
     int error_ = 0; // the first failure's errno
 };
+
+// Puts back the text of files in the folder whose save in place a run of the program that has
+// ended did not finish (their kept text is removed then); what it did or could not do, one
+// message a file, naming the file (by `named` where that is one of its names) or the kept text.
+// Empty when there was nothing to mend.
+QStringList RestoreCutOffSaves(const QString& folder, const QString& named = QString());
 
 } // namespace morva

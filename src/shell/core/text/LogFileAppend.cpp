@@ -27,9 +27,17 @@ bool fail(QString* error, const QString& why)
     return false;
 }
 
-} // namespace
+// True when the file is empty or its last byte ends a line.
+bool endsALine(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return false;
+    char last = 0;
+    return info.st_size == 0 || (::pread(fd, &last, 1, info.st_size - 1) == 1 && last == '\n');
+}
 
-bool WriteLogFile(const QString& path, const QByteArray& bytes, LogStart start, QString* error)
+bool writeLogFile(const QString& path, const QByteArray& record, LogStart start, QString* error, bool recordsLost)
 {
     if (path.isEmpty())
         return fail(error, systemReason(ENOENT));
@@ -38,9 +46,12 @@ bool WriteLogFile(const QString& path, const QByteArray& bytes, LogStart start, 
         return fail(error, target.refusal);
     // What the name leads to may change between the look and the open: the open never waits
     // (a named pipe without a reader fails at once) and what it opened is looked at again.
-    const int how = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK
-        | (start == LogStart::Append ? O_APPEND : 0);
-    const int fd = ::open(QFile::encodeName(target.path).constData(), how, 0666);
+    // After lost records it is read as well where it allows that, to see how it ends.
+    const int how = O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (start == LogStart::Append ? O_APPEND : 0);
+    const QByteArray name = QFile::encodeName(target.path);
+    int fd = ::open(name.constData(), how | (recordsLost ? O_RDWR : O_WRONLY), 0666);
+    if (fd < 0 && errno == EACCES && recordsLost)
+        fd = ::open(name.constData(), how | O_WRONLY, 0666);
     if (fd < 0)
         return fail(error, systemReason(errno));
     struct stat info {};
@@ -53,6 +64,11 @@ bool WriteLogFile(const QString& path, const QByteArray& bytes, LogStart start, 
         const int code = errno;
         ::close(fd);
         return fail(error, systemReason(code));
+    }
+    QByteArray bytes = record;
+    if (recordsLost) {
+        const QByteArray mark = QByteArray(LostRecordsLine.data(), LostRecordsLine.size()) + "\r\n";
+        bytes.prepend(start == LogStart::Empty || endsALine(fd) ? mark : "\r\n" + mark);
     }
     qsizetype done = 0;
     while (done < bytes.size()) {
@@ -69,6 +85,18 @@ bool WriteLogFile(const QString& path, const QByteArray& bytes, LogStart start, 
     if (::close(fd) != 0)
         return fail(error, systemReason(errno));
     return true;
+}
+
+} // namespace
+
+const QLatin1StringView LostRecordsLine("*** Records were lost here: the file could not be written ***");
+
+bool WriteLogFile(const QString& path, const QByteArray& bytes, LogStart start, QString* error, bool* recordsLost)
+{
+    const bool written = writeLogFile(path, bytes, start, error, recordsLost && *recordsLost);
+    if (recordsLost && (written || !bytes.isEmpty()))
+        *recordsLost = !written;
+    return written;
 }
 
 QString LogWriteFailedText(const QString& path, const QString& reason)

@@ -15,8 +15,15 @@ enum class LogStart {
 
 // Writes the bytes to the log. False when nothing or not all was written; *error then holds why:
 // the refusal (naming the file as the path gives it) or the system's reason.
+//
+// A writer that keeps `recordsLost` for the log learns of records lost (a full disk): a write
+// that fails sets it, and the next one that goes through starts on a line of its own with
+// LostRecordsLine before the bytes, and clears it.
 bool WriteLogFile(const QString& path, const QByteArray& bytes, LogStart start = LogStart::Append,
-                  QString* error = nullptr);
+                  QString* error = nullptr, bool* recordsLost = nullptr);
+
+// The line that marks where records were lost.
+extern const QLatin1StringView LostRecordsLine;
 
 // The box of a log that cannot be written (shown once a run): the file and the reason.
 QString LogWriteFailedText(const QString& path, const QString& reason);

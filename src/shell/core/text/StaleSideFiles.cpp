@@ -61,7 +61,8 @@ int removeStale(const QString& folder, const QString& target)
         return 0;
     const QDateTime dayAgo = QDateTime::currentDateTimeUtc().addSecs(-StaleAfterSeconds);
     int removed = 0;
-    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    // Only names that may be side files are looked at closer.
+    const QFileInfoList entries = dir.entryInfoList({QStringLiteral("*.new")}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& entry : entries) {
         const qint64 writer = sideFileWriter(entry.fileName(), target);
         if (writer == 0)
@@ -77,6 +78,28 @@ int removeStale(const QString& folder, const QString& target)
 }
 
 } // namespace
+
+std::optional<quint64> SideFileWriter(const QString& name)
+{
+    const QRegularExpressionMatch match = sideFilePattern().match(name);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toULongLong();
+}
+
+QString KeptTextName(const QString& target, qint64 pid, quint32 number, quint64 inode)
+{
+    return QFileInfo(target).path() + QStringLiteral("/.morva32-%1-%2-%3.old").arg(pid).arg(number).arg(inode);
+}
+
+std::optional<KeptText> KeptTextOf(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\.morva32-(\\d{1,10})-\\d{1,10}-(\\d{1,20})\\.old$"));
+    const QRegularExpressionMatch match = pattern.match(name);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return KeptText{match.captured(1).toULongLong(), match.captured(2).toULongLong()};
+}
 
 QString SideFileName(const QString& target, qint64 pid, quint32 number)
 {
