@@ -85,7 +85,9 @@ EmitResult TemplateRunner::RunEmit(const QString& base, const QString& workFolde
     if (!process.waitForStarted())
         return EmitResult::CannotRun;
 
-    // The program's end is awaited in slices, so that the time-out follows the clock.
+    // The program's end is awaited in slices, so that the time-out follows the clock. Each slice
+    // sleeps in the event loop, which wakes when the program ends: the windows keep answering
+    // meanwhile.
     const qint64 start = Clock();
     while (process.state() != QProcess::NotRunning) {
         if (Clock() - start >= TimeoutMs) {
@@ -93,7 +95,9 @@ EmitResult TemplateRunner::RunEmit(const QString& base, const QString& workFolde
             process.waitForFinished(2000);
             return EmitResult::TimedOut;
         }
-        process.waitForFinished(50);
+        WaitForEvents(50);
+        if (process.state() != QProcess::NotRunning)
+            process.waitForFinished(0);
     }
     return QFile::exists(TemplateOutputPath(base, workFolder)) ? EmitResult::Generated : EmitResult::NotGenerated;
 }

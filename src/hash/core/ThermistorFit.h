@@ -89,6 +89,11 @@ private:
 inline const QString OverRangeMessage = QStringLiteral(
     "The values given lead to over-ranging the analog input. You must either reduce Vfeed or increase Rfeed");
 
+// Told when a command's fit failed and the translation stops for it.
+inline const QString FitStoppedMessage = QStringLiteral(
+    "The translation has stopped: no curve could be fitted for this #THERMISTOR command, so it has no "
+    "coefficients to give the board.");
+
 // The fit of one #THERMISTOR command. The window implements it; without one the fit runs hidden.
 class ThermistorFitter {
 public:

@@ -283,6 +283,7 @@ bool frmThermistorHash::Recalculate()
         outcome = fit.Compute(*values, &why);
     if (outcome != ThermistorFit::Outcome::Fitted) {
         lastFitGood_ = false;
+        lastFailure_ = why;
         lblStatus_->setText(why + QStringLiteral(". The result shown is the previous one."));
         return false;
     }
@@ -329,21 +330,27 @@ int frmThermistorHash::ThermistorParam(const QString& sourceLineText, const Ther
         activateWindow();
     }
     const bool fitted = Recalculate();
+    const QString failure = fitted ? QString() : lastFailure_;
     if (fitted)
         CopyCoefficients(fit_.FitCoefficients(), values.Order, result);
-    if (values.Bits <= 0) {
-        hide();
-        return fitted ? -1 : 0; // nothing to wait for; the user has seen any message
+    if (values.Bits > 0) {
+        // Closed by the window manager, the window has answered Continue as Esc does.
+        while (!continueChosen_ && !stopChosen_ && isVisible())
+            WaitForEvents(50);
+        if (!stopChosen_)
+            continueChosen_ = true;
     }
-    // Closed by the window manager, the window has answered Continue as Esc does.
-    while (!continueChosen_ && !stopChosen_ && isVisible())
-        WaitForEvents(50);
-    if (!stopChosen_)
-        continueChosen_ = true;
     hide();
     setWindowModality(Qt::NonModal);
-    // A failed fit has no coefficients to give the board: continuing would stop it as well.
-    return continueChosen_ && !stopChosen_ && fitted ? -1 : 0;
+    if (stopChosen_)
+        return 0;
+    if (!fitted) {
+        // A failed fit has no coefficients to give the board: the translation cannot go on, and
+        // the user who asked it to is told so.
+        ErrorBox(FitStoppedMessage + NewLine + NewLine + failure + u'.');
+        return 0;
+    }
+    return -1;
 }
 
 void frmThermistorHash::copyToClipboard()

@@ -73,6 +73,7 @@ private:
 
     ThermistorFit fit_;      // the last good fit
     bool lastFitGood_ = false;
+    QString lastFailure_; // why the last fit failed
     bool continueChosen_ = false;
     bool stopChosen_ = false;
     TemperatureScale scale_ = TemperatureScale::Celsius;

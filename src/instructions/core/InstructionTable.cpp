@@ -286,6 +286,13 @@ void InstructionTable::LookupInstruction(QString& mnemonic, InstructionLookup& r
 
     // One look-up finds the name and its hidden and macro forms.
     const NameTable::Forms* forms = byName_.find(copy);
+    if (forms && forms->plain >= 0 && (copy.startsWith(u'!') || copy.startsWith(u'$'))) {
+        // A form written with the vocabulary's own mark is the form itself: it is looked up, and
+        // passed on, by its name without the mark, as both passes and the executor know it.
+        mnemonic.remove(mnemonic.indexOf(copy.front()), 1);
+        copy.remove(0, 1);
+        forms = byName_.find(copy);
+    }
     if (forms && forms->plain >= 0) {
         const InstructionRecord& e = entries_.at(forms->plain);
         fillFromEntry(forms->plain, result);

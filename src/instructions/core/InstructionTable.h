@@ -77,7 +77,8 @@ public:
                   const QString& flags, const QString& helpId);
 
     // Finds a mnemonic in any letter case: the name itself, then its hidden form ("$" NAME), then
-    // its macro form ("!" NAME). Strips a "NOJ:" and an "IASJ:" prefix from `mnemonic`.
+    // its macro form ("!" NAME). Strips a "NOJ:" and an "IASJ:" prefix from `mnemonic`, and the
+    // mark of a form written as the vocabulary writes it ("!RAZED_Cls" is RAZED_Cls).
     void LookupInstruction(QString& mnemonic, InstructionLookup& result) const;
 
     // The opcode byte, and the second byte unless it is 255, as characters, of the entry whose

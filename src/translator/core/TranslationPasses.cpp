@@ -162,7 +162,8 @@ TranslationPasses::LineRead TranslationPasses::readLine(int index, LineRecord& r
     }
 }
 
-void TranslationPasses::keepLine(int index, LineRead read, LineRecord& record, const InstructionLookup& entry)
+void TranslationPasses::keepLine(int index, LineRead read, LineRecord& record, const InstructionLookup& entry,
+                                 qint32 counted)
 {
     const size_t block = size_t(index) / BlockLines;
     if (block >= lines_.size())
@@ -191,6 +192,7 @@ void TranslationPasses::keepLine(int index, LineRead read, LineRecord& record, c
     line.isInstruction = entry.isInstruction;
     line.iasjFlag = entry.iasjFlag;
     line.nojFlag = entry.nojFlag;
+    line.counted = counted;
 }
 
 TranslationPasses::LineRead TranslationPasses::rereadLine(int index, LineRecord& record, InstructionLookup& entry)
@@ -233,6 +235,7 @@ TranslationPasses::LineRead TranslationPasses::rereadLine(int index, LineRecord&
     entry.isInstruction = line.isInstruction;
     entry.iasjFlag = line.iasjFlag;
     entry.nojFlag = line.nojFlag;
+    counted_ = line.counted;
     return CodeLine;
 }
 
@@ -331,9 +334,10 @@ int TranslationPasses::PassOne()
             return Abandoned;
         if (read == BadLabel)
             return failed(record.at(1));
+        const qint32 before = pass_.Address;
         if (read == CodeLine && (!passOneLabel(record) || !passOneInstruction(record, entry)))
             return failed();
-        keepLine(i, read, record, entry);
+        keepLine(i, read, record, entry, pass_.Address - before);
         showPassedMessage();
     }
     return Done;
@@ -541,6 +545,12 @@ bool TranslationPasses::passTwoLine(LineRecord& record, const InstructionLookup&
     }
     if (!done)
         return false;
+    // The labels after the line hold the addresses that pass 1 gave them: a line of another
+    // length would leave every one of them wrong.
+    if (line.Length() != counted_)
+        return fail(QStringLiteral("The instruction ") + record.at(3) + QStringLiteral(" cannot be translated: it takes ")
+                    + QString::number(line.Length()) + QStringLiteral(" bytes where ") + QString::number(counted_)
+                    + QStringLiteral(" were counted for it."));
     pass_.PreviousOperandType = type;
     pass_.Address += line.Length();
     return true;

@@ -75,12 +75,13 @@ private:
         bool isInstruction = false;
         bool iasjFlag = false;
         bool nojFlag = false;
+        qint32 counted = 0; // the bytes pass 1 counted for the line
         LineRead read = NothingToRead;
     };
     LineRead readLine(int index, LineRecord& record);
     // Pass 2's record of the line as pass 1 left it.
     LineRead rereadLine(int index, LineRecord& record, InstructionLookup& entry);
-    void keepLine(int index, LineRead read, LineRecord& record, const InstructionLookup& entry);
+    void keepLine(int index, LineRead read, LineRecord& record, const InstructionLookup& entry, qint32 counted);
     bool abandoned();
     void progress(int index);
     bool passOneLabel(LineRecord& record);
@@ -116,6 +117,7 @@ private:
     QHash<QString, KnownMnemonic> lookups_;
     TranslationFailure failure_;
     int current_ = 0;
+    qint32 counted_ = 0; // pass 2: the bytes pass 1 counted for the current line
     int shownProgress_ = -1;
     qint64 lastYield_ = 0;
     int linesSinceClock_ = 0;

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QUuid>
 #include <gtest/gtest.h>
 
@@ -505,6 +506,29 @@ TEST_F(ProjectBuilderTest, TemplateProgramWritesTheSource)
     EXPECT_TRUE(QFileInfo(TempFolder() + "/gen.exe").isExecutable());
     EXPECT_EQ(QFile(TempFolder() + "/gen.exe").permissions() & (QFile::ReadOther | QFile::ExeOther | QFile::WriteOther),
               QFile::Permissions());
+}
+
+// While the template's program runs, the windows go on answering: a timer keeps firing.
+TEST_F(ProjectBuilderTest, EventsAreHandledWhileTheTemplateProgramRuns)
+{
+    const QByteArray program = "#!/bin/sh\n"
+                               ": > started\n"
+                               "sleep 0.4\n"
+                               "printf ';<MAIN>\\r\\nX\\r\\n' > gen.mvt\n";
+    WriteBytes("gen.tp1", templateBytes("D", program));
+    QFile::remove(TempFolder() + "/started");
+    int ticksWhileRunning = 0;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        if (QFile::exists(TempFolder() + "/started") && !QFile::exists(TempFolder() + "/gen.mvt"))
+            ++ticksWhileRunning;
+    });
+    ticks.start(20);
+    BuildWithoutTrace(Write("t.b1d", {"MAIN", "#---", "gen.tp1"}));
+    ticks.stop();
+    ASSERT_EQ(host.opened, 1) << qPrintable(ErrorTexts().join('|'));
+    EXPECT_EQ(host.Texts(), QStringList({"", "X"}));
+    EXPECT_GE(ticksWhileRunning, 3);
 }
 
 TEST_F(ProjectBuilderTest, TemplateFailuresStopTheBuild)

@@ -80,13 +80,23 @@ TEST_F(ThermistorWindow, AFailedFitNeverContinues)
     EXPECT_EQ(Doubles().messages.boxes.size(), 1);
     for (double c : result)
         EXPECT_EQ(c, 0.0);
+    // Continue cannot go on: the user is told that the translation stopped, and why.
+    const QString stopped = FitStoppedMessage + "\r\n\r\n" + OverRangeMessage + ".";
+    ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
+    EXPECT_EQ(Doubles().errorBox.shown.at(0).text, stopped);
+    // Stop was the user's own choice: nothing more to tell.
+    EXPECT_EQ(runWaiting(over, [&] { click("cmdCancel"); }), 0);
+    EXPECT_EQ(Doubles().errorBox.shown.size(), 1);
 
-    // Without a display the window never shows and never waits.
+    // Without a display the window never shows and never waits, and tells the stop as well.
     over.Bits = 0;
     Doubles().pump.calls = 0;
     EXPECT_EQ(window.ThermistorParam("x", over, result), 0);
     EXPECT_EQ(Doubles().pump.calls, 0);
     EXPECT_FALSE(window.isVisible());
+    ASSERT_EQ(Doubles().errorBox.shown.size(), 2);
+    EXPECT_EQ(Doubles().errorBox.shown.at(1).text, stopped);
+    Doubles().errorBox.shown.clear();
 
     // Values outside the fit's limits: a message, then stop.
     ThermistorValues zero;

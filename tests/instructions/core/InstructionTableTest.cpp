@@ -196,6 +196,30 @@ TEST_F(InstructionTableTest, LookupPrefixesHiddenAndMacroForms)
     EXPECT_EQ(r.length, 5);
     EXPECT_EQ(r.helpId, "kept");
     EXPECT_TRUE(r.isInstruction);
+
+    // A form written with the vocabulary's mark is the form, passed on without the mark; a mark
+    // on a name that is no form leaves the name unknown.
+    struct Marked {
+        int dialect;
+        const char* written;
+        const char* passedOn;
+        int opcode;
+        OperandType type;
+        int length;
+    };
+    for (const Marked& row : {Marked{9, "!razed_Cls", "razed_Cls", 0, OperandType::Macro, 5},
+                              Marked{9, "!NoSuchThing", "!NoSuchThing", -2, OperandType::None, 0},
+                              Marked{3, "$Pause", "Pause", 26, OperandType::QuickLane, 8}}) {
+        SCOPED_TRACE(row.written);
+        BuildInstructionTable(table, row.dialect);
+        r = InstructionLookup();
+        m = QString::fromLatin1(row.written);
+        table.LookupInstruction(m, r);
+        EXPECT_EQ(m, row.passedOn);
+        EXPECT_EQ(r.opcode, row.opcode);
+        EXPECT_EQ(r.operandType, row.type);
+        EXPECT_EQ(r.length, row.length);
+    }
 }
 
 TEST_F(InstructionTableTest, LookupDoesNotMatchAcrossEntries)

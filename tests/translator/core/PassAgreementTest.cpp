@@ -8,6 +8,7 @@
 #include "translator/core/LineTagFields.h"
 
 #include <QHash>
+#include <optional>
 
 using namespace morva;
 using namespace morva::test;
@@ -35,7 +36,26 @@ const char* sampleOperand(int type)
     }
 }
 
-class PassAgreementTest : public AssemblerTest {};
+class PassAgreementTest : public AssemblerTest {
+protected:
+    // One line of a macro ("!") or hidden ("$") form, then a jump to itself: the form's bytes, or
+    // nothing when the translation failed. The jump must stand where pass 1 put its label, which
+    // is where the form's bytes end, and inside the image.
+    std::optional<QByteArray> formBytes(const QString& name, const QString& operand, const QStringList& tail)
+    {
+        const QStringList program = QStringList{"        " + name + " " + operand, "After:  GoTo After"} + tail;
+        if (Translate(program) != 0)
+            return std::nullopt;
+        const qint32 after = test::SessionTranslator().Labels.Find("After");
+        const QByteArray code = Code();
+        EXPECT_GE(after, 48) << name.toStdString();
+        if (after < 48)
+            return std::nullopt;
+        const QByteArray jump = QByteArray::fromHex("80") + char(after >> 8) + char(after & 0xFF);
+        EXPECT_EQ(HexBytes(code.mid(after - 48, 3)), HexBytes(jump)) << name.toStdString() << " " << operand.toStdString();
+        return code.left(after - 48);
+    }
+};
 
 } // namespace
 
@@ -84,5 +104,54 @@ TEST_F(PassAgreementTest, EveryLineIsListedAtTheAddressPassOneGaveItsLabel)
         }
         for (auto it = labelLines.cbegin(); it != labelLines.cend(); ++it)
             EXPECT_EQ(test::SessionTranslator().Labels.Find(it.key()), addressOfLine.value(it.value(), -1)) << program.at(it.value()).toStdString();
+    }
+}
+
+// A form may be written by its name or as the vocabulary writes it, with its mark: either way the
+// line is emitted with the bytes pass 1 counted, and the marked spelling is the same instruction.
+TEST_F(PassAgreementTest, EveryFormInBothSpellingsIsEmittedAsCounted)
+{
+    // The first of these operands that the plain spelling takes is given to both.
+    const QStringList operands = {"", "1", "L0", "1,5", "1,L0", "1,2,3", "\"AB\"", "Chars"};
+    for (int dialect : {3, 18, -1}) {
+        SCOPED_TRACE(dialect);
+        UseDialect(dialect);
+        QStringList forms;
+        bool hasNvem0 = false;
+        for (const InstructionRecord& e : test::SessionInstructions().Table().Entries()) {
+            const QString name = e.TrimmedName();
+            hasNvem0 = hasNvem0 || name == u"NVEM0";
+            if (name.startsWith(u'!') || name.startsWith(u'$'))
+                forms << name;
+        }
+        EXPECT_GT(forms.size(), 8);
+        QStringList tail = {"L0:     Return"};
+        if (hasNvem0)
+            tail << " NVEM0" << "Chars: NV0Byte 1,2,3,4,5,6,7,8";
+
+        for (const QString& marked : forms) {
+            const QString plain = marked.mid(1);
+            std::optional<QByteArray> plainBytes;
+            QString operand;
+            for (const QString& candidate : operands) {
+                plainBytes = formBytes(plain, candidate, tail);
+                operand = candidate;
+                if (plainBytes)
+                    break;
+            }
+            ASSERT_TRUE(plainBytes.has_value()) << plain.toStdString() << ": " << LastError().toStdString();
+            InstructionLookup entry;
+            QString name = plain;
+            test::SessionInstructions().Table().LookupInstruction(name, entry);
+            // The vocabulary's length is the whole expansion (RAZED_Text adds its text).
+            if ((entry.operandType == OperandType::Macro || entry.operandType == OperandType::QuickLane)
+                && plain != u"RAZED_TEXT")
+                EXPECT_EQ(plainBytes->size(), entry.length) << plain.toStdString();
+
+            const std::optional<QByteArray> markedBytes = formBytes(marked, operand, tail);
+            ASSERT_TRUE(markedBytes.has_value()) << marked.toStdString() << " " << operand.toStdString() << ": "
+                                                 << LastError().toStdString();
+            EXPECT_EQ(HexBytes(*markedBytes), HexBytes(*plainBytes)) << marked.toStdString();
+        }
     }
 }

@@ -150,3 +150,41 @@ TEST_F(AssemblerTest, PageZeroDataBeforeTheNvem0DirectiveAreRefused)
     EXPECT_EQ(two.Failure().message, "You have an NVEM data creation directive without a preceding NVEM0.");
     EXPECT_EQ(two.Failure().lineIndex, 0);
 }
+
+namespace {
+
+// Expansions one byte short of, or one byte over, the length that pass 1 counted.
+class MiscountingEncodings : public SpecialEncodings {
+public:
+    explicit MiscountingEncodings(int change) : change_(change) {}
+    bool EncodeMacro(PassTwoLine& line) override
+    {
+        line.Bytes() = QByteArray(line.Length() + change_, char(0xAA));
+        line.SetLength(line.Length() + change_);
+        line.TakeOperand();
+        return line.EmitListingLine();
+    }
+    bool EncodeQuickLane(PassTwoLine& line) override { return EncodeMacro(line); }
+
+private:
+    int change_;
+};
+
+} // namespace
+
+// A line whose bytes differ from what pass 1 counted for it would move every label after it:
+// the translation is refused with a box, and no image is made.
+TEST_F(AssemblerTest, ALineOfAnotherLengthThanCountedIsRefused)
+{
+    UseDialect(18);
+    for (int change : {-1, 1}) {
+        SCOPED_TRACE(change);
+        MiscountingEncodings miscount(change);
+        encodings = &miscount;
+        Doubles().errorBox.shown.clear();
+        EXPECT_NE(Translate({" RAZED_Cls", "Halt: GoTo Halt"}), 0);
+        EXPECT_EQ(LastError(), "The instruction RAZED_Cls cannot be translated: it takes " + QString::number(5 + change)
+                                   + " bytes where 5 were counted for it.");
+        EXPECT_TRUE(Code().isEmpty());
+    }
+}
