@@ -426,10 +426,11 @@ void frmNotePad::SetEditingEnabled(bool enabled)
 {
     // The window's keys act while the focus is inside it: when the control that has the focus
     // is disabled, the window itself takes the focus, which would otherwise leave the window.
-    if (!enabled && Text1->hasFocus())
-        setFocus();
+    const bool focused = Text1->hasFocus();
     setMenusEnabled(LockedWhileRunning, enabled);
     Text1->setEnabled(enabled);
+    if (!enabled && focused)
+        setFocus();
 }
 
 void frmNotePad::UpdateTranslateMenus()
