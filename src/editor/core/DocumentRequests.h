@@ -6,7 +6,7 @@ namespace morva {
 
 enum DocumentRequest : int {
     RequestLoadProgramImage = 0,   // args(1): the whole content of the image file
-    RequestHandleShortcutKey = DocumentShortcutKeyRequest, // args(1) virtual key code, args(2) shift state
+    RequestHandleShortcutKey = DocumentShortcutKeyRequest, // args(1) virtual key code, args(2) shift state; 1 when the key is a command
     RequestLinkStateChanged = 2,   // args(1): 0 disconnected, 1 running, 2 stopped, 3 connecting
     RequestGotoLine = 3,           // the line service, mode 3
     RequestParseCurrentLine = 4,   // the line service, mode 4

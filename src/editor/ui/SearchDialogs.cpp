@@ -51,6 +51,9 @@ QComboBox* historyCombo(QWidget* parent, const char* name)
     combo->setObjectName(QString::fromLatin1(name));
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    // The text searched is the text typed, case and all: no completion from the history, which
+    // matches without regard to case and would put a history entry in its place on Return.
+    combo->setCompleter(nullptr);
     combo->setMinimumContentsLength(30);
     return combo;
 }

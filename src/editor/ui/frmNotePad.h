@@ -67,7 +67,7 @@ public:
     // the dialect is put in force.
     void LoadProgramImage(const QString& storedImage);
     // Request 1: the command of a key forwarded from another window.
-    void HandleShortcutKey(int keyCode, int shiftState);
+    bool HandleShortcutKey(int keyCode, int shiftState); // true: the key selected a command
     // Request 2.
     void LinkStateChanged(const QString& state);
     // Requests 13 and 14: File, Edit, Search, Run, Window and Mini tutorials together.

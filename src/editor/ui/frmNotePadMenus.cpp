@@ -426,10 +426,13 @@ void frmNotePad::SetEditingEnabled(bool enabled)
 {
     // The window's keys act while the focus is inside it: when the control that has the focus
     // is disabled, the window itself takes the focus, which would otherwise leave the window.
-    if (!enabled && Text1->hasFocus())
-        setFocus();
+    // The control goes first: the workspace hands a window's focus on to its control while that
+    // is still enabled, and disabling it then left nothing with the focus (F9 lost in a step).
+    const bool focused = Text1->hasFocus();
     setMenusEnabled(LockedWhileRunning, enabled);
     Text1->setEnabled(enabled);
+    if (!enabled && focused)
+        setFocus();
 }
 
 void frmNotePad::UpdateTranslateMenus()

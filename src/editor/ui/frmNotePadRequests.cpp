@@ -34,8 +34,7 @@ int frmNotePad::CallForm(int code, CallArgs& args)
         LoadProgramImage(args.at(1));
         return 0;
     case RequestHandleShortcutKey:
-        HandleShortcutKey(requestNumber(args.at(1)), requestNumber(args.at(2)));
-        return 0;
+        return HandleShortcutKey(requestNumber(args.at(1)), requestNumber(args.at(2))) ? 1 : 0;
     case RequestLinkStateChanged:
         LinkStateChanged(args.at(1));
         return 0;
@@ -89,29 +88,32 @@ void frmNotePad::LoadProgramImage(const QString& storedImage)
     commands_->LoadProgramImage(storedImage.toLatin1());
 }
 
-void frmNotePad::HandleShortcutKey(int keyCode, int shiftState)
+bool frmNotePad::HandleShortcutKey(int keyCode, int shiftState)
 {
     const ForwardedCommand command = ForwardedCommandFor(keyCode, shiftState);
     switch (command) {
     case ForwardedCommand::None:
-        return;
+        return false;
     case ForwardedCommand::EndRun:
         if (documents_.IsRunning() == 0)
-            return;
+            return true;
         documents_.StopRun();
         UpdateStatusBar();
         SetEditingEnabled(true);
         focusAfterWindowCommand();
-        return;
+        return true;
     case ForwardedCommand::CheckAndDownload:
         CheckAndDownload(1);
-        return;
+        return true;
     default:
         break;
     }
+    // The command may close this window: nothing of it is touched afterwards but through a guard.
+    QPointer<frmNotePad> self(this);
     RunMenuCommand(ForwardedCommandItem(command));
-    if (ForwardedCommandRefocuses(command))
+    if (self && ForwardedCommandRefocuses(command))
         focusAfterWindowCommand();
+    return true;
 }
 
 void frmNotePad::focusAfterWindowCommand()

@@ -10,8 +10,11 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QShortcutEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -153,7 +156,9 @@ int ShiftStateOf(const QKeyEvent* event)
 namespace {
 
 // A key press is delivered first to the focused widget and then, when it ignores the key, to
-// its parents. The filter forwards it at its first delivery among the watched widgets only.
+// its parents. The filter forwards it at its first delivery among the watched widgets only; a
+// key that ran an editor command is used up there, so that no widget of the window acts on it
+// and no later delivery (the command may have moved the focus) forwards it again.
 class ShortcutForwarder : public QObject {
 public:
     ShortcutForwarder(QWidget* window, const QList<QWidget*>& sources)
@@ -173,14 +178,14 @@ protected:
     {
         if (event->type() != QEvent::KeyPress)
             return false;
-        const bool first = watched == firstWatchedFrom(QApplication::focusWidget());
-        if (first) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            const int code = KeyCodeOf(key);
-            if (code != 0)
-                ForwardKeyToEditor(Windows(), code, ShiftStateOf(key));
-        }
-        return false;
+        if (watched != firstWatchedFrom(QApplication::focusWidget()))
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const int code = KeyCodeOf(key);
+        if (code == 0 || !ForwardKeyToEditor(Windows(), code, ShiftStateOf(key)))
+            return false;
+        key->accept();
+        return true;
     }
 
 private:
@@ -203,7 +208,45 @@ private:
     QList<QPointer<QWidget>> sources_;
 };
 
+// The menu bar takes the Alt+letter of every menu it holds, shown or hidden, and opens a hidden
+// one where nothing shows while the bar keeps the keyboard. A letter that only hidden menus carry
+// does nothing here, and the keyboard stays with the widget that has the focus.
+class HiddenMenuKeyFilter : public QObject {
+public:
+    explicit HiddenMenuKeyFilter(QMenuBar* bar)
+        : QObject(bar), bar_(bar)
+    {
+        bar->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != bar_ || event->type() != QEvent::Shortcut)
+            return false;
+        const QKeySequence key = static_cast<QShortcutEvent*>(event)->key();
+        bool hidden = false;
+        for (QAction* action : bar_->actions()) {
+            if (QKeySequence::mnemonic(action->text()) != key)
+                continue;
+            if (action->isVisible())
+                return false;
+            hidden = true;
+        }
+        return hidden;
+    }
+
+private:
+    QMenuBar* bar_;
+};
+
 } // namespace
+
+void KeepHiddenMenusFromKeys(QMenuBar* bar)
+{
+    if (bar)
+        new HiddenMenuKeyFilter(bar);
+}
 
 void ForwardShortcutKeys(QWidget* window, const QList<QWidget*>& sources)
 {

@@ -4,6 +4,7 @@
 #include <QList>
 
 class QKeyEvent;
+class QMenuBar;
 class QString;
 class QWidget;
 
@@ -28,7 +29,12 @@ int ShiftStateOf(const QKeyEvent* event);
 void OrderTabsTopToBottom(QWidget* window);
 
 // Every key pressed in the window or one of the listed controls reaches ForwardKeyToEditor
-// exactly once, whichever of them had the focus.
+// exactly once, whichever of them had the focus. A key that runs an editor command goes no
+// further; every other key goes on to the control as usual.
 void ForwardShortcutKeys(QWidget* window, const QList<QWidget*>& sources = {});
+
+// The menu bar's Alt+letter keys open only the menus it shows: the letter of a hidden menu does
+// nothing, and the keyboard stays with the widget that has the focus.
+void KeepHiddenMenusFromKeys(QMenuBar* bar);
 
 } // namespace morva

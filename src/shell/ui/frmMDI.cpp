@@ -112,6 +112,7 @@ frmMDI::frmMDI(const ShellParts& parts, QWidget* parent)
 
     buildMenus();
     ownMenus_ = menuBar()->actions();
+    KeepHiddenMenusFromKeys(menuBar());
     connect(workspace_, &QMdiArea::subWindowActivated, this, &frmMDI::showMenusOfChild);
 
     Timer1 = new QTimer(this);
@@ -436,8 +437,7 @@ int frmMDI::CallForm(int code, CallArgs& args)
         ShowNotInBoard(false);
         return 0;
     case MdiForwardShortcutKey:
-        SendKeyToDocument(Windows(), parts_.documents->CurrentDocument(), args);
-        return 0;
+        return SendKeyToDocument(Windows(), parts_.documents->CurrentDocument(), args);
     default:
         return 0;
     }

@@ -21,6 +21,8 @@
 #include "support/LinkStandIns.h"
 #include "support/PeripheralStandIns.h"
 #include "support/simulator/StandInPorts.h"
+#include "support/ui/ForwardedKeyRuns.h"
+#include "support/ui/KeysToCurrentDocument.h"
 #include "support/ui/StandInShell.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +140,16 @@ protected:
         return states;
     }
 };
+
+// The editor's keys pressed in the Module window or on its buttons each run their command once.
+TEST_F(frmCommsTest, EachForwardedKeyRunsItsCommandOnce)
+{
+    QLineEdit elsewhere; // the window the focus goes to when a command runs
+    elsewhere.show();
+    test::KeysToCurrentDocument mainWindow;
+    test::CountingEditor editor(&elsewhere);
+    test::ExpectEachKeyRunsOnce(window, "frmComms", editor);
+}
 
 TEST_F(frmCommsTest, ConnectClickReachesConnectedAndTheBoardSetsUpTheProgram)
 {

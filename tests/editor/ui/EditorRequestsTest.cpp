@@ -127,14 +127,17 @@ TEST_F(EditorRequests, AnImageOfAnUnknownDialectIsLoadedWithACaution)
 
 TEST_F(EditorRequests, ForwardedKeys)
 {
-    const auto key = [this](int code, int shift) { Call(frmNotePad::RequestHandleShortcutKey, QString::number(code), QString::number(shift)); };
-    key(116, 0);      // F5
-    key(119, 1);      // Shift+F8
-    key(123, 1);      // Shift+F12
-    key(123, 2);      // Ctrl+F12
-    key(118, 2);      // Ctrl+F7
-    key(84, 3);       // Ctrl+Shift+T: nothing
-    key(120, 2);      // Ctrl+F9: the menus' key, not the table's
+    // The answer tells the window the key was pressed in whether the key was a command (1) and
+    // so used up, or not (0).
+    const auto key = [this](int code, int shift) { return Call(frmNotePad::RequestHandleShortcutKey, QString::number(code), QString::number(shift)); };
+    EXPECT_EQ(key(116, 0), 1);      // F5
+    EXPECT_EQ(key(119, 1), 1);      // Shift+F8
+    EXPECT_EQ(key(123, 1), 1);      // Shift+F12
+    EXPECT_EQ(key(123, 2), 1);      // Ctrl+F12
+    EXPECT_EQ(key(118, 2), 1);      // Ctrl+F7
+    EXPECT_EQ(key(84, 3), 0);       // Ctrl+Shift+T: nothing
+    EXPECT_EQ(key(120, 2), 0);      // Ctrl+F9: the menus' key, not the table's
+    EXPECT_EQ(key('A', 0), 0);      // a letter typed in a tool window
     EXPECT_EQ(unhandled.clicks, (QStringList{"mnuRunGo", "mnuRunSub", "mnuRunReset"}));
     // Shift+F12 asked the translator; Ctrl+F12 without a board showed the connection steps.
     EXPECT_EQ(recordingTranslator.translated.size(), 1);
@@ -164,7 +167,7 @@ TEST_F(EditorRequests, ForwardedKeys)
 TEST_F(EditorRequests, F9EndsARunOnlyWhileOneIsInProgress)
 {
     window->SetEditingEnabled(false);
-    Call(frmNotePad::RequestHandleShortcutKey, "120", "0");
+    EXPECT_EQ(Call(frmNotePad::RequestHandleShortcutKey, "120", "0"), 1) << "the Break key, used up";
     EXPECT_FALSE(window->mnuFile->isEnabled()) << "nothing runs: nothing happens";
     EXPECT_EQ(runFlag.IsRunning(), 0);
 

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHash>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -355,6 +356,72 @@ TEST_F(FindReplace, TabGoesThroughTheFieldsTopToBottom)
         EXPECT_TRUE(up->focusPolicy() & Qt::TabFocus);
         EXPECT_FALSE(down->focusPolicy() & Qt::TabFocus);
         down->setChecked(true);
+        dialog->hide();
+    }
+}
+
+// Return in a field searches for what was typed there, case and all, though the history holds
+// the same text in another case: a history entry never takes the typed text's place.
+TEST_F(FindReplace, ReturnSearchesForTheTextAsTyped)
+{
+    struct Case {
+        const char* what;
+        bool replace;
+        bool inNewText; // Return pressed in the new-text field
+    };
+    const QList<Case> cases = {
+        {"Find", false, false},
+        {"Replace, in the find field", true, false},
+        {"Replace, in the new-text field", true, true},
+    };
+    for (const Case& c : cases) {
+        window->Text1->LoadBytes("line abc here\r\nline ABC here\r\n");
+        window->Text1->setCursorPosition(0, 0);
+        SearchDialog* dialog = nullptr;
+        if (c.replace) {
+            window->findChild<QAction*>("mnuSearchReplace")->trigger();
+            dialog = ReplaceDialog(documents);
+        } else {
+            window->findChild<QAction*>("mnuSFind")->trigger();
+            dialog = FindDialog(documents);
+        }
+        auto* replace = qobject_cast<frmReplace*>(dialog);
+        QApplication::setActiveWindow(dialog);
+        const auto typeAndReturn = [&](const QString& text, const QString& newText) {
+            dialog->comboText->lineEdit()->clear();
+            dialog->comboText->setFocus();
+            QTest::keyClicks(dialog->comboText->lineEdit(), text);
+            if (replace) {
+                replace->comboNewText->lineEdit()->clear();
+                replace->comboNewText->setFocus();
+                QTest::keyClicks(replace->comboNewText->lineEdit(), newText);
+            }
+            QComboBox* field = c.inNewText ? replace->comboNewText : dialog->comboText;
+            field->setFocus();
+            QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+        };
+
+        // First the text in small letters, without Match Case; it goes into the history.
+        dialog->chkCase->setChecked(false);
+        typeAndReturn("abc", "xyz");
+        EXPECT_FALSE(dialog->isVisible()) << c.what;
+        EXPECT_EQ(SelectedLine(), 0) << c.what;
+
+        // Then in capitals with Match Case: found on the second line, and kept as typed.
+        window->Text1->setCursorPosition(0, 0);
+        dialog->show();
+        QApplication::setActiveWindow(dialog);
+        dialog->chkCase->setChecked(true);
+        typeAndReturn("ABC", "XYZ");
+        EXPECT_FALSE(dialog->isVisible()) << c.what;
+        EXPECT_EQ(dialog->FindHistory(), (QStringList{"ABC", "abc"})) << c.what;
+        if (replace) {
+            EXPECT_EQ(replace->NewTextHistory(), (QStringList{"XYZ", "xyz"})) << c.what;
+            EXPECT_EQ(Text(), "line xyz here\r\nline XYZ here\r\n") << c.what;
+        } else {
+            EXPECT_EQ(Selected(), "ABC") << c.what;
+            EXPECT_EQ(SelectedLine(), 1) << c.what;
+        }
         dialog->hide();
     }
 }

@@ -41,6 +41,19 @@
 
 namespace morva::test {
 
+namespace {
+
+// The document list in the main window's workspace, with the session's instruction set.
+void attachDocuments(DocumentList& documents, frmMDI& mdi)
+{
+    documents.Attach(mdi.Workspace());
+    documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard(), &test::SessionInstructions());
+    documents.SetTranslatorState(&test::SessionTranslator());
+    documents.InitDocumentModule();
+}
+
+} // namespace
+
 TEST(EditorInMainWindow, StatusFieldsAndModeCaption)
 {
     DocumentList documents;
@@ -48,10 +61,7 @@ TEST(EditorInMainWindow, StatusFieldsAndModeCaption)
         StandInShell shell;
         frmMDI mdi(shell.Parts());
         mdi.show();
-        documents.Attach(mdi.Workspace());
-        documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard(), &test::SessionInstructions());
-        documents.SetTranslatorState(&test::SessionTranslator());
-        documents.InitDocumentModule();
+        attachDocuments(documents, mdi);
         frmNotePad* window = documents.Document(documents.NewUntitledDocument());
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(mdi.labelInsert->text(), "Ins");
@@ -133,10 +143,7 @@ TEST(EditorInMainWindow, ClosingTheStartUpDocumentLeavesTheModeWord)
     {
         StandInShell shell;
         frmMDI mdi(shell.Parts());
-        documents.Attach(mdi.Workspace());
-        documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard(), &test::SessionInstructions());
-        documents.SetTranslatorState(&test::SessionTranslator());
-        documents.InitDocumentModule();
+        attachDocuments(documents, mdi);
         ASSERT_EQ(mdi.windowTitle(), "Program Editor");
         frmNotePad* window = documents.Document(documents.NewUntitledDocument());
         ASSERT_NE(window, nullptr);
@@ -167,10 +174,7 @@ TEST(EditorInMainWindow, EditorMenusTakeTheMainWindowsMenuBar)
         frmMDI mdi(shell.Parts());
         mdi.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&mdi));
-        documents.Attach(mdi.Workspace());
-        documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard(), &test::SessionInstructions());
-        documents.SetTranslatorState(&test::SessionTranslator());
-        documents.InitDocumentModule();
+        attachDocuments(documents, mdi);
         const auto shown = [&mdi] {
             QStringList titles;
             for (QAction* a : mdi.menuBar()->actions()) {
@@ -231,10 +235,7 @@ TEST(EditorInMainWindow, MenusOpenFromTheKeyboard)
         frmMDI mdi(shell.Parts());
         mdi.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&mdi));
-        documents.Attach(mdi.Workspace());
-        documents.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard(), &test::SessionInstructions());
-        documents.SetTranslatorState(&test::SessionTranslator());
-        documents.InitDocumentModule();
+        attachDocuments(documents, mdi);
         frmNotePad* window = documents.Document(documents.NewUntitledDocument());
         ASSERT_NE(window, nullptr);
         struct Case {
@@ -263,6 +264,44 @@ TEST(EditorInMainWindow, MenusOpenFromTheKeyboard)
             while (QWidget* popup = QApplication::activePopupWidget())
                 popup->close();
         }
+    }
+}
+
+// The editor's Options menu is hidden: its Alt+letter opens nothing and leaves the keyboard with
+// the editor, so the text typed next goes into it. The main window's own Options menu, shown
+// while no editor is open, still opens.
+TEST(EditorInMainWindow, AHiddenMenuTakesNoKey)
+{
+    DocumentList documents;
+    {
+        StandInShell shell;
+        frmMDI mdi(shell.Parts());
+        mdi.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&mdi));
+        attachDocuments(documents, mdi);
+
+        QTest::keyClick(&mdi, Qt::Key_O, Qt::AltModifier);
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr) << "the main window's Options menu";
+        EXPECT_EQ(popup, mdi.mnuOptions);
+        popup->close();
+
+        frmNotePad* window = documents.Document(documents.NewUntitledDocument());
+        ASSERT_NE(window, nullptr);
+        ASSERT_FALSE(window->mnuOptions->menuAction()->isVisible());
+        window->Text1->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), window->Text1);
+        QTest::keyClick(window->Text1, Qt::Key_O, Qt::AltModifier);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), window->Text1) << "the keyboard stays with the editor";
+        QTest::keyClicks(QApplication::focusWidget(), "abc");
+        EXPECT_EQ(window->Text1->Bytes(), "abc");
+        // The menus that show still open from their letters.
+        QTest::keyClick(window->Text1, Qt::Key_F, Qt::AltModifier);
+        popup = QApplication::activePopupWidget();
+        EXPECT_EQ(popup, window->mnuFile);
+        while ((popup = QApplication::activePopupWidget()))
+            popup->close();
     }
 }
 

@@ -22,10 +22,19 @@ public:
         if (key >= 16 && key <= 18)
             return 0; // the modifier keys go to the editor too; its table ignores them
         calls.append({code, key, args.at(2).toInt()});
-        return 0;
+        if (!commandKeys.contains(key))
+            return 0;
+        if (moveFocusTo) {
+            QApplication::setActiveWindow(moveFocusTo);
+            moveFocusTo->setFocus();
+        }
+        return 1;
     }
     struct Call { int code, key, shift; };
     QList<Call> calls;
+    QList<int> commandKeys;          // the keys that run a command (answer 1)
+    QWidget* moveFocusTo = nullptr;  // where a command puts the focus
+
 };
 
 struct ToolWindow {
@@ -103,4 +112,44 @@ TEST(ForwardShortcutKeys, EachKeyPressReachesTheEditorOnce)
     QTest::keyClick(tool.cmdOther, Qt::Key_F9);
     ASSERT_EQ(editor.calls.size(), 4);
     EXPECT_EQ(editor.calls.at(3).key, 120);
+}
+
+// A key that runs a command is used up where it was pressed: forwarded once though the command
+// moved the focus elsewhere, and not taken by the control (Ctrl+A selects nothing). Every other
+// key still forwards and goes on to the control.
+TEST(ForwardShortcutKeys, ACommandKeyIsUsedUpWhereItWasPressed)
+{
+    StandInEditor editor;
+    Windows().Register(MainWindowName, &editor);
+    QLineEdit elsewhere;
+    elsewhere.show();
+    editor.commandKeys = {'A', 116};
+    editor.moveFocusTo = &elsewhere;
+    ToolWindow tool;
+
+    const QList<std::pair<const char*, QWidget*>> places = {{"a listed control", tool.txtValue},
+                                                             {"a control that is not listed", tool.cmdOther}};
+    for (const auto& [where, place] : places) {
+        for (const auto& [key, modifiers] : {std::pair{Qt::Key_A, Qt::KeyboardModifiers(Qt::ControlModifier)},
+                                             std::pair{Qt::Key_F5, Qt::KeyboardModifiers()}}) {
+            QApplication::setActiveWindow(&tool.window);
+            place->setFocus();
+            editor.calls.clear();
+            QTest::keyClick(place, key, modifiers);
+            EXPECT_EQ(editor.calls.size(), 1) << where << " " << key;
+        }
+    }
+
+    QApplication::setActiveWindow(&tool.window);
+    tool.txtValue->setText(QStringLiteral("12"));
+    tool.txtValue->setFocus();
+    QTest::keyClick(tool.txtValue, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_FALSE(tool.txtValue->hasSelectedText()) << "the command's key does not reach the control";
+    QApplication::setActiveWindow(&tool.window);
+    tool.txtValue->setFocus();
+    editor.calls.clear();
+    QTest::keyClicks(tool.txtValue, QStringLiteral("3"));
+    EXPECT_EQ(tool.txtValue->text(), QStringLiteral("123")) << "a key that is no command is typed";
+    EXPECT_EQ(editor.calls.size(), 1) << "and forwarded once";
+    Windows().Unregister(MainWindowName, &editor);
 }

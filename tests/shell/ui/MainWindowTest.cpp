@@ -506,14 +506,17 @@ TEST_F(MainWindowTest, Requests)
         int CallForm(int code, CallArgs& args) override
         {
             keys << QString::number(code) + u':' + args.at(1) + u':' + args.at(2);
-            return 0;
+            return args.at(1) == QLatin1String("116") ? 1 : 0;
         }
         QStringList keys;
     } editor;
     Windows().RegisterDocument(4, &editor);
+    // The editor window's answer comes back: 1 when the key ran a command.
     CallArgs key{QStringLiteral("116"), QStringLiteral("2")};
-    EXPECT_EQ(Windows().CallForm("frmMDI", MdiForwardShortcutKey, key), 0);
-    EXPECT_EQ(editor.keys, QStringList{QStringLiteral("1:116:2")});
+    EXPECT_EQ(Windows().CallForm("frmMDI", MdiForwardShortcutKey, key), 1);
+    CallArgs other{QStringLiteral("65"), QStringLiteral("0")};
+    EXPECT_EQ(Windows().CallForm("frmMDI", MdiForwardShortcutKey, other), 0);
+    EXPECT_EQ(editor.keys, (QStringList{QStringLiteral("1:116:2"), QStringLiteral("1:65:0")}));
     Windows().UnregisterDocument(4, &editor);
     EXPECT_TRUE(captions(m).isEmpty());
     EXPECT_TRUE(m.isVisible());

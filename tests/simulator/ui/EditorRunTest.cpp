@@ -222,6 +222,45 @@ TEST_F(EditorRunTest, RunAndWindowKeysActWhereTheFocusIsWhileGoRuns)
         Windows().Unregister(name);
 }
 
+// A wait entered with Step (F8) sets the run flag for as long as it waits, so that Break ends it:
+// F9 pressed in the editor ends it as the menu item does, for the plain and the timed wait.
+TEST_F(EditorRunTest, F9InTheEditorEndsAWaitEnteredWithStep)
+{
+    for (const char* line : {" WAITON 2", " WAITONT 2,300"}) {
+        SCOPED_TRACE(line);
+        frmNotePad* window = Open({QString::fromLatin1(line), QStringLiteral(" INCX")});
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        window->Text1->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), window->Text1);
+        int rounds = 0;
+        bool runningInWait = false;
+        QString focusedInWait;
+        ports.io.waiting = [&] {
+            runningInWait = Running();
+            // The user presses F9 wherever the focus is now, and again if the first did nothing.
+            while (Running() && rounds < 3) {
+                ++rounds;
+                QWidget* focused = QApplication::focusWidget();
+                focusedInWait = focused ? QString::fromLatin1(focused->metaObject()->className()) : "(none)";
+                QTest::keyClick(focused ? focused : QApplication::activeWindow(), Qt::Key_F9);
+                QCoreApplication::processEvents();
+            }
+            const bool ended = !Running();
+            runFlag.SetIsRunning(0); // the test's own way out, should the keys have failed
+            return ended ? int(WaitEnded) : int(WaitMatched);
+        };
+        QTest::keyClick(window->Text1, Qt::Key_F8);
+        ports.io.waiting = nullptr;
+
+        EXPECT_TRUE(runningInWait) << "the wait runs with the run flag set";
+        EXPECT_EQ(rounds, 1) << "F9 pressed with the focus on " << focusedInWait.toStdString();
+        EXPECT_FALSE(Running());
+        EXPECT_TRUE(window->Text1->isEnabled());
+        EXPECT_NE(documents.MainCaption(), QStringLiteral("RUN"));
+        EXPECT_FALSE(window->Text1->Bookmark(0)) << "Break in a wait toggles no breakpoint";
+    }
+}
+
 // A step marks its line at once and selects nothing (selected text would be claimed as the X
 // primary selection, a round trip to the server every step); during Go the mark and the view
 // follow the program once a frame.

@@ -10,7 +10,7 @@ IoAnswer StandInDigitalIO::WaitInput(int input, InputTest, int& periods)
 {
     record(QStringLiteral("WaitInput"), input);
     periods = 0;
-    return IoAnswer::Value(WaitMatched);
+    return IoAnswer::Value(waiting ? waiting() : WaitMatched);
 }
 
 IoAnswer StandInDigitalIO::WaitUntil(int input, WaitCondition&, int& periods)
@@ -24,7 +24,7 @@ IoAnswer StandInDigitalIO::TimedWaitInput(int input, qint32, InputTest, int& ela
 {
     record(QStringLiteral("TimedWaitInput"), input);
     elapsed = 0;
-    return IoAnswer::Value(WaitMatched);
+    return IoAnswer::Value(waiting ? waiting() : WaitMatched);
 }
 
 void StandInPorts::NameInput(int point, const QString& name)

@@ -21,6 +21,7 @@
 #include "support/RegistryPorts.h"
 
 #include <QList>
+#include <functional>
 #include <QPair>
 #include <QStringList>
 
@@ -54,6 +55,9 @@ public:
     // Every call as its name and point, oldest first.
     QList<QPair<QString, int>> calls;
     bool keyBeep = true;
+    // When set, WaitInput and TimedWaitInput wait through it (its answer is theirs); else the
+    // input matches at once.
+    std::function<int()> waiting;
 
 private:
     IoAnswer record(const QString& name, int point)

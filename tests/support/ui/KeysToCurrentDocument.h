@@ -19,7 +19,7 @@ public:
     int CallForm(int code, CallArgs& args) override
     {
         if (code == MdiForwardShortcutKey)
-            SendKeyToDocument(Windows(), CurrentDocument(), args);
+            return SendKeyToDocument(Windows(), CurrentDocument(), args);
         return 0;
     }
 };

@@ -4,19 +4,19 @@
 
 namespace morva {
 
-void ForwardKeyToEditor(WindowRegistry& windows, int keyCode, int shiftState)
+bool ForwardKeyToEditor(WindowRegistry& windows, int keyCode, int shiftState)
 {
     if (!windows.IsRegistered(MainWindowName))
-        return;
+        return false;
     CallArgs args{QString::number(keyCode), QString::number(shiftState)};
-    windows.CallForm(MainWindowName, MdiForwardShortcutKey, args);
+    return windows.CallForm(MainWindowName, MdiForwardShortcutKey, args) == 1;
 }
 
-void SendKeyToDocument(WindowRegistry& windows, int slot, CallArgs& args)
+int SendKeyToDocument(WindowRegistry& windows, int slot, CallArgs& args)
 {
     if (slot == 0)
-        return;
-    windows.CallDocument(slot, DocumentShortcutKeyRequest, args);
+        return 0;
+    return windows.CallDocument(slot, DocumentShortcutKeyRequest, args) == 1 ? 1 : 0;
 }
 
 } // namespace morva

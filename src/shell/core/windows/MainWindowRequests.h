@@ -22,7 +22,7 @@ enum MainWindowRequest : int {
     MdiShowNotSimulatedBanner = 11, // args(1) the mnemonic
     MdiShowNotInBoardBanner = 12,
     MdiHideNotInBoardBanner = 13,
-    MdiForwardShortcutKey = 20,   // args(1) key code, args(2) shift state: to the current editor window
+    MdiForwardShortcutKey = 20,   // args(1) key code, args(2) shift state: to the current editor window; 1 when it ran a command
 };
 
 inline const QString NotSimulatedCaption = QStringLiteral("Instruction not simulated");
