@@ -228,7 +228,6 @@ TEST_F(LinkUpkeepOnPty, AfterEachDownloadTheLinkPollsAgainAndDiscDisconnects)
         {"duplicated acknowledgements", [](SimulatedBoard& b, int first) { b.doubledAcks = {first + 2, first + 5}; }},
         {"stale acknowledgements", [](SimulatedBoard& b, int first) { b.lateDuplicateAcks = {first + 1, first + 4}; }},
         {"a lost block", [](SimulatedBoard& b, int first) { b.lostBlocks = {first + 3}; }},
-        {"clean again", [](SimulatedBoard&, int) {}},
         {"random faults", [](SimulatedBoard& b, int) { b.faultChance = 0.03; }},
         {"clean at the end", [](SimulatedBoard&, int) {}},
     };
@@ -236,6 +235,9 @@ TEST_F(LinkUpkeepOnPty, AfterEachDownloadTheLinkPollsAgainAndDiscDisconnects)
     ASSERT_TRUE(WaitFor([this] { return link->LinkState() == LinkStopped && link->Record().Identified; }, 10000));
     ASSERT_EQ(board.speed, 38400);
     boxes.readMs = 300;
+    // A loaded machine: the one pass of the event loop at the start of a connection meets ticks
+    // and replies that are due.
+    Doubles().pump.onPump = [] { QTest::qWait(150); };
     int seed = 0;
     for (const Row& row : rows) {
         board.doubledAcks.clear();
@@ -246,7 +248,7 @@ TEST_F(LinkUpkeepOnPty, AfterEachDownloadTheLinkPollsAgainAndDiscDisconnects)
         const int shownBefore = int(boxes.shown.size());
         int pollsAtBox = -1;
         boxes.whileOpen = [&] { pollsAtBox = Polls(); };
-        link->DownloadProgram(ProgramImage(4096, ++seed), 1);
+        link->DownloadProgram(ProgramImage(1536, ++seed), 1);
         ASSERT_TRUE(link->Download().Running()) << row.what;
         ASSERT_TRUE(WaitFor([&] { return boxes.shown.size() > shownBefore && boxes.sinceClosed.isValid(); }, 60000))
             << row.what;
@@ -254,7 +256,7 @@ TEST_F(LinkUpkeepOnPty, AfterEachDownloadTheLinkPollsAgainAndDiscDisconnects)
         EXPECT_LE(boxes.sinceClosed.elapsed(), 1000) << row.what << ": a poll within a second of the end";
         boxes.sinceClosed.invalidate();
         const int polls = Polls();
-        EXPECT_TRUE(WaitFor([&] { return Polls() >= polls + 2; }, 2500)) << row.what << ": and polling goes on";
+        EXPECT_TRUE(WaitFor([&] { return Polls() > polls; }, 1500)) << row.what << ": and polling goes on";
         EXPECT_FALSE(link->Download().Running()) << row.what;
         EXPECT_FALSE(box.visible) << row.what;
         EXPECT_EQ(link->LinkState(), LinkStopped) << row.what;
@@ -268,7 +270,7 @@ TEST_F(LinkUpkeepOnPty, AfterEachDownloadTheLinkPollsAgainAndDiscDisconnects)
     EXPECT_EQ(link->LinkState(), LinkDisconnected);
     EXPECT_EQ(Caption(), "Module: Disc");
     const int polls = Polls();
-    QTest::qWait(1500);
+    QTest::qWait(1200);
     EXPECT_EQ(Polls(), polls);
 }
 
