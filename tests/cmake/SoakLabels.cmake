@@ -18,4 +18,5 @@ set(MORVA_ALONE_SUITES
   BoxText
   ParserRobustness
   DownloadOnPty
+  LinkUpkeepOnPty
 )

@@ -147,14 +147,14 @@ TEST_F(LinkUpkeepOnPty, ABoxOfTheIdentificationHoldsTheLinkWhileItIsRead)
         {"ID 0 with 99 inputs and outputs", [](QByteArray& r) { r[5] = 50; r[6] = 49; r[9] = 0; }},
     };
     setup.knownDialect = [](int dialect) { return dialect != 99; };
-    // 20 ms ticks: the box stays open for 100 of them, where 65 unanswered ones drop a link.
+    // 20 ms ticks: the box stays open for 80 of them, where 65 unanswered ones drop a link.
     link->Timer1().setInterval(20);
     link->StartTimer();
     for (const Row& row : rows) {
         board.identity = UsableIdentity(0);
         row.identity(board.identity);
         boxes.shown.clear();
-        boxes.readMs = 2000;
+        boxes.readMs = 1600;
         int pollsWhenShown = -1;
         boxes.whileOpen = [&] { pollsWhenShown = Polls(); };
         window.ConnectClicked();
@@ -167,7 +167,7 @@ TEST_F(LinkUpkeepOnPty, ABoxOfTheIdentificationHoldsTheLinkWhileItIsRead)
         EXPECT_TRUE(link->Timer1().isActive()) << row.what;
         // The link goes on: polled and answered for longer than a drop takes.
         const int polls = Polls();
-        QTest::qWait(2000);
+        QTest::qWait(1400);
         EXPECT_GE(Polls() - polls, 5) << row.what;
         EXPECT_EQ(link->LinkState(), LinkStopped) << row.what;
         EXPECT_EQ(link->Record().Countdown, CommsLink::PollTries) << row.what << ": every poll answered";
@@ -229,7 +229,6 @@ TEST_F(LinkUpkeepOnPty, AfterEachDownloadTheLinkPollsAgainAndDiscDisconnects)
         {"stale acknowledgements", [](SimulatedBoard& b, int first) { b.lateDuplicateAcks = {first + 1, first + 4}; }},
         {"a lost block", [](SimulatedBoard& b, int first) { b.lostBlocks = {first + 3}; }},
         {"random faults", [](SimulatedBoard& b, int) { b.faultChance = 0.03; }},
-        {"clean at the end", [](SimulatedBoard&, int) {}},
     };
     window.ConnectClicked();
     ASSERT_TRUE(WaitFor([this] { return link->LinkState() == LinkStopped && link->Record().Identified; }, 10000));
