@@ -7,6 +7,8 @@
 //       [--late-ms 30] [--unplug-after 3] [--late-answers 600-1000] [--late-first 68:1300 [--overtaken]]
 //       [--store-wrong 280:27,10] [--dup-right] [--unanswered 88] [--reset-at 5 --reset-erases 1]
 //       [--identity 030364C8...] [--wrong-read-back 2E]
+//       [--dialect 99] [--board-id 0 --inputs 50 --outputs 49] [--doubled 2,9] [--faults 0.02 --seed 7]
+//       [--polls /tmp/polls.log]
 // Addresses are hexadecimal.
 #include "SimulatedBoard.h"
 #include "instructions/core/ProgramRules.h"
@@ -15,6 +17,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
+#include <QTime>
 #include <QTimer>
 #include <cstdio>
 
@@ -70,9 +73,19 @@ int main(int argc, char** argv)
     const QCommandLineOption identity(QStringLiteral("identity"), "Answer with this identity record instead.", "hex");
     const QCommandLineOption wrongReadBack(QStringLiteral("wrong-read-back"),
                                            "Answer every read-back of this address wrong (memory is right).", "address");
+    const QCommandLineOption dialect(QStringLiteral("dialect"), "The dialect its record names (bytes 17 and 18).", "n");
+    const QCommandLineOption boardId(QStringLiteral("board-id"), "The board ID of its record (byte 10).", "n");
+    const QCommandLineOption inputs(QStringLiteral("inputs"), "The inputs of its record (byte 6).", "n");
+    const QCommandLineOption outputs(QStringLiteral("outputs"), "The outputs of its record (byte 7).", "n");
+    const QCommandLineOption doubled(QStringLiteral("doubled"), "Acknowledge these blocks twice.", "n,...");
+    const QCommandLineOption faults(QStringLiteral("faults"), "Each block and read-back goes wrong with this chance.",
+                                    "chance");
+    const QCommandLineOption seed(QStringLiteral("seed"), "The seed of the random faults.", "n");
+    const QCommandLineOption polls(QStringLiteral("polls"), "Append the time of each status poll heard to this file.",
+                                   "file");
     parser.addOptions({link, highSpeed, pace, dump, memory, lost, lateDup, wrongAt, noRoom, lateMs, unplug, lateAnswers,
                        lateFirst, overtaken, storeWrong, dupRight, unanswered, resetAt, resetErases, identity,
-                       wrongReadBack});
+                       wrongReadBack, dialect, boardId, inputs, outputs, doubled, faults, seed, polls});
     parser.process(app);
 
     morva::test::SimulatedBoard board;
@@ -86,6 +99,21 @@ int main(int argc, char** argv)
         board.identity = QByteArray::fromHex(parser.value(identity).toLatin1());
     if (parser.isSet(wrongReadBack))
         board.wrongReadBackAt = parser.value(wrongReadBack).toInt(nullptr, 16);
+    if (parser.isSet(dialect)) {
+        const int number = parser.value(dialect).toInt();
+        board.identity[16] = char(number / 256);
+        board.identity[17] = char(number % 256);
+    }
+    if (parser.isSet(boardId))
+        board.identity[9] = char(parser.value(boardId).toInt());
+    if (parser.isSet(inputs))
+        board.identity[5] = char(parser.value(inputs).toInt());
+    if (parser.isSet(outputs))
+        board.identity[6] = char(parser.value(outputs).toInt());
+    board.doubledAcks = Numbers(parser.value(doubled));
+    board.faultChance = parser.value(faults).toDouble();
+    if (parser.isSet(seed))
+        board.SeedFaults(parser.value(seed).toUInt());
     board.paceBaud = parser.value(pace).toInt();
     board.delayMs = parser.value(lateMs).toInt();
     board.lostBlocks = Numbers(parser.value(lost));
@@ -141,8 +169,20 @@ int main(int argc, char** argv)
 
     int stored = -1;
     bool unplugged = false;
+    qsizetype commandsSeen = 0;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &app, [&] {
+        if (parser.isSet(polls)) {
+            QFile file(parser.value(polls));
+            if (board.heard.size() > commandsSeen && file.open(QIODevice::Append)) {
+                const QByteArray now = QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
+                for (qsizetype i = commandsSeen; i < board.heard.size(); ++i) {
+                    if (board.heard[i].startsWith(char(0x60)))
+                        file.write(now + " poll\n");
+                }
+            }
+            commandsSeen = board.heard.size();
+        }
         if (board.restarted && board.resetAtBlock >= 0) {
             board.resetAtBlock = -1;
             std::printf("reset\n");
@@ -168,6 +208,6 @@ int main(int argc, char** argv)
             });
         }
     });
-    watch.start(200);
+    watch.start(50);
     return app.exec();
 }

@@ -19,4 +19,5 @@ set(MORVA_ALONE_SUITES
   BoxText
   ParserRobustness
   DownloadOnPty
+  LinkUpkeepOnPty
 )

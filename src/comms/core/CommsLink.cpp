@@ -116,8 +116,24 @@ void CommsLink::StopTimer()
     timer_.stop();
 }
 
+CommsLink::BoxHold::BoxHold(CommsLink& link) : link_(link)
+{
+    if (link_.holds_++ == 0) {
+        link_.timerRanBeforeHold_ = link_.timer_.isActive();
+        link_.timer_.stop();
+    }
+}
+
+CommsLink::BoxHold::~BoxHold()
+{
+    if (--link_.holds_ == 0 && link_.timerRanBeforeHold_)
+        link_.timer_.start();
+}
+
 void CommsLink::Tick()
 {
+    if (Held())
+        return;
     PumpReceive();
     fsmComms(QByteArrayLiteral("T"));
 }
@@ -168,6 +184,7 @@ void CommsLink::WriteCommsTrace(const QString& line)
     QString error;
     if (!WriteLogFile(traceFile_, (line + NewLine).toLatin1(), LogStart::Append, &error, &traceRecordsLost_) && !traceFailureReported_) {
         traceFailureReported_ = true;
+        const BoxHold hold(*this);
         MsgBox(LogWriteFailedText(traceFile_, error), BoxOkOnly | BoxExclamation);
     }
 }

@@ -62,8 +62,24 @@ public:
     void StartTimer();
     void StopTimer();
     QTimer& Timer1() { return timer_; }
-    // One tick: the receive pump, then the event "T".
+    // One tick: the receive pump, then the event "T"; nothing while the link is held.
     void Tick();
+
+    // Held while a box shown in the middle of the link's work is open: the link stands still,
+    // Timer1 stopped (no polls, time-outs or retries) and what the board sends left in the port,
+    // and goes on from where it stood when the last hold ends. Reading a box never drops the
+    // board.
+    class BoxHold {
+    public:
+        explicit BoxHold(CommsLink& link);
+        ~BoxHold();
+        BoxHold(const BoxHold&) = delete;
+        BoxHold& operator=(const BoxHold&) = delete;
+
+    private:
+        CommsLink& link_;
+    };
+    bool Held() const { return holds_ > 0; }
 
     // The state machine's entry: the event letter followed by its data, one byte per character.
     void fsmComms(const QByteArray& event);
@@ -180,6 +196,8 @@ private:
     bool traceFailureReported_ = false;
     bool traceRecordsLost_ = false; // since the last line written
     bool reopenAllowed_ = true;
+    int holds_ = 0;
+    bool timerRanBeforeHold_ = false;
     std::unique_ptr<ProgramDownload> download_;
 };
 

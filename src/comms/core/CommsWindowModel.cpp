@@ -126,7 +126,7 @@ void CommsWindowModel::ShowLinkButtons()
     face_.discShown = face_.runShown = face_.stopShown = linked;
     if (state == LinkStopped)
         face_.runEnabled = true;
-    else if (state == LinkConnecting)
+    else if (state == LinkConnecting || state == LinkDisconnected)
         face_.runEnabled = false;
     ShowLinkCaption();
 }

@@ -153,20 +153,21 @@ void CommsLink::BeginConnection(int state)
     record_.NoDataMemoryNoticeShown = 0;
     parts_.window->SetRunEnabled(false);
     SendStatusPoll();
+    // The connection's state is written in full before anything can answer: a nested event (a
+    // Disc, a tick, a reply) meets a link that polls, and what it does to the link stands.
     linkState_ = state;
-    parts_.window->BroadcastLinkState(linkState_);
-    record_.Countdown = PollTries;
-    // One pass of the event loop: a nested event sees the state written so far.
-    DoEvents();
     record_.Countdown = PollTries;
     record_.WrongAnswerAllowance = WrongAnswersTolerated;
     record_.Phase = LinkPhase::PollWait;
+    record_.AnalogOutputsSeen.clear();
+    parts_.window->BroadcastLinkState(linkState_);
     parts_.window->ShowLinkButtons();
     const ProgramRun* run = parts_.programRun;
     parts_.monitor->SetMonitorVisible(run && run->CommandLineHas(HiddenSwitch::CommsMonitor));
     if (state == LinkStopped)
         parts_.window->SetRunEnabled(true);
-    record_.AnalogOutputsSeen.clear();
+    // One pass of the event loop, last.
+    DoEvents();
 }
 
 void CommsLink::StartConnect()
@@ -289,8 +290,12 @@ void CommsLink::HandleStatusReply(const QByteArray& payload)
     record_.Challenge = peer_.NextChallenge();
     // A record is only believed from a reply that passed the peer test: a garbled frame must not
     // set the program up for another board.
-    if (!record_.Identified && answerPassed)
+    if (!record_.Identified && answerPassed) {
+        // A box of the identification (an unknown dialect or board, a run-time error) holds the
+        // link while it is open.
+        const BoxHold hold(*this);
         parts_.identity->DecodeIdentity(*this, payload.mid(1));
+    }
     if (record_.WrongAnswerAllowance >= 0) {
         record_.Phase = LinkPhase::PollWait;
         record_.PhaseTicks = PollIntervalTicks;

@@ -100,7 +100,7 @@ void CommsLink::StepBaud(char event, int number)
 
 void CommsLink::PumpReceive()
 {
-    if (record_.ReceiveBusy)
+    if (record_.ReceiveBusy || Held())
         return;
     record_.ReceiveBusy = -1;
     if (port_.BytesWaiting() > 0) {
