@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 
 namespace morva {
@@ -155,9 +156,15 @@ protected:
 private:
     // The window manager learns whom a window stays above when the window is shown: the tool
     // windows shown before the main window are shown again.
+    // They are shown again from the highest to the lowest, each above the ones before: a window
+    // whose title bar lies on a window higher up goes above it, so the title bars in view when
+    // the places were saved are in view again, whatever order the settings file shows them in.
     void showEarlyOnesAgain()
     {
-        const QList<QPointer<QWidget>> early = std::exchange(early_, {});
+        QList<QPointer<QWidget>> early = std::exchange(early_, {});
+        early.removeAll(nullptr);
+        std::stable_sort(early.begin(), early.end(),
+                         [](const QPointer<QWidget>& a, const QPointer<QWidget>& b) { return a->y() < b->y(); });
         for (const QPointer<QWidget>& tool : early) {
             if (!tool || !tool->isVisible() || !tool->windowHandle() || !main_->windowHandle())
                 continue;
