@@ -209,6 +209,7 @@ bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
         applyPendingPlace();
         applyPendingState();
     } else if (watched == window_->windowHandle() && type == QEvent::Expose) {
+        applyPendingSize();
         fitOnceFramed();
         applyPendingPlace();
         applyPendingState();
