@@ -40,18 +40,64 @@ void WidgetPlacement::noteNormal()
         normal_ = outerRect();
 }
 
+QMargins WidgetPlacement::frameMargins() const
+{
+    // The window system's own account while the window shows: the widget's is brought up to date
+    // only when the window moves or is resized, so a window the window manager framed where it was
+    // put has none there, and its place would be read (and saved) as its inside's.
+    const QWindow* handle = window_->windowHandle();
+    if (handle && handle->handle() && window_->isVisible()) {
+        const QMargins frame = handle->frameMargins();
+        if (!frame.isNull())
+            seenFrame_ = frame;
+        return frame;
+    }
+    const QRect inside = window_->geometry();
+    const QRect outer = window_->frameGeometry();
+    const QMargins own(inside.left() - outer.left(), inside.top() - outer.top(), outer.right() - inside.right(),
+                       outer.bottom() - inside.bottom());
+    // Hidden again: the window manager has taken its frame off, the frame it had still counts.
+    return own.isNull() && shownOnce_ ? seenFrame_ : own;
+}
+
 QSize WidgetPlacement::frameExtra() const
 {
-    return window_->frameGeometry().size() - window_->size();
+    const QMargins frame = frameMargins();
+    return QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+}
+
+QPoint WidgetPlacement::frameCorner() const
+{
+    const QMargins frame = frameMargins();
+    if (frame.isNull())
+        return window_->pos();
+    return window_->geometry().topLeft() - QPoint(frame.left(), frame.top());
+}
+
+void WidgetPlacement::moveFrame(const QPoint& corner)
+{
+    const QMargins frame = frameMargins();
+    if (frame.isNull()) {
+        if (window_->pos() != corner)
+            window_->move(corner);
+        return;
+    }
+    // Framed: the inside goes where the frame's corner leaves it.
+    const QPoint inside = corner + QPoint(frame.left(), frame.top());
+    if (window_->geometry().topLeft() != inside)
+        window_->setGeometry(QRect(inside, window_->size()));
 }
 
 QRect WidgetPlacement::outerRect() const
 {
     if (pendingOuter_.isValid())
-        return QRect(window_->pos(), pendingOuter_);
+        return QRect(frameCorner(), pendingOuter_);
+    const QMargins frame = frameMargins();
+    if (!frame.isNull())
+        return window_->geometry().marginsAdded(frame);
     // Never shown yet: with the frame it is expected to get, so that its size is the one it will
     // show at (and is written back as such when it is never shown).
-    const QSize size = window_->frameGeometry().size() + (!shownOnce_ && frameExtra().isNull() ? FrameGuess(window_) : QSize(0, 0));
+    const QSize size = window_->size() + (!shownOnce_ ? FrameGuess(window_) : QSize(0, 0));
     return QRect(window_->pos(), size);
 }
 
@@ -61,7 +107,7 @@ void WidgetPlacement::fitOnceFramed()
         return;
     fitWhenFramed_ = false;
     const QRect work = DefaultWorkArea();
-    const QRect frame = window_->frameGeometry();
+    const QRect frame = outerRect();
     const QSize over(qMax(0, frame.right() - work.right()), qMax(0, frame.bottom() - work.bottom()));
     if (!over.isNull())
         window_->resize(window_->size() - over);
@@ -117,8 +163,21 @@ void WidgetPlacement::applyPendingPlace()
         return;
     const QPoint wanted = *pendingPos_;
     pendingPos_.reset();
-    if (window_->pos() != wanted)
-        window_->move(wanted);
+    // Placed before its frame was known, the window was kept on the work area by a frame guessed
+    // (none at all before any window was framed): now it is kept there by its own.
+    if (!std::exchange(fitWhenPlaced_, false)) {
+        moveFrame(wanted);
+        return;
+    }
+    const QSize extra = frameExtra();
+    const QSize least = window_->minimumSize().boundedTo(window_->size()) + extra;
+    const QRect fitted = FrameOnWorkArea(QRect(wanted, window_->size() + extra), least, WorkAreaAt(wanted));
+    const QSize inside = fitted.size() - extra;
+    if (inside != window_->size())
+        window_->resize(inside);
+    moveFrame(fitted.topLeft());
+    if (inNormalState())
+        normal_ = outerRect();
 }
 
 void WidgetPlacement::watchExposeWhilePending()
@@ -150,6 +209,7 @@ bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
         applyPendingPlace();
         applyPendingState();
     } else if (watched == window_->windowHandle() && type == QEvent::Expose) {
+        applyPendingSize();
         fitOnceFramed();
         applyPendingPlace();
         applyPendingState();
@@ -168,7 +228,8 @@ QRect WidgetPlacement::normalRect() const
     // Maximised before it was first seen here: the window system's normal rectangle, moved from
     // the inside to the frame.
     const QWidget* w = window_;
-    const QPoint offset = w->geometry().topLeft() - w->frameGeometry().topLeft();
+    const QMargins frame = frameMargins();
+    const QPoint offset(frame.left(), frame.top());
     const QRect normal = w->normalGeometry();
     return normal.isValid() ? QRect(normal.topLeft() - offset, normal.size() + frameExtra()) : outerRect();
 }
@@ -180,8 +241,7 @@ void WidgetPlacement::setNormalRect(const QRect& rect)
     // Only moved: a window's own size stays its inside size, also when no frame has been seen to
     // guess from (a window made at start-up, before any other shows).
     const bool resized = rect.size() != normalRect().size();
-    if (window_->pos() != rect.topLeft())
-        window_->move(rect.topLeft());
+    moveFrame(rect.topLeft());
     const QSize known = frameExtra();
     // Without a frame yet, the frame is guessed, and its share is taken off again once it is
     // known (nothing changes when the guess held).
@@ -201,6 +261,7 @@ void WidgetPlacement::setNormalRect(const QRect& rect)
         pendingPos_ = rect.topLeft();
     else
         pendingPos_.reset();
+    fitWhenPlaced_ = pendingPos_.has_value();
     watchExposeWhilePending();
     if (inNormalState())
         normal_ = rect;
@@ -249,6 +310,9 @@ void WidgetPlacement::moveFrameTo(const QPoint& corner)
     if (w->testAttribute(Qt::WA_WState_Created) && frameExtra().isNull()) {
         const QMargins frame = FrameMarginsGuess(w);
         wanted += QPoint(frame.left(), frame.top());
+    } else {
+        moveFrame(corner);
+        return;
     }
     if (w->pos() != wanted)
         w->move(wanted);
@@ -355,6 +419,10 @@ void WidgetPlacement::SetWindowState(int state)
 
 void WidgetPlacement::setState(int state)
 {
+    // Maximised or minimised, the window takes the size the window manager gives it: its
+    // normal rectangle is no longer fitted to the work area when it comes back.
+    if (state != WindowNormal)
+        fitWhenPlaced_ = false;
     Qt::WindowStates states = window_->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
     if (state == WindowMinimised)
         states |= Qt::WindowMinimized;

@@ -10,6 +10,7 @@
 #include "shell/core/windows/DefaultPlace.h"
 #include "shell/core/windows/WindowPlacement.h"
 
+#include <QMargins>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -48,8 +49,14 @@ private:
     bool inNormalState() const;
     // Notes the window's place while it is in the normal state.
     void noteNormal();
-    // What the frame adds to the inside size; nothing while the window has no frame yet.
+    // The frame round the window on each side; nothing while the window has no frame yet.
+    QMargins frameMargins() const;
+    // What the frame adds to the inside size.
     QSize frameExtra() const;
+    // The frame's top-left corner now.
+    QPoint frameCorner() const;
+    // Puts the frame's top-left corner there (the inside's, while the window has no frame yet).
+    void moveFrame(const QPoint& corner);
     // The frame's rectangle now, with an outer size still waiting for the frame.
     QRect outerRect() const;
     // Gives a waiting outer size to the window once its frame is known.
@@ -83,8 +90,10 @@ private:
     std::optional<QPoint> pendingPos_;          // a frame position given before the frame was known
     std::optional<DefaultPlace> awaitedRoom_;   // a first start's place taken when the window is first shown
     bool fitWhenFramed_ = false;
+    bool fitWhenPlaced_ = false; // the frame placed before it was known is to be fitted to the work area
     int pendingState_ = -1; // a state given while the window waited for its frame
     bool shownOnce_ = false;
+    mutable QMargins seenFrame_; // the frame last seen round the window while it showed
 };
 
 } // namespace morva

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 
 namespace morva {
@@ -129,14 +130,30 @@ protected:
             NoteFrame(static_cast<QWidget*>(watched));
         // A window's show event comes before the window system shows it, while the transient
         // parent can still be given to the window manager.
+        // The windows the user opens go on top as the window manager puts them.
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
+            stacking_ = false;
+        if (event->type() == QEvent::Expose && reshown_.contains(watched) && static_cast<QWindow*>(watched)->isExposed()) {
+            reshown_.removeAll(watched);
+            watched->removeEventFilter(this);
+            stackByTop();
+            return false;
+        }
         if (event->type() != QEvent::Show || !watched->isWidgetType())
             return false;
         auto* window = static_cast<QWidget*>(watched);
         if (window == main_) {
             if (!early_.isEmpty())
                 QTimer::singleShot(0, this, &ToolWindowOwner::showEarlyOnesAgain);
+            if (!stackedAtStart_) {
+                stackedAtStart_ = true;
+                stacking_ = true;
+                QTimer::singleShot(0, this, &ToolWindowOwner::stackByTop);
+            }
             return false;
         }
+        if (stacking_ && window->isWindow() && window->windowType() == Qt::Tool)
+            QTimer::singleShot(0, this, &ToolWindowOwner::stackByTop);
         if (!window->isWindow() || window->windowType() != Qt::Tool || window->parentWidget())
             return false;
         QWindow* handle = window->windowHandle();
@@ -155,20 +172,57 @@ protected:
 private:
     // The window manager learns whom a window stays above when the window is shown: the tool
     // windows shown before the main window are shown again.
+    // They are shown again from the highest to the lowest, each above the ones before: a window
+    // whose title bar lies on a window higher up goes above it, so the title bars in view when
+    // the places were saved are in view again, whatever order the settings file shows them in.
     void showEarlyOnesAgain()
     {
-        const QList<QPointer<QWidget>> early = std::exchange(early_, {});
+        QList<QPointer<QWidget>> early = std::exchange(early_, {});
+        early.removeAll(nullptr);
+        std::stable_sort(early.begin(), early.end(),
+                         [](const QPointer<QWidget>& a, const QPointer<QWidget>& b) { return a->geometry().top() < b->geometry().top(); });
         for (const QPointer<QWidget>& tool : early) {
             if (!tool || !tool->isVisible() || !tool->windowHandle() || !main_->windowHandle())
                 continue;
             tool->windowHandle()->setTransientParent(main_->windowHandle());
             tool->hide();
             tool->show();
+            // Mapped again on top of the others: the stacking is made again once it shows.
+            reshown_.append(tool->windowHandle());
+            tool->windowHandle()->installEventFilter(this);
+        }
+    }
+
+    // The tool windows shown at start-up (until the user first clicks or types), stacked from the
+    // highest to the lowest, each above the ones before, as they show.
+    void stackByTop()
+    {
+        if (!stacking_)
+            return;
+        QList<QWidget*> tools;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w != main_ && w->isVisible() && w->windowType() == Qt::Tool && w->windowHandle()
+                && w->windowHandle()->transientParent() == main_->windowHandle())
+                tools.append(w);
+        }
+        std::stable_sort(tools.begin(), tools.end(), [](const QWidget* a, const QWidget* b) { return a->geometry().top() < b->geometry().top(); });
+        for (QWidget* w : tools) {
+            w->raise();
+            // Not on the screen yet: the window manager maps it on top, so the stacking is made
+            // again once it shows.
+            QWindow* handle = w->windowHandle();
+            if (!handle->isExposed() && !reshown_.contains(handle)) {
+                reshown_.append(handle);
+                handle->installEventFilter(this);
+            }
         }
     }
 
     QWidget* main_;
     QList<QPointer<QWidget>> early_;
+    QList<QObject*> reshown_; // the windows of start-up not on the screen yet
+    bool stackedAtStart_ = false;
+    bool stacking_ = false; // from the main window's first show until the user first acts
 };
 
 // Lowers the window once the window manager has put it on the screen.

@@ -125,6 +125,33 @@ TEST_F(SingleMonitor, RestoredWindowsArePulledIntoTheWorkArea)
     }
 }
 
+// Once a window's frame is known, the frame (title bar and borders included) is put wholly on the
+// work area: a window left partly below the screen is pulled up by its frame's height, one larger
+// than the work area is cut to it, not below its least size.
+TEST(WindowPlacement, AFrameEndsWhollyOnTheWorkArea)
+{
+    const QRect work(0, 0, 1366, 768);
+    struct Case {
+        const char* name;
+        QRect frame;
+        QSize least;
+        QRect want;
+    };
+    const Case cases[] = {
+        {"on it stays", QRect(900, 399, 134, 369), QSize(134, 369), QRect(900, 399, 134, 369)},
+        {"bottom at 789 comes up to 767", QRect(900, 420, 134, 369), QSize(134, 369), QRect(900, 399, 134, 369)},
+        {"pulled up by the frame's height", QRect(20, 500, 322, 489), QSize(322, 100), QRect(20, 279, 322, 489)},
+        {"right edge comes back", QRect(1300, 0, 204, 393), QSize(204, 393), QRect(1162, 0, 204, 393)},
+        {"title bar above the screen comes down", QRect(1792, -20, 311, 449), QSize(311, 449), QRect(1055, 0, 311, 449)},
+        {"taller: cut to it", QRect(3, 0, 642, 953), QSize(642, 100), QRect(3, 0, 642, 768)},
+        {"taller, cannot be cut: top on top", QRect(3, 50, 642, 953), QSize(642, 953), QRect(3, 0, 642, 953)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FrameOnWorkArea(c.frame, c.least, work), c.want);
+    }
+}
+
 // Whatever lines a section holds, and in whatever order, the window ends wholly inside the work
 // area, and what would be written back is what was applied. A missing or displaced
 // "WINDOWSTATE=" line once left a window 32767 pixels tall above the screen, saved back so.

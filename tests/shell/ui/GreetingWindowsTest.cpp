@@ -35,6 +35,8 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace morva;
@@ -600,6 +602,35 @@ TEST(ToolWindows, AreTransientForTheMainWindow)
     QTRY_COMPARE(early.windowHandle()->transientParent(), mainWindow.windowHandle());
     EXPECT_TRUE(early.isVisible());
     EXPECT_EQ(early.pos(), QPoint(300, 200));
+}
+
+// Tool windows shown from the settings file before the main window are shown again once it shows,
+// from the highest to the lowest, so that each lies above the ones higher up and their title bars
+// stay in view, whatever order the file shows them in.
+TEST(ToolWindows, ShownBeforeTheMainWindowComeBackHighestFirst)
+{
+    struct ShowOrder : QObject {
+        QStringList shown;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show)
+                shown << watched->objectName();
+            return false;
+        }
+    } order;
+    QMainWindow mainWindow;
+    KeepToolWindowsAbove(&mainWindow);
+    std::vector<std::unique_ptr<QWidget>> tools;
+    for (const auto& [name, top] : {std::pair{"low", 300}, {"high", 0}, {"middle", 58}}) {
+        auto& w = tools.emplace_back(std::make_unique<QWidget>(nullptr, Qt::Tool));
+        w->setObjectName(name);
+        w->setGeometry(100, top, 200, 150);
+        w->show();
+        w->installEventFilter(&order);
+    }
+    mainWindow.show();
+    QTest::qWaitFor([&order] { return order.shown.size() == 3; }, 2000);
+    EXPECT_EQ(order.shown, (QStringList{"high", "middle", "low"}));
 }
 
 } // namespace

@@ -156,3 +156,45 @@ TEST_F(SingleMonitor, AShownWindowTakesItsPlaceOnceItIsOnTheScreen)
         EXPECT_EQ(saved(placement), lines);
     }
 }
+
+namespace {
+
+// Has the window system frame the window without the widget being told: it learns of a frame
+// only when the window moves or is resized, so its own record still says none, as after a
+// window manager framed the window where it was put.
+void frameBehindItsBack(QWidget& window)
+{
+    QWindow* handle = window.windowHandle();
+    handle->setFlags(handle->flags() & ~Qt::FramelessWindowHint);
+    handle->setWindowStates(Qt::WindowNoState);
+}
+
+} // namespace
+
+// The place saved is the frame's, whatever the widget has heard of its frame, and a window
+// restored from it comes back with its frame on the same pixel.
+TEST_F(SingleMonitor, AWindowFramedWhereItWasPutSavesItsFrame)
+{
+    QWidget window(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    window.setGeometry(300, 200, 400, 300);
+    window.show();
+    QCoreApplication::processEvents();
+    frameBehindItsBack(window);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window.windowHandle()->frameMargins(), QMargins(2, 2, 2, 2));
+    ASSERT_EQ(window.frameGeometry(), window.geometry()) << "the widget has not heard of the frame";
+
+    WidgetPlacement placement(&window);
+    const QStringList lines{"TOP=2970", "LEFT=4470", "HEIGHT=4560", "WIDTH=6060", "VISIBLE=True", "WINDOWSTATE=0"};
+    EXPECT_EQ(saved(placement), lines) << "the frame at (298, 198), 404 x 304";
+
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        QWidget again(nullptr, Qt::Tool);
+        WidgetPlacement placed(&again);
+        RestoreWindowPosition(placed, section);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(again.frameGeometry(), QRect(298, 198, 404, 304));
+        EXPECT_EQ(saved(placed), lines);
+    }
+}

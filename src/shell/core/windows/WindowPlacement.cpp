@@ -84,6 +84,22 @@ void PlaceOnMonitor(PlaceableWindow& window, int state)
     window.SetWindowState(state == WindowMinimised ? WindowNormal : state);
 }
 
+QRect FrameOnWorkArea(const QRect& frame, const QSize& least, const QRect& work)
+{
+    if (!work.isValid())
+        return frame;
+    QRect r(frame.topLeft(), frame.size().boundedTo(work.size()).expandedTo(least.boundedTo(frame.size())));
+    if (r.right() > work.right())
+        r.moveRight(work.right());
+    if (r.left() < work.left())
+        r.moveLeft(work.left());
+    if (r.bottom() > work.bottom())
+        r.moveBottom(work.bottom());
+    if (r.top() < work.top())
+        r.moveTop(work.top());
+    return r;
+}
+
 void RestoreWindowPosition(PlaceableWindow& window, SettingsReader& section)
 {
     // The window is pulled into a work area once its lines are applied, whichever of them the

@@ -4,6 +4,7 @@
 // normal state), "VISIBLE=" ("True" or "False") and "WINDOWSTATE=" (0 normal, 1 minimised,
 // 2 maximised). Restoring pulls the window back into the work area of the monitor under its
 // top-left corner, and makes a window larger than that work area as large as the work area.
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -87,5 +88,10 @@ void RestoreWindowPosition(PlaceableWindow& window, SettingsReader& section);
 // of the monitor under the window's top-left corner becomes the work area's; then the window
 // moves into that work area, bottom and right edges first; then the state (1 gives 0).
 void PlaceOnMonitor(PlaceableWindow& window, int state);
+
+// A frame, in pixels, put wholly on the work area: a side larger than the work area's is cut to
+// it (not below the least size), then the frame moves into it, bottom and right edges first, so
+// that one still larger keeps its top-left corner on the work area.
+QRect FrameOnWorkArea(const QRect& frame, const QSize& least, const QRect& work);
 
 } // namespace morva
