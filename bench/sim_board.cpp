@@ -6,6 +6,8 @@
 //       [--memory prev.b1n] [--lost 2,5] [--late-dup 1] [--store-wrong-at 40] [--no-room]
 //       [--late-ms 30] [--unplug-after 3] [--late-answers 600-1000] [--late-first 68:1300 [--overtaken]]
 //       [--store-wrong 280:27,10] [--dup-right] [--unanswered 88] [--reset-at 5 --reset-erases 1]
+//       [--late-copies 2] [--second-write-answers 80:-1] [--reads-back-after-reset] [--reset-after-storing]
+//       [--answers-twice]
 // Addresses are hexadecimal.
 #include "SimulatedBoard.h"
 #include "instructions/core/ProgramRules.h"
@@ -66,8 +68,18 @@ int main(int argc, char** argv)
     const QCommandLineOption resetAt(QStringLiteral("reset-at"), "Reset when this block arrives.", "n");
     const QCommandLineOption resetErases(QStringLiteral("reset-erases"),
                                          "At the reset, keep memory (0), erase it (1) or the last page (2).", "0|1|2");
+    const QCommandLineOption lateCopies(QStringLiteral("late-copies"), "Send a late first answer this many times.", "n");
+    const QCommandLineOption secondWrite(QStringLiteral("second-write-answers"),
+                                         "Answer the read-backs of an address after its block's second write this "
+                                         "late (-1: never).",
+                                         "address:ms");
+    const QCommandLineOption readsBack(QStringLiteral("reads-back-after-reset"), "Answer read-backs after the reset.");
+    const QCommandLineOption resetAfter(QStringLiteral("reset-after-storing"),
+                                        "Reset right after storing and acknowledging the reset-at block.");
+    const QCommandLineOption twice(QStringLiteral("answers-twice"), "Send every reply twice while in load mode.");
     parser.addOptions({link, highSpeed, pace, dump, memory, lost, lateDup, wrongAt, noRoom, lateMs, unplug, lateAnswers,
-                       lateFirst, overtaken, storeWrong, dupRight, unanswered, resetAt, resetErases});
+                       lateFirst, overtaken, storeWrong, dupRight, unanswered, resetAt, resetErases, lateCopies,
+                       secondWrite, readsBack, resetAfter, twice});
     parser.process(app);
 
     morva::test::SimulatedBoard board;
@@ -107,6 +119,14 @@ int main(int argc, char** argv)
     if (parser.isSet(resetAt))
         board.resetAtBlock = parser.value(resetAt).toInt();
     board.resetErases = parser.value(resetErases).toInt();
+    board.lateFirstCopies = qMax(1, parser.value(lateCopies).toInt());
+    for (const QString& value : parser.values(secondWrite)) {
+        const auto [address, ms] = AtAddress(value);
+        board.secondWriteAnswersLate[address] = ms.toInt();
+    }
+    board.readsBackAfterReset = parser.isSet(readsBack);
+    board.resetAfterStoring = parser.isSet(resetAfter);
+    const bool answersTwice = parser.isSet(twice);
     if (parser.isSet(memory)) {
         QFile file(parser.value(memory));
         if (!file.open(QIODevice::ReadOnly)) {
@@ -134,6 +154,7 @@ int main(int argc, char** argv)
     bool unplugged = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &app, [&] {
+        board.doubledReplies = answersTwice && board.loadMode;
         if (board.restarted && board.resetAtBlock >= 0) {
             board.resetAtBlock = -1;
             std::printf("reset\n");
@@ -159,6 +180,6 @@ int main(int argc, char** argv)
             });
         }
     });
-    watch.start(200);
+    watch.start(answersTwice ? 20 : 200);
     return app.exec();
 }

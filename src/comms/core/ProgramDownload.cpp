@@ -431,7 +431,8 @@ void ProgramDownload::Tick()
 }
 
 // A block not acknowledged, or not read back, within its wait is sent again; a board that has said
-// nothing for the silence's length, and then does not answer a read-back, has reset or gone.
+// nothing for the silence's length, and then does not answer a read-back, has reset or gone; one
+// that answers it and goes on acknowledging no block refuses them.
 void ProgramDownload::BlockTick()
 {
     ++record_.QuietTicks;
@@ -466,6 +467,7 @@ void ProgramDownload::BlockTick()
     }
     if (link_.Record().Countdown > 0)
         return;
+    // A right answer held over, and the other answers not come: given up, and asked for again.
     if (record_.Deferred) {
         for (const ReadBackAsked& asked : std::exchange(record_.ReadsAsked, {}))
             GivenUp(asked);
