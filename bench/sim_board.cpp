@@ -9,6 +9,8 @@
 //       [--identity 030364C8...] [--wrong-read-back 2E]
 //       [--dialect 99] [--board-id 0 --inputs 50 --outputs 49] [--doubled 2,9] [--faults 0.02 --seed 7]
 //       [--polls /tmp/polls.log]
+//       [--late-copies 2] [--second-write-answers 80:-1] [--reads-back-after-reset] [--reset-after-storing]
+//       [--answers-twice]
 // Addresses are hexadecimal.
 #include "SimulatedBoard.h"
 #include "instructions/core/ProgramRules.h"
@@ -83,9 +85,19 @@ int main(int argc, char** argv)
     const QCommandLineOption seed(QStringLiteral("seed"), "The seed of the random faults.", "n");
     const QCommandLineOption polls(QStringLiteral("polls"), "Append the time of each status poll heard to this file.",
                                    "file");
+    const QCommandLineOption lateCopies(QStringLiteral("late-copies"), "Send a late first answer this many times.", "n");
+    const QCommandLineOption secondWrite(QStringLiteral("second-write-answers"),
+                                         "Answer the read-backs of an address after its block's second write this "
+                                         "late (-1: never).",
+                                         "address:ms");
+    const QCommandLineOption readsBack(QStringLiteral("reads-back-after-reset"), "Answer read-backs after the reset.");
+    const QCommandLineOption resetAfter(QStringLiteral("reset-after-storing"),
+                                        "Reset right after storing and acknowledging the reset-at block.");
+    const QCommandLineOption twice(QStringLiteral("answers-twice"), "Send every reply twice while in load mode.");
     parser.addOptions({link, highSpeed, pace, dump, memory, lost, lateDup, wrongAt, noRoom, lateMs, unplug, lateAnswers,
                        lateFirst, overtaken, storeWrong, dupRight, unanswered, resetAt, resetErases, identity,
-                       wrongReadBack, dialect, boardId, inputs, outputs, doubled, faults, seed, polls});
+                       wrongReadBack, dialect, boardId, inputs, outputs, doubled, faults, seed, polls, lateCopies,
+                       secondWrite, readsBack, resetAfter, twice});
     parser.process(app);
 
     morva::test::SimulatedBoard board;
@@ -144,6 +156,14 @@ int main(int argc, char** argv)
     if (parser.isSet(resetAt))
         board.resetAtBlock = parser.value(resetAt).toInt();
     board.resetErases = parser.value(resetErases).toInt();
+    board.lateFirstCopies = qMax(1, parser.value(lateCopies).toInt());
+    for (const QString& value : parser.values(secondWrite)) {
+        const auto [address, ms] = AtAddress(value);
+        board.secondWriteAnswersLate[address] = ms.toInt();
+    }
+    board.readsBackAfterReset = parser.isSet(readsBack);
+    board.resetAfterStoring = parser.isSet(resetAfter);
+    const bool answersTwice = parser.isSet(twice);
     if (parser.isSet(memory)) {
         QFile file(parser.value(memory));
         if (!file.open(QIODevice::ReadOnly)) {
@@ -183,6 +203,7 @@ int main(int argc, char** argv)
             }
             commandsSeen = board.heard.size();
         }
+        board.doubledReplies = answersTwice && board.loadMode;
         if (board.restarted && board.resetAtBlock >= 0) {
             board.resetAtBlock = -1;
             std::printf("reset\n");
@@ -208,6 +229,6 @@ int main(int argc, char** argv)
             });
         }
     });
-    watch.start(50);
+    watch.start(answersTwice ? 20 : 50);
     return app.exec();
 }

@@ -148,7 +148,7 @@ void ProgramDownload::SendNextBlock()
     record_.BlockRetries = BlockResends;
     record_.BlockWrites = 0;
     WriteBlock();
-    link_.Record().Countdown = BlockAckTicks;
+    WaitForAcknowledgement(BlockAckTicks);
     UpdateProgress();
 }
 
@@ -157,7 +157,11 @@ void ProgramDownload::WriteBlock()
 {
     ++record_.BlockGeneration;
     ++record_.BlockWrites;
-    record_.ReadsAsked.clear();
+    ++record_.UnacknowledgedWrites;
+    record_.Deferred = false;
+    for (const ReadBackAsked& asked : std::exchange(record_.ReadsAsked, {}))
+        GivenUp(asked);
+    Written(record_.BlockAddress);
     link_.SendLinkFrame(char(ClassProgramBlock) + record_.BlockInFlight);
     link_.Record().Phase = LinkPhase::BlockAckWait;
 }
@@ -168,7 +172,14 @@ void ProgramDownload::ResendBlock()
 {
     record_.Doubtful = true;
     WriteBlock();
-    link_.Record().Countdown = ResentAckTicks;
+    WaitForAcknowledgement(ResentAckTicks);
+}
+
+// Once the board has answered a read-back while blocks went unacknowledged, it is there: an
+// acknowledgement that does not come as promptly as an answer is not coming.
+void ProgramDownload::WaitForAcknowledgement(int ticks)
+{
+    link_.Record().Countdown = record_.ProbeAnswered ? qMin(ticks, TicksFor(LateReplyMs)) : ticks;
 }
 
 void ProgramDownload::UpdateProgress()
@@ -192,6 +203,64 @@ void ProgramDownload::Heard()
     record_.IdleTicks = 0;
 }
 
+// ---- answers from before a write ----
+//
+// An answer names its address but not the request it answers, and a board may hold one back, or
+// send it twice. An answer asked for before a block's last write shows the memory as it was then:
+// taken for the answer to a later request, it can confirm a write that was stored wrong. So once a
+// block has been written again while a request for one of its pieces went unanswered, no answer of
+// that piece counts until that request is older than any answer may be late: the silence that ends
+// a download, or longer when an answer has been seen later than that. However many copies of the
+// old answer come, and whenever the answers to the new requests are lost, none can stand in for
+// them. A right answer that comes before is held over, and the piece asked for again after.
+
+void ProgramDownload::Asked(const ReadBackAsked& asked)
+{
+    record_.ReadsAsked.append(asked);
+    record_.ReadsAsked.last().At = record_.Clock;
+    record_.AskedAt[asked.Address] = record_.Clock;
+}
+
+void ProgramDownload::GivenUp(const ReadBackAsked& asked)
+{
+    int& at = record_.UnansweredAt[asked.Address];
+    at = qMax(at, asked.At);
+}
+
+// The block at the address (an 8-byte block, or a CRC block's piece) is written: the requests for
+// it still unanswered, or given up unanswered, were asked before the write.
+void ProgramDownload::Written(qint32 address)
+{
+    std::optional<int> last;
+    if (record_.UnansweredAt.contains(address))
+        last = record_.UnansweredAt.value(address);
+    for (const ReadBackAsked& asked : record_.ReadsAsked) {
+        if (asked.Address == address)
+            last = qMax(last.value_or(asked.At), asked.At);
+    }
+    if (last)
+        record_.StaleFrom[address] = *last;
+}
+
+bool ProgramDownload::MayBeStale(qint32 address) const
+{
+    const auto from = record_.StaleFrom.constFind(address);
+    return from != record_.StaleFrom.cend() && record_.Clock - *from < StaleTicks();
+}
+
+// A quiet spell lasts longer than the latest answer seen (1.2 s at least, the silence at most).
+int ProgramDownload::QuietSpellTicks() const
+{
+    return qBound(TicksFor(LateReplyMs), record_.LongestLateTicks + 1, TicksFor(SilenceMs));
+}
+
+// How long an answer from before a write may still come: the silence, or longer than the latest
+// answer seen (twice the silence at most).
+int ProgramDownload::StaleTicks() const
+{
+    return qBound(TicksFor(SilenceMs), record_.LongestLateTicks + 1, 2 * TicksFor(SilenceMs));
+}
+
 void ProgramDownload::BlockAcknowledged()
 {
     LinkRecord& link = link_.Record();
@@ -199,25 +268,33 @@ void ProgramDownload::BlockAcknowledged()
         return;
     if (link.Phase == LinkPhase::BlockAckWait) {
         Heard();
+        record_.UnacknowledgedWrites = 0;
+        record_.ProbeAnswered = false;
         AskBlockReadBack();
     } else if (link.Phase == LinkPhase::CrcAckWait) {
         CrcAcknowledged();
     } else if (link.Phase == LinkPhase::ReadBackWait) {
         Heard();
+        record_.UnacknowledgedWrites = 0;
+        record_.ProbeAnswered = false;
     }
     // In any other phase no block waits for an acknowledgement: it is not counted.
 }
 
-// Written more than once (or read again), a block is asked for twice: a late answer from before
+// Written more than once (or read again), a block is asked for twice: a late copy of an answer
 // may stand in for one of the two, never for both.
-void ProgramDownload::AskBlockReadBack()
+void ProgramDownload::AskBlockReadBack(bool probe)
 {
     record_.AnswersNeeded = record_.BlockWrites == 1 ? 1 : 2;
     record_.RightAnswers = 0;
+    record_.Deferred = false;
     const QByteArray ask = char(ClassReadBack) + record_.BlockInFlight.left(2);
     link_.SendLinkFrames(QList<QByteArray>(record_.AnswersNeeded, ask));
-    for (int i = 0; i < record_.AnswersNeeded; ++i)
-        record_.ReadsAsked.append({record_.BlockAddress, record_.BlockGeneration});
+    for (int i = 0; i < record_.AnswersNeeded; ++i) {
+        ReadBackAsked asked{record_.BlockAddress, record_.BlockGeneration};
+        asked.Probe = probe;
+        Asked(asked);
+    }
     link_.Record().Countdown = TicksFor(LateReplyMs);
     link_.Record().Phase = LinkPhase::ReadBackWait;
 }
@@ -242,14 +319,21 @@ std::optional<ReadBackAsked> ProgramDownload::TakeRequest(qint32 address, bool* 
     qsizetype at = 0;
     while (at < asked.size() && asked[at].Address != address)
         ++at;
-    if (at == asked.size())
+    if (at == asked.size()) {
+        // Later than the request of the address asked last, at least.
+        if (record_.AskedAt.contains(address))
+            record_.LongestLateTicks = qMax(record_.LongestLateTicks, record_.Clock - record_.AskedAt.value(address));
         return std::nullopt;
+    }
     const ReadBackAsked answered = asked[at];
+    record_.LongestLateTicks = qMax(record_.LongestLateTicks, record_.Clock - answered.At);
     QList<ReadBackAsked> passed;
     for (qsizetype i = 0; i < at; ++i) {
         if (!asked[i].Passed) {
             passed.append(asked[i]);
             passed.last().Passed = true;
+        } else {
+            GivenUp(asked[i]);
         }
     }
     if (inOrder)
@@ -268,19 +352,25 @@ void ProgramDownload::BlockReadBack(const QByteArray& payload)
     const qint32 address = quint8(payload[0]) * 256 + quint8(payload[1]);
     const std::optional<ReadBackAsked> answered = TakeRequest(address, nullptr);
     if (!answered) {
+        // Read again first: a board that keeps answering twice meets the bound of its address
+        // soon, not after every other address has had its turns.
         record_.Doubtful = true;
         const bool inFlight = !record_.Closing && address == record_.BlockAddress;
-        if (!inFlight && address % BlockBytes == 0 && address < record_.NextBlockAddress &&
-            !record_.ReadAgain.contains(address))
-            record_.ReadAgain.append(address);
+        if (!inFlight && address % BlockBytes == 0 && address < record_.NextBlockAddress) {
+            record_.ReadAgain.removeAll(address);
+            record_.ReadAgain.prepend(address);
+        }
         return;
     }
+    record_.ProbeAnswered = record_.ProbeAnswered || answered->Probe;
     if (link_.Record().Phase != LinkPhase::ReadBackWait || answered->Generation != record_.BlockGeneration)
         return;
     link_.Monitor().ShowBlockSent(HexToAsciiString(record_.BlockInFlight));
     link_.Monitor().ShowBlockReadBack(HexToAsciiString(payload));
     if (ReadBackConfirms(record_.BlockInFlight, record_.BlockAddress, payload, record_.VerifyExclusions)) {
-        if (++record_.RightAnswers >= record_.AnswersNeeded)
+        if (MayBeStale(record_.BlockAddress))
+            record_.Deferred = true;
+        else if (++record_.RightAnswers >= record_.AnswersNeeded)
             BlockPassed();
         return;
     }
@@ -316,7 +406,7 @@ void ProgramDownload::ReadAgainOrFinish()
         return;
     }
     const qint32 address = record_.ReadAgain.takeFirst();
-    if (++record_.ReadAgainCount[address] > BlockResends) {
+    if (++record_.ReadAgainCount[address] > BlockResends || ++record_.ReadsAgain > ReadsAgainPerDownload) {
         Fail();
         return;
     }
@@ -331,6 +421,7 @@ void ProgramDownload::ReadAgainOrFinish()
 
 void ProgramDownload::Tick()
 {
+    ++record_.Clock;
     LinkRecord& link = link_.Record();
     if (link.Phase == LinkPhase::LoadModeWait) {
         if (--link.WorkValue <= 0)
@@ -347,13 +438,22 @@ void ProgramDownload::Tick()
 }
 
 // A block not acknowledged, or not read back, within its wait is sent again; a board that has said
-// nothing for the silence's length, and then does not answer a read-back, has reset or gone.
+// nothing for the silence's length, and then does not answer a read-back, has reset or gone; one
+// that answers it and goes on acknowledging no block refuses them.
 void ProgramDownload::BlockTick()
 {
     ++record_.QuietTicks;
     if (record_.Closing) {
-        if (record_.QuietTicks >= TicksFor(LateReplyMs))
+        if (record_.QuietTicks >= QuietSpellTicks())
             ReadAgainOrFinish();
+        return;
+    }
+    // Read back right before an answer from before its last write could no longer come: asked for
+    // again once it cannot, with nothing awaited meanwhile.
+    if (record_.Deferred && record_.ReadsAsked.isEmpty()) {
+        record_.SilentTicks = 0;
+        if (!MayBeStale(record_.BlockAddress))
+            AskBlockReadBack();
         return;
     }
     // Nothing heard for the silence's length: one read-back asks whether the board is still there
@@ -364,7 +464,7 @@ void ProgramDownload::BlockTick()
         if (!record_.Probed) {
             record_.Probed = true;
             if (link_.Record().Phase == LinkPhase::BlockAckWait)
-                AskBlockReadBack();
+                AskBlockReadBack(true);
             return;
         }
         if (record_.SilentTicks >= silence + TicksFor(LateReplyMs)) {
@@ -374,6 +474,21 @@ void ProgramDownload::BlockTick()
     }
     if (link_.Record().Countdown > 0)
         return;
+    // A right answer held over, and the other answers not come: given up, and asked for again.
+    if (record_.Deferred) {
+        for (const ReadBackAsked& asked : std::exchange(record_.ReadsAsked, {}))
+            GivenUp(asked);
+        if (!MayBeStale(record_.BlockAddress))
+            AskBlockReadBack();
+        return;
+    }
+    // Blocks go unacknowledged while the board answers read-backs: it refuses them, as a board
+    // that has left load mode (it reset) does.
+    if (link_.Record().Phase == LinkPhase::BlockAckWait && record_.ProbeAnswered &&
+        record_.UnacknowledgedWrites >= RefusedWrites) {
+        Fail();
+        return;
+    }
     if (record_.BlockRetries > 0) {
         --record_.BlockRetries;
         ResendBlock();
@@ -421,11 +536,16 @@ CrcBlockInFlight* ProgramDownload::CrcBlockHolding(qint32 address)
 // The block, and when asked for, the read-back of each of its pieces, in one write.
 void ProgramDownload::WriteCrcBlock(CrcBlockInFlight& block, bool withReadBack)
 {
+    for (int piece = 0; piece < CrcBlockBytes / BlockBytes; ++piece) {
+        if (block.Pieces & (quint32(1) << piece))
+            Written(block.Address + piece * BlockBytes);
+    }
     block.Due = false;
     block.Confirmed = 0;
     block.ReadWrong = 0;
     block.Recheck = 0;
     block.RightOnce = 0;
+    block.Deferred = 0;
     block.Asks.fill(0);
     block.ToAsk = block.Pieces;
     block.AwaitingAck = !withReadBack;
@@ -448,7 +568,7 @@ QList<QByteArray> ProgramDownload::AskReadBack(CrcBlockInFlight& block)
         const int times = block.Generation > 0 && !(block.RightOnce & (quint32(1) << piece)) ? 2 : 1;
         for (int i = 0; i < times; ++i) {
             asks.append(char(ClassReadBack) + AddressBytes(address));
-            record_.ReadsAsked.append({address, block.Generation});
+            Asked({address, block.Generation});
         }
     }
     block.ToAsk = 0;
@@ -490,12 +610,19 @@ void ProgramDownload::PumpCrc()
 {
     QList<CrcBlockInFlight>& blocks = record_.CrcBlocks;
     const qint32 verifiedBefore = record_.VerifiedBytes;
-    const bool quiet = record_.QuietTicks >= TicksFor(LateReplyMs);
+    const bool quiet = record_.QuietTicks >= QuietSpellTicks();
     int open = 0;
     for (CrcBlockInFlight& block : blocks) {
         if (quiet && block.Recheck && !block.Due) {
             block.ToAsk |= block.Recheck;
             block.Recheck = 0;
+        }
+        for (int piece = 0; block.Deferred && piece < CrcBlockBytes / BlockBytes; ++piece) {
+            const quint32 bit = quint32(1) << piece;
+            if ((block.Deferred & bit) && !MayBeStale(block.Address + piece * BlockBytes)) {
+                block.Deferred &= ~bit;
+                block.ToAsk |= bit;
+            }
         }
         if (!Done(block)) {
             ++open;
@@ -626,9 +753,13 @@ void ProgramDownload::CrcReadBack(const QByteArray& payload)
         if (!inOrder) {
             // Not believed; asked for again once the line is idle.
         } else if (ReadBackConfirms(piece, address, payload, record_.VerifyExclusions)) {
-            if (block->Generation == 0 || (block->RightOnce & bit))
-                block->Confirmed |= bit;
-            block->RightOnce |= bit;
+            if (MayBeStale(address)) {
+                block->Deferred |= bit;
+            } else {
+                if (block->Generation == 0 || (block->RightOnce & bit))
+                    block->Confirmed |= bit;
+                block->RightOnce |= bit;
+            }
         } else if (!(block->ReadWrong & bit)) {
             block->Confirmed &= ~bit;
             block->RightOnce &= ~bit;
@@ -654,6 +785,7 @@ void ProgramDownload::UnaskedAnswer(qint32 address)
         return;
     block->Confirmed &= ~bit;
     block->RightOnce &= ~bit;
+    block->Deferred &= ~bit;
     block->ToAsk &= ~bit;
     block->Recheck |= bit;
 }
@@ -677,6 +809,7 @@ bool ProgramDownload::WriteAgain(CrcBlockInFlight& block)
     block.Confirmed = 0;
     block.ToAsk = 0;
     block.Recheck = 0;
+    block.Deferred = 0;
     return true;
 }
 
@@ -701,10 +834,11 @@ void ProgramDownload::CrcTick()
         for (CrcBlockInFlight& block : record_.CrcBlocks) {
             block.AwaitingAck = false;
             if (!block.Due)
-                block.ToAsk |= block.Pieces & ~block.Confirmed & ~block.Recheck;
+                block.ToAsk |= block.Pieces & ~block.Confirmed & ~block.Recheck & ~block.Deferred;
         }
         QList<qint32> last;
         for (const ReadBackAsked& asked : unanswered) {
+            GivenUp(asked);
             CrcBlockInFlight* block = CrcBlockHolding(asked.Address);
             if (block && (block->ToAsk & PieceBit(*block, asked.Address))) {
                 block->ToAsk &= ~PieceBit(*block, asked.Address);

@@ -10,16 +10,20 @@
 // answers: a late answer, or a second copy of one, looks like a prompt one. So an answer that
 // finds no request of its address waiting, or comes for a piece whose block has been written
 // again since it was asked for, never confirms anything: the first makes its piece unconfirmed
-// again, to be read again once the line has been quiet for longer than an answer may be late, and
-// a download in which such doubt arose ends in success only after a last quiet spell. A piece that
+// again, to be read again once the line has been quiet for longer than the latest answer seen, and
+// a download in which such doubt arose ends in success only after a last quiet spell. Once a block
+// has been written again while a read-back of it went unanswered, no answer of it counts until
+// that read-back's answer can no longer come (see MayBeStale). A piece that
 // reads back wrong is asked for once more (the answer may have been garbled on its way); read back
 // wrong again, its block is sent again (10 times at most) and read back again. A piece whose
 // answer is late is waited for; one whose answer was lost (later ones came) is asked for again,
 // and from then on the download goes one block at a time: the block alone, its acknowledgement
 // (or a short wait), then its read-back, for a board that cannot take a second message while it
 // writes a block; a run of prompt answers brings back the full pace. Every wait is bounded: a
-// piece is asked for a bounded number of times, and a board that answers nothing for 5 s while
-// something is on its way has reset or gone, and the download fails. It runs inside the link's
+// piece is asked for a bounded number of times, so are the blocks read again in a download, a
+// board that answers nothing for 5 s while something is on its way has reset or gone, and one
+// that answers read-backs but acknowledges no block refuses them (it has left load mode): either
+// way the download fails. It runs inside the link's
 // state machine in the phases LoadModeWait to CrcAckWait; progress goes to a progress box and the
 // result to DownloadStatus (0 while sending, 1 done, 2 failed).
 #include "comms/core/LinkTypes.h"
@@ -77,6 +81,9 @@ struct CrcBlockInFlight {
     // Written again, a block's pieces are confirmed by two right answers: a late copy of an
     // answer from before the rewrite may stand in for one of them. Those read back right once.
     quint32 RightOnce = 0;
+    // Pieces read back right while an answer asked for before the block's last write may still
+    // come: asked for again once it can no longer.
+    quint32 Deferred = 0;
     // Read-backs asked for each piece since the block was last written.
     std::array<quint8, 16> Asks{};
     bool Due = false;         // to be written again
@@ -89,6 +96,8 @@ struct ReadBackAsked {
     qint32 Address = 0;
     int Generation = 0;   // the block's, when asked
     bool Passed = false;  // a later one was answered first: its answer was lost, or may yet come
+    int At = 0;           // the download's clock when asked
+    bool Probe = false;   // asked after a silence, of a block never acknowledged
 };
 
 // Where a download stands.
@@ -132,6 +141,26 @@ struct DownloadRecord {
     int QuietTicks = 0;
     bool Probed = false; // 8-byte blocks: the silence's read-back asked
     int IdleTicks = 0;
+    // The download's clock, in ticks, and the latest an answer has been known to come after its
+    // request.
+    int Clock = 0;
+    int LongestLateTicks = 0;
+    // By address: when it was last asked for; when a request for it was last given up unanswered;
+    // once its block has been written again, the last request before that write that went
+    // unanswered. Such a request's answer shows the memory before the write, and looks like the
+    // answer to any later request: until it can no longer come, no answer of the address counts.
+    QHash<qint32, int> AskedAt;
+    QHash<qint32, int> UnansweredAt;
+    QHash<qint32, int> StaleFrom;
+    // 8-byte blocks: the block in flight read back right while an answer from before its last
+    // write may still come.
+    bool Deferred = false;
+    // 8-byte blocks: the blocks written since the board last acknowledged one, and whether it has
+    // answered the silence's read-back meanwhile.
+    int UnacknowledgedWrites = 0;
+    bool ProbeAnswered = false;
+    // 8-byte blocks: the blocks read again so far.
+    int ReadsAgain = 0;
 };
 
 // The addresses a board's verify-skip code excludes from the read-back comparison: the image's
@@ -168,6 +197,11 @@ public:
     static constexpr int SilenceMs = 5000;
     // Read-backs of one piece asked for since its block was last written, at most.
     static constexpr int AsksPerPiece = BlockResends + 1;
+    // Blocks read again in one 8-byte download, at most.
+    static constexpr int ReadsAgainPerDownload = 2 * AsksPerPiece;
+    // Blocks written in a row with no acknowledgement, the board answering the silence's
+    // read-back meanwhile: a board that refuses blocks (it has left load mode).
+    static constexpr int RefusedWrites = 5;
     static constexpr int CrcBlocksOnTheWay = 4;
     // Prompt answers in a row that bring back the full pace after a lost message: as many as four
     // blocks' pieces.
@@ -213,8 +247,9 @@ private:
     void SendNextBlock();
     void WriteBlock();
     void ResendBlock();
+    void WaitForAcknowledgement(int ticks);
     // The 8-byte download.
-    void AskBlockReadBack();
+    void AskBlockReadBack(bool probe = false);
     void BlockReadBack(const QByteArray& payload);
     void BlockPassed();
     void BlockTick();
@@ -222,6 +257,13 @@ private:
     // An answer heard: which request it answers, if any.
     std::optional<ReadBackAsked> TakeRequest(qint32 address, bool* inOrder);
     void Heard();
+    // Answers from before a write.
+    void Asked(const ReadBackAsked& asked);
+    void GivenUp(const ReadBackAsked& asked);
+    void Written(qint32 address);
+    bool MayBeStale(qint32 address) const;
+    int QuietSpellTicks() const;
+    int StaleTicks() const;
     // The CRC download.
     void PumpCrc();
     void WriteCrcBlock(CrcBlockInFlight& block, bool withReadBack);

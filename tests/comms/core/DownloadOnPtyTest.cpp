@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <string>
 
 namespace morva {
 namespace {
@@ -452,6 +453,51 @@ TEST_F(DownloadOnPty, ALateAnswerNeverConfirmsABlockWrittenAgain)
     }
 }
 
+// Four faults that together used to end in success over a wrong byte: the first answer to a
+// piece's read-back held 1.2 to 2.4 s with a copy right behind it, its block written again and
+// stored wrong at that piece, and the answers to the read-backs of that write lost, or later than
+// any quiet spell. The two old right answers come while read-backs of the new write are on their
+// way, and look like their answers. In 8-byte blocks the block at 0080 goes again after its wait;
+// in CRC blocks the block at 0100 is stored wrong at 0128, reads back wrong there twice and goes
+// again, stored wrong at 0108 (the piece whose answer is held). The write after is right.
+TEST_F(DownloadOnPty, AnswersFromBeforeARewriteNeverConfirmIt)
+{
+    board.identity = BoardIdentityRecord(1);
+    board.virtualClock = true;
+    Connect();
+    int seed = 0;
+    for (const bool crc : {false, true}) {
+        for (const int heldMs : {1200, 1500, 1800, 2100, 2400}) {
+            for (const int rewriteAnswersMs : {-1, 4000}) {
+                const std::string what = std::string(crc ? "CRC" : "8-byte") + " blocks, held " +
+                                         std::to_string(heldMs) + " ms, the rewrite's answers " +
+                                         (rewriteAnswersMs < 0 ? "lost" : "4 s late");
+                link->SetCrcDownloadMode(crc);
+                const int piece = crc ? 0x108 : 0x80;
+                board.memory.fill(char(0x55));
+                board.wrongStoresAt.clear();
+                board.wrongStoresAt[crc ? 0x100 : 0x80] = crc ? QList<int>{40, 8} : QList<int>{-1, 0};
+                board.lateFirstAnswers.clear();
+                board.lateFirstAnswers[piece] = heldMs;
+                board.lateFirstOvertaken = true;
+                board.lateFirstCopies = 2;
+                board.secondWriteAnswersLate.clear();
+                board.secondWriteAnswersLate[piece] = rewriteAnswersMs;
+                Doubles().errorBox.shown.clear();
+                const QByteArray image = ProgramImage(crc ? 5 * 128 - 48 : 200, ++seed);
+                const int ticks = Download(image, 0, 1000);
+                EXPECT_NE(ticks, -1) << what;
+                EXPECT_LE(ticks, 600) << what << ": within a minute";
+                if (link->Status().DownloadStatus == 1)
+                    EXPECT_TRUE(BoardHolds(StampImageLength(image))) << what << ": success over wrong memory";
+                else
+                    EXPECT_EQ(Doubles().errorBox.shown.size(), 1) << what;
+                std::printf("%s: status %d after %d ticks\n", what.c_str(), link->Status().DownloadStatus, ticks);
+            }
+        }
+    }
+}
+
 // A board that never answers one read-back, or that resets in the middle (its memory kept, erased,
 // or the page written last erased), ends the download in a failure box within seconds: the asks of
 // a piece are bounded, and 5 s with nothing heard while something is on its way is a board gone.
@@ -479,6 +525,36 @@ TEST_F(DownloadOnPty, EveryDownloadEndsWithinSeconds)
          },
          100},
         {"8-byte blocks: reset", false, [](SimulatedBoard& b) { b.resetAtBlock = 5; }, 100},
+        // Out of load mode, the board refuses the blocks but still answers read-backs. Its memory
+        // holds the start of the image from the rows before.
+        {"8-byte blocks: reset, read-backs answered, memory kept", false,
+         [](SimulatedBoard& b) {
+             b.resetAtBlock = 5;
+             b.readsBackAfterReset = true;
+         },
+         100},
+        {"8-byte blocks: reset, read-backs answered, memory erased", false,
+         [](SimulatedBoard& b) {
+             b.resetAtBlock = 40;
+             b.resetErases = 1;
+             b.readsBackAfterReset = true;
+         },
+         100},
+        {"8-byte blocks: reset, read-backs answered, the page written last erased", false,
+         [](SimulatedBoard& b) {
+             b.resetAtBlock = 40;
+             b.resetErases = 2;
+             b.readsBackAfterReset = true;
+         },
+         100},
+        {"8-byte blocks: reset right after the last block's acknowledgement, memory erased", false,
+         [](SimulatedBoard& b) {
+             b.resetAtBlock = (5 * 128 - 48) / 8 - 1;
+             b.resetAfterStoring = true;
+             b.resetErases = 1;
+             b.readsBackAfterReset = true;
+         },
+         100},
     };
     board.identity = BoardIdentityRecord(1);
     Connect();
@@ -487,6 +563,8 @@ TEST_F(DownloadOnPty, EveryDownloadEndsWithinSeconds)
         board.unansweredAddress = -1;
         board.resetAtBlock = -1;
         board.resetErases = 0;
+        board.readsBackAfterReset = false;
+        board.resetAfterStoring = false;
         board.blocksHeard = 0;
         row.knob(board);
         Doubles().errorBox.shown.clear();
@@ -506,6 +584,52 @@ TEST_F(DownloadOnPty, EveryDownloadEndsWithinSeconds)
         EXPECT_EQ(Doubles().errorBox.shown.size(), 1) << row.what;
         link->fsmComms("D");
         Connect();
+    }
+}
+
+// A board that answers every request twice: each second answer comes when nothing awaits it, and
+// makes its piece doubtful again. The read-backs of the whole download are bounded, so the download
+// ends within a minute, and in success only over right memory. Also when only the answers while the
+// blocks go come twice, and every block is to be read again at the end.
+TEST_F(DownloadOnPty, ABoardThatAnswersTwiceEndsWithinAMinute)
+{
+    struct Row {
+        const char* what;
+        bool crc;
+        bool onceAtTheEnd;
+    } rows[] = {
+        {"8-byte blocks", false, false},
+        {"CRC blocks", true, false},
+        {"8-byte blocks, answered once after the last block", false, true},
+    };
+    board.identity = BoardIdentityRecord(1);
+    Connect();
+    for (const Row& row : rows) {
+        link->SetCrcDownloadMode(row.crc);
+        board.memory.fill(char(0x55));
+        board.doubledReplies = true;
+        Doubles().errorBox.shown.clear();
+        const QByteArray image = ProgramImage(row.crc ? 5 * 128 - 48 : 400, row.crc);
+        link->DownloadProgram(image, 0);
+        Settle();
+        const int ticks = TicksUntil(
+            [&] {
+                if (row.onceAtTheEnd && link->Download().Record().Closing)
+                    board.doubledReplies = false;
+                return !link->Download().Running();
+            },
+            2000);
+        board.doubledReplies = false;
+        EXPECT_NE(ticks, -1) << row.what;
+        EXPECT_LE(ticks, 600) << row.what << ": within a minute";
+        if (link->Status().DownloadStatus == 1)
+            EXPECT_TRUE(BoardHolds(StampImageLength(image))) << row.what;
+        else
+            EXPECT_EQ(Doubles().errorBox.shown.size(), 1) << row.what;
+        std::printf("answered twice, %s: status %d after %d ticks\n", row.what, link->Status().DownloadStatus,
+                    ticks);
+        Settle();
+        ExpectBackToPolling();
     }
 }
 

@@ -261,10 +261,12 @@ void SimulatedBoard::Handle(const QByteArray& body)
         StoreBlock(byteAt(0) * 256 + byteAt(1), payload.mid(2), way == 0);
         StartWrite();
         AcknowledgeBlock(way > 0 ? AckFault(way) : AckFault::None);
+        if (resetAfterStoring && blocksHeard - 1 == resetAtBlock)
+            Restart();
         break;
     }
     case 0xA0:
-        if (payload.size() >= 2 && !restarted)
+        if (payload.size() >= 2 && (!restarted || readsBackAfterReset))
             ReadBack(payload.left(2));
         break;
     case 0xE0:
@@ -347,6 +349,12 @@ void SimulatedBoard::ReadBack(const QByteArray& address)
         reply[byte] = Garbled(reply[byte]);
     }
     lastAnswers_[at] = reply;
+    const int writes = storesAt_.contains(at) ? storesAt_.value(at) : storesAt_.value(at - at % 128);
+    if (writes == 2 && secondWriteAnswersLate.contains(at)) {
+        if (secondWriteAnswersLate[at] >= 0)
+            Reply(reply, 0, secondWriteAnswersLate[at]);
+        return;
+    }
     Reply(reply);
 }
 
@@ -377,7 +385,7 @@ bool SimulatedBoard::BlockArrives()
             ++staleAcks_;
         }
     }
-    if (number == resetAtBlock) {
+    if (number == resetAtBlock && !resetAfterStoring) {
         Restart();
         return false;
     }
@@ -452,21 +460,24 @@ bool SimulatedBoard::KeptWhileWriting(qsizetype wireBytes)
     return true;
 }
 
-void SimulatedBoard::Reply(const QByteArray& message, int laterMs)
+void SimulatedBoard::Reply(const QByteArray& message, int laterMs, int heldMs)
 {
     if (silent)
         return;
     QByteArray wire = Encode(message, corruptReplies > 0);
+    if (doubledReplies)
+        wire += wire;
     for (; staleAcks_ > 0; --staleAcks_)
         wire.prepend(Encode(QByteArray(1, char(0x20))));
     if (corruptReplies > 0)
         --corruptReplies;
     if (noiseBeforeReplies)
         wire.prepend(QByteArray("\x12\x34\x56", 3));
-    bool overtaken = false;
-    const int late = LateBy(message, &overtaken);
+    bool overtaken = heldMs > 0;
+    int copies = 1;
+    const int late = std::max(heldMs, LateBy(message, &overtaken, &copies));
     if (late > 0 || inOrderLate_ > 0) {
-        HoldLate(wire, late, !overtaken);
+        HoldLate(wire.repeated(copies), late, !overtaken);
         return;
     }
     auto send = [this, wire] {
@@ -513,7 +524,7 @@ void SimulatedBoard::Reply(const QByteArray& message, int laterMs)
     });
 }
 
-int SimulatedBoard::LateBy(const QByteArray& message, bool* overtaken)
+int SimulatedBoard::LateBy(const QByteArray& message, bool* overtaken, int* copies)
 {
     int late = lateToMs > 0 ? lateFromMs + int(random_.bounded(std::max(1, lateToMs - lateFromMs + 1))) : 0;
     if (quint8(message[0]) == 0xA0 && message.size() >= 3) {
@@ -522,6 +533,7 @@ int SimulatedBoard::LateBy(const QByteArray& message, bool* overtaken)
             lateAnswered_[at] = 1;
             late = std::max(late, lateFirstAnswers[at]);
             *overtaken = lateFirstOvertaken;
+            *copies = std::max(1, lateFirstCopies);
         }
     }
     return late;

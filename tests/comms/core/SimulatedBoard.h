@@ -92,6 +92,13 @@ public:
     int resetAtBlock = -1;
     int resetErases = 0;
     bool restarted = false;
+    // When set, a board that reset still answers read-backs from its memory (it refuses blocks
+    // only, as it is no longer in load mode).
+    bool readsBackAfterReset = false;
+    // When set, the reset comes right after that block has been stored and acknowledged.
+    bool resetAfterStoring = false;
+    // Every reply goes out twice.
+    bool doubledReplies = false;
     // Late answers: each reply from now on goes out a random time between these two late (when
     // lateToMs is above 0), and the first answer to the read-back of an address in this table as
     // late as it says (since the load-mode command); the replies after a late one wait behind it, as a line keeps its order.
@@ -101,6 +108,12 @@ public:
     // Unless set: then what the board says after such a first answer goes before it, as from a
     // board that finds a read-back late and goes on with the next messages meanwhile.
     bool lateFirstOvertaken = false;
+    // That late first answer goes out this many times, one copy right behind the other.
+    int lateFirstCopies = 1;
+    // Read-back address, ms: the answers to its read-backs while its block has been written
+    // exactly twice (counted from the load-mode command) go out this late, overtaken by what
+    // follows; -1: they are lost.
+    QHash<int, int> secondWriteAnswersLate;
     // The clock of late replies: real time, or when set, the time that AdvanceClock gives.
     bool virtualClock = false;
     void AdvanceClock(int ms);
@@ -142,7 +155,8 @@ public:
 private:
     void OnReadable();
     void Handle(const QByteArray& body);
-    void Reply(const QByteArray& message, int laterMs = 0);
+    // laterMs: on the real clock, in line; heldMs: on the clock of late replies, overtaken.
+    void Reply(const QByteArray& message, int laterMs = 0, int heldMs = 0);
     void Write(const QByteArray& bytes);
     double WireMs(qsizetype bytes) const;
     void StoreBlock(int address, const QByteArray& data, bool corrupt);
@@ -161,7 +175,7 @@ private:
     void Restart();
     // Late replies.
     double ClockMs() const { return virtualClock ? virtualMs_ : NowMs(); }
-    int LateBy(const QByteArray& message, bool* overtaken);
+    int LateBy(const QByteArray& message, bool* overtaken, int* copies);
     void HoldLate(const QByteArray& wire, int lateMs, bool inOrder);
     void ReleaseLate();
     bool Fault() { return faultChance > 0 && random_.generateDouble() < faultChance; }
