@@ -177,6 +177,8 @@ private:
     QString traceFile_ = CommsTraceFilePath();
     bool traceFailureReported_ = false;
     bool reopenAllowed_ = true;
+    bool receiveDropTold_ = false;
+    bool sendDropTold_ = false;
     std::unique_ptr<ProgramDownload> download_;
 };
 
