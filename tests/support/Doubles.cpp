@@ -18,6 +18,10 @@ std::unique_ptr<TestDoubles>& current()
 int RecordingMessages::MsgBox(const QString& text, int style, const QString& title)
 {
     boxes.append(ShownBox{text, style, title});
+    if (whileShown) {
+        const ShownBox box = boxes.last(); // the list may grow meanwhile
+        whileShown(box);
+    }
     return answers.isEmpty() ? FirstButtonAnswer(style) : answers.takeFirst();
 }
 
@@ -30,6 +34,10 @@ QString RecordingMessages::InputBox(const QString& prompt, const QString&, const
 void RecordingErrorBox::Display(const QString& message, int style, const QString& title)
 {
     shown.append(ShownBox{message, style, title});
+    if (whileShown) {
+        const ShownBox box = shown.last();
+        whileShown(box);
+    }
 }
 
 QString ScriptedFolderDialog::ExistingFolder(const QString& prompt, const QString& startFolder, bool newStyle)

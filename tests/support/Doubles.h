@@ -25,12 +25,17 @@ public:
     QList<int> answers;         // answers for the next boxes; the first button when empty
     QStringList prompts;        // every input box prompt
     QStringList inputAnswers;   // answers for the next input boxes; the default text when empty
+    // Runs while a message box is up, after it is recorded (the box stays up until it returns),
+    // as the user takes time to answer; a box asked meanwhile runs it too.
+    std::function<void(const ShownBox&)> whileShown;
 };
 
 class RecordingErrorBox : public ErrorBoxDisplay {
 public:
     void Display(const QString& message, int style, const QString& title) override;
     QList<ShownBox> shown;
+    // Runs while the box is up, as whileShown of the message boxes.
+    std::function<void(const ShownBox&)> whileShown;
 };
 
 class CountingSounds : public SoundService {

@@ -40,6 +40,20 @@ void PtyPair::Write(const QByteArray& bytes)
         qWarning("short write to the pty");
 }
 
+bool PtyPair::Feed(const QByteArray& bytes, int mostMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    qsizetype done = 0;
+    while (master_ >= 0 && done < bytes.size() && timer.elapsed() < mostMs) {
+        const ssize_t n = ::write(master_, bytes.constData() + done, size_t(qMin<qsizetype>(bytes.size() - done, 4096)));
+        if (n > 0)
+            done += n;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    return done == bytes.size();
+}
+
 QByteArray PtyPair::ReadFromProgram(qsizetype least, int mostMs)
 {
     QByteArray got;

@@ -16,6 +16,9 @@ public:
     QString DevicePath() const { return path_; }
     // Bytes to the program.
     void Write(const QByteArray& bytes);
+    // Bytes to the program however many, the event loop running whenever the line is full, as
+    // a board sends them; false when the program took too long to read them.
+    bool Feed(const QByteArray& bytes, int mostMs = 20000);
     // What the program sent, reading until at least `least` bytes came or the time ran out.
     QByteArray ReadFromProgram(qsizetype least, int mostMs = 2000);
     // The line speed the program set (300 to 38400), -1 for another.

@@ -198,6 +198,8 @@ private:
     bool reopenAllowed_ = true;
     int holds_ = 0;
     bool timerRanBeforeHold_ = false;
+    bool receiveDropTold_ = false;
+    bool sendDropTold_ = false;
     std::unique_ptr<ProgramDownload> download_;
 };
 

@@ -10,6 +10,7 @@
 
 namespace morva {
 
+
 QString CommsLink::ChosenPort() const
 {
     return status_.ComPortNumber;
@@ -117,6 +118,14 @@ void CommsLink::PortEvent(int code)
 {
     if (code == PortReceived) {
         PumpReceive();
+        return;
+    }
+    // Bytes dropped at one of the port's bounds: the line is sound; said once a run.
+    if (code == PortReceiveOverflow || code == PortSendOverflow) {
+        bool& told = code == PortReceiveOverflow ? receiveDropTold_ : sendDropTold_;
+        if (!told)
+            parts_.monitor->AppendRxSim(PortOverflowText(code) + NewLine);
+        told = true;
         return;
     }
     const bool quiet = code == 1 || (code >= 3 && code <= 7) || (code >= 1001 && code <= 1004) ||

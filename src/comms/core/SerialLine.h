@@ -19,9 +19,20 @@ struct LineSettings {
 };
 
 // The line's failures as the device tells them, for the port to decide which lose the line.
-enum class LineFailure : int { None, Read, ResourceLost, Write, Unknown, Other };
+// The two overflows lose bytes, not the line: each is told once until the line has room again.
+enum class LineFailure : int { None, Read, ResourceLost, Write, Unknown, Other, ReceiveOverflow, SendOverflow };
 
-// What the line tells its owner, called on the owner's thread from the event loop.
+// The most bytes a line keeps received and not yet read, and the most it holds to send: a board
+// that sends without end while nothing reads (a box is open) or never reads what it is sent must
+// not grow the program. Received bytes beyond the bound are dropped; so is a write that would
+// take the bytes to send past it.
+inline constexpr qint64 LineReceiveBound = qint64(1) << 20;
+inline constexpr qint64 LineSendBound = qint64(1) << 20;
+
+// What the line tells its owner, called on the owner's thread from the event loop. Received
+// bytes are told from an event of their own, never from inside the device's signal, so that an
+// owner that lets the event loop run while it handles them (a box) does not stop the line from
+// being read and kept within its bound meanwhile.
 struct SerialLineEvents {
     void (*received)(void* context) = nullptr;
     void (*failed)(void* context, LineFailure failure) = nullptr;
@@ -39,6 +50,8 @@ public:
     virtual qint64 BytesWaiting() const = 0;
     virtual QByteArray ReadAll() = 0;
     virtual void Write(const QByteArray& bytes) = 0;
+    // Written and not yet gone to the device.
+    virtual qint64 BytesToSend() const = 0;
 };
 
 // The line through QSerialPort: closed, reporting through the events.

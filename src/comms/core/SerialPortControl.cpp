@@ -30,6 +30,15 @@ bool ParseLineSettings(const QString& text, LineSettings& settings)
     return true;
 }
 
+QString PortOverflowText(int code)
+{
+    if (code == PortReceiveOverflow)
+        return QStringLiteral("The board sent more than can wait to be read: bytes beyond ")
+               + QString::number(LineReceiveBound) + QStringLiteral(" were dropped");
+    return QStringLiteral("The board does not read what is sent: bytes beyond ") + QString::number(LineSendBound)
+           + QStringLiteral(" waiting to go were dropped");
+}
+
 SerialPortControl::SerialPortControl(QObject* parent) : QObject(parent) {}
 
 SerialPortControl::~SerialPortControl() = default;
@@ -102,6 +111,11 @@ QByteArray SerialPortControl::ReadInput()
     return IsOpen() ? line_->ReadAll() : QByteArray();
 }
 
+qint64 SerialPortControl::BytesToSend() const
+{
+    return IsOpen() ? line_->BytesToSend() : 0;
+}
+
 void SerialPortControl::Write(const QByteArray& bytes)
 {
     if (IsOpen())
@@ -124,6 +138,12 @@ void SerialPortControl::OnFailure(LineFailure failure)
     case LineFailure::Unknown:
         code = PortUnknownFailure;
         break;
+    case LineFailure::ReceiveOverflow:
+    case LineFailure::SendOverflow:
+        // Bytes were dropped; the line itself is sound.
+        if (IsOpen())
+            emit PortEvent(failure == LineFailure::ReceiveOverflow ? PortReceiveOverflow : PortSendOverflow);
+        return;
     default:
         // Open failures are Open()'s answer; line signals a pty cannot give are no fault.
         return;

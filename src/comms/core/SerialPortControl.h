@@ -3,7 +3,9 @@
 // the bytes waiting, input and output. The port reports what happens to it as event codes:
 // received bytes as PortReceived, and the failures that lose the line (the far end vanished, an
 // unplugged adapter) as codes above 1010, each once: the port is closed at the first one, since
-// Qt repeats such errors without end while the port stays open.
+// Qt repeats such errors without end while the port stays open. The line keeps what it received
+// and what it has to send within bounds (LineReceiveBound, LineSendBound): bytes dropped at a
+// bound are told as an overflow code, once until the line has room again; the port stays open.
 #include "comms/core/SerialLine.h"
 
 #include <QObject>
@@ -19,7 +21,13 @@ enum PortEventCode : int {
     PortResourceLost = 1012,
     PortWriteFailed = 1013,
     PortUnknownFailure = 1014,
+    PortReceiveOverflow = 1015,
+    PortSendOverflow = 1016,
 };
+
+// What an overflow code tells the user: the board sent more than the port keeps waiting to be
+// read, or it does not read what is sent.
+QString PortOverflowText(int code);
 
 // "9600,n,8,1" read; nothing when the text is not such a setting.
 bool ParseLineSettings(const QString& text, LineSettings& settings);
@@ -47,8 +55,10 @@ public:
 
     qint64 BytesWaiting() const;
     QByteArray ReadInput();
-    // Sends the bytes unchanged; lost when the port is closed.
+    // Sends the bytes unchanged; lost when the port is closed, or when they would take what
+    // waits to go past LineSendBound.
     void Write(const QByteArray& bytes);
+    qint64 BytesToSend() const;
 
 signals:
     void PortEvent(int code);

@@ -1,6 +1,7 @@
 // The link's serial device through QSerialPort, and the system's list of serial ports.
 #include "comms/core/SerialLine.h"
 
+#include <QMetaObject>
 #include <QSerialPort>
 #include <QSerialPortInfo>
 
@@ -12,10 +13,9 @@ class QtSerialLine : public morva::SerialLine {
 public:
     explicit QtSerialLine(const morva::SerialLineEvents& events) : events_(events)
     {
-        QObject::connect(&port_, &QSerialPort::readyRead, [this] {
-            if (events_.received)
-                events_.received(events_.context);
-        });
+        // QSerialPort does not signal again while a handler of its signal runs, and it keeps
+        // every byte meanwhile: the bytes are taken here at once, and the owner told later.
+        QObject::connect(&port_, &QSerialPort::readyRead, [this] { take(); });
         QObject::connect(&port_, &QSerialPort::errorOccurred, [this](QSerialPort::SerialPortError error) {
             if (events_.failed)
                 events_.failed(events_.context, failure(error));
@@ -55,18 +55,75 @@ public:
     bool IsOpen() const override { return port_.isOpen(); }
     void Close() override
     {
+        held_.clear();
+        receiveOverflowTold_ = false;
+        sendOverflowTold_ = false;
         if (port_.isOpen())
             port_.close();
     }
-    qint64 BytesWaiting() const override { return port_.isOpen() ? port_.bytesAvailable() : 0; }
-    QByteArray ReadAll() override { return port_.isOpen() ? port_.readAll() : QByteArray(); }
+    qint64 BytesWaiting() const override { return port_.isOpen() ? held_.size() + port_.bytesAvailable() : 0; }
+    QByteArray ReadAll() override
+    {
+        if (!port_.isOpen())
+            return QByteArray();
+        take();
+        QByteArray all;
+        all.swap(held_);
+        receiveOverflowTold_ = false;
+        return all;
+    }
     void Write(const QByteArray& bytes) override
     {
-        if (port_.isOpen())
-            port_.write(bytes);
+        if (!port_.isOpen())
+            return;
+        if (port_.bytesToWrite() + bytes.size() > morva::LineSendBound) {
+            if (!sendOverflowTold_) {
+                sendOverflowTold_ = true;
+                fail(LineFailure::SendOverflow);
+            }
+            return;
+        }
+        sendOverflowTold_ = false;
+        port_.write(bytes);
     }
+    qint64 BytesToSend() const override { return port_.isOpen() ? port_.bytesToWrite() : 0; }
 
 private:
+    // What the port read goes to the bytes held, up to the bound; the owner hears of them once
+    // the device's signal has returned.
+    void take()
+    {
+        QByteArray arrived = port_.readAll();
+        if (arrived.isEmpty())
+            return;
+        const qint64 room = qMax<qint64>(0, morva::LineReceiveBound - held_.size());
+        const bool over = arrived.size() > room;
+        if (over)
+            arrived.truncate(room);
+        held_ += arrived;
+        if (!notifyPending_ && !held_.isEmpty()) {
+            notifyPending_ = true;
+            QMetaObject::invokeMethod(
+                &port_,
+                [this] {
+                    notifyPending_ = false;
+                    if (events_.received && BytesWaiting() != 0)
+                        events_.received(events_.context);
+                },
+                Qt::QueuedConnection);
+        }
+        if (over && !receiveOverflowTold_) {
+            receiveOverflowTold_ = true;
+            fail(LineFailure::ReceiveOverflow);
+        }
+    }
+
+    void fail(LineFailure failure)
+    {
+        if (events_.failed)
+            events_.failed(events_.context, failure);
+    }
+
     static LineFailure failure(QSerialPort::SerialPortError error)
     {
         switch (error) {
@@ -81,6 +138,11 @@ private:
 
     morva::SerialLineEvents events_;
     QSerialPort port_;
+    QByteArray held_;
+    bool notifyPending_ = false;
+    // An overflow is told once, until the bytes held are read or the queue to send takes a write.
+    bool receiveOverflowTold_ = false;
+    bool sendOverflowTold_ = false;
 };
 
 } // namespace

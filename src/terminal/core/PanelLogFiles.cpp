@@ -95,11 +95,11 @@ QString PanelLogFiles::logPath(const QString& fileName) const
     return QDir(MyLogFolder()).filePath(fileName);
 }
 
-bool PanelLogFiles::refuseName(const QString& baseName) const
+bool PanelLogFiles::refuseName(const QString& baseName)
 {
     if (IsPlainLogName(baseName))
         return false;
-    MsgBox(QStringLiteral("The log file name ") + printable(baseName)
+    boxes_.Show(QStringLiteral("The log file name ") + printable(baseName)
                + QStringLiteral(" was refused. A log file name must be a plain file name of at most ")
                + QString::number(LogBaseNameMost)
                + QStringLiteral(" characters, with a name before its extension, and without folders, \"..\", a "
@@ -149,7 +149,7 @@ void PanelLogFiles::doHMIFileOpen(const QString& baseName, const QString& modeTe
         return;
     }
     if (mode == NoLogMode) {
-        MsgBox(QStringLiteral("Attempt to open log file ") + baseName
+        boxes_.Show(QStringLiteral("Attempt to open log file ") + baseName
                    + QStringLiteral(" for the first time without specifying the mode. That file cannot be logged "
                                     "to. Please report to your equipment supplier"),
                BoxOkOnly, MissingModeTitle);
@@ -177,7 +177,7 @@ void PanelLogFiles::doHMINewFile(const QString& baseName)
         return;
     const int found = GetFCB(baseName);
     if (found < 0) {
-        MsgBox(QStringLiteral("Attempt to create a new file for ") + baseName
+        boxes_.Show(QStringLiteral("Attempt to create a new file for ") + baseName
                    + QStringLiteral(" when it has not been opened. Please report to your equipment supplier."),
                BoxOkOnly, NotOpenTitle);
         return;
@@ -187,8 +187,23 @@ void PanelLogFiles::doHMINewFile(const QString& baseName)
 
 void PanelLogFiles::DoHMILog(const QString& text)
 {
-    if (logFileOpen_)
-        fcbs_[current_].Pending += text;
+    if (!logFileOpen_)
+        return;
+    QString& pending = fcbs_[current_].Pending;
+    const qsizetype room = LogRecordMost - pending.size();
+    if (text.size() <= room) {
+        pending += text;
+        return;
+    }
+    pending += QStringView(text).left(qMax<qsizetype>(0, room));
+    if (longRecordReported_)
+        return;
+    longRecordReported_ = true;
+    boxes_.Show(QStringLiteral("A record for the log file ") + printable(BuildLogFileName())
+                    + QStringLiteral(" grew past ") + QString::number(LogRecordMost)
+                    + QStringLiteral(" characters before it was written: what came after was dropped. Please report "
+                                     "to your equipment supplier."),
+                BoxOkOnly | BoxExclamation, LongRecordTitle);
 }
 
 void PanelLogFiles::DoHMILogTime()
@@ -228,7 +243,7 @@ int PanelLogFiles::CreateFCB(const QString& baseName, int mode)
 {
     const int index = NextVacantFCB();
     if (index < 0) {
-        MsgBox(QStringLiteral("Failed to allocate an FCB for log file ") + baseName
+        boxes_.Show(QStringLiteral("Failed to allocate an FCB for log file ") + baseName
                    + QStringLiteral(". No free FCBs. Please report this to you equipment supplier."),
                BoxOkOnly, NoFcbTitle);
         return -1;

@@ -13,6 +13,7 @@
 // A base name comes from the board, so it must be a plain file name: no folder separators, no
 // "..", no drive or colon, no control characters, a name before the extension and at most
 // LogBaseNameMost characters. Anything else is refused with a box that names it.
+#include "shell/core/services/RepeatedBoxes.h"
 #include "terminal/core/TerminalOptions.h"
 
 #include <QString>
@@ -23,6 +24,9 @@ namespace morva {
 inline constexpr int LogFcbCount = 20;
 inline constexpr qint32 LogFileNumberMost = 99999;
 inline constexpr int LogBaseNameMost = 100;
+// The most characters a record gathers before it is written: a board that adds to a record and
+// never writes it must not grow the program. What comes beyond is dropped, told once a run.
+inline constexpr qsizetype LogRecordMost = qsizetype(1) << 20;
 
 // The naming mode's bits.
 namespace LogMode {
@@ -59,6 +63,7 @@ inline const QString MissingModeTitle = QStringLiteral("Missing logging mode");
 inline const QString NoFcbTitle = QStringLiteral("Log file allocation problem");
 inline const QString NotOpenTitle = QStringLiteral("Logging error.");
 inline const QString RefusedNameTitle = QStringLiteral("Log file name refused");
+inline const QString LongRecordTitle = QStringLiteral("Log record too long");
 
 class PanelLogFiles {
 public:
@@ -114,7 +119,7 @@ public:
 
 private:
     QString logPath(const QString& fileName) const;
-    bool refuseName(const QString& baseName) const;
+    bool refuseName(const QString& baseName);
 
     TerminalOptions* options_;
     LogFolderView* view_ = nullptr;
@@ -125,6 +130,10 @@ private:
     // A record that could not be written has been told of.
     bool writeFailureReported_ = false;
     bool recordsLost_ = false; // since the last record written
+    // A record cut at LogRecordMost has been told of.
+    bool longRecordReported_ = false;
+    // The boxes that the board's requests raise, each once while it is up.
+    RepeatedBoxes boxes_;
 };
 
 } // namespace morva

@@ -316,7 +316,7 @@ void PanelScreen::SetPanelWidth(int columns)
 {
     int width = columns > 0 ? columns : panelWidth_;
     if (width > table_.TopIndex()) {
-        MsgBox(LimitText, BoxExclamation, LimitTitle);
+        boxes_.Show(LimitText, BoxExclamation, LimitTitle);
         width = table_.TopIndex();
         if (controls_)
             controls_->ShowWidthText(width);

@@ -6,6 +6,7 @@
 // tool controls). It draws through a PanelSurface and shows or hides the tool controls through
 // a PanelControlsView; both may be missing (nothing is drawn or shown then).
 #include "terminal/core/PanelCanvas.h"
+#include "shell/core/services/RepeatedBoxes.h"
 #include "terminal/core/PanelRowTable.h"
 
 #include <QHash>
@@ -152,6 +153,8 @@ private:
     std::array<int, 3> fgComponents_{};
     std::array<int, 3> bgComponents_{};
     std::array<ColourPair, ColourStackDepth> stack_{};
+    // The width limit's box, once while it is up.
+    RepeatedBoxes boxes_;
 };
 
 } // namespace morva

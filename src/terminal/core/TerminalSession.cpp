@@ -160,8 +160,22 @@ bool TerminalSession::openHeldPort()
     return true;
 }
 
+void TerminalSession::tellOverflow(int code)
+{
+    bool& told = code == PortReceiveOverflow ? receiveDropTold_ : sendDropTold_;
+    if (told)
+        return;
+    told = true;
+    if (view_)
+        view_->ShowStatusNote(PortOverflowText(code));
+}
+
 void TerminalSession::PortEvent(int code)
 {
+    if (code == PortReceiveOverflow || code == PortSendOverflow) {
+        tellOverflow(code);
+        return;
+    }
     if (code == PortReceived && port_.BytesWaiting() < ReceiveBufferBound) {
         PumpTerminalInput();
         return;

@@ -58,8 +58,8 @@ inline constexpr qsizetype AsciiHistoryKeep = 20000;
 inline constexpr qsizetype HexHistoryMost = 10000;
 inline constexpr qsizetype PanelInputKeep = 1000;
 inline constexpr int HexBytesPerLine = 25;
-// More waiting than this and the port is reopened rather than read.
-inline constexpr qint64 ReceiveBufferBound = qint64(1) << 20;
+// The port's receive buffer holds this much; once it is full the port is reopened rather than read.
+inline constexpr qint64 ReceiveBufferBound = LineReceiveBound;
 
 inline const QString OpenFailedMessage = QStringLiteral("Unable to open the COM port for terminal function");
 inline const QString ReminderTitle = QStringLiteral("Reminder");
@@ -141,6 +141,8 @@ private:
     bool openHeldPort();
     // No loss to say or to mend any more.
     void forgetLoss();
+    // Bytes dropped at one of the port's bounds: said once a run.
+    void tellOverflow(int code);
     void pick(QString& name);
     void appendLine(const QString& fileName, const QString& text) { logs_.Append(fileName, text + NewLine); }
     void appendText(const QString& fileName, const QString& text) { logs_.Append(fileName, text); }
@@ -159,6 +161,8 @@ private:
     bool reopenAllowed_ = true;
     bool portHeld_ = false;
     bool lostNoteShown_ = false;
+    bool receiveDropTold_ = false;
+    bool sendDropTold_ = false;
     QTimer retry_;
     bool frozen_ = false;
     QString asciiHistory_;

@@ -3,6 +3,7 @@
 #include "PtyLine.h"
 #include "SimulatedBoard.h"
 #include "comms/core/CommsLink.h"
+#include "shell/core/services/ErrorBox.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/core/startup/ProgramRun.h"
 #include "shell/core/startup/CommandLineSwitches.h"
@@ -411,6 +412,49 @@ TEST_F(LinkOnPty, BusyReceiveLeavesTheBytesForTheNextTick)
     link->Record().ReceiveBusy = 0;
     link->Tick();
     EXPECT_EQ(points.inputs, QList<QByteArray>{QByteArray("\x01")});
+}
+
+// A board whose identity reports a run-time error: the report box is up at Connect for as long as
+// the user takes, and the board goes on sending output frames meanwhile. What waits stays within
+// the port's bound, the rest is dropped and said once in the monitor; the link goes on.
+TEST_F(LinkOnPty, WhatArrivesWhileTheReportBoxIsUpStaysWithinTheBound)
+{
+    class ReportingDecoder : public MinimalIdentityDecoder {
+    public:
+        void DecodeIdentity(CommsLink& link, const QByteArray& record) override
+        {
+            MinimalIdentityDecoder::DecodeIdentity(link, record);
+            if (decoded.size() == 1)
+                ErrorBox(QStringLiteral("The board stopped at a run-time error"));
+        }
+    } reporting;
+    link = std::make_unique<CommsLink>(
+        LinkParts{&points, &analog, &reporting, &window, &monitor, &terminal, nullptr, &programRun});
+    link->SetComPortNumber(board.DevicePath());
+    link->Load();
+    const QByteArray lot = SimulatedBoard::Encode(QByteArray("\x00\x05\x01", 3)).repeated(512);
+    qint64 mostWaiting = 0;
+    bool shown = false;
+    Doubles().errorBox.whileShown = [&](const test::ShownBox&) {
+        shown = true;
+        for (qint64 sent = 0; sent < 3 * LineReceiveBound; sent += lot.size()) {
+            board.SendRaw(lot);
+            QCoreApplication::processEvents();
+            mostWaiting = qMax(mostWaiting, link->Port().BytesWaiting());
+        }
+        QTest::qWait(50);
+        mostWaiting = qMax(mostWaiting, link->Port().BytesWaiting());
+    };
+    Event("C");
+    ASSERT_NE(TicksUntil([this] { return link->LinkState() == LinkStopped; }, 40), -1);
+    ASSERT_TRUE(shown);
+    EXPECT_LE(mostWaiting, LineReceiveBound);
+    EXPECT_EQ(monitor.txtRxSim, PortOverflowText(PortReceiveOverflow) + "\r\n");
+    // What was kept is read at the next tick, and no more.
+    link->Tick();
+    EXPECT_EQ(link->Port().BytesWaiting(), 0);
+    EXPECT_LE(points.outputs.size() * lot.size() / 512, LineReceiveBound);
+    EXPECT_EQ(reporting.decoded.size(), 1);
 }
 
 TEST_F(LinkOnPty, PortEventCodes)

@@ -20,10 +20,8 @@ namespace morva::test {
 // quiet time: each round blocks until the next event of the line or of a timer.
 inline void SettleLine(SimulatedBoard& board, CommsLink& link)
 {
-    const QIODevice* port = link.Port().findChild<QIODevice*>();
-    const auto idle = [&] {
-        return board.LineIdle() && (!port || (port->bytesToWrite() == 0 && port->bytesAvailable() == 0));
-    };
+    const SerialPortControl& port = link.Port();
+    const auto idle = [&] { return board.LineIdle() && port.BytesToSend() == 0; };
     const QDeadlineTimer deadline(2000);
     QTimer wake; // ends the last blocking round at the deadline
     wake.setSingleShot(true);

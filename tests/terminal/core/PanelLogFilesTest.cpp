@@ -7,6 +7,7 @@
 #include "shell/core/text/LogFileAppend.h"
 #include "terminal/core/PanelEmulator.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -44,6 +45,8 @@ protected:
         logs.DoHMILog(text);
         logs.doHMILogWrite();
     }
+    // The program idle again: a box that a board raised may show again rather than be counted.
+    static void idle() { QCoreApplication::processEvents(); }
     QStringList boxTitles() const
     {
         QStringList titles;
@@ -273,6 +276,7 @@ TEST_F(PanelLogFilesTest, NamesThatAreNoPlainFileNameAreRefused)
         Doubles().messages.boxes.clear();
         logs.doHMIFileOpen(QStringLiteral("Good"), QStringLiteral("0"));
         ASSERT_TRUE(logs.LogFileOpen());
+        idle();
         logs.doHMIFileOpen(name, QStringLiteral("0"));
         EXPECT_FALSE(logs.LogFileOpen()) << name.toStdString();
         ASSERT_EQ(Doubles().messages.boxes.size(), 1) << name.toStdString();
@@ -289,6 +293,7 @@ TEST_F(PanelLogFilesTest, NamesThatAreNoPlainFileNameAreRefused)
         logs.doHMILogWrite();
 
         Doubles().messages.boxes.clear();
+        idle();
         logs.doHMINewFile(name);
         ASSERT_EQ(Doubles().messages.boxes.size(), 1) << name.toStdString();
         EXPECT_EQ(Doubles().messages.boxes[0].title, RefusedNameTitle);
@@ -377,6 +382,32 @@ TEST_F(PanelLogFilesTest, ALogThatIsANamedPipeIsToldOnce)
     char byte = 0;
     EXPECT_LE(::read(reader, &byte, 1), 0) << "a record went into the named pipe";
     ::close(reader);
+}
+
+// A board that adds to a record and never writes it: the record stops at its bound, said once,
+// and what it holds is written when the board does write it.
+TEST_F(PanelLogFilesTest, ARecordThatIsNeverWrittenStopsAtItsBound)
+{
+    PanelEmulator panel;
+    panel.AttachOptions(&options);
+    const auto receive = [&](QByteArray bytes) { panel.Reader().SplitPanelMessages(bytes); };
+    receive(PanelMessage('Y', {"grow", "0"}));
+    const QByteArray piece(900, 'x');
+    const QByteArray add = PanelMessage('B', {piece});
+    const int adds = int(LogRecordMost / piece.size()) + 200;
+    for (int n = 0; n < adds; n += 100)
+        receive(add.repeated(100));
+    const LogFcb& fcb = panel.LogFiles().Fcb(panel.LogFiles().CurrentFCB());
+    EXPECT_EQ(fcb.Pending.size(), LogRecordMost);
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_EQ(Doubles().messages.boxes[0].title, LongRecordTitle);
+    EXPECT_TRUE(Doubles().messages.boxes[0].text.contains(QStringLiteral("grow.log")));
+
+    receive(PanelMessage('A') + add + PanelMessage('A'));
+    const QByteArray written = read("grow.log");
+    EXPECT_EQ(written.size(), LogRecordMost + 2 + piece.size() + 2);
+    EXPECT_TRUE(written.endsWith("x\r\n" + piece + "\r\n"));
+    EXPECT_EQ(Doubles().messages.boxes.size(), 1) << "said once a run";
 }
 
 TEST_F(PanelLogFilesTest, TheLettersReachTheLogs)

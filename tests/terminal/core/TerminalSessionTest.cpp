@@ -1,6 +1,9 @@
+#include "PanelTestMessages.h"
 #include "PtyPair.h"
 #include "shell/core/startup/Folders.h"
 #include "support/Doubles.h"
+#include "terminal/core/PanelClock.h"
+#include "terminal/core/PanelEmulator.h"
 #include "terminal/core/PanelTrace.h"
 #include "terminal/core/TerminalSession.h"
 
@@ -23,12 +26,17 @@ public:
     }
     void HideTerminal() override { shown = false; }
     void ShowSettingsText(const QString& text) override { status = text; }
-    void ShowStatusNote(const QString& text) override { note = text; }
+    void ShowStatusNote(const QString& text) override
+    {
+        note = text;
+        notes.append(text);
+    }
     void ShowPortNote(const QString& text) override { portNote = text; }
     void ReceivedChanged() override { ++changes; }
     bool shown = false;
     QString status;
     QString note;
+    QStringList notes;
     QString portNote;
     int changes = 0;
     // The boxes shown before the terminal was last brought to the front.
@@ -300,6 +308,95 @@ TEST_F(TerminalSessionTest, BytesThatArriveWhileAChunkIsHandledAreReadRightAfter
     EXPECT_TRUE(WaitUntil([&] { return boxed.PanelInputBuffer() == QByteArray("V\x01r\x03", 4); }, 500));
     EXPECT_EQ(reader.calls, 2);
     EXPECT_EQ(boxed.Port().BytesWaiting(), 0);
+}
+
+// The terminal with the panel, as the program wires them.
+class PanelOnTerminal {
+public:
+    explicit PanelOnTerminal(TerminalView& view)
+    {
+        session.AttachView(&view);
+        panel.AttachReplies(&session);
+        session.Load(QString());
+    }
+    PanelEmulator panel;
+    TerminalSession session{panel.Reader()};
+};
+
+// The board asks for a width too large: "Limit exceeded" is up for as long as the user takes,
+// and the board goes on sending meanwhile. What waits stays within the port's bound, the rest is
+// dropped and said once, and once the box closes there is no more than the bound to work through.
+TEST_F(TerminalSessionTest, WhatArrivesWhileABoxIsUpStaysWithinTheBound)
+{
+    PanelOnTerminal terminal(view);
+    const PanelReader& reader = terminal.panel.Reader();
+    const SerialPortControl& port = terminal.session.Port();
+    PtyPair pty;
+    const QByteArray harmless = PanelMessage('@', {"harmless text"});
+    const QByteArray flood = harmless.repeated(int(3 * ReceiveBufferBound / harmless.size()));
+    qint64 mostWaiting = 0;
+    int handledBefore = -1;
+    Doubles().messages.whileShown = [&](const ShownBox& box) {
+        if (box.title != QStringLiteral("Limit exceeded") || handledBefore >= 0)
+            return;
+        handledBefore = reader.Handled();
+        for (qsizetype at = 0; at < flood.size(); at += 65536) {
+            ASSERT_TRUE(pty.Feed(flood.mid(at, 65536)));
+            mostWaiting = qMax(mostWaiting, port.BytesWaiting());
+        }
+        WaitUntil([] { return false; }, 100);
+        mostWaiting = qMax(mostWaiting, port.BytesWaiting());
+        EXPECT_EQ(reader.Handled(), handledBefore) << "nothing is handled while the box is up";
+    };
+    terminal.session.Action(TerminalOpen, pty.DevicePath());
+    pty.Write(PanelMessage('V', {"500", "w"}));
+    ASSERT_TRUE(WaitUntil([&] { return handledBefore >= 0; }));
+    // The box has closed: the panel works through what was kept, and no more.
+    ASSERT_TRUE(WaitUntil([&] { return port.BytesWaiting() == 0; }));
+    WaitUntil([] { return false; }, 100);
+    EXPECT_LE(mostWaiting, ReceiveBufferBound);
+    const qint64 handledAfter = reader.Handled() - handledBefore - 1;
+    EXPECT_LE(handledAfter * harmless.size(), ReceiveBufferBound);
+    EXPECT_EQ(view.notes.count(PortOverflowText(PortReceiveOverflow)), 1);
+
+    // The line goes on as before.
+    pty.Write(PanelMessage('@', {"after"}));
+    EXPECT_TRUE(WaitUntil([&] { return terminal.session.AsciiHistory().endsWith(QStringLiteral("after'03 ")); }));
+}
+
+// A board that asks for the clock without end and never reads the answers: what waits to go
+// stays within the port's bound, the answers beyond it are dropped, said once.
+TEST_F(TerminalSessionTest, AnswersABoardNeverReadsStayWithinTheBound)
+{
+    PanelOnTerminal terminal(view);
+    const SerialPortControl& port = terminal.session.Port();
+    PtyPair pty;
+    terminal.session.Action(TerminalOpen, pty.DevicePath());
+    const QByteArray ask = PanelMessage('r');
+    ASSERT_EQ(ask, QByteArray("\x01r\x03"));
+    const int asks = int(2 * LineSendBound / ClockReply(Now()).size());
+    qint64 mostToSend = 0;
+    for (int n = 0; n < asks; n += 5000) {
+        ASSERT_TRUE(pty.Feed(ask.repeated(5000)));
+        mostToSend = qMax(mostToSend, port.BytesToSend());
+    }
+    ASSERT_TRUE(WaitUntil([&] { return port.BytesWaiting() == 0; }));
+    mostToSend = qMax(mostToSend, port.BytesToSend());
+    EXPECT_LE(mostToSend, LineSendBound);
+    EXPECT_GT(mostToSend, LineSendBound / 2) << "the answers filled the queue";
+    EXPECT_EQ(view.notes.count(PortOverflowText(PortSendOverflow)), 1);
+
+    // Once the board reads again, what waited goes out, and answers again after it.
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            pty.ReadFromProgram(1 << 16, 10);
+            return port.BytesToSend() == 0;
+        },
+        10000));
+    pty.ReadFromProgram(1 << 30, 200);
+    pty.Write(ask);
+    const QByteArray reply = ClockReply(Now());
+    EXPECT_EQ(pty.ReadFromProgram(reply.size()), reply);
 }
 
 TEST_F(TerminalSessionTest, SendingWritesTheBytesAndLogsOnlyWhenAsked)
