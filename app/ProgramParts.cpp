@@ -31,6 +31,7 @@
 #include "shell/core/windows/WindowRegistry.h"
 #include "shell/ui/QtServices.h"
 #include "shell/ui/ScreenMonitors.h"
+#include "shell/ui/WindowsOnScreen.h"
 #include "simulator/ui/frmVP.h"
 #include "translator/ui/frmCompiler.h"
 
@@ -40,6 +41,7 @@ ShellWiring::ShellWiring(const QString& siteFileRefusal) : plugins(PluginFolders
 {
     InstallQtServices(plugins);
     InstallScreenMonitors();
+    FitDialogsOnScreen();
     if (!siteFileRefusal.isEmpty())
         MsgBox(siteFileRefusal, BoxExclamation, QStringLiteral("Morva32"));
 }

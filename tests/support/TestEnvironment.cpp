@@ -3,7 +3,9 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 
 #include <cstdlib>
 #include <string>
@@ -85,6 +87,30 @@ NoWorkFolder::NoWorkFolder() : saved_(qgetenv("TMPDIR"))
 NoWorkFolder::~NoWorkFolder()
 {
     qputenv("TMPDIR", saved_);
+}
+
+ChildRun RunOnScreens(const QByteArray& screensJson, const char* variable, const QString& filter, int expectedPasses)
+{
+    ChildRun run;
+    const QString layout = TestHome() + "/screens-" + QString::fromLatin1(variable) + ".json";
+    QFile file(layout);
+    if (!file.open(QIODevice::WriteOnly) || file.write(screensJson) != screensJson.size()) {
+        run.output = "cannot write " + layout;
+        return run;
+    }
+    file.close();
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(variable), "1");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {"-platform", "offscreen:configfile=" + layout, "--gtest_filter=" + filter});
+    const bool finished = child.waitForFinished(120000);
+    run.output = QString::fromLocal8Bit(child.readAll());
+    const QString passes = expectedPasses == 1 ? QStringLiteral("1 test") : QStringLiteral("%1 tests").arg(expectedPasses);
+    run.passed = finished && child.exitCode() == 0 && run.output.contains("[  PASSED  ] " + passes);
+    return run;
 }
 
 } // namespace morva::test

@@ -13,6 +13,16 @@ QString TestHome();
 // Empties the per-user program folder and the work folder; called before each test.
 void ClearUserFolders();
 
+// The screens of the offscreen platform can only be given when the application starts: runs
+// this test program again on the screens given (the offscreen platform's JSON list of screens),
+// with the variable set and only the tests the filter names. The child's output, and whether it
+// passed as many tests as expected.
+struct ChildRun {
+    bool passed = false;
+    QString output;
+};
+ChildRun RunOnScreens(const QByteArray& screensJson, const char* variable, const QString& filter, int expectedPasses);
+
 // While it lives, the process's work folder cannot be made: the system's temporary folder is a
 // file, not a folder.
 class NoWorkFolder {

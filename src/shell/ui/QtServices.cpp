@@ -2,6 +2,7 @@
 #include "shell/core/services/ProgramPlugins.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/services/SoundPlayer.h"
+#include "shell/ui/WindowHelpers.h"
 #include "shell/ui/frmErrorMsgBox.h"
 
 #include <QApplication>
@@ -22,7 +23,7 @@ class QtMessages : public MessageService {
 public:
     int MsgBox(const QString& text, int style, const QString& title) override
     {
-        QMessageBox box(QApplication::activeWindow());
+        QMessageBox box(BoxOwner());
         box.setWindowTitle(title);
         // The program's messages are plain text: a "<" in a line of source stays as it is, and
         // the label lays the text out without a rich-text document.
@@ -67,7 +68,7 @@ public:
 
     QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) override
     {
-        QInputDialog box(QApplication::activeWindow());
+        QInputDialog box(BoxOwner());
         box.setWindowTitle(title);
         box.setLabelText(prompt);
         box.setTextValue(defaultText);
@@ -96,7 +97,7 @@ class QtErrorBox : public ErrorBoxDisplay {
 public:
     void Display(const QString& message, int style, const QString& title) override
     {
-        frmErrorMsgBox box(QApplication::activeWindow());
+        frmErrorMsgBox box(BoxOwner());
         box.Display(message, style, title);
     }
 };
@@ -133,7 +134,7 @@ public:
         QFileDialog::Options options = QFileDialog::ShowDirsOnly;
         if (!newStyle)
             options |= QFileDialog::ReadOnly; // the plain style offers no new-folder button
-        return QFileDialog::getExistingDirectory(QApplication::activeWindow(), prompt, startFolder, options);
+        return QFileDialog::getExistingDirectory(BoxOwner(), prompt, startFolder, options);
     }
 };
 

@@ -73,6 +73,41 @@ void CentreForm(QWidget* window)
     window->move(s.left() + (s.width() - frame.width()) / 2, s.top() + (s.height() - frame.height()) / 2);
 }
 
+namespace {
+
+struct FocusOnItsWay {
+    QPointer<QWidget> window; // brought to the front
+    QPointer<QWidget> from;   // the active window then
+};
+
+FocusOnItsWay& focusOnItsWay()
+{
+    static FocusOnItsWay pending;
+    return pending;
+}
+
+} // namespace
+
+void BringToFront(QWidget* window)
+{
+    if (!window)
+        return;
+    window->show();
+    window->raise();
+    window->activateWindow();
+    focusOnItsWay() = {window, QApplication::activeWindow()};
+}
+
+QWidget* BoxOwner()
+{
+    FocusOnItsWay& pending = focusOnItsWay();
+    QWidget* active = QApplication::activeWindow();
+    if (pending.window && pending.window->isVisible() && active == pending.from && active != pending.window)
+        return pending.window;
+    pending = {};
+    return active;
+}
+
 void SetUpFixedDialog(QWidget* dialog, const QString& name, const QString& caption, int widthTwips,
                       int heightTwips)
 {

@@ -13,6 +13,14 @@ namespace morva {
 // Top := (screen height - window height) / 2, Left likewise, on the primary screen.
 void CentreForm(QWidget* window);
 
+// Shows the window on top of the others and asks for the focus for it. The window system hands
+// the focus over later: until it has, or until another window takes it, the boxes shown go over
+// this window (BoxOwner), so that the window stays in front with them.
+void BringToFront(QWidget* window);
+// The window a box goes over: the one brought to the front last while the focus is on its way
+// to it; else the active window.
+QWidget* BoxOwner();
+
 // The program's small fixed dialogs: the window's object name, caption and fixed size in twips,
 // in MS Sans Serif 8.25 bold on a grey background.
 void SetUpFixedDialog(QWidget* dialog, const QString& name, const QString& caption, int widthTwips,

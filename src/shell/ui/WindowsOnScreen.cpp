@@ -1,8 +1,12 @@
 #include "shell/ui/WindowsOnScreen.h"
 #include "shell/core/windows/Monitors.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
+#include <QLayout>
+#include <QScreen>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -108,6 +112,127 @@ void KeepOnScreen(QWidget* window)
         place.setY(work.top());
     if (place != frame.topLeft())
         window->move(place);
+}
+
+namespace {
+
+// Shrinks the dialog's placed controls along one direction by cut pixels: the largest scrolling
+// control gives them up and the controls beyond it come closer; without one, a control the cut
+// edge would cross moves in from the edge.
+void shrinkPlacedControls(QWidget* dialog, int cut, bool vertical)
+{
+    if (cut <= 0)
+        return;
+    const auto length = [vertical](const QRect& r) { return vertical ? r.height() : r.width(); };
+    const auto start = [vertical](const QRect& r) { return vertical ? r.top() : r.left(); };
+    const auto shifted = [vertical](const QRect& r, int by) { return vertical ? r.translated(0, -by) : r.translated(-by, 0); };
+    const QList<QWidget*> controls = dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QWidget* stretch = nullptr;
+    for (QWidget* w : controls) {
+        if (qobject_cast<QAbstractScrollArea*>(w) && !w->isWindow() && (!stretch || length(w->geometry()) > length(stretch->geometry())))
+            stretch = w;
+    }
+    const int edge = length(dialog->rect()) - cut;
+    if (stretch) {
+        const QRect g = stretch->geometry();
+        const int end = start(g) + length(g);
+        const int given = qMin(cut, qMax(0, length(g) - 2 * stretch->fontMetrics().height()));
+        stretch->setGeometry(vertical ? QRect(g.left(), g.top(), g.width(), g.height() - given)
+                                      : QRect(g.left(), g.top(), g.width() - given, g.height()));
+        for (QWidget* w : controls) {
+            if (w != stretch && !w->isWindow() && start(w->geometry()) >= end)
+                w->setGeometry(shifted(w->geometry(), given));
+        }
+        cut -= given;
+        if (cut <= 0)
+            return;
+    }
+    for (QWidget* w : controls) {
+        const QRect g = w->geometry();
+        const int over = start(g) + length(g) - edge;
+        if (w->isWindow() || w == stretch || over <= 0 || length(g) >= length(dialog->rect()) - cut)
+            continue;
+        w->setGeometry(shifted(g, qMin(over, start(g))));
+    }
+}
+
+class DialogFitter : public QObject {
+public:
+    explicit DialogFitter(QObject* parent)
+        : QObject(parent)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType()) {
+            auto* dialog = qobject_cast<QDialog*>(watched);
+            if (dialog && dialog->isWindow()) {
+                FitDialogOnScreen(dialog);
+                // Shown before any window was framed: fitted again once its own frame is known.
+                if (FrameMarginsGuess(dialog).isNull() && !(dialog->windowFlags() & Qt::FramelessWindowHint))
+                    unframed_.append(dialog);
+            }
+        }
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && unframed_.contains(watched)) {
+            auto* dialog = static_cast<QWidget*>(watched);
+            if (dialog->frameGeometry() != dialog->geometry()) {
+                unframed_.removeAll(watched);
+                FitDialogOnScreen(dialog);
+            }
+        }
+        if (event->type() == QEvent::Hide)
+            unframed_.removeAll(watched);
+        return false;
+    }
+
+private:
+    QList<QPointer<QObject>> unframed_;
+};
+
+} // namespace
+
+void FitDialogOnScreen(QWidget* dialog)
+{
+    if (!dialog || !dialog->isWindow() || (dialog->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QMargins frame = FrameMarginsGuess(dialog);
+    const QRect outer(dialog->pos(), dialog->size().grownBy(frame));
+    QScreen* screen = QGuiApplication::screenAt(outer.center());
+    if (!screen)
+        screen = dialog->screen();
+    if (!screen)
+        return;
+    const QRect work = screen->availableGeometry();
+    const QSize room = work.size().shrunkBy(frame);
+    const QSize size = dialog->size();
+    if (size.width() > room.width() || size.height() > room.height()) {
+        const QSize fitted = size.boundedTo(room);
+        if (!dialog->layout() && hasFixedSize(dialog)) {
+            shrinkPlacedControls(dialog, size.height() - fitted.height(), true);
+            shrinkPlacedControls(dialog, size.width() - fitted.width(), false);
+            dialog->setFixedSize(fitted);
+        } else {
+            dialog->setMaximumSize(dialog->maximumSize().boundedTo(room.expandedTo(dialog->minimumSize())));
+            dialog->resize(fitted);
+        }
+    }
+    // Wholly on the work area where it fits; else its top-left corner, title bar first.
+    const QSize whole = dialog->size().grownBy(frame);
+    const QPoint from = dialog->pos();
+    const int x = qMax(work.left(), qMin(from.x(), work.left() + work.width() - whole.width()));
+    const int y = qMax(work.top(), qMin(from.y(), work.top() + work.height() - whole.height()));
+    if (QPoint(x, y) != from)
+        dialog->move(x, y);
+}
+
+void FitDialogsOnScreen()
+{
+    static QPointer<DialogFitter> fitter;
+    if (!fitter && qApp)
+        fitter = new DialogFitter(qApp);
 }
 
 namespace {

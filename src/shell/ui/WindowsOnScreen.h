@@ -35,6 +35,15 @@ void NoteFrame(const QWidget* window);
 // its top-left corner on it.
 void KeepOnScreen(QWidget* window);
 
+// A dialog or box larger than the work area of its screen is shown at the work area's size, and on
+// it: its scrolling text gives up what is cut, and the controls below (or right of) the text move
+// up (or left) with the window's edge, so that its buttons stay on the screen. In a dialog without
+// such text, the controls the cut would hide move in from the edge. A dialog with a layout is
+// resized, as far as the layout allows. The position is kept where the dialog fits.
+void FitDialogOnScreen(QWidget* dialog);
+// Every dialog shown from now on goes through FitDialogOnScreen as it shows.
+void FitDialogsOnScreen();
+
 // Every tool window (Qt::Tool) shown from now on without a window of its own to stay above is
 // made transient for the main window: the window manager keeps it above the main window and
 // minimises it with it. One shown before the main window is shown again after it. Lives as long

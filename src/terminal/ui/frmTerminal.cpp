@@ -7,6 +7,7 @@
 #include "shell/core/windows/Twips.h"
 #include "shell/ui/RegisteredModel.h"
 #include "shell/ui/WidgetPlacement.h"
+#include "shell/ui/WindowHelpers.h"
 #include "shell/ui/WindowsOnScreen.h"
 #include "terminal/ui/PanelButtonControls.h"
 #include "terminal/ui/PanelDataEntryFrame.h"
@@ -503,9 +504,7 @@ void frmTerminal::SaveSettings(SettingsWriter& section)
 
 void frmTerminal::ShowTerminal()
 {
-    show();
-    raise();
-    activateWindow();
+    BringToFront(this);
 }
 
 void frmTerminal::HideTerminal()

@@ -410,8 +410,10 @@ MainWindowParts mainPartsOf(const QRect& frame)
 // menu bar and status bar (and, with titlesToo, the title bars of the windows before it) in view,
 // and lies on the work area (one that cannot be cut and is larger than it: from its top-left
 // corner).
+// A window named as one that may cover the status bar fits nowhere else; it still keeps the bars
+// above the text area in view.
 void expectAllInView(const QRect& work, const MainWindowParts& main, const QList<QPair<QString, QRect>>& shown,
-                     bool titlesToo)
+                     bool titlesToo, const QString& mayCoverStatusBar = QString())
 {
     const QRect menus(main.frame.topLeft(), QPoint(main.frame.right(), main.textArea.top() - 1));
     const QRect statusBar(QPoint(main.frame.left(), main.textArea.bottom() + 1), main.frame.bottomRight());
@@ -425,7 +427,9 @@ void expectAllInView(const QRect& work, const MainWindowParts& main, const QList
         }
         EXPECT_TRUE(work.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
         EXPECT_FALSE(r.intersects(menus)) << "covers the main window's title bar or menu bar";
-        EXPECT_FALSE(r.intersects(statusBar)) << "covers the main window's status bar";
+        if (name != mayCoverStatusBar) {
+            EXPECT_FALSE(r.intersects(statusBar)) << "covers the main window's status bar";
+        }
         for (qsizetype j = 0; titlesToo && j < i; ++j) {
             const QRect title(shown.at(j).second.topLeft(), QSize(shown.at(j).second.width(), 21));
             EXPECT_FALSE(r.intersects(title)) << "covers the title bar of " << shown.at(j).first.toStdString();
@@ -444,7 +448,7 @@ void expectAllInView(const QRect& work, const MainWindowParts& main, const QList
 // in the menu's order; the main window's controls on every screen and in every order.
 TEST(DefaultPlaces, ToolWindowsKeepTheMainWindowsControlsAndTheTitleBarsInView)
 {
-    for (const QSize screen : {QSize(1366, 768), QSize(1024, 768), QSize(800, 600), QSize(683, 384)}) {
+    for (const QSize screen : {QSize(1366, 768), QSize(1024, 768), QSize(800, 600), QSize(683, 384), QSize(960, 540)}) {
         for (const bool reversed : {false, true}) {
             SCOPED_TRACE(QStringLiteral("%1x%2%3").arg(screen.width()).arg(screen.height()).arg(reversed ? " reversed" : "").toStdString());
             const QRect work(QPoint(0, 0), screen);
@@ -484,7 +488,12 @@ TEST(DefaultPlaces, ToolWindowsKeepTheMainWindowsControlsAndTheTitleBarsInView)
                 placed.append({r, 21});
                 shown.append({w.name, r});
             }
-            expectAllInView(work, main, shown, screen.width() >= 1024 && !reversed);
+            // 1920 x 1080 at twice the scale: the text area, as high as the work area allows, is a
+            // little too low to hold the serial window, and no room beside the main window is as
+            // wide; the serial window goes where it covers only the status bar.
+            const bool serialFitsNowhere = main.textArea.height() < serial.outer.height()
+                && work.width() - main.frame.width() < serial.outer.width() && work.height() >= serial.outer.height();
+            expectAllInView(work, main, shown, screen.width() >= 1024 && !reversed, serialFitsNowhere ? "frmSIO" : "");
             // Where there is room, the ones used most are beside the main window, none over
             // another; the seldom-used ones over its text area.
             if (screen.width() >= 1366 && !reversed) {

@@ -9,10 +9,8 @@
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QGuiApplication>
 #include <QMainWindow>
-#include <QProcess>
 #include <QScreen>
 #include <gtest/gtest.h>
 
@@ -24,25 +22,12 @@ const char* const ChildVariable = "MORVA_TWO_SCREENS_CHILD";
 
 TEST(TwoScreens, AWindowSavedOnTheRightScreenComesBackThere)
 {
-    const QString layout = test::TestHome() + "/two-screens.json";
-    QFile file(layout);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(R"({"screens":[)"
-               R"({"name":"left","x":0,"y":0,"width":1920,"height":1080,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1},)"
-               R"({"name":"right","x":1920,"y":0,"width":1280,"height":1024,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
-    file.close();
-
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(ChildVariable, "1");
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"-platform", "offscreen:configfile=" + layout, "--gtest_filter=TwoScreensChild.*"});
-    ASSERT_TRUE(child.waitForFinished(120000));
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    const test::ChildRun run = test::RunOnScreens(
+        R"({"screens":[)"
+        R"({"name":"left","x":0,"y":0,"width":1920,"height":1080,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1},)"
+        R"({"name":"right","x":1920,"y":0,"width":1280,"height":1024,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})",
+        ChildVariable, "TwoScreensChild.*", 1);
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
 }
 
 TEST(TwoScreensChild, PlacementOnTheScreensOfTheWindowSystem)

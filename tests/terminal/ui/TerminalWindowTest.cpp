@@ -10,6 +10,11 @@
 #include "terminal/core/PanelEmulator.h"
 #include "terminal/ui/frmTerminal.h"
 #include "shell/FakeMonitors.h"
+#include "shell/core/services/ProgramPlugins.h"
+#include "shell/core/services/Services.h"
+#include "shell/ui/QtServices.h"
+#include "shell/ui/frmErrorMsgBox.h"
+#include "support/ui/ModalBoxes.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -100,6 +105,34 @@ TEST_F(TerminalWindowTest, OptionsReopenTheOpenPortAndTheCloseBoxPressesSio)
     window->close();
     EXPECT_EQ(sio.presses, 1);
     EXPECT_TRUE(window->isVisible());
+}
+
+// The terminal is shown in front as the port fails to open, while the focus is still on its way
+// from the main window: the box goes over the terminal, so the two stay in front together.
+TEST_F(TerminalWindowTest, ThePortFailureBoxShowsOverTheTerminal)
+{
+    static ProgramPlugins plugins(QStringLiteral(MORVA_PROGRAM_DIR));
+    InstallQtServices(plugins);
+    ErrorBoxDisplay* realBox = services().errorBox;
+    test::Doubles().Install();
+    services().errorBox = realBox;
+
+    QWidget mainWindow;
+    mainWindow.show();
+    mainWindow.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow));
+
+    QWidget* over = nullptr;
+    bool terminalShown = false;
+    test::WhenModal<frmErrorMsgBox>([&](frmErrorMsgBox* box) {
+        over = box->parentWidget();
+        terminalShown = window->isVisible();
+        box->Command1->click();
+    });
+    session.Action(TerminalOpen, QDir::tempPath() + "/no-such-port");
+    test::Doubles().Install();
+    EXPECT_TRUE(terminalShown);
+    EXPECT_EQ(over, window);
 }
 
 TEST_F(TerminalWindowTest, ReceivedDataShowsInTheChosenViewAndFreezes)

@@ -15,7 +15,7 @@ qint64 areaOf(const QRect& r)
 
 // How a place does, the smaller the better, each part counting only where the ones before it tie.
 struct Score {
-    int coversMain = 0;     // the main window's title bar, menu bar or status bar
+    int coversMain = 0;     // the main window's title bar and menu bar (2), its status bar (1)
     qsizetype titles = 0;   // title bars of the windows placed before
     qsizetype reserved = 0; // places kept for windows not shown yet, under its title bar
     int notFree = 0;        // a window used often: not in room that no window takes
@@ -87,7 +87,12 @@ QRect PlaceToolWindow(const QRect& work, const MainWindowParts& main, const QLis
                 if (!work.contains(r) && (r.left() != work.left() || r.top() != work.top()))
                     continue;
                 Score score;
-                score.coversMain = std::any_of(mainParts.begin(), mainParts.end(), [&r](const QRect& p) { return r.intersects(p); }) ? 1 : 0;
+                // The bars above the text area hold the window's buttons and menus: where one of
+                // the main window's parts has to be covered, the status bar.
+                for (qsizetype i = 0; i < mainParts.size(); ++i) {
+                    if (r.intersects(mainParts.at(i)))
+                        score.coversMain += i == 0 ? 2 : 1;
+                }
                 score.titles = std::count_if(titles.begin(), titles.end(), [&r](const QRect& t) { return r.intersects(t); });
                 const QRect title(r.topLeft(), QSize(r.width(), qMax(window.titleHeight, 1)));
                 score.reserved = std::count_if(reserved.begin(), reserved.end(), [&title](const QRect& k) { return title.intersects(k); });

@@ -37,8 +37,8 @@ struct ToolWindowShape {
 
 // The frame of a tool window shown after the ones placed (so above them). The places are ranked
 // in this order, each test counting only where the ones before it tie: a place over the main
-// window's title bar, menu bar or status bar (what lies above and below its text area) comes
-// last; then one that covers more title bars of the windows placed before; then one that puts its
+// window's title bar or menu bar (above its text area, with its buttons) comes last, one over its
+// status bar (below the text area) next to last; then one that covers more title bars of the windows placed before; then one that puts its
 // title bar where a window not shown yet is kept (reserved). Then room that no window takes
 // beside or below the main window (a seldom-used window skips this), then the text area; then
 // the highest place (title bars go in rows, the room below them stays whole), the one that covers
