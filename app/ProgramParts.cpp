@@ -277,7 +277,7 @@ SimulatorWindowWiring::SimulatorWindowWiring(PeripheralWiring& devices, Simulato
     const auto add = [this](std::unique_ptr<WindowOnFirstShow> window) { windows.push_back(std::move(window)); };
     add(MakeWindowOnFirstShow<frmDataMem>(DataMemoryWindowName, devices.dataMemory));
     add(MakeWindowOnFirstShow<frmIOsim>(IOWindowName, devices.digitalIO));
-    add(MakeWindowOnFirstShow<frmTimers>(TimersWindowName, devices.timerBank, Size::Own));
+    add(MakeWindowOnFirstShow<frmTimers>(TimersWindowName, devices.timerBank, Size::OwnWidth));
     add(MakeWindowOnFirstShow<frmUV>(UVWindowName, devices.uvRegisters, Size::Own));
     add(MakeWindowOnFirstShow<frmFPoint>(FloatingPointWindowName, devices.floatUnit, Size::OwnWidth));
     add(MakeWindowOnFirstShow<frmNVEM>(NvemWindowName, devices.nvMemory, Size::Own));

@@ -348,6 +348,7 @@ void WidgetPlacement::SetDefaultPlace(const DefaultPlace& place)
     QWidget* w = window_;
     pendingOuter_ = QSize();
     pendingPos_.reset();
+    fitWhenPlaced_ = false;
     awaitedRoom_.reset();
     // The size it will show at: a window not shown yet is laid out first, as showing would.
     if (!w->isVisible() && !w->testAttribute(Qt::WA_Resized))

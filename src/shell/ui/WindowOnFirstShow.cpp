@@ -34,6 +34,7 @@ PlaceableWindow* WindowOnFirstShow::MakeWindow(const StoredPlacement& kept)
 {
     window_ = make_();
     PlaceableWindow* window = place_();
+    window->NoteSavedFrame(kept.PlaceableWindow::SavedFrame());
     if (const auto& firstPlace = kept.KeptDefaultPlace()) {
         // The place of a first start, at the window's own size.
         window->SetDefaultPlace(*firstPlace);

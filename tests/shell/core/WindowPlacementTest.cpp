@@ -602,3 +602,93 @@ TEST(DefaultPlaces, AWindowNotMadeYetTakesItsPlaceWhenMade)
     moved.SetLeft(3000);
     EXPECT_FALSE(moved.KeptDefaultPlace().has_value());
 }
+
+// Frames left on the screen they were saved on stay (a window left partly off it is only pulled
+// back); once one frame shows the places were saved on a larger screen, each that no longer fits
+// is placed anew.
+TEST(RestoredPlaces, OnlyFramesSavedOnALargerScreenArePlacedAnew)
+{
+    const QRect work(0, 0, 800, 570);
+    const struct {
+        const char* what;
+        QList<QRect> frames;
+        QList<bool> anew;
+    } cases[] = {
+        {"all on the work area", {QRect(0, 0, 400, 300), QRect(600, 100, 200, 470)}, {false, false}},
+        {"one left partly below and right", {QRect(0, 0, 400, 300), QRect(700, 400, 200, 300)}, {false, false}},
+        {"one dragged partly off the left", {QRect(-100, 20, 300, 200), QRect(0, 0, 400, 300)}, {false, false}},
+        {"a corner beyond the right edge", {QRect(900, 0, 200, 100), QRect(700, 400, 200, 300), QRect(10, 10, 50, 50)}, {true, true, false}},
+        {"a corner below the bottom edge", {QRect(0, 600, 200, 100), QRect(0, 0, 400, 300)}, {true, false}},
+        {"one wider than the work area", {QRect(0, 0, 1280, 500), QRect(600, 100, 300, 100)}, {true, true}},
+        {"one higher than the work area", {QRect(0, 0, 300, 571)}, {true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<SavedFrame> saved;
+        for (const QRect& frame : c.frames)
+            saved.append({frame, work});
+        EXPECT_EQ(FramesToPlaceAnew(saved), c.anew);
+    }
+}
+
+// Places saved on a 2560 x 1440 screen and read on an 800 x 600 one: the windows that no longer
+// fit go where a first start puts them, keeping the main window's controls in view, and the title
+// bars too where the screen has room for them (as on a first start); a window that fits stays on
+// the pixel where it was left. Read on the screen they were saved on, every window stays.
+TEST(RestoredPlaces, WindowsSavedOnALargerScreenKeepTheControlsAndTitleBarsInView)
+{
+    // Frames as saved (pixels): the main window, then the tool windows shown, then one hidden.
+    const QList<QPair<QString, QRect>> savedFrames = {
+        {"frmMDI", QRect(0, 0, 1280, 1098)},      {"frmUV", QRect(599, 1280, 300, 103)},
+        {"frmOBQC", QRect(1999, 180, 246, 150)},  {"frmDataMem", QRect(1799, 880, 311, 449)},
+        {"frmVP", QRect(2399, 980, 134, 369)},    {"frmTimers", QRect(999, 880, 322, 489)},
+        {"frmAnalog", QRect(2199, 1280, 289, 90)}, {"frmFPoint", QRect(1499, 980, 204, 393)},
+        {"frmLCD", QRect(149, 280, 418, 129)},     {"frmNVEM", QRect(1130, 639, 302, 183)},
+    };
+    for (const QSize screen : {QSize(800, 600), QSize(1366, 768), QSize(2560, 1440)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()).toStdString());
+        const QRect work(QPoint(0, 0), screen - QSize(0, 30));
+        FakeMonitors monitors;
+        monitors.Add(1, QRect(QPoint(0, 0), screen), work);
+        ScopedMonitorPlatform scope(&monitors);
+        StandInWindows standIns;
+        RegisteredStandIn main("frmMDI");
+        WindowArrangement arrangement(Windows());
+        AddDefaultPlaces(arrangement);
+        StandInOutline outline;
+        outline.main = &main;
+        arrangement.SetMainWindowOutline(&outline);
+        for (const auto& [name, r] : savedFrames) {
+            PlaceableWindow* w = name == "frmMDI" ? static_cast<PlaceableWindow*>(&main) : standIns.Find(name);
+            setLines(placementLines(QString::number(r.top() * 15), QString::number(r.left() * 15),
+                                    QString::number(r.height() * 15), QString::number(r.width() * 15),
+                                    name == "frmNVEM" ? "False" : "True"));
+            RestoreWindowPosition(*w, section);
+        }
+        arrangement.PlaceAnewWhatNoLongerFits();
+
+        const auto frameOf = [](const PlaceableWindow& w) {
+            return QRect(qRound(w.Left() / 15), qRound(w.Top() / 15), qRound(w.Width() / 15), qRound(w.Height() / 15));
+        };
+        if (screen.width() == 2560) {
+            for (const auto& [name, r] : savedFrames)
+                EXPECT_EQ(frameOf(name == "frmMDI" ? static_cast<const PlaceableWindow&>(main) : *standIns.Find(name)), r) << name.toStdString();
+            continue;
+        }
+        EXPECT_EQ(frameOf(main), QRect(0, 0, screen.width() / 2, qRound(work.height() * 0.76))) << "the main window at its share";
+        EXPECT_EQ(frameOf(*standIns.Find("frmLCD")), QRect(149, 280, 418, 129)) << "fits: kept";
+        // In the order the arrangement places them (each above the ones before).
+        QList<QPair<QString, QRect>> shown;
+        for (const QString name : {"frmVP", "frmTimers", "frmDataMem", "frmFPoint", "frmAnalog", "frmUV", "frmOBQC"})
+            shown.append({name, frameOf(*standIns.Find(name))});
+        const bool roomForTitles = screen.width() >= 1024;
+        expectAllInView(work, outline.Outline(), shown, roomForTitles);
+        const QRect lcdTitle(149, 280, 418, 21);
+        for (const auto& [name, r] : shown) {
+            if (roomForTitles) {
+                EXPECT_FALSE(r.intersects(lcdTitle)) << name.toStdString() << " covers the title bar of the window kept";
+            }
+        }
+        EXPECT_TRUE(work.contains(frameOf(*standIns.Find("frmNVEM"))));
+    }
+}

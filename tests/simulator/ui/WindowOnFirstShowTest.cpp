@@ -42,7 +42,7 @@ const QStringList DataMemorySection = {
     "MEMEND=127", "FORMAT=2",
 };
 const QStringList TimersSection = {
-    "[TIMERS]", "TOP=900", "LEFT=1200", "HEIGHT=123", "WIDTH=456", "VISIBLE=False", "WINDOWSTATE=0",
+    "[TIMERS]", "TOP=900", "LEFT=1200", "HEIGHT=3000", "WIDTH=456", "VISIBLE=False", "WINDOWSTATE=0",
     "100MSTIMERS=2", "10MSTIMERS=3",
 };
 const QStringList FPointSection = {
@@ -97,7 +97,7 @@ struct Models : ModelParts {
     std::unique_ptr<WindowOnFirstShow> memoryWindow
         = MakeWindowOnFirstShow<frmDataMem>(DataMemoryWindowName, memory);
     std::unique_ptr<WindowOnFirstShow> timersWindow
-        = MakeWindowOnFirstShow<frmTimers>(TimersWindowName, timers, WindowOnFirstShow::Size::Own);
+        = MakeWindowOnFirstShow<frmTimers>(TimersWindowName, timers, WindowOnFirstShow::Size::OwnWidth);
     std::unique_ptr<WindowOnFirstShow> floatWindow = MakeWindowOnFirstShow<frmFPoint>(
         FloatingPointWindowName, floatUnit, WindowOnFirstShow::Size::OwnWidth);
 
@@ -199,8 +199,9 @@ TEST_F(WindowOnFirstShowTest, EachWayToAWindowMakesItWithThePlaceRead)
         EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(window->Placement().Top(), 900);
         EXPECT_EQ(window->Placement().Left(), 1200);
-        // A window of a designed size keeps it.
-        EXPECT_NE(window->Placement().Height(), 123);
+        // The timers window takes the height read and keeps its own width.
+        EXPECT_EQ(window->Placement().Height(), 3000);
+        EXPECT_NE(window->Placement().Width(), 456);
         EXPECT_EQ(models.timers.Placement(), &window->Placement());
         // The other windows stay unmade.
         EXPECT_EQ(models.memoryWindow->MadeWindow(), nullptr);

@@ -140,8 +140,11 @@ void frmTimers::LayoutChanged()
     VScroll1_->setVisible(model_.ScrollBarShown());
     VScroll1_->setRange(0, std::max(0, count - 1));
     VScroll1_->setValue(0);
-    if (count > 0)
+    // Made, the window shows its timers, up to eight; from then on it keeps the height it is given
+    // (the settings file's, the user's), scrolling what it cannot show.
+    if (count > 0 && !laidOut_)
         resize(width(), std::min(count, MostPanelsShown) * panelHeight_);
+    laidOut_ = laidOut_ || count > 0;
     placePanels();
     TimersChanged();
 }

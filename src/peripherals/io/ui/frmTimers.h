@@ -62,6 +62,7 @@ private:
     QTimer frame_;
     int panelHeight_ = 0;
     int panelWidth_ = 0;
+    bool laidOut_ = false; // the height was set for the timers shown
 };
 
 // Makes the timers window for the model and registers the model under "frmTimers" (its requests,

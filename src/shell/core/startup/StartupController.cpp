@@ -72,8 +72,12 @@ bool StartupController::Start()
     // A first start (or a settings file that could not be read): the windows' places of a first
     // start, so that none opens over another. Given last, once the first boxes have shown what
     // frame the window manager puts round a window, so that the main window is mapped at its size.
+    // Places saved on a larger screen: the windows that no longer fit are placed as a first start
+    // would place them.
     if (!parts_.settings->FileRead())
         parts_.arrangement->PutAtDefaultPlaces();
+    else
+        parts_.arrangement->PlaceAnewWhatNoLongerFits();
     // The welcome window shows the main window when it closes.
     if (!welcomeShown)
         window_.ShowWindow();

@@ -81,6 +81,14 @@ public:
     bool AwaitsWindow() const override { return maker_ != nullptr && window_ == nullptr; }
     QSize LeastOuterSize() const override { return window_ ? window_->LeastOuterSize() : QSize(); }
     void MakeWindowNow() override { MakeWindow(); }
+    // Kept for the window made later (its maker hands it on), and handed to one made already.
+    void NoteSavedFrame(const QRect& frame) override
+    {
+        PlaceableWindow::NoteSavedFrame(frame);
+        if (window_)
+            window_->NoteSavedFrame(frame);
+    }
+    QRect SavedFrame() const override { return window_ ? window_->SavedFrame() : PlaceableWindow::SavedFrame(); }
 
     // A window not made yet keeps the place for when it is made (it takes the place of one its
     // model gave it as it loaded); a later place given to it wins.

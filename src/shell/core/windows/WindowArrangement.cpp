@@ -1,6 +1,7 @@
 #include "shell/core/windows/WindowArrangement.h"
 #include "shell/core/startup/CommandLineSwitches.h"
 #include "shell/core/startup/Folders.h"
+#include "shell/core/windows/Monitors.h"
 #include "shell/core/windows/Twips.h"
 #include "shell/core/windows/WindowPlacement.h"
 #include "shell/core/windows/WindowRegistry.h"
@@ -76,6 +77,46 @@ void WindowArrangement::PutAtDefaultPlaces()
         } else {
             place.textAreaToHold = held_.second;
             place.aroundTextArea = around;
+        }
+        if (PlaceableWindow* w = placementOf(windows_, window))
+            w->SetDefaultPlace(place);
+    }
+}
+
+void WindowArrangement::PlaceAnewWhatNoLongerFits()
+{
+    QList<QPair<QString, DefaultPlace>> windows;
+    QList<SavedFrame> saved;
+    MonitorList monitors;
+    for (const auto& [window, place] : defaultPlaces_) {
+        const PlaceableWindow* w = placementOf(windows_, window);
+        if (!w || w->SavedFrame().isEmpty())
+            continue;
+        const QRect frame = w->SavedFrame();
+        const MonitorRecord m = monitors.MonitorForPoint(frame.left(), frame.top());
+        windows.append({window, place});
+        saved.append({frame, QRect(m.WorkLeft, m.WorkTop, m.WorkRight - m.WorkLeft, m.WorkBottom - m.WorkTop)});
+    }
+    const QList<bool> anew = FramesToPlaceAnew(saved);
+    if (!anew.contains(true))
+        return;
+    // The main window first, then the tool windows as a first start places them, each around the
+    // windows that show where they were left.
+    placed_.clear();
+    held_ = {};
+    const auto px = [](double twips) { return qRound(twips / TwipsPerPixel); };
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        const PlaceableWindow* w = placementOf(windows_, windows.at(i).first);
+        if (!anew.at(i) && windows.at(i).second.widthShare <= 0 && w->Visible())
+            placed_.append({QRect(px(w->Left()), px(w->Top()), px(w->Width()), px(w->Height())), mainParts().titleHeight});
+    }
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        if (!anew.at(i))
+            continue;
+        auto [window, place] = windows.at(i);
+        if (place.widthShare <= 0) {
+            place.room = this;
+            place.name = window;
         }
         if (PlaceableWindow* w = placementOf(windows_, window))
             w->SetDefaultPlace(place);

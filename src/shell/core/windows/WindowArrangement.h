@@ -53,6 +53,10 @@ public:
     // Puts each window at its place of a first start (a tool window takes its place in the room
     // when it is first shown).
     void PutAtDefaultPlaces();
+    // After a settings file was read: where its places were saved on a larger screen than this
+    // one (FramesToPlaceAnew), the windows that no longer fit take their places of a first start,
+    // around the windows kept where they were left; otherwise nothing moves.
+    void PlaceAnewWhatNoLongerFits();
 
     // The main window the room keeps clear; without it the room sees the main window's place.
     void SetMainWindowOutline(const MainWindowOutline* main) { mainOutline_ = main; }

@@ -108,6 +108,7 @@ void RestoreWindowPosition(PlaceableWindow& window, SettingsReader& section)
     // that place back.
     bool placed = false;
     std::optional<int> state;
+    std::optional<qint32> top, left, width, height;
     int index = 1;
     for (; index <= 6; ++index) {
         const QString line = section.Line(index);
@@ -117,12 +118,16 @@ void RestoreWindowPosition(PlaceableWindow& window, SettingsReader& section)
         const qint32 number = IniNumber(line);
         if (key == QLatin1String("TOP")) {
             window.SetTop(number);
+            top = number;
         } else if (key == QLatin1String("LEFT")) {
             window.SetLeft(number);
+            left = number;
         } else if (key == QLatin1String("WIDTH")) {
             window.SetWidth(number);
+            width = number;
         } else if (key == QLatin1String("HEIGHT")) {
             window.SetHeight(number);
+            height = number;
         } else if (key == QLatin1String("VISIBLE")) {
             window.SetVisible(line.contains(QStringLiteral("=True")));
         } else if (key == QLatin1String("WINDOWSTATE")) {
@@ -142,6 +147,10 @@ void RestoreWindowPosition(PlaceableWindow& window, SettingsReader& section)
         section.MarkDone(index);
     }
     section.SetIndex(index);
+    if (top && left && width && height) {
+        const auto px = [](qint32 twips) { return RoundToLong(double(twips) / TwipsPerPixel).value_or(0); };
+        window.NoteSavedFrame(QRect(px(*left), px(*top), px(*width), px(*height)));
+    }
     if (placed)
         PlaceOnMonitor(window, state.value_or(window.WindowState()));
 }

@@ -51,6 +51,15 @@ public:
     virtual QSize LeastOuterSize() const { return {}; }
     // A window made when first shown is made now, hidden (a first start measures the windows).
     virtual void MakeWindowNow() {}
+
+    // The frame, in pixels, the settings file gave the window, before it was pulled onto the
+    // screen; empty when none was given whole. Start-up places anew the windows whose frames were
+    // saved on a larger screen (FramesToPlaceAnew).
+    virtual void NoteSavedFrame(const QRect& frame) { savedFrame_ = frame; }
+    virtual QRect SavedFrame() const { return savedFrame_; }
+
+private:
+    QRect savedFrame_;
 };
 
 enum WindowStateCode : int { WindowNormal = 0, WindowMinimised = 1, WindowMaximised = 2 };
@@ -74,7 +83,8 @@ QString SingleText(double value);
 // Writes the window's six position lines as the section's lines 1 to 6.
 void SaveWindowPosition(const PlaceableWindow& window, SettingsWriter& section);
 
-// Applies the section's lines 1 to 6 to the window. Each line applied becomes "DONE" and is
+// Applies the section's lines 1 to 6 to the window (a section with its four place lines notes the
+// frame they give, NoteSavedFrame). Each line applied becomes "DONE" and is
 // marked used; a line whose key is not a position key stays for the window's own reader; an
 // empty line ends the lines (the index stays on it). A line that is not "KEY=value" shows a box
 // and abandons the reading of the file after this section. Once the lines are applied, a window given a place, a
