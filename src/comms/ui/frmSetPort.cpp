@@ -11,7 +11,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
@@ -97,12 +96,14 @@ frmSetPort::frmSetPort(const PortLister& lister, CommsLink& link, PortButtonView
     grid->addWidget(cmbCOMports_, 0, 0, 1, 3);
     grid->addWidget(cmdRefresh_, 0, 3);
     grid->addWidget(txtHelpBox_, 1, 0, 1, 4);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(chkAllow38K_);
-    bottom->addWidget(chkHideBTports_);
-    bottom->addStretch();
-    bottom->addWidget(cmdPortOK_);
-    bottom->addWidget(cmdPortCancel_);
+    // The check boxes one above the other, the buttons at the right of the lower one: the dialog
+    // fits a screen 400 pixels wide (800 at twice the scale).
+    auto* bottom = new QGridLayout;
+    bottom->addWidget(chkAllow38K_, 0, 0);
+    bottom->addWidget(chkHideBTports_, 1, 0);
+    bottom->setColumnStretch(1, 1);
+    bottom->addWidget(cmdPortOK_, 1, 2);
+    bottom->addWidget(cmdPortCancel_, 1, 3);
     grid->addLayout(bottom, 2, 0, 1, 4);
     resize(480, 330);
 

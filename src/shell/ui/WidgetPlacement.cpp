@@ -167,17 +167,20 @@ void WidgetPlacement::applyPendingPlace()
     // (none at all before any window was framed): now it is kept there by its own.
     if (!std::exchange(fitWhenPlaced_, false)) {
         moveFrame(wanted);
-        return;
+    } else {
+        const QSize extra = frameExtra();
+        const QSize least = window_->minimumSize().boundedTo(window_->size()) + extra;
+        const QRect fitted = FrameOnWorkArea(QRect(wanted, window_->size() + extra), least, WorkAreaAt(wanted));
+        const QSize inside = fitted.size() - extra;
+        if (inside != window_->size())
+            window_->resize(inside);
+        moveFrame(fitted.topLeft());
+        if (inNormalState())
+            normal_ = outerRect();
     }
-    const QSize extra = frameExtra();
-    const QSize least = window_->minimumSize().boundedTo(window_->size()) + extra;
-    const QRect fitted = FrameOnWorkArea(QRect(wanted, window_->size() + extra), least, WorkAreaAt(wanted));
-    const QSize inside = fitted.size() - extra;
-    if (inside != window_->size())
-        window_->resize(inside);
-    moveFrame(fitted.topLeft());
-    if (inNormalState())
-        normal_ = outerRect();
+    // Stacked at start-up by the place it had before its frame was known: stacked again by its
+    // place now.
+    StackStartUpWindowsAgain();
 }
 
 void WidgetPlacement::watchExposeWhilePending()
@@ -339,6 +342,9 @@ void WidgetPlacement::takeRoom(const DefaultPlace& place)
                         qMax(work.top(), qMin(given.top(), work.bottom() + 1 - outer.height())));
     moveFrameTo(corner);
     noteNormal();
+    // Shown already (from the settings file) and placed anew: stacked by its new place.
+    if (w->isVisible())
+        StackStartUpWindowsAgain();
 }
 
 void WidgetPlacement::SetDefaultPlace(const DefaultPlace& place)

@@ -215,6 +215,13 @@ void FitDialogOnScreen(QWidget* dialog)
             shrinkPlacedControls(dialog, size.width() - fitted.width(), false);
             dialog->setFixedSize(fitted);
         } else {
+            // A layout whose least size is larger than the work area gives up what it must, from
+            // its largest parts first, so that the buttons stay in the dialog.
+            const QLayout* layout = dialog->layout();
+            if (layout && (layout->minimumSize().width() > room.width() || layout->minimumSize().height() > room.height())) {
+                dialog->layout()->setSizeConstraint(QLayout::SetNoConstraint);
+                dialog->setMinimumSize(dialog->minimumSize().boundedTo(room));
+            }
             dialog->setMaximumSize(dialog->maximumSize().boundedTo(room.expandedTo(dialog->minimumSize())));
             dialog->resize(fitted);
         }
@@ -244,6 +251,18 @@ public:
         , main_(mainWindow)
     {
         qApp->installEventFilter(this);
+        current = this;
+    }
+
+    // The owner of the main window made last.
+    static inline QPointer<ToolWindowOwner> current;
+
+    // While start-up stacks the tool windows: stacked again, once the events now waiting are
+    // handled.
+    void StackAgain()
+    {
+        if (stacking_)
+            QTimer::singleShot(0, this, &ToolWindowOwner::stackByTop);
     }
 
 protected:
@@ -255,9 +274,15 @@ protected:
             NoteFrame(static_cast<QWidget*>(watched));
         // A window's show event comes before the window system shows it, while the transient
         // parent can still be given to the window manager.
-        // The windows the user opens go on top as the window manager puts them.
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
-            stacking_ = false;
+        // The windows the user opens go on top as the window manager puts them: the stacking of
+        // start-up ends at the first click or key in the main window or a tool window (not in a
+        // box of start-up, such as the connection hints).
+        if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) && watched->isWidgetType()) {
+            const QWidget* top = static_cast<QWidget*>(watched)->window();
+            if (top == main_ || top->windowType() == Qt::Tool) {
+                stacking_ = false;
+            }
+        }
         if (event->type() == QEvent::Expose && reshown_.contains(watched) && static_cast<QWindow*>(watched)->isExposed()) {
             reshown_.removeAll(watched);
             watched->removeEventFilter(this);
@@ -382,6 +407,12 @@ void KeepToolWindowsAbove(QWidget* mainWindow)
 {
     if (mainWindow && qApp)
         new ToolWindowOwner(mainWindow);
+}
+
+void StackStartUpWindowsAgain()
+{
+    if (ToolWindowOwner::current)
+        ToolWindowOwner::current->StackAgain();
 }
 
 void ShowBehindOthers(QWidget* window)

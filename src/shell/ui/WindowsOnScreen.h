@@ -50,6 +50,11 @@ void FitDialogsOnScreen();
 // as the main window.
 void KeepToolWindowsAbove(QWidget* mainWindow);
 
+// A tool window placed anew while start-up still stacks the tool windows by their places (until
+// the user first clicks or types in the main window or a tool window): the windows are stacked
+// again by their new places.
+void StackStartUpWindowsAgain();
+
 // Shows the window behind every other window without giving it the focus. The window manager
 // puts a new window on top, so the window is lowered once it has been mapped.
 void ShowBehindOthers(QWidget* window);

@@ -112,3 +112,19 @@ TEST(CommMon, FieldsSwitchAndPortLineOnlyWhileShown)
 }
 
 } // namespace
+
+// The dialog can be cut to a work area 400 x 300 pixels large (800 x 600 at twice the scale), its
+// frame included, and keeps its buttons inside it.
+TEST_F(SetPortDialog, FitsAScreenOfFourHundredByThreeHundredPixels)
+{
+    showModal([](frmSetPort* d) {
+        const QSize least = d->minimumSizeHint();
+        EXPECT_LE(least.width(), 396) << least.width();
+        EXPECT_LE(least.height(), 270) << least.height();
+        d->resize(least);
+        QCoreApplication::processEvents();
+        for (const QWidget* control : {static_cast<QWidget*>(d->cmdPortOK()), static_cast<QWidget*>(d->cmdPortCancel())})
+            EXPECT_TRUE(d->rect().contains(QRect(control->pos(), control->size())));
+        d->cmdPortCancel()->click();
+    });
+}

@@ -6,7 +6,10 @@
 #include "shell/ui/frmHello.h"
 #include "support/TestEnvironment.h"
 
+#include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLayout>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -83,6 +86,18 @@ TEST(DialogsOnSmallScreenChild, PlacedControlsMoveInWithTheEdge)
     open.resize(700, 500);
     open.show();
     EXPECT_TRUE(OnTheWorkArea(&open));
+
+    // A layout that cannot be cut to the work area: its largest parts give way to the buttons.
+    QColorDialog colour;
+    colour.setOption(QColorDialog::DontUseNativeDialog, true);
+    ASSERT_GT(colour.layout()->minimumSize().height(), 300);
+    colour.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(OnTheWorkArea(&colour));
+    const auto* buttons = colour.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    for (const QAbstractButton* button : buttons->buttons())
+        EXPECT_TRUE(InsideItsWindow(button)) << button->text().toStdString();
 }
 
 TEST(DialogsOnSmallScreenChild, ADialogThatFitsStaysWhereItIs)

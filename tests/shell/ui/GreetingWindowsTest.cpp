@@ -7,6 +7,7 @@
 #include "shell/core/startup/QuickTourPlayer.h"
 #include "shell/core/text/GreetingTexts.h"
 #include "shell/core/text/TextFiles.h"
+#include "shell/core/windows/DefaultPlace.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "shell/ui/GreetingPictures.h"
@@ -15,6 +16,7 @@
 #include "shell/ui/frmHello.h"
 #include "shell/ui/frmWelcome.h"
 #include "shell/ui/frmWhatsNew.h"
+#include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowsOnScreen.h"
 #include "support/Doubles.h"
 #include "support/ProgramSettings.h"
@@ -23,6 +25,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLocale>
 #include <QMainWindow>
@@ -314,9 +317,9 @@ TEST_F(WelcomeTest, LaterAppearsAfterFifteenSecondsAndBringsTheMainWindowBack)
     EXPECT_EQ(ShowWelcomeWindow(&mainWindow), w); // one welcome window at a time
 
     w->Timer1()->setInterval(10);
-    QTRY_VERIFY(w->cmdClose()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(w->cmdClose()->isVisible()); }));
     QTest::mouseClick(w->cmdClose(), Qt::LeftButton);
-    QTRY_VERIFY(welcome.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(welcome.isNull()); }));
     EXPECT_TRUE(mainWindow.isVisible());
     EXPECT_EQ(State().shell.ShowWelcomeMiniTute, -1);
 }
@@ -332,7 +335,7 @@ TEST_F(WelcomeTest, HoweverTheWindowClosesTheMainWindowComesBack)
             w->close(); // the window manager's close
         else
             QTest::keyClick(w, Qt::Key_Escape);
-        QTRY_VERIFY(welcome.isNull());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return bool(welcome.isNull()); }));
         EXPECT_TRUE(mainWindow.isVisible());
     }
 }
@@ -343,7 +346,7 @@ TEST_F(WelcomeTest, TheQuickTourStartsTheFirstTutorial)
     tour.available = true;
     frmWelcome* w = Open();
     QTest::mouseClick(w->cmdTutorial(), Qt::LeftButton);
-    QTRY_VERIFY(welcome.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(welcome.isNull()); }));
 
     EXPECT_EQ(tour.starts, 1);
     EXPECT_TRUE(mainWindow.isVisible());
@@ -365,7 +368,7 @@ TEST_F(WelcomeTest, TheCheckBoxAndTheQuietWaysOutSetTheStartUpFlag)
     State().shell.ShowWelcomeMiniTute = 1;
     w->Check1()->setChecked(true);
     QTest::mousePress(w->cmdTutorial(), Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier);
-    QTRY_VERIFY(welcome.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(welcome.isNull()); }));
     EXPECT_EQ(State().shell.ShowWelcomeMiniTute, 0);
     EXPECT_EQ(tour.starts, 0);
     EXPECT_TRUE(mainWindow.isVisible());
@@ -379,7 +382,7 @@ TEST_F(WelcomeTest, TheCheckBoxAndTheQuietWaysOutSetTheStartUpFlag)
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, background); // without Shift: nothing
     EXPECT_TRUE(w->isVisible());
     QTest::mouseClick(w, Qt::LeftButton, Qt::ShiftModifier, background);
-    QTRY_VERIFY(welcome.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(welcome.isNull()); }));
     EXPECT_EQ(State().shell.ShowWelcomeMiniTute, 0);
     EXPECT_TRUE(mainWindow.isVisible());
 }
@@ -472,7 +475,8 @@ TEST(Backdrop, ClockSloganAndClicks)
     // The timers drive both.
     Doubles().clock.Advance(2000);
     backdrop->Timer1()->setInterval(5);
-    QTRY_COMPARE(backdrop->lblTime()->text(), QStringLiteral("09:05:09\nThu 10 Dec"));
+    (void)QTest::qWaitFor([&] { return backdrop->lblTime()->text() == QStringLiteral("09:05:09\nThu 10 Dec"); });
+    EXPECT_EQ(backdrop->lblTime()->text(), QStringLiteral("09:05:09\nThu 10 Dec"));
 
     // "?" shows the help line, moving over the backdrop hides it.
     QTest::mouseMove(backdrop->lblQry());
@@ -497,7 +501,7 @@ TEST(Backdrop, ClockSloganAndClicks)
 
     // The menu item on a visible backdrop unloads it.
     EXPECT_EQ(ToggleBackground(), nullptr);
-    QTRY_VERIFY(guard.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(guard.isNull()); }));
     frmBackground* fresh = ToggleBackground();
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->SloganCountdown(), 0);
@@ -599,7 +603,8 @@ TEST(ToolWindows, AreTransientForTheMainWindow)
     ASSERT_NE(mainWindow.windowHandle(), nullptr);
     EXPECT_EQ(tool.windowHandle()->transientParent(), mainWindow.windowHandle());
     EXPECT_EQ(ordinary.windowHandle()->transientParent(), nullptr);
-    QTRY_COMPARE(early.windowHandle()->transientParent(), mainWindow.windowHandle());
+    (void)QTest::qWaitFor([&] { return early.windowHandle()->transientParent() == mainWindow.windowHandle(); });
+    EXPECT_EQ(early.windowHandle()->transientParent(), mainWindow.windowHandle());
     EXPECT_TRUE(early.isVisible());
     EXPECT_EQ(early.pos(), QPoint(300, 200));
 }
@@ -629,8 +634,57 @@ TEST(ToolWindows, ShownBeforeTheMainWindowComeBackHighestFirst)
         w->installEventFilter(&order);
     }
     mainWindow.show();
-    QTest::qWaitFor([&order] { return order.shown.size() == 3; }, 2000);
+    (void)QTest::qWaitFor([&order] { return order.shown.size() == 3; }, 2000);
     EXPECT_EQ(order.shown, (QStringList{"high", "middle", "low"}));
+}
+
+// A tool window shown from the settings file and placed anew while start-up stacks the tool
+// windows (the settings were saved on a larger screen) is stacked again by its new place; a key in
+// a box of start-up keeps the stacking going, and the first key in the main window ends it.
+TEST(ToolWindows, PlacedAnewDuringStartUpAreStackedAgainByTheirPlace)
+{
+    struct Raises : QObject {
+        QStringList raised;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::ZOrderChange)
+                raised << watched->objectName();
+            return false;
+        }
+    } raises;
+    struct Room : FirstStartRoom {
+        int top = 0;
+        QRect TakePlace(const ToolWindowShape& w) override { return QRect(QPoint(100, top), w.outer); }
+    } room;
+    QMainWindow mainWindow;
+    KeepToolWindowsAbove(&mainWindow);
+    mainWindow.show();
+    std::vector<std::unique_ptr<QWidget>> tools;
+    for (const auto& [name, top] : {std::pair{"first", 0}, {"second", 100}}) {
+        auto& w = tools.emplace_back(std::make_unique<QWidget>(nullptr, Qt::Tool));
+        w->setObjectName(name);
+        w->setGeometry(100, top, 200, 150);
+        w->show();
+        w->installEventFilter(&raises);
+    }
+    WidgetPlacement first(tools[0].get());
+    WidgetPlacement second(tools[1].get());
+    QDialog hints(&mainWindow);
+    hints.show();
+    QTest::keyClick(&hints, Qt::Key_Space);
+    QCoreApplication::processEvents();
+    raises.raised.clear();
+    room.top = 200;
+    first.SetDefaultPlace({.room = &room});
+    const QStringList byTop{"second", "first"};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return raises.raised == byTop; }, 2000)) << raises.raised.join(' ').toStdString();
+
+    QTest::keyClick(&mainWindow, Qt::Key_Space);
+    raises.raised.clear();
+    room.top = 300;
+    second.SetDefaultPlace({.room = &room});
+    QTest::qWait(50);
+    EXPECT_TRUE(raises.raised.isEmpty()) << raises.raised.join(' ').toStdString();
 }
 
 } // namespace

@@ -296,7 +296,8 @@ TEST_F(EditorRunTest, StepsSelectNothingAndGoMovesTheMarkOncePerFrame)
     EXPECT_FALSE(window->Text1->hasSelectedText());
     const int last = Highlight(window);
     EXPECT_EQ(last, highlighted.at(2) + 1);
-    QTRY_COMPARE(window->Text1->MarkedLine(), last);
+    (void)QTest::qWaitFor([&] { return window->Text1->MarkedLine() == last; });
+    EXPECT_EQ(window->Text1->MarkedLine(), last);
     EXPECT_EQ(Highlight(window), last);
 }
 

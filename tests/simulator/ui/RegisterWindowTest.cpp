@@ -138,7 +138,8 @@ TEST_F(RegisterWindowTest, InstructionsRepaintTheBoxesAtTheNextFrame)
     for (int i = 0; i < 50; ++i)
         ASSERT_EQ(Execute(QStringLiteral("INCX")), OutcomeNext);
     EXPECT_EQ(window->txtRegister(RegX)->text(), QStringLiteral("F")) << "no repaint per instruction";
-    QTRY_COMPARE_WITH_TIMEOUT(window->txtRegister(RegX)->text(), QStringLiteral(" T"), 1000);
+    (void)QTest::qWaitFor([&] { return window->txtRegister(RegX)->text() == QStringLiteral(" T"); }, 1000);
+    EXPECT_EQ(window->txtRegister(RegX)->text(), QStringLiteral(" T"));
     EXPECT_EQ(window->txtST()->text(), QStringLiteral("0"));
 
     QTest::mouseClick(window->cmdFormat(), Qt::LeftButton);
@@ -198,7 +199,7 @@ TEST_F(SimulatorTest, TheRegisterWindowMadeWhenFirstShownKeepsTheClockGoing)
 
     const int second = ports.rtc.Clock().second;
     Doubles().clock.now = Doubles().clock.now.addSecs(7);
-    QTRY_VERIFY_WITH_TIMEOUT(ports.rtc.Clock().second != second, 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(ports.rtc.Clock().second != second); }, 1000));
     EXPECT_EQ(registers->MadeWindow(), nullptr);
 
     FindPlacement(Windows(), RegisterWindowName)->SetTop(1500);
@@ -210,7 +211,7 @@ TEST_F(SimulatorTest, TheRegisterWindowMadeWhenFirstShownKeepsTheClockGoing)
     EXPECT_TRUE(window->tmrRTC().isActive());
     const int shownSecond = ports.rtc.Clock().second;
     Doubles().clock.now = Doubles().clock.now.addSecs(7);
-    QTRY_VERIFY_WITH_TIMEOUT(ports.rtc.Clock().second != shownSecond, 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(ports.rtc.Clock().second != shownSecond); }, 1000));
 }
 
 } // namespace

@@ -123,7 +123,8 @@ TEST_F(frmCompilerTest, TheBarRepaintsAtMostOnceAFrameAndEndsOnTheLastValue)
     for (int value = 1; value <= 99; ++value)
         service->ShowDownloadProgress(value);
     EXPECT_LE(counter.paints, 2 + int(steps.elapsed() / 16));
-    QTRY_COMPARE(w->Gauge1->value(), 99);
+    (void)QTest::qWaitFor([&] { return w->Gauge1->value() == 99; });
+    EXPECT_EQ(w->Gauge1->value(), 99);
     // The last value waiting is on the bar when the box goes.
     service->ShowDownloadProgress(40);
     service->ShowDownloadProgress(41);
