@@ -611,22 +611,23 @@ TEST(RestoredPlaces, OnlyFramesSavedOnALargerScreenArePlacedAnew)
     const QRect work(0, 0, 800, 570);
     const struct {
         const char* what;
-        QList<QRect> frames;
+        QList<QRect> frames; // the first one the main window's
         QList<bool> anew;
     } cases[] = {
         {"all on the work area", {QRect(0, 0, 400, 300), QRect(600, 100, 200, 470)}, {false, false}},
         {"one left partly below and right", {QRect(0, 0, 400, 300), QRect(700, 400, 200, 300)}, {false, false}},
-        {"one dragged partly off the left", {QRect(-100, 20, 300, 200), QRect(0, 0, 400, 300)}, {false, false}},
-        {"a corner beyond the right edge", {QRect(900, 0, 200, 100), QRect(700, 400, 200, 300), QRect(10, 10, 50, 50)}, {true, true, false}},
-        {"a corner below the bottom edge", {QRect(0, 600, 200, 100), QRect(0, 0, 400, 300)}, {true, false}},
-        {"one wider than the work area", {QRect(0, 0, 1280, 500), QRect(600, 100, 300, 100)}, {true, true}},
-        {"one higher than the work area", {QRect(0, 0, 300, 571)}, {true}},
+        {"one dragged partly off the left", {QRect(0, 0, 400, 300), QRect(-100, 20, 300, 200)}, {false, false}},
+        {"a corner beyond the right edge", {QRect(10, 10, 50, 50), QRect(900, 0, 200, 100), QRect(700, 400, 200, 300)}, {false, true, true}},
+        {"a corner below the bottom edge", {QRect(0, 0, 400, 300), QRect(0, 600, 200, 100)}, {false, true}},
+        {"a main window wider than the work area", {QRect(0, 0, 1280, 500), QRect(600, 100, 300, 100)}, {true, true}},
+        {"a main window higher than the work area", {QRect(0, 0, 300, 571)}, {true}},
+        {"a tool window of its own size higher than the work area", {QRect(0, 0, 400, 300), QRect(70, 0, 544, 600), QRect(700, 400, 200, 300)}, {false, false, false}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QList<SavedFrame> saved;
         for (const QRect& frame : c.frames)
-            saved.append({frame, work});
+            saved.append({frame, work, saved.isEmpty()});
         EXPECT_EQ(FramesToPlaceAnew(saved), c.anew);
     }
 }
@@ -691,4 +692,40 @@ TEST(RestoredPlaces, WindowsSavedOnALargerScreenKeepTheControlsAndTitleBarsInVie
         }
         EXPECT_TRUE(work.contains(frameOf(*standIns.Find("frmNVEM"))));
     }
+}
+
+// At twice the scale a 1366 x 768 screen is 683 x 384: the serial window, of its own size, is
+// higher than that on every start. It does not make the places look saved on a larger screen: a
+// window the user left partly off the screen is only pulled back onto it, and the others stay.
+TEST(RestoredPlaces, AToolWindowLargerThanTheScreenByItsOwnSizeMovesNoOther)
+{
+    const QRect work(0, 0, 683, 384);
+    FakeMonitors monitors;
+    monitors.Add(1, work);
+    ScopedMonitorPlatform scope(&monitors);
+    StandInWindows standIns;
+    RegisteredStandIn main("frmMDI");
+    WindowArrangement arrangement(Windows());
+    AddDefaultPlaces(arrangement);
+    StandInOutline outline;
+    outline.main = &main;
+    arrangement.SetMainWindowOutline(&outline);
+    const QList<QPair<QString, QRect>> savedFrames = {
+        {"frmMDI", QRect(0, 0, 546, 384)}, {"frmSIO", QRect(70, -35, 544, 465)},
+        {"frmVP", QRect(-22, 101, 134, 359)}, {"frmTimers", QRect(1, 59, 322, 299)},
+    };
+    for (const auto& [name, r] : savedFrames) {
+        PlaceableWindow* w = name == "frmMDI" ? static_cast<PlaceableWindow*>(&main) : standIns.Find(name);
+        setLines(placementLines(QString::number(r.top() * 15), QString::number(r.left() * 15),
+                                QString::number(r.height() * 15), QString::number(r.width() * 15),
+                                name == "frmSIO" ? "False" : "True"));
+        RestoreWindowPosition(*w, section);
+    }
+    arrangement.PlaceAnewWhatNoLongerFits();
+    const auto frameOf = [](const PlaceableWindow& w) {
+        return QRect(qRound(w.Left() / 15), qRound(w.Top() / 15), qRound(w.Width() / 15), qRound(w.Height() / 15));
+    };
+    EXPECT_EQ(frameOf(main), QRect(0, 0, 546, 384));
+    EXPECT_EQ(frameOf(*standIns.Find("frmTimers")), QRect(1, 59, 322, 299));
+    EXPECT_EQ(frameOf(*standIns.Find("frmVP")), QRect(0, 25, 134, 359)) << "pulled back onto the screen";
 }

@@ -137,8 +137,8 @@ QRect MainFrameHolding(const QRect& share, const QRect& work, const QSize& toHol
 QList<bool> FramesToPlaceAnew(const QList<SavedFrame>& saved)
 {
     const auto fromLargerScreen = [](const SavedFrame& s) {
-        return s.frame.left() > s.work.right() || s.frame.top() > s.work.bottom() || s.frame.width() > s.work.width()
-            || s.frame.height() > s.work.height();
+        return s.frame.left() > s.work.right() || s.frame.top() > s.work.bottom()
+            || (s.sizeIsUsers && (s.frame.width() > s.work.width() || s.frame.height() > s.work.height()));
     };
     const bool smallerScreen = std::any_of(saved.begin(), saved.end(), fromLargerScreen);
     QList<bool> anew;

@@ -60,20 +60,22 @@ QRect KeptPlace(const MainWindowParts& main, const QSize& window);
 // held. Never larger than the work area.
 QRect MainFrameHolding(const QRect& share, const QRect& work, const QSize& toHold, const QSize& around);
 
-// A window's frame as the settings file gave it, and the work area of the monitor it comes back
-// on.
+// A window's frame as the settings file gave it, the work area of the monitor it comes back on,
+// and whether its size is the user's to choose (the main window's): a tool window can be larger
+// than a small screen by its own design.
 struct SavedFrame {
     QRect frame;
     QRect work;
+    bool sizeIsUsers = false;
 };
 
 // Which of the frames a settings file gave are placed anew, as a first start would place them.
 // None while the places fit this screen: every frame wholly on its work area, or only left partly
-// off it (its top-left corner on the work area, no side larger than the work area's), as a user
-// can leave a window; such a window is only pulled back onto the work area. A frame whose corner
-// lies beyond the work area's right or bottom edge, or that is wider or higher than the work area,
-// was saved on a larger screen: then each frame not wholly on its work area is placed anew, and
-// the others stay where they were left.
+// off it (its top-left corner on the work area), as a user can leave a window; such a window is
+// only pulled back onto the work area. A frame whose corner lies beyond the work area's right or
+// bottom edge, or a main window wider or higher than the work area, was saved on a larger screen:
+// then each frame not wholly on its work area is placed anew, and the others stay where they
+// were left.
 QList<bool> FramesToPlaceAnew(const QList<SavedFrame>& saved);
 
 } // namespace morva

@@ -95,7 +95,8 @@ void WindowArrangement::PlaceAnewWhatNoLongerFits()
         const QRect frame = w->SavedFrame();
         const MonitorRecord m = monitors.MonitorForPoint(frame.left(), frame.top());
         windows.append({window, place});
-        saved.append({frame, QRect(m.WorkLeft, m.WorkTop, m.WorkRight - m.WorkLeft, m.WorkBottom - m.WorkTop)});
+        saved.append({frame, QRect(m.WorkLeft, m.WorkTop, m.WorkRight - m.WorkLeft, m.WorkBottom - m.WorkTop),
+                      place.widthShare > 0});
     }
     const QList<bool> anew = FramesToPlaceAnew(saved);
     if (!anew.contains(true))
