@@ -119,12 +119,21 @@ void WidgetPlacement::applyPendingSize()
         return;
     const QSize extra = frameExtra();
     if (extra.isNull()) {
-        // Shown without a frame so far: a size of the window's own (the user's) ends the wait.
-        if (window_->size() != pendingOuter_ - pendingGuess_)
+        // Shown without a frame so far: a side the window (or the user) has sized since keeps its
+        // size; the other still waits for the frame (a window that fits its height to its rows
+        // keeps the width given).
+        const QSize expected = pendingOuter_ - pendingGuess_;
+        ownWidth_ = ownWidth_ || window_->width() != expected.width();
+        ownHeight_ = ownHeight_ || window_->height() != expected.height();
+        if (ownWidth_ && ownHeight_)
             pendingOuter_ = QSize();
         return;
     }
-    const QSize inside = pendingOuter_ - extra;
+    QSize inside = pendingOuter_ - extra;
+    if (ownWidth_)
+        inside.setWidth(window_->width());
+    if (ownHeight_)
+        inside.setHeight(window_->height());
     pendingOuter_ = QSize();
     if (inNormalState() && window_->size() != inside)
         window_->resize(inside);
@@ -258,6 +267,8 @@ void WidgetPlacement::setNormalRect(const QRect& rect)
     } else if (resized || pendingOuter_.isValid()) {
         pendingOuter_ = rect.size();
         pendingGuess_ = extra;
+        ownWidth_ = false;
+        ownHeight_ = false;
     }
     awaitedRoom_.reset();
     if (known.isNull())

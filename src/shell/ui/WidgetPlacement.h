@@ -87,6 +87,8 @@ private:
     QRect normal_;       // the last place seen in the normal state
     QSize pendingOuter_; // an outer size given before the frame was known
     QSize pendingGuess_; // the frame taken off it meanwhile, as guessed
+    bool ownWidth_ = false;  // sized since by the window or the user: the side keeps its size
+    bool ownHeight_ = false;
     std::optional<QPoint> pendingPos_;          // a frame position given before the frame was known
     std::optional<DefaultPlace> awaitedRoom_;   // a first start's place taken when the window is first shown
     bool fitWhenFramed_ = false;
