@@ -632,6 +632,49 @@ TEST(RestoredPlaces, OnlyFramesSavedOnALargerScreenArePlacedAnew)
     }
 }
 
+namespace {
+
+// A screen with the program's windows as stand-ins and their arrangement, where places saved as
+// frames (pixels) are read from the settings and then placed anew where they no longer fit.
+struct RestoredScreen {
+    explicit RestoredScreen(const QRect& screen, const QRect& work)
+    {
+        monitors.Add(1, screen, work);
+        AddDefaultPlaces(arrangement);
+        outline.main = &main;
+        arrangement.SetMainWindowOutline(&outline);
+    }
+    PlaceableWindow& window(const QString& name)
+    {
+        return name == "frmMDI" ? static_cast<PlaceableWindow&>(main) : *standIns.Find(name);
+    }
+    // Restores each frame, shown unless named hidden, then places anew what no longer fits.
+    void restore(const QList<QPair<QString, QRect>>& saved, const QString& hidden)
+    {
+        for (const auto& [name, r] : saved) {
+            setLines(placementLines(QString::number(r.top() * 15), QString::number(r.left() * 15),
+                                    QString::number(r.height() * 15), QString::number(r.width() * 15),
+                                    name == hidden ? "False" : "True"));
+            RestoreWindowPosition(window(name), section);
+        }
+        arrangement.PlaceAnewWhatNoLongerFits();
+    }
+    QRect frameOf(const QString& name)
+    {
+        const PlaceableWindow& w = window(name);
+        return QRect(qRound(w.Left() / 15), qRound(w.Top() / 15), qRound(w.Width() / 15), qRound(w.Height() / 15));
+    }
+
+    FakeMonitors monitors;
+    ScopedMonitorPlatform scope{&monitors};
+    StandInWindows standIns;
+    RegisteredStandIn main{"frmMDI"};
+    WindowArrangement arrangement{Windows()};
+    StandInOutline outline;
+};
+
+} // namespace
+
 // Places saved on a 2560 x 1440 screen and read on an 800 x 600 one: the windows that no longer
 // fit go where a first start puts them, keeping the main window's controls in view, and the title
 // bars too where the screen has room for them (as on a first start); a window that fits stays on
@@ -649,48 +692,28 @@ TEST(RestoredPlaces, WindowsSavedOnALargerScreenKeepTheControlsAndTitleBarsInVie
     for (const QSize screen : {QSize(800, 600), QSize(1366, 768), QSize(2560, 1440)}) {
         SCOPED_TRACE(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()).toStdString());
         const QRect work(QPoint(0, 0), screen - QSize(0, 30));
-        FakeMonitors monitors;
-        monitors.Add(1, QRect(QPoint(0, 0), screen), work);
-        ScopedMonitorPlatform scope(&monitors);
-        StandInWindows standIns;
-        RegisteredStandIn main("frmMDI");
-        WindowArrangement arrangement(Windows());
-        AddDefaultPlaces(arrangement);
-        StandInOutline outline;
-        outline.main = &main;
-        arrangement.SetMainWindowOutline(&outline);
-        for (const auto& [name, r] : savedFrames) {
-            PlaceableWindow* w = name == "frmMDI" ? static_cast<PlaceableWindow*>(&main) : standIns.Find(name);
-            setLines(placementLines(QString::number(r.top() * 15), QString::number(r.left() * 15),
-                                    QString::number(r.height() * 15), QString::number(r.width() * 15),
-                                    name == "frmNVEM" ? "False" : "True"));
-            RestoreWindowPosition(*w, section);
-        }
-        arrangement.PlaceAnewWhatNoLongerFits();
-
-        const auto frameOf = [](const PlaceableWindow& w) {
-            return QRect(qRound(w.Left() / 15), qRound(w.Top() / 15), qRound(w.Width() / 15), qRound(w.Height() / 15));
-        };
+        RestoredScreen s(QRect(QPoint(0, 0), screen), work);
+        s.restore(savedFrames, "frmNVEM");
         if (screen.width() == 2560) {
             for (const auto& [name, r] : savedFrames)
-                EXPECT_EQ(frameOf(name == "frmMDI" ? static_cast<const PlaceableWindow&>(main) : *standIns.Find(name)), r) << name.toStdString();
+                EXPECT_EQ(s.frameOf(name), r) << name.toStdString();
             continue;
         }
-        EXPECT_EQ(frameOf(main), QRect(0, 0, screen.width() / 2, qRound(work.height() * 0.76))) << "the main window at its share";
-        EXPECT_EQ(frameOf(*standIns.Find("frmLCD")), QRect(149, 280, 418, 129)) << "fits: kept";
+        EXPECT_EQ(s.frameOf("frmMDI"), QRect(0, 0, screen.width() / 2, qRound(work.height() * 0.76))) << "the main window at its share";
+        EXPECT_EQ(s.frameOf("frmLCD"), QRect(149, 280, 418, 129)) << "fits: kept";
         // In the order the arrangement places them (each above the ones before).
         QList<QPair<QString, QRect>> shown;
         for (const QString name : {"frmVP", "frmTimers", "frmDataMem", "frmFPoint", "frmAnalog", "frmUV", "frmOBQC"})
-            shown.append({name, frameOf(*standIns.Find(name))});
+            shown.append({name, s.frameOf(name)});
         const bool roomForTitles = screen.width() >= 1024;
-        expectAllInView(work, outline.Outline(), shown, roomForTitles);
+        expectAllInView(work, s.outline.Outline(), shown, roomForTitles);
         const QRect lcdTitle(149, 280, 418, 21);
         for (const auto& [name, r] : shown) {
             if (roomForTitles) {
                 EXPECT_FALSE(r.intersects(lcdTitle)) << name.toStdString() << " covers the title bar of the window kept";
             }
         }
-        EXPECT_TRUE(work.contains(frameOf(*standIns.Find("frmNVEM"))));
+        EXPECT_TRUE(work.contains(s.frameOf("frmNVEM")));
     }
 }
 
@@ -700,32 +723,11 @@ TEST(RestoredPlaces, WindowsSavedOnALargerScreenKeepTheControlsAndTitleBarsInVie
 TEST(RestoredPlaces, AToolWindowLargerThanTheScreenByItsOwnSizeMovesNoOther)
 {
     const QRect work(0, 0, 683, 384);
-    FakeMonitors monitors;
-    monitors.Add(1, work);
-    ScopedMonitorPlatform scope(&monitors);
-    StandInWindows standIns;
-    RegisteredStandIn main("frmMDI");
-    WindowArrangement arrangement(Windows());
-    AddDefaultPlaces(arrangement);
-    StandInOutline outline;
-    outline.main = &main;
-    arrangement.SetMainWindowOutline(&outline);
-    const QList<QPair<QString, QRect>> savedFrames = {
-        {"frmMDI", QRect(0, 0, 546, 384)}, {"frmSIO", QRect(70, -35, 544, 465)},
-        {"frmVP", QRect(-22, 101, 134, 359)}, {"frmTimers", QRect(1, 59, 322, 299)},
-    };
-    for (const auto& [name, r] : savedFrames) {
-        PlaceableWindow* w = name == "frmMDI" ? static_cast<PlaceableWindow*>(&main) : standIns.Find(name);
-        setLines(placementLines(QString::number(r.top() * 15), QString::number(r.left() * 15),
-                                QString::number(r.height() * 15), QString::number(r.width() * 15),
-                                name == "frmSIO" ? "False" : "True"));
-        RestoreWindowPosition(*w, section);
-    }
-    arrangement.PlaceAnewWhatNoLongerFits();
-    const auto frameOf = [](const PlaceableWindow& w) {
-        return QRect(qRound(w.Left() / 15), qRound(w.Top() / 15), qRound(w.Width() / 15), qRound(w.Height() / 15));
-    };
-    EXPECT_EQ(frameOf(main), QRect(0, 0, 546, 384));
-    EXPECT_EQ(frameOf(*standIns.Find("frmTimers")), QRect(1, 59, 322, 299));
-    EXPECT_EQ(frameOf(*standIns.Find("frmVP")), QRect(0, 25, 134, 359)) << "pulled back onto the screen";
+    RestoredScreen s(work, work);
+    s.restore({{"frmMDI", QRect(0, 0, 546, 384)}, {"frmSIO", QRect(70, -35, 544, 465)},
+               {"frmVP", QRect(-22, 101, 134, 359)}, {"frmTimers", QRect(1, 59, 322, 299)}},
+              "frmSIO");
+    EXPECT_EQ(s.frameOf("frmMDI"), QRect(0, 0, 546, 384));
+    EXPECT_EQ(s.frameOf("frmTimers"), QRect(1, 59, 322, 299));
+    EXPECT_EQ(s.frameOf("frmVP"), QRect(0, 25, 134, 359)) << "pulled back onto the screen";
 }

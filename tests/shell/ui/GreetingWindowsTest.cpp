@@ -612,30 +612,46 @@ TEST(ToolWindows, AreTransientForTheMainWindow)
 // Tool windows shown from the settings file before the main window are shown again once it shows,
 // from the highest to the lowest, so that each lies above the ones higher up and their title bars
 // stay in view, whatever order the file shows them in.
-TEST(ToolWindows, ShownBeforeTheMainWindowComeBackHighestFirst)
+// The names of the objects that receive events of one type, in the order received.
+struct EventOrder : QObject {
+    explicit EventOrder(QEvent::Type watchedType)
+        : type(watchedType)
+    {
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == type)
+            names << watched->objectName();
+        return false;
+    }
+    QEvent::Type type;
+    QStringList names;
+};
+
+// Tool windows named and placed at the tops given, shown, their events going to the filter.
+std::vector<std::unique_ptr<QWidget>> shownToolWindows(std::initializer_list<std::pair<const char*, int>> tops,
+                                                       QObject* filter)
 {
-    struct ShowOrder : QObject {
-        QStringList shown;
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (event->type() == QEvent::Show)
-                shown << watched->objectName();
-            return false;
-        }
-    } order;
-    QMainWindow mainWindow;
-    KeepToolWindowsAbove(&mainWindow);
     std::vector<std::unique_ptr<QWidget>> tools;
-    for (const auto& [name, top] : {std::pair{"low", 300}, {"high", 0}, {"middle", 58}}) {
+    for (const auto& [name, top] : tops) {
         auto& w = tools.emplace_back(std::make_unique<QWidget>(nullptr, Qt::Tool));
         w->setObjectName(name);
         w->setGeometry(100, top, 200, 150);
         w->show();
-        w->installEventFilter(&order);
+        w->installEventFilter(filter);
     }
+    return tools;
+}
+
+TEST(ToolWindows, ShownBeforeTheMainWindowComeBackHighestFirst)
+{
+    EventOrder order(QEvent::Show);
+    QMainWindow mainWindow;
+    KeepToolWindowsAbove(&mainWindow);
+    const auto tools = shownToolWindows({{"low", 300}, {"high", 0}, {"middle", 58}}, &order);
     mainWindow.show();
-    (void)QTest::qWaitFor([&order] { return order.shown.size() == 3; }, 2000);
-    EXPECT_EQ(order.shown, (QStringList{"high", "middle", "low"}));
+    (void)QTest::qWaitFor([&order] { return order.names.size() == 3; }, 2000);
+    EXPECT_EQ(order.names, (QStringList{"high", "middle", "low"}));
 }
 
 // A tool window shown from the settings file and placed anew while start-up stacks the tool
@@ -643,15 +659,7 @@ TEST(ToolWindows, ShownBeforeTheMainWindowComeBackHighestFirst)
 // a box of start-up keeps the stacking going, and the first key in the main window ends it.
 TEST(ToolWindows, PlacedAnewDuringStartUpAreStackedAgainByTheirPlace)
 {
-    struct Raises : QObject {
-        QStringList raised;
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (event->type() == QEvent::ZOrderChange)
-                raised << watched->objectName();
-            return false;
-        }
-    } raises;
+    EventOrder raises(QEvent::ZOrderChange);
     struct Room : FirstStartRoom {
         int top = 0;
         QRect TakePlace(const ToolWindowShape& w) override { return QRect(QPoint(100, top), w.outer); }
@@ -659,32 +667,25 @@ TEST(ToolWindows, PlacedAnewDuringStartUpAreStackedAgainByTheirPlace)
     QMainWindow mainWindow;
     KeepToolWindowsAbove(&mainWindow);
     mainWindow.show();
-    std::vector<std::unique_ptr<QWidget>> tools;
-    for (const auto& [name, top] : {std::pair{"first", 0}, {"second", 100}}) {
-        auto& w = tools.emplace_back(std::make_unique<QWidget>(nullptr, Qt::Tool));
-        w->setObjectName(name);
-        w->setGeometry(100, top, 200, 150);
-        w->show();
-        w->installEventFilter(&raises);
-    }
+    const auto tools = shownToolWindows({{"first", 0}, {"second", 100}}, &raises);
     WidgetPlacement first(tools[0].get());
     WidgetPlacement second(tools[1].get());
     QDialog hints(&mainWindow);
     hints.show();
     QTest::keyClick(&hints, Qt::Key_Space);
     QCoreApplication::processEvents();
-    raises.raised.clear();
+    raises.names.clear();
     room.top = 200;
     first.SetDefaultPlace({.room = &room});
     const QStringList byTop{"second", "first"};
-    EXPECT_TRUE(QTest::qWaitFor([&] { return raises.raised == byTop; }, 2000)) << raises.raised.join(' ').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return raises.names == byTop; }, 2000)) << raises.names.join(' ').toStdString();
 
     QTest::keyClick(&mainWindow, Qt::Key_Space);
-    raises.raised.clear();
+    raises.names.clear();
     room.top = 300;
     second.SetDefaultPlace({.room = &room});
     QTest::qWait(50);
-    EXPECT_TRUE(raises.raised.isEmpty()) << raises.raised.join(' ').toStdString();
+    EXPECT_TRUE(raises.names.isEmpty()) << raises.names.join(' ').toStdString();
 }
 
 } // namespace

@@ -15,8 +15,7 @@ QRect DefaultMainFrame(const DefaultPlace& place, const QRect& work)
 QRect DefaultWorkArea()
 {
     // The primary monitor: the one under the desktop's first pixel, as for a window placed at 0, 0.
-    const MonitorRecord m = MonitorList().MonitorForPoint(0, 0);
-    return QRect(m.WorkLeft, m.WorkTop, m.WorkRight - m.WorkLeft, m.WorkBottom - m.WorkTop);
+    return MonitorList().MonitorForPoint(0, 0).WorkArea();
 }
 
 void PutAtDefaultPlace(PlaceableWindow& window, const DefaultPlace& place)

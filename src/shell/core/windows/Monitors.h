@@ -25,6 +25,8 @@ struct MonitorRecord {
 
     // Right and Bottom are exclusive edges: Width = Right - Left, Height = Bottom - Top.
     static MonitorRecord From(qint64 handle, const QRect& rect, const QRect& work);
+    // The work area as a rectangle.
+    QRect WorkArea() const { return QRect(WorkLeft, WorkTop, WorkRight - WorkLeft, WorkBottom - WorkTop); }
 };
 
 // Flags of the monitor-from-point question.

@@ -93,10 +93,8 @@ void WindowArrangement::PlaceAnewWhatNoLongerFits()
         if (!w || w->SavedFrame().isEmpty())
             continue;
         const QRect frame = w->SavedFrame();
-        const MonitorRecord m = monitors.MonitorForPoint(frame.left(), frame.top());
         windows.append({window, place});
-        saved.append({frame, QRect(m.WorkLeft, m.WorkTop, m.WorkRight - m.WorkLeft, m.WorkBottom - m.WorkTop),
-                      place.widthShare > 0});
+        saved.append({frame, monitors.MonitorForPoint(frame.left(), frame.top()).WorkArea(), place.widthShare > 0});
     }
     const QList<bool> anew = FramesToPlaceAnew(saved);
     if (!anew.contains(true))
@@ -106,10 +104,11 @@ void WindowArrangement::PlaceAnewWhatNoLongerFits()
     placed_.clear();
     held_ = {};
     const auto px = [](double twips) { return qRound(twips / TwipsPerPixel); };
+    const int titleHeight = mainParts().titleHeight;
     for (qsizetype i = 0; i < windows.size(); ++i) {
         const PlaceableWindow* w = placementOf(windows_, windows.at(i).first);
         if (!anew.at(i) && windows.at(i).second.widthShare <= 0 && w->Visible())
-            placed_.append({QRect(px(w->Left()), px(w->Top()), px(w->Width()), px(w->Height())), mainParts().titleHeight});
+            placed_.append({QRect(px(w->Left()), px(w->Top()), px(w->Width()), px(w->Height())), titleHeight});
     }
     for (qsizetype i = 0; i < windows.size(); ++i) {
         if (!anew.at(i))
