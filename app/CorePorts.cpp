@@ -151,6 +151,22 @@ void TranslatorDownloadProgress::HideProgressBox()
     translator_.HideDownloadBox();
 }
 
+LinkDownloadActivity::LinkDownloadActivity(CommsLink& link, TranslatorService& translator)
+    : link_(link), translator_(translator)
+{
+    translator_.SetDownloadActivity(this);
+}
+
+LinkDownloadActivity::~LinkDownloadActivity()
+{
+    translator_.SetDownloadActivity(nullptr);
+}
+
+bool LinkDownloadActivity::DownloadUnderWay() const
+{
+    return link_.Download().Running();
+}
+
 void ModelBoardSetup::SetProgramMemorySize(int pages)
 {
     SetProgramMemoryPages(models_.translator, pages);
