@@ -1,5 +1,6 @@
 #include "CorePorts.h"
 
+#include "comms/core/CommsLink.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/frmNotePad.h"
 #include "peripherals/devices/core/AnalogChannels.h"
