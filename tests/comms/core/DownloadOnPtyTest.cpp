@@ -773,6 +773,7 @@ TEST_F(DownloadOnPty, ARightImageWithAnswersDoubledNowAndThenIsToldRight)
 // piece wrong this time, and the kept answer, which reads right, comes just before its own answer
 // to the new request. The kept answer must not confirm the piece: the download ends over right
 // memory (the block written again) or in the failure box, never in success over the wrong byte.
+// A board that stores the piece right this time is told right all the same.
 TEST_F(DownloadOnPty, AKeptAnswerFromACutDownloadNeverConfirmsTheNext)
 {
     struct Row {
@@ -781,13 +782,15 @@ TEST_F(DownloadOnPty, AKeptAnswerFromACutDownloadNeverConfirmsTheNext)
         int imageBytes;
         int piece;       // whose answer is kept: the image's last
         int block;       // its block, stored wrong at
-        int byte;        // this place of the block's data
+        int byte;        // this place of the block's data; -1: stored right
         bool disc;       // cut by Disc and Connect, or by closing the box
     } rows[] = {
         {"CRC board at 38400, 2,058 bytes, the box closed", true, 2058, 0x808, 0x800, 8 + 1, false},
         {"CRC board at 38400, 2,058 bytes, Disc and Connect", true, 2058, 0x808, 0x800, 8 + 1, true},
         {"8-byte board at 9600, 358 bytes, the box closed", false, 358, 0x160, 0x160, 3, false},
         {"8-byte board at 9600, 358 bytes, Disc and Connect", false, 358, 0x160, 0x160, 3, true},
+        {"CRC board at 38400, stored right this time", true, 2058, 0x808, 0x800, -1, false},
+        {"8-byte board at 9600, stored right this time", false, 358, 0x160, 0x160, -1, true},
     };
     int seed = 0;
     for (const Row& row : rows) {
@@ -816,6 +819,7 @@ TEST_F(DownloadOnPty, AKeptAnswerFromACutDownloadNeverConfirmsTheNext)
         ASSERT_FALSE(link->Download().Running()) << row.what;
 
         board.wrongStoresAt[row.block] = {row.byte};
+        const int blocksBefore = board.blocksHeard;
         const int ticks = Download(image, 1, 1000);
         ASSERT_NE(ticks, -1) << row.what;
         EXPECT_EQ(board.keptAnswerAddress, -1) << row.what << ": the kept answer came";
@@ -824,7 +828,10 @@ TEST_F(DownloadOnPty, AKeptAnswerFromACutDownloadNeverConfirmsTheNext)
         } else {
             EXPECT_EQ(Doubles().errorBox.shown.size(), 1) << row.what;
         }
-        EXPECT_EQ(link->Status().DownloadStatus, 1) << row.what << ": the block written again";
+        EXPECT_EQ(link->Status().DownloadStatus, 1) << row.what;
+        const int blocks = (row.imageBytes + (row.crc ? 127 : 7)) / (row.crc ? 128 : 8);
+        EXPECT_EQ(board.blocksHeard - blocksBefore, blocks + (row.byte >= 0 ? 1 : 0))
+            << row.what << ": the block stored wrong written again, and no other";
         std::printf("%s: status %d after %.1f s\n", row.what, link->Status().DownloadStatus,
                     ticks * CommsLink::TickMs / 1000.0);
         ExpectBackToPolling();
