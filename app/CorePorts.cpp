@@ -1,5 +1,6 @@
 #include "CorePorts.h"
 
+#include "comms/core/CommsLink.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/frmNotePad.h"
 #include "peripherals/devices/core/AnalogChannels.h"
@@ -149,6 +150,22 @@ void TranslatorDownloadProgress::SetProgress(int percent)
 void TranslatorDownloadProgress::HideProgressBox()
 {
     translator_.HideDownloadBox();
+}
+
+LinkDownloadActivity::LinkDownloadActivity(CommsLink& link, TranslatorService& translator)
+    : link_(link), translator_(translator)
+{
+    translator_.SetDownloadActivity(this);
+}
+
+LinkDownloadActivity::~LinkDownloadActivity()
+{
+    translator_.SetDownloadActivity(nullptr);
+}
+
+bool LinkDownloadActivity::DownloadUnderWay() const
+{
+    return link_.Download().Running();
 }
 
 void ModelBoardSetup::SetProgramMemorySize(int pages)

@@ -17,6 +17,7 @@
 #include "shell/core/windows/ModalWindow.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "simulator/core/ports/PeripheralResets.h"
+#include "translator/core/DownloadActivity.h"
 #include "translator/core/Nvem0Table.h"
 
 #include <QString>
@@ -200,6 +201,21 @@ public:
     void HideProgressBox() override;
 
 private:
+    TranslatorService& translator_;
+};
+
+// The link says whether a download is under way, and the translator asks it: handed to the
+// translator while this lives.
+class LinkDownloadActivity : public DownloadActivity {
+public:
+    LinkDownloadActivity(CommsLink& link, TranslatorService& translator);
+    ~LinkDownloadActivity() override;
+    LinkDownloadActivity(const LinkDownloadActivity&) = delete;
+    LinkDownloadActivity& operator=(const LinkDownloadActivity&) = delete;
+    bool DownloadUnderWay() const override;
+
+private:
+    CommsLink& link_;
     TranslatorService& translator_;
 };
 

@@ -227,6 +227,7 @@ LinkWiring::LinkWiring(InstructionWiring& instructions, EditorWiring& editor, Tr
                      .monitor = &comms.monitor,
                      .terminal = &terminal.session,
                      .programRun = &shell.run}),
+      downloadActivity(link, translator.service),
       liveMemory(link, devices.dataMemory, devices.floatUnit),
       setPort(portLister, link, comms.window),
       sioButton(comms.window),

@@ -271,6 +271,7 @@ struct LinkWiring {
     TranslatorDownloadProgress downloadProgress;
     BoardIdentityDecoder boardIdentity;
     CommsLink link;
+    LinkDownloadActivity downloadActivity;
     LiveMemory liveMemory;
     // The port dialog, opened by the communications window's port button.
     SystemPortLister portLister;

@@ -10,7 +10,9 @@
 //       [--dialect 99] [--board-id 0 --inputs 50 --outputs 49] [--doubled 2,9] [--faults 0.02 --seed 7]
 //       [--polls /tmp/polls.log]
 //       [--late-copies 2] [--second-write-answers 80:-1] [--reads-back-after-reset] [--reset-after-storing]
-//       [--answers-twice]
+//       [--answers-twice] [--lost-answers 20,45] [--doubled-answers 3,50]
+//       [--kept-answer 808 [--store-wrong-after-kept]]
+// Read-back numbers count from each load-mode command.
 // Addresses are hexadecimal.
 #include "SimulatedBoard.h"
 #include "instructions/core/ProgramRules.h"
@@ -94,10 +96,23 @@ int main(int argc, char** argv)
     const QCommandLineOption resetAfter(QStringLiteral("reset-after-storing"),
                                         "Reset right after storing and acknowledging the reset-at block.");
     const QCommandLineOption twice(QStringLiteral("answers-twice"), "Send every reply twice while in load mode.");
+    const QCommandLineOption lostAnswers(QStringLiteral("lost-answers"),
+                                         "Lose the answers to these read-backs (numbers in each download).", "n,...");
+    const QCommandLineOption doubledAnswers(QStringLiteral("doubled-answers"),
+                                            "Answer these read-backs twice (numbers in each download).", "n,...");
+    const QCommandLineOption kept(QStringLiteral("kept-answer"),
+                                  "Keep back the answer to the next read-back of this address until the first "
+                                  "read-back of it after the next load-mode command, then send it right before its "
+                                  "own.",
+                                  "address");
+    const QCommandLineOption wrongAfterKept(QStringLiteral("store-wrong-after-kept"),
+                                            "Apply --store-wrong only once the answer has been kept back (to the "
+                                            "download after it).");
     parser.addOptions({link, highSpeed, pace, dump, memory, lost, lateDup, wrongAt, noRoom, lateMs, unplug, lateAnswers,
                        lateFirst, overtaken, storeWrong, dupRight, unanswered, resetAt, resetErases, identity,
                        wrongReadBack, dialect, boardId, inputs, outputs, doubled, faults, seed, polls, lateCopies,
-                       secondWrite, readsBack, resetAfter, twice});
+                       secondWrite, readsBack, resetAfter, twice, lostAnswers, doubledAnswers, kept,
+                       wrongAfterKept});
     parser.process(app);
 
     morva::test::SimulatedBoard board;
@@ -145,10 +160,18 @@ int main(int argc, char** argv)
         const auto [address, ms] = AtAddress(value);
         board.lateFirstAnswers[address] = ms.toInt();
     }
+    QHash<int, QList<int>> wrongStores;
     for (const QString& value : parser.values(storeWrong)) {
         const auto [address, bytes] = AtAddress(value);
-        board.wrongStoresAt[address] = Numbers(bytes);
+        wrongStores[address] = Numbers(bytes);
     }
+    const bool wrongLater = parser.isSet(wrongAfterKept);
+    if (!wrongLater)
+        board.wrongStoresAt = wrongStores;
+    board.lostAnswers = Numbers(parser.value(lostAnswers));
+    board.doubledAnswers = Numbers(parser.value(doubledAnswers));
+    if (parser.isSet(kept))
+        board.keptAnswerAddress = parser.value(kept).toInt(nullptr, 16);
     board.lateFirstOvertaken = parser.isSet(overtaken);
     board.duplicateRightAnswers = parser.isSet(dupRight);
     if (parser.isSet(unanswered))
@@ -189,9 +212,22 @@ int main(int argc, char** argv)
 
     int stored = -1;
     bool unplugged = false;
+    bool keptTold = false;
     qsizetype commandsSeen = 0;
+    qsizetype loadModesSeenUpTo = 0;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &app, [&] {
+        for (; loadModesSeenUpTo < board.heard.size(); ++loadModesSeenUpTo) {
+            if (board.heard[loadModesSeenUpTo] == QByteArray("\x80\x01", 2))
+                board.readBacksHeard = 0;
+        }
+        if (board.AnswerKept() && !keptTold) {
+            keptTold = true;
+            if (wrongLater)
+                board.wrongStoresAt = wrongStores;
+            std::printf("answer kept back\n");
+            std::fflush(stdout);
+        }
         if (parser.isSet(polls)) {
             QFile file(parser.value(polls));
             if (board.heard.size() > commandsSeen && file.open(QIODevice::Append)) {

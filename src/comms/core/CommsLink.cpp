@@ -96,6 +96,11 @@ bool CommsLink::DownloadProgram(const QByteArray& image, int showResult)
         MsgBox(ImageTooLargeText(image.size()), BoxExclamation, ImageTooLargeTitle);
         return false;
     }
+    // A running board takes no download: told, rather than nothing done.
+    if (linkState_ == LinkRunning) {
+        MsgBox(BoardRunsText, BoxExclamation, BoardRunsTitle);
+        return false;
+    }
     download_->Record().ShowDownloadResult = showResult;
     fsmComms('P' + image);
     return download_->Running();
@@ -134,6 +139,7 @@ void CommsLink::Tick()
 {
     if (Held())
         return;
+    ++ticks_;
     PumpReceive();
     fsmComms(QByteArrayLiteral("T"));
 }

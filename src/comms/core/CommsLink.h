@@ -64,6 +64,8 @@ public:
     QTimer& Timer1() { return timer_; }
     // One tick: the receive pump, then the event "T"; nothing while the link is held.
     void Tick();
+    // The ticks taken so far: the link's clock, which runs whatever the link does.
+    int Ticks() const { return ticks_; }
 
     // Held while a box shown in the middle of the link's work is open: the link stands still,
     // Timer1 stopped (no polls, time-outs or retries) and what the board sends left in the port,
@@ -126,7 +128,8 @@ public:
     void SendStatusPoll();
     // Request 5: the image written into the board; false when the download did not start. One
     // asked while another is under way is refused with a box, the other left as it was; an image
-    // longer than the board's addresses is refused with a box; either way nothing is sent.
+    // longer than the board's addresses, or one asked while the board runs its program, is refused
+    // with a box; either way nothing is sent.
     // DownloadStatus 2 when the download cannot start now. Request 8: the board's program started.
     bool DownloadProgram(const QByteArray& image, int showResult);
     void RunBoard();
@@ -197,6 +200,7 @@ private:
     bool traceRecordsLost_ = false; // since the last line written
     bool reopenAllowed_ = true;
     int holds_ = 0;
+    int ticks_ = 0;
     bool timerRanBeforeHold_ = false;
     bool receiveDropTold_ = false;
     bool sendDropTold_ = false;

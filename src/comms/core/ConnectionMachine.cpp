@@ -308,8 +308,10 @@ void CommsLink::HandleControlAck(int value)
 {
     record_.WorkValue = value;
     if (value == 0) {
-        download_->Interrupted();
-        BoardStarted();
+        // In the middle of a download the acknowledgement is of a run command from before it: the
+        // download fails, and the link polls the board again rather than take it as running.
+        if (!download_->Interrupted())
+            BoardStarted();
     } else if (value == 2) {
         PlaySnapSound();
     } else if (value >= 17 && value <= 31) {

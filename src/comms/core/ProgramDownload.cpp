@@ -100,6 +100,7 @@ void ProgramDownload::Cancel()
     // cancels nothing.
     if (!Running() || record_.ResultBoxOpen)
         return;
+    Forget();
     link_.SetDownloadStatus(2);
     link_.ConnectStopped();
     ended();
@@ -118,7 +119,9 @@ bool ProgramDownload::Start(const QByteArray& image)
         (phase != LinkPhase::PollWait && phase != LinkPhase::ReplyWait && phase != LinkPhase::PollRetry))
         return false;
     link_.SendLinkFrame(LinkMessage(ClassControl, ControlLoadMode));
+    Forget();
     const DownloadRecord last = std::exchange(record_, DownloadRecord());
+    record_.Clock = link_.Ticks();
     record_.ShowDownloadResult = last.ShowDownloadResult;
     record_.VerifyExclusions = last.VerifyExclusions;
     record_.ImageRest = StampImageLength(image);
@@ -245,7 +248,28 @@ void ProgramDownload::Written(qint32 address)
 bool ProgramDownload::MayBeStale(qint32 address) const
 {
     const auto from = record_.StaleFrom.constFind(address);
-    return from != record_.StaleFrom.cend() && record_.Clock - *from < StaleTicks();
+    if (from != record_.StaleFrom.cend() && record_.Clock - *from < StaleTicks())
+        return true;
+    const auto due = earlierAnswersDue_.constFind(address);
+    return due != earlierAnswersDue_.cend() && record_.Clock < *due;
+}
+
+// The download ends (done, failed, cut): the requests it asked and saw no answer to are handed to
+// the downloads after it, with the time their answers may still come.
+void ProgramDownload::RememberUnanswered()
+{
+    QHash<qint32, int> lastAsked = record_.UnansweredAt;
+    for (const ReadBackAsked& asked : record_.ReadsAsked) {
+        const auto at = lastAsked.constFind(asked.Address);
+        lastAsked[asked.Address] = at == lastAsked.cend() ? asked.At : qMax(*at, asked.At);
+    }
+    const int horizon = StaleTicks();
+    for (auto at = lastAsked.cbegin(); at != lastAsked.cend(); ++at) {
+        int& due = earlierAnswersDue_[at.key()];
+        due = qMax(due, at.value() + horizon);
+    }
+    const int now = link_.Ticks();
+    earlierAnswersDue_.removeIf([now](const QHash<qint32, int>::iterator& due) { return due.value() <= now; });
 }
 
 // A quiet spell lasts longer than the latest answer seen (1.2 s at least, the silence at most).
@@ -406,7 +430,8 @@ void ProgramDownload::ReadAgainOrFinish()
         return;
     }
     const qint32 address = record_.ReadAgain.takeFirst();
-    if (++record_.ReadAgainCount[address] > BlockResends || ++record_.ReadsAgain > ReadsAgainPerDownload) {
+    const int blocks = (record_.ImageLength + BlockBytes - 1) / BlockBytes;
+    if (++record_.ReadAgainCount[address] > BlockResends || ++record_.ReadsAgain > ReadsAgainPerDownload(blocks)) {
         Fail();
         return;
     }
@@ -421,15 +446,15 @@ void ProgramDownload::ReadAgainOrFinish()
 
 void ProgramDownload::Tick()
 {
-    ++record_.Clock;
+    record_.Clock = link_.Ticks();
+    if (record_.ResultBoxOpen)
+        return;
     LinkRecord& link = link_.Record();
     if (link.Phase == LinkPhase::LoadModeWait) {
         if (--link.WorkValue <= 0)
             SendNextBlock();
         return;
     }
-    if (record_.ResultBoxOpen)
-        return;
     --link.Countdown;
     if (link.Phase == LinkPhase::CrcAckWait)
         CrcTick();
@@ -491,10 +516,27 @@ void ProgramDownload::BlockTick()
     }
     if (record_.BlockRetries > 0) {
         --record_.BlockRetries;
-        ResendBlock();
+        if (link_.Record().Phase == LinkPhase::ReadBackWait)
+            AskBlockReadBackAgain();
+        else
+            ResendBlock();
         return;
     }
     Fail();
+}
+
+// The block was acknowledged and its read-back went unanswered: asked for again, the block not
+// written again. Any answer to a request asked since the block's last write shows the memory as
+// that write left it, so the requests still unanswered stay awaited, and none of them gives an
+// answer from before a write that could pass for this one's.
+void ProgramDownload::AskBlockReadBackAgain()
+{
+    const int missing = qMax(1, record_.AnswersNeeded - record_.RightAnswers);
+    const QByteArray ask = char(ClassReadBack) + record_.BlockInFlight.left(2);
+    link_.SendLinkFrames(QList<QByteArray>(missing, ask));
+    for (int i = 0; i < missing; ++i)
+        Asked({record_.BlockAddress, record_.BlockGeneration});
+    link_.Record().Countdown = TicksFor(LateReplyMs);
 }
 
 // ---- the CRC download ----
@@ -872,9 +914,12 @@ void ProgramDownload::Fail()
     BackToPolling();
 }
 
-// What is on its way no longer matters.
+// What is on its way no longer matters to this download; the answers it still awaits are
+// remembered for the next.
 void ProgramDownload::Forget()
 {
+    RememberUnanswered();
+    record_.UnansweredAt.clear();
     record_.CrcBlocks.clear();
     record_.ReadsAsked.clear();
     record_.ReadAgain.clear();
@@ -888,13 +933,16 @@ void ProgramDownload::BackToPolling()
         link_.ConnectStopped();
 }
 
-void ProgramDownload::Interrupted()
+bool ProgramDownload::Interrupted()
 {
     if (!Running() || record_.ResultBoxOpen)
-        return;
+        return false;
+    const LinkPhase phase = link_.Record().Phase;
     Forget();
-    ReportDownloadFailed(link_.Record().Phase);
     link_.Record().Phase = LinkPhase::None;
+    ReportDownloadFailed(phase);
+    BackToPolling();
+    return true;
 }
 
 // Nothing more can be sent or heard: the download ends now rather than after its waits, and the
@@ -912,6 +960,7 @@ void ProgramDownload::LineLost()
 
 void ProgramDownload::Dropped()
 {
+    Forget();
     link_.SetDownloadStatus(2);
     ended();
 }

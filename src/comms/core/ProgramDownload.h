@@ -13,14 +13,19 @@
 // again, to be read again once the line has been quiet for longer than the latest answer seen, and
 // a download in which such doubt arose ends in success only after a last quiet spell. Once a block
 // has been written again while a read-back of it went unanswered, no answer of it counts until
-// that read-back's answer can no longer come (see MayBeStale). A piece that
+// that read-back's answer can no longer come (see MayBeStale); the same holds across downloads:
+// the read-backs a download leaves unanswered, however it ends (done, failed, its box closed, a
+// Disc), are remembered by the link, and in the downloads after it no answer of their addresses
+// counts until theirs can no longer come. A piece that
 // reads back wrong is asked for once more (the answer may have been garbled on its way); read back
-// wrong again, its block is sent again (10 times at most) and read back again. A piece whose
-// answer is late is waited for; one whose answer was lost (later ones came) is asked for again,
+// wrong again, its block is sent again (10 times at most) and read back again. An 8-byte block
+// whose read-back goes unanswered within its wait is asked for again, not written again. A piece
+// whose answer is late is waited for; one whose answer was lost (later ones came) is asked for again,
 // and from then on the download goes one block at a time: the block alone, its acknowledgement
 // (or a short wait), then its read-back, for a board that cannot take a second message while it
 // writes a block; a run of prompt answers brings back the full pace. Every wait is bounded: a
-// piece is asked for a bounded number of times, so are the blocks read again in a download, a
+// piece is asked for a bounded number of times, so are the blocks read again in a download (a bound
+// that grows with the image), a
 // board that answers nothing for 5 s while something is on its way has reset or gone, and one
 // that answers read-backs but acknowledges no block refuses them (it has left load mode): either
 // way the download fails. It runs inside the link's
@@ -167,12 +172,16 @@ struct DownloadRecord {
 // last-code-address field for 253 and 254, nothing otherwise.
 QList<int> VerifyExclusionsFor(int verifySkipCode);
 
-// The boxes of a download refused before anything is sent: one is under way already, or the image
-// does not fit the board's addresses.
+// The boxes of a download refused before anything is sent: one is under way already, the board
+// runs its program, or the image does not fit the board's addresses.
 inline const QString DownloadUnderWayTitle = QStringLiteral("Download in progress");
 inline const QString DownloadUnderWayText = QStringLiteral(
     "A program is already being sent to the Morva module. Wait until that download has ended, or close its "
     "progress box to cancel it, before you send another.");
+inline const QString BoardRunsTitle = QStringLiteral("Module running");
+inline const QString BoardRunsText = QStringLiteral(
+    "The Morva module is running its program, and a program can only be sent to a module that is stopped. "
+    "Click Stop in the Module window, then send your program again. Nothing has been sent to the module.");
 inline const QString ImageTooLargeTitle = QStringLiteral("Program too large");
 QString ImageTooLargeText(qsizetype imageBytes);
 
@@ -197,8 +206,10 @@ public:
     static constexpr int SilenceMs = 5000;
     // Read-backs of one piece asked for since its block was last written, at most.
     static constexpr int AsksPerPiece = BlockResends + 1;
-    // Blocks read again in one 8-byte download, at most.
-    static constexpr int ReadsAgainPerDownload = 2 * AsksPerPiece;
+    // Blocks read again in one 8-byte download of this many blocks, at most: as many as a block
+    // may be asked for twice over, and one more for every four blocks, so that an image stored
+    // right is told right however long it is, over a line that doubles an answer now and then.
+    static constexpr int ReadsAgainPerDownload(int blocks) { return 2 * AsksPerPiece + blocks / 4; }
     // Blocks written in a row with no acknowledgement, the board answering the silence's
     // read-back meanwhile: a board that refuses blocks (it has left load mode).
     static constexpr int RefusedWrites = 5;
@@ -226,9 +237,12 @@ public:
     void ReadBack(const QByteArray& payload);
     // The tick in the download phases.
     void Tick();
-    // The link dropped or the board started its program in the middle of a download: it has
-    // failed, and says so.
-    void Interrupted();
+    // A run acknowledgement came in the middle of a download: it answers a run command sent
+    // before the download (none goes out during one), and the board has heard the load-mode
+    // command since. The download has failed and says so, nothing more is sent while its box is
+    // open, and the link then polls the board again, which stops a program that runs. False when
+    // no download was under way.
+    bool Interrupted();
     // The port failed (the board was unplugged) in the middle of a download: the link is dropped
     // and the download has failed, and says so.
     void LineLost();
@@ -262,6 +276,8 @@ private:
     void GivenUp(const ReadBackAsked& asked);
     void Written(qint32 address);
     bool MayBeStale(qint32 address) const;
+    void RememberUnanswered();
+    void AskBlockReadBackAgain();
     int QuietSpellTicks() const;
     int StaleTicks() const;
     // The CRC download.
@@ -293,6 +309,12 @@ private:
     // Holds the connection to the box's Cancelled for as long as the download exists.
     QObject boxWatch_;
     DownloadRecord record_;
+    // Kept for the link's life, across downloads: by address, the link's tick until which the
+    // answer to a read-back asked in an earlier download, and not answered in it, may still come.
+    // A download is cut (its box closed, a Disc) at any time, and the board answers what it was
+    // asked whatever the PC does meanwhile: an answer of such an address shows the memory before
+    // this download wrote it, and looks like the answer to this download's request.
+    QHash<qint32, int> earlierAnswersDue_;
     std::function<void()> ended_;
 };
 

@@ -149,7 +149,7 @@ int TranslatorService::Preprocess(TranslatedDocument& document)
 
 bool TranslatorService::refusedDuringDownload()
 {
-    if (!downloadBox_)
+    if (!downloads_ || !downloads_->DownloadUnderWay())
         return false;
     MsgBox(DownloadUnderWayText, BoxExclamation, QStringLiteral("Translating"));
     return true;
@@ -167,6 +167,8 @@ void TranslatorService::showBox(bool modal)
 
 void TranslatorService::ShowBox()
 {
+    // A translation takes over a box left showing an ended download's progress.
+    downloadBox_ = false;
     showBox(true);
 }
 
@@ -194,7 +196,8 @@ void TranslatorService::Progress(int value)
 
 void TranslatorService::ShowDownloadBox(const QString& caption)
 {
-    visibleBeforeDownload_ = placement().Visible();
+    if (!downloadBox_)
+        visibleBeforeDownload_ = placement().Visible();
     downloadBox_ = true;
     SetCaption(caption);
     Progress(0);

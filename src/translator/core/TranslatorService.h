@@ -10,6 +10,7 @@
 #include "shell/core/windows/StoredPlacement.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "translator/core/DocumentTranslator.h"
+#include "translator/core/DownloadActivity.h"
 #include "translator/core/TranslationMonitor.h"
 #include "translator/core/TranslatorParts.h"
 #include "translator/core/TranslatorRequests.h"
@@ -53,14 +54,17 @@ public:
     TranslatorService& operator=(const TranslatorService&) = delete;
 
     void AttachView(TranslatorProgressView* view);
+    // Who says whether a download is under way; none: no download ever is.
+    void SetDownloadActivity(const DownloadActivity* downloads) { downloads_ = downloads; }
 
     // The requests (TranslatorRequest); an unknown code is a fatal internal error (55).
     int CallForm(int code, CallArgs& args) override;
     PlaceableWindow* Placement() override { return &placement(); }
 
     // Translates the document with the box showing: the result as a value; a second translation
-    // while one runs is refused (-2), and so is one while the box shows a download's progress,
-    // with a box: the download keeps its box and the box's cancel.
+    // while one runs is refused (-2), and so is one while a download is under way, with a box:
+    // the download keeps its box and the box's cancel. A box left showing the progress of a
+    // download that has ended (a Disc leaves it) refuses nothing.
     Translation Translate(TranslatedDocument& document, const QString& listingPath) override;
     // Runs the preprocessor alone over the document and shows its text in a new editor window
     // (TranslatorEditor::ShowPreprocessedText): 0, or -2 (refused as a translation is).
@@ -78,7 +82,8 @@ public:
     void SetYieldInterval(int ms) { yieldIntervalMs_ = ms; }
 
     // The box as a download's progress: shown with the caption and the bar at 0; then the
-    // percentage; hidden again unless it showed before.
+    // percentage; hidden again unless it showed before the download (a box left showing an
+    // earlier download's progress counts as hidden).
     void ShowDownloadBox(const QString& caption);
     void ShowDownloadProgress(int percent);
     void HideDownloadBox();
@@ -104,7 +109,7 @@ private:
     void Progress(int value) override;
 
     PlaceableWindow& placement();
-    // The box shows a download's progress: a translation is refused with a box that says so.
+    // A download is under way: a translation is refused with a box that says so.
     bool refusedDuringDownload();
     // The box shown (the window made when it is first shown); modal while a translation runs.
     void showBox(bool modal);
@@ -117,6 +122,7 @@ private:
     TranslatorEditor& editor_;
     TranslatorParts parts_;
     TranslatorProgressView* view_ = nullptr;
+    const DownloadActivity* downloads_ = nullptr;
     StoredPlacement kept_;
     bool running_ = false;
     bool keepCarouselFile_ = false;

@@ -14,6 +14,7 @@
 
 #include <QHash>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -416,18 +417,21 @@ TEST_F(DownloadOnPty, ALateAnswerNeverConfirmsABlockWrittenAgain)
              b.wrongStoresAt[0x280] = {27, 10};
              b.duplicateRightAnswers = true;
          }},
-        // Block 0068's first (right) answer comes after its wait; the block goes again and is
-        // stored with byte 0 wrong, and the late answer comes after the resend's acknowledgement.
+        // Block 0068's first (right) answer comes after its wait; the block is asked for again,
+        // and that answer is garbled on its way; the block goes again and is stored with byte 0
+        // wrong, and the late answer comes after the resend's acknowledgement.
         {"8-byte blocks: a right answer later than its wait, the resends stored wrong", false, 120,
          [](SimulatedBoard& b) {
              b.lateFirstAnswers[0x68] = 1300;
              b.lateFirstOvertaken = true;
+             b.wrongReadsAt[0x68] = {-1, 5};
              b.wrongStoresAt[0x68] = {-1, 0, 0};
          }},
         {"8-byte blocks: a copy of a right answer after a resend stored wrong", false, 120,
          [](SimulatedBoard& b) {
              b.lateFirstAnswers[0x90] = 1300;
              b.lateFirstOvertaken = true;
+             b.wrongReadsAt[0x90] = {-1, 5};
              b.wrongStoresAt[0x90] = {-1, 0, 0};
              b.duplicateRightAnswers = true;
          }},
@@ -439,6 +443,7 @@ TEST_F(DownloadOnPty, ALateAnswerNeverConfirmsABlockWrittenAgain)
     for (const Row& row : rows) {
         link->SetCrcDownloadMode(row.crc);
         board.wrongStoresAt.clear();
+        board.wrongReadsAt.clear();
         board.lateFirstAnswers.clear();
         board.lateFirstOvertaken = false;
         board.duplicateRightAnswers = false;
@@ -457,7 +462,8 @@ TEST_F(DownloadOnPty, ALateAnswerNeverConfirmsABlockWrittenAgain)
 // piece's read-back held 1.2 to 2.4 s with a copy right behind it, its block written again and
 // stored wrong at that piece, and the answers to the read-backs of that write lost, or later than
 // any quiet spell. The two old right answers come while read-backs of the new write are on their
-// way, and look like their answers. In 8-byte blocks the block at 0080 goes again after its wait;
+// way, and look like their answers. In 8-byte blocks the block at 0080 is asked for again after
+// its wait, that answer is garbled on its way, and the block goes again;
 // in CRC blocks the block at 0100 is stored wrong at 0128, reads back wrong there twice and goes
 // again, stored wrong at 0108 (the piece whose answer is held). The write after is right.
 TEST_F(DownloadOnPty, AnswersFromBeforeARewriteNeverConfirmIt)
@@ -477,6 +483,9 @@ TEST_F(DownloadOnPty, AnswersFromBeforeARewriteNeverConfirmIt)
                 board.memory.fill(char(0x55));
                 board.wrongStoresAt.clear();
                 board.wrongStoresAt[crc ? 0x100 : 0x80] = crc ? QList<int>{40, 8} : QList<int>{-1, 0};
+                board.wrongReadsAt.clear();
+                if (!crc)
+                    board.wrongReadsAt[0x80] = {-1, 5};
                 board.lateFirstAnswers.clear();
                 board.lateFirstAnswers[piece] = heldMs;
                 board.lateFirstOvertaken = true;
@@ -687,6 +696,148 @@ TEST_F(DownloadOnPty, ALostAnswerSlowsTheDownloadUntilARunOfPromptAnswers)
     EXPECT_FALSE(link->Download().Record().OneAtATime);
 }
 
+// A lost read-back answer in 8-byte blocks costs the wait for it and one more request, no more: the
+// block is not written again, so no answer from before a write can come and none need be waited
+// for. The figures, in the link's seconds, for a 448-byte image.
+TEST_F(DownloadOnPty, ALostAnswerCostsItsWaitAndOneMoreRequest)
+{
+    struct Row {
+        const char* what;
+        QList<int> lost; // among the read-backs heard
+    } rows[] = {
+        {"clean", {}},
+        {"one answer lost", {20}},
+        {"three answers lost", {10, 25, 40}},
+    };
+    Connect();
+    int cleanTicks = 0;
+    int seed = 0;
+    for (const Row& row : rows) {
+        // The downloads before are long over: no answer of theirs may still come.
+        TicksUntil([] { return false; }, 2 * ProgramDownload::SilenceMs / CommsLink::TickMs);
+        board.readBacksHeard = 0;
+        board.lostAnswers = row.lost;
+        board.blocksHeard = 0;
+        board.memory.fill(char(0x55), 1024);
+        const QByteArray image = ProgramImage(448 - 48, ++seed);
+        const int ticks = Download(image, 0, 600);
+        ASSERT_NE(ticks, -1) << row.what;
+        EXPECT_EQ(link->Status().DownloadStatus, 1) << row.what;
+        EXPECT_TRUE(BoardHolds(StampImageLength(image))) << row.what;
+        EXPECT_EQ(board.blocksHeard, 448 / 8) << row.what << ": no block written again";
+        if (row.lost.isEmpty())
+            cleanTicks = ticks;
+        const int lateReplyTicks = ProgramDownload::LateReplyMs / CommsLink::TickMs;
+        EXPECT_LE(ticks, cleanTicks + int(row.lost.size()) * (lateReplyTicks + 2)) << row.what;
+        std::printf("448 bytes in 8-byte blocks, %s: %.1f s\n", row.what, ticks * CommsLink::TickMs / 1000.0);
+    }
+    board.lostAnswers.clear();
+}
+
+// An 8-byte download of a right image over a board that answers a read-back twice now and then:
+// each second answer has its block read again at the end, and however many blocks that takes in a
+// long image, the download is told right.
+TEST_F(DownloadOnPty, ARightImageWithAnswersDoubledNowAndThenIsToldRight)
+{
+    struct Row {
+        const char* what;
+        int imageBytes;
+        int doubled; // of the first read-backs, spread over the image
+    } rows[] = {
+        {"8 KB, 23 of 1,024 answered twice", 8192, 23},
+        {"2 KB, 26 of 256 answered twice", 2048, 26},
+    };
+    Connect();
+    ASSERT_FALSE(link->CrcDownloadMode());
+    int seed = 0;
+    for (const Row& row : rows) {
+        const int blocks = row.imageBytes / 8;
+        board.readBacksHeard = 0;
+        board.doubledAnswers.clear();
+        for (int i = 0; i < row.doubled; ++i)
+            board.doubledAnswers.append(i * blocks / row.doubled + 3);
+        board.memory.fill(char(0x55));
+        Doubles().errorBox.shown.clear();
+        const QByteArray image = ProgramImage(row.imageBytes - 48, ++seed);
+        ASSERT_NE(Download(image, 0, 3000), -1) << row.what;
+        EXPECT_EQ(link->Status().DownloadStatus, 1) << row.what;
+        EXPECT_TRUE(Doubles().errorBox.shown.isEmpty()) << row.what;
+        EXPECT_TRUE(BoardHolds(StampImageLength(image))) << row.what;
+        EXPECT_GE(link->Download().Record().ReadsAgain, row.doubled) << row.what << ": each block read again";
+    }
+    board.doubledAnswers.clear();
+}
+
+// A download cut while the board keeps back its answer to a read-back (the progress box closed,
+// or Disc and Connect), and the same program sent again at once: the board stores a byte of that
+// piece wrong this time, and the kept answer, which reads right, comes just before its own answer
+// to the new request. The kept answer must not confirm the piece: the download ends over right
+// memory (the block written again) or in the failure box, never in success over the wrong byte.
+// A board that stores the piece right this time is told right all the same.
+TEST_F(DownloadOnPty, AKeptAnswerFromACutDownloadNeverConfirmsTheNext)
+{
+    struct Row {
+        const char* what;
+        bool crc;
+        int imageBytes;
+        int piece;       // whose answer is kept: the image's last
+        int block;       // its block, stored wrong at
+        int byte;        // this place of the block's data; -1: stored right
+        bool disc;       // cut by Disc and Connect, or by closing the box
+    } rows[] = {
+        {"CRC board at 38400, 2,058 bytes, the box closed", true, 2058, 0x808, 0x800, 8 + 1, false},
+        {"CRC board at 38400, 2,058 bytes, Disc and Connect", true, 2058, 0x808, 0x800, 8 + 1, true},
+        {"8-byte board at 9600, 358 bytes, the box closed", false, 358, 0x160, 0x160, 3, false},
+        {"8-byte board at 9600, 358 bytes, Disc and Connect", false, 358, 0x160, 0x160, 3, true},
+        {"CRC board at 38400, stored right this time", true, 2058, 0x808, 0x800, -1, false},
+        {"8-byte board at 9600, stored right this time", false, 358, 0x160, 0x160, -1, true},
+    };
+    int seed = 0;
+    for (const Row& row : rows) {
+        link->fsmComms("D");
+        board.identity = BoardIdentityRecord(row.crc ? 1 : 0);
+        board.speed = 9600; // as at power-up
+        Connect();
+        ASSERT_EQ(link->CrcDownloadMode(), row.crc) << row.what;
+        ASSERT_EQ(board.LineSpeed(), row.crc ? 38400 : 9600) << row.what;
+        board.memory.fill(char(0x55));
+        board.wrongStoresAt.clear();
+        Doubles().errorBox.shown.clear();
+        Doubles().messages.boxes.clear();
+        const QByteArray image = ProgramImage(row.imageBytes - 48, ++seed);
+
+        board.keptAnswerAddress = row.piece;
+        ASSERT_TRUE(link->DownloadProgram(image, 1)) << row.what;
+        Settle();
+        ASSERT_NE(TicksUntil([this] { return board.AnswerKept(); }, 100), -1) << row.what;
+        if (row.disc) {
+            link->fsmComms("D");
+            Connect();
+        } else {
+            box.Close();
+        }
+        ASSERT_FALSE(link->Download().Running()) << row.what;
+
+        board.wrongStoresAt[row.block] = {row.byte};
+        const int blocksBefore = board.blocksHeard;
+        const int ticks = Download(image, 1, 1000);
+        ASSERT_NE(ticks, -1) << row.what;
+        EXPECT_EQ(board.keptAnswerAddress, -1) << row.what << ": the kept answer came";
+        if (link->Status().DownloadStatus == 1) {
+            EXPECT_TRUE(BoardHolds(StampImageLength(image))) << row.what << ": success over a wrong byte";
+        } else {
+            EXPECT_EQ(Doubles().errorBox.shown.size(), 1) << row.what;
+        }
+        EXPECT_EQ(link->Status().DownloadStatus, 1) << row.what;
+        const int blocks = (row.imageBytes + (row.crc ? 127 : 7)) / (row.crc ? 128 : 8);
+        EXPECT_EQ(board.blocksHeard - blocksBefore, blocks + (row.byte >= 0 ? 1 : 0))
+            << row.what << ": the block stored wrong written again, and no other";
+        std::printf("%s: status %d after %.1f s\n", row.what, link->Status().DownloadStatus,
+                    ticks * CommsLink::TickMs / 1000.0);
+        ExpectBackToPolling();
+    }
+}
+
 // A board that keeps only a few bytes of what comes while it writes a block loses what follows a
 // block closely; the download goes on one block at a time and succeeds.
 TEST_F(DownloadOnPty, ABoardWithNoRoomWhileItWritesIsServedOneBlockAtATime)
@@ -797,11 +948,10 @@ TEST_F(DownloadOnPty, ClosingTheProgressBoxCancelsTheDownloadAtOnce)
     }
 }
 
-// The board starting its program ends the download as failed, with the failure box. The user's
-// own Disc drops the link at once with no box, and the progress box stays until the user closes
-// it. Either way the download counts as failed, so that nothing waits for it or runs after it,
+// The user's own Disc drops the link at once with no box, and the progress box stays until the
+// user closes it. The download counts as failed, so that nothing waits for it or runs after it,
 // and nothing more is sent.
-TEST_F(DownloadOnPty, DiscOrAStartedBoardEndTheDownloadAsFailed)
+TEST_F(DownloadOnPty, DiscEndsTheDownloadAsFailed)
 {
     struct Row {
         const char* what;
@@ -810,8 +960,6 @@ TEST_F(DownloadOnPty, DiscOrAStartedBoardEndTheDownloadAsFailed)
         bool failureBox; // and the progress box closed
     } rows[] = {
         {"Disc", [](DownloadOnPty& t) { t.link->fsmComms("D"); }, LinkDisconnected, false},
-        {"control acknowledgement 0", [](DownloadOnPty& t) { t.board.Send(QByteArray("\x80\x00", 2)); }, LinkRunning,
-         true},
     };
     for (const Row& row : rows) {
         Connect();
@@ -844,6 +992,79 @@ TEST_F(DownloadOnPty, DiscOrAStartedBoardEndTheDownloadAsFailed)
         EXPECT_EQ(link->Status().DownloadStatus, 2) << row.what;
         board.withholdBlockAcks = 0;
         link->fsmComms("D");
+    }
+}
+
+// A run acknowledgement (80 00) in the middle of a download answers a run command sent before it:
+// none goes out during a download, and the board has heard the load-mode command since. The
+// download fails with its box; nothing more is sent while the box is open (the ticks go on), and
+// then the link polls the board again, connected and stopped, rather than take a board in load mode
+// for one that runs. A download after it goes as any other. Late into the load-mode wait, and
+// after the first block.
+TEST_F(DownloadOnPty, ARunAcknowledgementInADownloadFailsItAndTheLinkPollsAgain)
+{
+    class TickingErrorBox : public ErrorBoxDisplay {
+    public:
+        std::function<void()> whileOpen;
+        QStringList shown;
+        void Display(const QString& text, int, const QString&) override
+        {
+            shown.append(text);
+            whileOpen();
+        }
+    } errorBox;
+    struct Row {
+        const char* what;
+        bool crc;
+        bool afterFirstBlock;
+        LinkPhase phase;
+    } rows[] = {
+        {"CRC board, late into the load-mode wait", true, false, LinkPhase::LoadModeWait},
+        {"8-byte board, after the first block", false, true, LinkPhase::BlockAckWait},
+    };
+    qsizetype sentWhileOpen = -1;
+    errorBox.whileOpen = [&] {
+        const qsizetype before = board.heard.size();
+        for (int i = 0; i < 40; ++i)
+            link->Tick();
+        Settle();
+        sentWhileOpen = board.heard.size() - before;
+    };
+    services().errorBox = &errorBox;
+    const auto restore = qScopeGuard([] { services().errorBox = &Doubles().errorBox; });
+    for (const Row& row : rows) {
+        link->fsmComms("D");
+        board.identity = BoardIdentityRecord(row.crc ? 1 : 0);
+        board.speed = 9600; // as at power-up
+        Connect();
+        errorBox.shown.clear();
+        sentWhileOpen = -1;
+        board.withholdBlockAcks = row.afterFirstBlock ? 1000 : 0;
+        const int blocks = Heard(IsBlock);
+        ASSERT_TRUE(link->DownloadProgram(ProgramImage(300), 0)) << row.what;
+        Settle();
+        if (row.afterFirstBlock)
+            ASSERT_NE(TicksUntil([&] { return Heard(IsBlock) > blocks; }, 10), -1) << row.what;
+        else
+            link->Tick();
+        ASSERT_EQ(link->Record().Phase, row.phase) << row.what;
+        board.Send(QByteArray("\x80\x00", 2));
+        Settle();
+        ASSERT_EQ(errorBox.shown.size(), 1) << row.what;
+        EXPECT_EQ(errorBox.shown[0].toStdString(), FailureText(int(row.phase)).toStdString()) << row.what;
+        EXPECT_EQ(sentWhileOpen, 0) << row.what << ": nothing sent while the box is open";
+        EXPECT_EQ(Heard(IsBlock) - blocks, row.afterFirstBlock ? 1 : 0) << row.what;
+        EXPECT_FALSE(link->Download().Running()) << row.what;
+        EXPECT_EQ(link->Status().DownloadStatus, 2) << row.what;
+        EXPECT_FALSE(box.visible) << row.what;
+        ExpectBackToPolling();
+        EXPECT_EQ(window.broadcasts.count(LinkRunning), 0) << row.what;
+
+        board.withholdBlockAcks = 0;
+        const QByteArray image = ProgramImage(200, 5);
+        EXPECT_NE(Download(image), -1) << row.what;
+        EXPECT_EQ(link->Status().DownloadStatus, 1) << row.what;
+        EXPECT_TRUE(BoardHolds(StampImageLength(image))) << row.what;
     }
 }
 
@@ -1006,24 +1227,39 @@ TEST_F(DownloadOnPty, RequestsReachTheLinkThroughTheCommsStandIn)
     EXPECT_FALSE(box.visible);
 }
 
+// A board that runs its program takes no download: the user is told why, and what to do.
 TEST_F(DownloadOnPty, DownloadsThatCannotStartLeaveStatusTwo)
 {
     struct Row {
         const char* what;
         std::function<void(DownloadOnPty&)> setUp;
+        bool told;
     } rows[] = {
-        {"not connected", [](DownloadOnPty&) {}},
-        {"running", [](DownloadOnPty& t) { t.Connect(); t.link->RunBoard(); t.Settle(); }},
-        {"connecting", [](DownloadOnPty& t) { t.board.silent = true; t.link->fsmComms("C"); }},
+        {"not connected", [](DownloadOnPty&) {}, false},
+        {"running", [](DownloadOnPty& t) { t.Connect(); t.link->RunBoard(); t.Settle(); }, true},
+        {"connecting", [](DownloadOnPty& t) { t.board.silent = true; t.link->fsmComms("C"); }, false},
     };
     for (const Row& row : rows) {
         link->fsmComms("D");
         row.setUp(*this);
+        Doubles().messages.boxes.clear();
         link->SetDownloadStatus(1);
-        link->DownloadProgram(ProgramImage(8), 0);
+        EXPECT_FALSE(link->DownloadProgram(ProgramImage(8), 0)) << row.what;
         EXPECT_EQ(link->Status().DownloadStatus, 2) << row.what;
         EXPECT_FALSE(box.visible) << row.what;
         EXPECT_EQ(Heard(IsLoadMode), 0) << row.what;
+        if (row.told) {
+            ASSERT_EQ(Doubles().messages.boxes.size(), 1) << row.what;
+            EXPECT_EQ(Doubles().messages.boxes[0].title, "Module running") << row.what;
+            EXPECT_EQ(Doubles().messages.boxes[0].text,
+                      "The Morva module is running its program, and a program can only be sent to a module that is "
+                      "stopped. Click Stop in the Module window, then send your program again. Nothing has been sent "
+                      "to the module.")
+                << row.what;
+            EXPECT_EQ(Doubles().messages.boxes[0].style, BoxExclamation) << row.what;
+        } else {
+            EXPECT_TRUE(Doubles().messages.boxes.isEmpty()) << row.what;
+        }
     }
 }
 
@@ -1124,14 +1360,18 @@ TEST_F(DownloadOnPty, AnImageLongerThanTheAddressSpaceIsRefusedBeforeAnythingIsS
 // wrong and a late copy of its right answer comes (in 8-byte blocks after a first answer later
 // than its wait), or every answer is 0.6 to 1.0 s late; and in some a piece is never answered or
 // the board resets in the middle: those fail, within 15 s (on a line with no other fault) and
-// within 10 s of the reset.
+// within 10 s of the reset. In some, a download of the same program has just been cut (its box
+// closed, or Disc and Connect) while the board kept back its answer to one piece's read-back; the
+// board stores a byte of that piece wrong this time, and the kept answer, right for the program,
+// comes just before the board's own answer to that piece.
 TEST_F(DownloadOnPty, RandomFaultsNeverPassAsSuccess)
 {
     link->Timer1().setInterval(200); // waits of 5 s are 25 ticks
     board.virtualClock = true;
     Connect();
-    enum Kind { Plain, LateCopy, LateAnswers, Unanswered, Reset, Kinds };
-    const char* const kindNames[Kinds] = {"plain", "late copy", "late answers", "unanswered", "reset"};
+    enum Kind { Plain, LateCopy, LateAnswers, Unanswered, Reset, CutKeptAnswer, Kinds };
+    const char* const kindNames[Kinds] = {"plain", "late copy", "late answers", "unanswered", "reset",
+                                          "cut, kept answer"};
     int runs[Kinds] = {}, failed[Kinds] = {};
     int successes[2] = {0, 0};
     int falseSuccesses = 0, failuresOverRightMemory = 0, noRoom = 0;
@@ -1141,7 +1381,8 @@ TEST_F(DownloadOnPty, RandomFaultsNeverPassAsSuccess)
         board.SeedFaults(quint32(run));
         QRandomGenerator pick(quint32(run) * 7919u + 1);
         const bool crc = run % 2 == 1;
-        const Kind kind = (run / 2) % 10 < 6 ? Plain : Kind((run / 2) % 10 - 5);
+        const int slot = (run / 2) % 11;
+        const Kind kind = slot < 6 ? Plain : Kind(slot - 5);
         ++runs[kind];
         // The time an unanswered piece takes to fail is measured over an otherwise sound line.
         board.faultChance = kind == Unanswered ? 0 : 0.15;
@@ -1162,6 +1403,7 @@ TEST_F(DownloadOnPty, RandomFaultsNeverPassAsSuccess)
         const int target = int(pick.bounded(blocks)) * blockBytes;
         const int targetBytes = int(qMin(qsizetype(blockBytes), expected.size() - target));
         board.wrongStoresAt.clear();
+        board.wrongReadsAt.clear();
         board.lateFirstAnswers.clear();
         board.lateFirstOvertaken = kind == LateCopy && !crc;
         board.duplicateRightAnswers = kind == LateCopy;
@@ -1173,8 +1415,36 @@ TEST_F(DownloadOnPty, RandomFaultsNeverPassAsSuccess)
         if (kind == LateCopy && crc) {
             board.wrongStoresAt[target] = {int(pick.bounded(targetBytes)), int(pick.bounded(targetBytes))};
         } else if (kind == LateCopy) {
+            // Asked for again after its wait, the block reads back wrong (garbled) and goes again.
             board.wrongStoresAt[target] = {-1, int(pick.bounded(targetBytes))};
+            board.wrongReadsAt[target] = {-1, int(pick.bounded(targetBytes))};
             board.lateFirstAnswers[target] = 1300 + int(pick.bounded(700));
+        }
+        board.DropKeptAnswer();
+        // The time an unanswered piece takes to fail is measured on a line that carries no
+        // answer of an earlier download any more: one that may still come holds its address's
+        // right answer over, and asking for it again then puts off the next round of requests.
+        if (kind == Unanswered)
+            test::TicksUntil(board, *link, [] { return false; }, 2 * ProgramDownload::SilenceMs / link->Timer1().interval());
+        if (kind == CutKeptAnswer) {
+            const int piece = int(pick.bounded(int(expected.size() + 7) / 8)) * 8;
+            const int pieceBytes = int(qMin(qsizetype(8), expected.size() - piece));
+            const double chance = board.faultChance;
+            board.faultChance = 0;
+            board.keptAnswerAddress = piece;
+            link->DownloadProgram(image, 0);
+            Settle();
+            test::TicksUntil(board, *link, [&] { return board.AnswerKept() || !link->Download().Running(); }, 200);
+            ASSERT_TRUE(board.AnswerKept()) << "run " << run;
+            if (run % 4 < 2) {
+                box.Close();
+            } else {
+                link->fsmComms("D");
+                Connect();
+                link->SetCrcDownloadMode(crc);
+            }
+            board.faultChance = chance;
+            board.wrongStoresAt[piece - piece % blockBytes] = {piece % blockBytes + int(pick.bounded(pieceBytes))};
         }
         link->DownloadProgram(image, 0);
         Settle();

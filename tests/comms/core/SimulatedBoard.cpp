@@ -225,9 +225,11 @@ void SimulatedBoard::Handle(const QByteArray& body)
         switch (byteAt(0)) {
         case 0x01:
             // A new download: the knobs count writes and answers from here.
+            keptAnswerDue_ = !keptAnswer_.isEmpty();
             loadMode = true;
             restarted = false;
             storesAt_.clear();
+            readsAt_.clear();
             lateAnswered_.clear();
             lastAnswers_.clear();
             duplicatesDue_.clear();
@@ -318,13 +320,27 @@ void SimulatedBoard::StoreBlock(int address, const QByteArray& data, bool corrup
 void SimulatedBoard::ReadBack(const QByteArray& address)
 {
     const int at = quint8(address.at(0)) * 256 + quint8(address.at(1));
-    if (at == unansweredAddress || lostAnswers.contains(readBacksHeard++))
+    const int number = readBacksHeard++;
+    if (at == keptAnswerAddress && keptAnswer_.isEmpty()) {
+        keptAnswer_ = char(0xA0) + address + memory.mid(at, 8);
+        return;
+    }
+    if (at == keptAnswerAddress && keptAnswerDue_) {
+        Reply(std::exchange(keptAnswer_, {}));
+        keptAnswerDue_ = false;
+        keptAnswerAddress = -1;
+    }
+    if (at == unansweredAddress || lostAnswers.contains(number))
         return;
     if (duplicatesDue_.contains(at))
         Reply(duplicatesDue_.take(at));
     QByteArray reply = char(0xA0) + address + memory.mid(at, 8);
     if (wrongReadBackAt >= at && wrongReadBackAt < at + 8)
         reply[3 + wrongReadBackAt - at] = char(~quint8(reply[3 + wrongReadBackAt - at]));
+    const int read = readsAt_[at]++;
+    const QList<int> wrongRead = wrongReadsAt.value(at);
+    if (read < wrongRead.size() && wrongRead[read] >= 0 && 3 + wrongRead[read] < reply.size())
+        reply[3 + wrongRead[read]] = char(~quint8(reply[3 + wrongRead[read]]));
     switch (Fault() ? Pick(5) : -1) {
     case 0:
         return; // lost
@@ -356,6 +372,8 @@ void SimulatedBoard::ReadBack(const QByteArray& address)
         return;
     }
     Reply(reply);
+    if (doubledAnswers.contains(number))
+        Reply(reply);
 }
 
 void SimulatedBoard::CrcBlock(QByteArray body)

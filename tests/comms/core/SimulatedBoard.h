@@ -78,10 +78,29 @@ public:
     // read-backs heard (0 first) are lost.
     int unansweredAddress = -1;
     QList<int> lostAnswers;
+    // The answers by these numbers among the read-backs heard go out twice, one copy right behind
+    // the other.
+    QList<int> doubledAnswers;
     int readBacksHeard = 0;
+    // The answer to the next read-back of this address is kept back, not said (as by a board that
+    // finds it late); it goes out, as it was then, right before the board's own answer to the
+    // first read-back of the address after a later load-mode command: across a download that was
+    // cut meanwhile. Then the knob is -1 again.
+    int keptAnswerAddress = -1;
+    bool AnswerKept() const { return !keptAnswer_.isEmpty(); }
+    void DropKeptAnswer()
+    {
+        keptAnswerAddress = -1;
+        keptAnswer_.clear();
+        keptAnswerDue_ = false;
+    }
     // Counted from the load-mode command: the n-th write of the block at an address stores the byte at the n-th place of its list
     // wrong (-1: right); writes beyond the list are right.
     QHash<int, QList<int>> wrongStoresAt;
+    // Counted from the load-mode command too: the n-th answer to a read-back of an address reads
+    // the byte at the n-th place of its list wrong, memory being right (-1: right); answers beyond
+    // the list are right.
+    QHash<int, QList<int>> wrongReadsAt;
     // A piece whose answer was right before a rewrite stored it wrong: a late copy of that right
     // answer goes out just before its next answer.
     bool duplicateRightAnswers = false;
@@ -215,8 +234,11 @@ private:
     QHash<int, QByteArray> lastAnswers_;
     QHash<int, QByteArray> duplicatesDue_;
     QHash<int, int> storesAt_;
+    QHash<int, int> readsAt_;
     QHash<int, int> lateAnswered_;
     int lastStoredAt_ = -1;
+    QByteArray keptAnswer_;
+    bool keptAnswerDue_ = false; // a load-mode command came since it was kept
 };
 
 // An identity record of 22 bytes; highSpeed is byte 19.

@@ -12,6 +12,13 @@ using namespace morva::test;
 
 namespace {
 
+// The board link's answer to whether a download is under way.
+class LinkDownloads : public DownloadActivity {
+public:
+    bool DownloadUnderWay() const override { return underWay; }
+    bool underWay = false;
+};
+
 class TranslatorServiceTest : public AssemblerTest {
 protected:
     void SetUp() override
@@ -19,6 +26,7 @@ protected:
         AssemblerTest::SetUp();
         service = std::make_unique<TranslatorService>(test::SessionTranslator(), editor);
         service->SetYieldInterval(0);
+        service->SetDownloadActivity(&downloads);
         Windows().Register(TranslatorWindowName, service.get());
     }
     void TearDown() override
@@ -36,6 +44,7 @@ protected:
     bool boxShown() { return service->Placement()->Visible(); }
 
     FakeEditor editor{windows, files};
+    LinkDownloads downloads;
     std::unique_ptr<TranslatorService> service;
     CallArgs args;
 };
@@ -246,6 +255,7 @@ TEST_F(TranslatorServiceTest, ATranslationWhileTheBoxShowsADownloadIsRefusedWith
         Doubles().messages.boxes.clear();
         cancels = 0;
         service->ShowDownloadBox(QStringLiteral("Sending to Module"));
+        downloads.underWay = true;
         service->ShowDownloadProgress(40);
         EXPECT_EQ(row.run(), -2) << row.what;
         ASSERT_EQ(Doubles().messages.boxes.size(), 1) << row.what;
@@ -258,8 +268,39 @@ TEST_F(TranslatorServiceTest, ATranslationWhileTheBoxShowsADownloadIsRefusedWith
         EXPECT_FALSE(service->Running()) << row.what;
         EXPECT_TRUE(service->CloseRequested()) << row.what;
         EXPECT_EQ(cancels, 1) << row.what << ": the download can still be cancelled";
+        downloads.underWay = false;
     }
     Doubles().messages.boxes.clear();
     EXPECT_EQ(service->Translate(*doc, QString()).Result, 0);
     EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+}
+
+// The link alone says whether a download is under way. A Disc ends one and leaves its progress
+// box up: a translation then runs, and the box of the next download hides at its end as the box
+// was before that download, not as the box left up. Also when the next download comes first.
+TEST_F(TranslatorServiceTest, ABoxLeftUpByADroppedDownloadRefusesNothingAndHidesWithTheNext)
+{
+    Document({"Top: LoadX 200", " GoTo Top"});
+    editor.document = doc.get();
+    for (const bool translateBetween : {true, false}) {
+        const std::string what = translateBetween ? "a translation between" : "the next download at once";
+        Doubles().messages.boxes.clear();
+        service->ShowDownloadBox(QStringLiteral("Sending to Module"));
+        downloads.underWay = true;
+        service->ShowDownloadProgress(30);
+        downloads.underWay = false; // Disc: the download has ended, its box stays up
+        ASSERT_TRUE(boxShown()) << what;
+        if (translateBetween) {
+            EXPECT_EQ(service->Translate(*doc, QString()).Result, 0) << what;
+            EXPECT_TRUE(Doubles().messages.boxes.isEmpty()) << what << ": nothing is being sent";
+            EXPECT_FALSE(boxShown()) << what;
+        }
+        service->ShowDownloadBox(QStringLiteral("Sending to Module"));
+        downloads.underWay = true;
+        service->ShowDownloadProgress(100);
+        downloads.underWay = false;
+        service->HideDownloadBox();
+        EXPECT_FALSE(boxShown()) << what << ": the next download's box hides at its end";
+        EXPECT_TRUE(service->CloseRequested()) << what;
+    }
 }
