@@ -197,8 +197,10 @@ void CommsLink::BoardMayHaveChanged()
     record_.VerifySkipCode = 0;
     record_.VerifyExclusions.clear();
     download_->Record().VerifyExclusions.clear();
-    // Its speed is sought again: another board may not have been switched to 38400 baud.
+    // Its speed is sought again: another board may not have been switched to 38400 baud. The
+    // speed line names the device the port leads to now.
     StepBaud('D');
+    parts_.window->ShowBaudRate(portNames_.DeviceName(status_.ComPortNumber) + QStringLiteral(" 9600 baud"));
     if (linkState_ == LinkConnecting)
         parts_.window->ShowLinkCaption();
     else

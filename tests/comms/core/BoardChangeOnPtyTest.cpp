@@ -18,6 +18,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -138,6 +139,8 @@ protected:
     void ExpectBoardBCheckedByItsOwnRecord(const QByteArray& image)
     {
         EXPECT_EQ(window.Shown().caption, "Module: Connecting");
+        EXPECT_EQ(window.Shown().baudRate, QFileInfo(next.DevicePath()).dir().dirName() + u'/' +
+                                               QFileInfo(next.DevicePath()).fileName() + " 9600 baud");
         EXPECT_EQ(link->Status().FirmwareMajor, 0);
         EXPECT_FALSE(link->DownloadProgram(image, 1)) << "no download before B is identified";
         EXPECT_EQ(link->Status().DownloadStatus, 2);
