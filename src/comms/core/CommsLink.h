@@ -123,7 +123,15 @@ public:
 
     // The state machine's steps that the identification and the window call.
     void StartConnect();
+    // Polling resumes with the board stopped; connecting while the board is in doubt.
     void ConnectStopped();
+    // The line may now lead to another board (its port was changed, or opened again after the
+    // line failed): what was known of the board counts for nothing until the board at the end
+    // of the line has been identified. A stopped board is connected afresh, as Disc and Connect
+    // would (a download under way fails first): the speed sought again, a status poll, its
+    // record decoded, and nothing else sent meanwhile; a connecting one is identified by its
+    // next answer; a running one, which is not polled, when it is stopped.
+    void BoardMayHaveChanged();
     void DropLink();
     void SendStatusPoll();
     // Request 5: the image written into the board; false when the download did not start. One

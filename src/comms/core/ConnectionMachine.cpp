@@ -177,7 +177,34 @@ void CommsLink::StartConnect()
 
 void CommsLink::ConnectStopped()
 {
-    BeginConnection(LinkStopped);
+    BeginConnection(record_.BoardInDoubt ? LinkConnecting : LinkStopped);
+}
+
+void CommsLink::BoardMayHaveChanged()
+{
+    if (linkState_ == LinkDisconnected)
+        return;
+    record_.BoardInDoubt = true;
+    if (linkState_ == LinkRunning)
+        return;
+    // The result box of a download that has ended already speaks for the board it went to.
+    if (download_->Running() && !download_->Record().ResultBoxOpen)
+        download_->Interrupted();
+    if (linkState_ == LinkDisconnected)
+        return;
+    record_.Identified = 0;
+    SetFirmware(0, 0);
+    record_.VerifySkipCode = 0;
+    record_.VerifyExclusions.clear();
+    download_->Record().VerifyExclusions.clear();
+    // Its speed is sought again: another board may not have been switched to 38400 baud. The
+    // speed line names the device the port leads to now.
+    StepBaud('D');
+    parts_.window->ShowBaudRate(portNames_.DeviceName(status_.ComPortNumber) + QStringLiteral(" 9600 baud"));
+    if (linkState_ == LinkConnecting)
+        parts_.window->ShowLinkCaption();
+    else
+        StartConnect();
 }
 
 void CommsLink::DropLink()
@@ -362,6 +389,7 @@ void CommsLink::SwitchSpeedOrIdentify(int highSpeedCapable)
         StepBaud('H'); // decoded again at the new speed, and identified then
     } else {
         r.Identified = -1;
+        r.BoardInDoubt = false;
         if (LinkState() == LinkConnecting)
             SetLinkState(LinkStopped);
         Window().BroadcastLinkState(LinkState());

@@ -19,6 +19,8 @@ void ApplyPortChoice(CommsLink& link, PortButtonView& button, const QString& pat
         port.SetPortName(path);
     }
     link.SetAllow38K(allow38K);
+    // The port may lead to another board: a connected link identifies it before anything else.
+    link.BoardMayHaveChanged();
 }
 
 } // namespace morva

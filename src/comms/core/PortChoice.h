@@ -1,7 +1,8 @@
 #pragma once
 // What the port dialog's OK does to the link: the choice becomes ComPortNumber, the
 // communications window's port button shows it, the link's port moves to it (reopened at once
-// when it was open) and the 38400-baud permission is set.
+// when it was open) and the 38400-baud permission is set; a connected link identifies the board
+// at the new port before it sends anything else.
 #include <QList>
 #include <QString>
 

@@ -144,12 +144,17 @@ void CommsLink::PortEvent(int code)
     // it, instead of after the waits of every block.
     if (download_->Running()) {
         download_->LineLost();
-        return;
+        if (linkState_ == LinkDisconnected)
+            return;
     }
     // A linked board that runs its program is not polled, so no missed reply would ever end the
     // link: a line that is gone ends it now, as the missed polls do while the board is stopped.
-    if (linkState_ == LinkRunning && !port_.IsOpen())
+    if (linkState_ == LinkRunning && !port_.IsOpen()) {
         DropLink();
+        return;
+    }
+    // Whatever answers from now on may be another board, plugged in where the last one was.
+    BoardMayHaveChanged();
 }
 
 void CommsLink::SetPortMode(char request)

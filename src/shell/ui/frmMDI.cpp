@@ -137,6 +137,7 @@ frmMDI::~frmMDI()
     Windows().Unregister(MainWindowName, this);
     if (parts_.arrangement)
         parts_.arrangement->SetMainWindowOutline(nullptr);
+    QGuiApplication::setQuitOnLastWindowClosed(true);
 }
 
 MainWindowParts frmMDI::Outline() const
@@ -373,6 +374,8 @@ void frmMDI::closeEvent(QCloseEvent* event)
         unloaded_ = true;
         startup_->Unload();
     }
+    // The main window's own close ends the program, also while it is hidden for a running board.
+    QGuiApplication::setQuitOnLastWindowClosed(true);
     event->accept();
 }
 
@@ -450,14 +453,24 @@ void frmMDI::linkStateChanged(const QString& state)
     switch (linkState) {
     case 0:
     case 2:
-        show();
+        hideForRunningBoard(false);
         break;
     case 1:
-        hide();
+        hideForRunningBoard(true);
         break;
     default:
         break;
     }
+}
+
+// Hidden while a board runs its program, the main window still holds the program open: a window
+// that closes meanwhile (the box that asks about the running board, the terminal) must not end
+// the program by Qt's last-window rule, whose quit asks every window to close and so brings up
+// the Module window's quit question. Only the main window's own close ends the program.
+void frmMDI::hideForRunningBoard(bool hidden)
+{
+    QGuiApplication::setQuitOnLastWindowClosed(!hidden);
+    setVisible(!hidden);
 }
 
 namespace {

@@ -127,6 +127,7 @@ private:
     // The not-simulated banner at its width, ending before the dialect field's text.
     void fitNotSimulatedBanner();
     void linkStateChanged(const QString& state);
+    void hideForRunningBoard(bool hidden);
     void showNotInBoard(bool show);
     int openSourceFile(const QString& path, bool readOnly);
 

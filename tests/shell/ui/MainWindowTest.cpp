@@ -30,6 +30,8 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -472,6 +474,66 @@ TEST_F(MainWindowTest, AnEditorWindowThatStaysOpenKeepsTheProgramRunning)
     m.close();
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(test::StartupLogLines().last(), "u4");
+}
+
+// A board set running hides the main window. The box that then asks about the running board
+// closes (over the window that was active: the main window, now hidden, the Module window, or
+// none), and so does a top-level window of its own (the terminal): neither starts the end of the
+// program, so no window is asked to close (the Module window would ask "Do you want to quit
+// Morva/PC?"). Qt's last-window rule acts only inside the program's event loop: the test runs in
+// one. The main window comes back when the board stops, and its own close ends the program.
+TEST_F(MainWindowTest, AWindowThatClosesWhileTheMainWindowIsHiddenForARunningBoardEndsNothing)
+{
+    class ModuleWindow : public QWidget {
+    public:
+        ModuleWindow() : QWidget(nullptr, Qt::Tool) {}
+        int closes = 0;
+
+    protected:
+        void closeEvent(QCloseEvent* event) override
+        {
+            ++closes;
+            event->ignore();
+        }
+    };
+    frmMDI& m = makeMain();
+    ASSERT_TRUE(m.Load());
+    m.show();
+    ModuleWindow module;
+    module.show();
+    const auto linkState = [](const QString& state) {
+        CallArgs args(2);
+        args[1] = state;
+        Windows().CallForm("frmMDI", MdiLinkStateChanged, args);
+    };
+    bool ran = false;
+    QTimer::singleShot(0, &m, [&] {
+        for (QWidget* owner : {static_cast<QWidget*>(&m), static_cast<QWidget*>(&module), static_cast<QWidget*>(nullptr)}) {
+            SCOPED_TRACE(owner ? owner->metaObject()->className() : "no owner");
+            linkState(QStringLiteral("1"));
+            EXPECT_FALSE(m.isVisible());
+            QMessageBox box(owner);
+            box.setWindowTitle(QStringLiteral("Wow, It worked!"));
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            QTimer::singleShot(0, &box, [&box] { box.button(QMessageBox::Yes)->click(); });
+            EXPECT_EQ(box.exec(), QMessageBox::Yes);
+            QCoreApplication::processEvents();
+            QWidget terminal;
+            terminal.show();
+            terminal.close();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(module.closes, 0) << "no window is asked to close";
+            EXPECT_EQ(ended, 0);
+            linkState(QStringLiteral("2"));
+            EXPECT_TRUE(m.isVisible());
+        }
+        ran = true;
+        QCoreApplication::exit(0);
+    });
+    QApplication::exec();
+    EXPECT_TRUE(ran);
+    m.close();
+    EXPECT_EQ(ended, 1);
 }
 
 TEST_F(MainWindowTest, Requests)
