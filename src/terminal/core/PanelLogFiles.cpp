@@ -264,6 +264,7 @@ void PanelLogFiles::InitialiseFCB(int index, const QString& baseName, int mode)
     fcb.DateStamp.clear();
     fcb.FileNumber = 0;
     fcb.Pending.clear();
+    fcb.RecordsDropped = false;
     switch (fcb.Mode) {
     case LogMode::Dated:
         if (QFileInfo::exists(logPath(fcb.Root + QStringLiteral("-_") + date + fcb.Extension)))
@@ -334,12 +335,25 @@ void PanelLogFiles::doHMILogWrite()
     // to it; a log that cannot be written is told once a run.
     const LogStart start = fcb.NewFile ? LogStart::Empty : LogStart::Append;
     QString error;
-    if (!WriteLogFile(path, (fcb.Pending + NewLine).toLatin1(), start, &error, &recordsLost_) && !writeFailureReported_) {
+    const QString mark = fcb.RecordsDropped ? DroppedRecordsLine + NewLine : QString();
+    if (WriteLogFile(path, (mark + fcb.Pending + NewLine).toLatin1(), start, &error, &recordsLost_))
+        fcb.RecordsDropped = false;
+    else if (!writeFailureReported_) {
         writeFailureReported_ = true;
         MsgBox(LogWriteFailedText(path, error), BoxOkOnly | BoxExclamation);
     }
     fcb.Pending.clear();
     fcb.NewFile = false;
+}
+
+void PanelLogFiles::MarkRecordsLost()
+{
+    for (LogFcb& fcb : fcbs_) {
+        if (fcb.Root.isEmpty())
+            continue;
+        fcb.Pending.clear();
+        fcb.RecordsDropped = true;
+    }
 }
 
 } // namespace morva

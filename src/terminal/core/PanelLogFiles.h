@@ -14,6 +14,7 @@
 // "..", no drive or colon, no control characters, a name before the extension and at most
 // LogBaseNameMost characters. Anything else is refused with a box that names it.
 #include "shell/core/services/RepeatedBoxes.h"
+#include "terminal/core/TerminalLogFile.h"
 #include "terminal/core/TerminalOptions.h"
 
 #include <QString>
@@ -42,6 +43,8 @@ struct LogFcb {
     QString DateStamp;
     qint32 FileNumber = 0;
     QString Pending;
+    // Messages were lost since the last record was written: the next one says so first.
+    bool RecordsDropped = false;
 };
 
 // Shows the log folder when it changes here (the folder browser).
@@ -82,6 +85,10 @@ public:
     void DoHMILogTime();
     void DoHMILogDate();
     void doHMILogWrite();
+    // Messages from the board were lost (dropped at the port's bound): a record begun before is
+    // never joined to parts sent after the gap, so it goes; each log that was open marks the
+    // place before its next record with DroppedRecordsLine.
+    void MarkRecordsLost();
 
     // Asks for the folder when none is set, or always with force; true when one is set then.
     bool CreateLogDir(bool force);

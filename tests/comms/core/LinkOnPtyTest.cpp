@@ -416,7 +416,8 @@ TEST_F(LinkOnPty, BusyReceiveLeavesTheBytesForTheNextTick)
 
 // A board whose identity reports a run-time error: the report box is up at Connect for as long as
 // the user takes, and the board goes on sending output frames meanwhile. What waits stays within
-// the port's bound, the rest is dropped and said once in the monitor; the link goes on.
+// the port's bound (the first bytes up to it), the rest is dropped and told once the box has
+// closed; the link goes on.
 TEST_F(LinkOnPty, WhatArrivesWhileTheReportBoxIsUpStaysWithinTheBound)
 {
     class ReportingDecoder : public MinimalIdentityDecoder {
@@ -449,12 +450,16 @@ TEST_F(LinkOnPty, WhatArrivesWhileTheReportBoxIsUpStaysWithinTheBound)
     ASSERT_NE(TicksUntil([this] { return link->LinkState() == LinkStopped; }, 40), -1);
     ASSERT_TRUE(shown);
     EXPECT_LE(mostWaiting, LineReceiveBound);
-    EXPECT_EQ(monitor.txtRxSim, PortOverflowText(PortReceiveOverflow) + "\r\n");
-    // What was kept is read at the next tick, and no more.
+    // What was kept is read at the next tick, and no more; the drop is told then, in the monitor
+    // and in a box, once the box that kept the bytes from being read has closed.
     link->Tick();
     EXPECT_EQ(link->Port().BytesWaiting(), 0);
     EXPECT_LE(points.outputs.size() * lot.size() / 512, LineReceiveBound);
     EXPECT_EQ(reporting.decoded.size(), 1);
+    EXPECT_EQ(monitor.txtRxSim, PortOverflowText(PortReceiveOverflow) + "\r\n");
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_EQ(Doubles().messages.boxes[0].title, ReceiveDroppedTitle);
+    EXPECT_EQ(Doubles().messages.boxes[0].text, PortOverflowText(PortReceiveOverflow));
 }
 
 TEST_F(LinkOnPty, PortEventCodes)
