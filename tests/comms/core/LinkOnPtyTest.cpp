@@ -462,6 +462,45 @@ TEST_F(LinkOnPty, WhatArrivesWhileTheReportBoxIsUpStaysWithinTheBound)
     EXPECT_EQ(Doubles().messages.boxes[0].text, PortOverflowText(PortReceiveOverflow));
 }
 
+// The bytes kept while a box held the link end with the start of an input frame, and after the
+// gap the board goes on with bytes that would end that frame with a right sum: the cut frame is
+// never read as a whole one; the next whole frame is.
+TEST_F(LinkOnPty, AFrameCutByADropIsNeverJoinedToWhatFollows)
+{
+    Connect();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        link->PumpReceive();
+        return link->Port().BytesWaiting() == 0;
+    }));
+    points.inputs.clear();
+    // The bytes reach the port while a box holds the link, and are read once it has closed.
+    const auto arrive = [&](const QByteArray& bytes) {
+        const CommsLink::BoxHold hold(*link);
+        const qint64 before = link->Port().BytesWaiting();
+        for (qsizetype at = 0; at < bytes.size(); at += 2048) {
+            const QByteArray piece = bytes.mid(at, 2048);
+            board.SendRaw(piece);
+            const qint64 expected = qMin(LineReceiveBound, before + at + piece.size());
+            if (!QTest::qWaitFor([&] { return link->Port().BytesWaiting() == expected; }))
+                return false;
+        }
+        QTest::qWait(20);
+        return true;
+    };
+    const QByteArray frameStart("\xFF\x41", 2);
+    ASSERT_TRUE(arrive(QByteArray(LineReceiveBound - frameStart.size(), char(0xFF)) + frameStart + QByteArray(100, 'w')));
+    ASSERT_EQ(link->Port().BytesWaiting(), LineReceiveBound);
+    link->PumpReceive();
+    EXPECT_EQ(Doubles().messages.boxes.size(), 1);
+    // 41 01 42: class 40 with one byte, the input byte 01, and the sum of the two.
+    ASSERT_TRUE(arrive(QByteArray("\x01\x42\xFF", 3)));
+    link->PumpReceive();
+    EXPECT_TRUE(points.inputs.isEmpty());
+    ASSERT_TRUE(arrive(QByteArray("\xFF\x41\x02\x43\xFF", 5)));
+    link->PumpReceive();
+    EXPECT_EQ(points.inputs, QList<QByteArray>{QByteArray("\x02")});
+}
+
 TEST_F(LinkOnPty, PortEventCodes)
 {
     struct Row {
