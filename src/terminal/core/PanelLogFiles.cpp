@@ -264,6 +264,7 @@ void PanelLogFiles::InitialiseFCB(int index, const QString& baseName, int mode)
     fcb.DateStamp.clear();
     fcb.FileNumber = 0;
     fcb.Pending.clear();
+    fcb.Written = false;
     fcb.RecordsDropped = false;
     switch (fcb.Mode) {
     case LogMode::Dated:
@@ -299,9 +300,8 @@ qint32 PanelLogFiles::FindFreeFile(const QString& prefix, const QString& extensi
     return 0;
 }
 
-QString PanelLogFiles::BuildLogFileName() const
+QString PanelLogFiles::fileName(const LogFcb& fcb)
 {
-    const LogFcb& fcb = fcbs_[current_];
     QString name = fcb.Root;
     if (fcb.Mode & LogMode::Dated)
         name += QStringLiteral("-_") + fcb.DateStamp;
@@ -327,6 +327,8 @@ void PanelLogFiles::doHMILogWrite()
         fcb.Pending.clear();
         return;
     }
+    if (number != fcb.FileNumber || date != fcb.DateStamp)
+        fcb.Written = false;
     fcb.FileNumber = number;
     fcb.DateStamp = date;
 
@@ -336,9 +338,10 @@ void PanelLogFiles::doHMILogWrite()
     const LogStart start = fcb.NewFile ? LogStart::Empty : LogStart::Append;
     QString error;
     const QString mark = fcb.RecordsDropped ? DroppedRecordsLine + NewLine : QString();
-    if (WriteLogFile(path, (mark + fcb.Pending + NewLine).toLatin1(), start, &error, &recordsLost_))
+    if (WriteLogFile(path, (mark + fcb.Pending + NewLine).toLatin1(), start, &error, &recordsLost_)) {
         fcb.RecordsDropped = false;
-    else if (!writeFailureReported_) {
+        fcb.Written = true;
+    } else if (!writeFailureReported_) {
         writeFailureReported_ = true;
         MsgBox(LogWriteFailedText(path, error), BoxOkOnly | BoxExclamation);
     }
@@ -352,7 +355,11 @@ void PanelLogFiles::MarkRecordsLost()
         if (fcb.Root.isEmpty())
             continue;
         fcb.Pending.clear();
-        fcb.RecordsDropped = true;
+        const QByteArray mark = (DroppedRecordsLine + NewLine).toLatin1();
+        const bool marked =
+            fcb.Written && WriteLogFile(logPath(fileName(fcb)), mark, LogStart::Append, nullptr, &recordsLost_);
+        // A block that starts its file afresh at the next record marks that one as well.
+        fcb.RecordsDropped = !marked || fcb.NewFile;
     }
 }
 

@@ -517,12 +517,14 @@ TEST_F(TerminalSessionTest, ARecordCutByTheDropIsNeverJoinedToWhatFollows)
         pty.Write(PanelMessage('Y', {"data.csv", "0"}) + PanelMessage('V', {"500", "w"}));
         ASSERT_TRUE(WaitUntil([&] { return up; }));
         ASSERT_TRUE(WaitUntil([&] { return !boxesTitled(ReceiveDroppedTitle).isEmpty(); }, 20000));
+        const QString data = logs.filePath(QStringLiteral("data.csv"));
+        EXPECT_EQ(fileLines(data).size(), whole + 1);
+        EXPECT_EQ(fileLines(data).value(whole), DroppedRecordsLine) << "the place is marked at once";
         // The board goes on from inside the first part of a record.
         QByteArray after = logRecord(sent).mid(5);
         for (int n = sent + 1; n <= sent + 3; ++n)
             after += logRecord(n);
         pty.Write(after);
-        const QString data = logs.filePath(QStringLiteral("data.csv"));
         ASSERT_TRUE(WaitUntil([&] { return fileLines(data).endsWith(recordLine(sent + 3)); }));
 
         const QStringList lines = fileLines(data);
