@@ -45,6 +45,23 @@ void idle()
         QCoreApplication::processEvents();
 }
 
+// A panel of its own, set up by what comes before the box, the boxes of that set-up forgotten.
+class FreshPanel {
+public:
+    FreshPanel(TerminalOptions& options, RecordingReplies& replies, const QByteArray& before)
+    {
+        ResetDoubles();
+        panel.AttachOptions(&options);
+        panel.AttachReplies(&replies);
+        feed(before);
+        idle();
+        Doubles().messages.boxes.clear();
+    }
+    void feed(QByteArray bytes) { panel.Reader().SplitPanelMessages(bytes); }
+
+    PanelEmulator panel;
+};
+
 class PanelBoxRepeatsTest : public ::testing::Test {
 protected:
     PanelBoxRepeatsTest()
@@ -76,14 +93,8 @@ TEST_F(PanelBoxRepeatsTest, TheSameBoxAskedWhileItIsUpIsCountedAndToldOnce)
 {
     for (const BoardBox& row : boardBoxes()) {
         SCOPED_TRACE(row.title);
-        ResetDoubles();
-        PanelEmulator fresh;
-        fresh.AttachOptions(&options);
-        fresh.AttachReplies(&replies);
-        const auto feed = [&](QByteArray bytes) { fresh.Reader().SplitPanelMessages(bytes); };
-        feed(row.before);
-        idle();
-        Doubles().messages.boxes.clear();
+        FreshPanel fresh(options, replies, row.before);
+        const auto feed = [&](const QByteArray& bytes) { fresh.feed(bytes); };
         int shown = 0;
         Doubles().messages.whileShown = [&](const ShownBox& box) {
             if (box.title != QLatin1String(row.title))
@@ -134,14 +145,8 @@ TEST_F(PanelBoxRepeatsTest, BoxesThatNameAnotherFileAreEachShown)
     for (const Row& row : rows) {
         for (const bool whileUp : {true, false}) {
             SCOPED_TRACE(std::string(row.title) + (whileUp ? " while up" : " right after"));
-            ResetDoubles();
-            PanelEmulator fresh;
-            fresh.AttachOptions(&options);
-            fresh.AttachReplies(&replies);
-            const auto feed = [&](QByteArray bytes) { fresh.Reader().SplitPanelMessages(bytes); };
-            feed(row.before);
-            idle();
-            Doubles().messages.boxes.clear();
+            FreshPanel fresh(options, replies, row.before);
+            const auto feed = [&](const QByteArray& bytes) { fresh.feed(bytes); };
             QByteArray rest;
             for (qsizetype n = 1; n < row.asks.size(); ++n)
                 rest += row.asks[n];
