@@ -12,6 +12,7 @@
 #include "comms/core/LinkTypes.h"
 #include "comms/core/PeerTest.h"
 #include "comms/core/SerialPortControl.h"
+#include "shell/core/services/RepeatedBoxes.h"
 
 #include <QByteArray>
 #include <QList>
@@ -210,8 +211,10 @@ private:
     int holds_ = 0;
     int ticks_ = 0;
     bool timerRanBeforeHold_ = false;
-    bool receiveDropTold_ = false;
     bool sendDropTold_ = false;
+    // Bytes were dropped after the last ones read: what comes next counts from a delimiter on.
+    bool skipToDelimiter_ = false;
+    RepeatedBoxes dropBoxes_;
     std::unique_ptr<ProgramDownload> download_;
 };
 

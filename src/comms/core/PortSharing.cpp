@@ -104,14 +104,34 @@ void CommsLink::PumpReceive()
     if (record_.ReceiveBusy || Held())
         return;
     record_.ReceiveBusy = -1;
+    qint64 dropped = 0;
     if (port_.BytesWaiting() > 0) {
-        const QByteArray arrived = port_.ReadInput();
+        QByteArray arrived = port_.ReadInput();
+        dropped = port_.DroppedAfterInput();
         if (!arrived.isEmpty())
             reopenAllowed_ = true;
+        // After a gap the bytes start in the middle of a frame: they count from a delimiter on.
+        if (skipToDelimiter_ && !arrived.isEmpty()) {
+            const qsizetype at = arrived.indexOf(FrameDelimiter);
+            arrived.remove(0, at < 0 ? arrived.size() : at);
+            skipToDelimiter_ = at < 0;
+        }
         receiveBuffer_ = receiveBuffer_.right(ReceiveBufferKeep) + arrived;
         ParseReceiveBuffer();
+        // The frame the gap cut has lost its end: it is never joined to what follows.
+        if (dropped > 0) {
+            receiveBuffer_.clear();
+            skipToDelimiter_ = true;
+        }
     }
     record_.ReceiveBusy = 0;
+    // Told each time, once what was kept has been read (the box that kept it from being read
+    // has closed); drops while this box is up are counted.
+    if (dropped > 0) {
+        parts_.monitor->AppendRxSim(PortOverflowText(PortReceiveOverflow) + NewLine);
+        const BoxHold hold(*this);
+        dropBoxes_.Show(PortOverflowText(PortReceiveOverflow), BoxOkOnly | BoxExclamation, ReceiveDroppedTitle);
+    }
 }
 
 void CommsLink::PortEvent(int code)
@@ -120,12 +140,14 @@ void CommsLink::PortEvent(int code)
         PumpReceive();
         return;
     }
-    // Bytes dropped at one of the port's bounds: the line is sound; said once a run.
-    if (code == PortReceiveOverflow || code == PortSendOverflow) {
-        bool& told = code == PortReceiveOverflow ? receiveDropTold_ : sendDropTold_;
-        if (!told)
+    // Received bytes dropped at the port's bound are told where the gap is read (PumpReceive).
+    if (code == PortReceiveOverflow)
+        return;
+    // Bytes to send dropped at the port's bound: the line is sound; said once a run.
+    if (code == PortSendOverflow) {
+        if (!sendDropTold_)
             parts_.monitor->AppendRxSim(PortOverflowText(code) + NewLine);
-        told = true;
+        sendDropTold_ = true;
         return;
     }
     const bool quiet = code == 1 || (code >= 3 && code <= 7) || (code >= 1001 && code <= 1004) ||

@@ -24,8 +24,9 @@ enum class LineFailure : int { None, Read, ResourceLost, Write, Unknown, Other, 
 
 // The most bytes a line keeps received and not yet read, and the most it holds to send: a board
 // that sends without end while nothing reads (a box is open) or never reads what it is sent must
-// not grow the program. Received bytes beyond the bound are dropped; so is a write that would
-// take the bytes to send past it.
+// not grow the program. The first bytes up to the bound are kept, those that come after them are
+// dropped until the kept ones are read, so the one gap lies right after the bytes a read returns;
+// so is a write dropped that would take the bytes to send past the bound.
 inline constexpr qint64 LineReceiveBound = qint64(1) << 20;
 inline constexpr qint64 LineSendBound = qint64(1) << 20;
 
@@ -49,6 +50,8 @@ public:
     virtual void Close() = 0;
     virtual qint64 BytesWaiting() const = 0;
     virtual QByteArray ReadAll() = 0;
+    // The bytes dropped right after what the last ReadAll returned: the gap that follows them.
+    virtual qint64 DroppedAfterRead() const = 0;
     virtual void Write(const QByteArray& bytes) = 0;
     // Written and not yet gone to the device.
     virtual qint64 BytesToSend() const = 0;

@@ -33,8 +33,9 @@ bool ParseLineSettings(const QString& text, LineSettings& settings)
 QString PortOverflowText(int code)
 {
     if (code == PortReceiveOverflow)
-        return QStringLiteral("The board sent more than can wait to be read: bytes beyond ")
-               + QString::number(LineReceiveBound) + QStringLiteral(" were dropped");
+        return QStringLiteral("The board sent more than ") + QString::number(LineReceiveBound)
+               + QStringLiteral(" bytes while they could not be read (a box was open): the first ")
+               + QString::number(LineReceiveBound) + QStringLiteral(" were kept, what came after them was dropped.");
     return QStringLiteral("The board does not read what is sent: bytes beyond ") + QString::number(LineSendBound)
            + QStringLiteral(" waiting to go were dropped");
 }
@@ -109,6 +110,11 @@ qint64 SerialPortControl::BytesWaiting() const
 QByteArray SerialPortControl::ReadInput()
 {
     return IsOpen() ? line_->ReadAll() : QByteArray();
+}
+
+qint64 SerialPortControl::DroppedAfterInput() const
+{
+    return line_ ? line_->DroppedAfterRead() : 0;
 }
 
 qint64 SerialPortControl::BytesToSend() const

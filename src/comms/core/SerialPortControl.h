@@ -28,6 +28,8 @@ enum PortEventCode : int {
 // What an overflow code tells the user: the board sent more than the port keeps waiting to be
 // read, or it does not read what is sent.
 QString PortOverflowText(int code);
+// The title of the box that tells of received bytes dropped.
+inline const QString ReceiveDroppedTitle = QStringLiteral("Received data dropped");
 
 // "9600,n,8,1" read; nothing when the text is not such a setting.
 bool ParseLineSettings(const QString& text, LineSettings& settings);
@@ -55,6 +57,9 @@ public:
 
     qint64 BytesWaiting() const;
     QByteArray ReadInput();
+    // The bytes dropped at the bound right after what the last ReadInput returned: a message cut
+    // there has lost its end, and what comes next starts in the middle of another.
+    qint64 DroppedAfterInput() const;
     // Sends the bytes unchanged; lost when the port is closed, or when they would take what
     // waits to go past LineSendBound.
     void Write(const QByteArray& bytes);

@@ -5,6 +5,8 @@
 #include <QSerialPort>
 #include <QSerialPortInfo>
 
+#include <utility>
+
 namespace {
 
 using morva::LineFailure;
@@ -56,6 +58,8 @@ public:
     void Close() override
     {
         held_.clear();
+        dropped_ = 0;
+        droppedAfterRead_ = 0;
         receiveOverflowTold_ = false;
         sendOverflowTold_ = false;
         if (port_.isOpen())
@@ -69,9 +73,11 @@ public:
         take();
         QByteArray all;
         all.swap(held_);
+        droppedAfterRead_ = std::exchange(dropped_, 0);
         receiveOverflowTold_ = false;
         return all;
     }
+    qint64 DroppedAfterRead() const override { return droppedAfterRead_; }
     void Write(const QByteArray& bytes) override
     {
         if (!port_.isOpen())
@@ -98,8 +104,10 @@ private:
             return;
         const qint64 room = qMax<qint64>(0, morva::LineReceiveBound - held_.size());
         const bool over = arrived.size() > room;
-        if (over)
+        if (over) {
+            dropped_ += arrived.size() - room;
             arrived.truncate(room);
+        }
         held_ += arrived;
         if (!notifyPending_ && !held_.isEmpty()) {
             notifyPending_ = true;
@@ -139,6 +147,9 @@ private:
     morva::SerialLineEvents events_;
     QSerialPort port_;
     QByteArray held_;
+    // Dropped after the bytes held, and after the bytes the last read returned.
+    qint64 dropped_ = 0;
+    qint64 droppedAfterRead_ = 0;
     bool notifyPending_ = false;
     // An overflow is told once, until the bytes held are read or the queue to send takes a write.
     bool receiveOverflowTold_ = false;

@@ -66,6 +66,12 @@ void PanelEmulator::bindLetters()
     reader_.Bind(char(PanelLetter::LogTime), [this](const PanelFields&) { logFiles_.DoHMILogTime(); });
     reader_.Bind(char(PanelLetter::LogDate), [this](const PanelFields&) { logFiles_.DoHMILogDate(); });
     reader_.Bind(char(PanelLetter::LogWrite), [this](const PanelFields&) { logFiles_.doHMILogWrite(); });
+
+    // Messages were lost: the trace and each log say where.
+    reader_.BindInputCut([this] {
+        trace_.MarkDataLost();
+        logFiles_.MarkRecordsLost();
+    });
 }
 
 void PanelEmulator::AttachOptions(TerminalOptions* options)

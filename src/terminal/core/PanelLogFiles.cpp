@@ -264,6 +264,8 @@ void PanelLogFiles::InitialiseFCB(int index, const QString& baseName, int mode)
     fcb.DateStamp.clear();
     fcb.FileNumber = 0;
     fcb.Pending.clear();
+    fcb.Written = false;
+    fcb.RecordsDropped = false;
     switch (fcb.Mode) {
     case LogMode::Dated:
         if (QFileInfo::exists(logPath(fcb.Root + QStringLiteral("-_") + date + fcb.Extension)))
@@ -298,9 +300,8 @@ qint32 PanelLogFiles::FindFreeFile(const QString& prefix, const QString& extensi
     return 0;
 }
 
-QString PanelLogFiles::BuildLogFileName() const
+QString PanelLogFiles::fileName(const LogFcb& fcb)
 {
-    const LogFcb& fcb = fcbs_[current_];
     QString name = fcb.Root;
     if (fcb.Mode & LogMode::Dated)
         name += QStringLiteral("-_") + fcb.DateStamp;
@@ -326,6 +327,8 @@ void PanelLogFiles::doHMILogWrite()
         fcb.Pending.clear();
         return;
     }
+    if (number != fcb.FileNumber || date != fcb.DateStamp)
+        fcb.Written = false;
     fcb.FileNumber = number;
     fcb.DateStamp = date;
 
@@ -334,12 +337,30 @@ void PanelLogFiles::doHMILogWrite()
     // to it; a log that cannot be written is told once a run.
     const LogStart start = fcb.NewFile ? LogStart::Empty : LogStart::Append;
     QString error;
-    if (!WriteLogFile(path, (fcb.Pending + NewLine).toLatin1(), start, &error, &recordsLost_) && !writeFailureReported_) {
+    const QString mark = fcb.RecordsDropped ? DroppedRecordsLine + NewLine : QString();
+    if (WriteLogFile(path, (mark + fcb.Pending + NewLine).toLatin1(), start, &error, &recordsLost_)) {
+        fcb.RecordsDropped = false;
+        fcb.Written = true;
+    } else if (!writeFailureReported_) {
         writeFailureReported_ = true;
         MsgBox(LogWriteFailedText(path, error), BoxOkOnly | BoxExclamation);
     }
     fcb.Pending.clear();
     fcb.NewFile = false;
+}
+
+void PanelLogFiles::MarkRecordsLost()
+{
+    for (LogFcb& fcb : fcbs_) {
+        if (fcb.Root.isEmpty())
+            continue;
+        fcb.Pending.clear();
+        const QByteArray mark = (DroppedRecordsLine + NewLine).toLatin1();
+        const bool marked =
+            fcb.Written && WriteLogFile(logPath(fileName(fcb)), mark, LogStart::Append, nullptr, &recordsLost_);
+        // A block that starts its file afresh at the next record marks that one as well.
+        fcb.RecordsDropped = !marked || fcb.NewFile;
+    }
 }
 
 } // namespace morva

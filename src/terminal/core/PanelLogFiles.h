@@ -14,6 +14,7 @@
 // "..", no drive or colon, no control characters, a name before the extension and at most
 // LogBaseNameMost characters. Anything else is refused with a box that names it.
 #include "shell/core/services/RepeatedBoxes.h"
+#include "terminal/core/TerminalLogFile.h"
 #include "terminal/core/TerminalOptions.h"
 
 #include <QString>
@@ -42,6 +43,10 @@ struct LogFcb {
     QString DateStamp;
     qint32 FileNumber = 0;
     QString Pending;
+    // A record has gone to the file the block names now.
+    bool Written = false;
+    // Messages were lost since the last record was written: the next one says so first.
+    bool RecordsDropped = false;
 };
 
 // Shows the log folder when it changes here (the folder browser).
@@ -82,6 +87,11 @@ public:
     void DoHMILogTime();
     void DoHMILogDate();
     void doHMILogWrite();
+    // Messages from the board were lost (dropped at the port's bound): a record begun before is
+    // never joined to parts sent after the gap, so it goes; each log that was open marks the
+    // place with DroppedRecordsLine: at once in the file it has written to, else before its
+    // first record.
+    void MarkRecordsLost();
 
     // Asks for the folder when none is set, or always with force; true when one is set then.
     bool CreateLogDir(bool force);
@@ -95,7 +105,7 @@ public:
     // searched upwards by thousands and then downwards by ones; 0 when none is found.
     qint32 FindFreeFile(const QString& prefix, const QString& extension) const;
     // The file name of the current block.
-    QString BuildLogFileName() const;
+    QString BuildLogFileName() const { return fileName(fcbs_[current_]); }
 
     // Name parts: the 1-based position of the last ".", or -1; the text before it (the whole
     // name without a dot); from the dot on (empty without a dot or with the dot last).
@@ -119,6 +129,7 @@ public:
 
 private:
     QString logPath(const QString& fileName) const;
+    static QString fileName(const LogFcb& fcb);
     bool refuseName(const QString& baseName);
 
     TerminalOptions* options_;

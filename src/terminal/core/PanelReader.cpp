@@ -21,6 +21,12 @@ void PanelReader::SplitPanelMessages(QByteArray& panelInput)
     }
 }
 
+void PanelReader::PanelInputCut()
+{
+    if (inputCut_)
+        inputCut_();
+}
+
 bool PanelReader::ParsePanelMessage(QByteArray message)
 {
     const qsizetype start = message.indexOf(PanelTalkByte::MessageStart);

@@ -48,6 +48,11 @@ void PanelTrace::AppendDivider()
     AppendTrace(DividerText(Now().time()), false);
 }
 
+void PanelTrace::MarkDataLost()
+{
+    AppendTrace(NewLine + DroppedRecordsLine + NewLine, false);
+}
+
 void PanelTrace::ToggleFreeze()
 {
     frozen_ = !frozen_;

@@ -43,6 +43,8 @@ public:
     void ClearTrace() { AppendTrace(QString(), true); }
     // The divider: a line of hyphens and the time of day, on a line of its own.
     void AppendDivider();
+    // Messages from the board were lost (dropped at the port's bound): the trace says where.
+    void MarkDataLost();
     // "Freeze" and "Update": the pane stops following the buffer, or shows it again.
     void ToggleFreeze();
     // The "Clear" buttons beside the trace file: the file is emptied.

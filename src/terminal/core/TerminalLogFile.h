@@ -15,6 +15,13 @@ namespace morva {
 // the per-user data folder; empty for an empty name.
 QString TerminalLogPath(const QString& name);
 
+// The line that marks, in a log of what the board sent, where its data was dropped: the board
+// sent more than the port keeps while nothing read it. What comes right after the gap may be
+// the end of something whose start was lost.
+inline const QString DroppedRecordsLine = QStringLiteral(
+    "*** Records were lost here: the board sent more than could be kept while a box was open; what follows may "
+    "lack its start ***");
+
 // The message for a log file that cannot be written: the file and the system's reason.
 QString LogFileFailedMessage(const QString& path, const QString& reason);
 

@@ -33,6 +33,12 @@ QString PortBackNote()
     return QStringLiteral("The port is open again");
 }
 
+QString ReceiveDroppedText()
+{
+    return PortOverflowText(PortReceiveOverflow)
+           + QStringLiteral(" A panel message cut there was not acted on; the log files mark where records were lost.");
+}
+
 TerminalSession::TerminalSession(PanelMessageReader& panel, QObject* parent)
     : QObject(parent)
     , panel_(panel)
@@ -122,14 +128,6 @@ void TerminalSession::Action(int what, const QString& port)
     }
 }
 
-void TerminalSession::reopen()
-{
-    port_.Close();
-    port_.Open();
-    if (!port_.IsOpen())
-        portLost();
-}
-
 void TerminalSession::portLost()
 {
     if (!portHeld_ || port_.IsOpen())
@@ -162,26 +160,27 @@ bool TerminalSession::openHeldPort()
 
 void TerminalSession::tellOverflow(int code)
 {
-    bool& told = code == PortReceiveOverflow ? receiveDropTold_ : sendDropTold_;
-    if (told)
+    if (sendDropTold_)
         return;
-    told = true;
+    sendDropTold_ = true;
     if (view_)
         view_->ShowStatusNote(PortOverflowText(code));
 }
 
 void TerminalSession::PortEvent(int code)
 {
-    if (code == PortReceiveOverflow || code == PortSendOverflow) {
+    // Received bytes dropped at the bound are dealt with where the gap is read (the pump); a box
+    // may be up now, over which nothing is told.
+    if (code == PortReceiveOverflow)
+        return;
+    if (code == PortSendOverflow) {
         tellOverflow(code);
         return;
     }
-    if (code == PortReceived && port_.BytesWaiting() < ReceiveBufferBound) {
-        PumpTerminalInput();
-        return;
-    }
+    // A full receive buffer is read like any other: reopening the port would throw away the
+    // bytes it keeps, not those it dropped.
     if (code == PortReceived) {
-        reopen();
+        PumpTerminalInput();
         return;
     }
     // A line failure closed the port already; it is opened again once, since a line that keeps
@@ -204,23 +203,47 @@ void TerminalSession::PumpTerminalInput()
     // meanwhile are kept by the port, and their event returned at once above. Nothing else
     // announces them, so they are read here as soon as the chunk before them is done.
     while (port_.BytesWaiting() != 0) {
+        const QByteArray chunk = port_.ReadInput();
+        const qint64 dropped = port_.DroppedAfterInput();
+        if (chunk.isEmpty())
+            break;
+        reopenAllowed_ = true;
         try {
-            const QByteArray chunk = port_.ReadInput();
-            if (chunk.isEmpty())
-                break;
-            reopenAllowed_ = true;
             AddThisLot(chunk);
         } catch (...) {
             // The rest of this chunk's handling is dropped; the next chunk starts afresh.
+        }
+        if (dropped > 0) {
+            try {
+                receivedDropped();
+            } catch (...) {
+            }
         }
     }
     pumpBusy_ = false;
 }
 
+void TerminalSession::receivedDropped()
+{
+    // The message the gap cut has lost its end; what follows the gap starts in the middle of
+    // another, which the reader skips up to the next message start.
+    panelInput_.clear();
+    panel_.PanelInputCut();
+    const QString mark = NewLine + DroppedRecordsLine + NewLine;
+    LogReceivedAscii(mark);
+    LogReceivedHex(mark);
+    boxes_.Show(ReceiveDroppedText(), BoxOkOnly | BoxExclamation, ReceiveDroppedTitle);
+}
+
 void TerminalSession::AddThisLot(const QByteArray& chunk)
 {
+    // The history is cut to its bound before the view is given it: a chunk of a megabyte (what
+    // was kept while a box was up) would otherwise reach the view whole.
     const QString printable = PrintableText(chunk);
-    asciiHistory_ = asciiHistory_.right(AsciiHistoryKeep) + printable;
+    if (printable.size() >= AsciiHistoryKeep)
+        asciiHistory_ = printable.right(AsciiHistoryKeep);
+    else
+        asciiHistory_ = asciiHistory_.right(AsciiHistoryKeep - printable.size()) + printable;
     LogReceivedAscii(printable);
 
     if (hexHistory_.isEmpty())

@@ -8,6 +8,7 @@
 #include "comms/core/ComPortList.h"
 #include "comms/core/PortChoice.h"
 #include "comms/core/SerialPortControl.h"
+#include "shell/core/services/RepeatedBoxes.h"
 #include "shell/core/text/NewLine.h"
 #include "terminal/core/PanelReplies.h"
 #include "terminal/core/TerminalLogFile.h"
@@ -52,14 +53,22 @@ class PanelMessageReader {
 public:
     virtual ~PanelMessageReader() = default;
     virtual void SplitPanelMessages(QByteArray& panelInput) = 0;
+    // Bytes were dropped right after the last ones handed over: what the panel gathers from
+    // several messages (a log record) is never joined across the gap.
+    virtual void PanelInputCut() {}
 };
 
 inline constexpr qsizetype AsciiHistoryKeep = 20000;
 inline constexpr qsizetype HexHistoryMost = 10000;
 inline constexpr qsizetype PanelInputKeep = 1000;
 inline constexpr int HexBytesPerLine = 25;
-// The port's receive buffer holds this much; once it is full the port is reopened rather than read.
+// What the port keeps received and not yet read: the first bytes up to the bound, as on the
+// link; what comes after them is dropped until they are read.
 inline constexpr qint64 ReceiveBufferBound = LineReceiveBound;
+// The box that tells of such a drop (ReceiveDroppedTitle), shown after the bytes kept were
+// handled (once the box that kept them from being read has closed), each time; drops told while
+// it is up are counted.
+QString ReceiveDroppedText();
 
 inline const QString OpenFailedMessage = QStringLiteral("Unable to open the COM port for terminal function");
 inline const QString ReminderTitle = QStringLiteral("Reminder");
@@ -134,15 +143,17 @@ public:
     void PickHexLogFile() { pick(options_.hexLogFile); }
 
 private:
-    void reopen();
     // The port closed by itself: said, and tried again until it opens.
     void portLost();
     // True when the held port is open, opened again now if it had been lost.
     bool openHeldPort();
     // No loss to say or to mend any more.
     void forgetLoss();
-    // Bytes dropped at one of the port's bounds: said once a run.
+    // Bytes to send dropped at the port's bound: said once a run.
     void tellOverflow(int code);
+    // Bytes received were dropped right after the chunk just handled: the message they cut is
+    // not read as a whole one, the logs mark the place, and the user is told.
+    void receivedDropped();
     void pick(QString& name);
     void appendLine(const QString& fileName, const QString& text) { logs_.Append(fileName, text + NewLine); }
     void appendText(const QString& fileName, const QString& text) { logs_.Append(fileName, text); }
@@ -161,8 +172,8 @@ private:
     bool reopenAllowed_ = true;
     bool portHeld_ = false;
     bool lostNoteShown_ = false;
-    bool receiveDropTold_ = false;
     bool sendDropTold_ = false;
+    RepeatedBoxes boxes_;
     QTimer retry_;
     bool frozen_ = false;
     QString asciiHistory_;

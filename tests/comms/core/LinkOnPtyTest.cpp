@@ -416,7 +416,8 @@ TEST_F(LinkOnPty, BusyReceiveLeavesTheBytesForTheNextTick)
 
 // A board whose identity reports a run-time error: the report box is up at Connect for as long as
 // the user takes, and the board goes on sending output frames meanwhile. What waits stays within
-// the port's bound, the rest is dropped and said once in the monitor; the link goes on.
+// the port's bound (the first bytes up to it), the rest is dropped and told once the box has
+// closed; the link goes on.
 TEST_F(LinkOnPty, WhatArrivesWhileTheReportBoxIsUpStaysWithinTheBound)
 {
     class ReportingDecoder : public MinimalIdentityDecoder {
@@ -449,12 +450,55 @@ TEST_F(LinkOnPty, WhatArrivesWhileTheReportBoxIsUpStaysWithinTheBound)
     ASSERT_NE(TicksUntil([this] { return link->LinkState() == LinkStopped; }, 40), -1);
     ASSERT_TRUE(shown);
     EXPECT_LE(mostWaiting, LineReceiveBound);
-    EXPECT_EQ(monitor.txtRxSim, PortOverflowText(PortReceiveOverflow) + "\r\n");
-    // What was kept is read at the next tick, and no more.
+    // What was kept is read at the next tick, and no more; the drop is told then, in the monitor
+    // and in a box, once the box that kept the bytes from being read has closed.
     link->Tick();
     EXPECT_EQ(link->Port().BytesWaiting(), 0);
     EXPECT_LE(points.outputs.size() * lot.size() / 512, LineReceiveBound);
     EXPECT_EQ(reporting.decoded.size(), 1);
+    EXPECT_EQ(monitor.txtRxSim, PortOverflowText(PortReceiveOverflow) + "\r\n");
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_EQ(Doubles().messages.boxes[0].title, ReceiveDroppedTitle);
+    EXPECT_EQ(Doubles().messages.boxes[0].text, PortOverflowText(PortReceiveOverflow));
+}
+
+// The bytes kept while a box held the link end with the start of an input frame, and after the
+// gap the board goes on with bytes that would end that frame with a right sum: the cut frame is
+// never read as a whole one; the next whole frame is.
+TEST_F(LinkOnPty, AFrameCutByADropIsNeverJoinedToWhatFollows)
+{
+    Connect();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        link->PumpReceive();
+        return link->Port().BytesWaiting() == 0;
+    }));
+    points.inputs.clear();
+    // The bytes reach the port while a box holds the link, and are read once it has closed.
+    const auto arrive = [&](const QByteArray& bytes) {
+        const CommsLink::BoxHold hold(*link);
+        const qint64 before = link->Port().BytesWaiting();
+        for (qsizetype at = 0; at < bytes.size(); at += 2048) {
+            const QByteArray piece = bytes.mid(at, 2048);
+            board.SendRaw(piece);
+            const qint64 expected = qMin(LineReceiveBound, before + at + piece.size());
+            if (!QTest::qWaitFor([&] { return link->Port().BytesWaiting() == expected; }))
+                return false;
+        }
+        QTest::qWait(20);
+        return true;
+    };
+    const QByteArray frameStart("\xFF\x41", 2);
+    ASSERT_TRUE(arrive(QByteArray(LineReceiveBound - frameStart.size(), char(0xFF)) + frameStart + QByteArray(100, 'w')));
+    ASSERT_EQ(link->Port().BytesWaiting(), LineReceiveBound);
+    link->PumpReceive();
+    EXPECT_EQ(Doubles().messages.boxes.size(), 1);
+    // 41 01 42: class 40 with one byte, the input byte 01, and the sum of the two.
+    ASSERT_TRUE(arrive(QByteArray("\x01\x42\xFF", 3)));
+    link->PumpReceive();
+    EXPECT_TRUE(points.inputs.isEmpty());
+    ASSERT_TRUE(arrive(QByteArray("\xFF\x41\x02\x43\xFF", 5)));
+    link->PumpReceive();
+    EXPECT_EQ(points.inputs, QList<QByteArray>{QByteArray("\x02")});
 }
 
 TEST_F(LinkOnPty, PortEventCodes)

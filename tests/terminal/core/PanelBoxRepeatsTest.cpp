@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace morva::test {
 namespace {
@@ -44,6 +45,23 @@ void idle()
         QCoreApplication::processEvents();
 }
 
+// A panel of its own, set up by what comes before the box, the boxes of that set-up forgotten.
+class FreshPanel {
+public:
+    FreshPanel(TerminalOptions& options, RecordingReplies& replies, const QByteArray& before)
+    {
+        ResetDoubles();
+        panel.AttachOptions(&options);
+        panel.AttachReplies(&replies);
+        feed(before);
+        idle();
+        Doubles().messages.boxes.clear();
+    }
+    void feed(QByteArray bytes) { panel.Reader().SplitPanelMessages(bytes); }
+
+    PanelEmulator panel;
+};
+
 class PanelBoxRepeatsTest : public ::testing::Test {
 protected:
     PanelBoxRepeatsTest()
@@ -75,14 +93,8 @@ TEST_F(PanelBoxRepeatsTest, TheSameBoxAskedWhileItIsUpIsCountedAndToldOnce)
 {
     for (const BoardBox& row : boardBoxes()) {
         SCOPED_TRACE(row.title);
-        ResetDoubles();
-        PanelEmulator fresh;
-        fresh.AttachOptions(&options);
-        fresh.AttachReplies(&replies);
-        const auto feed = [&](QByteArray bytes) { fresh.Reader().SplitPanelMessages(bytes); };
-        feed(row.before);
-        idle();
-        Doubles().messages.boxes.clear();
+        FreshPanel fresh(options, replies, row.before);
+        const auto feed = [&](const QByteArray& bytes) { fresh.feed(bytes); };
         int shown = 0;
         Doubles().messages.whileShown = [&](const ShownBox& box) {
             if (box.title != QLatin1String(row.title))
@@ -105,6 +117,58 @@ TEST_F(PanelBoxRepeatsTest, TheSameBoxAskedWhileItIsUpIsCountedAndToldOnce)
         feed(row.ask);
         idle();
         EXPECT_EQ(boxesTitled(QLatin1String(row.title)).size(), 4) << "a box once the last has gone";
+    }
+}
+
+// Boxes under one title that name another file are no repeats: each is shown, naming its own,
+// whether asked while the first is up or right after it closed.
+TEST_F(PanelBoxRepeatsTest, BoxesThatNameAnotherFileAreEachShown)
+{
+    struct Row {
+        const char* title;
+        QByteArray before;
+        QList<QByteArray> asks;
+        QStringList named;
+    } rows[] = {
+        {"Missing logging mode", {},
+         {PanelMessage('Y', {"Temp", ""}), PanelMessage('Y', {"Temperatures", ""}), PanelMessage('Y', {"Pressures", ""})},
+         {"Temp ", "Temperatures ", "Pressures "}},
+        {"Missing logging mode", {},
+         {PanelMessage('Y', {"alpha.csv", ""}), PanelMessage('Y', {"beta.csv", ""})},
+         {"alpha.csv", "beta.csv"}},
+        {"Logging error.", {}, {PanelMessage('Z', {"alpha"}), PanelMessage('Z', {"beta"})}, {"alpha ", "beta "}},
+        {"Log file name refused", {}, {PanelMessage('Y', {"../a", "0"}), PanelMessage('Y', {"../b", "0"})},
+         {"../a ", "../b "}},
+        {"Log file allocation problem", twentyLogs(),
+         {PanelMessage('Y', {"Extra", "0"}), PanelMessage('Y', {"Other", "0"})}, {"Extra.", "Other."}},
+    };
+    for (const Row& row : rows) {
+        for (const bool whileUp : {true, false}) {
+            SCOPED_TRACE(std::string(row.title) + (whileUp ? " while up" : " right after"));
+            FreshPanel fresh(options, replies, row.before);
+            const auto feed = [&](const QByteArray& bytes) { fresh.feed(bytes); };
+            QByteArray rest;
+            for (qsizetype n = 1; n < row.asks.size(); ++n)
+                rest += row.asks[n];
+            bool fed = false;
+            if (whileUp) {
+                Doubles().messages.whileShown = [&](const ShownBox& box) {
+                    if (!std::exchange(fed, true) && box.title == QLatin1String(row.title))
+                        feed(rest);
+                };
+                feed(row.asks[0]);
+            } else {
+                feed(row.asks[0] + rest);
+            }
+            idle();
+            Doubles().messages.whileShown = nullptr;
+            const QList<ShownBox> boxes = boxesTitled(QLatin1String(row.title));
+            ASSERT_EQ(boxes.size(), row.named.size());
+            for (qsizetype n = 0; n < boxes.size(); ++n) {
+                EXPECT_TRUE(boxes[n].text.contains(row.named[n])) << boxes[n].text.toStdString();
+                EXPECT_FALSE(boxes[n].text.contains(QStringLiteral("more like it")));
+            }
+        }
     }
 }
 

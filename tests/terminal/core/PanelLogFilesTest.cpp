@@ -60,6 +60,39 @@ protected:
     PanelLogFiles logs{&options};
 };
 
+// Messages were lost between the parts of records: the record begun before is dropped, never
+// joined to parts sent after; a log that has written to its file says so there at once, a log
+// that has not (or that starts its file afresh) before its next record.
+TEST_F(PanelLogFilesTest, LostMessagesAreMarkedAndNeverJoinRecords)
+{
+    const QByteArray mark = DroppedRecordsLine.toLatin1() + "\r\n";
+    logs.doHMIFileOpen("Data.csv", "0");
+    record("k=1,v=1");
+    logs.DoHMILog("k=2,");
+    logs.doHMIFileOpen("Quiet.csv", "0");
+    logs.DoHMILog("q=1,");
+    logs.doHMIFileOpen("Fresh", "2");
+    record("f=1");
+    logs.doHMINewFile("Fresh");
+    logs.DoHMILog("f=2,");
+
+    logs.MarkRecordsLost();
+    EXPECT_EQ(read("Data.csv"), "k=1,v=1\r\n" + mark);
+    EXPECT_EQ(read("Quiet.csv"), "<missing>");
+    EXPECT_EQ(read("Fresh_-00000.log"), "f=1\r\n" + mark);
+
+    logs.DoHMILog("g=3");
+    logs.doHMILogWrite();
+    EXPECT_EQ(read("Fresh_-00001.log"), mark + "g=3\r\n");
+    logs.doHMIFileOpen("Data.csv", "0");
+    record("v=2");
+    record("k=3,v=3");
+    EXPECT_EQ(read("Data.csv"), "k=1,v=1\r\n" + mark + "v=2\r\nk=3,v=3\r\n");
+    logs.doHMIFileOpen("Quiet.csv", "0");
+    record("q=2");
+    EXPECT_EQ(read("Quiet.csv"), mark + "q=2\r\n");
+}
+
 TEST_F(PanelLogFilesTest, NamesFollowTheMode)
 {
     struct Case {

@@ -6,6 +6,7 @@
 #include "terminal/core/PanelEmulator.h"
 #include "terminal/core/PanelTrace.h"
 #include "terminal/core/TerminalSession.h"
+#include "shell/core/services/RepeatedBoxes.h"
 
 #include <QDir>
 #include <QFile>
@@ -137,8 +138,24 @@ TEST_F(TerminalSessionTest, HistoriesAndThePanelBufferStayBounded)
     EXPECT_LE(session.HexHistory().size(), HexHistoryMost);
     // Always a whole line first: the text before the first line break is 25 pairs.
     EXPECT_EQ(session.HexHistory().indexOf(QStringLiteral("\r\n")), 25 * 3);
-    EXPECT_LE(session.AsciiHistory().size(), AsciiHistoryKeep + 333);
+    EXPECT_LE(session.AsciiHistory().size(), AsciiHistoryKeep);
     EXPECT_EQ(session.PanelInputBuffer().size(), PanelInputKeep + 333);
+}
+
+// What the port kept while a box was up comes as one chunk of up to a megabyte: the view is
+// handed no more than its bound, the last of what came.
+TEST_F(TerminalSessionTest, AMegabyteChunkReachesTheViewCutToItsBound)
+{
+    session.AddThisLot(bytes(40));
+    QByteArray chunk = PanelMessage('@', {"harmless text"}).repeated(int(LineReceiveBound / 16) - 1);
+    chunk += "the end";
+    session.AddThisLot(chunk);
+    session.Options().rxView = RxView::Ascii;
+    EXPECT_EQ(session.ShownText().size(), AsciiHistoryKeep);
+    EXPECT_TRUE(session.ShownText().endsWith(QStringLiteral("harmless text'03 the end")));
+    session.Options().rxView = RxView::Hex;
+    EXPECT_LE(session.ShownText().size(), HexHistoryMost);
+    EXPECT_TRUE(session.ShownText().endsWith(hexOf("the end")));
 }
 
 TEST_F(TerminalSessionTest, FrozenViewsKeepTheirCopyWhileLogsGoOn)
@@ -323,45 +340,209 @@ public:
     TerminalSession session{panel.Reader()};
 };
 
+QList<ShownBox> boxesTitled(const QString& title)
+{
+    QList<ShownBox> titled;
+    for (const ShownBox& box : Doubles().messages.boxes) {
+        if (box.title == title)
+            titled.append(box);
+    }
+    return titled;
+}
+
+const QString LimitBox = QStringLiteral("Limit exceeded");
+
 // The board asks for a width too large: "Limit exceeded" is up for as long as the user takes,
-// and the board goes on sending meanwhile. What waits stays within the port's bound, the rest is
-// dropped and said once, and once the box closes there is no more than the bound to work through.
+// and the board goes on sending meanwhile. What waits stays within the port's bound: the first
+// bytes up to it are kept, and once the box closes they are all handled, no more.
 TEST_F(TerminalSessionTest, WhatArrivesWhileABoxIsUpStaysWithinTheBound)
 {
-    PanelOnTerminal terminal(view);
-    const PanelReader& reader = terminal.panel.Reader();
-    const SerialPortControl& port = terminal.session.Port();
-    PtyPair pty;
     const QByteArray harmless = PanelMessage('@', {"harmless text"});
-    const QByteArray flood = harmless.repeated(int(3 * ReceiveBufferBound / harmless.size()));
-    qint64 mostWaiting = 0;
-    int handledBefore = -1;
-    Doubles().messages.whileShown = [&](const ShownBox& box) {
-        if (box.title != QStringLiteral("Limit exceeded") || handledBefore >= 0)
-            return;
-        handledBefore = reader.Handled();
-        for (qsizetype at = 0; at < flood.size(); at += 65536) {
-            ASSERT_TRUE(pty.Feed(flood.mid(at, 65536)));
+    ASSERT_EQ(LineReceiveBound % harmless.size(), 0);
+    const int kept = int(LineReceiveBound / harmless.size());
+    struct Row {
+        const char* sent;
+        qint64 bytes;
+        bool dropped;
+    } rows[] = {{"exactly the bound", LineReceiveBound, false}, {"three times the bound", 3 * LineReceiveBound, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.sent);
+        ResetDoubles();
+        RecordingView boxView;
+        PanelOnTerminal terminal(boxView);
+        const PanelReader& reader = terminal.panel.Reader();
+        const SerialPortControl& port = terminal.session.Port();
+        PtyPair pty;
+        const QByteArray flood = harmless.repeated(int(row.bytes / harmless.size()));
+        qint64 mostWaiting = 0;
+        int handledBefore = -1;
+        Doubles().messages.whileShown = [&](const ShownBox& box) {
+            if (box.title != LimitBox || handledBefore >= 0)
+                return;
+            handledBefore = reader.Handled();
+            for (qsizetype at = 0; at < flood.size(); at += 65536) {
+                ASSERT_TRUE(pty.Feed(flood.mid(at, 65536)));
+                mostWaiting = qMax(mostWaiting, port.BytesWaiting());
+            }
+            EXPECT_TRUE(WaitUntil([&] { return port.BytesWaiting() == LineReceiveBound; }));
+            // The last bytes written reach the line (and are dropped) while the box is up.
+            WaitUntil([] { return false; }, 100);
             mostWaiting = qMax(mostWaiting, port.BytesWaiting());
-        }
+            EXPECT_EQ(reader.Handled(), handledBefore) << "nothing is handled while the box is up";
+            EXPECT_TRUE(boxesTitled(ReceiveDroppedTitle).isEmpty()) << "nothing is told over the box";
+        };
+        terminal.session.Action(TerminalOpen, pty.DevicePath());
+        pty.Write(PanelMessage('V', {"500", "w"}));
+        ASSERT_TRUE(WaitUntil([&] { return handledBefore >= 0; }));
+        // The box has closed: the panel works through what was kept, all of it and no more.
+        ASSERT_TRUE(WaitUntil([&] { return port.BytesWaiting() == 0 && reader.Handled() >= handledBefore + kept; }, 10000));
         WaitUntil([] { return false; }, 100);
-        mostWaiting = qMax(mostWaiting, port.BytesWaiting());
-        EXPECT_EQ(reader.Handled(), handledBefore) << "nothing is handled while the box is up";
+        EXPECT_LE(mostWaiting, LineReceiveBound);
+        EXPECT_EQ(reader.Handled() - handledBefore, kept);
+        EXPECT_EQ(boxesTitled(ReceiveDroppedTitle).size(), row.dropped ? 1 : 0);
+        if (row.dropped) {
+            EXPECT_EQ(boxesTitled(ReceiveDroppedTitle).at(0).text, ReceiveDroppedText());
+        }
+        EXPECT_TRUE(boxView.notes.isEmpty()) << boxView.notes.join(u'|').toStdString();
+
+        // The line goes on as before.
+        pty.Write(PanelMessage('@', {"after"}));
+        EXPECT_TRUE(WaitUntil([&] { return terminal.session.AsciiHistory().endsWith(QStringLiteral("after'03 ")); }));
+    }
+}
+
+// Each drop is told once what was kept has been handled; a drop while that box is up is
+// counted and told in one more box.
+TEST_F(TerminalSessionTest, EachDropIsToldAndDropsWhileItsBoxIsUpCounted)
+{
+    PanelOnTerminal terminal(view);
+    PtyPair pty;
+    const QByteArray flood = PanelMessage('@', {"harmless text"}).repeated(int(2 * LineReceiveBound / 16));
+    int limitBoxes = 0;
+    int dropBoxes = 0;
+    const auto sendFlood = [&] {
+        for (qsizetype at = 0; at < flood.size(); at += 65536)
+            ASSERT_TRUE(pty.Feed(flood.mid(at, 65536)));
+        WaitUntil([] { return false; }, 50);
+    };
+    Doubles().messages.whileShown = [&](const ShownBox& box) {
+        if (box.title == LimitBox && ++limitBoxes == 1)
+            sendFlood();
+        if (box.title == ReceiveDroppedTitle && ++dropBoxes == 1)
+            sendFlood();
     };
     terminal.session.Action(TerminalOpen, pty.DevicePath());
     pty.Write(PanelMessage('V', {"500", "w"}));
-    ASSERT_TRUE(WaitUntil([&] { return handledBefore >= 0; }));
-    // The box has closed: the panel works through what was kept, and no more.
-    ASSERT_TRUE(WaitUntil([&] { return port.BytesWaiting() == 0; }));
-    WaitUntil([] { return false; }, 100);
-    EXPECT_LE(mostWaiting, ReceiveBufferBound);
-    const qint64 handledAfter = reader.Handled() - handledBefore - 1;
-    EXPECT_LE(handledAfter * harmless.size(), ReceiveBufferBound);
-    EXPECT_EQ(view.notes.count(PortOverflowText(PortReceiveOverflow)), 1);
+    ASSERT_TRUE(WaitUntil([&] { return dropBoxes == 2; }, 10000));
+    WaitUntil([] { return false; }, 200);
+    const QList<ShownBox> told = boxesTitled(ReceiveDroppedTitle);
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(told[0].text, ReceiveDroppedText());
+    EXPECT_EQ(told[1].text, ReceiveDroppedText() + "\r\n\r\n" + MoreBoxesLine(1));
+    EXPECT_EQ(limitBoxes, 1);
 
-    // The line goes on as before.
-    pty.Write(PanelMessage('@', {"after"}));
-    EXPECT_TRUE(WaitUntil([&] { return terminal.session.AsciiHistory().endsWith(QStringLiteral("after'03 ")); }));
+    // Later, another box and another drop: told again.
+    Doubles().messages.whileShown = [&](const ShownBox& box) {
+        if (box.title == LimitBox)
+            sendFlood();
+    };
+    pty.Write(PanelMessage('V', {"500", "w"}));
+    EXPECT_TRUE(WaitUntil([&] { return boxesTitled(ReceiveDroppedTitle).size() == 3; }, 10000));
+}
+
+// A log record of the board in two parts, then the write: k and v carry the same number.
+QByteArray logRecord(int n)
+{
+    const QByteArray number = QByteArray::number(n).rightJustified(6, '0');
+    return PanelMessage('B', {"k=" + number + ","}) + PanelMessage('B', {"v=" + number}) + PanelMessage('A');
+}
+
+QString recordLine(int n)
+{
+    const QString number = QString::number(n).rightJustified(6, u'0');
+    return QStringLiteral("k=") + number + QStringLiteral(",v=") + number;
+}
+
+QStringList fileLines(const QString& path)
+{
+    QString text = QString::fromLatin1(fileBytes(path));
+    if (text.endsWith(QStringLiteral("\r\n")))
+        text.chop(2);
+    return text.isEmpty() ? QStringList() : text.split(QStringLiteral("\r\n"));
+}
+
+// The board logs records of two parts to data.csv while "Limit exceeded" is up, three times what
+// the port keeps, and goes on from the middle of a record once the box has closed. The records
+// kept are written whole; the record the drop cut is neither written nor joined to what came
+// after the gap; the log says where records were lost, and so do the terminal's log and the
+// panel's trace.
+TEST_F(TerminalSessionTest, ARecordCutByTheDropIsNeverJoinedToWhatFollows)
+{
+    const qsizetype recordSize = logRecord(0).size();
+    ASSERT_EQ(recordSize, 26);
+    ASSERT_EQ(LineReceiveBound % recordSize, 22);
+    struct Row {
+        const char* cut;
+        int filler; // bytes before the records
+    } rows[] = {{"inside the second part", 0}, {"right after the first part", 10}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.cut);
+        ResetDoubles();
+        QTemporaryDir logs;
+        RecordingView boxView;
+        PanelOnTerminal terminal(boxView);
+        TerminalOptions& options = terminal.session.Options();
+        terminal.panel.AttachOptions(&options);
+        options.hmiLogFolder = logs.path();
+        options.logAscii = true;
+        options.asciiLogFile = logs.filePath(QStringLiteral("ascii.log"));
+        options.logHmi = true;
+        options.hmiTraceFile = logs.filePath(QStringLiteral("trace.txt"));
+        PtyPair pty;
+        QByteArray flood(row.filler, 'f');
+        int sent = 0;
+        while (flood.size() < 3 * LineReceiveBound)
+            flood += logRecord(sent++);
+        const int whole = int((LineReceiveBound - row.filler) / recordSize);
+        bool up = false;
+        Doubles().messages.whileShown = [&](const ShownBox& box) {
+            if (box.title != LimitBox || up)
+                return;
+            up = true;
+            for (qsizetype at = 0; at < flood.size(); at += 65536)
+                ASSERT_TRUE(pty.Feed(flood.mid(at, 65536)));
+            WaitUntil([] { return false; }, 100);
+        };
+        terminal.session.Action(TerminalOpen, pty.DevicePath());
+        pty.Write(PanelMessage('Y', {"data.csv", "0"}) + PanelMessage('V', {"500", "w"}));
+        ASSERT_TRUE(WaitUntil([&] { return up; }));
+        ASSERT_TRUE(WaitUntil([&] { return !boxesTitled(ReceiveDroppedTitle).isEmpty(); }, 20000));
+        const QString data = logs.filePath(QStringLiteral("data.csv"));
+        EXPECT_EQ(fileLines(data).size(), whole + 1);
+        EXPECT_EQ(fileLines(data).value(whole), DroppedRecordsLine) << "the place is marked at once";
+        // The board goes on from inside the first part of a record.
+        QByteArray after = logRecord(sent).mid(5);
+        for (int n = sent + 1; n <= sent + 3; ++n)
+            after += logRecord(n);
+        pty.Write(after);
+        ASSERT_TRUE(WaitUntil([&] { return fileLines(data).endsWith(recordLine(sent + 3)); }));
+
+        const QStringList lines = fileLines(data);
+        ASSERT_EQ(lines.size(), whole + 5);
+        for (int n = 0; n < whole; ++n) {
+            if (lines[n] != recordLine(n)) {
+                ADD_FAILURE() << "line " << n << ": " << lines[n].toStdString();
+                break;
+            }
+        }
+        // The first record after the gap lost its first part with it: it is kept, after the mark.
+        const QStringList rest{DroppedRecordsLine, recordLine(sent).mid(9), recordLine(sent + 1), recordLine(sent + 2),
+                               recordLine(sent + 3)};
+        EXPECT_EQ(lines.mid(whole).join(u'\n').toStdString(), rest.join(u'\n').toStdString());
+        EXPECT_EQ(QString::fromLatin1(fileBytes(options.asciiLogFile)).count(DroppedRecordsLine), 1);
+        EXPECT_EQ(QString::fromLatin1(fileBytes(options.hmiTraceFile)).count(DroppedRecordsLine), 1);
+        EXPECT_EQ(boxesTitled(ReceiveDroppedTitle).size(), 1);
+    }
 }
 
 // A board that asks for the clock without end and never reads the answers: what waits to go

@@ -16,20 +16,21 @@ QString MoreBoxesLine(int more)
 
 int RepeatedBoxes::Show(const QString& text, int style, const QString& title)
 {
-    const auto held = kinds_.find(title);
+    const QString kind = key(text, title);
+    const auto held = kinds_.find(kind);
     if (held != kinds_.end()) {
         ++held->more;
         return FirstButtonAnswer(style);
     }
-    kinds_.insert(title, Kind{text, style, 0});
+    kinds_.insert(kind, Kind{text, title, style, 0});
     const int answer = MsgBox(text, style, title);
-    QTimer::singleShot(0, &context_, [this, title] { tell(title); });
+    QTimer::singleShot(0, &context_, [this, kind] { tell(kind); });
     return answer;
 }
 
-void RepeatedBoxes::tell(const QString& title)
+void RepeatedBoxes::tell(const QString& kind)
 {
-    const auto held = kinds_.find(title);
+    const auto held = kinds_.find(kind);
     if (held == kinds_.end())
         return;
     if (held->more == 0) {
@@ -39,8 +40,9 @@ void RepeatedBoxes::tell(const QString& title)
     const int more = std::exchange(held->more, 0);
     const QString text = held->text + NewLine + NewLine + MoreBoxesLine(more);
     const int style = held->style;
+    const QString title = held->title;
     MsgBox(text, style, title);
-    QTimer::singleShot(0, &context_, [this, title] { tell(title); });
+    QTimer::singleShot(0, &context_, [this, kind] { tell(kind); });
 }
 
 } // namespace morva

@@ -2,10 +2,11 @@
 // Boxes raised by what a board sends. A board may ask for the same box again and again, far
 // faster than anyone answers it, and what it sent while a box was up is handled only once the
 // box is closed: shown one by one, such boxes would keep coming long after the board stopped.
-// So a box is shown once while it is up, and the same box (by title) asked again before the
-// program is idle again after it closed (the requests that arrived meanwhile) is only counted;
-// the count is told then in one more box of the same title, itself counted over the same way.
-// Nothing is queued, so the boxes end soon after the board stops.
+// So a box is shown once while it is up, and the same box asked again before the program is idle
+// again after it closed (the requests that arrived meanwhile) is only counted; the count is told
+// then in one more box of the same title, itself counted over the same way. A box is the same
+// only when its title and its whole text are: boxes under one title that name another file or
+// another value are each shown. Nothing is queued, so the boxes end soon after the board stops.
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -17,20 +18,22 @@ QString MoreBoxesLine(int more);
 
 class RepeatedBoxes {
 public:
-    // The box through the message-box service, unless one of the same title is up or has just
-    // closed: then it is counted and answered with its first button.
+    // The box through the message-box service, unless the same box (title and text) is up or
+    // has just closed: then it is counted and answered with its first button.
     int Show(const QString& text, int style, const QString& title);
-    // Whether a box of the title is up or has just closed.
-    bool Held(const QString& title) const { return kinds_.contains(title); }
+    // Whether the box is up or has just closed.
+    bool Held(const QString& text, const QString& title) const { return kinds_.contains(key(text, title)); }
 
 private:
     struct Kind {
-        QString text; // the first box's
-        int style = 0;
-        int more = 0; // asked since the last box was shown, not yet told
+        QString text;
+        QString title;
+        int style = 0; // the first box's
+        int more = 0;  // asked since the last box was shown, not yet told
     };
-    // What was counted since the last box of the title, told in one more box, until none was.
-    void tell(const QString& title);
+    static QString key(const QString& text, const QString& title) { return title + QChar(0) + text; }
+    // What was counted since the last of these boxes, told in one more box, until none was.
+    void tell(const QString& key);
 
     QHash<QString, Kind> kinds_;
     // The telling waits for the event loop; it goes with the boxes.
