@@ -1,13 +1,15 @@
 #include "shell/ui/WindowsOnScreen.h"
 #include "shell/core/windows/Monitors.h"
+#include "shell/ui/PlacedControlsFit.h"
 
-#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QLayout>
+#include <QMessageBox>
 #include <QScreen>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -116,46 +118,6 @@ void KeepOnScreen(QWidget* window)
 
 namespace {
 
-// Shrinks the dialog's placed controls along one direction by cut pixels: the largest scrolling
-// control gives them up and the controls beyond it come closer; without one, a control the cut
-// edge would cross moves in from the edge.
-void shrinkPlacedControls(QWidget* dialog, int cut, bool vertical)
-{
-    if (cut <= 0)
-        return;
-    const auto length = [vertical](const QRect& r) { return vertical ? r.height() : r.width(); };
-    const auto start = [vertical](const QRect& r) { return vertical ? r.top() : r.left(); };
-    const auto shifted = [vertical](const QRect& r, int by) { return vertical ? r.translated(0, -by) : r.translated(-by, 0); };
-    const QList<QWidget*> controls = dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    QWidget* stretch = nullptr;
-    for (QWidget* w : controls) {
-        if (qobject_cast<QAbstractScrollArea*>(w) && !w->isWindow() && (!stretch || length(w->geometry()) > length(stretch->geometry())))
-            stretch = w;
-    }
-    const int edge = length(dialog->rect()) - cut;
-    if (stretch) {
-        const QRect g = stretch->geometry();
-        const int end = start(g) + length(g);
-        const int given = qMin(cut, qMax(0, length(g) - 2 * stretch->fontMetrics().height()));
-        stretch->setGeometry(vertical ? QRect(g.left(), g.top(), g.width(), g.height() - given)
-                                      : QRect(g.left(), g.top(), g.width() - given, g.height()));
-        for (QWidget* w : controls) {
-            if (w != stretch && !w->isWindow() && start(w->geometry()) >= end)
-                w->setGeometry(shifted(w->geometry(), given));
-        }
-        cut -= given;
-        if (cut <= 0)
-            return;
-    }
-    for (QWidget* w : controls) {
-        const QRect g = w->geometry();
-        const int over = start(g) + length(g) - edge;
-        if (w->isWindow() || w == stretch || over <= 0 || length(g) >= length(dialog->rect()) - cut)
-            continue;
-        w->setGeometry(shifted(g, qMin(over, start(g))));
-    }
-}
-
 class DialogFitter : public QObject {
 public:
     explicit DialogFitter(QObject* parent)
@@ -183,6 +145,15 @@ protected:
                 FitDialogOnScreen(dialog);
             }
         }
+        // A message box sets its own size as it shows, after the fit above, and again whenever its
+        // text changes: it is fitted each time it sizes itself.
+        if (event->type() == QEvent::Resize && !fitting_ && qobject_cast<QMessageBox*>(watched)) {
+            auto* box = static_cast<QWidget*>(watched);
+            if (box->isWindow() && box->isVisible()) {
+                const QScopedValueRollback<bool> inFit(fitting_, true);
+                FitDialogOnScreen(box);
+            }
+        }
         if (event->type() == QEvent::Hide)
             unframed_.removeAll(watched);
         return false;
@@ -190,6 +161,7 @@ protected:
 
 private:
     QList<QPointer<QObject>> unframed_;
+    bool fitting_ = false; // a message box is being fitted: its own resizes pass
 };
 
 } // namespace
@@ -211,9 +183,10 @@ void FitDialogOnScreen(QWidget* dialog)
     if (size.width() > room.width() || size.height() > room.height()) {
         const QSize fitted = size.boundedTo(room);
         if (!dialog->layout() && hasFixedSize(dialog)) {
-            shrinkPlacedControls(dialog, size.height() - fitted.height(), true);
-            shrinkPlacedControls(dialog, size.width() - fitted.width(), false);
-            dialog->setFixedSize(fitted);
+            const QSize shrunk = ScalePicturesInto(dialog, fitted);
+            ShrinkPlacedControls(dialog, size.height() - shrunk.height(), true);
+            ShrinkPlacedControls(dialog, size.width() - shrunk.width(), false);
+            dialog->setFixedSize(shrunk);
         } else {
             // A layout whose least size is larger than the work area gives up what it must, from
             // its largest parts first, so that the buttons stay in the dialog.
