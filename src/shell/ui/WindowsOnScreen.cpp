@@ -46,6 +46,13 @@ bool isTool(const QWidget* window)
     return window->windowType() == Qt::Tool;
 }
 
+// A frame the window manager is still building: the window system may report the frame window
+// at its first size, smaller than the window it holds.
+bool frameInTheMaking(const QMargins& frame)
+{
+    return frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0;
+}
+
 bool hasFixedSize(const QWidget* window)
 {
     return window->minimumSize() == window->maximumSize();
@@ -133,16 +140,28 @@ protected:
             auto* dialog = qobject_cast<QDialog*>(watched);
             if (dialog && dialog->isWindow()) {
                 FitDialogOnScreen(dialog);
-                // Shown before any window was framed: fitted again once its own frame is known.
-                if (FrameMarginsGuess(dialog).isNull() && !(dialog->windowFlags() & Qt::FramelessWindowHint))
+                // Fitted with the frame of another window, or none: fitted again once its own
+                // frame is known.
+                const QMargins own = marginsOf(dialog);
+                if ((own.isNull() || frameInTheMaking(own)) && !(dialog->windowFlags() & Qt::FramelessWindowHint))
                     unframed_.append(dialog);
             }
         }
-        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && unframed_.contains(watched)) {
+        // The frame is known once the window manager has framed the window. The dialog hears of it
+        // at a move or resize, unless the frame came after the last one: its first paint or its
+        // activation then shows it, and the dialog is fitted once those events are handled.
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::Paint || type == QEvent::WindowActivate)
+            && unframed_.contains(watched)) {
             auto* dialog = static_cast<QWidget*>(watched);
-            if (dialog->frameGeometry() != dialog->geometry()) {
+            const QWindow* handle = dialog->windowHandle();
+            const QMargins frame = handle && handle->isVisible() ? handle->frameMargins() : QMargins();
+            if (!frame.isNull() && !frameInTheMaking(frame)) {
                 unframed_.removeAll(watched);
-                FitDialogOnScreen(dialog);
+                if (type == QEvent::Move || type == QEvent::Resize)
+                    FitDialogOnScreen(dialog);
+                else
+                    QTimer::singleShot(0, dialog, [dialog] { FitDialogOnScreen(dialog); });
             }
         }
         // A message box sets its own size as it shows, after the fit above, and again whenever its
@@ -170,8 +189,21 @@ void FitDialogOnScreen(QWidget* dialog)
 {
     if (!dialog || !dialog->isWindow() || (dialog->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
-    const QMargins frame = FrameMarginsGuess(dialog);
-    const QRect outer(dialog->pos(), dialog->size().grownBy(frame));
+    // A dialog on the screen: its frame as the window system has it now. The dialog itself learns
+    // of a frame the window manager put round it only at its next move, which may never come.
+    // A frame still in the making counts as none.
+    QWindow* handle = dialog->windowHandle();
+    QMargins framed = handle && handle->isVisible() ? handle->frameMargins() : QMargins();
+    if (frameInTheMaking(framed))
+        framed = QMargins();
+    QMargins frame = framed.isNull() ? FrameMarginsGuess(dialog) : framed;
+    const bool guessed = framed.isNull() && !frameInTheMaking(frame);
+    if (frameInTheMaking(frame))
+        frame = QMargins();
+    const auto corner = [dialog, framed, guessed] {
+        return guessed ? dialog->pos() : dialog->geometry().topLeft() - QPoint(framed.left(), framed.top());
+    };
+    const QRect outer(corner(), dialog->size().grownBy(frame));
     QScreen* screen = QGuiApplication::screenAt(outer.center());
     if (!screen)
         screen = dialog->screen();
@@ -201,11 +233,11 @@ void FitDialogOnScreen(QWidget* dialog)
     }
     // Wholly on the work area where it fits; else its top-left corner, title bar first.
     const QSize whole = dialog->size().grownBy(frame);
-    const QPoint from = dialog->pos();
+    const QPoint from = corner();
     const int x = qMax(work.left(), qMin(from.x(), work.left() + work.width() - whole.width()));
     const int y = qMax(work.top(), qMin(from.y(), work.top() + work.height() - whole.height()));
     if (QPoint(x, y) != from)
-        dialog->move(x, y);
+        dialog->move(dialog->pos() + (QPoint(x, y) - from));
 }
 
 void FitDialogsOnScreen()
