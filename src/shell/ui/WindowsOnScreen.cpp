@@ -220,15 +220,27 @@ void FitDialogOnScreen(QWidget* dialog)
             ShrinkPlacedControls(dialog, size.width() - shrunk.width(), false);
             dialog->setFixedSize(shrunk);
         } else {
+            QLayout* layout = dialog->layout();
+            // Text that wraps takes fewer lines in a wider dialog: one too tall for the work area
+            // is widened, as far as the work area allows, where that makes it shorter.
+            QSize wanted = fitted;
+            if (layout && layout->hasHeightForWidth() && size.height() > room.height() && size.width() < room.width()) {
+                const int height = layout->totalHeightForWidth(room.width());
+                if (height < size.height())
+                    wanted = QSize(room.width(), qMin(height, room.height()));
+            }
             // A layout whose least size is larger than the work area gives up what it must, from
             // its largest parts first, so that the buttons stay in the dialog.
-            const QLayout* layout = dialog->layout();
-            if (layout && (layout->minimumSize().width() > room.width() || layout->minimumSize().height() > room.height())) {
-                dialog->layout()->setSizeConstraint(QLayout::SetNoConstraint);
-                dialog->setMinimumSize(dialog->minimumSize().boundedTo(room));
+            if (layout && (layout->minimumSize().width() > room.width() || layout->minimumSize().height() > room.height()))
+                layout->setSizeConstraint(QLayout::SetNoConstraint);
+            if (hasFixedSize(dialog)) {
+                // A dialog that sizes itself (a message box) keeps a fixed size: the one that fits.
+                dialog->setFixedSize(wanted);
+            } else {
+                dialog->setMinimumSize(dialog->minimumSize().boundedTo(wanted));
+                dialog->setMaximumSize(dialog->maximumSize().boundedTo(room.expandedTo(dialog->minimumSize())));
+                dialog->resize(wanted);
             }
-            dialog->setMaximumSize(dialog->maximumSize().boundedTo(room.expandedTo(dialog->minimumSize())));
-            dialog->resize(fitted);
         }
     }
     // Wholly on the work area where it fits; else its top-left corner, title bar first.

@@ -179,6 +179,21 @@ TEST(DialogsOnSmallScreenChild, AMessageBoxKeepsItsButtonsOnTheWorkArea)
     EXPECT_TRUE(OnTheWorkArea(&box));
     EXPECT_TRUE(InsideItsWindow(box.button(QMessageBox::Ok)));
 
+    // A long paragraph wraps into fewer lines in a box as wide as the screen: it shows whole.
+    QStringList words;
+    for (int i = 1; i <= 60; ++i)
+        words.append(QStringLiteral("word%1").arg(i));
+    QMessageBox paragraph;
+    paragraph.setText(words.join(u' '));
+    paragraph.show();
+    QCoreApplication::processEvents();
+    ASSERT_GT(paragraph.layout()->totalHeightForWidth(200), 300) << "the text is taller than the screen in a narrow box";
+    EXPECT_TRUE(OnTheWorkArea(&paragraph));
+    EXPECT_TRUE(InsideItsWindow(paragraph.button(QMessageBox::Ok)));
+    const auto* label = paragraph.findChild<QLabel*>("qt_msgbox_label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "the text is cut: " << label->width() << "x" << label->height() << " in " << paragraph.width() << "x" << paragraph.height();
+
     // A short box keeps the size it takes.
     QMessageBox shortBox;
     shortBox.setText("Done.");
