@@ -1,13 +1,15 @@
 #include "shell/ui/WindowsOnScreen.h"
 #include "shell/core/windows/Monitors.h"
+#include "shell/ui/PlacedControlsFit.h"
 
-#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QLayout>
+#include <QMessageBox>
 #include <QScreen>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -42,6 +44,13 @@ QMargins marginsOf(const QWidget* window)
 bool isTool(const QWidget* window)
 {
     return window->windowType() == Qt::Tool;
+}
+
+// A frame the window manager is still building: the window system may report the frame window
+// at its first size, smaller than the window it holds.
+bool frameInTheMaking(const QMargins& frame)
+{
+    return frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0;
 }
 
 bool hasFixedSize(const QWidget* window)
@@ -116,46 +125,6 @@ void KeepOnScreen(QWidget* window)
 
 namespace {
 
-// Shrinks the dialog's placed controls along one direction by cut pixels: the largest scrolling
-// control gives them up and the controls beyond it come closer; without one, a control the cut
-// edge would cross moves in from the edge.
-void shrinkPlacedControls(QWidget* dialog, int cut, bool vertical)
-{
-    if (cut <= 0)
-        return;
-    const auto length = [vertical](const QRect& r) { return vertical ? r.height() : r.width(); };
-    const auto start = [vertical](const QRect& r) { return vertical ? r.top() : r.left(); };
-    const auto shifted = [vertical](const QRect& r, int by) { return vertical ? r.translated(0, -by) : r.translated(-by, 0); };
-    const QList<QWidget*> controls = dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    QWidget* stretch = nullptr;
-    for (QWidget* w : controls) {
-        if (qobject_cast<QAbstractScrollArea*>(w) && !w->isWindow() && (!stretch || length(w->geometry()) > length(stretch->geometry())))
-            stretch = w;
-    }
-    const int edge = length(dialog->rect()) - cut;
-    if (stretch) {
-        const QRect g = stretch->geometry();
-        const int end = start(g) + length(g);
-        const int given = qMin(cut, qMax(0, length(g) - 2 * stretch->fontMetrics().height()));
-        stretch->setGeometry(vertical ? QRect(g.left(), g.top(), g.width(), g.height() - given)
-                                      : QRect(g.left(), g.top(), g.width() - given, g.height()));
-        for (QWidget* w : controls) {
-            if (w != stretch && !w->isWindow() && start(w->geometry()) >= end)
-                w->setGeometry(shifted(w->geometry(), given));
-        }
-        cut -= given;
-        if (cut <= 0)
-            return;
-    }
-    for (QWidget* w : controls) {
-        const QRect g = w->geometry();
-        const int over = start(g) + length(g) - edge;
-        if (w->isWindow() || w == stretch || over <= 0 || length(g) >= length(dialog->rect()) - cut)
-            continue;
-        w->setGeometry(shifted(g, qMin(over, start(g))));
-    }
-}
-
 class DialogFitter : public QObject {
 public:
     explicit DialogFitter(QObject* parent)
@@ -171,16 +140,37 @@ protected:
             auto* dialog = qobject_cast<QDialog*>(watched);
             if (dialog && dialog->isWindow()) {
                 FitDialogOnScreen(dialog);
-                // Shown before any window was framed: fitted again once its own frame is known.
-                if (FrameMarginsGuess(dialog).isNull() && !(dialog->windowFlags() & Qt::FramelessWindowHint))
+                // Fitted with the frame of another window, or none: fitted again once its own
+                // frame is known.
+                const QMargins own = marginsOf(dialog);
+                if ((own.isNull() || frameInTheMaking(own)) && !(dialog->windowFlags() & Qt::FramelessWindowHint))
                     unframed_.append(dialog);
             }
         }
-        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && unframed_.contains(watched)) {
+        // The frame is known once the window manager has framed the window. The dialog hears of it
+        // at a move or resize, unless the frame came after the last one: its first paint or its
+        // activation then shows it, and the dialog is fitted once those events are handled.
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::Paint || type == QEvent::WindowActivate)
+            && unframed_.contains(watched)) {
             auto* dialog = static_cast<QWidget*>(watched);
-            if (dialog->frameGeometry() != dialog->geometry()) {
+            const QWindow* handle = dialog->windowHandle();
+            const QMargins frame = handle && handle->isVisible() ? handle->frameMargins() : QMargins();
+            if (!frame.isNull() && !frameInTheMaking(frame)) {
                 unframed_.removeAll(watched);
-                FitDialogOnScreen(dialog);
+                if (type == QEvent::Move || type == QEvent::Resize)
+                    FitDialogOnScreen(dialog);
+                else
+                    QTimer::singleShot(0, dialog, [dialog] { FitDialogOnScreen(dialog); });
+            }
+        }
+        // A message box sets its own size as it shows, after the fit above, and again whenever its
+        // text changes: it is fitted each time it sizes itself.
+        if (event->type() == QEvent::Resize && !fitting_ && qobject_cast<QMessageBox*>(watched)) {
+            auto* box = static_cast<QWidget*>(watched);
+            if (box->isWindow() && box->isVisible()) {
+                const QScopedValueRollback<bool> inFit(fitting_, true);
+                FitDialogOnScreen(box);
             }
         }
         if (event->type() == QEvent::Hide)
@@ -190,6 +180,7 @@ protected:
 
 private:
     QList<QPointer<QObject>> unframed_;
+    bool fitting_ = false; // a message box is being fitted: its own resizes pass
 };
 
 } // namespace
@@ -198,8 +189,21 @@ void FitDialogOnScreen(QWidget* dialog)
 {
     if (!dialog || !dialog->isWindow() || (dialog->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
-    const QMargins frame = FrameMarginsGuess(dialog);
-    const QRect outer(dialog->pos(), dialog->size().grownBy(frame));
+    // A dialog on the screen: its frame as the window system has it now. The dialog itself learns
+    // of a frame the window manager put round it only at its next move, which may never come.
+    // A frame still in the making counts as none.
+    QWindow* handle = dialog->windowHandle();
+    QMargins framed = handle && handle->isVisible() ? handle->frameMargins() : QMargins();
+    if (frameInTheMaking(framed))
+        framed = QMargins();
+    QMargins frame = framed.isNull() ? FrameMarginsGuess(dialog) : framed;
+    const bool guessed = framed.isNull() && !frameInTheMaking(frame);
+    if (frameInTheMaking(frame))
+        frame = QMargins();
+    const auto corner = [dialog, framed, guessed] {
+        return guessed ? dialog->pos() : dialog->geometry().topLeft() - QPoint(framed.left(), framed.top());
+    };
+    const QRect outer(corner(), dialog->size().grownBy(frame));
     QScreen* screen = QGuiApplication::screenAt(outer.center());
     if (!screen)
         screen = dialog->screen();
@@ -211,28 +215,41 @@ void FitDialogOnScreen(QWidget* dialog)
     if (size.width() > room.width() || size.height() > room.height()) {
         const QSize fitted = size.boundedTo(room);
         if (!dialog->layout() && hasFixedSize(dialog)) {
-            shrinkPlacedControls(dialog, size.height() - fitted.height(), true);
-            shrinkPlacedControls(dialog, size.width() - fitted.width(), false);
-            dialog->setFixedSize(fitted);
+            const QSize shrunk = ScalePicturesInto(dialog, fitted);
+            ShrinkPlacedControls(dialog, size.height() - shrunk.height(), true);
+            ShrinkPlacedControls(dialog, size.width() - shrunk.width(), false);
+            dialog->setFixedSize(shrunk);
         } else {
+            QLayout* layout = dialog->layout();
+            // Text that wraps takes fewer lines in a wider dialog: one too tall for the work area
+            // is widened, as far as the work area allows, where that makes it shorter.
+            QSize wanted = fitted;
+            if (layout && layout->hasHeightForWidth() && size.height() > room.height() && size.width() < room.width()) {
+                const int height = layout->totalHeightForWidth(room.width());
+                if (height < size.height())
+                    wanted = QSize(room.width(), qMin(height, room.height()));
+            }
             // A layout whose least size is larger than the work area gives up what it must, from
             // its largest parts first, so that the buttons stay in the dialog.
-            const QLayout* layout = dialog->layout();
-            if (layout && (layout->minimumSize().width() > room.width() || layout->minimumSize().height() > room.height())) {
-                dialog->layout()->setSizeConstraint(QLayout::SetNoConstraint);
-                dialog->setMinimumSize(dialog->minimumSize().boundedTo(room));
+            if (layout && (layout->minimumSize().width() > room.width() || layout->minimumSize().height() > room.height()))
+                layout->setSizeConstraint(QLayout::SetNoConstraint);
+            if (hasFixedSize(dialog)) {
+                // A dialog that sizes itself (a message box) keeps a fixed size: the one that fits.
+                dialog->setFixedSize(wanted);
+            } else {
+                dialog->setMinimumSize(dialog->minimumSize().boundedTo(wanted));
+                dialog->setMaximumSize(dialog->maximumSize().boundedTo(room.expandedTo(dialog->minimumSize())));
+                dialog->resize(wanted);
             }
-            dialog->setMaximumSize(dialog->maximumSize().boundedTo(room.expandedTo(dialog->minimumSize())));
-            dialog->resize(fitted);
         }
     }
     // Wholly on the work area where it fits; else its top-left corner, title bar first.
     const QSize whole = dialog->size().grownBy(frame);
-    const QPoint from = dialog->pos();
+    const QPoint from = corner();
     const int x = qMax(work.left(), qMin(from.x(), work.left() + work.width() - whole.width()));
     const int y = qMax(work.top(), qMin(from.y(), work.top() + work.height() - whole.height()));
     if (QPoint(x, y) != from)
-        dialog->move(x, y);
+        dialog->move(dialog->pos() + (QPoint(x, y) - from));
 }
 
 void FitDialogsOnScreen()

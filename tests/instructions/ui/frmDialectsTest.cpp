@@ -10,17 +10,23 @@
 #include "support/RegistryPorts.h"
 #include "support/StateResets.h"
 #include "support/StandInWindow.h"
+#include "shell/ui/WindowsOnScreen.h"
+#include "support/TestEnvironment.h"
 #include "support/ui/ModalBoxes.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
 using namespace morva;
 
 namespace {
+
+const char* const SmallScreenChild = "MORVA_DIALECTS_SMALL_SCREEN_CHILD";
 
 const QString Unknown = "That dialect is not known to this version of Morva/PC. Do you need to upgrade?";
 
@@ -243,4 +249,41 @@ TEST(DialectsRegistration, TheWindowIsMadeAtItsFirstRequest)
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->RememberedDialect(), 9);
     delete made;
+}
+
+// At twice the scale on an 800x600 screen the window is larger than the screen: cut to it, every
+// control stays whole inside it, the buttons in their row, none covering another. The screen's
+// size is given when the program starts: the test runs this program again on a small screen.
+TEST(DialectsOnSmallScreen, EveryButtonShowsWhole)
+{
+    const test::ChildRun run = test::RunOnScreens(
+        R"({"screens":[{"name":"small","x":0,"y":0,"width":400,"height":300,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})",
+        SmallScreenChild, "DialectsWindow.OnASmallScreen", 1);
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
+}
+
+TEST_F(DialectsWindow, OnASmallScreen)
+{
+    if (qEnvironmentVariableIsEmpty(SmallScreenChild))
+        GTEST_SKIP() << "runs only inside DialectsOnSmallScreen";
+    ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(400, 300));
+    FitDialogsOnScreen();
+    showModal([this] {
+        const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_TRUE(work.contains(window.frameGeometry()));
+        const QList<QWidget*> row = {window.txtDialectEntry(), window.cmdOK(), window.Command1(), window.cmdCancel()};
+        for (int i = 0; i < row.size(); ++i) {
+            const QRect at = row[i]->geometry();
+            EXPECT_TRUE(window.rect().contains(at)) << row[i]->objectName().toStdString() << " at " << at.x() << ","
+                                                    << at.y() << " outside " << window.width() << "x" << window.height();
+            if (i > 0) {
+                EXPECT_LT(row[i - 1]->geometry().right(), at.left()) << row[i]->objectName().toStdString();
+            }
+        }
+        auto* help = window.findChild<QWidget*>("txtHelp");
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(window.rect().contains(help->geometry()));
+        EXPECT_LE(help->geometry().bottom(), window.cmdOK()->geometry().top());
+        window.reject();
+    });
 }

@@ -3,14 +3,18 @@
 // the child tests selected.
 #include "shell/ui/WindowsOnScreen.h"
 #include "shell/ui/frmConnectPrompt.h"
+#include "shell/ui/GreetingPictures.h"
 #include "shell/ui/frmHello.h"
 #include "support/TestEnvironment.h"
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QLayout>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -51,7 +55,7 @@ TEST(DialogsOnSmallScreen, FitTheWorkAreaWithTheirButtonsOnIt)
 {
     const test::ChildRun run = test::RunOnScreens(
         R"({"screens":[{"name":"small","x":0,"y":0,"width":400,"height":300,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})",
-        ChildVariable, "DialogsOnSmallScreenChild.*", 2);
+        ChildVariable, "DialogsOnSmallScreenChild.*", 5);
     EXPECT_TRUE(run.passed) << run.output.toStdString();
 }
 
@@ -111,4 +115,126 @@ TEST(DialogsOnSmallScreenChild, ADialogThatFitsStaysWhereItIs)
     small.show();
     EXPECT_EQ(small.pos(), QPoint(30, 40));
     EXPECT_EQ(small.size(), QSize(120, 80));
+}
+
+// A row of buttons below the scrolling text, wider than the screen: the text gives up the cut
+// and the buttons move in, each clear of the next one.
+TEST(DialogsOnSmallScreenChild, ARowOfButtonsBelowTheTextMovesInWithTheEdge)
+{
+    if (qEnvironmentVariableIsEmpty(ChildVariable))
+        GTEST_SKIP() << "runs only inside DialogsOnSmallScreen";
+    FitDialogsOnScreen();
+    QDialog dialog;
+    dialog.setFixedSize(450, 356);
+    auto* text = new QPlainTextEdit(&dialog);
+    text->setGeometry(0, 0, 449, 321);
+    auto* entry = new QLineEdit(&dialog);
+    entry->setObjectName("entry");
+    entry->setGeometry(0, 328, 121, 25);
+    QList<QPushButton*> row;
+    for (const auto& [name, left, width] : {std::tuple{"OK", 128, 49}, {"Anything goes", 296, 97}, {"Cancel", 400, 49}}) {
+        auto* button = new QPushButton(name, &dialog);
+        button->setObjectName(name);
+        button->setGeometry(left, 328, width, 25);
+        row.append(button);
+    }
+    dialog.show();
+    EXPECT_TRUE(OnTheWorkArea(&dialog));
+    EXPECT_TRUE(InsideItsWindow(text));
+    EXPECT_TRUE(InsideItsWindow(entry));
+    for (int i = 0; i < row.size(); ++i) {
+        EXPECT_TRUE(InsideItsWindow(row[i]));
+        EXPECT_EQ(row[i]->width(), i == 1 ? 97 : 49) << "buttons keep their sizes";
+        if (i > 0) {
+            EXPECT_LT(row[i - 1]->geometry().right(), row[i]->geometry().left())
+                << row[i - 1]->objectName().toStdString() << " covers " << row[i]->objectName().toStdString();
+        }
+    }
+    EXPECT_LT(entry->geometry().right(), row[0]->geometry().left());
+    EXPECT_LE(text->geometry().bottom(), row[0]->geometry().top());
+}
+
+// A message box sizes itself as it shows, after the dialogs are fitted, and again when its text
+// changes.
+TEST(DialogsOnSmallScreenChild, AMessageBoxKeepsItsButtonsOnTheWorkArea)
+{
+    if (qEnvironmentVariableIsEmpty(ChildVariable))
+        GTEST_SKIP() << "runs only inside DialogsOnSmallScreen";
+    FitDialogsOnScreen();
+    QStringList lines;
+    for (int i = 1; i <= 30; ++i)
+        lines.append(QStringLiteral("Line %1 of a long message").arg(i));
+    QMessageBox box;
+    box.setTextFormat(Qt::PlainText);
+    box.setText(lines.join(u'\n'));
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    box.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(OnTheWorkArea(&box));
+    EXPECT_TRUE(InsideItsWindow(box.button(QMessageBox::Ok)));
+    EXPECT_TRUE(InsideItsWindow(box.button(QMessageBox::Cancel)));
+
+    box.setText(lines.join(u'\n') + u'\n' + lines.join(u'\n'));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(OnTheWorkArea(&box));
+    EXPECT_TRUE(InsideItsWindow(box.button(QMessageBox::Ok)));
+
+    // A long paragraph wraps into fewer lines in a box as wide as the screen: it shows whole.
+    QStringList words;
+    for (int i = 1; i <= 60; ++i)
+        words.append(QStringLiteral("word%1").arg(i));
+    QMessageBox paragraph;
+    paragraph.setText(words.join(u' '));
+    paragraph.show();
+    QCoreApplication::processEvents();
+    ASSERT_GT(paragraph.layout()->totalHeightForWidth(200), 300) << "the text is taller than the screen in a narrow box";
+    EXPECT_TRUE(OnTheWorkArea(&paragraph));
+    EXPECT_TRUE(InsideItsWindow(paragraph.button(QMessageBox::Ok)));
+    const auto* label = paragraph.findChild<QLabel*>("qt_msgbox_label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "the text is cut: " << label->width() << "x" << label->height() << " in " << paragraph.width() << "x" << paragraph.height();
+
+    // A short box keeps the size it takes.
+    QMessageBox shortBox;
+    shortBox.setText("Done.");
+    shortBox.show();
+    QCoreApplication::processEvents();
+    const QSize own = shortBox.size();
+    shortBox.setText("Done again.");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(OnTheWorkArea(&shortBox));
+    EXPECT_EQ(shortBox.minimumSize(), shortBox.maximumSize()) << "the box still sizes itself";
+    EXPECT_GE(shortBox.width(), own.width());
+}
+
+// The title window and the About box are a picture larger than the screen: it is drawn smaller,
+// whole, with the version and the OK button on it.
+TEST(DialogsOnSmallScreenChild, TheTitlePictureShowsWhole)
+{
+    if (qEnvironmentVariableIsEmpty(ChildVariable))
+        GTEST_SKIP() << "runs only inside DialogsOnSmallScreen";
+    FitDialogsOnScreen();
+    const QSize full = TitlePicture().size();
+    for (const bool about : {false, true}) {
+        SCOPED_TRACE(about ? "About" : "title");
+        frmHello hello;
+        if (about)
+            hello.ShowCloseButton();
+        hello.show();
+        EXPECT_TRUE(OnTheWorkArea(&hello));
+        const QLabel* picture = hello.Picture1();
+        EXPECT_TRUE(InsideItsWindow(picture));
+        const QSize shown = picture->pixmap().deviceIndependentSize().toSize();
+        EXPECT_EQ(shown, picture->size()) << "the picture drawn at the size of its label";
+        EXPECT_NEAR(double(shown.width()) / shown.height(), double(full.width()) / full.height(), 0.02);
+        EXPECT_EQ(hello.size(), picture->size()) << "no strip beside the picture";
+        EXPECT_TRUE(InsideItsWindow(hello.Label1()));
+        if (about) {
+            EXPECT_TRUE(InsideItsWindow(hello.cmdClose()));
+            const double f = double(shown.width()) / full.width();
+            const QRect tagline = TitleTagline();
+            EXPECT_GT(hello.cmdClose()->geometry().top(), int((tagline.bottom() + 1) * f))
+                << "the button keeps clear of the tagline";
+        }
+    }
 }
