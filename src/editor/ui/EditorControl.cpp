@@ -8,6 +8,7 @@
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
+#include <QDropEvent>
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -558,6 +559,42 @@ QByteArray EditorControl::fromMimeData(const QMimeData* source, bool& rectangula
         QMetaObject::invokeMethod(self, [self, lost] { emit self->CharactersReplaced(lost); }, Qt::QueuedConnection);
     }
     return QsciScintilla::fromMimeData(source, rectangular);
+}
+
+namespace {
+
+// Whether a drag carries files or links. The control would take it and do nothing with it (it
+// inserts no text for them), telling the source it was taken: it goes on to the main window,
+// which opens the files and refuses the rest.
+bool carriesUrls(const QMimeData* data)
+{
+    return data && data->hasUrls();
+}
+
+} // namespace
+
+void EditorControl::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (carriesUrls(event->mimeData()))
+        event->ignore();
+    else
+        QsciScintilla::dragEnterEvent(event);
+}
+
+void EditorControl::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (carriesUrls(event->mimeData()))
+        event->ignore();
+    else
+        QsciScintilla::dragMoveEvent(event);
+}
+
+void EditorControl::dropEvent(QDropEvent* event)
+{
+    if (carriesUrls(event->mimeData()))
+        event->ignore();
+    else
+        QsciScintilla::dropEvent(event);
 }
 
 void EditorControl::changeEvent(QEvent* event)
