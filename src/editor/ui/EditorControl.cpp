@@ -563,37 +563,35 @@ QByteArray EditorControl::fromMimeData(const QMimeData* source, bool& rectangula
 
 namespace {
 
-// Whether a drag carries files or links. The control would take it and do nothing with it (it
-// inserts no text for them), telling the source it was taken: it goes on to the main window,
-// which opens the files and refuses the rest.
-bool carriesUrls(const QMimeData* data)
+// A drag of files or links goes on to the main window, which opens the files and refuses the
+// rest: the control would take it and do nothing with it (it inserts no text for them), telling
+// the source it was taken. True when the drag was passed on.
+bool passedOn(QDropEvent* event)
 {
-    return data && data->hasUrls();
+    const QMimeData* data = event->mimeData();
+    if (!data || !data->hasUrls())
+        return false;
+    event->ignore();
+    return true;
 }
 
 } // namespace
 
 void EditorControl::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (carriesUrls(event->mimeData()))
-        event->ignore();
-    else
+    if (!passedOn(event))
         QsciScintilla::dragEnterEvent(event);
 }
 
 void EditorControl::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (carriesUrls(event->mimeData()))
-        event->ignore();
-    else
+    if (!passedOn(event))
         QsciScintilla::dragMoveEvent(event);
 }
 
 void EditorControl::dropEvent(QDropEvent* event)
 {
-    if (carriesUrls(event->mimeData()))
-        event->ignore();
-    else
+    if (!passedOn(event))
         QsciScintilla::dropEvent(event);
 }
 
