@@ -71,6 +71,13 @@ QString ForwardedCommandItem(ForwardedCommand command)
     return QString();
 }
 
+QString ForwardedCommandMenuItem(ForwardedCommand command)
+{
+    if (command == ForwardedCommand::CheckAndDownload)
+        return QStringLiteral("mnuFDownLoad");
+    return ForwardedCommandItem(command);
+}
+
 bool ForwardedCommandRefocuses(ForwardedCommand command)
 {
     using C = ForwardedCommand;

@@ -43,6 +43,11 @@ ForwardedCommand ForwardedCommandFor(int keyCode, int shiftState);
 // The menu item whose command a forwarded key runs; empty for EndRun, CheckAndDownload and None.
 QString ForwardedCommandItem(ForwardedCommand command);
 
+// The menu item that the key stands for in the editor window's menus: while that item or a menu
+// above it is disabled, the key is refused there, and so it is when forwarded. The Download
+// item for CheckAndDownload; empty for EndRun (it ends a run whatever the menus) and None.
+QString ForwardedCommandMenuItem(ForwardedCommand command);
+
 // The Window commands give the focus back to the editor window afterwards.
 bool ForwardedCommandRefocuses(ForwardedCommand command);
 

@@ -29,6 +29,11 @@ qint32 SimulationContext::SymbolValue(const QString& name, NameUse use)
     return symbols_.Requests().SymbolValue(name, use);
 }
 
+bool SimulationContext::UndefinedNameReported()
+{
+    return symbols_.Requests().UndefinedNameReported();
+}
+
 qint32 SimulationContext::Nvem0LabelAddress(const QString& name)
 {
     return symbols_.Requests().Nvem0LabelAddress(name);

@@ -45,6 +45,8 @@ public:
     // page-0 address of an NVEM0 label, -1 none, -2 the table failed.
     qint32 SymbolValue(const QString& name, NameUse use);
     qint32 Nvem0LabelAddress(const QString& name);
+    // Whether the last SymbolValue's -1 was an undefined name that has had its box.
+    bool UndefinedNameReported();
 
 private:
     DocumentSymbols& symbols_;

@@ -8,6 +8,7 @@
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
+#include <QDropEvent>
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -558,6 +559,40 @@ QByteArray EditorControl::fromMimeData(const QMimeData* source, bool& rectangula
         QMetaObject::invokeMethod(self, [self, lost] { emit self->CharactersReplaced(lost); }, Qt::QueuedConnection);
     }
     return QsciScintilla::fromMimeData(source, rectangular);
+}
+
+namespace {
+
+// A drag of files or links goes on to the main window, which opens the files and refuses the
+// rest: the control would take it and do nothing with it (it inserts no text for them), telling
+// the source it was taken. True when the drag was passed on.
+bool passedOn(QDropEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    if (!data || !data->hasUrls())
+        return false;
+    event->ignore();
+    return true;
+}
+
+} // namespace
+
+void EditorControl::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!passedOn(event))
+        QsciScintilla::dragEnterEvent(event);
+}
+
+void EditorControl::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!passedOn(event))
+        QsciScintilla::dragMoveEvent(event);
+}
+
+void EditorControl::dropEvent(QDropEvent* event)
+{
+    if (!passedOn(event))
+        QsciScintilla::dropEvent(event);
 }
 
 void EditorControl::changeEvent(QEvent* event)

@@ -160,6 +160,11 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
     void changeEvent(QEvent* event) override;
     QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
+    // Files (and links) dragged over the control are not its to take: they go on to the main
+    // window, which opens the files, as it does where no document is open.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void onModified(int position, int modificationType, const char* text, int length, int linesAdded, int line,

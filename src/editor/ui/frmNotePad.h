@@ -76,9 +76,11 @@ public:
     void EndTutorialDocument();
 
     // Runs the command of a menu item by its name, as its click does, whatever the item's and
-    // its menu's enabled states (the forwarded keys call the commands so). False when the window
-    // has no item of that name.
+    // its menu's enabled states (requests from other windows call the commands so; a forwarded
+    // key asks MenuItemReachable first). False when the window has no item of that name.
     bool RunMenuCommand(const QString& item);
+    // Whether the menu item can be chosen: it and every menu above it are enabled.
+    bool MenuItemReachable(const QString& item) const;
     // Told of the menu commands and requests that the window has nothing to run; null: no one.
     void SetUnhandledCommands(UnhandledCommands* observer) { unhandled_ = observer; }
 

@@ -408,6 +408,15 @@ bool frmNotePad::RunMenuCommand(const QString& item)
     return true;
 }
 
+bool frmNotePad::MenuItemReachable(const QString& item) const
+{
+    for (const auto& [action, row] : items_) {
+        if (action->objectName() == item)
+            return itemReachable(action);
+    }
+    return false;
+}
+
 void frmNotePad::setMenusEnabled(unsigned lock, bool enabled)
 {
     for (const auto& [menu, row] : menus_) {

@@ -91,6 +91,10 @@ void frmNotePad::LoadProgramImage(const QString& storedImage)
 bool frmNotePad::HandleShortcutKey(int keyCode, int shiftState)
 {
     const ForwardedCommand command = ForwardedCommandFor(keyCode, shiftState);
+    // Refused, as the same key pressed here is, while its menu item cannot be chosen (the File
+    // menu during a run or a pause): the key is used up and nothing runs.
+    if (const QString item = ForwardedCommandMenuItem(command); !item.isEmpty() && !MenuItemReachable(item))
+        return true;
     switch (command) {
     case ForwardedCommand::None:
         return false;

@@ -11,6 +11,9 @@ namespace morva {
 namespace {
 
 const QString Quote = QStringLiteral("\"");
+// ParseDataList's refusals of a list that gives no byte.
+const QString MissingItem = QStringLiteral("Missing argument or list item");
+const QString MissingArgument = QStringLiteral("Missing argument");
 
 bool isDigit(QChar c)
 {
@@ -258,6 +261,10 @@ int ParseDataList(OperandSymbolSource& symbols, QString& bytes, const QString& l
         bytes = message;
         return -2;
     };
+    // A name that the symbol service has shown as undefined (a name defined as -1 is not one).
+    auto undefinedAndReported = [&symbols](const OperandResult& v) {
+        return v.status == OperandResult::Undefined && symbols.UndefinedNameReported();
+    };
     // The item from i up to the next comma (or the end); i moves onto that comma.
     auto takeItem = [&]() {
         qsizetype comma = list.indexOf(u',', i);
@@ -272,7 +279,7 @@ int ParseDataList(OperandSymbolSource& symbols, QString& bytes, const QString& l
         switch (st) {
         case St::Item: {
             if (i >= n)
-                return fail(QStringLiteral("Missing argument or list item"));
+                return fail(MissingItem);
             const QChar c = list.at(i);
             if (c == u' ' || c == u'\t') {
                 ++i;
@@ -285,6 +292,8 @@ int ParseDataList(OperandSymbolSource& symbols, QString& bytes, const QString& l
                 ++i;
                 const QString item = takeItem();
                 const OperandResult v = EvaluateOperand(symbols, item, MaskUpTo24Bit, NameUse::DataListItem);
+                if (undefinedAndReported(v))
+                    return -3;
                 // A negative value (or a bad definition) cannot be written as two bytes.
                 if (!v.ok() || v.value < 0)
                     return fail(QStringLiteral("Invalid argument: ") + item);
@@ -309,7 +318,7 @@ int ParseDataList(OperandSymbolSource& symbols, QString& bytes, const QString& l
                     }
                 } else {
                     const OperandResult v = EvaluateOperand(symbols, item, MaskByte, NameUse::DataListItem);
-                    if (v.status == OperandResult::BadDefinition)
+                    if (v.status == OperandResult::BadDefinition || undefinedAndReported(v))
                         return -3;
                     if (!v.ok())
                         return fail(QStringLiteral("Invalid argument: ") + item);
@@ -343,7 +352,7 @@ int ParseDataList(OperandSymbolSource& symbols, QString& bytes, const QString& l
         case St::Close:
             if (i >= n) {
                 if (bytes.isEmpty())
-                    return fail(QStringLiteral("Missing argument"));
+                    return fail(MissingArgument);
                 return int(bytes.size());
             }
             if (list.at(i) == u'"') {
@@ -358,6 +367,17 @@ int ParseDataList(OperandSymbolSource& symbols, QString& bytes, const QString& l
             break;
         }
     }
+}
+
+std::optional<QString> DataListFault(int n, const QString& bytes, int most, const QString& ownMessage)
+{
+    if (n >= 1 && n <= most)
+        return std::nullopt;
+    if (n == -3)
+        return QString();
+    if (n == -2 && bytes != MissingItem && bytes != MissingArgument)
+        return bytes;
+    return ownMessage;
 }
 
 int ParseStringToUV(OperandSymbolSource& symbols, QString& operand, int& length, int& index)

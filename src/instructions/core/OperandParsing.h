@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace morva {
 
 // The kinds of operand text that TokenKind tells apart.
@@ -70,8 +72,14 @@ qint32 OperandValue(OperandSymbolSource& symbols, const QString& text, int kindM
 
 // A comma-separated list of byte values, "#" two-byte values and quoted texts into bytes, one
 // character per byte. Returns the number of bytes; -2 with the message in bytes; -3 when a
-// name had a bad definition (already reported).
+// name had a bad definition or was undefined (the symbol service has shown its box).
 int ParseDataList(OperandSymbolSource& symbols, QString& bytes, const QString& list);
+
+// What an instruction whose text is a data list of 1 to `most` bytes reports for ParseDataList's
+// result n and bytes: nothing (no value) for a good list; an empty message when the symbol
+// service has reported the fault (-3); the list's own message where it names what is wrong with
+// an item; ownMessage for a list that gives no byte or more than `most`.
+std::optional<QString> DataListFault(int n, const QString& bytes, int most, const QString& ownMessage);
 
 // The operand of StringToUV: with index -1 a quoted text only, otherwise an index, a comma and
 // a quoted text. On success the operand holds the text without quotes; 0 or -2 (message in

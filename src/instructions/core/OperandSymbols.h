@@ -25,6 +25,9 @@ public:
     virtual qint32 Nvem0LabelAddress(const QString& name) = 0;
     // The address of a label ("!" and its name) in the translator's label table; -2 undefined.
     virtual qint32 LabelValue(const QString& name) = 0;
+    // True when the last SymbolValue answered -1 for a name it does not know and has shown its
+    // box for; false when -1 was the name's own value or when no box was shown.
+    virtual bool UndefinedNameReported() { return false; }
 };
 
 // The active editor document's symbol requests 5 (SymbolValue) and 7 (Nvem0LabelAddress). The
@@ -34,6 +37,8 @@ public:
     virtual ~ActiveDocumentSymbols() = default;
     virtual qint32 SymbolValue(const QString& name, NameUse use) = 0;
     virtual qint32 Nvem0LabelAddress(const QString& name) = 0;
+    // As OperandSymbolSource::UndefinedNameReported.
+    virtual bool UndefinedNameReported() { return false; }
 };
 
 // The source for callers that have no translator: no "#EQU" symbols and no labels; names go
@@ -46,6 +51,7 @@ public:
     qint32 SymbolValue(const QString& name, NameUse use) override;
     qint32 Nvem0LabelAddress(const QString& name) override;
     qint32 LabelValue(const QString& name) override;
+    bool UndefinedNameReported() override { return document_.UndefinedNameReported(); }
 
 private:
     ActiveDocumentSymbols& document_;

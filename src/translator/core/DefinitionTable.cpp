@@ -313,6 +313,7 @@ qint32 DefinitionTable::EqualsTable(QString& request, NameUse use)
     if (request == u"!")
         return 0;
 
+    undefinedNameReported_ = false;
     request = memoryLabels_.EquSymbols().Resolve(request);
     if (isNumericText(request)) {
         const std::optional<qint32> v = wholeNumber(request);
@@ -340,6 +341,8 @@ qint32 DefinitionTable::undefinedName(const QString& name)
     host_.StopRun();
     host_.UpdateStatusBar();
     host_.SetEditingEnabled(true);
+    // Set last: the rebuild above asks the table again.
+    undefinedNameReported_ = true;
     return -1;
 }
 

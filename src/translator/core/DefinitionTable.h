@@ -87,6 +87,9 @@ public:
     // A build for an item of a byte list (`use`) lets a definition repeat a name that the
     // document defines (EditorSymbolNames).
     qint32 EqualsTable(QString& request, NameUse use = NameUse::Operand);
+    // True when the last name request answered -1 because the name is not defined, after its
+    // box; false when -1 is the value a definition gives the name.
+    bool UndefinedNameReported() const { return undefinedNameReported_; }
 
     bool IsBuilt() const { return built_; }
     const QString& SymbolListing() const { return symbolListing_; }
@@ -137,6 +140,7 @@ private:
     TranslatorState& translator_;
     bool built_ = false;
     bool building_ = false;
+    bool undefinedNameReported_ = false;
     int failedLine_ = -1;
     QList<StoreEntry> store_;
     QHash<QString, int> storeIndex_;

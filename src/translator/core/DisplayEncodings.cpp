@@ -82,10 +82,9 @@ bool text(Expansion& x)
     line.TakeOperand();
     QString data;
     const int n = ParseDataList(line.Symbols(), data, line.OperandText());
-    if (n == -3)
-        return false; // a bad definition, reported already
-    if (n < 1 || n > MaxTextBytes)
-        return x.Fail(QStringLiteral("RAZED_Text instruction error: String is either empty or too long."));
+    if (const std::optional<QString> fault = DataListFault(
+            n, data, MaxTextBytes, QStringLiteral("RAZED_Text instruction error: String is either empty or too long.")))
+        return fault->isEmpty() ? false : x.Fail(*fault); // empty: reported already
     if (!x.Sub("STRINGTOUV", {0, n}))
         return false;
     line.AppendText(data);

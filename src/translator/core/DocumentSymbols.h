@@ -93,6 +93,7 @@ private:
         explicit OwnRequests(DocumentSymbols& symbols) : symbols_(symbols) {}
         qint32 SymbolValue(const QString& name, NameUse use) override;
         qint32 Nvem0LabelAddress(const QString& name) override;
+        bool UndefinedNameReported() override { return symbols_.definitions_.UndefinedNameReported(); }
 
     private:
         DocumentSymbols& symbols_;

@@ -430,8 +430,9 @@ bool TranslationPasses::passOneInstruction(LineRecord& record, InstructionLookup
     } else if (isWord(mnemonic, QLatin1StringView("RAZED_TEXT"))) {
         QString data;
         const int n = ParseDataList(pass_.Symbols, data, operandText);
-        if (n < 1 || n > 20)
-            return fail(QStringLiteral("RAZED_Text instruction error: String is either empty or too long."));
+        if (const std::optional<QString> fault =
+                DataListFault(n, data, 20, QStringLiteral("RAZED_Text instruction error: String is either empty or too long.")))
+            return fault->isEmpty() ? false : fail(*fault);
         pass_.Address += length + n;
     } else if (isWord(mnemonic, QLatin1StringView("IIPRINTTEXT"))) {
         const qsizetype comma = operandText.indexOf(u',');
@@ -439,8 +440,9 @@ bool TranslationPasses::passOneInstruction(LineRecord& record, InstructionLookup
             return fail(QStringLiteral("PrintText requires a destination address - comma - text string"));
         QString data;
         const int n = ParseDataList(pass_.Symbols, data, operandText.mid(comma + 1));
-        if (n < 1 || n > 128)
-            return fail(QStringLiteral("PrintText instruction error: String is either empty or too long."));
+        if (const std::optional<QString> fault =
+                DataListFault(n, data, 128, QStringLiteral("PrintText instruction error: String is either empty or too long.")))
+            return fault->isEmpty() ? false : fail(*fault);
         pass_.Address += length + n;
     } else if (isWord(mnemonic, QLatin1StringView("NVPOPBYTE"))) {
         pass_.Translator.UsesNvPopByte = true;

@@ -139,18 +139,13 @@ TEST_F(EditorRequests, ForwardedKeys)
     EXPECT_EQ(key(120, 2), 0);      // Ctrl+F9: the menus' key, not the table's
     EXPECT_EQ(key('A', 0), 0);      // a letter typed in a tool window
     EXPECT_EQ(unhandled.clicks, (QStringList{"mnuRunGo", "mnuRunSub", "mnuRunReset"}));
-    // Shift+F12 asked the translator; Ctrl+F12 without a board showed the connection steps.
+    // Shift+F12 asked the translator; Ctrl+F12 without a board is refused, as its item is
+    // disabled (the key is used up).
     EXPECT_EQ(recordingTranslator.translated.size(), 1);
-    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
-    EXPECT_EQ(Doubles().messages.boxes[0].title, "Connecting");
+    EXPECT_FALSE(window->mnuFtxltDownload->isEnabled());
+    EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
     key(123, 0);      // F12: the download checks, which compare the dialects first
     EXPECT_EQ(dialects.calls.value(dialects.calls.size() - 1), "5:-1");
-
-    // The commands run whatever the menus' enabled states.
-    unhandled.clicks.clear();
-    window->mnuRun->setEnabled(false);
-    key(119, 0);
-    EXPECT_EQ(unhandled.clicks, QStringList{"mnuRunStep"});
 
     // Ctrl+T toggles the timers window and tells it to remember; the same key with Ctrl+Shift does nothing.
     otherWindows.ClearCalls();
@@ -162,6 +157,46 @@ TEST_F(EditorRequests, ForwardedKeys)
     // Ctrl+N opens a new document.
     key('N', 2);
     EXPECT_EQ(documents.OpenSlots().size(), 2);
+}
+
+// A forwarded key is refused where the same key pressed in this window is: while its item or a
+// menu above it is disabled (the File menu while a step's PAUSE waits, the menus a tutorial
+// locks, a blind file's Translate). The key is used up and nothing runs.
+TEST_F(EditorRequests, AForwardedKeyIsRefusedWhileItsMenuItemIsDisabled)
+{
+    const auto key = [this](int code, int shift) { return Call(frmNotePad::RequestHandleShortcutKey, QString::number(code), QString::number(shift)); };
+    unhandled.clicks.clear();
+    window->SetEditingEnabled(false);
+    ASSERT_FALSE(window->mnuFile->isEnabled());
+    EXPECT_EQ(key(123, 1), 1) << "Shift+F12, used up";
+    EXPECT_TRUE(recordingTranslator.translated.isEmpty());
+    key(123, 0); // F12
+    EXPECT_TRUE(dialects.calls.isEmpty()) << "no download checks";
+    key('N', 2);
+    key('S', 2);
+    EXPECT_EQ(documents.OpenSlots().size(), 1);
+    EXPECT_EQ(dialogs.saveCalls, 0);
+    // The Run menu stays enabled: F8 steps on.
+    key(119, 0);
+    EXPECT_EQ(unhandled.clicks, QStringList{"mnuRunStep"});
+    window->SetEditingEnabled(true);
+    key(123, 1);
+    EXPECT_EQ(recordingTranslator.translated.size(), 1);
+
+    unhandled.clicks.clear();
+    window->mnuRun->setEnabled(false);
+    EXPECT_EQ(key(119, 0), 1);
+    EXPECT_EQ(key(116, 1), 1);
+    EXPECT_TRUE(unhandled.clicks.isEmpty());
+    window->mnuRun->setEnabled(true);
+    window->mnuFTranslate->setEnabled(false);
+    key(123, 1);
+    EXPECT_EQ(recordingTranslator.translated.size(), 1);
+    window->mnuFTranslate->setEnabled(true);
+    window->mnuWindow->setEnabled(false);
+    otherWindows.ClearCalls();
+    key('T', 2);
+    EXPECT_TRUE(otherWindows.Calls().isEmpty());
 }
 
 TEST_F(EditorRequests, F9EndsARunOnlyWhileOneIsInProgress)

@@ -29,15 +29,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 namespace morva::test {
 
@@ -155,6 +159,67 @@ TEST(EditorInMainWindow, ClosingTheStartUpDocumentLeavesTheModeWord)
         EXPECT_TRUE(window->Kill());
         QCoreApplication::processEvents();
         EXPECT_EQ(mdi.windowTitle(), "EDIT");
+    }
+}
+
+// A file dropped on an open document's editor opens as one dropped on the main window does; text
+// dragged there is the editor's own; a drag of no file (a web link) is taken by no one.
+TEST(EditorInMainWindow, AFileDroppedOnTheEditorOpens)
+{
+    DocumentList documents;
+    const QString path = TestHome() + "/dropped/D.mvt";
+    QDir().mkpath(TestHome() + "/dropped");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("LOADX 1\r\n");
+    file.close();
+    {
+        StandInShell shell;
+        frmMDI mdi(shell.Parts());
+        mdi.show();
+        attachDocuments(documents, mdi);
+        frmNotePad* window = documents.Document(documents.NewUntitledDocument());
+        ASSERT_NE(window, nullptr);
+        QCoreApplication::processEvents();
+        QWidget* target = window->Text1->viewport();
+        const QPoint at(10, 10);
+        // What a drag does to the widget under the pointer: whether the drag was taken.
+        const auto drop = [&](const QMimeData& mime) {
+            QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &enter);
+            if (!enter.isAccepted())
+                return false;
+            QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &move);
+            QDropEvent dropped(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &dropped);
+            return dropped.isAccepted();
+        };
+        const auto captions = [&mdi] {
+            QStringList list;
+            for (QMdiSubWindow* w : mdi.Workspace()->subWindowList())
+                list << w->windowTitle();
+            return list;
+        };
+
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(path)});
+        EXPECT_TRUE(drop(files));
+        EXPECT_TRUE(captions().contains(QFileInfo(path).absoluteFilePath().toUpper())) << captions().join(" | ").toStdString();
+        EXPECT_EQ(window->Text1->text(), QString()) << "the path is not typed into the document";
+
+        QMimeData link;
+        link.setUrls({QUrl("https://example.org/x.mvt")});
+        const int windows = int(captions().size());
+        EXPECT_FALSE(drop(link));
+        EXPECT_EQ(captions().size(), windows);
+
+        QMimeData text;
+        text.setText("GOTO 1");
+        EXPECT_TRUE(drop(text));
+        EXPECT_EQ(window->Text1->text(), "GOTO 1");
+        window->Text1->SetModified(false);
+        window->Document().Fields().ChangedSinceSave.clear();
     }
 }
 

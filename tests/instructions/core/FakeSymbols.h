@@ -41,8 +41,10 @@ public:
             memoryLabels.ClearFEquList();
             memoryLabels.AddFEquEntry(fEquList);
         }
+        undefined = !symbols.contains(name);
         return symbols.value(name, -1);
     }
+    bool UndefinedNameReported() override { return reportsUndefined && undefined; }
     qint32 Nvem0LabelAddress(const QString& name) override { return nvem0.value(name, -1); }
     qint32 LabelValue(const QString& name) override { return labels.value(name, -2); }
 
@@ -54,6 +56,9 @@ public:
     MemoryLabels memoryLabels;         // where "!" builds it
     QStringList asked;
     QList<bool> parsingWhenAsked;
+    // Whether an undefined name has had its box, as the document's symbol service shows one.
+    bool reportsUndefined = false;
+    bool undefined = false;
 };
 
 } // namespace morva::test

@@ -188,6 +188,53 @@ TEST_F(Operands, DataListPassesOnBadDefinitionsAndFlagsItsWork)
     EXPECT_EQ(symbols.parsingWhenAsked, QList<bool>({true, false}));
 }
 
+// A name that the symbol service has shown as undefined ends the list with no message of its
+// own (-3); a name whose value is -1 is defined, and the list refuses it by name.
+TEST_F(Operands, AnUndefinedNameThatHasHadItsBoxEndsTheListWithoutAnotherMessage)
+{
+    symbols.reportsUndefined = true;
+    symbols.symbols.insert("MINUS", -1);
+    struct Case { QString list; int result; QString bytes; };
+    const Case cases[] = {
+        {"1,Nope,3", -3, test::Chars({1})},
+        {"#Nope", -3, ""},
+        {"1,MINUS", -2, "Invalid argument: MINUS"},
+        {"#Minus", -2, "Invalid argument: Minus"},
+    };
+    for (const Case& c : cases) {
+        QString bytes;
+        EXPECT_EQ(ParseDataList(symbols, bytes, c.list), c.result) << c.list.toStdString();
+        EXPECT_EQ(bytes, c.bytes) << c.list.toStdString();
+    }
+    // A source that showed nothing: the list names the item.
+    symbols.reportsUndefined = false;
+    QString bytes;
+    EXPECT_EQ(ParseDataList(symbols, bytes, "1,Nope"), -2);
+    EXPECT_EQ(bytes, "Invalid argument: Nope");
+}
+
+// What an instruction whose text is a data list reports: the list's message where it names the
+// item at fault, its own for a list with no byte or too many, nothing more after the symbol
+// service's box.
+TEST_F(Operands, DataListFaultsOfAnInstruction)
+{
+    const QString own = "String is either empty or too long.";
+    struct Case { int n; QString bytes; std::optional<QString> message; };
+    const Case cases[] = {
+        {1, "a", std::nullopt},
+        {20, QString(20, u'a'), std::nullopt},
+        {21, QString(21, u'a'), own},
+        {-3, "a", QString()},
+        {-2, "Invalid argument: Nope", "Invalid argument: Nope"},
+        {-2, "16-bit argument exceeds 65536: 70000", "16-bit argument exceeds 65536: 70000"},
+        {-2, "No closing " + Q, "No closing " + Q},
+        {-2, "Missing argument or list item", own},
+        {-2, "Missing argument", own},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DataListFault(c.n, c.bytes, 20, own), c.message) << c.n << " " << c.bytes.toStdString();
+}
+
 TEST_F(Operands, StringToUVOperands)
 {
     struct Case { QString operand; int indexIn; int result; QString out; int length; int index; };

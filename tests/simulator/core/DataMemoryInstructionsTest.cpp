@@ -272,8 +272,14 @@ TEST_F(DataMemoryInstructionsTest, DefinitionLinesAtRunTime)
     EXPECT_EQ(labels.at(32).label, QStringLiteral("Buf(2)"));
     EXPECT_EQ(labels.at(33).label, QString());
 
-    for (const char* m : {"EQU", "DEFBYTE", "DEFFLOAT", "DEFSEM", "FEQU"})
+    // Every other definition line is stepped over, the analog names in either case as written;
+    // they name no digital input or output.
+    for (const char* m : {"EQU", "DEFBYTE", "DEFFLOAT", "DEFSEM", "FEQU", "AIEQU", "AOEQU", "aiEQU", "aoEqu"}) {
         EXPECT_EQ(define("X1", m, "9"), OutcomeNext) << m;
+        EXPECT_EQ(record.at(FieldLine), QString()) << m;
+    }
+    EXPECT_EQ(ports.namedOutputs.size(), 1);
+    EXPECT_EQ(ports.namedInputs.size(), 1);
 }
 
 } // namespace

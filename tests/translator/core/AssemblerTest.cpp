@@ -436,6 +436,38 @@ TEST_F(AssemblerTest, TheSemaphoreHelpNamesTheForms)
     EXPECT_TRUE(LastError().startsWith("You have too few arguments in the SetS instruction. "));
 }
 
+// A bad item of a data list gives one box, which names it: an undefined name the definitions'
+// own box, any other item the list's message. A name defined as -1 is refused by the list.
+TEST_F(AssemblerTest, ABadDataListItemGivesOneBoxThatNamesIt)
+{
+    const QString undefined = QStringLiteral("The operand NOPE is either not defined");
+    struct Case {
+        int dialect;
+        QStringList program;
+        QString message;
+    };
+    const Case cases[] = {
+        {18, {" RAZED_Text Nope,\"ab\""}, undefined},
+        {18, {" RAZED_Text #Nope"}, undefined},
+        {23, {" IIPrintText 251,1,Nope"}, undefined},
+        {16, {" NVEM0", "T: NV0Byte 1,Nope,3"}, undefined},
+        {23, {" IIPrintText 251,#70000"}, "16-bit argument exceeds 65536: 70000"},
+        {18, {" RAZED_Text 1,#70000"}, "16-bit argument exceeds 65536: 70000"},
+        {18, {" RAZED_Text \"ab"}, "No closing \""},
+        {18, {"Minus EQU -1", " RAZED_Text Minus"}, "Invalid argument: Minus"},
+        {16, {"Minus EQU -1", " NVEM0", "T: NV0Byte 1,Minus"}, "Invalid argument: Minus"},
+        {23, {" IIPrintText 251,\"\""}, "PrintText instruction error: String is either empty or too long."},
+        {18, {" RAZED_Text"}, "RAZED_Text instruction error: String is either empty or too long."},
+    };
+    for (const Case& c : cases) {
+        UseDialect(c.dialect);
+        Doubles().errorBox.shown.clear();
+        EXPECT_EQ(Translate(c.program), -2) << c.program.join(" | ").toStdString();
+        EXPECT_EQ(Errors().size(), 1) << Errors().join(" | ").toStdString();
+        EXPECT_TRUE(Errors().value(0).startsWith(c.message)) << Errors().value(0).toStdString();
+    }
+}
+
 TEST_F(AssemblerTest, PointersIntoPageZero)
 {
     // A name that is no page-0 label.

@@ -7,6 +7,8 @@
 #include "shell/core/text/NewLine.h"
 #include "shell/core/text/NumberConversions.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
 
 namespace morva {
@@ -290,8 +292,9 @@ void TimerBank::EditStepText(const QString& text)
 
 void TimerBank::CommitValue(int timer)
 {
-    if (timer < 0 || timer >= PanelCount)
+    if (timer < 0 || timer >= PanelCount || committing_)
         return;
+    const QScopedValueRollback<bool> committing(committing_, true);
     const QString text = ValueText(timer);
     qint32 value = 0;
     if (TokenKind(text) == KindName && !symbols_.ForgetDefinitions()) {
@@ -312,6 +315,9 @@ void TimerBank::CommitValue(int timer)
 
 void TimerBank::CommitStep()
 {
+    if (committing_)
+        return;
+    const QScopedValueRollback<bool> committing(committing_, true);
     const QString text = stepText_.trimmed();
     if (TokenKind(text) == KindName) {
         ErrorBox(QStringLiteral("The timer step cannot be a symbol name."));

@@ -83,6 +83,8 @@ public:
     // The step box's text as typed (every step box shows it).
     void EditStepText(const QString& text);
     // Enter or the focus leaving a value box: the text is taken, or corrected with a message.
+    // The message box takes the focus from the box being taken: while it is up, no box is taken
+    // again (one message a commit).
     void CommitValue(int timer);
     // The same for the step box.
     void CommitStep();
@@ -130,6 +132,7 @@ private:
     int acceptedStep_ = 1;
     int stepCountdown_ = 1;
     bool tickingEnabled_ = true;
+    bool committing_ = false; // a commit's message box is up
     QString caption_ = QStringLiteral("TIMERS");
     RememberedVisibility visibility_;
     StoredPlacement kept_;

@@ -24,6 +24,11 @@ public:
         SimulationContext* context = current_.CurrentContext();
         return context ? context->Nvem0LabelAddress(name) : -1;
     }
+    bool UndefinedNameReported() override
+    {
+        SimulationContext* context = current_.CurrentContext();
+        return context && context->UndefinedNameReported();
+    }
     bool ForgetDefinitions() override
     {
         SimulationContext* context = current_.CurrentContext();

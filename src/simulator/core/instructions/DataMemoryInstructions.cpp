@@ -24,8 +24,9 @@ const MemberTable<Member>& members()
 {
     static const MemberTable<Member> table = [] {
         MemberTable<Member> h;
-        for (const char* name : {"EQU", "SEQU", "EQUALS", "DEFSEM", "DEFBLOCK", "FEQU", "DEFBYTE", "DEFWORD",
-                                 "DEFLONG", "DEFFLOAT", "DEFTIME24", "DEFADDR"})
+        // The analog names (AIEQU, AOEQU) name no digital input or output: their lines are stepped over.
+        for (const char* name : {"EQU", "SEQU", "EQUALS", "DEFSEM", "DEFBLOCK", "FEQU", "AIEQU", "AOEQU", "DEFBYTE",
+                                 "DEFWORD", "DEFLONG", "DEFFLOAT", "DEFTIME24", "DEFADDR"})
             h.insert(QLatin1String(name), {Op::Definition});
         h.insert(QStringLiteral("IEQU"), {Op::NameInput});
         h.insert(QStringLiteral("OEQU"), {Op::NameOutput});

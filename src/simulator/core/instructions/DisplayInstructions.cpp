@@ -229,8 +229,10 @@ int DisplayStep::text()
 {
     QString bytes;
     const int count = ParseDataList(call_.symbols, bytes, call_.record.at(FieldOperandText));
-    if (count < 1 || count > 20)
-        return call_.fail(QStringLiteral("Invalid argument! You may display from 1 to 20 bytes in the RAZED_Text instruction"));
+    // An empty message: the symbol service has shown the fault.
+    if (const std::optional<QString> fault = DataListFault(
+            count, bytes, 20, QStringLiteral("Invalid argument! You may display from 1 to 20 bytes in the RAZED_Text instruction")))
+        return call_.fail(*fault);
     return writeWithCopy(bytes.toLatin1());
 }
 

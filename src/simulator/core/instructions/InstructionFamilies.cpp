@@ -25,7 +25,7 @@ public:
                "GOSUBIFXNE", "GOSUBIFXGT", "GOSUBIFXGE", "GOSUBIFXLT", "GOSUBIFXLE", "SUSPEND"});
         first(F::DataMemory,
               {"RECALL",     "EQU",        "SEQU",       "EQUALS",     "DEFSEM",      "DEFBLOCK",    "FEQU",
-               "IEQU",       "OEQU",       "MEQU",       "DEFBYTE",    "DEFWORD",     "DEFLONG",     "DEFFLOAT",
+               "IEQU",       "OEQU",       "AIEQU",      "AOEQU",      "MEQU",       "DEFBYTE",    "DEFWORD",     "DEFLONG",     "DEFFLOAT",
                "DEFTIME24",  "DEFADDR",    "SETMEM",     "DECMGOIFNZ", "DMGNZ",       "GOIFMGT",     "GOIFMGE",
                "GOIFMEQ",    "GOIFMNE",    "GOIFMLE",    "GOIFMLT",    "GOIFMZ",      "GOIFMF",      "GOSUBIFMZ",
                "GOSUBIFMF",  "GOIFMNZ",    "GOIFMT",     "GOSUBIFMNZ", "GOSUBIFMT",   "RETIFMZ",     "RETIFMF",

@@ -141,8 +141,10 @@ int PrintStep::text()
                           + QStringLiteral("\" is invalid. You must use a value between 0 and 255."));
     QString bytes;
     const int count = ParseDataList(call_.symbols, bytes, operand.mid(comma + 1));
-    if (count < 1 || count > MostPrintedBytes)
-        return call_.fail(QStringLiteral("PrintText instruction error: String is either empty or too long."));
+    // An empty message: the symbol service has shown the fault.
+    if (const std::optional<QString> fault = DataListFault(
+            count, bytes, MostPrintedBytes, QStringLiteral("PrintText instruction error: String is either empty or too long.")))
+        return call_.fail(*fault);
     return send(destination, bytes.toLatin1());
 }
 

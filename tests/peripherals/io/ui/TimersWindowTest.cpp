@@ -74,6 +74,58 @@ TEST_F(TimersWindowTest, TypingHoldsTheTimersUntilEnter)
     window->hide();
 }
 
+// A value refused on Enter shows its box once: the box takes the focus from the value box, and
+// that loss of focus takes nothing again. The same for the step box's two refusals.
+TEST_F(TimersWindowTest, ARefusedEntryShowsOneBox)
+{
+    window->show();
+    QApplication::setActiveWindow(window);
+    QLineEdit* focused = nullptr;
+    // As a real box does, the box takes the focus while it is up.
+    const auto takeFocus = [&focused](const ShownBox&) {
+        if (focused)
+            focused->clearFocus();
+    };
+    Doubles().errorBox.whileShown = takeFocus;
+    Doubles().messages.whileShown = takeFocus;
+    const auto enter = [&](QLineEdit* box, const QString& text) {
+        box->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(box->hasFocus());
+        focused = box;
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+        focused = nullptr;
+        window->Flush();
+    };
+
+    enter(window->PanelAt(0).txtTime, QStringLiteral("40000"));
+    ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
+    EXPECT_EQ(Doubles().errorBox.shown[0].text, QStringLiteral("Timers must have count values between 0 and 32767.  Please try again."));
+    EXPECT_EQ(window->PanelAt(0).txtTime->text(), QStringLiteral("1"));
+
+    enter(window->PanelAt(0).txtStep, QStringLiteral("Steps"));
+    ASSERT_EQ(Doubles().errorBox.shown.size(), 2);
+    EXPECT_EQ(Doubles().errorBox.shown[1].text, QStringLiteral("The timer step cannot be a symbol name."));
+
+    enter(window->PanelAt(0).txtStep, QStringLiteral("0"));
+    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+    EXPECT_EQ(Doubles().messages.boxes[0].title, QStringLiteral("Illegal Step Value"));
+    EXPECT_EQ(window->PanelAt(0).txtStep->text(), QStringLiteral("1"));
+
+    // Leaving a box after a refusal takes its text once, without a box.
+    QLineEdit* value = window->PanelAt(1).txtTime;
+    value->setFocus();
+    QTest::keyClicks(value, QStringLiteral("99999"));
+    window->PanelAt(0).txtTime->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(Doubles().errorBox.shown.size(), 3) << "the focus leaving the box takes it";
+    Doubles().errorBox.whileShown = nullptr;
+    Doubles().messages.whileShown = nullptr;
+    window->hide();
+}
+
 TEST(PauseWindowTest, ShowsTheCountAndEndsWhenTheUserClosesIt)
 {
     PauseWindow pause;
