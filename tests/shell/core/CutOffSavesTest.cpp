@@ -406,6 +406,21 @@ TEST_F(CutOffSavesTest, AFileMadeReadOnlySinceIsNotCalledGone)
         return (told == QStringList{expected} ? 0 : 1) + (read(path) == half ? 0 : 2);
     });
     EXPECT_EQ(ended, 0);
+
+    // Another user's cut-off, whose kept text this user may not open: it may be a live writer's,
+    // and is left alone.
+    const QString theirs = shared.Path() + "/Theirs.mvt";
+    cutOff(theirs, shared.Path() + "/Theirs-link.mvt", 300);
+    const QStringList before = QDir(shared.Path()).entryList(QDir::Files);
+    for (const QString& name : before)
+        ASSERT_EQ(::chmod(QFile::encodeName(shared.Path() + '/' + name).constData(), 0600), 0);
+    const int other = inChild([&] {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            return 100;
+        return TellCutOffSaves(theirs).isEmpty() ? 0 : 1;
+    });
+    EXPECT_EQ(other, 0);
+    EXPECT_EQ(QDir(shared.Path()).entryList(QDir::Files), before);
 }
 
 // A member of a file's group saving it (root:3000, mode 0664) does not become its owner: the file

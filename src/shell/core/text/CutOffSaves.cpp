@@ -50,9 +50,15 @@ struct KeptPair {
 class Held {
 public:
     Held() = default;
+    // Opened for writing where it may be, so that a lock can be taken where the file system
+    // grants one only to writers (NFS); read-only otherwise.
     explicit Held(const QString& path, int how = O_RDONLY)
-        : fd_(::open(QFile::encodeName(path).constData(), how | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC))
     {
+        const QByteArray name = QFile::encodeName(path);
+        const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+        fd_ = ::open(name.constData(), O_RDWR | flags);
+        if (fd_ < 0 && how == O_RDONLY)
+            fd_ = ::open(name.constData(), O_RDONLY | flags);
         if (fd_ >= 0 && (::fstat(fd_, &info_) != 0 || !S_ISREG(info_.st_mode))) {
             ::close(fd_);
             fd_ = -1;
@@ -71,8 +77,9 @@ public:
     int Fd() const { return fd_; }
     int Error() const { return error_; }
     const struct stat& Info() const { return info_; }
-    // False when another holds the file's lock (a writer at work).
-    bool Lock() const { return fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK; }
+    // True only when the lock is taken here (or there is no such file): a writer at work holds
+    // it, and a file that cannot be opened or locked may be a live writer's.
+    bool Lock() const { return fd_ < 0 ? error_ == ENOENT : ::flock(fd_, LOCK_EX | LOCK_NB) == 0; }
     // The whole text; nothing when it cannot be read or is too large to compare.
     std::optional<QByteArray> Text() const
     {
