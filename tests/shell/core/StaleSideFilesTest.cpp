@@ -15,6 +15,7 @@
 #include <QUuid>
 #include <sys/file.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 using namespace morva;
@@ -76,6 +77,9 @@ TEST_F(StaleSideFilesTest, OnlyOwnSideFilesWhoseLockIsFreeGo)
     };
     for (const Case& c : cases)
         make(c.name);
+    // A named pipe under a side file's name is no file of the program's: never opened or removed.
+    const QString pipe = folder + "/.morva32-" + QString::number(GonePid) + "-9.new";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     // A live copy of the program under another process name, at work on its own side file: named
     // with a number that is no running process, it still holds the lock.
     const QString target = folder + "/Live.mvt";
@@ -96,8 +100,9 @@ TEST_F(StaleSideFilesTest, OnlyOwnSideFilesWhoseLockIsFreeGo)
         EXPECT_EQ(QFileInfo::exists(folder + '/' + c.name), !c.removed) << c.name.toStdString();
     }
     const QStringList left = files(folder).filter(QRegularExpression("^\\.morva32-\\d+-\\d+\\.new$"));
-    EXPECT_EQ(left.size(), 1) << "only the live copy's side file is left: " << left.join(' ').toStdString();
+    EXPECT_EQ(left.size(), 2) << "only the live copy's side file and the pipe are left: " << left.join(' ').toStdString();
     EXPECT_EQ(RemoveStaleSideFilesIn(folder), 0);
+    EXPECT_TRUE(QFileInfo(pipe).exists());
     EXPECT_EQ(live.Finish(), 0) << "its save was whole";
     QFile saved(target);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));

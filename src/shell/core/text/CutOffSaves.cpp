@@ -55,6 +55,16 @@ public:
     explicit Held(const QString& path, int how = O_RDONLY)
     {
         const QByteArray name = QFile::encodeName(path);
+        // Only a plain file is opened: opening a device can act on it.
+        struct stat named {};
+        if (::lstat(name.constData(), &named) != 0) {
+            error_ = errno;
+            return;
+        }
+        if (!S_ISREG(named.st_mode)) {
+            error_ = EINVAL;
+            return;
+        }
         const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
         fd_ = ::open(name.constData(), O_RDWR | flags);
         if (fd_ < 0 && how == O_RDONLY)
@@ -303,7 +313,7 @@ QStringList TellCutOffSaves(const QString& path)
     const bool isOpen = ::stat(QFile::encodeName(real).constData(), &opened) == 0;
 
     QMap<QString, KeptPair> pairs;
-    const QStringList names = QDir(folder).entryList({QStringLiteral("*.morva32-*")}, QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList names = QDir(folder).entryList({QStringLiteral("*.morva32-*")}, QDir::Files | QDir::Hidden);
     for (const QString& name : names) {
         const QRegularExpressionMatch match = keptPattern().match(name);
         if (!match.hasMatch())

@@ -30,6 +30,10 @@ bool isSideFileName(const QString& name)
 bool removeIfStale(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
+    // Only a plain file is opened: opening a device can act on it.
+    struct stat named {};
+    if (::lstat(name.constData(), &named) != 0 || !S_ISREG(named.st_mode))
+        return false;
     // For writing where it may be: some file systems (NFS) lock only for writers.
     const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     int fd = ::open(name.constData(), O_RDWR | flags);
@@ -39,7 +43,6 @@ bool removeIfStale(const QString& path)
         return false;
     bool removed = false;
     struct stat held {};
-    struct stat named {};
     if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
         && ::lstat(name.constData(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev)
         removed = ::unlink(name.constData()) == 0;
