@@ -2,6 +2,8 @@
 // the old text back only where the file's bytes show the state the cut-off left; otherwise nothing
 // is written to the file, and both texts stay beside it under names to read, told once.
 #include "shell/core/text/CutOffSaves.h"
+#include "shell/core/startup/Folders.h"
+#include "shell/core/text/FileReplacement.h"
 #include "shell/core/text/StaleSideFiles.h"
 #include "shell/core/text/TextFiles.h"
 #include "support/ChildAtWork.h"
@@ -12,6 +14,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUuid>
+#include <csignal>
 #include <functional>
 #include <fcntl.h>
 #include <grp.h>
@@ -448,4 +451,165 @@ TEST_F(CutOffSavesTest, AGroupMemberSavingAGroupsFileKeepsItsOwner)
     EXPECT_EQ(info.st_gid, 3000u);
     EXPECT_EQ(info.st_mode & 07777, 0664u);
     EXPECT_EQ(QDir(shared.Path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"Group.mvt"});
+}
+
+namespace {
+
+// A real save in place of `path` with the new text, killed in its write into the file (a
+// file-size limit between the two texts' lengths ends the writer): what a kill leaves.
+int killedSave(const QString& path)
+{
+    test::ChildAtWork child("morva32", [&] {
+        ::signal(SIGXFSZ, SIG_DFL);
+        FileReplacement saving(path);
+        if (!saving.Write(Saving))
+            ::_exit(2);
+        rlimit limit {};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = rlim_t(Before.size() + 100);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        saving.Commit(FileReplacement::Durability::OnDisk);
+        ::_exit(3);
+    });
+    return child.Finish();
+}
+
+QByteArray recordOfSaves()
+{
+    return read(AppDataFolder() + "CutOffSaves.list");
+}
+
+} // namespace
+
+// A save of F cut off, then F opened through its hard link in another folder: the record of saves
+// under way finds the kept texts beside F, only while F's name still leads to the file opened, and
+// tells it once. A record that is missing or damaged finds nothing and writes nothing.
+TEST_F(CutOffSavesTest, ACutOffIsFoundThroughAHardLinkInAnotherFolder)
+{
+    enum Outcome { PutBack, Nothing };
+    struct Case {
+        const char* what;
+        std::function<void(CutOffSavesTest&)> after;
+        Outcome outcome;
+    };
+    const QList<Case> cases = {
+        {"the link opened", {}, PutBack},
+        {"the file's name removed since: the link is no longer proved the file",
+         [](CutOffSavesTest& t) { ASSERT_TRUE(QFile::remove(t.file)); }, Nothing},
+        {"another file saved under the file's name since",
+         [](CutOffSavesTest& t) {
+             ASSERT_TRUE(QFile::remove(t.file));
+             ASSERT_TRUE(WriteBinaryFile(t.file, "Save As text\r\n"));
+         },
+         Nothing},
+        {"the record damaged", [](CutOffSavesTest&) { ASSERT_TRUE(WriteBinaryFile(AppDataFolder() + "CutOffSaves.list", "\x01 x\n9 9")); },
+         Nothing},
+        {"the record removed", [](CutOffSavesTest&) { ASSERT_TRUE(QFile::remove(AppDataFolder() + "CutOffSaves.list")); },
+         Nothing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        ASSERT_TRUE(WriteBinaryFile(file, Before));
+        ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(link).constData()), 0);
+        ASSERT_EQ(killedSave(file), 1000 + SIGXFSZ);
+        ASSERT_EQ(names().filter(".morva32-").size(), 2) << text(names());
+        // Killed in its write into the file, or (where the file system asks for the room first) before.
+        const QByteArray half = read(link);
+        const char* how = half == Before ? "untouched" : "put back";
+        if (c.after)
+            c.after(*this);
+        const QStringList told = TellCutOffSaves(link);
+        if (c.outcome == PutBack) {
+            EXPECT_EQ(text(told), text({link + said(how)}));
+            EXPECT_EQ(read(link), Before);
+            EXPECT_EQ(read(file), Before);
+            EXPECT_EQ(text(names()), text({"F.mvt", "F.mvt.unfinished-save"}));
+        } else {
+            EXPECT_EQ(text(told), "");
+            EXPECT_EQ(read(link), half) << "nothing is written on a guess";
+            EXPECT_EQ(names().filter(".morva32-").size(), 2) << "nothing is renamed or removed";
+        }
+        // Told once.
+        EXPECT_EQ(text(TellCutOffSaves(link)), "");
+    }
+    // A save that ends whole leaves no line in the record; a told one's line goes at the next open.
+    fresh();
+    QFile::remove(AppDataFolder() + "CutOffSaves.list");
+    ASSERT_TRUE(WriteBinaryFile(file, Before));
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(link).constData()), 0);
+    ASSERT_TRUE(WriteBinaryFile(link, Saving));
+    ASSERT_TRUE(WriteBinaryFile(link, Before));
+    EXPECT_EQ(recordOfSaves(), "");
+    ASSERT_EQ(killedSave(file), 1000 + SIGXFSZ);
+    EXPECT_NE(recordOfSaves(), "");
+    EXPECT_EQ(TellCutOffSaves(link).size(), 1);
+    EXPECT_EQ(text(TellCutOffSaves(folder + "/other.mvt")), "");
+    EXPECT_EQ(recordOfSaves(), "");
+}
+
+// A hard-linked file whose name fills the file system's limit is saved in place as any other; a
+// cut-off save of it keeps its texts under the short names, found through the record, and told
+// under names to read that start with as much of the file's name as fits.
+TEST_F(CutOffSavesTest, AFileWhoseNameFillsTheLimitIsSavedInPlace)
+{
+    const qsizetype longest = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    ASSERT_EQ(longest, 255) << "a file system of 255-byte names (ext4, tmpfs)";
+    const QString name = QString(longest - 4, u'L') + ".mvt";
+    file = folder + '/' + name;
+    ASSERT_TRUE(WriteBinaryFile(file, Before));
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(link).constData()), 0);
+    QString reason;
+    EXPECT_TRUE(WriteBinaryFile(link, Saving, &reason)) << reason.toStdString();
+    EXPECT_EQ(read(file), Saving);
+    EXPECT_EQ(text(names()), text({name}));
+
+    ASSERT_TRUE(WriteBinaryFile(file, Before));
+    ASSERT_EQ(killedSave(file), 1000 + SIGXFSZ);
+    EXPECT_EQ(names().filter(".morva32-").size(), 2) << text(names());
+    const QString readable = folder + '/' + name.left(longest - 16) + ".unfinished-save";
+    const QString how = read(file) == Before ? " was being saved when the program ended, before its text was changed. It has "
+                                               "the text it had before."
+                                             : " was being saved when the program ended, before the save was whole. The text "
+                                               "it had before has been put back.";
+    EXPECT_EQ(text(TellCutOffSaves(link)),
+              text({link + how + " The text that was being saved is kept in " + readable + "."}));
+    EXPECT_EQ(read(file), Before);
+    EXPECT_EQ(read(readable), Saving);
+    EXPECT_EQ(text(names()), text({QFileInfo(readable).fileName(), name}));
+    EXPECT_EQ(text(TellCutOffSaves(file)), "");
+}
+
+// Earlier builds kept the text before a save in place as ".morva32-<pid>-<n>-<inode>.old": it is
+// told once, named after the file whose inode it records when that file is opened, or as a text
+// whose file is not known, and renamed to a name to read. No file is written or removed.
+TEST_F(CutOffSavesTest, ATextKeptByAnEarlierBuildIsToldOnce)
+{
+    ASSERT_TRUE(WriteBinaryFile(file, "F now\r\n"));
+    ASSERT_TRUE(WriteBinaryFile(folder + "/G.mvt", "G now\r\n"));
+    const auto keptFor = [&](quint64 inode) { return folder + QString("/.morva32-4242-4-%1.old").arg(inode); };
+    ASSERT_TRUE(WriteBinaryFile(keptFor(statOf(file).st_ino), Before));
+    ASSERT_TRUE(WriteBinaryFile(keptFor(statOf(folder + "/G.mvt").st_ino), "G before\r\n"));
+    const quint64 unknown = 4000000000ULL;
+    ASSERT_TRUE(WriteBinaryFile(keptFor(unknown), "unknown before\r\n"));
+
+    QStringList told = TellCutOffSaves(file);
+    told.sort();
+    const QString earlier = "An earlier version of the program ";
+    EXPECT_EQ(text(told),
+              text({earlier + "ended while it was saving a file in " + folder
+                        + ", before the save was whole, and which file it was is not known. The text that file had before "
+                          "is kept in " + folder + "/cut-off-save-4000000000.before-save.",
+                    earlier + "was saving " + file + " when it ended, before the save was whole (the file it kept names only "
+                              "this file's inode number). Nothing was written to it. The text it had before is kept in "
+                      + file + ".before-save."}));
+    EXPECT_EQ(read(file), "F now\r\n");
+    EXPECT_EQ(read(file + ".before-save"), Before);
+    EXPECT_EQ(read(folder + "/cut-off-save-4000000000.before-save"), "unknown before\r\n");
+    EXPECT_EQ(text(TellCutOffSaves(file)), "");
+    EXPECT_EQ(TellCutOffSaves(folder + "/G.mvt").size(), 1);
+    EXPECT_EQ(read(folder + "/G.mvt"), "G now\r\n");
+    EXPECT_EQ(read(folder + "/G.mvt.before-save"), "G before\r\n");
+    EXPECT_EQ(text(names()), text({"F.mvt", "F.mvt.before-save", "G.mvt", "G.mvt.before-save",
+                                   "cut-off-save-4000000000.before-save"}));
 }

@@ -1,4 +1,6 @@
 #include "shell/core/text/CutOffSaves.h"
+#include "shell/core/startup/Folders.h"
+#include "shell/core/text/StaleSideFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,8 +8,10 @@
 #include <QList>
 #include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cerrno>
+#include <functional>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -16,6 +20,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <climits>
 #include <unistd.h>
 
 namespace morva {
@@ -37,8 +42,44 @@ const QRegularExpression& keptPattern()
     return pattern;
 }
 
+// The short form, for a file whose name leaves no room for the long one: found only through the
+// record of saves in progress, which names the file.
+const QRegularExpression& shortKeptPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\.morva32-(\\d{1,9})-(\\d{1,20})-(\\d{1,20})\\.(before|saving)$"));
+    return pattern;
+}
+
+// What earlier builds kept of a save in place that was cut off: the text before, under the
+// writer's process number, a count and the file's inode.
+const QRegularExpression& earlierKeptPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\.morva32-(\\d{1,10})-(\\d{1,10})-(\\d{1,20})\\.old$"));
+    return pattern;
+}
+
+// The longest name the folder's file system takes.
+qsizetype longestNameIn(const QString& folder)
+{
+    const long longest = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return longest > 0 ? qsizetype(longest) : qsizetype(NAME_MAX);
+}
+
+// `name` + `ending`, with as much of the name in front as the folder's file system takes.
+QString fitted(const QString& folder, QString name, const QString& ending)
+{
+    const qsizetype longest = longestNameIn(folder);
+    while (!name.isEmpty() && QFile::encodeName(name + ending).size() > longest) {
+        name.chop(1);
+        if (!name.isEmpty() && name.back().isHighSurrogate())
+            name.chop(1);
+    }
+    return name + ending;
+}
+
 // One cut-off save: the file's name in the folder, what it was, and its kept texts.
 struct KeptPair {
+    QString folder;
     QString name;
     quint64 device = 0;
     quint64 inode = 0;
@@ -138,7 +179,8 @@ QString toReadableName(const QString& kept, const QString& folder, const QString
     if (kept.isEmpty())
         return kept;
     for (int n = 1; n < 100; ++n) {
-        const QString readable = folder + u'/' + name + u'.' + ending + (n > 1 ? u'-' + QString::number(n) : QString());
+        const QString readable
+            = folder + u'/' + fitted(folder, name, u'.' + ending + (n > 1 ? u'-' + QString::number(n) : QString()));
         const int failure = RenameWithoutReplacing(QFile::encodeName(kept), QFile::encodeName(readable));
         if (failure == 0)
             return readable;
@@ -173,8 +215,16 @@ void removeKept(QString& path)
 }
 
 // What became of one cut-off save; empty when there is nothing to tell (yet).
-QString tellOne(const QString& folder, KeptPair pair, const struct stat* opened, const QString& openedAs)
+QString tellOne(KeptPair pair, const struct stat* opened, const QString& openedAs)
 {
+    const QString& folder = pair.folder;
+    const auto there = [](const QString& path) {
+        struct stat info {};
+        return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+    };
+    // Told already under another of the folder's names.
+    if (!there(pair.before) && !there(pair.saving))
+        return QString();
     const Held before(pair.before);
     const Held saving(pair.saving);
     // A writer at work holds them.
@@ -233,14 +283,186 @@ QString tellOne(const QString& folder, KeptPair pair, const struct stat* opened,
     return keep(file + ended + QStringLiteral(". The text it had before has been put back."));
 }
 
+QString keptName(const QString& file, quint64 device, quint64 inode, int number, KeptRole role, bool shortForm)
+{
+    const QFileInfo info(file);
+    return info.path() + u'/' + (shortForm ? QString() : info.fileName())
+        + QStringLiteral(".morva32-%1-%2-%3.").arg(number).arg(device).arg(inode)
+        + (role == KeptRole::Before ? QStringLiteral("before") : QStringLiteral("saving"));
+}
+
+// A text kept by an earlier build ("<folder>/.morva32-<pid>-<n>-<inode>.old"): told once, under
+// a name to read. Nothing is written to any file: that build kept no text of what it was saving.
+QString tellEarlier(const QString& folder, const QString& kept, quint64 inode, const struct stat* opened,
+                    const QString& openedAs, const QString& openedName)
+{
+    const Held held(kept);
+    if (!held.IsOpen() || !held.Lock())
+        return QString();
+    const quint64 device = quint64(held.Info().st_dev);
+    if (opened && quint64(opened->st_dev) == device && quint64(opened->st_ino) == inode) {
+        const QString readable = toReadableName(kept, folder, openedName, QStringLiteral("before-save"));
+        return QStringLiteral("An earlier version of the program was saving ") + shown(openedAs)
+            + QStringLiteral(" when it ended, before the save was whole (the file it kept names only this file's "
+                             "inode number). Nothing was written to it. The text it had before is kept in ")
+            + shown(readable) + u'.';
+    }
+    // Told when the file of that inode is opened.
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        struct stat info {};
+        if (::lstat(QFile::encodeName(folder + u'/' + name).constData(), &info) == 0 && S_ISREG(info.st_mode)
+            && quint64(info.st_dev) == device && quint64(info.st_ino) == inode && folder + u'/' + name != kept)
+            return QString();
+    }
+    const QString readable
+        = toReadableName(kept, folder, QStringLiteral("cut-off-save-%1").arg(inode), QStringLiteral("before-save"));
+    return QStringLiteral("An earlier version of the program ended while it was saving a file in ") + shown(folder)
+        + QStringLiteral(", before the save was whole, and which file it was is not known. The text that file had "
+                         "before is kept in ")
+        + shown(readable) + u'.';
+}
+
+// The record of saves in place under way, in the per-user data folder: a line for each, with the
+// file's device, inode, the kept texts' number and the file's path. It only helps to find kept
+// texts from another folder, or under the short names; what is done with them is decided by the
+// files themselves, as for those found beside the file.
+struct Recorded {
+    quint64 device = 0;
+    quint64 inode = 0;
+    int number = 0;
+    QString path;
+    bool operator==(const Recorded&) const = default;
+};
+
+QString recordPath()
+{
+    return AppDataFolder() + QStringLiteral("CutOffSaves.list");
+}
+
+QList<Recorded> parsed(const QByteArray& bytes)
+{
+    QList<Recorded> list;
+    for (const QByteArray& line : bytes.split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() != 4)
+            continue;
+        bool ok[3] = {};
+        Recorded entry;
+        entry.device = fields[0].toULongLong(&ok[0]);
+        entry.inode = fields[1].toULongLong(&ok[1]);
+        entry.number = fields[2].toInt(&ok[2]);
+        entry.path = QFile::decodeName(QByteArray::fromPercentEncoding(fields[3]));
+        if (ok[0] && ok[1] && ok[2] && entry.number > 0 && QFileInfo(entry.path).isAbsolute())
+            list << entry;
+    }
+    return list;
+}
+
+QList<Recorded> readRecord()
+{
+    QFile file(recordPath());
+    return file.open(QIODevice::ReadOnly) ? parsed(file.read(qint64(1) << 20)) : QList<Recorded>();
+}
+
+// The record changed under its lock (on the record file itself, which a change replaces whole);
+// false when it could not be.
+bool changeRecord(const std::function<void(QList<Recorded>&)>& change)
+{
+    const QString path = recordPath();
+    const QByteArray name = QFile::encodeName(path);
+    if (!QDir().mkpath(AppDataFolder()))
+        return false;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return false;
+        struct stat held {};
+        struct stat named {};
+        if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+            ::close(fd);
+            return false;
+        }
+        // Replaced by another copy while this one waited: its lock is on the new file.
+        if (::stat(name.constData(), &named) != 0 || named.st_ino != held.st_ino || named.st_dev != held.st_dev) {
+            ::close(fd);
+            continue;
+        }
+        QByteArray bytes;
+        char block[4096];
+        for (off_t at = 0; bytes.size() < (1 << 20);) {
+            const ssize_t n = ::pread(fd, block, sizeof block, at);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            bytes.append(block, n);
+            at += n;
+        }
+        const QList<Recorded> was = parsed(bytes);
+        QList<Recorded> list = was;
+        change(list);
+        bool done = list == was;
+        if (!done) {
+            QByteArray text;
+            for (const Recorded& entry : std::as_const(list))
+                text += QByteArray::number(entry.device) + ' ' + QByteArray::number(entry.inode) + ' '
+                    + QByteArray::number(entry.number) + ' ' + QFile::encodeName(entry.path).toPercentEncoding("/")
+                    + '\n';
+            QByteArray side;
+            int error = 0;
+            const int out = MakeSideFile(path, &side, &error);
+            if (out >= 0) {
+                done = ::fchmod(out, 0600) == 0 && ::write(out, text.constData(), size_t(text.size())) == text.size()
+                    && ::fdatasync(out) == 0;
+                ::close(out);
+                done = done && ::rename(side.constData(), name.constData()) == 0;
+                if (!done)
+                    ::unlink(side.constData());
+            }
+        }
+        ::close(fd);
+        return done;
+    }
+    return false;
+}
+
+// The kept text of a recorded save, under whichever of its names is there; empty when none is.
+QString recordedKept(const Recorded& entry, KeptRole role)
+{
+    for (const bool shortForm : {false, true}) {
+        const QString kept = keptName(entry.path, entry.device, entry.inode, entry.number, role, shortForm);
+        struct stat info {};
+        if (::lstat(QFile::encodeName(kept).constData(), &info) == 0)
+            return kept;
+    }
+    return QString();
+}
+
 } // namespace
 
 QString KeptTextName(const QString& file, quint64 device, quint64 inode, int number, KeptRole role)
 {
-    const QFileInfo info(file);
-    return info.path() + u'/' + info.fileName()
-        + QStringLiteral(".morva32-%1-%2-%3.").arg(number).arg(device).arg(inode)
-        + (role == KeptRole::Before ? QStringLiteral("before") : QStringLiteral("saving"));
+    const QString kept = keptName(file, device, inode, number, role, false);
+    const QFileInfo info(kept);
+    // A name that does not fit takes the short form, which the record ties to the file.
+    const bool fits = QFile::encodeName(info.fileName()).size() <= longestNameIn(info.path());
+    return fits ? kept : keptName(file, device, inode, number, role, true);
+}
+
+void RecordCutOffSave(const QString& file, quint64 device, quint64 inode, int number)
+{
+    const Recorded entry{device, inode, number, file};
+    changeRecord([&](QList<Recorded>& list) {
+        if (!list.contains(entry))
+            list << entry;
+    });
+}
+
+void ForgetCutOffSave(const QString& file, quint64 device, quint64 inode, int number)
+{
+    const Recorded entry{device, inode, number, file};
+    changeRecord([&](QList<Recorded>& list) { list.removeAll(entry); });
 }
 
 int FreeKeptTextNumber(const QString& file, quint64 device, quint64 inode)
@@ -313,20 +535,60 @@ QStringList TellCutOffSaves(const QString& path)
     const bool isOpen = ::stat(QFile::encodeName(real).constData(), &opened) == 0;
 
     QMap<QString, KeptPair> pairs;
+    // Saves in place recorded for this file, whichever folder they were saved in (only where the
+    // recorded name still leads to the file opened), and those of this folder.
+    bool stale = false;
+    for (const Recorded& entry : readRecord()) {
+        KeptPair pair;
+        pair.folder = QFileInfo(entry.path).absolutePath();
+        pair.name = QFileInfo(entry.path).fileName();
+        pair.device = entry.device;
+        pair.inode = entry.inode;
+        pair.before = recordedKept(entry, KeptRole::Before);
+        pair.saving = recordedKept(entry, KeptRole::Saving);
+        if (pair.before.isEmpty() && pair.saving.isEmpty()) {
+            stale = true;
+            continue;
+        }
+        struct stat named {};
+        const bool leads = ::lstat(QFile::encodeName(entry.path).constData(), &named) == 0 && S_ISREG(named.st_mode)
+            && quint64(named.st_dev) == entry.device && quint64(named.st_ino) == entry.inode;
+        const bool isOpened = isOpen && quint64(opened.st_dev) == entry.device && quint64(opened.st_ino) == entry.inode;
+        if (leads ? isOpened : pair.folder == folder) {
+            const QString& kept = pair.saving.isEmpty() ? pair.before : pair.saving;
+            pairs.insert(kept.left(kept.lastIndexOf(u'.')), pair);
+        }
+    }
     const QStringList names = QDir(folder).entryList({QStringLiteral("*.morva32-*")}, QDir::Files | QDir::Hidden);
     for (const QString& name : names) {
+        if (const QRegularExpressionMatch earlier = earlierKeptPattern().match(name); earlier.hasMatch()) {
+            if (const QString message = tellEarlier(folder, folder + u'/' + name, earlier.captured(3).toULongLong(),
+                                                    isOpen ? &opened : nullptr, path, QFileInfo(real).fileName());
+                !message.isEmpty())
+                told << message;
+            continue;
+        }
         const QRegularExpressionMatch match = keptPattern().match(name);
         if (!match.hasMatch())
             continue;
-        KeptPair& pair = pairs[name.left(name.lastIndexOf(u'.'))];
+        KeptPair& pair = pairs[folder + u'/' + name.left(name.lastIndexOf(u'.'))];
+        pair.folder = folder;
         pair.name = match.captured(1);
         pair.device = match.captured(3).toULongLong();
         pair.inode = match.captured(4).toULongLong();
         (match.captured(5) == QLatin1String("before") ? pair.before : pair.saving) = folder + u'/' + name;
     }
     for (const KeptPair& pair : std::as_const(pairs)) {
-        if (const QString message = tellOne(folder, pair, isOpen ? &opened : nullptr, path); !message.isEmpty())
+        if (const QString message = tellOne(pair, isOpen ? &opened : nullptr, path); !message.isEmpty())
             told << message;
+    }
+    // Records whose kept texts are gone (told, or removed by their saves) go.
+    if (stale) {
+        changeRecord([](QList<Recorded>& list) {
+            list.removeIf([](const Recorded& entry) {
+                return recordedKept(entry, KeptRole::Before).isEmpty() && recordedKept(entry, KeptRole::Saving).isEmpty();
+            });
+        });
     }
     return told;
 }

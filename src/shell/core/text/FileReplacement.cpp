@@ -313,6 +313,8 @@ bool FileReplacement::writeInPlace(QString* error)
     int failure = 0;
     bool busy = false;
     bool keep = false; // the file may hold neither text whole: both stay
+    int number = 0;
+    QString recorded; // the file's path in the record of saves under way
     if (file < 0 || ::fstat(file, &old) != 0)
         failure = errno;
     else if (!S_ISREG(old.st_mode))
@@ -320,7 +322,7 @@ bool FileReplacement::writeInPlace(QString* error)
     else if (::flock(file, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
         busy = true; // another copy saves it this moment (where the system keeps no locks, none is asked)
     else {
-        const int number = FreeKeptTextNumber(path_, quint64(old.st_dev), quint64(old.st_ino));
+        number = FreeKeptTextNumber(path_, quint64(old.st_dev), quint64(old.st_ino));
         saving = QFile::encodeName(KeptTextName(path_, quint64(old.st_dev), quint64(old.st_ino), number, KeptRole::Saving));
         const QByteArray beforeName
             = QFile::encodeName(KeptTextName(path_, quint64(old.st_dev), quint64(old.st_ino), number, KeptRole::Before));
@@ -335,6 +337,10 @@ bool FileReplacement::writeInPlace(QString* error)
             before = beforeName;
             copying.clear();
             syncFolderOf(path_);
+            // Found from any of the file's names should the program end while it writes.
+            recorded = QFileInfo(path_).canonicalFilePath();
+            if (!recorded.isEmpty())
+                RecordCutOffSave(recorded, quint64(old.st_dev), quint64(old.st_ino), number);
             // The room for the longer text is taken before the file is touched, where the file
             // system can say so.
             struct stat made {};
@@ -356,6 +362,8 @@ bool FileReplacement::writeInPlace(QString* error)
             if (!kept.isEmpty())
                 ::unlink(kept.constData());
         }
+        if (!recorded.isEmpty())
+            ForgetCutOffSave(recorded, quint64(old.st_dev), quint64(old.st_ino), number);
     }
     for (const int fd : {copy, file}) {
         if (fd >= 0)
