@@ -13,7 +13,7 @@
 #include "shell/core/services/Services.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/FileReadCheck.h"
-#include "shell/core/text/FileReplacement.h"
+#include "shell/core/text/CutOffSaves.h"
 #include "shell/core/text/NewLine.h"
 #include "shell/core/windows/CallArgs.h"
 #include "shell/core/windows/RequestCodes.h"
@@ -60,9 +60,9 @@ int OpenSourceFile(DocumentList& documents, const QString& requested, bool readO
         ErrorBox(OpenTwiceMessage);
         return 0;
     }
-    // A save in place that a run of the program did not finish (it ended on the way) is
-    // mended before the file is read.
-    for (const QString& told : RestoreCutOffSaves(QFileInfo(path).absolutePath(), absolutePath(path)))
+    // A save in place that a run of the program did not finish (it ended on the way) is told,
+    // and mended where the file's bytes show it, before the file is read.
+    for (const QString& told : TellCutOffSaves(absolutePath(path)))
         MsgBox(told, BoxExclamation, QStringLiteral("Morva32"));
     // Until this returns, the window is half made: a quit meanwhile waits for it.
     const DocumentList::Opening opening(documents);

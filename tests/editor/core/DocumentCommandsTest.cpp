@@ -11,6 +11,7 @@
 #include "support/SessionInstructions.h"
 #include "shell/core/windows/CallArgs.h"
 #include "shell/core/startup/Folders.h"
+#include "shell/core/text/TextFileWriter.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "support/Doubles.h"
@@ -290,7 +291,7 @@ TEST_F(DocumentCommandsTest, TranslateOutcomes)
 }
 
 // What a Translate killed while writing left beside the source goes at the next Translate of
-// it; the files of other sources, and those a running copy may still be writing, stay.
+// it; files of other names (the user's), and a side file a writer at work holds, stay.
 TEST_F(DocumentCommandsTest, TranslateRemovesTheSideFilesAKilledTranslateLeft)
 {
     const QString folder = TestHome() + "/sources";
@@ -298,11 +299,12 @@ TEST_F(DocumentCommandsTest, TranslateRemovesTheSideFilesAKilledTranslateLeft)
     document.Fields().Path = folder + "/Prog.mvt";
     const QString gone = QString::number((qint64(1) << 22) + 1); // above any process number
     const QString running = QString::number(QCoreApplication::applicationPid());
-    const QStringList stale = {"Prog.LST." + gone + "-1.new", "Prog_SYMBOLS.TXT." + gone + "-2.new",
-                               "Prog.debug." + gone + "-3.new"};
-    const QStringList kept = {"Other.LST." + gone + "-1.new", "Prog.LST." + running + "-4.new", "Prog.mvt"};
+    const QStringList stale = {".morva32-" + gone + "-1.new", ".morva32-" + running + "-2.new"};
+    const QStringList kept = {"Prog.LST." + gone + "-1.new", "prog.mvt.2024-06.new", "prog.mvt.3-1.new", "Prog.mvt"};
     for (const QString& name : stale + kept)
         QFile(folder + '/' + name).open(QIODevice::WriteOnly);
+    TextFileWriter atWork(folder + "/Other.LST");
+    atWork.Append(QLatin1StringView("at work"));
     translator.result = 0;
     translator.image = imageOf(Code);
     EXPECT_EQ(commands->Translate(0), 5);
@@ -310,6 +312,7 @@ TEST_F(DocumentCommandsTest, TranslateRemovesTheSideFilesAKilledTranslateLeft)
         EXPECT_FALSE(QFile::exists(folder + '/' + name)) << name.toStdString();
     for (const QString& name : kept)
         EXPECT_TRUE(QFile::exists(folder + '/' + name)) << name.toStdString();
+    EXPECT_TRUE(atWork.Commit());
     QDir(folder).removeRecursively();
 }
 

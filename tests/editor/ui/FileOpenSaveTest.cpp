@@ -9,7 +9,7 @@
 #include "editor/ui/FileOpenSave.h"
 #include "editor/ui/frmNotePad.h"
 #include "shell/core/startup/Folders.h"
-#include "shell/core/text/StaleSideFiles.h"
+#include "shell/core/text/CutOffSaves.h"
 #include "shell/core/text/TextFiles.h"
 #include "support/Doubles.h"
 #include "support/FifoGuard.h"
@@ -475,30 +475,56 @@ TEST_F(EditorTest, ASaveOnAFullDiskKeepsTheOldFileAndTheChanges)
     EXPECT_TRUE(Doubles().messages.boxes[1].text.contains("has changed or has been translated"));
 }
 
-// A save in place (a file with another hard link) that a killed run cut off: opening the file
-// puts its old text back first, and a box says so.
-TEST_F(EditorTest, OpeningAFileWhoseSaveWasCutOffPutsItsTextBack)
+// A save in place (a file with another hard link) that a killed run cut off, then a Save As of
+// another text onto the file: opening it keeps the Save As text, and one box names the files that
+// hold the text it had and the text that was being saved. The next open says nothing.
+TEST_F(EditorTest, ACutOffSaveIsToldOnceWithTheFilesThatKeepItsTexts)
 {
     const QString folder = FolderPath() + "/cut";
     QDir().mkpath(folder);
     const QString path = folder + "/PROG.MVT";
     const QString text = "Top: GoTo Top\r\n";
+    const QString saving = "Half: GoTo Half\r\n";
     ASSERT_TRUE(WriteTextFile(path, text));
     ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(folder + "/LINK.MVT").constData()), 0);
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
-    ASSERT_TRUE(WriteTextFile(KeptTextName(path, 1, 4, quint64(info.st_ino)), text));
-    ASSERT_TRUE(WriteTextFile(path, "Half: GoT"));
+    ASSERT_TRUE(WriteTextFile(KeptTextName(path, info.st_dev, info.st_ino, 1, KeptRole::Before), text));
+    ASSERT_TRUE(WriteTextFile(KeptTextName(path, info.st_dev, info.st_ino, 1, KeptRole::Saving), saving));
+    {
+        QFile half(path);
+        ASSERT_TRUE(half.open(QIODevice::ReadWrite));
+        half.write("Half: G");
+    }
+
+    frmNotePad* window = Window(documents.NewUntitledDocument());
+    Type(window, "SavedAs");
+    Doubles().messages.answers = {AnswerYes};
+    dialogs.saveAnswers = {path};
+    window->mnuFSaveAs->trigger();
+    ASSERT_EQ(ReadFile(path), "SavedAs");
+    window->Kill();
+    Doubles().messages.boxes.clear();
 
     ASSERT_EQ(OpenSourceFile(documents, path, false), -1);
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
-    EXPECT_EQ(Doubles().messages.boxes[0].text, path + " was being saved when the program ended, before the save was "
-                                                       "whole. The text it had before has been put back.")
-        << Doubles().messages.boxes[0].text.toStdString();
+    EXPECT_EQ(Doubles().messages.boxes[0].text,
+              path + " was being saved when the program ended, before the save was whole, and it has been changed "
+                     "since. Nothing was written to it. The text it had before is kept in "
+                  + path + ".before-save, and the text that was being saved in " + path + ".unfinished-save.");
+    EXPECT_EQ(Doubles().messages.boxes[0].style, BoxExclamation);
     ASSERT_NE(documents.Current(), nullptr);
-    EXPECT_EQ(documents.Current()->Text1->Bytes(), text.toLatin1());
-    EXPECT_EQ(ReadFile(folder + "/LINK.MVT"), text.toLatin1());
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"LINK.MVT", "PROG.MVT"}));
+    EXPECT_EQ(documents.Current()->Text1->Bytes(), "SavedAs");
+    EXPECT_EQ(ReadFile(folder + "/LINK.MVT"), "SavedAs");
+    EXPECT_EQ(ReadFile(path + ".before-save"), text.toLatin1());
+    EXPECT_EQ(ReadFile(path + ".unfinished-save"), saving.toLatin1());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"LINK.MVT", "PROG.MVT", "PROG.MVT.before-save", "PROG.MVT.unfinished-save"}));
+
+    documents.Current()->Kill();
+    Doubles().messages.boxes.clear();
+    ASSERT_EQ(OpenSourceFile(documents, path, false), -1);
+    EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
 }
 
 // Saving into a folder that was deleted meanwhile names the file with the system's description

@@ -312,74 +312,25 @@ TEST_F(FileReplacementTest, TheNewFileKeepsTheAccessListAndAttributes)
         GTEST_SKIP() << "this file system keeps no access control lists or user attributes";
 }
 
-// A run killed while it wrote a hard-linked file in place leaves the file half new and the old
-// text kept beside it. The next look at the folder puts the old text back and says so; a file
-// whose new text was already whole is left as it is; a kept text whose file is gone is named.
-TEST_F(FileReplacementTest, ASaveInPlaceCutOffIsPutBack)
-{
-    const QString path = folder + "/Linked.mvt";
-    const QString other = folder + "/Other.mvt";
-    ASSERT_TRUE(WriteBinaryFile(path, text(600, 'o')));
-    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
-    struct stat info {};
-    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
-    const qint64 gone = 1; // a process that is no copy of the program
-    const QString kept = KeptTextName(path, gone, 7, quint64(info.st_ino));
-
-    // Half new, half old.
-    ASSERT_TRUE(WriteBinaryFile(kept, text(600, 'o')));
-    ASSERT_TRUE(WriteBinaryFile(path, text(300, 'n') + text(300, 'o')));
-    QStringList told = RestoreCutOffSaves(folder);
-    ASSERT_EQ(told.size(), 1);
-    EXPECT_EQ(told.at(0), path + " was being saved when the program ended, before the save was whole. The text it "
-                                 "had before has been put back.");
-    EXPECT_EQ(read(other), text(600, 'o'));
-    EXPECT_EQ(names(), (QStringList{"Linked.mvt", "Other.mvt"}));
-
-    // The new text whole in the file (its side file still there): nothing to put back.
-    const QString side = SideFileName(path, gone, 6);
-    ASSERT_TRUE(WriteBinaryFile(kept, text(600, 'o')));
-    ASSERT_TRUE(WriteBinaryFile(path, text(900, 'n')));
-    ASSERT_TRUE(WriteBinaryFile(side, text(900, 'n'))); // last: a write removes it as stale
-    EXPECT_EQ(RestoreCutOffSaves(folder), QStringList());
-    EXPECT_EQ(read(other), text(900, 'n'));
-    QFile::remove(side);
-    EXPECT_EQ(names(), (QStringList{"Linked.mvt", "Other.mvt"}));
-
-    // A copy still at work is left alone.
-    const QString ours = KeptTextName(path, QCoreApplication::applicationPid(), 8, quint64(info.st_ino));
-    ASSERT_TRUE(WriteBinaryFile(ours, text(10, 'o')));
-    EXPECT_EQ(RestoreCutOffSaves(folder), QStringList());
-    EXPECT_EQ(read(other), text(900, 'n'));
-    QFile::remove(ours);
-
-    // The file gone: the kept text is named.
-    ASSERT_TRUE(WriteBinaryFile(kept, text(600, 'o')));
-    QFile::remove(path);
-    QFile::remove(other);
-    told = RestoreCutOffSaves(folder);
-    ASSERT_EQ(told.size(), 1);
-    EXPECT_TRUE(told.at(0).endsWith("The text that file had before is kept in " + kept)) << told.at(0).toStdString();
-    EXPECT_EQ(read(kept), text(600, 'o'));
-}
-
 // Side files that a killed run left go when their folder is next written, whoever writes; those
-// of a copy at work stay.
+// of a writer at work stay, whatever number their names carry.
 TEST_F(FileReplacementTest, AWriteInAFolderRemovesSideFilesKilledRunsLeft)
 {
     const QString leftByGone = SideFileName(folder + "/P.mvt", 1, 3);
-    const QString atWork = SideFileName(folder + "/P.mvt", QCoreApplication::applicationPid(), 9999);
+    const QString leftUnderOwnNumber = SideFileName(folder + "/P.mvt", QCoreApplication::applicationPid(), 99999);
     for (const NamedWriter& writer : Writers) {
         SCOPED_TRACE(writer.name);
-        QFile gone(leftByGone);
-        ASSERT_TRUE(gone.open(QIODevice::WriteOnly));
-        gone.close();
-        QFile ours(atWork);
-        ASSERT_TRUE(ours.open(QIODevice::WriteOnly));
-        ours.close();
+        for (const QString& left : {leftByGone, leftUnderOwnNumber}) {
+            QFile file(left);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        TextFileWriter atWork(folder + "/Q.LST");
+        atWork.Append(QLatin1StringView("at work"));
         ASSERT_TRUE(writer.write(folder + "/Other.LST", "listing", nullptr));
         EXPECT_FALSE(QFile::exists(leftByGone));
-        EXPECT_TRUE(QFile::exists(atWork));
-        QFile::remove(atWork);
+        EXPECT_FALSE(QFile::exists(leftUnderOwnNumber)) << "a process number decides nothing";
+        ASSERT_TRUE(atWork.Commit());
+        EXPECT_EQ(read(folder + "/Q.LST"), "at work");
+        EXPECT_EQ(names(), (QStringList{"Other.LST", "Q.LST"}));
     }
 }

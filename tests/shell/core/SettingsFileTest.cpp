@@ -763,8 +763,12 @@ TEST(SettingsFile, AFailedBackupLeavesTheOldFileInPlace)
             WriteIni(); // File>Exit writes twice: one box
         }
         ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
-        EXPECT_EQ(Doubles().errorBox.shown.at(0).text, "Unable to keep a copy of " + IniFilePath() + " as "
-                                                           + IniBackupPath() + "\r\nThe settings file has not been updated.");
+        // The system's reason between: the folder in the way.
+        const QString reason = readable ? IniBackupPath() + " is a folder, not a file. Nothing was written to it." : "Is a directory";
+        EXPECT_EQ(Doubles().errorBox.shown.at(0).text.toStdString(),
+                  ("Unable to keep a copy of " + IniFilePath() + " as " + IniBackupPath() + "\r\n" + reason
+                   + "\r\nThe settings file has not been updated.")
+                      .toStdString());
         EXPECT_EQ(readFile(IniFilePath()), original);
         QDir(IniBackupPath()).removeRecursively();
     }

@@ -1,16 +1,21 @@
-// The new files a writer leaves beside its target when it is killed: removed when their writer
-// is gone or the file is a day old, never while a running copy of the program may be writing.
+// The new files a writer leaves beside its target when it is killed: removed only when they have
+// the program's own name and their lock is free. A process number decides nothing, and no file of
+// another name is ever removed.
 #include "shell/core/text/StaleSideFiles.h"
 #include "shell/core/text/TextFileWriter.h"
+#include "shell/core/text/TextFiles.h"
+#include "support/ChildAtWork.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+#include <QRegularExpression>
 #include <QUuid>
+#include <sys/file.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 using namespace morva;
@@ -25,73 +30,100 @@ protected:
     void SetUp() override
     {
         folder = test::TestHome() + "/side-" + QUuid::createUuid().toString(QUuid::Id128);
-        ASSERT_TRUE(QDir().mkpath(folder));
-        other.start("sleep", {"30"});
-        ASSERT_TRUE(other.waitForStarted());
+        ASSERT_TRUE(QDir().mkpath(folder + "/sub"));
     }
-    void TearDown() override
-    {
-        other.kill();
-        other.waitForFinished();
-        QDir(folder).removeRecursively();
-    }
+    void TearDown() override { QDir(folder).removeRecursively(); }
 
-    QString make(const QString& name, qint64 ageSeconds = 0)
+    QString make(const QString& name)
     {
         const QString path = folder + '/' + name;
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("partly written");
-        file.flush();
-        if (ageSeconds > 0)
-            EXPECT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+        file.write("the user's own text");
         return path;
     }
-    QStringList files() const { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    QStringList files(const QString& in) const
+    {
+        return QDir(in).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
 
     QString folder;
-    QProcess other; // a running process of another program
 };
 
 } // namespace
 
-TEST_F(StaleSideFilesTest, OnlyFilesNoRunningCopyCanBeWritingGo)
+// A table of the names in a folder, swept as a save in it sweeps, and as start-up sweeps the
+// per-user folder and its folders: what stays and what goes.
+TEST_F(StaleSideFilesTest, OnlyOwnSideFilesWhoseLockIsFreeGo)
 {
-    const qint64 own = QCoreApplication::applicationPid();
-    const qint64 sleeper = other.processId();
-    const QString target = make("Prog.LST");
-    make("Prog.LST.abc.new");                                  // not a name the program makes
-    make(QString("Other.LST.%1-1.new").arg(GonePid));          // another target's, named as earlier copies did
-    const QString gone = make(QString("Prog.LST.%1-1.new").arg(GonePid));
-    const QString foreign = make(QString("Prog.LST.%1-2.new").arg(sleeper));
-    const QString writing = make(QString("Prog.LST.%1-3.new").arg(own));
-    const QString dayOld = make(QString("Prog.LST.%1-4.new").arg(own), 25 * 60 * 60);
-    const QString hourOld = make(QString("Prog.LST.%1-5.new").arg(own), 60 * 60);
-    // The short names of today, which say no target: any in the folder may be the target's.
-    const QString goneNow = make(QFileInfo(SideFileName(target, GonePid, 6)).fileName());
-    const QString writingNow = make(QFileInfo(SideFileName(target, own, 7)).fileName());
+    const QString own = QString::number(QCoreApplication::applicationPid());
+    struct Case {
+        QString name;
+        bool removed;
+        const char* what;
+    };
+    const QList<Case> cases = {
+        {"prog.mvt.2024-06.new", false, "a user's file with a date"},
+        {"prog.mvt.3-1.new", false, "a user's file named as earlier copies named their side files"},
+        {"sub/readings.2023-11.new", false, "a user's file in a folder of the per-user folder"},
+        {"sub/notes.1-1.new", false, "the same, shorter"},
+        {"notes.1-1.new", false, "the same in the folder itself"},
+        {".morva32-abc.new", false, "the prefix, but not a side file's name"},
+        {".morva32-1-2.new.txt", false, "a side file's name with more behind"},
+        {"morva32-1-2.new", false, "no leading dot"},
+        {".morva32-" + QString::number(GonePid) + "-1.new", true, "a killed run's: its lock is free"},
+        {".morva32-" + own + "-2.new", true, "under this process's number, unlocked: numbers decide nothing"},
+        {"sub/.morva32-" + QString::number(GonePid) + "-3.new", true, "a killed run's in a folder of the folder"},
+    };
+    for (const Case& c : cases)
+        make(c.name);
+    // A named pipe under a side file's name is no file of the program's: never opened or removed.
+    const QString pipe = folder + "/.morva32-" + QString::number(GonePid) + "-9.new";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    // A live copy of the program under another process name, at work on its own side file: named
+    // with a number that is no running process, it still holds the lock.
+    const QString target = folder + "/Live.mvt";
+    TextFileWriter* writer = nullptr;
+    test::ChildAtWork live(
+        "other-name",
+        [&] {
+            writer = new TextFileWriter(target);
+            writer->Append(QLatin1StringView("live copy's text"));
+        },
+        [&] { return writer->Commit() ? 0 : 1; });
 
-    EXPECT_FALSE(IsRunningCopy(GonePid));
-    EXPECT_FALSE(IsRunningCopy(sleeper)) << "a process of another program";
-    EXPECT_TRUE(IsRunningCopy(own));
+    // A save in the folder sweeps it; start-up sweeps the folder and its folders.
+    ASSERT_TRUE(WriteBinaryFile(folder + "/Saved.mvt", "saved"));
+    RemoveStaleSideFilesIn(folder + "/sub");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(QFileInfo::exists(folder + '/' + c.name), !c.removed) << c.name.toStdString();
+    }
+    const QStringList left = files(folder).filter(QRegularExpression("^\\.morva32-\\d+-\\d+\\.new$"));
+    EXPECT_EQ(left.size(), 2) << "only the live copy's side file and the pipe are left: " << left.join(' ').toStdString();
+    EXPECT_EQ(RemoveStaleSideFilesIn(folder), 0);
+    EXPECT_TRUE(QFileInfo(pipe).exists());
+    EXPECT_EQ(live.Finish(), 0) << "its save was whole";
+    QFile saved(target);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), "live copy's text");
+}
 
-    EXPECT_EQ(RemoveStaleSideFiles(target), 4);
-    EXPECT_FALSE(QFile::exists(gone));
-    EXPECT_FALSE(QFile::exists(foreign));
-    EXPECT_FALSE(QFile::exists(dayOld));
-    EXPECT_TRUE(QFile::exists(writing)) << "a running copy may still be writing it";
-    EXPECT_TRUE(QFile::exists(hourOld));
-    EXPECT_FALSE(QFile::exists(goneNow));
-    EXPECT_TRUE(QFile::exists(writingNow));
-    EXPECT_EQ(files(), (QStringList{".morva32-" + QString::number(own) + "-7.new",
-                                    "Other.LST." + QString::number(GonePid) + "-1.new", "Prog.LST",
-                                    "Prog.LST." + QString::number(own) + "-3.new",
-                                    "Prog.LST." + QString::number(own) + "-5.new", "Prog.LST.abc.new"}));
-
-    // No target is no file; the whole folder is every target's.
-    EXPECT_EQ(RemoveStaleSideFiles(QString()), 0);
-    EXPECT_EQ(RemoveStaleSideFilesIn(folder), 1);
-    EXPECT_EQ(files().size(), 5);
+// A live copy's writer whose side file is swept at every step of its work still ends with its
+// whole text, and the sweep leaves nothing of it behind once it is done.
+TEST_F(StaleSideFilesTest, AWriterAtWorkIsLeftAlone)
+{
+    const QString target = folder + "/Prog_SYMBOLS.TXT";
+    TextFileWriter writer(target);
+    ASSERT_TRUE(writer.IsOpen());
+    writer.Append(QLatin1StringView("SYMBOLS"));
+    ASSERT_EQ(files(folder).size(), 1);
+    EXPECT_EQ(RemoveStaleSideFilesIn(folder), 0);
+    // Another copy of the program sweeps too: the lock is the writer's.
+    test::ChildAtWork other("morva32", [&] { ::_exit(RemoveStaleSideFilesIn(folder)); });
+    EXPECT_EQ(other.Finish(), 0);
+    ASSERT_TRUE(writer.Commit());
+    EXPECT_EQ(files(folder), QStringList{"Prog_SYMBOLS.TXT"});
 }
 
 TEST_F(StaleSideFilesTest, ALinkedTargetsSideFilesLieBesideTheFileItLeadsTo)
@@ -105,19 +137,5 @@ TEST_F(StaleSideFilesTest, ALinkedTargetsSideFilesLieBesideTheFileItLeadsTo)
 
     EXPECT_EQ(RemoveStaleSideFiles(folder + "/Prog.debug"), 1);
     EXPECT_FALSE(QFile::exists(left));
-}
-
-TEST_F(StaleSideFilesTest, AWriterAtWorkIsLeftAlone)
-{
-    const QString target = folder + "/Prog_SYMBOLS.TXT";
-    TextFileWriter writer(target);
-    ASSERT_TRUE(writer.IsOpen());
-    writer.Append(QLatin1StringView("SYMBOLS"));
-    ASSERT_EQ(files().size(), 1);
-    EXPECT_TRUE(files().at(0).startsWith(
-        QFileInfo(SideFileName(target, QCoreApplication::applicationPid(), 0)).fileName().section('-', 0, 1) + '-'))
-        << files().at(0).toStdString();
-    EXPECT_EQ(RemoveStaleSideFilesIn(folder), 0);
-    ASSERT_TRUE(writer.Commit());
-    EXPECT_EQ(files(), QStringList{"Prog_SYMBOLS.TXT"});
+    EXPECT_EQ(RemoveStaleSideFiles(QString()), 0);
 }

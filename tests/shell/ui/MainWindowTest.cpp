@@ -8,6 +8,7 @@
 #include "shell/core/startup/CommandLineSwitches.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/startup/SingleInstance.h"
+#include "shell/core/text/TextFileWriter.h"
 #include "shell/core/text/TextFiles.h"
 #include "shell/core/windows/MainWindowRequests.h"
 #include "shell/core/windows/Twips.h"
@@ -227,8 +228,6 @@ TEST_F(MainWindowTest, FirstStartLogsItsStepsAndTheSettingsWrittenAtQuitAreReadB
     EXPECT_EQ(State().shell.ShowWhatsNew, "V7.016");
 }
 
-// Start-up removes what a run killed while writing left in the per-user folder and its folders,
-// but not what a running copy may still be writing.
 // Start-up removes the work folder a killed run left in the temporary folder (its lock is free),
 // and keeps one that a running copy holds.
 TEST_F(MainWindowTest, StartUpRemovesTheWorkFolderOfAKilledRun)
@@ -249,21 +248,29 @@ TEST_F(MainWindowTest, StartUpRemovesTheWorkFolderOfAKilledRun)
     QDir(held).removeRecursively();
 }
 
+// Start-up removes what a run killed while writing left in the per-user folder and its folders:
+// only side files of the program's own name whose lock is free. The user's own files named like
+// side files of earlier copies stay, and so does the side file a running copy is writing.
 TEST_F(MainWindowTest, StartUpRemovesTheSideFilesAKilledRunLeftInThePerUserFolder)
 {
     const QString gone = QString::number((qint64(1) << 22) + 1); // above any process number
     const QString running = QString::number(QCoreApplication::applicationPid());
-    const QStringList stale = {AppDataFolder() + "PreProcessed.txt." + gone + "-1.new",
-                               LiveDebugFolder() + "listfile.dat." + gone + "-2.new"};
-    const QStringList kept = {AppDataFolder() + "PreProcessed.txt." + running + "-3.new",
-                              AppDataFolder() + "notes.txt"};
+    const QStringList stale = {AppDataFolder() + ".morva32-" + gone + "-1.new",
+                               LiveDebugFolder() + ".morva32-" + gone + "-2.new",
+                               AppDataFolder() + ".morva32-" + running + "-3.new"};
+    const QStringList kept = {AppDataFolder() + "readings.2023-11.new", AppDataFolder() + "notes.1-1.new",
+                              LiveDebugFolder() + "readings.2023-11.new", LiveDebugFolder() + "notes.1-1.new",
+                              AppDataFolder() + "PreProcessed.txt." + gone + "-1.new", AppDataFolder() + "notes.txt"};
     for (const QString& path : stale + kept)
         makeFile(path);
+    TextFileWriter atWork(AppDataFolder() + "PreProcessed.txt");
+    atWork.Append(QLatin1StringView("at work"));
     ASSERT_TRUE(makeMain().Load());
     for (const QString& path : stale)
         EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
     for (const QString& path : kept)
         EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+    EXPECT_TRUE(atWork.Commit());
 }
 
 TEST_F(MainWindowTest, CommandLines)

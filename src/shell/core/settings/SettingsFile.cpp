@@ -13,7 +13,9 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace morva {
 
@@ -39,16 +41,21 @@ bool isHeader(const QString& line)
 // Keeps the file as it was read (one that a read gave up on, or one with lines that will not be
 // written back) as the backup: a copy when it can be read, otherwise the file itself under the
 // backup's name. False when neither worked.
-bool keepOldFile(const QString& path)
+// Empty, or why the old file could not be kept.
+QString keepOldFile(const QString& path)
 {
     QFile old(path);
     // A named pipe, a device or a huge file is moved aside whole, never opened.
     if (FileReadRefusal(path, FileKind::Text).isEmpty() && old.open(QIODevice::ReadOnly)) {
         const QByteArray bytes = old.readAll();
-        if (old.error() == QFileDevice::NoError)
-            return WriteBinaryFile(IniBackupPath(), bytes);
+        if (old.error() == QFileDevice::NoError) {
+            QString reason;
+            return WriteBinaryFile(IniBackupPath(), bytes, &reason) ? QString() : reason;
+        }
     }
-    return ::rename(QFile::encodeName(path).constData(), QFile::encodeName(IniBackupPath()).constData()) == 0;
+    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(IniBackupPath()).constData()) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    return QString();
 }
 
 } // namespace
@@ -281,14 +288,15 @@ void SettingsFile::WriteIni()
     }
 
     ShellState& s = State().shell;
+    QString notKept;
     if ((readAbandoned_ || linesDropped_) && (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
-        && !keepOldFile(path)) {
+        && !(notKept = keepOldFile(path)).isEmpty()) {
         // Said once a run: File>Exit writes the file twice.
         const QString mark = QStringLiteral("|settings backup|");
         if (!s.ReportedPurposes.contains(mark)) {
             s.ReportedPurposes += mark;
             ErrorBox(QStringLiteral("Unable to keep a copy of ") + path + QStringLiteral(" as ") + IniBackupPath()
-                     + NewLine + QStringLiteral("The settings file has not been updated."));
+                     + NewLine + notKept + NewLine + QStringLiteral("The settings file has not been updated."));
         }
         return;
     }

@@ -2,7 +2,6 @@
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/core/text/NewLine.h"
-#include "shell/core/text/StaleSideFiles.h"
 #include "shell/core/text/TextFiles.h"
 
 #include <QCoreApplication>
@@ -14,6 +13,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <csignal>
 #include <ctime>
 #include <memory>
 #include <utility>
@@ -61,6 +62,30 @@ int lockWorkFolder(const QString& folder)
     return fd;
 }
 
+// The process's name as the system keeps it; empty when there is no such process.
+QByteArray processName(const QString& pid)
+{
+    QFile file(QStringLiteral("/proc/") + pid + QStringLiteral("/comm"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readLine(256).trimmed();
+}
+
+// True when the process may run this program (a process of the same name, or one whose name
+// cannot be read).
+bool mayBeRunningCopy(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+    if (pid == QCoreApplication::applicationPid())
+        return true;
+    const QByteArray name = processName(QString::number(pid));
+    if (name.isEmpty())
+        return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+    static const QByteArray own = processName(QStringLiteral("self"));
+    return name == own;
+}
+
 // A work folder no running copy of the program uses: its lock can be taken, or, without a lock
 // file (made by a copy that is only now making it, or could not lock it), the process of its
 // name no longer runs this program and the folder has not changed for a minute.
@@ -73,7 +98,7 @@ bool workFolderStale(const QString& folder, qint64 pid, const struct stat& info)
         ::close(fd);
         return free;
     }
-    return !IsRunningCopy(pid) && info.st_mtime < ::time(nullptr) - 60;
+    return !mayBeRunningCopy(pid) && info.st_mtime < ::time(nullptr) - 60;
 }
 
 bool isSeparator(QChar c)

@@ -1,4 +1,5 @@
 #include "shell/core/text/FileReplacement.h"
+#include "shell/core/text/CutOffSaves.h"
 #include "shell/core/text/FileReadCheck.h"
 #include "shell/core/text/StaleSideFiles.h"
 
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <optional>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <system_error>
@@ -142,10 +144,13 @@ int writeAll(int fd, const char* data, qsizetype size, off_t at)
 }
 
 // Makes `to` hold what `from` holds, from the start, and waits for the disk; 0 or the errno.
-int copyWhole(int from, int to)
+// *written says how far `to` was written over.
+int copyWhole(int from, int to, qint64* written = nullptr)
 {
     QByteArray block(1 << 16, Qt::Uninitialized);
     off_t at = 0;
+    if (written)
+        *written = 0;
     for (;;) {
         const ssize_t n = ::pread(from, block.data(), size_t(block.size()), at);
         if (n < 0 && errno == EINTR)
@@ -154,7 +159,11 @@ int copyWhole(int from, int to)
             return errno;
         if (n == 0)
             break;
-        if (const int error = writeAll(to, block.constData(), n, at))
+        const int error = writeAll(to, block.constData(), n, at);
+        // Part of the block may have gone in: counted whole.
+        if (written)
+            *written = at + n;
+        if (error)
             return error;
         at += n;
     }
@@ -163,134 +172,18 @@ int copyWhole(int from, int to)
     return 0;
 }
 
-// Files are written from more than one thread at a time (the translator writes its outputs side
-// by side). A side file is made new, never opened through a file or link already there; one left
-// behind by a killed run is removed later (StaleSideFiles). Its descriptor, or -1 with *error.
-int makeSideFile(const QString& target, QByteArray* name, int* error, quint32* number = nullptr)
+// Makes the folder's names of this moment last: the kept texts are on the disk by their names
+// before the file is touched.
+void syncFolderOf(const QString& path)
 {
-    static std::atomic<quint32> count{0};
-    int fd = -1;
-    for (int attempt = 0; attempt < 3 && fd < 0; ++attempt) {
-        const quint32 n = ++count;
-        if (number)
-            *number = n;
-        *name = QFile::encodeName(SideFileName(target, QCoreApplication::applicationPid(), n));
-        fd = ::open(name->constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
-        *error = fd < 0 ? errno : 0;
-        if (fd < 0 && *error != EEXIST)
-            break;
+    const int folder = ::open(QFile::encodeName(QFileInfo(path).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        (void)::fsync(folder);
+        ::close(folder);
     }
-    if (fd < 0)
-        name->clear();
-    return fd;
-}
-
-// True when both files hold the same bytes; false too when either cannot be read.
-bool sameBytes(int a, int b)
-{
-    struct stat sa {};
-    struct stat sb {};
-    if (::fstat(a, &sa) != 0 || ::fstat(b, &sb) != 0 || sa.st_size != sb.st_size)
-        return false;
-    QByteArray blockA(1 << 16, Qt::Uninitialized);
-    QByteArray blockB(1 << 16, Qt::Uninitialized);
-    for (off_t at = 0; at < sa.st_size;) {
-        const ssize_t na = ::pread(a, blockA.data(), size_t(blockA.size()), at);
-        const ssize_t nb = ::pread(b, blockB.data(), size_t(na > 0 ? na : 1), at);
-        if (na <= 0 || nb != na || std::memcmp(blockA.constData(), blockB.constData(), size_t(na)) != 0)
-            return false;
-        at += na;
-    }
-    return true;
-}
-
-int openPlain(const QString& path, int how)
-{
-    return ::open(QFile::encodeName(path).constData(), how | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-}
-
-// What became of one file whose save in place was cut off; empty when there is nothing to tell.
-QString restoreCutOffSave(const QString& folder, const QString& keptPath, const KeptText& kept, const QString& named)
-{
-    const QString where = QDir::toNativeSeparators(keptPath);
-    const int copy = openPlain(keptPath, O_RDONLY);
-    struct stat copyInfo {};
-    if (copy < 0 || ::fstat(copy, &copyInfo) != 0 || !S_ISREG(copyInfo.st_mode)) {
-        if (copy >= 0)
-            ::close(copy);
-        return QString();
-    }
-    // The file is the one in the folder with the inode that the name records; of its names,
-    // the one asked about first.
-    const auto isTheFile = [&](const QString& path) {
-        struct stat info {};
-        return path != keptPath && ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode)
-            && quint64(info.st_ino) == kept.inode && info.st_dev == copyInfo.st_dev;
-    };
-    QString target = !named.isEmpty() && isTheFile(named) ? named : QString();
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo& entry : entries) {
-        if (target.isEmpty() && isTheFile(entry.filePath()))
-            target = entry.filePath();
-    }
-    QString told;
-    const int file = target.isEmpty() ? -1 : openPlain(target, O_RDWR);
-    if (file < 0) {
-        told = QStringLiteral("A save in ") + QDir::toNativeSeparators(folder)
-            + QStringLiteral(" ended before it was whole, and the file it was saving is no longer there. The text "
-                             "that file had before is kept in ")
-            + where;
-    } else {
-        // Cut off before the file was touched, or after its new text was whole (the side file of
-        // that text is still there): nothing to put back.
-        bool whole = sameBytes(copy, file);
-        for (const QFileInfo& entry : entries) {
-            if (whole)
-                break;
-            const std::optional<quint64> writer = SideFileWriter(entry.fileName());
-            if (!writer || *writer != kept.writer)
-                continue;
-            const int written = openPlain(entry.filePath(), O_RDONLY);
-            whole = written >= 0 && sameBytes(written, file);
-            if (written >= 0)
-                ::close(written);
-        }
-        const QString name = QDir::toNativeSeparators(target);
-        const int failure = whole ? 0 : copyWhole(copy, file);
-        if (failure == 0)
-            ::unlink(QFile::encodeName(keptPath).constData());
-        if (failure == 0 && !whole)
-            told = name + QStringLiteral(" was being saved when the program ended, before the save was whole. The text "
-                                         "it had before has been put back.");
-        else if (failure != 0)
-            told = name + QStringLiteral(" was being saved when the program ended, before the save was whole, and the "
-                                         "text it had before could not be put back: ")
-                + reasonOf(failure) + QStringLiteral(". That text is kept in ") + where;
-        ::close(file);
-    }
-    ::close(copy);
-    return told;
 }
 
 } // namespace
-
-QStringList RestoreCutOffSaves(const QString& folder, const QString& named)
-{
-    QStringList told;
-    if (folder.isEmpty())
-        return told;
-    const QFileInfoList entries
-        = QDir(folder).entryInfoList({QStringLiteral(".morva32-*.old")}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo& entry : entries) {
-        const std::optional<KeptText> kept = KeptTextOf(entry.fileName());
-        if (!kept || entry.isSymLink() || IsRunningCopy(qint64(kept->writer)))
-            continue;
-        if (const QString message = restoreCutOffSave(QFileInfo(folder).absoluteFilePath(), entry.absoluteFilePath(), *kept, named);
-            !message.isEmpty())
-            told << message;
-    }
-    return told;
-}
 
 FileReplacement::FileReplacement(const QString& path)
 {
@@ -305,9 +198,17 @@ FileReplacement::FileReplacement(const QString& path)
     }
     // Side files that killed runs left in the folder go first.
     RemoveStaleSideFiles(path_);
-    fd_ = makeSideFile(path_, &side_, &error_);
+    fd_ = MakeSideFile(path_, &side_, &error_);
     if (fd_ < 0)
         return;
+    // The side file's lock goes with its descriptor; a second one holds it after the first is
+    // closed, until the file is renamed or removed.
+    lock_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (lock_ < 0) {
+        error_ = errno;
+        discard();
+        return;
+    }
     // The old file's owner and group where the system allows it (the group alone where the user
     // is one of it), its permission bits (the special bits only with its owner), its access
     // control list and its extended attributes.
@@ -346,6 +247,9 @@ void FileReplacement::discard()
     if (!side_.isEmpty())
         ::unlink(side_.constData());
     side_.clear();
+    if (lock_ >= 0)
+        ::close(lock_);
+    lock_ = -1;
 }
 
 bool FileReplacement::Write(const char* data, qsizetype size)
@@ -371,15 +275,20 @@ bool FileReplacement::Commit(Durability durability, QString* error)
     fd_ = -1;
     if (error_ == 0) {
         const QByteArray target = QFile::encodeName(path_);
+        // A file with other names is not parted from them, and one that the user may write but
+        // not own (a group's) keeps its owner and group: both are written in place.
         struct stat named {};
-        if (::lstat(target.constData(), &named) == 0 && S_ISREG(named.st_mode) && named.st_nlink > 1)
-            return replaceLinkedFile(error);
+        struct stat made {};
+        if (::lstat(target.constData(), &named) == 0 && S_ISREG(named.st_mode) && ::fstat(lock_, &made) == 0
+            && (named.st_nlink > 1 || made.st_uid != named.st_uid || made.st_gid != named.st_gid))
+            return writeInPlace(error);
         const int replaced = holdReplacedFile(target);
         const bool renamed = ::rename(side_.constData(), target.constData()) == 0;
         error_ = renamed ? 0 : errno; // letting go may change errno
         letGoOf(replaced);
         if (renamed) {
             side_.clear();
+            discard();
             return true;
         }
     }
@@ -389,66 +298,89 @@ bool FileReplacement::Commit(Durability durability, QString* error)
     return false;
 }
 
-bool FileReplacement::replaceLinkedFile(QString* error)
+bool FileReplacement::writeInPlace(QString* error)
 {
-    // The old text is copied into a side file of its own, which becomes the kept text (named
-    // after the file's inode, so that the next open of the file finds it) only once it is whole
-    // and on the disk. Until the new text is whole in the file it stays; cut off before then,
-    // it is put back (RestoreCutOffSaves).
+    // Before the file is touched, both of its texts lie whole beside it under names that say
+    // whose they are (CutOffSaves), and stay locked until they go. Should the program end during
+    // the write, the next open of the file finds them.
     const QByteArray target = QFile::encodeName(path_);
     const int file = ::open(target.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    const int fresh = ::open(side_.constData(), O_RDONLY | O_CLOEXEC);
-    QByteArray copying;
-    QByteArray kept;
-    int copy = -1;
     struct stat old {};
-    struct stat made {};
+    QByteArray saving;
+    QByteArray before;
+    QByteArray copying;
+    int copy = -1;
     int failure = 0;
-    bool keepCopy = false;
-    quint32 number = 0;
-    if (file < 0 || fresh < 0)
-        failure = errno;
-    else if (::fstat(file, &old) != 0 || ::fstat(fresh, &made) != 0)
+    bool busy = false;
+    bool keep = false; // the file may hold neither text whole: both stay
+    int number = 0;
+    QString recorded; // the file's path in the record of saves under way
+    if (file < 0 || ::fstat(file, &old) != 0)
         failure = errno;
     else if (!S_ISREG(old.st_mode))
         failure = EINVAL;
-    else if ((copy = makeSideFile(path_, &copying, &failure, &number)) < 0)
-        ; // failure says why
-    else if (::fchmod(copy, 0600) != 0) // the old text is for nobody else's eyes
-        failure = errno;
-    else if ((failure = copyWhole(file, copy)) == 0) {
-        kept = QFile::encodeName(
-            KeptTextName(path_, QCoreApplication::applicationPid(), number, quint64(old.st_ino)));
-        if (::rename(copying.constData(), kept.constData()) != 0) {
+    else if (::flock(file, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        busy = true; // another copy saves it this moment (where the system keeps no locks, none is asked)
+    else {
+        number = FreeKeptTextNumber(path_, quint64(old.st_dev), quint64(old.st_ino));
+        saving = QFile::encodeName(KeptTextName(path_, quint64(old.st_dev), quint64(old.st_ino), number, KeptRole::Saving));
+        const QByteArray beforeName
+            = QFile::encodeName(KeptTextName(path_, quint64(old.st_dev), quint64(old.st_ino), number, KeptRole::Before));
+        if ((failure = RenameWithoutReplacing(side_, saving)) != 0)
+            saving.clear();
+        else if (side_.clear(); (copy = MakeSideFile(path_, &copying, &failure)) < 0)
+            ; // failure says why
+        else if (::fchmod(copy, 0600) != 0) // the old text is for nobody else's eyes
             failure = errno;
-            kept.clear();
-        } else {
+        else if ((failure = copyWhole(file, copy)) == 0 && (failure = RenameWithoutReplacing(copying, beforeName)) == 0) {
+            // Only names made here are ever removed.
+            before = beforeName;
             copying.clear();
+            syncFolderOf(path_);
+            // Found from any of the file's names should the program end while it writes.
+            recorded = QFileInfo(path_).canonicalFilePath();
+            if (!recorded.isEmpty())
+                RecordCutOffSave(recorded, quint64(old.st_dev), quint64(old.st_ino), number);
             // The room for the longer text is taken before the file is touched, where the file
             // system can say so.
-            if (made.st_size > old.st_size && ::fallocate(file, FALLOC_FL_KEEP_SIZE, 0, made.st_size) != 0
-                && errno != EOPNOTSUPP && errno != ENOSYS)
+            struct stat made {};
+            qint64 written = 0;
+            if (::fstat(lock_, &made) != 0)
                 failure = errno;
-            else if ((failure = copyWhole(fresh, file)) != 0)
-                keepCopy = copyWhole(copy, file) != 0; // the old text back
+            else if (made.st_size > old.st_size && ::fallocate(file, FALLOC_FL_KEEP_SIZE, 0, made.st_size) != 0
+                     && errno != EOPNOTSUPP && errno != ENOSYS)
+                failure = errno;
+            else if ((failure = copyWhole(lock_, file, &written)) != 0)
+                keep = PutBackText(copy, file, written, qint64(old.st_size)) != 0; // the old text back
         }
-    }
-    for (const int fd : {file, fresh, copy}) {
-        if (fd >= 0)
-            ::close(fd);
     }
     if (!copying.isEmpty())
         ::unlink(copying.constData());
-    if (!kept.isEmpty() && !keepCopy)
-        ::unlink(kept.constData());
-    ::unlink(side_.constData());
-    side_.clear();
-    if (failure == 0)
+    // Removed while still locked.
+    if (!keep) {
+        for (const QByteArray& kept : {saving, before}) {
+            if (!kept.isEmpty())
+                ::unlink(kept.constData());
+        }
+        if (!recorded.isEmpty())
+            ForgetCutOffSave(recorded, quint64(old.st_dev), quint64(old.st_ino), number);
+    }
+    for (const int fd : {copy, file}) {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    discard();
+    if (failure == 0 && !busy)
         return true;
     if (error) {
-        *error = reasonOf(failure);
-        if (keepCopy)
-            *error += QStringLiteral(". The text it had is kept in ") + QFile::decodeName(kept);
+        if (busy)
+            *error = path_ + QStringLiteral(" is being saved by another copy of the program, or written by another "
+                                            "program. Nothing was written to it.");
+        else
+            *error = reasonOf(failure);
+        if (keep)
+            *error += QStringLiteral(". The text it had before is kept in ") + QFile::decodeName(before)
+                + QStringLiteral(", and the text that was being saved in ") + QFile::decodeName(saving);
     }
     return false;
 }

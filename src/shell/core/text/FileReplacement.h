@@ -7,12 +7,15 @@
 //
 // The new file takes the old one's permission bits and, where the system allows it (as root),
 // its owner and group, its access control list and extended attributes, and never gives the
-// group more than the old file did. A file with other hard links is not parted from them: once
-// the new text is safely written beside it, the old text is copied aside (the kept text, see
-// StaleSideFiles), the new text is written into the file itself, and the copy goes. Should that
-// write fail, the old text is put back; should even that fail, the copy is left and the reason
-// names it. Should the program end during that write, the next open of the file puts the old
-// text back (RestoreCutOffSaves).
+// group more than the old file did. A file with other hard links is not parted from them, and a
+// file that the user may write but not own (a group's file) keeps its owner and group: these are
+// written in place, once both of their texts lie whole beside them (see CutOffSaves). Should that
+// write fail, the old text is put back; should even that fail, both texts stay and the reason
+// names them. Two copies of the program never write one file in place at once: the later is
+// refused with the reason.
+//
+// The side file is locked from before its first byte until it is renamed or removed, so that no
+// sweep of side files takes it for one a killed run left (StaleSideFiles).
 //
 // A name that leads to a device, a named pipe, a socket or a folder is refused (CheckFileWrite);
 // a link to a file stays a link and the file it names is replaced.
@@ -46,20 +49,15 @@ public:
     bool Commit(Durability durability, QString* error = nullptr);
 
 private:
-    bool replaceLinkedFile(QString* error);
+    bool writeInPlace(QString* error);
     void discard();
 
     QString path_;    // what the name leads to
     QString refusal_; // why the name may not be written
     QByteArray side_; // the new file's name, encoded
     int fd_ = -1;
+    int lock_ = -1; // holds the side file's lock after fd_ is closed
     int error_ = 0; // the first failure's errno
 };
-
-// Puts back the text of files in the folder whose save in place a run of the program that has
-// ended did not finish (their kept text is removed then); what it did or could not do, one
-// message a file, naming the file (by `named` where that is one of its names) or the kept text.
-// Empty when there was nothing to mend.
-QStringList RestoreCutOffSaves(const QString& folder, const QString& named = QString());
 
 } // namespace morva

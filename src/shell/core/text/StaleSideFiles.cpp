@@ -2,76 +2,63 @@
 #include "shell/core/text/FileReadCheck.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <atomic>
 #include <cerrno>
-#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace morva {
 
 namespace {
 
-// A writer renames its file within seconds; one untouched for a day is nobody's.
-constexpr qint64 StaleAfterSeconds = 24 * 60 * 60;
-
-// The process's name as the system keeps it; empty when there is no such process.
-QByteArray processName(const QString& pid)
+bool isSideFileName(const QString& name)
 {
-    QFile file(QStringLiteral("/proc/") + pid + QStringLiteral("/comm"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readLine(256).trimmed();
+    static const QRegularExpression pattern(QStringLiteral("^\\.morva32-\\d{1,10}-\\d{1,10}\\.new$"));
+    return pattern.match(name).hasMatch();
 }
 
-// ".morva32-<pid>-<n>.new"; earlier copies of the program wrote "<target>.<pid>-<n>.new".
-const QRegularExpression& sideFilePattern()
+// Removes the side file when no writer holds it: the lock is taken here, and the name is let go of
+// while it is held, so that a writer that made the file just now and had not yet locked it finds
+// its file gone once it has the lock, and makes another.
+bool removeIfStale(const QString& path)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\.morva32-(\\d{1,10})-\\d{1,10}\\.new$"));
-    return pattern;
+    const QByteArray name = QFile::encodeName(path);
+    // Only a plain file is opened: opening a device can act on it.
+    struct stat named {};
+    if (::lstat(name.constData(), &named) != 0 || !S_ISREG(named.st_mode))
+        return false;
+    // For writing where it may be: some file systems (NFS) lock only for writers.
+    const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::open(name.constData(), O_RDWR | flags);
+    if (fd < 0)
+        fd = ::open(name.constData(), O_RDONLY | flags);
+    if (fd < 0)
+        return false;
+    bool removed = false;
+    struct stat held {};
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+        && ::lstat(name.constData(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev)
+        removed = ::unlink(name.constData()) == 0;
+    ::close(fd);
+    return removed;
 }
 
-const QRegularExpression& earlierSideFilePattern()
-{
-    static const QRegularExpression pattern(QStringLiteral("^(.+)\\.(\\d{1,10})-\\d{1,10}\\.new$"));
-    return pattern;
-}
-
-// The writer's process of a side file of the target (any target when empty); 0 when the name is
-// no such file's.
-qint64 sideFileWriter(const QString& name, const QString& target)
-{
-    QRegularExpressionMatch match = sideFilePattern().match(name);
-    if (match.hasMatch())
-        return match.captured(1).toLongLong();
-    match = earlierSideFilePattern().match(name);
-    if (match.hasMatch() && (target.isEmpty() || match.captured(1) == target))
-        return match.captured(2).toLongLong();
-    return 0;
-}
-
-// Removes the side files in the folder whose target is `target` (any target when empty).
-int removeStale(const QString& folder, const QString& target)
+int removeStale(const QString& folder)
 {
     const QDir dir(folder);
     if (folder.isEmpty() || !dir.exists())
         return 0;
-    const QDateTime dayAgo = QDateTime::currentDateTimeUtc().addSecs(-StaleAfterSeconds);
     int removed = 0;
-    // Only names that may be side files are looked at closer.
-    const QFileInfoList entries = dir.entryInfoList({QStringLiteral("*.new")}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo& entry : entries) {
-        const qint64 writer = sideFileWriter(entry.fileName(), target);
-        if (writer == 0)
-            continue;
-        // Only a file of the program's own making: never what a link leads to.
-        if (entry.isSymLink() || !entry.isFile())
-            continue;
-        const bool writerGone = !IsRunningCopy(writer);
-        if ((writerGone || entry.lastModified().toUTC() < dayAgo) && QFile::remove(entry.filePath()))
+    const QStringList names = dir.entryList({QStringLiteral(".morva32-*.new")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (isSideFileName(name) && removeIfStale(dir.filePath(name)))
             ++removed;
     }
     return removed;
@@ -79,47 +66,42 @@ int removeStale(const QString& folder, const QString& target)
 
 } // namespace
 
-std::optional<quint64> SideFileWriter(const QString& name)
-{
-    const QRegularExpressionMatch match = sideFilePattern().match(name);
-    if (!match.hasMatch())
-        return std::nullopt;
-    return match.captured(1).toULongLong();
-}
-
-QString KeptTextName(const QString& target, qint64 pid, quint32 number, quint64 inode)
-{
-    return QFileInfo(target).path() + QStringLiteral("/.morva32-%1-%2-%3.old").arg(pid).arg(number).arg(inode);
-}
-
-std::optional<KeptText> KeptTextOf(const QString& name)
-{
-    static const QRegularExpression pattern(QStringLiteral("^\\.morva32-(\\d{1,10})-\\d{1,10}-(\\d{1,20})\\.old$"));
-    const QRegularExpressionMatch match = pattern.match(name);
-    if (!match.hasMatch())
-        return std::nullopt;
-    return KeptText{match.captured(1).toULongLong(), match.captured(2).toULongLong()};
-}
-
 QString SideFileName(const QString& target, qint64 pid, quint32 number)
 {
     // Short, so that it fits wherever the target's name fits.
     return QFileInfo(target).path() + QStringLiteral("/.morva32-%1-%2.new").arg(pid).arg(number);
 }
 
-bool IsRunningCopy(qint64 pid)
+int MakeSideFile(const QString& target, QByteArray* name, int* error)
 {
-    if (pid <= 0)
-        return false;
-    if (pid == QCoreApplication::applicationPid())
-        return true;
-    const QByteArray name = processName(QString::number(pid));
-    if (name.isEmpty()) {
-        // Without a name to compare, a process that exists may be a copy.
-        return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+    // Files are written from more than one thread at a time (the translator writes its outputs
+    // side by side): the count is shared. A side file is made new, never opened through a file or
+    // link already there.
+    static std::atomic<quint32> count{0};
+    *error = EEXIST;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        *name = QFile::encodeName(SideFileName(target, QCoreApplication::applicationPid(), ++count));
+        const int fd = ::open(name->constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            *error = errno;
+            if (*error == EEXIST)
+                continue;
+            break;
+        }
+        // Where the file system keeps no locks, no sweep can take one either, and the file stays.
+        const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        const bool sweeping = !locked && errno == EWOULDBLOCK;
+        struct stat info {};
+        if (!sweeping && ::fstat(fd, &info) == 0 && info.st_nlink > 0) {
+            *error = 0;
+            return fd;
+        }
+        // A sweep took the file between its making and its lock: it is that sweep's to remove.
+        ::close(fd);
+        *error = EAGAIN;
     }
-    static const QByteArray own = processName(QStringLiteral("self"));
-    return name == own;
+    name->clear();
+    return -1;
 }
 
 int RemoveStaleSideFiles(const QString& target)
@@ -127,13 +109,12 @@ int RemoveStaleSideFiles(const QString& target)
     if (target.isEmpty())
         return 0;
     // A writer replaces the file that a link leads to, and writes beside that one.
-    const QFileInfo info(CheckFileWrite(target).path);
-    return removeStale(info.absolutePath(), info.fileName());
+    return removeStale(QFileInfo(CheckFileWrite(target).path).absolutePath());
 }
 
 int RemoveStaleSideFilesIn(const QString& folder)
 {
-    return removeStale(folder, QString());
+    return removeStale(folder);
 }
 
 } // namespace morva
