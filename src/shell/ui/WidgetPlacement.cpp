@@ -5,6 +5,7 @@
 #include "shell/ui/WindowsOnScreen.h"
 
 #include <QEvent>
+#include <QTimer>
 #include <QWindow>
 
 #include <utility>
@@ -38,6 +39,21 @@ void WidgetPlacement::noteNormal()
 {
     if (inNormalState())
         normal_ = outerRect();
+}
+
+void WidgetPlacement::noteNormalLater()
+{
+    // A window manager maximising a window gives it the new place and size first and tells the
+    // new state after, in the same batch of events: a place noted at once would be the maximised
+    // one, kept as the normal place, saved, and given back at the next un-maximise. The place is
+    // noted once the events now waiting are handled, in the state the window is then in.
+    if (noteQueued_)
+        return;
+    noteQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        noteQueued_ = false;
+        noteNormal();
+    });
 }
 
 QMargins WidgetPlacement::frameMargins() const
@@ -217,7 +233,7 @@ bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
         }
         applyPendingSize();
         fitOnceFramed();
-        noteNormal();
+        noteNormalLater();
         applyPendingPlace();
         applyPendingState();
     } else if (watched == window_->windowHandle() && type == QEvent::Expose) {

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QMainWindow>
+#include <QScreen>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -69,6 +70,49 @@ TEST(WidgetPlacement, AMaximisedWindowSavesItsNormalRectangle)
     QCoreApplication::processEvents();
     EXPECT_EQ(again.pos(), QPoint(100, 80));
     EXPECT_EQ(again.size(), QSize(400, 300));
+}
+
+// A window manager maximising a window gives it the new place and size first and tells the new
+// state after, in one batch of events: the place the user gave keeps being the normal one, saved
+// with the maximised state, and given back when the window is un-maximised at the next start. A
+// size the user gives before maximising is the normal one.
+TEST(WidgetPlacement, MaximisedByTheWindowManagerTheWindowKeepsTheUsersSize)
+{
+    QMainWindow window;
+    WidgetPlacement placement(&window);
+    window.setGeometry(59 + 2, 40 + 2, 685 - 4, 409 - 4);
+    window.show();
+    QCoreApplication::processEvents();
+    const QStringList users{"TOP=600", "LEFT=885", "HEIGHT=6135", "WIDTH=10275", "VISIBLE=True", "WINDOWSTATE=0"};
+    ASSERT_EQ(saved(placement), users);
+
+    // The window manager's maximise: the work area's place and size, then the state.
+    const QRect work = window.screen()->availableGeometry();
+    window.setGeometry(work.marginsRemoved(QMargins(2, 2, 2, 2)));
+    window.setWindowState(Qt::WindowMaximized);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window.isMaximized());
+    QStringList maximised = users;
+    maximised.last() = "WINDOWSTATE=2";
+    EXPECT_EQ(saved(placement), maximised);
+
+    // The next start, un-maximised: the user's size.
+    QMainWindow again;
+    WidgetPlacement placed(&again);
+    RestoreWindowPosition(placed, section);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(again.isMaximized());
+    again.showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(again.frameGeometry(), QRect(59, 40, 685, 409));
+    EXPECT_EQ(saved(placed), users);
+
+    // Sized by the user, then maximised: the new size is the normal one.
+    again.resize(500, 300);
+    QCoreApplication::processEvents();
+    again.showMaximized();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(saved(placed), (QStringList{"TOP=600", "LEFT=885", "HEIGHT=4560", "WIDTH=7560", "VISIBLE=True", "WINDOWSTATE=2"}));
 }
 
 TEST(WidgetPlacement, AHiddenMaximisedWindowSavesWhatItWasGiven)
