@@ -5,6 +5,7 @@
 #include "shell/ui/WindowsOnScreen.h"
 
 #include <QEvent>
+#include <QWindowStateChangeEvent>
 #include <QTimer>
 #include <QWindow>
 
@@ -37,8 +38,11 @@ bool WidgetPlacement::inNormalState() const
 
 void WidgetPlacement::noteNormal()
 {
-    if (inNormalState())
+    if (inNormalState()) {
         normal_ = outerRect();
+        if (const QMargins frame = frameMargins(); !frame.isNull())
+            normalFrame_ = frame;
+    }
 }
 
 void WidgetPlacement::noteNormalLater()
@@ -52,6 +56,17 @@ void WidgetPlacement::noteNormalLater()
     noteQueued_ = true;
     QTimer::singleShot(0, this, [this] {
         noteQueued_ = false;
+        // Un-maximised: the window manager gives back a place of its own (the one it first mapped
+        // the window at, maximised by the settings): the normal place kept is given back.
+        // The frame the window manager reports may still be the maximised one (without borders):
+        // the inside is placed within the frame last seen in the normal state.
+        if (const std::optional<QRect> back = std::exchange(giveBack_, std::nullopt); back && inNormalState()) {
+            const QRect inside = back->marginsRemoved(normalFrame_.isNull() ? frameMargins() : normalFrame_);
+            if (window_->geometry() != inside)
+                window_->setGeometry(inside);
+            normal_ = *back;
+            return;
+        }
         noteNormal();
     });
 }
@@ -231,6 +246,12 @@ bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
             }
             watchExposeWhilePending();
         }
+        // Once per maximise: the window system may tell the same change twice.
+        if (type == QEvent::WindowStateChange && !inNormalState())
+            maximisedSeen_ = true;
+        if (type == QEvent::WindowStateChange && inNormalState() && std::exchange(maximisedSeen_, false)
+            && normal_.isValid())
+            giveBack_ = normal_;
         applyPendingSize();
         fitOnceFramed();
         noteNormalLater();
@@ -457,6 +478,11 @@ void WidgetPlacement::setState(int state)
     // normal rectangle is no longer fitted to the work area when it comes back.
     if (state != WindowNormal)
         fitWhenPlaced_ = false;
+    // The frame of the normal state, for the place given back once un-maximised.
+    if (state != WindowNormal && inNormalState()) {
+        if (const QMargins frame = frameMargins(); !frame.isNull())
+            normalFrame_ = frame;
+    }
     Qt::WindowStates states = window_->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
     if (state == WindowMinimised)
         states |= Qt::WindowMinimized;

@@ -709,6 +709,13 @@ TEST(RestoredPlaces, WindowsSavedOnALargerScreenKeepTheControlsAndTitleBarsInVie
             shown.append({name, s.frameOf(name)});
         const bool roomForTitles = screen.width() >= 1024;
         expectAllInView(work, s.outline.Outline(), shown, roomForTitles);
+        // Placed anew, a window keeps the size it was saved with where the screen holds it.
+        for (const auto& [name, r] : shown) {
+            const QRect was = std::find_if(savedFrames.begin(), savedFrames.end(), [&](const auto& f) { return f.first == name; })->second;
+            if (screen.width() >= 1366) {
+                EXPECT_EQ(r.size(), was.size()) << name.toStdString();
+            }
+        }
         const QRect lcdTitle(149, 280, 418, 21);
         for (const auto& [name, r] : shown) {
             if (roomForTitles) {

@@ -96,23 +96,28 @@ TEST(WidgetPlacement, MaximisedByTheWindowManagerTheWindowKeepsTheUsersSize)
     maximised.last() = "WINDOWSTATE=2";
     EXPECT_EQ(saved(placement), maximised);
 
-    // The next start, un-maximised: the user's size.
+    // The next start, un-maximised by the window manager, which may give back a place of its own
+    // (the place it was first mapped at, maximised): the user's place and size.
     QMainWindow again;
     WidgetPlacement placed(&again);
     RestoreWindowPosition(placed, section);
     QCoreApplication::processEvents();
     ASSERT_TRUE(again.isMaximized());
-    again.showNormal();
+    again.windowHandle()->setWindowStates(Qt::WindowNoState);
+    again.setGeometry(work.marginsRemoved(QMargins(2, 2, 2, 2)));
     QCoreApplication::processEvents();
+    ASSERT_FALSE(again.isMaximized());
     EXPECT_EQ(again.frameGeometry(), QRect(59, 40, 685, 409));
     EXPECT_EQ(saved(placed), users);
 
     // Sized by the user, then maximised: the new size is the normal one.
+    QCoreApplication::processEvents();
     again.resize(500, 300);
     QCoreApplication::processEvents();
+    EXPECT_EQ(again.size(), QSize(500, 300));
     again.showMaximized();
     QCoreApplication::processEvents();
-    EXPECT_EQ(saved(placed), (QStringList{"TOP=600", "LEFT=885", "HEIGHT=4560", "WIDTH=7560", "VISIBLE=True", "WINDOWSTATE=2"}));
+    EXPECT_EQ(saved(placed).join(" ").toStdString(), "TOP=600 LEFT=885 HEIGHT=4560 WIDTH=7560 VISIBLE=True WINDOWSTATE=2");
 }
 
 TEST(WidgetPlacement, AHiddenMaximisedWindowSavesWhatItWasGiven)
