@@ -126,9 +126,11 @@ QRect WidgetPlacement::outerRect() const
     const QMargins frame = frameMargins();
     if (!frame.isNull())
         return window_->geometry().marginsAdded(frame);
-    // Never shown yet: with the frame it is expected to get, so that its size is the one it will
-    // show at (and is written back as such when it is never shown).
-    const QSize size = window_->size() + (!shownOnce_ ? FrameGuess(window_) : QSize(0, 0));
+    // Never shown yet, or shown and not framed yet (its frame still to come): with the frame
+    // it is expected to get, so that its size is the one it will show at (and is written back as
+    // such when it is never shown). A window pulled onto the work area meanwhile keeps its size.
+    const bool frameToCome = !shownOnce_ || window_->isVisible();
+    const QSize size = window_->size() + (frameToCome ? FrameGuess(window_) : QSize(0, 0));
     return QRect(window_->pos(), size);
 }
 

@@ -5,6 +5,7 @@
 #include "shell/core/windows/Monitors.h"
 #include "shell/core/windows/WindowPlacement.h"
 #include "shell/ui/WidgetPlacement.h"
+#include "shell/ui/WindowsOnScreen.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
@@ -246,4 +247,29 @@ TEST_F(SingleMonitor, AWindowFramedWhereItWasPutSavesItsFrame)
         EXPECT_EQ(again.frameGeometry(), QRect(298, 198, 404, 304));
         EXPECT_EQ(saved(placed), lines);
     }
+}
+
+// A window shown from the settings before the window manager has framed it, and pulled onto the
+// work area meanwhile (left half off its right edge), keeps the size it was saved with: its frame
+// still to come counts as the frame last seen round a window of its kind.
+TEST_F(SingleMonitor, AWindowPulledOntoTheScreenBeforeItIsFramedKeepsItsSize)
+{
+    QWidget framed(nullptr, Qt::Tool);
+    framed.setGeometry(100, 100, 200, 100);
+    framed.show();
+    QCoreApplication::processEvents();
+    NoteFrame(&framed);
+    ASSERT_EQ(FrameGuess(&framed), QSize(4, 4));
+
+    QWidget window(nullptr, Qt::Tool);
+    window.winId();
+    // Not framed yet: the window system has no frame round it.
+    window.windowHandle()->setFlags(window.windowHandle()->flags() | Qt::FramelessWindowHint);
+    WidgetPlacement placement(&window);
+    setLines({"TOP=1950", "LEFT=" + QString::number(1865 * 15), "HEIGHT=" + QString::number(393 * 15), "WIDTH=3060",
+              "VISIBLE=True", "WINDOWSTATE=0"});
+    RestoreWindowPosition(placement, section);
+    ASSERT_TRUE(window.isVisible());
+    EXPECT_EQ(window.size(), QSize(200, 389));
+    EXPECT_EQ(saved(placement), (QStringList{"TOP=1950", "LEFT=25740", "HEIGHT=5895", "WIDTH=3060", "VISIBLE=True", "WINDOWSTATE=0"}));
 }
