@@ -261,15 +261,19 @@ TEST_F(SingleMonitor, AWindowPulledOntoTheScreenBeforeItIsFramedKeepsItsSize)
     NoteFrame(&framed);
     ASSERT_EQ(FrameGuess(&framed), QSize(4, 4));
 
-    QWidget window(nullptr, Qt::Tool);
-    window.winId();
-    // Not framed yet: the window system has no frame round it.
-    window.windowHandle()->setFlags(window.windowHandle()->flags() | Qt::FramelessWindowHint);
-    WidgetPlacement placement(&window);
-    setLines({"TOP=1950", "LEFT=" + QString::number(1865 * 15), "HEIGHT=" + QString::number(393 * 15), "WIDTH=3060",
-              "VISIBLE=True", "WINDOWSTATE=0"});
-    RestoreWindowPosition(placement, section);
-    ASSERT_TRUE(window.isVisible());
-    EXPECT_EQ(window.size(), QSize(200, 389));
-    EXPECT_EQ(saved(placement), (QStringList{"TOP=1950", "LEFT=25740", "HEIGHT=5895", "WIDTH=3060", "VISIBLE=True", "WINDOWSTATE=0"}));
+    // Left half off the right edge; left on a monitor on the right that is gone since.
+    for (const int left : {1865, 2500}) {
+        SCOPED_TRACE(left);
+        QWidget window(nullptr, Qt::Tool);
+        window.winId();
+        // Not framed yet: the window system has no frame round it.
+        window.windowHandle()->setFlags(window.windowHandle()->flags() | Qt::FramelessWindowHint);
+        WidgetPlacement placement(&window);
+        setLines({"TOP=1950", "LEFT=" + QString::number(left * 15), "HEIGHT=" + QString::number(393 * 15), "WIDTH=3060",
+                  "VISIBLE=True", "WINDOWSTATE=0"});
+        RestoreWindowPosition(placement, section);
+        ASSERT_TRUE(window.isVisible());
+        EXPECT_EQ(window.size(), QSize(200, 389));
+        EXPECT_EQ(saved(placement), (QStringList{"TOP=1950", "LEFT=25740", "HEIGHT=5895", "WIDTH=3060", "VISIBLE=True", "WINDOWSTATE=0"}));
+    }
 }
