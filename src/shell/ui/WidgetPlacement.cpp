@@ -5,6 +5,8 @@
 #include "shell/ui/WindowsOnScreen.h"
 
 #include <QEvent>
+#include <QWindowStateChangeEvent>
+#include <QTimer>
 #include <QWindow>
 
 #include <utility>
@@ -36,8 +38,37 @@ bool WidgetPlacement::inNormalState() const
 
 void WidgetPlacement::noteNormal()
 {
-    if (inNormalState())
+    if (inNormalState()) {
         normal_ = outerRect();
+        if (const QMargins frame = frameMargins(); !frame.isNull())
+            normalFrame_ = frame;
+    }
+}
+
+void WidgetPlacement::noteNormalLater()
+{
+    // A window manager maximising a window gives it the new place and size first and tells the
+    // new state after, in the same batch of events: a place noted at once would be the maximised
+    // one, kept as the normal place, saved, and given back at the next un-maximise. The place is
+    // noted once the events now waiting are handled, in the state the window is then in.
+    if (noteQueued_)
+        return;
+    noteQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        noteQueued_ = false;
+        // Un-maximised: the window manager gives back a place of its own (the one it first mapped
+        // the window at, maximised by the settings): the normal place kept is given back.
+        // The frame the window manager reports may still be the maximised one (without borders):
+        // the inside is placed within the frame last seen in the normal state.
+        if (const std::optional<QRect> back = std::exchange(giveBack_, std::nullopt); back && inNormalState()) {
+            const QRect inside = back->marginsRemoved(normalFrame_.isNull() ? frameMargins() : normalFrame_);
+            if (window_->geometry() != inside)
+                window_->setGeometry(inside);
+            normal_ = *back;
+            return;
+        }
+        noteNormal();
+    });
 }
 
 QMargins WidgetPlacement::frameMargins() const
@@ -95,9 +126,11 @@ QRect WidgetPlacement::outerRect() const
     const QMargins frame = frameMargins();
     if (!frame.isNull())
         return window_->geometry().marginsAdded(frame);
-    // Never shown yet: with the frame it is expected to get, so that its size is the one it will
-    // show at (and is written back as such when it is never shown).
-    const QSize size = window_->size() + (!shownOnce_ ? FrameGuess(window_) : QSize(0, 0));
+    // Never shown yet, or shown and not framed yet (its frame still to come): with the frame
+    // it is expected to get, so that its size is the one it will show at (and is written back as
+    // such when it is never shown). A window pulled onto the work area meanwhile keeps its size.
+    const bool frameToCome = !shownOnce_ || window_->isVisible();
+    const QSize size = window_->size() + (frameToCome ? FrameGuess(window_) : QSize(0, 0));
     return QRect(window_->pos(), size);
 }
 
@@ -215,9 +248,15 @@ bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
             }
             watchExposeWhilePending();
         }
+        // Once per maximise: the window system may tell the same change twice.
+        if (type == QEvent::WindowStateChange && !inNormalState())
+            maximisedSeen_ = true;
+        if (type == QEvent::WindowStateChange && inNormalState() && std::exchange(maximisedSeen_, false)
+            && normal_.isValid())
+            giveBack_ = normal_;
         applyPendingSize();
         fitOnceFramed();
-        noteNormal();
+        noteNormalLater();
         applyPendingPlace();
         applyPendingState();
     } else if (watched == window_->windowHandle() && type == QEvent::Expose) {
@@ -441,6 +480,11 @@ void WidgetPlacement::setState(int state)
     // normal rectangle is no longer fitted to the work area when it comes back.
     if (state != WindowNormal)
         fitWhenPlaced_ = false;
+    // The frame of the normal state, for the place given back once un-maximised.
+    if (state != WindowNormal && inNormalState()) {
+        if (const QMargins frame = frameMargins(); !frame.isNull())
+            normalFrame_ = frame;
+    }
     Qt::WindowStates states = window_->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
     if (state == WindowMinimised)
         states |= Qt::WindowMinimized;

@@ -49,6 +49,8 @@ private:
     bool inNormalState() const;
     // Notes the window's place while it is in the normal state.
     void noteNormal();
+    // Notes it once the events now waiting are handled.
+    void noteNormalLater();
     // The frame round the window on each side; nothing while the window has no frame yet.
     QMargins frameMargins() const;
     // What the frame adds to the inside size.
@@ -95,6 +97,10 @@ private:
     bool fitWhenPlaced_ = false; // the frame placed before it was known is to be fitted to the work area
     int pendingState_ = -1; // a state given while the window waited for its frame
     bool shownOnce_ = false;
+    bool noteQueued_ = false;
+    std::optional<QRect> giveBack_; // the normal place to give back once un-maximised
+    bool maximisedSeen_ = false;    // maximised (or full screen) since the normal state was last left
+    QMargins normalFrame_;          // the frame last seen round the window in the normal state
     mutable QMargins seenFrame_; // the frame last seen round the window while it showed
 };
 

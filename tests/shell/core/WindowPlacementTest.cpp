@@ -620,7 +620,9 @@ TEST(RestoredPlaces, OnlyFramesSavedOnALargerScreenArePlacedAnew)
         {"a corner beyond the right edge", {QRect(10, 10, 50, 50), QRect(900, 0, 200, 100), QRect(700, 400, 200, 300)}, {false, true, true}},
         {"a corner below the bottom edge", {QRect(0, 0, 400, 300), QRect(0, 600, 200, 100)}, {false, true}},
         {"a main window wider than the work area", {QRect(0, 0, 1280, 500), QRect(600, 100, 300, 100)}, {true, true}},
-        {"a main window higher than the work area", {QRect(0, 0, 300, 571)}, {true}},
+        {"a main window far higher than the work area", {QRect(0, 0, 300, 700)}, {true}},
+        {"a main window a little higher than the work area", {QRect(0, 0, 300, 640), QRect(700, 400, 200, 300)}, {false, false}},
+        {"a main window a little wider than the work area", {QRect(-1, 0, 802, 500)}, {false}},
         {"a tool window of its own size higher than the work area", {QRect(0, 0, 400, 300), QRect(70, 0, 544, 600), QRect(700, 400, 200, 300)}, {false, false, false}},
     };
     for (const auto& c : cases) {
@@ -707,6 +709,13 @@ TEST(RestoredPlaces, WindowsSavedOnALargerScreenKeepTheControlsAndTitleBarsInVie
             shown.append({name, s.frameOf(name)});
         const bool roomForTitles = screen.width() >= 1024;
         expectAllInView(work, s.outline.Outline(), shown, roomForTitles);
+        // Placed anew, a window keeps the size it was saved with where the screen holds it.
+        for (const auto& [name, r] : shown) {
+            const QRect was = std::find_if(savedFrames.begin(), savedFrames.end(), [&](const auto& f) { return f.first == name; })->second;
+            if (screen.width() >= 1366) {
+                EXPECT_EQ(r.size(), was.size()) << name.toStdString();
+            }
+        }
         const QRect lcdTitle(149, 280, 418, 21);
         for (const auto& [name, r] : shown) {
             if (roomForTitles) {
@@ -730,4 +739,20 @@ TEST(RestoredPlaces, AToolWindowLargerThanTheScreenByItsOwnSizeMovesNoOther)
     EXPECT_EQ(s.frameOf("frmMDI"), QRect(0, 0, 546, 384));
     EXPECT_EQ(s.frameOf("frmTimers"), QRect(1, 59, 322, 299));
     EXPECT_EQ(s.frameOf("frmVP"), QRect(0, 25, 134, 359)) << "pulled back onto the screen";
+}
+
+// A main window a little larger than the screen is the user's (a window manager lets a window grow
+// past the screen by a frame or a title bar): it is cut to the work area, and the tool windows left
+// partly off the screen are only pulled back, never placed anew far from where they were left.
+TEST(RestoredPlaces, AMainWindowALittleLargerThanTheScreenKeepsTheUsersLayout)
+{
+    const QRect work(0, 0, 1366, 768);
+    RestoredScreen s(work, work);
+    s.restore({{"frmMDI", QRect(59, 0, 713, 788)}, {"frmFPoint", QRect(1265, 130, 204, 393)},
+               {"frmVP", QRect(400, 600, 134, 369)}, {"frmTimers", QRect(900, 20, 322, 299)}},
+              "");
+    EXPECT_EQ(s.frameOf("frmMDI"), QRect(59, 0, 713, 768)) << "cut to the work area";
+    EXPECT_EQ(s.frameOf("frmFPoint"), QRect(1162, 130, 204, 393)) << "pulled back";
+    EXPECT_EQ(s.frameOf("frmVP"), QRect(400, 399, 134, 369)) << "pulled back";
+    EXPECT_EQ(s.frameOf("frmTimers"), QRect(900, 20, 322, 299));
 }

@@ -5,9 +5,11 @@
 #include "shell/core/windows/Monitors.h"
 #include "shell/core/windows/WindowPlacement.h"
 #include "shell/ui/WidgetPlacement.h"
+#include "shell/ui/WindowsOnScreen.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
+#include <QScreen>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -69,6 +71,54 @@ TEST(WidgetPlacement, AMaximisedWindowSavesItsNormalRectangle)
     QCoreApplication::processEvents();
     EXPECT_EQ(again.pos(), QPoint(100, 80));
     EXPECT_EQ(again.size(), QSize(400, 300));
+}
+
+// A window manager maximising a window gives it the new place and size first and tells the new
+// state after, in one batch of events: the place the user gave keeps being the normal one, saved
+// with the maximised state, and given back when the window is un-maximised at the next start. A
+// size the user gives before maximising is the normal one.
+TEST(WidgetPlacement, MaximisedByTheWindowManagerTheWindowKeepsTheUsersSize)
+{
+    QMainWindow window;
+    WidgetPlacement placement(&window);
+    window.setGeometry(59 + 2, 40 + 2, 685 - 4, 409 - 4);
+    window.show();
+    QCoreApplication::processEvents();
+    const QStringList users{"TOP=600", "LEFT=885", "HEIGHT=6135", "WIDTH=10275", "VISIBLE=True", "WINDOWSTATE=0"};
+    ASSERT_EQ(saved(placement), users);
+
+    // The window manager's maximise: the work area's place and size, then the state.
+    const QRect work = window.screen()->availableGeometry();
+    window.setGeometry(work.marginsRemoved(QMargins(2, 2, 2, 2)));
+    window.setWindowState(Qt::WindowMaximized);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window.isMaximized());
+    QStringList maximised = users;
+    maximised.last() = "WINDOWSTATE=2";
+    EXPECT_EQ(saved(placement), maximised);
+
+    // The next start, un-maximised by the window manager, which may give back a place of its own
+    // (the place it was first mapped at, maximised): the user's place and size.
+    QMainWindow again;
+    WidgetPlacement placed(&again);
+    RestoreWindowPosition(placed, section);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(again.isMaximized());
+    again.windowHandle()->setWindowStates(Qt::WindowNoState);
+    again.setGeometry(work.marginsRemoved(QMargins(2, 2, 2, 2)));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(again.isMaximized());
+    EXPECT_EQ(again.frameGeometry(), QRect(59, 40, 685, 409));
+    EXPECT_EQ(saved(placed), users);
+
+    // Sized by the user, then maximised: the new size is the normal one.
+    QCoreApplication::processEvents();
+    again.resize(500, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(again.size(), QSize(500, 300));
+    again.showMaximized();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(saved(placed).join(" ").toStdString(), "TOP=600 LEFT=885 HEIGHT=4560 WIDTH=7560 VISIBLE=True WINDOWSTATE=2");
 }
 
 TEST(WidgetPlacement, AHiddenMaximisedWindowSavesWhatItWasGiven)
@@ -196,5 +246,34 @@ TEST_F(SingleMonitor, AWindowFramedWhereItWasPutSavesItsFrame)
         QCoreApplication::processEvents();
         EXPECT_EQ(again.frameGeometry(), QRect(298, 198, 404, 304));
         EXPECT_EQ(saved(placed), lines);
+    }
+}
+
+// A window shown from the settings before the window manager has framed it, and pulled onto the
+// work area meanwhile (left half off its right edge), keeps the size it was saved with: its frame
+// still to come counts as the frame last seen round a window of its kind.
+TEST_F(SingleMonitor, AWindowPulledOntoTheScreenBeforeItIsFramedKeepsItsSize)
+{
+    QWidget framed(nullptr, Qt::Tool);
+    framed.setGeometry(100, 100, 200, 100);
+    framed.show();
+    QCoreApplication::processEvents();
+    NoteFrame(&framed);
+    ASSERT_EQ(FrameGuess(&framed), QSize(4, 4));
+
+    // Left half off the right edge; left on a monitor on the right that is gone since.
+    for (const int left : {1865, 2500}) {
+        SCOPED_TRACE(left);
+        QWidget window(nullptr, Qt::Tool);
+        window.winId();
+        // Not framed yet: the window system has no frame round it.
+        window.windowHandle()->setFlags(window.windowHandle()->flags() | Qt::FramelessWindowHint);
+        WidgetPlacement placement(&window);
+        setLines({"TOP=1950", "LEFT=" + QString::number(left * 15), "HEIGHT=" + QString::number(393 * 15), "WIDTH=3060",
+                  "VISIBLE=True", "WINDOWSTATE=0"});
+        RestoreWindowPosition(placement, section);
+        ASSERT_TRUE(window.isVisible());
+        EXPECT_EQ(window.size(), QSize(200, 389));
+        EXPECT_EQ(saved(placement), (QStringList{"TOP=1950", "LEFT=25740", "HEIGHT=5895", "WIDTH=3060", "VISIBLE=True", "WINDOWSTATE=0"}));
     }
 }

@@ -136,9 +136,14 @@ QRect MainFrameHolding(const QRect& share, const QRect& work, const QSize& toHol
 
 QList<bool> FramesToPlaceAnew(const QList<SavedFrame>& saved)
 {
-    const auto fromLargerScreen = [](const SavedFrame& s) {
+    // A window manager lets a window grow past the screen by a frame or a title bar (a window
+    // given back larger than the screen as it left the maximised state, a frame counted twice):
+    // the user's own layout, only cut to the work area. Saved on a larger screen, a main window
+    // is larger by far more.
+    const auto farLarger = [](int side, int work) { return qint64(side) * 8 > qint64(work) * 9; };
+    const auto fromLargerScreen = [&farLarger](const SavedFrame& s) {
         return s.frame.left() > s.work.right() || s.frame.top() > s.work.bottom()
-            || (s.sizeIsUsers && (s.frame.width() > s.work.width() || s.frame.height() > s.work.height()));
+            || (s.sizeIsUsers && (farLarger(s.frame.width(), s.work.width()) || farLarger(s.frame.height(), s.work.height())));
     };
     const bool smallerScreen = std::any_of(saved.begin(), saved.end(), fromLargerScreen);
     QList<bool> anew;

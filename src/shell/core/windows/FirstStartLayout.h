@@ -73,7 +73,8 @@ struct SavedFrame {
 // None while the places fit this screen: every frame wholly on its work area, or only left partly
 // off it (its top-left corner on the work area), as a user can leave a window; such a window is
 // only pulled back onto the work area. A frame whose corner lies beyond the work area's right or
-// bottom edge, or a main window wider or higher than the work area, was saved on a larger screen:
+// bottom edge, or a main window wider or higher than the work area by more than an eighth of it
+// (a little larger is the user's, as a window manager lets a window be), was saved on a larger screen:
 // then each frame not wholly on its work area is placed anew, and the others stay where they
 // were left.
 QList<bool> FramesToPlaceAnew(const QList<SavedFrame>& saved);
