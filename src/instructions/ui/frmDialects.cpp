@@ -194,11 +194,12 @@ void frmDialects::anythingGoesClicked()
 void frmDialects::LoadSection(SettingsReader& section)
 {
     // Only the position, visibility and state come from the section; the size is the window's.
-    const double width = placement_->Width();
-    const double height = placement_->Height();
+    // Its outer size depends on the frame expected round it, which changes while the program
+    // starts: the inside size is kept, and the window, until it is shown, writes back the size read.
+    const QSize own = size();
     RestoreWindowPosition(*placement_, section);
-    placement_->SetWidth(width);
-    placement_->SetHeight(height);
+    if (size() != own)
+        resize(own);
 
     section.ReadRest([this](const QString& key, const QString& line) {
         if (key != u"DIALECT")

@@ -126,6 +126,11 @@ QRect WidgetPlacement::outerRect() const
     const QMargins frame = frameMargins();
     if (!frame.isNull())
         return window_->geometry().marginsAdded(frame);
+    // Never shown and not sized since it was given a place: the outer size given, whatever frame
+    // is expected now (the frames seen change while the program starts), so that a window never
+    // shown writes back what it was given.
+    if (!shownOnce_ && givenOuter_.isValid() && window_->size() == givenInside_)
+        return QRect(window_->pos(), givenOuter_);
     // Never shown yet, or shown and not framed yet (its frame still to come): with the frame
     // it is expected to get, so that its size is the one it will show at (and is written back as
     // such when it is never shown). A window pulled onto the work area meanwhile keeps its size.
@@ -309,6 +314,10 @@ void WidgetPlacement::setNormalRect(const QRect& rect)
         ownWidth_ = false;
         ownHeight_ = false;
     }
+    if (!shownOnce_) {
+        givenOuter_ = rect.size();
+        givenInside_ = window_->size();
+    }
     awaitedRoom_.reset();
     if (known.isNull())
         pendingPos_ = rect.topLeft();
@@ -403,6 +412,7 @@ void WidgetPlacement::SetDefaultPlace(const DefaultPlace& place)
         return;
     QWidget* w = window_;
     pendingOuter_ = QSize();
+    givenOuter_ = QSize();
     pendingPos_.reset();
     fitWhenPlaced_ = false;
     awaitedRoom_.reset();

@@ -98,6 +98,8 @@ private:
     int pendingState_ = -1; // a state given while the window waited for its frame
     bool shownOnce_ = false;
     bool noteQueued_ = false;
+    QSize givenOuter_;  // the outer size last given while never shown, and the inside size it gave
+    QSize givenInside_;
     std::optional<QRect> giveBack_; // the normal place to give back once un-maximised
     bool maximisedSeen_ = false;    // maximised (or full screen) since the normal state was last left
     QMargins normalFrame_;          // the frame last seen round the window in the normal state

@@ -71,8 +71,13 @@ void NoteFrame(const QWidget* window)
 {
     if (!window || !window->isWindow() || !window->isVisible())
         return;
-    const QMargins frame = marginsOf(window);
-    if (!frame.isNull() && frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 && frame.bottom() >= 0)
+    if (const QMargins frame = marginsOf(window); !frame.isNull())
+        NoteFrame(window, frame);
+}
+
+void NoteFrame(const QWidget* window, const QMargins& frame)
+{
+    if (window && frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 && frame.bottom() >= 0)
         seenFrame(isTool(window), hasFixedSize(window)) = frame;
 }
 

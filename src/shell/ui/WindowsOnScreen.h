@@ -29,6 +29,9 @@ QMargins FrameMarginsGuess(const QWidget* window);
 QSize FrameGuess(const QWidget* window);
 // Notes the frame round the window, when it has one, for FrameGuess.
 void NoteFrame(const QWidget* window);
+// Notes the frame as seen round a window of the window's kind (nothing: none seen). A window
+// manager's frames differ from one to another; tests give the frame one would put.
+void NoteFrame(const QWidget* window, const QMargins& frame);
 
 // Moves a window in the normal state so that its frame lies on the work area of the monitor under
 // its top-left corner: right and bottom edges first, so a window larger than the work area keeps

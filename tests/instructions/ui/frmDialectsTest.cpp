@@ -217,6 +217,32 @@ TEST_F(DialectsWindow, SettingsSectionReadAndWritten)
     EXPECT_EQ(written[8], "");
 }
 
+// Never shown, the window writes back the lines it read, whatever frame was expected round it as
+// they were read and as they are written: the frames seen change while the program starts.
+TEST_F(DialectsWindow, NeverShownItWritesBackThePlaceAndSizeItRead)
+{
+    const QMargins before = FrameMarginsGuess(&window);
+    const QMargins thin(2, 20, 2, 2);
+    const QMargins thick(4, 22, 4, 4);
+    const QSize own = window.size();
+    const auto twips = [](int pixels) { return QString::number(pixels * 15); };
+    // Its own size with the frame expected as the lines are read, and another size.
+    for (const QSize& outer : {own.grownBy(thin), QSize(452, 369)}) {
+        SCOPED_TRACE(outer.height());
+        const QStringList lines{"TOP=1500", "LEFT=3000", "HEIGHT=" + twips(outer.height()),
+                                "WIDTH=" + twips(outer.width()), "VISIBLE=False", "WINDOWSTATE=0"};
+        NoteFrame(&window, thin);
+        SettingsReader read = test::SectionReader(lines + QStringList{"DIALECT=16"});
+        window.LoadSection(read);
+        EXPECT_EQ(window.size(), own);
+        NoteFrame(&window, thick);
+        SettingsWriter written;
+        window.SaveSection(written);
+        EXPECT_EQ(written.Written().mid(0, 6).join(" ").toStdString(), lines.join(" ").toStdString());
+    }
+    NoteFrame(&window, before);
+}
+
 TEST_F(DialectsWindow, SectionRoundTripsThroughTheSettingsFile)
 {
     StandInWindow editorSection("frmMDI");

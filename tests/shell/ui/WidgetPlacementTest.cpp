@@ -277,3 +277,31 @@ TEST_F(SingleMonitor, AWindowPulledOntoTheScreenBeforeItIsFramedKeepsItsSize)
         EXPECT_EQ(saved(placement), (QStringList{"TOP=1950", "LEFT=25740", "HEIGHT=5895", "WIDTH=3060", "VISIBLE=True", "WINDOWSTATE=0"}));
     }
 }
+
+// A window never shown writes back the place and size it read, whatever frame the window manager
+// was expected to put round it as the settings were read and as they are written: the frames
+// seen change while the program starts (the first windows framed, then others of other kinds).
+TEST_F(SingleMonitor, AWindowNeverShownWritesBackWhatItRead)
+{
+    QWidget kind;
+    const QMargins before = FrameMarginsGuess(&kind);
+    const QMargins thin(2, 20, 2, 2);
+    const QMargins thick(4, 22, 4, 4);
+    // Its own outer size with the frame of the reading, and another.
+    for (const auto& [height, width] : {std::pair{(300 + 22) * 15, (400 + 4) * 15}, {5535, 6780}}) {
+        const QStringList lines{"TOP=1200", "LEFT=1500", "HEIGHT=" + QString::number(height),
+                                "WIDTH=" + QString::number(width), "VISIBLE=False", "WINDOWSTATE=0"};
+        setLines(lines);
+        for (int start = 1; start <= 4; ++start) {
+            SCOPED_TRACE(std::to_string(height) + " start " + std::to_string(start));
+            QWidget window;
+            window.resize(400, 300);
+            WidgetPlacement placement(&window);
+            NoteFrame(&kind, start % 2 ? thin : thick);
+            RestoreWindowPosition(placement, section);
+            NoteFrame(&kind, start % 2 ? thick : thin);
+            EXPECT_EQ(saved(placement).join(" ").toStdString(), lines.join(" ").toStdString());
+        }
+    }
+    NoteFrame(&kind, before);
+}
