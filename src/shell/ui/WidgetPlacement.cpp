@@ -406,6 +406,25 @@ void WidgetPlacement::takeRoom(const DefaultPlace& place)
         StackStartUpWindowsAgain();
 }
 
+void WidgetPlacement::KeepOwnSizeWhile(const std::function<void()>& restore)
+{
+    if (!window_) {
+        restore();
+        return;
+    }
+    // The inside size is the window's own. Its outer size would depend on the frame expected
+    // round it, which changes while the program starts: a window never shown writes back the
+    // size it was given, and one shown takes its real frame round its own size.
+    const QSize own = window_->size();
+    restore();
+    if (window_->size() != own)
+        window_->resize(own);
+    pendingOuter_ = QSize();
+    pendingGuess_ = QSize();
+    if (!shownOnce_ && givenOuter_.isValid())
+        givenInside_ = own;
+}
+
 void WidgetPlacement::SetDefaultPlace(const DefaultPlace& place)
 {
     if (!window_)

@@ -40,6 +40,7 @@ public:
     // tool window at its own size (laid out as it will be shown) where the room puts it as it is
     // first shown (cut to the room where it allows).
     void SetDefaultPlace(const DefaultPlace& place) override;
+    void KeepOwnSizeWhile(const std::function<void()>& restore) override;
     QSize LeastOuterSize() const override;
 
 protected:

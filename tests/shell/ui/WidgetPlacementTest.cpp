@@ -1,5 +1,6 @@
 // The placement of real windows: a maximised window keeps its normal rectangle in the settings.
 #include "FakeMonitors.h"
+#include "shell/core/settings/RememberedVisibility.h"
 #include "shell/core/settings/SettingsSection.h"
 #include "support/SettingsSections.h"
 #include "shell/core/windows/Monitors.h"
@@ -281,6 +282,33 @@ TEST_F(SingleMonitor, AWindowPulledOntoTheScreenBeforeItIsFramedKeepsItsSize)
 // A window never shown writes back the place and size it read, whatever frame the window manager
 // was expected to put round it as the settings were read and as they are written: the frames
 // seen change while the program starts (the first windows framed, then others of other kinds).
+TEST_F(SingleMonitor, AWindowOfItsOwnSizeNeverShownWritesBackWhatItRead)
+{
+    // A window of a fixed, designed size takes only its place from the lines; never shown, it
+    // writes them back as read, whatever frame is expected while they are read and written.
+    QWidget kind;
+    const QMargins before = FrameMarginsGuess(&kind);
+    const QMargins thin(0, 0, 0, 0);
+    const QMargins thick(1, 13, 1, 0);
+    for (const auto& [height, width] : {std::pair{(81 + 13) * 15, (255 + 2) * 15}, {81 * 15, 255 * 15}}) {
+        const QStringList lines{"TOP=1200", "LEFT=1500", "HEIGHT=" + QString::number(height),
+                                "WIDTH=" + QString::number(width), "VISIBLE=False", "WINDOWSTATE=0"};
+        setLines(lines);
+        for (int start = 1; start <= 4; ++start) {
+            SCOPED_TRACE(std::to_string(height) + " start " + std::to_string(start));
+            QWidget window;
+            window.setFixedSize(255, 81);
+            WidgetPlacement placement(&window);
+            NoteFrame(&kind, start % 2 ? thin : thick);
+            RestoreWindowPositionKeepingSize(placement, section);
+            NoteFrame(&kind, start % 2 ? thick : thin);
+            EXPECT_EQ(window.size(), QSize(255, 81));
+            EXPECT_EQ(saved(placement).join(" ").toStdString(), lines.join(" ").toStdString());
+        }
+    }
+    NoteFrame(&kind, before);
+}
+
 TEST_F(SingleMonitor, AWindowNeverShownWritesBackWhatItRead)
 {
     QWidget kind;

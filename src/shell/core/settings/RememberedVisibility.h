@@ -34,11 +34,7 @@ inline void RestoreWindowPositionKeepingSize(PlaceableWindow& window, SettingsRe
         RestoreWindowPosition(window, section);
         return;
     }
-    const double width = window.Width();
-    const double height = window.Height();
-    RestoreWindowPosition(window, section);
-    window.SetWidth(width);
-    window.SetHeight(height);
+    window.KeepOwnSizeWhile([&window, &section] { RestoreWindowPosition(window, section); });
 }
 
 } // namespace morva

@@ -18,6 +18,15 @@ void PlaceableWindow::SetDefaultPlace(const DefaultPlace& place)
     PutAtDefaultPlace(*this, place);
 }
 
+void PlaceableWindow::KeepOwnSizeWhile(const std::function<void()>& restore)
+{
+    const double width = Width();
+    const double height = Height();
+    restore();
+    SetWidth(width);
+    SetHeight(height);
+}
+
 PlaceableWindow* FindPlacement(const WindowRegistry& windows, const QString& name)
 {
     auto* placed = dynamic_cast<HasPlacement*>(windows.Find(name));

@@ -8,6 +8,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 namespace morva {
 
 class SettingsReader;
@@ -41,6 +43,10 @@ public:
     // size a section gives even for a window that keeps a size of its own, so that the section
     // is written back as it was read.
     virtual bool AwaitsWindow() const { return false; }
+
+    // Runs `restore`, which reads a section into the window, for a window of a fixed, designed
+    // size: the window keeps its own size (here its outer size as it is now).
+    virtual void KeepOwnSizeWhile(const std::function<void()>& restore);
 
     // Puts the window at its place of a first start (DefaultPlace.h); a window not made yet goes
     // there when it is made, unless something places it first.
