@@ -14,6 +14,8 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace morva;
 using test::FakeMonitors;
 
@@ -282,27 +284,30 @@ TEST_F(SingleMonitor, AWindowPulledOntoTheScreenBeforeItIsFramedKeepsItsSize)
 // A window never shown writes back the place and size it read, whatever frame the window manager
 // was expected to put round it as the settings were read and as they are written: the frames
 // seen change while the program starts (the first windows framed, then others of other kinds).
-TEST_F(SingleMonitor, AWindowOfItsOwnSizeNeverShownWritesBackWhatItRead)
+// Each of `sizes` (height, width in twips) is read and written at four starts, the frames of the
+// reading and of the writing swapped at each.
+void ExpectNeverShownWritesBackWhatItRead(const std::function<void(QWidget&)>& make,
+                                          const std::function<void(PlaceableWindow&)>& restore,
+                                          const QMargins& thin, const QMargins& thick,
+                                          const std::initializer_list<std::pair<int, int>>& sizes)
 {
-    // A window of a fixed, designed size takes only its place from the lines; never shown, it
-    // writes them back as read, whatever frame is expected while they are read and written.
     QWidget kind;
     const QMargins before = FrameMarginsGuess(&kind);
-    const QMargins thin(0, 0, 0, 0);
-    const QMargins thick(1, 13, 1, 0);
-    for (const auto& [height, width] : {std::pair{(81 + 13) * 15, (255 + 2) * 15}, {81 * 15, 255 * 15}}) {
+    for (const auto& [height, width] : sizes) {
         const QStringList lines{"TOP=1200", "LEFT=1500", "HEIGHT=" + QString::number(height),
                                 "WIDTH=" + QString::number(width), "VISIBLE=False", "WINDOWSTATE=0"};
         setLines(lines);
         for (int start = 1; start <= 4; ++start) {
             SCOPED_TRACE(std::to_string(height) + " start " + std::to_string(start));
             QWidget window;
-            window.setFixedSize(255, 81);
+            make(window);
+            const QSize own = window.size();
             WidgetPlacement placement(&window);
             NoteFrame(&kind, start % 2 ? thin : thick);
-            RestoreWindowPositionKeepingSize(placement, section);
+            restore(placement);
             NoteFrame(&kind, start % 2 ? thick : thin);
-            EXPECT_EQ(window.size(), QSize(255, 81));
+            if (window.minimumSize() == window.maximumSize())
+                EXPECT_EQ(window.size(), own); // a window of its own size keeps it
             EXPECT_EQ(saved(placement).join(" ").toStdString(), lines.join(" ").toStdString());
         }
     }
@@ -311,25 +316,19 @@ TEST_F(SingleMonitor, AWindowOfItsOwnSizeNeverShownWritesBackWhatItRead)
 
 TEST_F(SingleMonitor, AWindowNeverShownWritesBackWhatItRead)
 {
-    QWidget kind;
-    const QMargins before = FrameMarginsGuess(&kind);
-    const QMargins thin(2, 20, 2, 2);
-    const QMargins thick(4, 22, 4, 4);
     // Its own outer size with the frame of the reading, and another.
-    for (const auto& [height, width] : {std::pair{(300 + 22) * 15, (400 + 4) * 15}, {5535, 6780}}) {
-        const QStringList lines{"TOP=1200", "LEFT=1500", "HEIGHT=" + QString::number(height),
-                                "WIDTH=" + QString::number(width), "VISIBLE=False", "WINDOWSTATE=0"};
-        setLines(lines);
-        for (int start = 1; start <= 4; ++start) {
-            SCOPED_TRACE(std::to_string(height) + " start " + std::to_string(start));
-            QWidget window;
-            window.resize(400, 300);
-            WidgetPlacement placement(&window);
-            NoteFrame(&kind, start % 2 ? thin : thick);
-            RestoreWindowPosition(placement, section);
-            NoteFrame(&kind, start % 2 ? thick : thin);
-            EXPECT_EQ(saved(placement).join(" ").toStdString(), lines.join(" ").toStdString());
-        }
-    }
-    NoteFrame(&kind, before);
+    ExpectNeverShownWritesBackWhatItRead([](QWidget& w) { w.resize(400, 300); },
+                                         [](PlaceableWindow& p) { RestoreWindowPosition(p, section); },
+                                         QMargins(2, 20, 2, 2), QMargins(4, 22, 4, 4),
+                                         {{(300 + 22) * 15, (400 + 4) * 15}, {5535, 6780}});
+}
+
+TEST_F(SingleMonitor, AWindowOfItsOwnSizeNeverShownWritesBackWhatItRead)
+{
+    // A window of a fixed, designed size takes only its place from the lines (TSP at scale 2:
+    // no frame known yet at one start, a title bar of 13 at another).
+    ExpectNeverShownWritesBackWhatItRead([](QWidget& w) { w.setFixedSize(255, 81); },
+                                         [](PlaceableWindow& p) { RestoreWindowPositionKeepingSize(p, section); },
+                                         QMargins(0, 0, 0, 0), QMargins(1, 13, 1, 0),
+                                         {{(81 + 13) * 15, (255 + 2) * 15}, {81 * 15, 255 * 15}});
 }
