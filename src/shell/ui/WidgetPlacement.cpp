@@ -380,7 +380,7 @@ void WidgetPlacement::moveFrameTo(const QPoint& corner)
         w->move(wanted);
 }
 
-void WidgetPlacement::takeRoom(const DefaultPlace& place)
+QRect WidgetPlacement::takeRoom(const DefaultPlace& place)
 {
     QWidget* w = window_;
     const QMargins frame = FrameMarginsGuess(w);
@@ -404,6 +404,16 @@ void WidgetPlacement::takeRoom(const DefaultPlace& place)
     // Shown already (from the settings file) and placed anew: stacked by its new place.
     if (w->isVisible())
         StackStartUpWindowsAgain();
+    return QRect(corner, outer);
+}
+
+void WidgetPlacement::TakeAwaitedPlace()
+{
+    if (!window_ || !awaitedRoom_)
+        return;
+    // Hidden, it keeps the frame as one read from a section: written back as it is, and put
+    // there once the window shows and its own frame is known.
+    setNormalRect(takeRoom(*std::exchange(awaitedRoom_, std::nullopt)));
 }
 
 void WidgetPlacement::KeepOwnSizeWhile(const std::function<void()>& restore)

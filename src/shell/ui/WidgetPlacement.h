@@ -41,6 +41,7 @@ public:
     // first shown (cut to the room where it allows).
     void SetDefaultPlace(const DefaultPlace& place) override;
     void KeepOwnSizeWhile(const std::function<void()>& restore) override;
+    void TakeAwaitedPlace() override;
     QSize LeastOuterSize() const override;
 
 protected:
@@ -77,8 +78,8 @@ private:
     void applyPendingPlace();
     // Puts the frame's top-left corner there, the frame counted as expected while it is not known.
     void moveFrameTo(const QPoint& corner);
-    // Takes the tool window's place of a first start from the room.
-    void takeRoom(const DefaultPlace& place);
+    // Takes the tool window's place of a first start from the room: the frame given.
+    QRect takeRoom(const DefaultPlace& place);
     // Has the window's Expose events come here while a place or a fit waits for the window to show.
     void watchExposeWhilePending();
     void setState(int state);

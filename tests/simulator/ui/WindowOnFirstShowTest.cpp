@@ -14,10 +14,12 @@
 #include "support/ProgramSettings.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/TextFiles.h"
+#include "shell/core/windows/DefaultPlace.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "shell/core/windows/WindowArrangement.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "shell/ui/WindowOnFirstShow.h"
+#include "shell/ui/WindowsOnScreen.h"
 #include "simulator/core/run/SimulatorCodes.h"
 #include "support/Doubles.h"
 #include "support/PeripheralStandIns.h"
@@ -26,8 +28,10 @@
 #include "support/simulator/StandInPorts.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -158,6 +162,72 @@ TEST_F(WindowOnFirstShowTest, WithoutASettingsFileTheSectionsAreTheUnshownWindow
     for (const char* header : {"[DATAMEM]", "[TIMERS]", "[FPOINT]"})
         eager += test::SectionInFile(header);
     EXPECT_EQ(lazy, eager);
+}
+
+// A first start: the windows never shown in it are written where the room of a first start puts
+// them as they are shown after the one shown, not where nothing put them (over the main window's
+// title and menu bars, say); the next start shows them there.
+TEST_F(WindowOnFirstShowTest, AWindowNeverShownAtAFirstStartIsWrittenWhereTheRoomPutsIt)
+{
+    // The main window on the left half of the work area: a title bar of 21 and a menu bar of 20
+    // above its text area, a status bar of 23 below.
+    struct LeftHalf : MainWindowOutline {
+        MainWindowParts Outline() const override
+        {
+            const QRect frame(QPoint(0, 0), QSize(DefaultWorkArea().width() / 2, DefaultWorkArea().height()));
+            return {.frame = frame, .textArea = frame.adjusted(1, 41, -1, -27), .titleHeight = 21};
+        }
+    } outline;
+    WindowArrangement arrangement(Windows());
+    arrangement.SetMainWindowOutline(&outline);
+    const QStringList names = {TimersWindowName, DataMemoryWindowName, FloatingPointWindowName};
+    for (const QString& name : names)
+        arrangement.AddDefaultPlace(name, {});
+    test::RegisteredOwner timers(TimersWindowName);
+    test::RegisteredOwner dataMemory(DataMemoryWindowName);
+    test::RegisteredOwner floatingPoint(FloatingPointWindowName);
+    SettingsFile file(arrangement);
+    file.AddSection(QStringLiteral("[TIMERS]"), timers);
+    file.AddSection(QStringLiteral("[DATAMEM]"), dataMemory);
+    file.AddSection(QStringLiteral("[FPOINT]"), floatingPoint);
+    const QStringList headers = {"[TIMERS]", "[DATAMEM]", "[FPOINT]"};
+    const auto placeLines = [&headers] {
+        QStringList lines;
+        for (const QString& header : headers)
+            lines += test::SectionInFile(header).mid(1, 4);
+        return lines.join(' ').toStdString();
+    };
+    // A first start that shows the timers and then the others, and one that shows the timers only.
+    // The frame seen round the timers is the one expected round the others (the program notes
+    // each frame it sees).
+    const auto firstStart = [&](qsizetype shown) {
+        QFile::remove(IniFilePath());
+        Models models;
+        file.ReadIni();
+        arrangement.PutAtDefaultPlaces();
+        const QList<QWidget*> windows = {qobject_cast<QWidget*>(models.timersWindow->MadeWindow()),
+                                         qobject_cast<QWidget*>(models.memoryWindow->MadeWindow()),
+                                         qobject_cast<QWidget*>(models.floatWindow->MadeWindow())};
+        for (qsizetype i = 0; i < shown; ++i) {
+            FindPlacement(Windows(), names.at(i))->SetVisible(true);
+            QCoreApplication::processEvents();
+            for (QWidget* w : windows)
+                NoteFrame(w, windows.first()->windowHandle()->frameMargins());
+        }
+        file.WriteIni();
+        return placeLines();
+    };
+    const std::string allShown = firstStart(3);
+    EXPECT_EQ(firstStart(1), allShown);
+
+    // The next start shows the data memory there.
+    Models models;
+    file.ReadIni();
+    arrangement.PlaceAnewWhatNoLongerFits();
+    FindPlacement(Windows(), DataMemoryWindowName)->SetVisible(true);
+    QCoreApplication::processEvents();
+    file.WriteIni();
+    EXPECT_EQ(placeLines(), allShown);
 }
 
 // Every way to a window makes it where the file put it, with the size the file gave or its own;

@@ -275,6 +275,8 @@ void SettingsFile::WriteIni()
         out.append("\r\n", 2);
     };
 
+    // A tool window never shown since a first start gave it a place is written at that place.
+    arrangement_.TakeAwaitedPlaces();
     writeLine(State().shell.VersionText);
     for (const Section& section : sections_) {
         if (!section.written)

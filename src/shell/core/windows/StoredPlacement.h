@@ -101,6 +101,14 @@ public:
         else
             PutAtDefaultPlace(*this, place);
     }
+    void TakeAwaitedPlace() override
+    {
+        // Not made yet, a first start's place waits in the kept default place.
+        if (!window_ && maker_ && defaultPlace_)
+            MakeWindow();
+        if (window_)
+            window_->TakeAwaitedPlace();
+    }
     // The place of a first start kept for the window, when nothing has placed it since.
     const std::optional<DefaultPlace>& KeptDefaultPlace() const { return defaultPlace_; }
 

@@ -123,6 +123,16 @@ void WindowArrangement::PlaceAnewWhatNoLongerFits()
     }
 }
 
+void WindowArrangement::TakeAwaitedPlaces()
+{
+    for (const auto& [window, place] : defaultPlaces_) {
+        if (place.widthShare > 0)
+            continue;
+        if (PlaceableWindow* w = placementOf(windows_, window))
+            w->TakeAwaitedPlace();
+    }
+}
+
 MainWindowParts WindowArrangement::mainParts() const
 {
     if (mainOutline_)

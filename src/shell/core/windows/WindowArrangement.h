@@ -57,6 +57,9 @@ public:
     // one (FramesToPlaceAnew), the windows that no longer fit take their places of a first start,
     // around the windows kept where they were left; otherwise nothing moves.
     void PlaceAnewWhatNoLongerFits();
+    // The tool windows not shown since they were given a place of a first start take it now, in
+    // the order added, around those shown: written to the settings file as the place they keep.
+    void TakeAwaitedPlaces();
 
     // The main window the room keeps clear; without it the room sees the main window's place.
     void SetMainWindowOutline(const MainWindowOutline* main) { mainOutline_ = main; }

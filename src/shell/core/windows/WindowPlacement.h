@@ -51,6 +51,9 @@ public:
     // Puts the window at its place of a first start (DefaultPlace.h); a window not made yet goes
     // there when it is made, unless something places it first.
     virtual void SetDefaultPlace(const DefaultPlace& place);
+    // A tool window still waiting to be shown for its place of a first start takes that place
+    // now, hidden: the settings file is to hold a place the room chose, not one nobody did.
+    virtual void TakeAwaitedPlace() {}
 
     // The least size, in pixels, the window's frame can be cut to (its own size when it cannot be
     // cut); an empty size when the window is not made yet.
