@@ -67,6 +67,8 @@ public:
         return false;
     }
     qint64 PrimaryMonitor() const override { return screens.isEmpty() ? 0 : screens.first().handle; }
+    double PixelRatio(qint64) const override { return ratio; }
+    double ratio = 1.0; // the window system's scale on every monitor
 
     QList<Screen> screens;
     qint64 nearestOverride = 0; // a handle the nearest-monitor answer names instead

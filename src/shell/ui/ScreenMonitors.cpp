@@ -88,6 +88,15 @@ qint64 ScreenMonitors::PrimaryMonitor() const
     return i < 0 ? 0 : i + 1;
 }
 
+double ScreenMonitors::PixelRatio(qint64 handle) const
+{
+    const QList<QScreen*> all = screens();
+    QScreen* s = handle >= 1 && handle <= all.size() ? all.at(handle - 1)
+                 : QGuiApplication::instance()   ? QGuiApplication::primaryScreen()
+                                                 : nullptr;
+    return s ? s->devicePixelRatio() : 1.0;
+}
+
 void InstallScreenMonitors()
 {
     static const ScreenMonitors monitors;

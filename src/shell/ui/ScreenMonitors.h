@@ -13,6 +13,7 @@ public:
     qint64 MonitorFromPoint(int x, int y, int flags) const override;
     bool MonitorInfo(qint64 handle, QRect* rect, QRect* work) const override;
     qint64 PrimaryMonitor() const override;
+    double PixelRatio(qint64 handle) const override;
 };
 
 // Makes the screens of the window system the monitors of window placement.

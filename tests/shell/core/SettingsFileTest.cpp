@@ -127,7 +127,8 @@ QStringList placement(int i)
 QStringList editorKeys()
 {
     return {"SHOWCONNECTPROMPT=0", "SHOWWELCOMEMINITUTE=-1", "FONTNAME=Lucida Console", "FONTSIZE=12", "FONTBOLD=-1",
-            "FONTITALIC=0", "FONTUNDERLINE=0", "FONTSTRIKETHRU=-1", "SHOWWHATSNEW=V7.010", "AUTOBACKUPINTERVAL=5"};
+            "FONTITALIC=0", "FONTUNDERLINE=0", "FONTSTRIKETHRU=-1", "SHOWWHATSNEW=V7.010", "AUTOBACKUPINTERVAL=5",
+            "SCREENSCALE=1"};
 }
 
 // A file with every section: each owner's placement lines and lines of its own.
@@ -487,6 +488,37 @@ TEST(SettingsFile, EditorKeys)
         LoadEditorSettings(mainWindow, editor, section);
         EXPECT_EQ(section.InvalidItem(), c.invalid);
         EXPECT_TRUE(c.check(State().shell, editor.values));
+    }
+}
+
+// The main window's section says at what scale of the window system the places were written; a
+// value that is no scale is reported as an invalid item and says nothing.
+TEST(SettingsFile, TheScaleThePlacesWereWrittenAtIsReadBack)
+{
+    test::FakeMonitors monitors;
+    monitors.Add(1, QRect(0, 0, 960, 540));
+    ScopedMonitorPlatform scope(&monitors);
+    for (const double ratio : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(ratio);
+        monitors.ratio = ratio;
+        StandInWindow mainWindow("frmMDI");
+        KeptEditorPreferences editor;
+        SettingsWriter written;
+        SaveEditorSettings(mainWindow, editor, written);
+        SettingsReader section = test::SectionReader(written.Written());
+        StandInWindow readInto("frmMDI");
+        LoadEditorSettings(readInto, editor, section);
+        EXPECT_EQ(readInto.SavedScale(), ratio);
+        EXPECT_EQ(section.InvalidItem(), "");
+    }
+    for (const char* line : {"SCREENSCALE=0", "SCREENSCALE=-2", "SCREENSCALE=two", "SCREENSCALE=", "SCREENSCALE=1e300"}) {
+        SCOPED_TRACE(line);
+        StandInWindow mainWindow("frmMDI");
+        KeptEditorPreferences editor;
+        SettingsReader section = test::SectionReader(placement(1) << line);
+        LoadEditorSettings(mainWindow, editor, section);
+        EXPECT_EQ(mainWindow.SavedScale(), 0);
+        EXPECT_EQ(section.InvalidItem(), line);
     }
 }
 

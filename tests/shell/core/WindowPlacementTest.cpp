@@ -650,8 +650,9 @@ struct RestoredScreen {
     {
         return name == "frmMDI" ? static_cast<PlaceableWindow&>(main) : *standIns.Find(name);
     }
-    // Restores each frame, shown unless named hidden, then places anew what no longer fits.
-    void restore(const QList<QPair<QString, QRect>>& saved, const QString& hidden)
+    // Restores each frame, shown unless named hidden, then places anew what no longer fits. The
+    // main window's section says the scale the places were written at (0: it does not say).
+    void restore(const QList<QPair<QString, QRect>>& saved, const QString& hidden, double savedScale = 0)
     {
         for (const auto& [name, r] : saved) {
             setLines(placementLines(QString::number(r.top() * 15), QString::number(r.left() * 15),
@@ -659,6 +660,7 @@ struct RestoredScreen {
                                     name == hidden ? "False" : "True"));
             RestoreWindowPosition(window(name), section);
         }
+        main.NoteSavedScale(savedScale);
         arrangement.PlaceAnewWhatNoLongerFits();
     }
     QRect frameOf(const QString& name)
@@ -739,6 +741,55 @@ TEST(RestoredPlaces, AToolWindowLargerThanTheScreenByItsOwnSizeMovesNoOther)
     EXPECT_EQ(s.frameOf("frmMDI"), QRect(0, 0, 546, 384));
     EXPECT_EQ(s.frameOf("frmTimers"), QRect(1, 59, 322, 299));
     EXPECT_EQ(s.frameOf("frmVP"), QRect(0, 25, 134, 359)) << "pulled back onto the screen";
+}
+
+// Places written at another scale of the window system are pixels of another size, with other
+// frames and bars round the windows: read on a 1920 x 1080 screen at scale 1, a layout written at
+// scale 2 (a screen of 960 x 540 then) is placed as a first start places it, the main window's
+// controls in view; and a layout written at scale 1 read at scale 2 too. At the scale it was
+// written at, or from a file that does not say, every window stays where it was left.
+TEST(RestoredPlaces, PlacesWrittenAtAnotherScaleArePlacedAnew)
+{
+    // Each tool window just below the main window's title and menu bars as they were at scale 2.
+    const QList<QPair<QString, QRect>> atScale2 = {
+        {"frmMDI", QRect(0, 0, 480, 520)},       {"frmTimers", QRect(480, 0, 322, 489)},
+        {"frmOBQC", QRect(1, 30, 246, 150)},      {"frmFPoint", QRect(250, 30, 204, 393)},
+    };
+    const QList<QPair<QString, QRect>> atScale1 = {
+        {"frmMDI", QRect(0, 0, 960, 1040)},      {"frmTimers", QRect(1500, 0, 322, 489)},
+        {"frmOBQC", QRect(1, 41, 246, 150)},      {"frmFPoint", QRect(700, 500, 204, 393)},
+    };
+    const struct {
+        const char* what;
+        const QList<QPair<QString, QRect>>& saved;
+        double savedScale;
+        double scale;
+        bool anew;
+    } cases[] = {
+        {"written at 2, read at 1", atScale2, 2, 1, true},
+        {"written at 1, read at 2", atScale1, 1, 2, true},
+        {"written at 1.5, read at 1", atScale2, 1.5, 1, true},
+        {"written and read at 2", atScale2, 2, 2, false},
+        {"a file that does not say, read at 1", atScale2, 0, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QSize screen = QSize(1920, 1080) / c.scale;
+        const QRect work(QPoint(0, 0), screen - QSize(0, 40 / c.scale));
+        RestoredScreen s(QRect(QPoint(0, 0), screen), work);
+        s.monitors.ratio = c.scale;
+        s.restore(c.saved, "frmOBQC", c.savedScale);
+        if (!c.anew) {
+            for (const auto& [name, r] : c.saved)
+                EXPECT_EQ(s.frameOf(name), r) << name.toStdString();
+            continue;
+        }
+        EXPECT_EQ(s.frameOf("frmMDI"), QRect(0, 0, screen.width() / 2, qRound(work.height() * 0.76))) << "the main window at its share";
+        QList<QPair<QString, QRect>> shown;
+        for (const QString name : {"frmTimers", "frmOBQC", "frmFPoint"})
+            shown.append({name, s.frameOf(name)});
+        expectAllInView(work, s.outline.Outline(), shown, false);
+    }
 }
 
 // A main window a little larger than the screen is the user's (a window manager lets a window grow

@@ -2,6 +2,8 @@
 #include "shell/core/settings/SettingsSection.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/core/text/NumberConversions.h"
+#include "shell/core/windows/Monitors.h"
+#include "shell/core/windows/Twips.h"
 #include "shell/core/windows/WindowPlacement.h"
 
 namespace morva {
@@ -26,7 +28,7 @@ void LoadEditorSettings(PlaceableWindow& mainWindow, EditorPreferenceStore& edit
 
     ShellState& s = State().shell;
     EditorPreferenceValues e = editor.Preferences();
-    section.ReadRest([&s, &e, &section](const QString& key, const QString& line) {
+    section.ReadRest([&s, &e, &section, &mainWindow](const QString& key, const QString& line) {
         const qsizetype eq = line.indexOf(u'=');
         if (key == QLatin1String("AUTOBACKUPINTERVAL")) {
             e.AutoBackupInterval = IniNumber(line);
@@ -54,6 +56,12 @@ void LoadEditorSettings(PlaceableWindow& mainWindow, EditorPreferenceStore& edit
             readInt16(section, line, s.ShowWelcomeMiniTute);
         } else if (key == QLatin1String("SHOWCONNECTPROMPT")) {
             readInt16(section, line, s.ShowConnectPrompt);
+        } else if (key == QLatin1String("SCREENSCALE")) {
+            bool number = false;
+            const double scale = IniValue(line).trimmed().toDouble(&number);
+            if (!number || !(scale > 0) || scale > 64)
+                return false;
+            mainWindow.NoteSavedScale(scale);
         } else {
             return false;
         }
@@ -80,6 +88,10 @@ void SaveEditorSettings(const PlaceableWindow& mainWindow, const EditorPreferenc
     section.Add(QStringLiteral("FONTSTRIKETHRU"), e.EditorFontStrikethru);
     section.Add(QStringLiteral("SHOWWHATSNEW"), s.ShowWhatsNew);
     section.Add(QStringLiteral("AUTOBACKUPINTERVAL"), PlainNumberText(e.AutoBackupInterval, 15));
+    // The places are pixels of the window system's scale: the scale they were written at, so that
+    // a start at another scale places the windows anew.
+    const auto px = [](double twips) { return RoundToLong(twips / TwipsPerPixel).value_or(0); };
+    section.Add(QStringLiteral("SCREENSCALE"), SingleText(PixelRatioAt(px(mainWindow.Left()), px(mainWindow.Top()))));
 }
 
 } // namespace morva

@@ -148,6 +148,11 @@ qint64 MonitorList::GetMonitorFromXYPoint(int x, int y, int flags) const
     return MonitorAt(x, y, flags);
 }
 
+double PixelRatioAt(int x, int y)
+{
+    return MonitorPlatformInUse().PixelRatio(MonitorList().MonitorForPoint(x, y).Handle);
+}
+
 MonitorRecord MonitorList::MonitorForPoint(int x, int y) const
 {
     const qint64 handle = MonitorAt(x, y, MonitorDefaultToNearest);

@@ -48,6 +48,13 @@ public:
     virtual bool MonitorInfo(qint64 handle, QRect* rect, QRect* work) const = 0;
     // The primary monitor's handle; 0 when there is none.
     virtual qint64 PrimaryMonitor() const = 0;
+    // The window system's scale on a monitor (0: the platform's single screen): its device pixels
+    // for one pixel of window placement.
+    virtual double PixelRatio(qint64 handle) const
+    {
+        (void)handle;
+        return 1.0;
+    }
 };
 
 // The platform in force. Without one installed: a single 1024 x 768 screen without
@@ -103,5 +110,8 @@ private:
 // The platform's monitor-from-point answer for the 1 x 1 pixel rectangle at (x, y); -1 on an
 // error.
 qint64 MonitorAt(int x, int y, int flags);
+
+// The scale of the monitor that window placement pulls the pixel into (MonitorForPoint).
+double PixelRatioAt(int x, int y);
 
 } // namespace morva

@@ -92,6 +92,13 @@ void WindowArrangement::PlaceAnewWhatNoLongerFits()
         const PlaceableWindow* w = placementOf(windows_, window);
         if (!w || w->SavedFrame().isEmpty())
             continue;
+        // Written at another scale of the window system, the places are pixels of another size,
+        // and the frames and bars round the windows are too: every window is placed anew.
+        if (place.widthShare > 0 && w->SavedScale() > 0
+            && !qFuzzyCompare(w->SavedScale(), PixelRatioAt(w->SavedFrame().left(), w->SavedFrame().top()))) {
+            PutAtDefaultPlaces();
+            return;
+        }
         const QRect frame = w->SavedFrame();
         windows.append({window, place});
         saved.append({frame, monitors.MonitorForPoint(frame.left(), frame.top()).WorkArea(), place.widthShare > 0});

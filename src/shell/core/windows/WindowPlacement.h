@@ -66,9 +66,14 @@ public:
     // saved on a larger screen (FramesToPlaceAnew).
     virtual void NoteSavedFrame(const QRect& frame) { savedFrame_ = frame; }
     virtual QRect SavedFrame() const { return savedFrame_; }
+    // The main window: the scale of its monitor when the settings file was written (PixelRatioAt);
+    // 0 when the file does not say. A change of scale places every window anew.
+    void NoteSavedScale(double scale) { savedScale_ = scale; }
+    double SavedScale() const { return savedScale_; }
 
 private:
     QRect savedFrame_;
+    double savedScale_ = 0;
 };
 
 enum WindowStateCode : int { WindowNormal = 0, WindowMinimised = 1, WindowMaximised = 2 };
