@@ -770,6 +770,7 @@ TEST(RestoredPlaces, PlacesWrittenAtAnotherScaleArePlacedAnew)
         {"written at 1, read at 2", atScale1, 1, 2, true},
         {"written at 1.5, read at 1", atScale2, 1.5, 1, true},
         {"written and read at 2", atScale2, 2, 2, false},
+        {"written and read at 4/3 (written to seven digits)", atScale2, 1.333333, 4.0 / 3, false},
         {"a file that does not say, read at 1", atScale2, 0, 1, false},
     };
     for (const auto& c : cases) {

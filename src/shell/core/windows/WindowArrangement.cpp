@@ -93,9 +93,10 @@ void WindowArrangement::PlaceAnewWhatNoLongerFits()
         if (!w || w->SavedFrame().isEmpty())
             continue;
         // Written at another scale of the window system, the places are pixels of another size,
-        // and the frames and bars round the windows are too: every window is placed anew.
+        // and the frames and bars round the windows are too: every window is placed anew. The
+        // scale is written to seven digits (4/3 as 1.333333).
         if (place.widthShare > 0 && w->SavedScale() > 0
-            && !qFuzzyCompare(w->SavedScale(), PixelRatioAt(w->SavedFrame().left(), w->SavedFrame().top()))) {
+            && qAbs(w->SavedScale() - PixelRatioAt(w->SavedFrame().left(), w->SavedFrame().top())) > 1e-4) {
             PutAtDefaultPlaces();
             return;
         }
