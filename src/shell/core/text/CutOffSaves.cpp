@@ -42,14 +42,6 @@ const QRegularExpression& keptPattern()
     return pattern;
 }
 
-// The short form, for a file whose name leaves no room for the long one: found only through the
-// record of saves in progress, which names the file.
-const QRegularExpression& shortKeptPattern()
-{
-    static const QRegularExpression pattern(QStringLiteral("^\\.morva32-(\\d{1,9})-(\\d{1,20})-(\\d{1,20})\\.(before|saving)$"));
-    return pattern;
-}
-
 // What earlier builds kept of a save in place that was cut off: the text before, under the
 // writer's process number, a count and the file's inode.
 const QRegularExpression& earlierKeptPattern()
