@@ -49,6 +49,22 @@ void showUnableToSave(const QString& path, const QString& why)
     ShowErrorMessage(QStringLiteral("Unable to save ") + QDir::toNativeSeparators(path) + NewLine + why);
 }
 
+// How long an open waits for another copy's save of the file to end.
+constexpr qint64 SaveInPlaceWaitMs = 10000;
+
+// Waits, with the hourglass, while another copy of the program writes into the file in place;
+// true once none does (the hold is then taken), false when the wait ran out.
+bool waitForSaveInPlace(SaveInPlaceHold& hold)
+{
+    if (hold.Take())
+        return true;
+    const BusyCursor busy;
+    const qint64 end = services().clock->MonotonicMs() + SaveInPlaceWaitMs;
+    while (!hold.Take() && services().clock->MonotonicMs() < end)
+        WaitForEvents(50);
+    return !hold.Busy();
+}
+
 } // namespace
 
 int OpenSourceFile(DocumentList& documents, const QString& requested, bool readOnly, const QString& shown)
@@ -60,10 +76,32 @@ int OpenSourceFile(DocumentList& documents, const QString& requested, bool readO
         ErrorBox(OpenTwiceMessage);
         return 0;
     }
-    // A save in place that a run of the program did not finish (it ended on the way) is told,
-    // and mended where the file's bytes show it, before the file is read.
-    for (const QString& told : TellCutOffSaves(absolutePath(path)))
-        MsgBox(told, BoxExclamation, QStringLiteral("Morva32"));
+    // A file that another copy writes into this moment is never read half-written: the open waits
+    // for the save to end, or opens nothing.
+    SaveInPlaceHold hold(path);
+    const QString beingSaved = QDir::toNativeSeparators(named)
+        + QStringLiteral(" is being saved by another copy of the program (or written by another program that locks "
+                         "it). It was not opened, so that no half-written text is shown: open it again once the save "
+                         "is done.");
+    if (!waitForSaveInPlace(hold)) {
+        MsgBox(beingSaved, BoxExclamation, QStringLiteral("Morva32"));
+        return 0;
+    }
+    // A save in place that a run of the program did not finish (it ended on the way) is told
+    // before the file is read, and the user chooses which text the file keeps.
+    hold.Release();
+    for (const CutOffSave& save : TellCutOffSaves(absolutePath(path))) {
+        const QString kept = save.Chosen(MsgBox(save.Question(), save.Buttons() | BoxExclamation, QStringLiteral("Morva32")));
+        if (kept.isEmpty())
+            continue;
+        QString told;
+        const bool putBack = PutBackKeptText(save, kept, &told);
+        MsgBox(told, putBack ? BoxInformation : BoxExclamation, QStringLiteral("Morva32"));
+    }
+    if (!waitForSaveInPlace(hold)) {
+        MsgBox(beingSaved, BoxExclamation, QStringLiteral("Morva32"));
+        return 0;
+    }
     // Until this returns, the window is half made: a quit meanwhile waits for it.
     const DocumentList::Opening opening(documents);
 
@@ -79,6 +117,7 @@ int OpenSourceFile(DocumentList& documents, const QString& requested, bool readO
                         + path + u'<');
         file = window->Text1->ReadFile(path, named);
     }
+    hold.Release();
     if (!file.read) {
         if (file.refusal.isEmpty()) {
             // A file that could not be read: the prepared window stays, empty and untitled.

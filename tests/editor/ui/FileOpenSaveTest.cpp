@@ -11,6 +11,7 @@
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/CutOffSaves.h"
 #include "shell/core/text/TextFiles.h"
+#include "support/ChildAtWork.h"
 #include "support/Doubles.h"
 #include "support/FifoGuard.h"
 #include "support/FileSizeLimit.h"
@@ -26,11 +27,15 @@
 #include <QMdiArea>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -476,55 +481,137 @@ TEST_F(EditorTest, ASaveOnAFullDiskKeepsTheOldFileAndTheChanges)
 }
 
 // A save in place (a file with another hard link) that a killed run cut off, then a Save As of
-// another text onto the file: opening it keeps the Save As text, and one box names the files that
-// hold the text it had and the text that was being saved. The next open says nothing.
+// another text onto the file: opening it asks once, in a box that names the files that hold the
+// text it had and the text that was being saved, and writes the file only for the text chosen,
+// keeping its present text beside it. The next open says nothing.
 TEST_F(EditorTest, ACutOffSaveIsToldOnceWithTheFilesThatKeepItsTexts)
 {
     const QString folder = FolderPath() + "/cut";
-    QDir().mkpath(folder);
     const QString path = folder + "/PROG.MVT";
     const QString text = "Top: GoTo Top\r\n";
     const QString saving = "Half: GoTo Half\r\n";
-    ASSERT_TRUE(WriteTextFile(path, text));
-    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(folder + "/LINK.MVT").constData()), 0);
-    struct stat info {};
-    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
-    ASSERT_TRUE(WriteTextFile(KeptTextName(path, info.st_dev, info.st_ino, 1, KeptRole::Before), text));
-    ASSERT_TRUE(WriteTextFile(KeptTextName(path, info.st_dev, info.st_ino, 1, KeptRole::Saving), saving));
-    {
-        QFile half(path);
-        ASSERT_TRUE(half.open(QIODevice::ReadWrite));
-        half.write("Half: G");
+    for (const int answer : {AnswerCancel, AnswerYes}) {
+        SCOPED_TRACE(answer);
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        ASSERT_TRUE(WriteTextFile(path, text));
+        ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(folder + "/LINK.MVT").constData()), 0);
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+        ASSERT_TRUE(WriteTextFile(KeptTextName(path, info.st_dev, info.st_ino, 1, KeptRole::Before), text));
+        ASSERT_TRUE(WriteTextFile(KeptTextName(path, info.st_dev, info.st_ino, 1, KeptRole::Saving), saving));
+        ASSERT_EQ(RecordCutOffSave(QFileInfo(path).canonicalFilePath(), info.st_dev, info.st_ino, 1), 0);
+        {
+            QFile half(path);
+            ASSERT_TRUE(half.open(QIODevice::ReadWrite));
+            half.write("Half: G");
+        }
+
+        frmNotePad* window = Window(documents.NewUntitledDocument());
+        Type(window, "SavedAs");
+        Doubles().messages.answers = {AnswerYes};
+        dialogs.saveAnswers = {path};
+        window->mnuFSaveAs->trigger();
+        ASSERT_EQ(ReadFile(path), "SavedAs");
+        window->Kill();
+        Doubles().messages.boxes.clear();
+
+        Doubles().messages.answers = {answer};
+        ASSERT_EQ(OpenSourceFile(documents, path, false), -1);
+        ASSERT_EQ(Doubles().messages.boxes.size(), answer == AnswerYes ? 2 : 1);
+        EXPECT_EQ(Doubles().messages.boxes[0].text,
+                  path + " was being saved when the program ended, before the save was whole, and it holds neither "
+                         "text, nor the start of the one and the end of the other: it has been written since. The text "
+                         "it had before is kept in "
+                      + path + ".before-save, and the text that was being saved in " + path
+                      + ".unfinished-save.\r\n\r\nYes puts the text it had before back into " + path
+                      + ", No puts the text that was being saved into it, and Cancel keeps it as it is. When a kept "
+                        "text is put back, the file's present text is kept in "
+                      + path + ".found-at-open.");
+        EXPECT_EQ(Doubles().messages.boxes[0].style, BoxYesNoCancel | BoxExclamation);
+        QStringList names = {"LINK.MVT", "PROG.MVT", "PROG.MVT.before-save", "PROG.MVT.unfinished-save"};
+        ASSERT_NE(documents.Current(), nullptr);
+        if (answer == AnswerYes) {
+            EXPECT_EQ(Doubles().messages.boxes[1].text, path + ".before-save has been put back into " + path
+                                                            + ". The text it had is kept in " + path + ".found-at-open.");
+            EXPECT_EQ(Doubles().messages.boxes[1].style, BoxInformation);
+            EXPECT_EQ(documents.Current()->Text1->Bytes(), text.toLatin1());
+            EXPECT_EQ(ReadFile(folder + "/LINK.MVT"), text.toLatin1());
+            EXPECT_EQ(ReadFile(path + ".found-at-open"), "SavedAs");
+            names.insert(2, "PROG.MVT.found-at-open");
+        } else {
+            EXPECT_EQ(documents.Current()->Text1->Bytes(), "SavedAs");
+            EXPECT_EQ(ReadFile(folder + "/LINK.MVT"), "SavedAs");
+        }
+        EXPECT_EQ(ReadFile(path + ".before-save"), text.toLatin1());
+        EXPECT_EQ(ReadFile(path + ".unfinished-save"), saving.toLatin1());
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), names);
+
+        documents.Current()->Kill();
+        Doubles().messages.boxes.clear();
+        ASSERT_EQ(OpenSourceFile(documents, path, false), -1);
+        EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+        documents.Current()->Kill();
     }
+}
 
-    frmNotePad* window = Window(documents.NewUntitledDocument());
-    Type(window, "SavedAs");
-    Doubles().messages.answers = {AnswerYes};
-    dialogs.saveAnswers = {path};
-    window->mnuFSaveAs->trigger();
-    ASSERT_EQ(ReadFile(path), "SavedAs");
-    window->Kill();
-    Doubles().messages.boxes.clear();
-
-    ASSERT_EQ(OpenSourceFile(documents, path, false), -1);
-    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
-    EXPECT_EQ(Doubles().messages.boxes[0].text,
-              path + " was being saved when the program ended, before the save was whole, and it has been changed "
-                     "since. Nothing was written to it. The text it had before is kept in "
-                  + path + ".before-save, and the text that was being saved in " + path + ".unfinished-save.");
-    EXPECT_EQ(Doubles().messages.boxes[0].style, BoxExclamation);
-    ASSERT_NE(documents.Current(), nullptr);
-    EXPECT_EQ(documents.Current()->Text1->Bytes(), "SavedAs");
-    EXPECT_EQ(ReadFile(folder + "/LINK.MVT"), "SavedAs");
-    EXPECT_EQ(ReadFile(path + ".before-save"), text.toLatin1());
-    EXPECT_EQ(ReadFile(path + ".unfinished-save"), saving.toLatin1());
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
-              (QStringList{"LINK.MVT", "PROG.MVT", "PROG.MVT.before-save", "PROG.MVT.unfinished-save"}));
-
-    documents.Current()->Kill();
-    Doubles().messages.boxes.clear();
-    ASSERT_EQ(OpenSourceFile(documents, path, false), -1);
-    EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+// Another copy of the program writes into the file in place (it holds the file's lock) while this
+// one opens it through another name: the open waits for the save, with the hourglass, and shows the
+// whole text once it ends; a save that outlasts the wait opens nothing and says why.
+TEST_F(EditorTest, AFileBeingSavedByAnotherCopyIsNeverReadHalfWritten)
+{
+    const QString folder = FolderPath() + "/busy";
+    QDir().mkpath(folder);
+    const QString path = folder + "/PROG.MVT";
+    const QString link = folder + "/LINK.MVT";
+    for (const bool endsInTime : {true, false}) {
+        SCOPED_TRACE(endsInTime ? "the save ends within the wait" : "the save outlasts the wait");
+        QFile::remove(path);
+        QFile::remove(link);
+        ASSERT_TRUE(WriteTextFile(path, "Old: GoTo Old\r\n"));
+        ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()), 0);
+        ASSERT_TRUE(WriteTextFile(path, "Half: GoTo Old\r\n"));
+        const QByteArray name = QFile::encodeName(path);
+        auto writer = std::make_unique<ChildAtWork>(
+            "morva32",
+            [&] {
+                const int fd = ::open(name.constData(), O_RDWR);
+                ::flock(fd, LOCK_EX);
+            },
+            [&] {
+                // The rest of its text, then the lock goes with the process.
+                const int fd = ::open(name.constData(), O_WRONLY | O_TRUNC);
+                return ::write(fd, "New: GoTo New\r\n", 15) == 15 ? 0 : 1;
+            });
+        int pumps = 0;
+        bool busyCursor = false;
+        Doubles().pump.onPump = [&] {
+            busyCursor = busyCursor || QGuiApplication::overrideCursor() != nullptr;
+            Doubles().clock.Advance(1000);
+            if (++pumps == 3 && endsInTime)
+                EXPECT_EQ(writer->Finish(), 0);
+        };
+        Doubles().messages.boxes.clear();
+        const int opened = OpenSourceFile(documents, link, false);
+        Doubles().pump.onPump = nullptr;
+        EXPECT_TRUE(busyCursor);
+        if (endsInTime) {
+            EXPECT_EQ(opened, -1);
+            EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+            ASSERT_NE(documents.Current(), nullptr);
+            EXPECT_EQ(documents.Current()->Text1->Bytes(), "New: GoTo New\r\n");
+            documents.Current()->Kill();
+        } else {
+            EXPECT_EQ(opened, 0);
+            ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+            EXPECT_EQ(Doubles().messages.boxes[0].text,
+                      link + " is being saved by another copy of the program (or written by another program that locks "
+                             "it). It was not opened, so that no half-written text is shown: open it again once the "
+                             "save is done.");
+            EXPECT_EQ(documents.Current(), nullptr);
+            EXPECT_EQ(writer->Finish(), 0);
+        }
+    }
 }
 
 // Saving into a folder that was deleted meanwhile names the file with the system's description

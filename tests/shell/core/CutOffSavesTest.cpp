@@ -1,7 +1,8 @@
-// A save in place (a hard-linked file) that a killed run cut off: the next open of the file puts
-// the old text back only where the file's bytes show the state the cut-off left; otherwise nothing
-// is written to the file, and both texts stay beside it under names to read, told once.
+// A save in place (a hard-linked file) that a killed run cut off: the next open of the file tells
+// what it saw, once, keeps both texts beside it under names to read, and writes the file only
+// when the user chooses a kept text, keeping the file's present text as well.
 #include "shell/core/text/CutOffSaves.h"
+#include "shell/core/services/Services.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/FileReplacement.h"
 #include "shell/core/text/StaleSideFiles.h"
@@ -48,6 +49,14 @@ std::string text(const QStringList& told)
     return told.join("\n|").toStdString();
 }
 
+std::string text(const QList<CutOffSave>& found)
+{
+    QStringList told;
+    for (const CutOffSave& save : found)
+        told << save.told;
+    return text(told);
+}
+
 QByteArray read(const QString& path)
 {
     QFile file(path);
@@ -79,6 +88,7 @@ void cutOff(const QString& file, const QString& link, qsizetype written)
     const struct stat info = statOf(file);
     ASSERT_TRUE(WriteBinaryFile(KeptTextName(file, info.st_dev, info.st_ino, 1, KeptRole::Saving), Saving));
     ASSERT_TRUE(WriteBinaryFile(KeptTextName(file, info.st_dev, info.st_ino, 1, KeptRole::Before), Before));
+    ASSERT_EQ(RecordCutOffSave(QFileInfo(file).canonicalFilePath(), info.st_dev, info.st_ino, 1), 0);
     ASSERT_TRUE(writeAt(file, Saving.left(written), 0));
 }
 
@@ -104,21 +114,23 @@ public:
     }
     QStringList names() const { return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name); }
 
-    QString said(const char* how) const
+    QString said(const char* how, qsizetype written = 300) const
     {
         const QString kept = " The text it had before is kept in " + file + ".before-save, and the text that was being "
                              "saved in " + file + ".unfinished-save.";
         const QString ended = " was being saved when the program ended, before the save was whole";
         const QString how_ = how;
-        if (how_ == "put back")
-            return ended + ". The text it had before has been put back. The text that was being saved is kept in " + file
-                + ".unfinished-save.";
+        if (how_ == "mix")
+            return ended + QString(", and it holds the first %1 bytes of the text that was being saved and the text it "
+                                   "had before after them, as a save cut off there leaves it.").arg(written) + kept;
+        if (how_ == "prefix")
+            return ended + QString(", and it holds the first %1 bytes of the text that was being saved, as a save cut "
+                                   "off there leaves it.").arg(written) + kept;
         if (how_ == "untouched")
-            return " was being saved when the program ended, before its text was changed. It has the text it had before. "
-                   "The text that was being saved is kept in "
-                + file + ".unfinished-save.";
+            return ended + ", and it holds the text it had before the save." + kept;
         if (how_ == "changed")
-            return ended + ", and it has been changed since. Nothing was written to it." + kept;
+            return ended + ", and it holds neither text, nor the start of the one and the end of the other: it has "
+                           "been written since." + kept;
         return ended + ", and that file is no longer there." + kept;
     }
 
@@ -130,51 +142,74 @@ public:
 
 } // namespace
 
-// Every case that follows a cut-off: what the next open tells, what the file holds after it, and
-// which files are left. No byte of the file changes but where its bytes show the cut-off; the
-// texts are kept under names to read; a second open tells nothing.
-TEST_F(CutOffSavesTest, OnlyTheStateACutOffLeavesIsPutBack)
+// Every case that follows a cut-off, and the user's answer: what the next open tells, what the
+// file holds after the answer, and which files are left. The file is written only for a kept text
+// the user chose, and then its present text is kept beside it; a later save whose bytes look like
+// a cut-off (another copy's whole save of the same bytes, a prefix of the text being saved) is
+// never lost. A second open tells nothing.
+TEST_F(CutOffSavesTest, TheUserChoosesWhatACutOffFileHolds)
 {
-    enum Outcome { PutBack, Untouched, Whole, Changed, Gone };
+    enum Seen { Mix, Prefix, Untouched, Whole, Changed, Gone };
+    enum Holds { AsItWas, TextBefore, TextSaving };
     struct Case {
         const char* what;
         qsizetype written;
         std::function<void(CutOffSavesTest&)> after;
         QString opened; // the name opened, "F.mvt" when empty
-        Outcome outcome;
+        Seen seen;
+        int answer;
+        int buttons;
+        Holds holds;
     };
     const QByteArray later = lines("Later: GoTo Later ; ", 30);
+    const QByteArray prefix = Saving.left(Before.size() + 40);
     const QList<Case> cases = {
-        {"killed in its second write into the file", 300, {}, {}, PutBack},
-        {"killed before the file was touched", 0, {}, {}, Untouched},
-        {"killed after the whole text was written", Saving.size(), {}, {}, Whole},
+        {"killed in its second write; the text before put back", 300, {}, {}, Mix, AnswerYes, BoxYesNoCancel, TextBefore},
+        {"killed in its second write; the text being saved put in", 300, {}, {}, Mix, AnswerNo, BoxYesNoCancel,
+         TextSaving},
+        {"killed in its second write; kept as it is", 300, {}, {}, Mix, AnswerCancel, BoxYesNoCancel, AsItWas},
+        {"another copy's whole save of the bytes a cut-off leaves, then the text before chosen", 300,
+         [](CutOffSavesTest& t) {
+             const QByteArray same = read(t.file);
+             test::ChildAtWork copy("morva32", [&] { ::_exit(!WriteBinaryFile(t.link, same)); });
+             ASSERT_EQ(copy.Finish(), 0);
+         },
+         {}, Mix, AnswerYes, BoxYesNoCancel, TextBefore},
+        {"a later whole write of a prefix of the text being saved", 0,
+         [&](CutOffSavesTest& t) { ASSERT_TRUE(WriteBinaryFile(t.file, prefix)); }, {}, Prefix, AnswerNo, BoxYesNoCancel,
+         TextSaving},
+        {"killed before the file was touched", 0, {}, {}, Untouched, AnswerYes, BoxYesNo, TextSaving},
+        {"killed before the file was touched; kept as it is", 0, {}, {}, Untouched, AnswerNo, BoxYesNo, AsItWas},
+        {"killed after the whole text was written", Saving.size(), {}, {}, Whole, 0, 0, AsItWas},
         {"killed after the whole text was written; a sweep by another copy since", Saving.size(),
          [](CutOffSavesTest& t) {
              test::ChildAtWork copy("morva32", [&] { ::_exit(!WriteBinaryFile(t.folder + "/Other.mvt", "x")); });
              ASSERT_EQ(copy.Finish(), 0);
          },
-         {}, Whole},
+         {}, Whole, 0, 0, AsItWas},
         {"a Save As of another text onto the file since", 300,
-         [&](CutOffSavesTest& t) { ASSERT_TRUE(WriteBinaryFile(t.file, "Save As text\r\n")); }, {}, Changed},
+         [&](CutOffSavesTest& t) { ASSERT_TRUE(WriteBinaryFile(t.file, "Save As text\r\n")); }, {}, Changed, AnswerNo,
+         BoxYesNoCancel, TextSaving},
         {"a Save by another copy since", 300,
          [&](CutOffSavesTest& t) {
              test::ChildAtWork copy("morva32", [&] { ::_exit(!WriteBinaryFile(t.file, later)); });
              ASSERT_EQ(copy.Finish(), 0);
          },
-         {}, Changed},
-        {"a Save through the other link name since", 300,
-         [&](CutOffSavesTest& t) { ASSERT_TRUE(WriteBinaryFile(t.link, later)); }, {}, Changed},
+         {}, Changed, AnswerCancel, BoxYesNoCancel, AsItWas},
         {"another program's edit since", 300,
-         [](CutOffSavesTest& t) { ASSERT_TRUE(writeAt(t.file, "EDITED", 100)); }, {}, Changed},
-        {"the file cut to the old text's length by another program", 300,
-         [](CutOffSavesTest& t) { ASSERT_EQ(::truncate(QFile::encodeName(t.file).constData(), 200), 0); }, {}, Changed},
+         [](CutOffSavesTest& t) { ASSERT_TRUE(writeAt(t.file, "EDITED", 100)); }, {}, Changed, AnswerYes,
+         BoxYesNoCancel, TextBefore},
+        {"the file cut to a shorter length by another program", 300,
+         [](CutOffSavesTest& t) { ASSERT_EQ(::truncate(QFile::encodeName(t.file).constData(), 200), 0); }, {}, Changed,
+         AnswerCancel, BoxYesNoCancel, AsItWas},
         {"opened through a symbolic link", 300,
-         [](CutOffSavesTest& t) { ASSERT_TRUE(QFile::link(t.file, t.elsewhere)); }, "link", PutBack},
+         [](CutOffSavesTest& t) { ASSERT_TRUE(QFile::link(t.file, t.elsewhere)); }, "link", Mix, AnswerYes,
+         BoxYesNoCancel, TextBefore},
         {"opened through its other hard link in the folder", 300,
          [](CutOffSavesTest& t) {
              ASSERT_EQ(::link(QFile::encodeName(t.file).constData(), QFile::encodeName(t.folder + "/G.mvt").constData()), 0);
          },
-         "G.mvt", PutBack},
+         "G.mvt", Mix, AnswerYes, BoxYesNoCancel, TextBefore},
         {"the file and its link deleted, a new file under the old inode", 300,
          [](CutOffSavesTest& t) {
              // The new file G gets F's inode, as ext4 gives it at once: the kept texts name it.
@@ -185,8 +220,9 @@ TEST_F(CutOffSavesTest, OnlyTheStateACutOffLeavesIsPutBack)
              for (const KeptRole role : {KeptRole::Before, KeptRole::Saving})
                  ASSERT_TRUE(QFile::rename(KeptTextName(t.file, old.st_dev, old.st_ino, 1, role),
                                            KeptTextName(t.file, now.st_dev, now.st_ino, 1, role)));
+             ASSERT_EQ(RecordCutOffSave(QFileInfo(t.file).absoluteFilePath(), now.st_dev, now.st_ino, 1), 0);
          },
-         "G.mvt", Gone},
+         "G.mvt", Gone, 0, BoxOkOnly, AsItWas},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -198,48 +234,153 @@ TEST_F(CutOffSavesTest, OnlyTheStateACutOffLeavesIsPutBack)
         const QByteArray fileBefore = read(file);
         const QByteArray openedBefore = read(opened);
         QStringList expectedNames = names().filter(QRegularExpression("^(?!.*\\.morva32-)"));
-        if (c.outcome == PutBack || c.outcome == Untouched)
-            expectedNames << "F.mvt.unfinished-save";
-        if (c.outcome == Changed || c.outcome == Gone)
+        if (c.seen != Whole)
             expectedNames << "F.mvt.before-save" << "F.mvt.unfinished-save";
+        if (c.holds != AsItWas)
+            expectedNames << "F.mvt.found-at-open";
         expectedNames.sort();
 
-        const QStringList told = TellCutOffSaves(opened);
-        const QString shownAs = c.outcome == Gone ? file : opened;
-        const QString expected = c.outcome == PutBack ? said("put back")
-            : c.outcome == Untouched                  ? said("untouched")
-            : c.outcome == Changed                    ? said("changed")
-                                                      : said("gone");
-        if (c.outcome == Whole)
-            EXPECT_EQ(text(told), "");
-        else
-            EXPECT_EQ(text(told), text({shownAs + expected}));
-        switch (c.outcome) {
-        case PutBack:
-        case Untouched:
-            EXPECT_EQ(read(file), Before);
-            EXPECT_EQ(read(link), Before);
-            EXPECT_EQ(read(file + ".unfinished-save"), Saving);
-            break;
-        case Whole:
-            EXPECT_EQ(read(file), Saving);
-            break;
-        case Changed:
-            EXPECT_EQ(read(file), fileBefore) << "nothing is written to it";
-            EXPECT_EQ(read(file + ".before-save"), Before);
-            EXPECT_EQ(read(file + ".unfinished-save"), Saving);
-            break;
-        case Gone:
+        const QList<CutOffSave> found = TellCutOffSaves(opened);
+        const QString shownAs = c.seen == Gone ? file : opened;
+        const QString expected = c.seen == Mix ? said("mix")
+            : c.seen == Prefix                 ? said("prefix", prefix.size())
+            : c.seen == Untouched              ? said("untouched")
+            : c.seen == Changed                ? said("changed")
+                                               : said("gone");
+        if (c.seen == Whole) {
+            EXPECT_EQ(text(found), "");
+        } else {
+            ASSERT_EQ(found.size(), 1) << text(found);
+            EXPECT_EQ(text(found), text(QStringList{shownAs + expected}));
+            EXPECT_EQ(found[0].Buttons(), c.buttons);
+            EXPECT_EQ(read(file), fileBefore) << "nothing is written before the user chooses";
+            const QString kept = found[0].Chosen(c.answer);
+            if (!kept.isEmpty()) {
+                QString told;
+                EXPECT_TRUE(PutBackKeptText(found[0], kept, &told)) << told.toStdString();
+                EXPECT_EQ(told, kept + " has been put back into " + opened + ". The text it had is kept in " + file
+                              + ".found-at-open.");
+            }
+        }
+        switch (c.holds) {
+        case AsItWas:
+            EXPECT_EQ(read(file), fileBefore);
             EXPECT_EQ(read(opened), openedBefore) << "never written into another file";
+            break;
+        case TextBefore:
+            EXPECT_EQ(read(file), Before);
+            EXPECT_EQ(read(file + ".found-at-open"), fileBefore);
+            break;
+        case TextSaving:
+            EXPECT_EQ(read(file), Saving);
+            EXPECT_EQ(read(file + ".found-at-open"), fileBefore);
+            break;
+        }
+        if (c.seen != Whole) {
             EXPECT_EQ(read(file + ".before-save"), Before);
             EXPECT_EQ(read(file + ".unfinished-save"), Saving);
-            break;
+        } else {
+            EXPECT_EQ(read(file), Saving);
+        }
+        if (c.opened == "link") {
+            EXPECT_TRUE(QFileInfo(elsewhere).isSymLink());
         }
         EXPECT_EQ(text(names()), text(expectedNames));
         // Told once: the next open of the file, or of any other in the folder, says nothing.
         EXPECT_EQ(text(TellCutOffSaves(opened)), "");
         EXPECT_EQ(text(TellCutOffSaves(folder + "/other.mvt")), "");
         EXPECT_EQ(text(names()), text(expectedNames));
+    }
+}
+
+// The file is changed while the question is open: the answer writes nothing over the change.
+TEST_F(CutOffSavesTest, AnAnswerNeverWritesOverAChangeMadeWhileItWasAsked)
+{
+    cutOff(file, link, 300);
+    const QList<CutOffSave> found = TellCutOffSaves(file);
+    ASSERT_EQ(found.size(), 1);
+    ASSERT_TRUE(WriteBinaryFile(link, "saved meanwhile\r\n"));
+    QString told;
+    EXPECT_FALSE(PutBackKeptText(found[0], found[0].Chosen(AnswerYes), &told));
+    EXPECT_EQ(told, file + " has been changed since it was looked at. Nothing was written to " + file + ".");
+    EXPECT_EQ(read(file), "saved meanwhile\r\n");
+    EXPECT_EQ(text(names()), text({"F.mvt", "F.mvt.before-save", "F.mvt.unfinished-save"}));
+}
+
+// A box says what the program saw: a save killed before the text the file had was kept did not
+// write into the file; a file replaced by another program's rename is there, under another inode.
+// Files of the user's whose names only look like kept texts are never renamed, and told at most
+// at the open of the file their names lead to, under the names they have.
+TEST_F(CutOffSavesTest, TheBoxSaysWhatWasSeen)
+{
+    struct Case {
+        const char* what;
+        std::function<void(CutOffSavesTest&)> make;
+        QString opened;
+        QString told;        // "" for nothing; %1 for the folder
+        QStringList names;   // what the folder holds after
+    };
+    const QString ended = " was being saved when the program ended, before the save was whole";
+    const QList<Case> cases = {
+        {"killed while the text it had was being kept",
+         [](CutOffSavesTest& t) {
+             cutOff(t.file, t.link, 0);
+             const struct stat info = statOf(t.file);
+             ASSERT_TRUE(QFile::remove(KeptTextName(t.file, info.st_dev, info.st_ino, 1, KeptRole::Before)));
+         },
+         "F.mvt",
+         "%1/F.mvt was being saved when the program ended, before the text it had was kept, so the save did not write "
+         "into it. The text that was being saved is kept in %1/F.mvt.unfinished-save.",
+         {"F.mvt", "F.mvt.unfinished-save"}},
+        {"the file replaced by another program's rename since",
+         [](CutOffSavesTest& t) {
+             cutOff(t.file, t.link, 300);
+             ASSERT_TRUE(WriteBinaryFile(t.folder + "/F.tmp", "their text\r\n"));
+             ASSERT_EQ(::rename(QFile::encodeName(t.folder + "/F.tmp").constData(), QFile::encodeName(t.file).constData()), 0);
+         },
+         "other.mvt",
+         "%1/F.mvt" + ended + ", and that name leads to another file now (the file was replaced since). Nothing was "
+         "written to it. The text it had before is kept in %1/F.mvt.before-save, and the text that was being saved in "
+         "%1/F.mvt.unfinished-save.",
+         {"F.mvt", "F.mvt.before-save", "F.mvt.unfinished-save"}},
+        {"the user's own files under names like kept texts, of no file there",
+         [](CutOffSavesTest& t) {
+             const struct stat info = statOf(t.folder);
+             for (const char* role : {"before", "saving"})
+                 ASSERT_TRUE(WriteBinaryFile(t.folder + QString("/notes.morva32-1-%1-77.%2").arg(info.st_dev).arg(role),
+                                             "my notes\r\n"));
+             ASSERT_TRUE(WriteBinaryFile(t.folder + "/notes", "notes\r\n"));
+         },
+         "notes", "", {}},
+        {"the user's own files under names like kept texts of the file opened",
+         [](CutOffSavesTest& t) {
+             ASSERT_TRUE(WriteBinaryFile(t.folder + "/notes", "notes\r\n"));
+             const struct stat info = statOf(t.folder + "/notes");
+             for (const char* role : {"before", "saving"})
+                 ASSERT_TRUE(WriteBinaryFile(
+                     t.folder + QString("/notes.morva32-1-%1-%2.%3").arg(info.st_dev).arg(info.st_ino).arg(role),
+                     "my notes\r\n"));
+         },
+         "notes", "told", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        c.make(*this);
+        const QStringList was = names();
+        const QList<CutOffSave> found = TellCutOffSaves(folder + '/' + c.opened);
+        if (c.told == "told") {
+            // Under the names they have, which stay.
+            ASSERT_EQ(found.size(), 1);
+            EXPECT_TRUE(found[0].told.contains("/notes.morva32-1-")) << text(found);
+            EXPECT_EQ(names(), was);
+            continue;
+        }
+        EXPECT_EQ(text(found), c.told.isEmpty() ? "" : text(QStringList{QString(c.told).replace("%1", folder)}));
+        EXPECT_EQ(text(names()), text(c.names.isEmpty() ? was : c.names));
+        if (c.opened != "F.mvt") {
+            EXPECT_EQ(text(TellCutOffSaves(folder + "/F.mvt")), "");
+        }
     }
 }
 
@@ -251,8 +392,8 @@ TEST_F(CutOffSavesTest, ACutOffIsToldAtTheOpenOfItsOwnFile)
     const QByteArray half = read(file);
     EXPECT_EQ(text(TellCutOffSaves(folder + "/Other.mvt")), "");
     EXPECT_EQ(read(file), half);
-    EXPECT_EQ(text(TellCutOffSaves(file)), text({file + said("put back")}));
-    EXPECT_EQ(read(file), Before);
+    EXPECT_EQ(text(TellCutOffSaves(file)), text(QStringList{file + said("mix")}));
+    EXPECT_EQ(read(file), half);
 }
 
 // A copy of the program still at work (under another process name) holds its kept texts; two
@@ -274,8 +415,8 @@ TEST_F(CutOffSavesTest, ACopyAtWorkIsLeftAloneAndASecondIsRefused)
         EXPECT_EQ(read(file), half) << "never written under a live writer";
         EXPECT_EQ(writing.Finish(), 0);
     }
-    EXPECT_EQ(text(TellCutOffSaves(file)), text({file + said("put back")}));
-    EXPECT_EQ(read(file), Before);
+    EXPECT_EQ(text(TellCutOffSaves(file)), text(QStringList{file + said("mix")}));
+    EXPECT_EQ(read(file), half);
 
     // Another copy saves the file in place at this moment: it holds the file's lock.
     test::ChildAtWork saving("morva32", [&] {
@@ -286,8 +427,8 @@ TEST_F(CutOffSavesTest, ACopyAtWorkIsLeftAloneAndASecondIsRefused)
     EXPECT_FALSE(WriteBinaryFile(link, "second copy's text", &reason));
     EXPECT_EQ(reason.toStdString(), link.toStdString() + " is being saved by another copy of the program, or written by another program. "
                              "Nothing was written to it.");
-    EXPECT_EQ(read(file), Before);
-    EXPECT_EQ(names(), (QStringList{"F.mvt", "F.mvt.unfinished-save"}));
+    EXPECT_EQ(read(file), half);
+    EXPECT_EQ(names(), (QStringList{"F.mvt", "F.mvt.before-save", "F.mvt.unfinished-save"}));
     EXPECT_EQ(saving.Finish(), 0);
     EXPECT_TRUE(WriteBinaryFile(link, "second copy's text", &reason)) << reason.toStdString();
     EXPECT_EQ(read(file), "second copy's text");
@@ -304,9 +445,8 @@ int inChild(const std::function<int()>& body)
 
 } // namespace
 
-// A full disk: a file changed since is not written at all; the state of a cut-off is put back in
-// the room the file has; where the text could go back only in part (a file-size limit below it),
-// nothing is written and both texts are kept.
+// A full disk, or a file-size limit below the texts: a kept text chosen is not put back at all
+// when the file's present text cannot be kept first; the file stays as it is, and the box says so.
 TEST_F(CutOffSavesTest, AFullDiskNeverGetsAPartOfTheOldText)
 {
     if (::geteuid() != 0)
@@ -333,18 +473,23 @@ TEST_F(CutOffSavesTest, AFullDiskNeverGetsAPartOfTheOldText)
                 ++failed;
             const QByteArray half = read(file);
             fill();
-            const QStringList told = TellCutOffSaves(file);
-            if (told != QStringList{file + said(changed ? "changed" : "put back")})
+            const QList<CutOffSave> found = TellCutOffSaves(file);
+            if (text(found) != text(QStringList{file + said(changed ? "changed" : "mix")}))
                 failed += 10;
-            if (read(file) != (changed ? half : Before))
+            QString told;
+            if (found.size() != 1 || PutBackKeptText(found[0], found[0].Chosen(AnswerYes), &told)
+                || told != "The present text of " + file + " cannot be kept: No space left on device. Nothing was "
+                                                           "written to " + file + ".")
                 failed += 100;
+            if (read(file) != half)
+                failed += 1000;
             QFile::remove(folder + "/filler");
         }
         return failed;
     });
     EXPECT_EQ(ended, 0);
 
-    // A file-size limit below the text: put back in part it would be, so not at all.
+    // A file-size limit below the texts.
     cutOff(file, link, 300);
     const QByteArray half = read(file);
     const int limited = inChild([&] {
@@ -353,12 +498,14 @@ TEST_F(CutOffSavesTest, AFullDiskNeverGetsAPartOfTheOldText)
         limit.rlim_cur = 100;
         ::signal(SIGXFSZ, SIG_IGN);
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        const QStringList told = TellCutOffSaves(file);
-        const QString expected = file
-            + " was being saved when the program ended, before the save was whole, and the text it had before could "
-              "not be put back: File too large. The text it had before is kept in "
-            + file + ".before-save, and the text that was being saved in " + file + ".unfinished-save.";
-        return told == QStringList{expected} ? 0 : 1;
+        const QList<CutOffSave> found = TellCutOffSaves(file);
+        QString told;
+        if (found.size() != 1 || PutBackKeptText(found[0], found[0].Chosen(AnswerYes), &told))
+            return 1;
+        return told == "The present text of " + file + " cannot be kept: File too large. Nothing was written to " + file
+                + "."
+            ? 0
+            : 2;
     });
     EXPECT_EQ(limited, 0);
     EXPECT_EQ(read(file), half);
@@ -387,7 +534,7 @@ private:
 } // namespace
 
 // After a cut-off the user made the file read-only: it is named as it is, never as gone, and
-// nothing is written.
+// a kept text chosen cannot be put back: nothing is written, and the box says why.
 TEST_F(CutOffSavesTest, AFileMadeReadOnlySinceIsNotCalledGone)
 {
     if (::geteuid() != 0)
@@ -397,16 +544,25 @@ TEST_F(CutOffSavesTest, AFileMadeReadOnlySinceIsNotCalledGone)
     const int ended = inChild([&] {
         if (::setgid(65534) != 0 || ::setuid(65534) != 0)
             return 100;
+        ::setenv("XDG_DATA_HOME", QFile::encodeName(shared.Path() + "/data").constData(), 1);
         cutOff(path, shared.Path() + "/F-link.mvt", 300);
         const QByteArray half = read(path);
         if (::chmod(QFile::encodeName(path).constData(), 0444) != 0)
             return 101;
-        const QStringList told = TellCutOffSaves(path);
+        const QList<CutOffSave> found = TellCutOffSaves(path);
         const QString expected = path
-            + " was being saved when the program ended, before the save was whole, and the text it had before could "
-              "not be put back: Permission denied. The text it had before is kept in "
+            + " was being saved when the program ended, before the save was whole, and it holds the first 300 bytes of "
+              "the text that was being saved and the text it had before after them, as a save cut off there leaves "
+              "it. The text it had before is kept in "
             + path + ".before-save, and the text that was being saved in " + path + ".unfinished-save.";
-        return (told == QStringList{expected} ? 0 : 1) + (read(path) == half ? 0 : 2);
+        if (found.size() != 1 || found[0].told != expected)
+            return 1;
+        QString told;
+        if (PutBackKeptText(found[0], found[0].Chosen(AnswerYes), &told)
+            || told != "Unable to save " + path + "\r\n" + path + " is read-only. Nothing was written to it. Its present "
+                    "text is kept in " + path + ".found-at-open.")
+            return 2;
+        return read(path) == half ? 0 : 4;
     });
     EXPECT_EQ(ended, 0);
 
@@ -441,6 +597,8 @@ TEST_F(CutOffSavesTest, AGroupMemberSavingAGroupsFileKeepsItsOwner)
         const gid_t groups[] = {3000};
         if (::setgroups(1, groups) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
             return 100;
+        // The user's own folder, where the save in place is recorded.
+        ::setenv("XDG_DATA_HOME", QFile::encodeName(shared.Path() + "/data").constData(), 1);
         QString reason;
         return WriteBinaryFile(path, "saved by a member", &reason) ? 0 : 1;
     });
@@ -483,17 +641,17 @@ QByteArray recordOfSaves()
 
 // A save of F cut off, then F opened through its hard link in another folder: the record of saves
 // under way finds the kept texts beside F, only while F's name still leads to the file opened, and
-// tells it once. A record that is missing or damaged finds nothing and writes nothing.
+// tells it once. A record that is missing or damaged finds nothing from there and writes nothing.
 TEST_F(CutOffSavesTest, ACutOffIsFoundThroughAHardLinkInAnotherFolder)
 {
-    enum Outcome { PutBack, Nothing };
+    enum Outcome { Told, Nothing };
     struct Case {
         const char* what;
         std::function<void(CutOffSavesTest&)> after;
         Outcome outcome;
     };
     const QList<Case> cases = {
-        {"the link opened", {}, PutBack},
+        {"the link opened", {}, Told},
         {"the file's name removed since: the link is no longer proved the file",
          [](CutOffSavesTest& t) { ASSERT_TRUE(QFile::remove(t.file)); }, Nothing},
         {"another file saved under the file's name since",
@@ -516,18 +674,16 @@ TEST_F(CutOffSavesTest, ACutOffIsFoundThroughAHardLinkInAnotherFolder)
         ASSERT_EQ(names().filter(".morva32-").size(), 2) << text(names());
         // Killed in its write into the file, or (where the file system asks for the room first) before.
         const QByteArray half = read(link);
-        const char* how = half == Before ? "untouched" : "put back";
+        const QString how = half == Before ? said("untouched") : said("prefix", half.size());
         if (c.after)
             c.after(*this);
-        const QStringList told = TellCutOffSaves(link);
-        if (c.outcome == PutBack) {
-            EXPECT_EQ(text(told), text({link + said(how)}));
-            EXPECT_EQ(read(link), Before);
-            EXPECT_EQ(read(file), Before);
-            EXPECT_EQ(text(names()), text({"F.mvt", "F.mvt.unfinished-save"}));
+        const QList<CutOffSave> told = TellCutOffSaves(link);
+        EXPECT_EQ(read(link), half) << "nothing is written by the look";
+        if (c.outcome == Told) {
+            EXPECT_EQ(text(told), text(QStringList{link + how}));
+            EXPECT_EQ(text(names()), text({"F.mvt", "F.mvt.before-save", "F.mvt.unfinished-save"}));
         } else {
             EXPECT_EQ(text(told), "");
-            EXPECT_EQ(read(link), half) << "nothing is written on a guess";
             EXPECT_EQ(names().filter(".morva32-").size(), 2) << "nothing is renamed or removed";
         }
         // Told once.
@@ -567,17 +723,74 @@ TEST_F(CutOffSavesTest, AFileWhoseNameFillsTheLimitIsSavedInPlace)
     ASSERT_TRUE(WriteBinaryFile(file, Before));
     ASSERT_EQ(killedSave(file), 1000 + SIGXFSZ);
     EXPECT_EQ(names().filter(".morva32-").size(), 2) << text(names());
+    const QByteArray half = read(file);
+    const QString before = folder + '/' + name.left(longest - 12) + ".before-save";
     const QString readable = folder + '/' + name.left(longest - 16) + ".unfinished-save";
-    const QString how = read(file) == Before ? " was being saved when the program ended, before its text was changed. It has "
-                                               "the text it had before."
-                                             : " was being saved when the program ended, before the save was whole. The text "
-                                               "it had before has been put back.";
-    EXPECT_EQ(text(TellCutOffSaves(link)),
-              text({link + how + " The text that was being saved is kept in " + readable + "."}));
-    EXPECT_EQ(read(file), Before);
+    const QString ended = " was being saved when the program ended, before the save was whole, and it holds ";
+    const QString how = half == Before ? "the text it had before the save."
+                                       : QString("the first %1 bytes of the text that was being saved, as a save cut off "
+                                                 "there leaves it.").arg(half.size());
+    EXPECT_EQ(text(TellCutOffSaves(link)), text(QStringList{link + ended + how + " The text it had before is kept in "
+                                                            + before + ", and the text that was being saved in "
+                                                            + readable + "."}));
+    EXPECT_EQ(read(file), half);
+    EXPECT_EQ(read(before), Before);
     EXPECT_EQ(read(readable), Saving);
-    EXPECT_EQ(text(names()), text({QFileInfo(readable).fileName(), name}));
+    QStringList expected = {QFileInfo(before).fileName(), QFileInfo(readable).fileName(), name};
+    expected.sort();
+    EXPECT_EQ(text(names()), text(expected));
     EXPECT_EQ(text(TellCutOffSaves(file)), "");
+}
+
+// How a cut-off save is found, for a file of a short name and one whose kept texts take the short
+// form, whatever became of the record of saves: it is told at the next open of the file from its
+// own folder; a save whose line cannot be written stops before the file is touched.
+TEST_F(CutOffSavesTest, ACutOffIsFoundFromTheFilesOwnFolder)
+{
+    enum Record { Written, Missing, Unwritable, LineGone };
+    const QString record = AppDataFolder() + "CutOffSaves.list";
+    for (const bool longName : {false, true}) {
+        for (const Record how : {Written, Missing, Unwritable, LineGone}) {
+            SCOPED_TRACE(std::string(longName ? "long name, " : "short name, ") + "record " + std::to_string(how));
+            fresh();
+            QFile::remove(record);
+            QDir(record).removeRecursively();
+            const QString name = longName ? QString(236, u'L') + ".mvt" : QString("F.mvt");
+            file = folder + '/' + name;
+            ASSERT_TRUE(WriteBinaryFile(file, Before));
+            ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(link).constData()), 0);
+            if (how == Unwritable) {
+                ASSERT_TRUE(QDir().mkpath(record));
+                QString reason;
+                EXPECT_FALSE(WriteBinaryFile(file, Saving, &reason));
+                EXPECT_EQ(reason, "The record of saves under way, " + record
+                                      + ", could not be written: Is a directory. Nothing was written to the file.");
+                EXPECT_EQ(read(file), Before);
+                EXPECT_EQ(text(names()), text({name}));
+                ASSERT_TRUE(QDir(record).removeRecursively());
+                continue;
+            }
+            ASSERT_EQ(killedSave(file), 1000 + SIGXFSZ);
+            ASSERT_EQ(names().filter(".morva32-").size(), 2) << text(names());
+            if (how == Missing) {
+                ASSERT_TRUE(QFile::remove(record));
+            }
+            if (how == LineGone) {
+                ASSERT_TRUE(WriteBinaryFile(record, ""));
+            }
+            const QByteArray half = read(file);
+            const QList<CutOffSave> found = TellCutOffSaves(file);
+            ASSERT_EQ(found.size(), 1) << text(names());
+            EXPECT_TRUE(found[0].told.startsWith(file + " was being saved when the program ended")) << text(found);
+            const QString saving = file.left(folder.size() + 1 + 239) + ".unfinished-save";
+            EXPECT_TRUE(found[0].told.endsWith(".before-save, and the text that was being saved in " + saving + '.'))
+                << text(found);
+            EXPECT_EQ(found[0].Buttons(), half == Before ? BoxYesNo : BoxYesNoCancel);
+            EXPECT_EQ(read(file), half);
+            EXPECT_EQ(names().filter(".morva32-").size(), 0) << text(names());
+            EXPECT_EQ(text(TellCutOffSaves(file)), "");
+        }
+    }
 }
 
 // Earlier builds kept the text before a save in place as ".morva32-<pid>-<n>-<inode>.old": it is
@@ -593,7 +806,9 @@ TEST_F(CutOffSavesTest, ATextKeptByAnEarlierBuildIsToldOnce)
     const quint64 unknown = 4000000000ULL;
     ASSERT_TRUE(WriteBinaryFile(keptFor(unknown), "unknown before\r\n"));
 
-    QStringList told = TellCutOffSaves(file);
+    QStringList told;
+    for (const CutOffSave& save : TellCutOffSaves(file))
+        told << save.told;
     told.sort();
     const QString earlier = "An earlier version of the program ";
     EXPECT_EQ(text(told),

@@ -1,6 +1,8 @@
 #include "shell/core/text/CutOffSaves.h"
 #include "shell/core/startup/Folders.h"
+#include "shell/core/services/Services.h"
 #include "shell/core/text/StaleSideFiles.h"
+#include "shell/core/text/TextFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +22,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <climits>
 #include <unistd.h>
 
@@ -38,7 +41,7 @@ QString reasonOf(int error)
 const QRegularExpression& keptPattern()
 {
     static const QRegularExpression pattern(
-        QStringLiteral("^(.+)\\.morva32-(\\d{1,9})-(\\d{1,20})-(\\d{1,20})\\.(before|saving)$"));
+        QStringLiteral("^(.*)\\.morva32-(\\d{1,9})-(\\d{1,20})-(\\d{1,20})\\.(before|saving)$"));
     return pattern;
 }
 
@@ -69,15 +72,6 @@ QString fitted(const QString& folder, QString name, const QString& ending)
     return name + ending;
 }
 
-// One cut-off save: the file's name in the folder, what it was, and its kept texts.
-struct KeptPair {
-    QString folder;
-    QString name;
-    quint64 device = 0;
-    quint64 inode = 0;
-    QString before; // paths, empty when not there
-    QString saving;
-};
 
 // An open kept text or file; the lock, when taken, goes with the descriptor.
 class Held {
@@ -147,8 +141,9 @@ private:
     struct stat info_ {};
 };
 
-// Where the file holds the text being saved up to one point and the old text after it, the
-// length of the part that is not the old text's; nothing when it holds anything else.
+// Where the file holds the text being saved up to one point and the old text after it (the state
+// a save cut off there leaves), the length of the part that is not the old text's; nothing when it
+// holds anything else.
 std::optional<qsizetype> cutOffPoint(const QByteArray& file, const QByteArray& before, const QByteArray& saving)
 {
     const qsizetype size = file.size();
@@ -163,6 +158,19 @@ std::optional<qsizetype> cutOffPoint(const QByteArray& file, const QByteArray& b
     while (old > 0 && file[old - 1] == before[old - 1])
         --old;
     return old <= same ? std::optional<qsizetype>(old) : std::nullopt;
+}
+
+// The first name of `name` + `ending` (then "-2", "-3" ...) that nothing in the folder has.
+QString freeName(const QString& folder, const QString& name, const QString& ending, int from = 1)
+{
+    for (int n = from; n < 100; ++n) {
+        const QString free
+            = folder + u'/' + fitted(folder, name, u'.' + ending + (n > 1 ? u'-' + QString::number(n) : QString()));
+        struct stat info {};
+        if (::lstat(QFile::encodeName(free).constData(), &info) != 0 && errno == ENOENT)
+            return free;
+    }
+    return QString();
 }
 
 // Renames a kept text to a name to read beside the file; the name it has now.
@@ -206,8 +214,52 @@ void removeKept(QString& path)
         path.clear();
 }
 
-// What became of one cut-off save; empty when there is nothing to tell (yet).
-QString tellOne(KeptPair pair, const struct stat* opened, const QString& openedAs)
+constexpr const char* MarkAttribute = "user.morva32.kept";
+
+QByteArray markOf(quint64 device, quint64 inode, int number)
+{
+    return QByteArray::number(device) + '-' + QByteArray::number(inode) + '-' + QByteArray::number(number);
+}
+
+bool isMarked(const Held& kept, quint64 device, quint64 inode, int number)
+{
+    if (!kept.IsOpen())
+        return false;
+    char value[80] = {};
+    const ssize_t size = ::fgetxattr(kept.Fd(), MarkAttribute, value, sizeof value);
+    return size > 0 && QByteArray(value, size) == markOf(device, inode, number);
+}
+
+// One cut-off save: the file's name in the folder (empty where the short names do not say it),
+// what it was, and its kept texts.
+struct KeptPair {
+    QString folder;
+    QString name;
+    quint64 device = 0;
+    quint64 inode = 0;
+    int number = 0;
+    bool recorded = false; // the record of saves names it
+    QString before;        // paths, empty when not there
+    QString saving;
+};
+
+// The name in the folder of the file of that device and inode; empty when there is none.
+QString nameOfInode(const QString& folder, quint64 device, quint64 inode)
+{
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        struct stat info {};
+        if (::lstat(QFile::encodeName(folder + u'/' + name).constData(), &info) == 0 && S_ISREG(info.st_mode)
+            && quint64(info.st_dev) == device && quint64(info.st_ino) == inode)
+            return name;
+    }
+    return QString();
+}
+
+// What became of one cut-off save; nothing when there is nothing to tell (yet). The file itself
+// is never written here.
+std::optional<CutOffSave> tellOne(KeptPair pair, const struct stat* opened, const QString& openedAs,
+                                  const QString& openedName)
 {
     const QString& folder = pair.folder;
     const auto there = [](const QString& path) {
@@ -216,63 +268,118 @@ QString tellOne(KeptPair pair, const struct stat* opened, const QString& openedA
     };
     // Told already under another of the folder's names.
     if (!there(pair.before) && !there(pair.saving))
-        return QString();
+        return std::nullopt;
     const Held before(pair.before);
     const Held saving(pair.saving);
     // A writer at work holds them.
     if (!before.Lock() || !saving.Lock())
-        return QString();
+        return std::nullopt;
+    // Only what the program proves its own is renamed or removed.
+    const bool proven = pair.recorded || isMarked(before, pair.device, pair.inode, pair.number)
+        || isMarked(saving, pair.device, pair.inode, pair.number);
+    const bool isOpened = opened && quint64(opened->st_dev) == pair.device && quint64(opened->st_ino) == pair.inode;
+    if (pair.name.isEmpty()) {
+        // The short names say only the device and inode.
+        pair.name = isOpened ? openedName : nameOfInode(folder, pair.device, pair.inode);
+        if (pair.name.isEmpty()) {
+            if (!proven)
+                return std::nullopt;
+            pair.before = toReadableName(pair.before, folder, QStringLiteral("cut-off-save-%1").arg(pair.inode),
+                                         QStringLiteral("before-save"));
+            pair.saving = toReadableName(pair.saving, folder, QStringLiteral("cut-off-save-%1").arg(pair.inode),
+                                         QStringLiteral("unfinished-save"));
+            CutOffSave gone;
+            gone.told = QStringLiteral("A file in ") + shown(folder)
+                + QStringLiteral(" was being saved when the program ended, before the save was whole, and no file "
+                                 "in that folder is that file now.")
+                + keptSentence(pair.before, pair.saving);
+            return gone;
+        }
+    }
     const QString filePath = folder + u'/' + pair.name;
     struct stat named {};
-    const bool isTheFile = ::lstat(QFile::encodeName(filePath).constData(), &named) == 0 && S_ISREG(named.st_mode)
-        && quint64(named.st_dev) == pair.device && quint64(named.st_ino) == pair.inode;
-    const bool isOpened = opened && quint64(opened->st_dev) == pair.device && quint64(opened->st_ino) == pair.inode;
-    // Told when that file is opened.
+    const bool isNamed = ::lstat(QFile::encodeName(filePath).constData(), &named) == 0;
+    const bool isTheFile = isNamed && S_ISREG(named.st_mode) && quint64(named.st_dev) == pair.device
+        && quint64(named.st_ino) == pair.inode;
+    // Told when that file is opened; a file of the user's under such a name, only there.
     if (isTheFile && !isOpened)
-        return QString();
+        return std::nullopt;
+    if (!proven && !(isTheFile && isOpened))
+        return std::nullopt;
+    CutOffSave save;
     const auto keep = [&](const QString& told) {
-        pair.before = toReadableName(pair.before, folder, pair.name, QStringLiteral("before-save"));
-        pair.saving = toReadableName(pair.saving, folder, pair.name, QStringLiteral("unfinished-save"));
-        return told + keptSentence(pair.before, pair.saving);
+        if (proven) {
+            pair.before = toReadableName(pair.before, folder, pair.name, QStringLiteral("before-save"));
+            pair.saving = toReadableName(pair.saving, folder, pair.name, QStringLiteral("unfinished-save"));
+        }
+        save.told = told + keptSentence(pair.before, pair.saving);
+        return save;
     };
     const QString ended = QStringLiteral(" was being saved when the program ended, before the save was whole");
-    if (!isTheFile)
+    if (!isNamed)
         return keep(shown(filePath) + ended + QStringLiteral(", and that file is no longer there."));
+    if (!isTheFile)
+        return keep(shown(filePath) + ended
+                    + QStringLiteral(", and that name leads to another file now (the file was replaced since). "
+                                     "Nothing was written to it."));
 
     const QString file = shown(openedAs.isEmpty() ? filePath : openedAs);
     const Held reading(filePath);
     if (!reading.IsOpen())
         return keep(file + ended + QStringLiteral(", and it cannot be read now: ") + reasonOf(reading.Error()) + u'.');
     if (quint64(reading.Info().st_ino) != pair.inode || quint64(reading.Info().st_dev) != pair.device)
-        return QString(); // replaced this moment: looked at again at the next open
+        return std::nullopt; // replaced this moment: looked at again at the next open
     if (!reading.Lock())
-        return QString(); // being written
+        return std::nullopt; // being written
     const std::optional<QByteArray> now = reading.Text();
     const std::optional<QByteArray> old = before.Text();
     const std::optional<QByteArray> saved = saving.Text();
-    if (now && saved && *now == *saved) {
+    if (now && saved && *now == *saved && proven) {
         // The save was whole.
         removeKept(pair.before);
         removeKept(pair.saving);
-        return QString();
+        return std::nullopt;
     }
-    const std::optional<qsizetype> point = now && old && saved ? cutOffPoint(*now, *old, *saved) : std::nullopt;
-    if (!point)
-        return keep(file + ended + QStringLiteral(", and it has been changed since. Nothing was written to it."));
-    if (*now == *old) {
-        removeKept(pair.before);
-        return keep(file + QStringLiteral(" was being saved when the program ended, before its text was changed. "
-                                          "It has the text it had before."));
+    if (!now)
+        return keep(file + ended + QStringLiteral(", and it is too large to be compared with them."));
+    save.seen = *now;
+    QString seen;
+    if (!before.IsOpen() && before.Error() == ENOENT && saved) {
+        // The save writes into the file only once the text it had is kept beside it.
+        seen = QStringLiteral(" was being saved when the program ended, before the text it had was kept, so the "
+                              "save did not write into it.");
+    } else if (!saving.IsOpen() && saving.Error() == ENOENT) {
+        seen = ended + QStringLiteral(", and the text that was being saved is not there.");
+    } else if (!old || !saved) {
+        seen = ended + QStringLiteral(", and a kept text cannot be read to compare.");
+    } else if (*now == *saved) {
+        seen = QStringLiteral(" holds the text that was being saved when the program ended.");
+    } else if (*now == *old) {
+        seen = ended + QStringLiteral(", and it holds the text it had before the save.");
+    } else if (const std::optional<qsizetype> point = cutOffPoint(*now, *old, *saved)) {
+        seen = ended
+            + (*point < now->size()
+                   ? QStringLiteral(", and it holds the first %1 bytes of the text that was being saved and the text it "
+                                    "had before after them, as a save cut off there leaves it.")
+                         .arg(*point)
+                   : QStringLiteral(", and it holds the first %1 bytes of the text that was being saved, as a save cut "
+                                    "off there leaves it.")
+                         .arg(*point));
+    } else {
+        seen = ended
+            + QStringLiteral(", and it holds neither text, nor the start of the one and the end of the other: it has "
+                             "been written since.");
     }
-    const Held writing(filePath, O_RDWR);
-    if (!writing.IsOpen() || writing.Info().st_ino != reading.Info().st_ino)
-        return keep(file + ended + QStringLiteral(", and the text it had before could not be put back: ")
-                    + reasonOf(writing.IsOpen() ? ESTALE : writing.Error()) + u'.');
-    if (const int failure = PutBackText(before.Fd(), writing.Fd(), *point, old->size()))
-        return keep(file + ended + QStringLiteral(", and the text it had before could not be put back: ")
-                    + reasonOf(failure) + u'.');
-    removeKept(pair.before);
-    return keep(file + ended + QStringLiteral(". The text it had before has been put back."));
+    keep(file + seen);
+    save.file = openedAs.isEmpty() ? filePath : openedAs;
+    if (before.IsOpen() && old && *now != *old)
+        save.before = pair.before;
+    if (saving.IsOpen() && saved && *now != *saved)
+        save.saving = pair.saving;
+    save.present = freeName(folder, pair.name, QStringLiteral("found-at-open"));
+    if (save.present.isEmpty())
+        save.before = save.saving = QString(); // no room for its present text: nothing is offered
+    return save;
 }
 
 QString keptName(const QString& file, quint64 device, quint64 inode, int number, KeptRole role, bool shortForm)
@@ -358,22 +465,23 @@ QList<Recorded> readRecord()
 }
 
 // The record changed under its lock (on the record file itself, which a change replaces whole);
-// false when it could not be.
-bool changeRecord(const std::function<void(QList<Recorded>&)>& change)
+// 0 or the errno of what failed.
+int changeRecord(const std::function<void(QList<Recorded>&)>& change)
 {
     const QString path = recordPath();
     const QByteArray name = QFile::encodeName(path);
     if (!QDir().mkpath(AppDataFolder()))
-        return false;
+        return errno ? errno : EACCES;
     for (int attempt = 0; attempt < 16; ++attempt) {
         const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
         if (fd < 0)
-            return false;
+            return errno;
         struct stat held {};
         struct stat named {};
         if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+            const int failure = errno ? errno : EINVAL;
             ::close(fd);
-            return false;
+            return failure;
         }
         // Replaced by another copy while this one waited: its lock is on the new file.
         if (::stat(name.constData(), &named) != 0 || named.st_ino != held.st_ino || named.st_dev != held.st_dev) {
@@ -394,29 +502,38 @@ bool changeRecord(const std::function<void(QList<Recorded>&)>& change)
         const QList<Recorded> was = parsed(bytes);
         QList<Recorded> list = was;
         change(list);
-        bool done = list == was;
-        if (!done) {
+        int failure = 0;
+        if (list != was) {
             QByteArray text;
             for (const Recorded& entry : std::as_const(list))
                 text += QByteArray::number(entry.device) + ' ' + QByteArray::number(entry.inode) + ' '
                     + QByteArray::number(entry.number) + ' ' + QFile::encodeName(entry.path).toPercentEncoding("/")
                     + '\n';
             QByteArray side;
-            int error = 0;
-            const int out = MakeSideFile(path, &side, &error);
+            const int out = MakeSideFile(path, &side, &failure);
             if (out >= 0) {
-                done = ::fchmod(out, 0600) == 0 && ::write(out, text.constData(), size_t(text.size())) == text.size()
-                    && ::fdatasync(out) == 0;
-                ::close(out);
-                done = done && ::rename(side.constData(), name.constData()) == 0;
-                if (!done)
+                const auto check = [&](bool done) {
+                    if (!done && failure == 0)
+                        failure = errno ? errno : EIO;
+                };
+                check(::fchmod(out, 0600) == 0);
+                if (failure == 0)
+                    check(::write(out, text.constData(), size_t(text.size())) == text.size());
+                if (failure == 0)
+                    check(::fdatasync(out) == 0);
+                check(::close(out) == 0);
+                if (failure == 0)
+                    check(::rename(side.constData(), name.constData()) == 0);
+                if (failure != 0)
                     ::unlink(side.constData());
+            } else if (failure == 0) {
+                failure = EIO;
             }
         }
         ::close(fd);
-        return done;
+        return failure;
     }
-    return false;
+    return EAGAIN;
 }
 
 // The kept text of a recorded save, under whichever of its names is there; empty when none is.
@@ -442,13 +559,27 @@ QString KeptTextName(const QString& file, quint64 device, quint64 inode, int num
     return fits ? kept : keptName(file, device, inode, number, role, true);
 }
 
-void RecordCutOffSave(const QString& file, quint64 device, quint64 inode, int number)
+int RecordCutOffSave(const QString& file, quint64 device, quint64 inode, int number)
 {
     const Recorded entry{device, inode, number, file};
-    changeRecord([&](QList<Recorded>& list) {
-        if (!list.contains(entry))
-            list << entry;
-    });
+    if (const int failure = changeRecord([&](QList<Recorded>& list) {
+            if (!list.contains(entry))
+                list << entry;
+        }))
+        return failure;
+    // Written is not yet there: a record edited meanwhile, or one that reads back otherwise.
+    return readRecord().contains(entry) ? 0 : EIO;
+}
+
+QString CutOffSavesRecordPath()
+{
+    return recordPath();
+}
+
+bool MarkKeptText(int fd, quint64 device, quint64 inode, int number)
+{
+    const QByteArray mark = markOf(device, inode, number);
+    return ::fsetxattr(fd, MarkAttribute, mark.constData(), size_t(mark.size()), 0) == 0;
 }
 
 void ForgetCutOffSave(const QString& file, quint64 device, quint64 inode, int number)
@@ -512,9 +643,9 @@ int PutBackText(int before, int file, qint64 upTo, qint64 size)
     return 0;
 }
 
-QStringList TellCutOffSaves(const QString& path)
+QList<CutOffSave> TellCutOffSaves(const QString& path)
 {
-    QStringList told;
+    QList<CutOffSave> told;
     if (path.isEmpty())
         return told;
     // The folder of the file itself, when the name is a link to it.
@@ -530,12 +661,15 @@ QStringList TellCutOffSaves(const QString& path)
     // Saves in place recorded for this file, whichever folder they were saved in (only where the
     // recorded name still leads to the file opened), and those of this folder.
     bool stale = false;
-    for (const Recorded& entry : readRecord()) {
+    const QList<Recorded> record = readRecord();
+    for (const Recorded& entry : record) {
         KeptPair pair;
         pair.folder = QFileInfo(entry.path).absolutePath();
         pair.name = QFileInfo(entry.path).fileName();
         pair.device = entry.device;
         pair.inode = entry.inode;
+        pair.number = entry.number;
+        pair.recorded = true;
         pair.before = recordedKept(entry, KeptRole::Before);
         pair.saving = recordedKept(entry, KeptRole::Saving);
         if (pair.before.isEmpty() && pair.saving.isEmpty()) {
@@ -551,13 +685,14 @@ QStringList TellCutOffSaves(const QString& path)
             pairs.insert(kept.left(kept.lastIndexOf(u'.')), pair);
         }
     }
+    // Those of the folder, under either form of their names.
     const QStringList names = QDir(folder).entryList({QStringLiteral("*.morva32-*")}, QDir::Files | QDir::Hidden);
     for (const QString& name : names) {
         if (const QRegularExpressionMatch earlier = earlierKeptPattern().match(name); earlier.hasMatch()) {
             if (const QString message = tellEarlier(folder, folder + u'/' + name, earlier.captured(3).toULongLong(),
                                                     isOpen ? &opened : nullptr, path, QFileInfo(real).fileName());
                 !message.isEmpty())
-                told << message;
+                told << CutOffSave{message, {}, {}, {}, {}, {}};
             continue;
         }
         const QRegularExpressionMatch match = keptPattern().match(name);
@@ -565,14 +700,17 @@ QStringList TellCutOffSaves(const QString& path)
             continue;
         KeptPair& pair = pairs[folder + u'/' + name.left(name.lastIndexOf(u'.'))];
         pair.folder = folder;
-        pair.name = match.captured(1);
+        if (!pair.recorded)
+            pair.name = match.captured(1);
+        pair.number = match.captured(2).toInt();
         pair.device = match.captured(3).toULongLong();
         pair.inode = match.captured(4).toULongLong();
         (match.captured(5) == QLatin1String("before") ? pair.before : pair.saving) = folder + u'/' + name;
     }
     for (const KeptPair& pair : std::as_const(pairs)) {
-        if (const QString message = tellOne(pair, isOpen ? &opened : nullptr, path); !message.isEmpty())
-            told << message;
+        if (const std::optional<CutOffSave> save
+            = tellOne(pair, isOpen ? &opened : nullptr, path, QFileInfo(real).fileName()))
+            told << *save;
     }
     // Records whose kept texts are gone (told, or removed by their saves) go.
     if (stale) {
@@ -583,6 +721,140 @@ QStringList TellCutOffSaves(const QString& path)
         });
     }
     return told;
+}
+
+QString CutOffSave::Question() const
+{
+    if (!HasChoice())
+        return told;
+    const QString kept = QStringLiteral(" When a kept text is put back, the file's present text is kept in ")
+        + shown(present) + u'.';
+    if (!before.isEmpty() && !saving.isEmpty())
+        return told + QStringLiteral("\r\n\r\nYes puts the text it had before back into ") + shown(file)
+            + QStringLiteral(", No puts the text that was being saved into it, and Cancel keeps it as it is.") + kept;
+    return told + QStringLiteral("\r\n\r\nYes puts ")
+        + (before.isEmpty() ? QStringLiteral("the text that was being saved into ")
+                            : QStringLiteral("the text it had before back into "))
+        + shown(file) + QStringLiteral(", and No keeps it as it is.") + kept;
+}
+
+int CutOffSave::Buttons() const
+{
+    if (!HasChoice())
+        return BoxOkOnly;
+    return !before.isEmpty() && !saving.isEmpty() ? BoxYesNoCancel : BoxYesNo;
+}
+
+QString CutOffSave::Chosen(int answer) const
+{
+    if (!HasChoice() || answer == AnswerCancel)
+        return QString();
+    if (answer == AnswerYes)
+        return before.isEmpty() ? saving : before;
+    if (answer == AnswerNo && !before.isEmpty())
+        return saving;
+    return QString();
+}
+
+bool PutBackKeptText(const CutOffSave& save, const QString& kept, QString* told)
+{
+    const auto say = [&](const QString& what, bool done) {
+        if (told)
+            *told = what;
+        return done;
+    };
+    const QString file = shown(save.file);
+    const QString nothing = QStringLiteral(" Nothing was written to ") + file + u'.';
+    // The file itself, when the name is a link to it.
+    const QString real = QFileInfo(save.file).canonicalFilePath();
+    const Held reading(real.isEmpty() ? save.file : real);
+    if (!reading.IsOpen())
+        return say(file + QStringLiteral(" cannot be read now: ") + reasonOf(reading.Error()) + u'.' + nothing, false);
+    const std::optional<QByteArray> now = reading.Text();
+    if (!now || *now != save.seen)
+        return say(file + QStringLiteral(" has been changed since it was looked at.") + nothing, false);
+    const Held chosen(kept);
+    const std::optional<QByteArray> text = chosen.Text();
+    if (!text)
+        return say(shown(kept) + QStringLiteral(" cannot be read: ")
+            + reasonOf(chosen.IsOpen() ? EFBIG : chosen.Error()) + u'.' + nothing, false);
+    // The file's present text first, under a name of its own that nothing had.
+    QByteArray side;
+    int failure = 0;
+    const int out = MakeSideFile(save.present, &side, &failure);
+    if (out < 0)
+        return say(QStringLiteral("The present text of ") + file + QStringLiteral(" cannot be kept: ") + reasonOf(failure)
+            + u'.' + nothing, false);
+    if (::fchmod(out, 0600) != 0)
+        failure = errno;
+    for (qsizetype at = 0; failure == 0 && at < now->size();) {
+        const ssize_t n = ::write(out, now->constData() + at, size_t(now->size() - at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            failure = n < 0 ? errno : ENOSPC;
+        else
+            at += n;
+    }
+    if (failure == 0 && ::fdatasync(out) != 0)
+        failure = errno;
+    if (::close(out) != 0 && failure == 0)
+        failure = errno;
+    QString present = save.present;
+    if (failure == 0) {
+        const QFileInfo where(save.present);
+        for (int n = 2; (failure = RenameWithoutReplacing(side, QFile::encodeName(present))) == EEXIST && n < 100; ++n)
+            present = where.filePath() + u'-' + QString::number(n);
+    }
+    if (failure != 0) {
+        ::unlink(side.constData());
+        return say(QStringLiteral("The present text of ") + file + QStringLiteral(" cannot be kept: ") + reasonOf(failure)
+            + u'.' + nothing, false);
+    }
+    // Written as any save is: a cut-off of this one is found as the others are.
+    QString reason;
+    if (!WriteBinaryFile(save.file, *text, &reason))
+        return say(QStringLiteral("Unable to save ") + file + QStringLiteral("\r\n") + reason
+                       + (reason.endsWith(u'.') ? QString() : QStringLiteral(".")) + QStringLiteral(" Its present text is kept in ")
+                       + shown(present) + u'.',
+                   false);
+    return say(shown(kept) + QStringLiteral(" has been put back into ") + file
+        + QStringLiteral(". The text it had is kept in ") + shown(present) + u'.', true);
+}
+
+SaveInPlaceHold::SaveInPlaceHold(const QString& path) : path_(path)
+{
+    Take();
+}
+
+SaveInPlaceHold::~SaveInPlaceHold()
+{
+    Release();
+}
+
+bool SaveInPlaceHold::Take()
+{
+    if (fd_ < 0) {
+        // Only a plain file is opened: opening a device can act on it.
+        const QByteArray name = QFile::encodeName(path_);
+        struct stat named {};
+        if (::stat(name.constData(), &named) != 0 || !S_ISREG(named.st_mode))
+            return !(busy_ = false);
+        fd_ = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd_ < 0)
+            return !(busy_ = false);
+    }
+    // Where the system keeps no locks, none is waited for.
+    busy_ = ::flock(fd_, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    return !busy_;
+}
+
+void SaveInPlaceHold::Release()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    busy_ = false;
 }
 
 } // namespace morva

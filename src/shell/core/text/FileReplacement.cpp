@@ -313,6 +313,7 @@ bool FileReplacement::writeInPlace(QString* error)
     int failure = 0;
     bool busy = false;
     bool keep = false; // the file may hold neither text whole: both stay
+    bool unrecorded = false; // the record of saves under way could not be written
     int number = 0;
     QString recorded; // the file's path in the record of saves under way
     if (file < 0 || ::fstat(file, &old) != 0)
@@ -326,26 +327,36 @@ bool FileReplacement::writeInPlace(QString* error)
         saving = QFile::encodeName(KeptTextName(path_, quint64(old.st_dev), quint64(old.st_ino), number, KeptRole::Saving));
         const QByteArray beforeName
             = QFile::encodeName(KeptTextName(path_, quint64(old.st_dev), quint64(old.st_ino), number, KeptRole::Before));
+        // The program's mark on both, where the file system keeps one: what proves them its own.
+        const auto mark = [&](int fd) {
+            MarkKeptText(fd, quint64(old.st_dev), quint64(old.st_ino), number);
+            return true;
+        };
         if ((failure = RenameWithoutReplacing(side_, saving)) != 0)
             saving.clear();
         else if (side_.clear(); (copy = MakeSideFile(path_, &copying, &failure)) < 0)
             ; // failure says why
         else if (::fchmod(copy, 0600) != 0) // the old text is for nobody else's eyes
             failure = errno;
-        else if ((failure = copyWhole(file, copy)) == 0 && (failure = RenameWithoutReplacing(copying, beforeName)) == 0) {
+        else if (mark(lock_) && mark(copy) && (failure = copyWhole(file, copy)) == 0
+                 && (failure = RenameWithoutReplacing(copying, beforeName)) == 0) {
             // Only names made here are ever removed.
             before = beforeName;
             copying.clear();
             syncFolderOf(path_);
-            // Found from any of the file's names should the program end while it writes.
+            // Found from any of the file's names should the program end while it writes; a save
+            // that could not say so stops here.
             recorded = QFileInfo(path_).canonicalFilePath();
-            if (!recorded.isEmpty())
-                RecordCutOffSave(recorded, quint64(old.st_dev), quint64(old.st_ino), number);
+            failure = recorded.isEmpty() ? ENOENT
+                                         : RecordCutOffSave(recorded, quint64(old.st_dev), quint64(old.st_ino), number);
+            unrecorded = failure != 0;
             // The room for the longer text is taken before the file is touched, where the file
             // system can say so.
             struct stat made {};
             qint64 written = 0;
-            if (::fstat(lock_, &made) != 0)
+            if (unrecorded)
+                ; // failure says why
+            else if (::fstat(lock_, &made) != 0)
                 failure = errno;
             else if (made.st_size > old.st_size && ::fallocate(file, FALLOC_FL_KEEP_SIZE, 0, made.st_size) != 0
                      && errno != EOPNOTSUPP && errno != ENOSYS)
@@ -376,6 +387,10 @@ bool FileReplacement::writeInPlace(QString* error)
         if (busy)
             *error = path_ + QStringLiteral(" is being saved by another copy of the program, or written by another "
                                             "program. Nothing was written to it.");
+        else if (unrecorded)
+            *error = QStringLiteral("The record of saves under way, ") + CutOffSavesRecordPath()
+                + QStringLiteral(", could not be written: ") + reasonOf(failure)
+                + QStringLiteral(". Nothing was written to the file.");
         else
             *error = reasonOf(failure);
         if (keep)
