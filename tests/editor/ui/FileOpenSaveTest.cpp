@@ -588,8 +588,9 @@ TEST_F(EditorTest, AFileBeingSavedByAnotherCopyIsNeverReadHalfWritten)
         Doubles().pump.onPump = [&] {
             busyCursor = busyCursor || QGuiApplication::overrideCursor() != nullptr;
             Doubles().clock.Advance(1000);
-            if (++pumps == 3 && endsInTime)
+            if (++pumps == 3 && endsInTime) {
                 EXPECT_EQ(writer->Finish(), 0);
+            }
         };
         Doubles().messages.boxes.clear();
         const int opened = OpenSourceFile(documents, link, false);

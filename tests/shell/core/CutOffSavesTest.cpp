@@ -828,3 +828,32 @@ TEST_F(CutOffSavesTest, ATextKeptByAnEarlierBuildIsToldOnce)
     EXPECT_EQ(text(names()), text({"F.mvt", "F.mvt.before-save", "G.mvt", "G.mvt.before-save",
                                    "cut-off-save-4000000000.before-save"}));
 }
+
+// A copy that opens a file holds it shared while it reads: a copy writing into the file in place
+// holds it first, so the hold waits for the writer; a writer that comes later is refused until the
+// reader lets go, so no text is ever read half-written.
+TEST_F(CutOffSavesTest, AFileIsNeverReadWhileAnotherCopyWritesIntoIt)
+{
+    ASSERT_TRUE(WriteBinaryFile(file, Before));
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(link).constData()), 0);
+    const QByteArray name = QFile::encodeName(file);
+    {
+        test::ChildAtWork writing("morva32", [&] {
+            const int fd = ::open(name.constData(), O_RDWR);
+            ::flock(fd, LOCK_EX);
+        });
+        SaveInPlaceHold hold(link);
+        EXPECT_TRUE(hold.Busy());
+        EXPECT_FALSE(hold.Take());
+        EXPECT_EQ(writing.Finish(), 0);
+        EXPECT_TRUE(hold.Take());
+        test::ChildAtWork later("morva32", [&] {}, [&] {
+            QString reason;
+            return WriteBinaryFile(file, Saving, &reason) ? 1 : 0;
+        });
+        EXPECT_EQ(later.Finish(), 0) << "refused while the file is read";
+        EXPECT_EQ(read(link), Before);
+    }
+    EXPECT_TRUE(WriteBinaryFile(file, Saving));
+    EXPECT_EQ(read(link), Saving);
+}
