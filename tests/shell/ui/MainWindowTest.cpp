@@ -45,6 +45,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <utime.h>
 
 using namespace morva;
 using test::Doubles;
@@ -228,22 +229,28 @@ TEST_F(MainWindowTest, FirstStartLogsItsStepsAndTheSettingsWrittenAtQuitAreReadB
     EXPECT_EQ(State().shell.ShowWhatsNew, "V7.016");
 }
 
-// Start-up removes the work folder a killed run left in the temporary folder (its lock is free),
-// and keeps one that a running copy holds.
+// Start-up removes the work folder a killed run left in the temporary folder (its lock file
+// names it and is free), and keeps one that a running copy holds and the user's own folder of the
+// same name form.
 TEST_F(MainWindowTest, StartUpRemovesTheWorkFolderOfAKilledRun)
 {
-    const QString gone = QDir::tempPath() + "/Morva32-" + QString::number((qint64(1) << 22) + 1) + "-k1lled";
-    const QString held = QDir::tempPath() + "/Morva32-" + QString::number((qint64(1) << 22) + 2) + "-runnin";
-    for (const QString& folder : {gone, held}) {
+    const QString gone = test::KilledRunWorkFolder(QDir::tempPath());
+    const QString held = test::KilledRunWorkFolder(QDir::tempPath());
+    ASSERT_FALSE(gone.isEmpty());
+    ASSERT_FALSE(held.isEmpty());
+    const QString users = QDir::tempPath() + "/Morva32-77-drafts";
+    for (const QString& folder : {gone, held, users})
         makeFile(folder + "/merge.tmp");
-        makeFile(folder + "/owner.lock");
-    }
+    const utimbuf twoMinutesAgo{::time(nullptr) - 120, ::time(nullptr) - 120};
+    ASSERT_EQ(::utime(QFile::encodeName(users).constData(), &twoMinutesAgo), 0);
     const int fd = ::open(QFile::encodeName(held + "/owner.lock").constData(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
     ASSERT_TRUE(makeMain().Load());
     EXPECT_FALSE(QFileInfo::exists(gone));
     EXPECT_TRUE(QFileInfo::exists(held + "/merge.tmp"));
+    EXPECT_TRUE(QFileInfo::exists(users + "/merge.tmp"));
+    QDir(users).removeRecursively();
     ::close(fd);
     QDir(held).removeRecursively();
 }
