@@ -8,6 +8,7 @@
 #include "shell/core/startup/CommandLineSwitches.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/startup/SingleInstance.h"
+#include "shell/core/text/StaleSideFiles.h"
 #include "shell/core/text/TextFileWriter.h"
 #include "shell/core/text/TextFiles.h"
 #include "shell/core/windows/MainWindowRequests.h"
@@ -257,17 +258,21 @@ TEST_F(MainWindowTest, StartUpRemovesTheWorkFolderOfAKilledRun)
 
 // Start-up removes what a run killed while writing left in the per-user folder and its folders:
 // only side files of the program's own name whose lock is free. The user's own files named like
-// side files of earlier copies stay, and so does the side file a running copy is writing.
+// side files of earlier copies and builds stay, and so does the side file a running copy is
+// writing.
 TEST_F(MainWindowTest, StartUpRemovesTheSideFilesAKilledRunLeftInThePerUserFolder)
 {
-    const QString gone = QString::number((qint64(1) << 22) + 1); // above any process number
-    const QString running = QString::number(QCoreApplication::applicationPid());
-    const QStringList stale = {AppDataFolder() + ".morva32-" + gone + "-1.new",
-                               LiveDebugFolder() + ".morva32-" + gone + "-2.new",
-                               AppDataFolder() + ".morva32-" + running + "-3.new"};
+    const qint64 gone = (qint64(1) << 22) + 1; // above any process number
+    const qint64 running = QCoreApplication::applicationPid();
+    // Made first: a side file's name is drawn from its folder.
+    for (const QString& folder : {AppDataFolder(), LiveDebugFolder()})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    const QStringList stale = {SideFileName(AppDataFolder() + "log.log", gone, 1), SideFileName(LiveDebugFolder() + "x.debug", gone, 2),
+                               SideFileName(AppDataFolder() + "log.log", running, 3)};
     const QStringList kept = {AppDataFolder() + "readings.2023-11.new", AppDataFolder() + "notes.1-1.new",
                               LiveDebugFolder() + "readings.2023-11.new", LiveDebugFolder() + "notes.1-1.new",
-                              AppDataFolder() + "PreProcessed.txt." + gone + "-1.new", AppDataFolder() + "notes.txt"};
+                              AppDataFolder() + "PreProcessed.txt." + QString::number(gone) + "-1.new", AppDataFolder() + "notes.txt",
+                              AppDataFolder() + ".morva32-1-2.new", LiveDebugFolder() + ".morva32-" + QString::number(gone) + "-2.new"};
     for (const QString& path : stale + kept)
         makeFile(path);
     TextFileWriter atWork(AppDataFolder() + "PreProcessed.txt");
