@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace morva::test {
@@ -87,6 +88,21 @@ NoWorkFolder::NoWorkFolder() : saved_(qgetenv("TMPDIR"))
 NoWorkFolder::~NoWorkFolder()
 {
     qputenv("TMPDIR", saved_);
+}
+
+QString KilledRunWorkFolder(const QString& parent)
+{
+    RemoveTempFolder();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setenv("TMPDIR", QFile::encodeName(parent).constData(), 1);
+        ::_exit(TempFolder().isEmpty() ? 1 : 0);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return QString();
+    const QStringList made = QDir(parent).entryList({QStringLiteral("Morva32-%1-*").arg(child)}, QDir::Dirs);
+    return made.size() == 1 ? parent + u'/' + made.first() : QString();
 }
 
 ChildRun RunOnScreens(const QByteArray& screensJson, const char* variable, const QString& filter, int expectedPasses)

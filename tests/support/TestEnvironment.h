@@ -36,4 +36,9 @@ private:
     QByteArray saved_;
 };
 
+// A work folder as a run killed at work leaves it in `parent`: made by a child process that ends
+// without removing it. This process's own work folder goes first (the child would find it); the
+// next TempFolder() makes a new one. Empty when the child made none.
+QString KilledRunWorkFolder(const QString& parent);
+
 } // namespace morva::test

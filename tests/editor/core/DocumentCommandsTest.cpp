@@ -11,6 +11,7 @@
 #include "support/SessionInstructions.h"
 #include "shell/core/windows/CallArgs.h"
 #include "shell/core/startup/Folders.h"
+#include "shell/core/text/StaleSideFiles.h"
 #include "shell/core/text/TextFileWriter.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "shell/core/windows/WindowRegistry.h"
@@ -25,6 +26,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -291,16 +293,19 @@ TEST_F(DocumentCommandsTest, TranslateOutcomes)
 }
 
 // What a Translate killed while writing left beside the source goes at the next Translate of
-// it; files of other names (the user's), and a side file a writer at work holds, stay.
+// it; files of other names (the user's, even of the side files' name form), and a side file a
+// writer at work holds, stay.
 TEST_F(DocumentCommandsTest, TranslateRemovesTheSideFilesAKilledTranslateLeft)
 {
     const QString folder = TestHome() + "/sources";
     ASSERT_TRUE(QDir().mkpath(folder));
     document.Fields().Path = folder + "/Prog.mvt";
-    const QString gone = QString::number((qint64(1) << 22) + 1); // above any process number
-    const QString running = QString::number(QCoreApplication::applicationPid());
-    const QStringList stale = {".morva32-" + gone + "-1.new", ".morva32-" + running + "-2.new"};
-    const QStringList kept = {"Prog.LST." + gone + "-1.new", "prog.mvt.2024-06.new", "prog.mvt.3-1.new", "Prog.mvt"};
+    const qint64 gone = (qint64(1) << 22) + 1; // above any process number
+    const qint64 running = QCoreApplication::applicationPid();
+    const auto sideFile = [&](qint64 pid, quint32 number) { return QFileInfo(SideFileName(folder + "/Prog.LST", pid, number)).fileName(); };
+    const QStringList stale = {sideFile(gone, 1), sideFile(running, 2)};
+    const QStringList kept = {"Prog.LST." + QString::number(gone) + "-1.new", "prog.mvt.2024-06.new", "prog.mvt.3-1.new", "Prog.mvt",
+                              ".morva32-1-2.new"};
     for (const QString& name : stale + kept)
         QFile(folder + '/' + name).open(QIODevice::WriteOnly);
     TextFileWriter atWork(folder + "/Other.LST");

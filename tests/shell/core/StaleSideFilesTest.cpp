@@ -56,7 +56,14 @@ protected:
 // per-user folder and its folders: what stays and what goes.
 TEST_F(StaleSideFilesTest, OnlyOwnSideFilesWhoseLockIsFreeGo)
 {
-    const QString own = QString::number(QCoreApplication::applicationPid());
+    const qint64 own = QCoreApplication::applicationPid();
+    // The name of a side file the program makes in the folder (or a folder in it).
+    const auto sideFile = [&](const QString& in, qint64 pid, quint32 number) {
+        return QDir(folder).relativeFilePath(SideFileName(folder + in + "/Prog.mvt", pid, number));
+    };
+    const QString copied = sideFile("", GonePid, 4);
+    QString otherTag = sideFile("", GonePid, 5);
+    otherTag[otherTag.size() - 5] = otherTag.at(otherTag.size() - 5) == u'0' ? u'1' : u'0';
     struct Case {
         QString name;
         bool removed;
@@ -69,16 +76,21 @@ TEST_F(StaleSideFilesTest, OnlyOwnSideFilesWhoseLockIsFreeGo)
         {"sub/notes.1-1.new", false, "the same, shorter"},
         {"notes.1-1.new", false, "the same in the folder itself"},
         {".morva32-abc.new", false, "the prefix, but not a side file's name"},
-        {".morva32-1-2.new.txt", false, "a side file's name with more behind"},
-        {"morva32-1-2.new", false, "no leading dot"},
-        {".morva32-" + QString::number(GonePid) + "-1.new", true, "a killed run's: its lock is free"},
-        {".morva32-" + own + "-2.new", true, "under this process's number, unlocked: numbers decide nothing"},
-        {"sub/.morva32-" + QString::number(GonePid) + "-3.new", true, "a killed run's in a folder of the folder"},
+        {".morva32-1-2.new", false, "a user's hidden file of the name form of earlier builds' side files"},
+        {".morva32-" + QString::number(GonePid) + "-1.new", false, "the same under a number no process has"},
+        {".morva32-" + QString::number(own) + "-2.new", false, "the same under this process's number"},
+        {otherTag, false, "a side file's name with another tag"},
+        {"sub/" + copied, false, "a killed run's side file copied into another folder"},
+        {sideFile("", GonePid, 1) + ".txt", false, "a side file's name with more behind"},
+        {sideFile("", GonePid, 1).mid(1), false, "no leading dot"},
+        {sideFile("", GonePid, 1), true, "a killed run's: its lock is free"},
+        {sideFile("", own, 2), true, "under this process's number, unlocked: numbers decide nothing"},
+        {sideFile("/sub", GonePid, 3), true, "a killed run's in a folder of the folder"},
     };
     for (const Case& c : cases)
         make(c.name);
     // A named pipe under a side file's name is no file of the program's: never opened or removed.
-    const QString pipe = folder + "/.morva32-" + QString::number(GonePid) + "-9.new";
+    const QString pipe = folder + '/' + sideFile("", GonePid, 9);
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     // A live copy of the program under another process name, at work on its own side file: named
     // with a number that is no running process, it still holds the lock.
@@ -99,7 +111,10 @@ TEST_F(StaleSideFilesTest, OnlyOwnSideFilesWhoseLockIsFreeGo)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(QFileInfo::exists(folder + '/' + c.name), !c.removed) << c.name.toStdString();
     }
-    const QStringList left = files(folder).filter(QRegularExpression("^\\.morva32-\\d+-\\d+\\.new$"));
+    QStringList left = files(folder);
+    for (const Case& c : cases)
+        left.removeAll(c.name);
+    left = left.filter(QRegularExpression("^\\.morva32-"));
     EXPECT_EQ(left.size(), 2) << "only the live copy's side file and the pipe are left: " << left.join(' ').toStdString();
     EXPECT_EQ(RemoveStaleSideFilesIn(folder), 0);
     EXPECT_TRUE(QFileInfo(pipe).exists());

@@ -1,6 +1,6 @@
-// The private work folder: named with the process number and locked while in use, so that a
-// later run removes the folders of killed runs and never one that a running copy holds, another
-// user's, or what a link leads to.
+// The private work folder: named with the process number and locked while in use, its lock file
+// naming it, so that a later run removes the folders of killed runs and never one that a running
+// copy holds, the user's own, another user's, or what a link leads to.
 #include "shell/core/startup/Folders.h"
 #include "support/TestEnvironment.h"
 
@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -24,6 +25,8 @@ namespace {
 
 // Above the largest process number the system can give: never a running process.
 constexpr qint64 GonePid = (qint64(1) << 22) + 1;
+// Older than any wait a sweep could make for a folder being made.
+constexpr qint64 Age = 120;
 
 bool lockedByAnother(const QString& lockFile)
 {
@@ -49,22 +52,35 @@ protected:
         QDir(parent).removeRecursively();
     }
 
-    // A work folder as a run left it, with a file and a folder inside.
+    // A folder of the work folders' name form (or a folder in one) with a file and a folder
+    // inside; with an empty lock file, as earlier builds made theirs.
     QString make(const QString& name, bool lockFile, qint64 ageSeconds = 0)
     {
         const QString folder = parent + '/' + name;
-        EXPECT_TRUE(QDir().mkpath(folder + "/sub"));
-        QFile file(folder + "/sub/merge.tmp");
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        fill(folder);
         if (lockFile) {
             QFile lock(folder + "/owner.lock");
             EXPECT_TRUE(lock.open(QIODevice::WriteOnly));
         }
         if (ageSeconds > 0) {
             const utimbuf times{::time(nullptr) - ageSeconds, ::time(nullptr) - ageSeconds};
-            ::utime(QFile::encodeName(folder).constData(), &times);
+            ::utime(QFile::encodeName(parent + '/' + name.section('/', 0, 0)).constData(), &times);
         }
         return folder;
+    }
+    // The work folder a run of the program made and was killed in, with its files.
+    QString killedRun()
+    {
+        const QString folder = test::KilledRunWorkFolder(parent);
+        EXPECT_FALSE(folder.isEmpty());
+        fill(folder);
+        return folder;
+    }
+    static void fill(const QString& folder)
+    {
+        EXPECT_TRUE(QDir().mkpath(folder + "/sub"));
+        QFile file(folder + "/sub/merge.tmp");
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     }
     // The lock held as a running copy holds it.
     void hold(const QString& folder)
@@ -95,6 +111,10 @@ TEST_F(WorkFolderTest, TheWorkFolderIsNamedAfterTheProcessAndLockedWhileInUse)
     EXPECT_FALSE(QFileInfo::exists(folder));
 }
 
+// A table of folders by name, lock file and process number, two minutes old, as start-up finds
+// them in the temporary folder: only what a run of the program made and no running copy holds
+// goes. A folder of the work folders' name form without the lock file a run writes stays, whatever
+// its number: the user's own, or one a run was killed in before it wrote the file.
 TEST_F(WorkFolderTest, OnlyTheFoldersOfKilledRunsOfThisUserAreRemoved)
 {
     const QString gone = QString::number(GonePid);
@@ -110,27 +130,41 @@ TEST_F(WorkFolderTest, OnlyTheFoldersOfKilledRunsOfThisUserAreRemoved)
         QString folder;
         bool removed;
     };
-    QList<Case> cases = {
-        {"a killed run's folder: its lock is free", make("Morva32-" + gone + "-aB3dE6", true), true},
-        {"a killed run's folder under a number now reused", make("Morva32-" + own + "-reused", true), true},
-        {"an old folder without a lock whose process is gone", make("Morva32-" + gone + "-nolock", false, 3600), true},
-        {"a folder without a lock whose process runs this program", make("Morva32-" + own + "-runnin", false, 3600), false},
-        {"a folder without a lock made a moment ago", make("Morva32-" + gone + "-justnw", false), false},
-        {"a name of another form", make("Morva32-abcdef", false, 3600), false},
-        {"another program's folder", make("Other-" + gone + "-aB3dE6", true), false},
-    };
-    const QString running = make("Morva32-" + own + "-locked", true);
+    const QString killed = killedRun();
+    const QString moved = parent + "/Morva32-" + gone + "-movedx";
+    ASSERT_TRUE(QDir().rename(killedRun(), moved));
+    const QString copied = parent + "/Morva32-" + gone + "-copied";
+    ASSERT_EQ(QProcess::execute("cp", {"-r", killed, copied}), 0);
+    const QString running = killedRun();
     hold(running);
-    cases.append({"a folder whose lock a running copy holds", running, false});
+    const QString linkedLock = make("Morva32-" + gone + "-lnlock", false, Age);
+    ASSERT_TRUE(QFile::link(running + "/owner.lock", linkedLock + "/owner.lock"));
+    QList<Case> cases = {
+        {"a killed run's folder: its lock file names it and is free", killed, true},
+        {"a killed run's folder that the user renamed", moved, false},
+        {"a copy of a killed run's folder, its lock file with it (cp -r)", copied, false},
+        {"a killed run's folder whose lock a running copy holds", running, false},
+        {"a lock file that is a link to a killed run's", linkedLock, false},
+        {"the user's backup, of the work folders' name form", make("Morva32-4242-backup/src", false, Age), false},
+        {"the user's drafts, of the work folders' name form", make("Morva32-77-drafts", false, Age), false},
+        {"the same under the number of a process of another name", make("Morva32-1-backup", false, Age), false},
+        {"the same under a number no process has", make("Morva32-" + gone + "-nolock", false, Age), false},
+        {"the same under the number of a running copy", make("Morva32-" + own + "-runnin", false, Age), false},
+        {"the same made a moment ago", make("Morva32-" + gone + "-justnw", false), false},
+        {"an empty lock file (an earlier build's or the user's), its number gone", make("Morva32-" + gone + "-aB3dE6", true, Age), false},
+        {"an empty lock file under a number now reused", make("Morva32-" + own + "-reused", true, Age), false},
+        {"a name of another form", make("Morva32-abcdef", false, Age), false},
+        {"another program's folder", make("Other-" + gone + "-aB3dE6", true, Age), false},
+    };
 
     const QString link = parent + "/Morva32-" + gone + "-linked";
     ASSERT_TRUE(QFile::link(outside, link));
     cases.append({"a link to a folder", link, false});
     // Inside a stale folder, a link to another folder: the link goes, not what it leads to.
-    ASSERT_TRUE(QFile::link(outside, cases.first().folder + "/sub/out"));
+    ASSERT_TRUE(QFile::link(outside, killed + "/sub/out"));
 
     if (::geteuid() == 0) {
-        const QString foreign = make("Morva32-" + gone + "-foreig", true);
+        const QString foreign = killedRun();
         ASSERT_EQ(::chown(QFile::encodeName(foreign).constData(), 65534, 65534), 0);
         cases.append({"another user's folder", foreign, false});
     }
@@ -142,7 +176,8 @@ TEST_F(WorkFolderTest, OnlyTheFoldersOfKilledRunsOfThisUserAreRemoved)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(QFileInfo::exists(c.folder) || QFileInfo(c.folder).isSymLink(), !c.removed);
+        if (!c.removed && !QFileInfo(c.folder).isSymLink())
+            EXPECT_TRUE(QFileInfo::exists(c.folder + "/sub/merge.tmp")) << "and everything in it";
     }
     EXPECT_TRUE(QFileInfo::exists(outside + "/keep.mvt"));
-    EXPECT_TRUE(QFileInfo::exists(running + "/sub/merge.tmp"));
 }

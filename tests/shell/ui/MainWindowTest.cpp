@@ -8,6 +8,7 @@
 #include "shell/core/startup/CommandLineSwitches.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/startup/SingleInstance.h"
+#include "shell/core/text/StaleSideFiles.h"
 #include "shell/core/text/TextFileWriter.h"
 #include "shell/core/text/TextFiles.h"
 #include "shell/core/windows/MainWindowRequests.h"
@@ -45,6 +46,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <utime.h>
 
 using namespace morva;
 using test::Doubles;
@@ -228,39 +230,49 @@ TEST_F(MainWindowTest, FirstStartLogsItsStepsAndTheSettingsWrittenAtQuitAreReadB
     EXPECT_EQ(State().shell.ShowWhatsNew, "V7.016");
 }
 
-// Start-up removes the work folder a killed run left in the temporary folder (its lock is free),
-// and keeps one that a running copy holds.
+// Start-up removes the work folder a killed run left in the temporary folder (its lock file
+// names it and is free), and keeps one that a running copy holds and the user's own folder of the
+// same name form.
 TEST_F(MainWindowTest, StartUpRemovesTheWorkFolderOfAKilledRun)
 {
-    const QString gone = QDir::tempPath() + "/Morva32-" + QString::number((qint64(1) << 22) + 1) + "-k1lled";
-    const QString held = QDir::tempPath() + "/Morva32-" + QString::number((qint64(1) << 22) + 2) + "-runnin";
-    for (const QString& folder : {gone, held}) {
+    const QString gone = test::KilledRunWorkFolder(QDir::tempPath());
+    const QString held = test::KilledRunWorkFolder(QDir::tempPath());
+    ASSERT_FALSE(gone.isEmpty());
+    ASSERT_FALSE(held.isEmpty());
+    const QString users = QDir::tempPath() + "/Morva32-77-drafts";
+    for (const QString& folder : {gone, held, users})
         makeFile(folder + "/merge.tmp");
-        makeFile(folder + "/owner.lock");
-    }
+    const utimbuf twoMinutesAgo{::time(nullptr) - 120, ::time(nullptr) - 120};
+    ASSERT_EQ(::utime(QFile::encodeName(users).constData(), &twoMinutesAgo), 0);
     const int fd = ::open(QFile::encodeName(held + "/owner.lock").constData(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
     ASSERT_TRUE(makeMain().Load());
     EXPECT_FALSE(QFileInfo::exists(gone));
     EXPECT_TRUE(QFileInfo::exists(held + "/merge.tmp"));
+    EXPECT_TRUE(QFileInfo::exists(users + "/merge.tmp"));
+    QDir(users).removeRecursively();
     ::close(fd);
     QDir(held).removeRecursively();
 }
 
 // Start-up removes what a run killed while writing left in the per-user folder and its folders:
 // only side files of the program's own name whose lock is free. The user's own files named like
-// side files of earlier copies stay, and so does the side file a running copy is writing.
+// side files of earlier copies and builds stay, and so does the side file a running copy is
+// writing.
 TEST_F(MainWindowTest, StartUpRemovesTheSideFilesAKilledRunLeftInThePerUserFolder)
 {
-    const QString gone = QString::number((qint64(1) << 22) + 1); // above any process number
-    const QString running = QString::number(QCoreApplication::applicationPid());
-    const QStringList stale = {AppDataFolder() + ".morva32-" + gone + "-1.new",
-                               LiveDebugFolder() + ".morva32-" + gone + "-2.new",
-                               AppDataFolder() + ".morva32-" + running + "-3.new"};
+    const qint64 gone = (qint64(1) << 22) + 1; // above any process number
+    const qint64 running = QCoreApplication::applicationPid();
+    // Made first: a side file's name is drawn from its folder.
+    for (const QString& folder : {AppDataFolder(), LiveDebugFolder()})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    const QStringList stale = {SideFileName(AppDataFolder() + "log.log", gone, 1), SideFileName(LiveDebugFolder() + "x.debug", gone, 2),
+                               SideFileName(AppDataFolder() + "log.log", running, 3)};
     const QStringList kept = {AppDataFolder() + "readings.2023-11.new", AppDataFolder() + "notes.1-1.new",
                               LiveDebugFolder() + "readings.2023-11.new", LiveDebugFolder() + "notes.1-1.new",
-                              AppDataFolder() + "PreProcessed.txt." + gone + "-1.new", AppDataFolder() + "notes.txt"};
+                              AppDataFolder() + "PreProcessed.txt." + QString::number(gone) + "-1.new", AppDataFolder() + "notes.txt",
+                              AppDataFolder() + ".morva32-1-2.new", LiveDebugFolder() + ".morva32-" + QString::number(gone) + "-2.new"};
     for (const QString& path : stale + kept)
         makeFile(path);
     TextFileWriter atWork(AppDataFolder() + "PreProcessed.txt");

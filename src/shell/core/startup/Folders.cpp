@@ -13,9 +13,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <cerrno>
-#include <csignal>
-#include <ctime>
 #include <memory>
 #include <utility>
 
@@ -36,7 +33,7 @@ std::unique_ptr<QTemporaryDir>& tempDir()
 
 // The work folder's lock file, held locked for as long as the folder is in use: the system lets
 // the lock go when the process ends, however it ends, so a folder whose lock can be taken is
-// nobody's.
+// nobody's. What it says proves the folder the program's own.
 const char WorkFolderLockName[] = "owner.lock";
 
 int& workFolderLock()
@@ -45,16 +42,31 @@ int& workFolderLock()
     return fd;
 }
 
-// The lock is taken on a file of another name and then renamed: the lock file is never seen
-// unlocked.
+// What the lock file of a work folder says: the folder's name and where the system keeps it, so
+// that neither a copy of the folder nor the folder under another name passes for it.
+QByteArray workFolderMark(const QString& name, const struct stat& folder)
+{
+    return QByteArrayLiteral("Morva32 work folder ") + QFile::encodeName(name) + ' ' + QByteArray::number(quint64(folder.st_dev)) + ' '
+        + QByteArray::number(quint64(folder.st_ino)) + '\n';
+}
+
+// The lock is taken on a file of another name, written, and then renamed: the lock file is never
+// seen unlocked or without its words. A run killed before the rename leaves a folder that no
+// later run removes.
 int lockWorkFolder(const QString& folder)
 {
     const QByteArray making = QFile::encodeName(folder + QStringLiteral("/owner.making"));
     const int fd = ::open(making.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0
-        || ::rename(making.constData(), QFile::encodeName(folder + u'/' + QLatin1String(WorkFolderLockName)).constData()) != 0) {
+    struct stat info {};
+    bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(QFile::encodeName(folder).constData(), &info) == 0;
+    if (locked) {
+        const QByteArray mark = workFolderMark(QFileInfo(folder).fileName(), info);
+        locked = ::write(fd, mark.constData(), size_t(mark.size())) == mark.size()
+            && ::rename(making.constData(), QFile::encodeName(folder + u'/' + QLatin1String(WorkFolderLockName)).constData()) == 0;
+    }
+    if (!locked) {
         ::close(fd);
         ::unlink(making.constData());
         return -1;
@@ -62,43 +74,25 @@ int lockWorkFolder(const QString& folder)
     return fd;
 }
 
-// The process's name as the system keeps it; empty when there is no such process.
-QByteArray processName(const QString& pid)
-{
-    QFile file(QStringLiteral("/proc/") + pid + QStringLiteral("/comm"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readLine(256).trimmed();
-}
-
-// True when the process may run this program (a process of the same name, or one whose name
-// cannot be read).
-bool mayBeRunningCopy(qint64 pid)
-{
-    if (pid <= 0)
-        return false;
-    if (pid == QCoreApplication::applicationPid())
-        return true;
-    const QByteArray name = processName(QString::number(pid));
-    if (name.isEmpty())
-        return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
-    static const QByteArray own = processName(QStringLiteral("self"));
-    return name == own;
-}
-
-// A work folder no running copy of the program uses: its lock can be taken, or, without a lock
-// file (made by a copy that is only now making it, or could not lock it), the process of its
-// name no longer runs this program and the folder has not changed for a minute.
-bool workFolderStale(const QString& folder, qint64 pid, const struct stat& info)
+// The lock of a work folder that a run of this program made and no running copy uses, taken; -1
+// for any other folder: without the lock file (the user's own, or a run killed before it wrote
+// the file), with a lock file that names another folder (a copy, or the folder renamed), or one
+// that a running copy holds. The process number in the name decides nothing.
+int takeStaleWorkFolder(const QString& folder, const QString& name, const struct stat& info)
 {
     const QByteArray lock = QFile::encodeName(folder + u'/' + QLatin1String(WorkFolderLockName));
-    const int fd = ::open(lock.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd >= 0) {
-        const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-        ::close(fd);
-        return free;
-    }
-    return !mayBeRunningCopy(pid) && info.st_mtime < ::time(nullptr) - 60;
+    const int fd = ::open(lock.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    const QByteArray mark = workFolderMark(name, info);
+    QByteArray said(mark.size() + 1, '\0');
+    struct stat held {};
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid()
+        && ::read(fd, said.data(), size_t(said.size())) == mark.size() && said.startsWith(mark)
+        && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return fd;
+    ::close(fd);
+    return -1;
 }
 
 bool isSeparator(QChar c)
@@ -154,7 +148,7 @@ QString TempFolder()
 {
     auto& dir = tempDir();
     if (!dir || !dir->isValid() || !QFileInfo(dir->path()).isDir()) {
-        // The process number in the name and the lock inside tell a later run whose it is.
+        // The lock file inside tells a later run whose it is and whether it is still in use.
         if (workFolderLock() >= 0)
             ::close(std::exchange(workFolderLock(), -1));
         dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/Morva32-")
@@ -190,21 +184,25 @@ void RemoveTempFolder()
 
 int RemoveStaleWorkFolders(const QString& parent)
 {
-    static const QRegularExpression pattern(QStringLiteral("^Morva32-(\\d{1,10})-.{6}$"));
+    static const QRegularExpression pattern(QStringLiteral("^Morva32-\\d{1,10}-.{6}$"));
     const QString own = tempDir() ? tempDir()->path() : QString();
     int removed = 0;
     const QStringList names = QDir(parent).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
-        const QRegularExpressionMatch match = pattern.match(name);
         const QString folder = parent + u'/' + name;
-        if (!match.hasMatch() || folder == own)
+        if (!pattern.match(name).hasMatch() || folder == own)
             continue;
         // Only a folder of this user's, never what a link leads to.
         struct stat info {};
         if (::lstat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
             continue;
-        if (workFolderStale(folder, match.captured(1).toLongLong(), info) && QDir(folder).removeRecursively())
+        // Removed while its lock is held here.
+        const int lock = takeStaleWorkFolder(folder, name, info);
+        if (lock < 0)
+            continue;
+        if (QDir(folder).removeRecursively())
             ++removed;
+        ::close(lock);
     }
     return removed;
 }

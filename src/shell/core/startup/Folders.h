@@ -25,7 +25,8 @@ QString NoWorkFolderMessage();
 void RemoveTempFolder();
 // Removes the work folders ("Morva32-<process>-XXXXXX") that runs of this user left in the
 // parent (the temporary folder) when they were killed: only folders (never links) of this user
-// that no running copy of the program holds. The count.
+// whose lock file a run wrote for that very folder and no running copy holds. A folder without
+// one stays, whatever its name: it may be the user's. The count.
 int RemoveStaleWorkFolders(const QString& parent);
 
 // True when the folder exists or could be made, level by level from the top. A failure shows

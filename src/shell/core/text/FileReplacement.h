@@ -1,9 +1,9 @@
 #pragma once
 // The one way the program replaces a file whole. The new text goes into a new file beside the
-// old one, under a short name of its own (".morva32-<pid>-<n>.new", so that it fits wherever the
-// file's own name fits), and replaces the old file only when every write, the flush and the close
-// have succeeded; then the rename is checked too. On any failure the new file goes, the old file
-// stays byte for byte, and the failure carries the system's reason ("No space left on device").
+// old one, under a short name of its own (".morva32-<pid>-<n>-<tag>.new", so that it fits wherever
+// the file's own name fits), and replaces the old file only when every write, the flush and the
+// close have succeeded; then the rename is checked too. On any failure the new file goes, the old
+// file stays byte for byte, and the failure carries the system's reason ("No space left on device").
 //
 // The new file takes the old one's permission bits and, where the system allows it (as root),
 // its owner and group, its access control list and extended attributes, and never gives the

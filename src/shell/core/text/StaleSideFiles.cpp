@@ -2,6 +2,7 @@
 #include "shell/core/text/FileReadCheck.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,10 +19,31 @@ namespace morva {
 
 namespace {
 
-bool isSideFileName(const QString& name)
+// The tag that makes a side file's name the program's own: drawn from the folder the file lies in
+// (as the system knows it, whatever path leads there) and the rest of the name, so that neither a
+// name the user gives a file nor a side file copied into another folder carries the right one.
+QString sideFileTag(const struct stat& folder, qint64 pid, quint64 number)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\.morva32-\\d{1,10}-\\d{1,10}\\.new$"));
-    return pattern.match(name).hasMatch();
+    const QByteArray words = QByteArrayLiteral("Morva32 side file ") + QByteArray::number(quint64(folder.st_dev)) + ' '
+        + QByteArray::number(quint64(folder.st_ino)) + ' ' + QByteArray::number(pid) + ' ' + QByteArray::number(number);
+    return QString::fromLatin1(QCryptographicHash::hash(words, QCryptographicHash::Sha256).left(8).toHex());
+}
+
+// A folder that is not there has no files: its identity is then nobody's.
+struct stat folderIdentity(const QString& folder)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        info = {};
+    return info;
+}
+
+bool isSideFileName(const QString& name, const struct stat& folder)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\.morva32-(\\d{1,10})-(\\d{1,10})-([0-9a-f]{16})\\.new$"));
+    const QRegularExpressionMatch match = pattern.match(name);
+    return match.hasMatch() && folder.st_ino != 0
+        && match.captured(3) == sideFileTag(folder, match.captured(1).toLongLong(), match.captured(2).toULongLong());
 }
 
 // Removes the side file when no writer holds it: the lock is taken here, and the name is let go of
@@ -55,10 +77,11 @@ int removeStale(const QString& folder)
     const QDir dir(folder);
     if (folder.isEmpty() || !dir.exists())
         return 0;
+    const struct stat identity = folderIdentity(folder);
     int removed = 0;
     const QStringList names = dir.entryList({QStringLiteral(".morva32-*.new")}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
-        if (isSideFileName(name) && removeIfStale(dir.filePath(name)))
+        if (isSideFileName(name, identity) && removeIfStale(dir.filePath(name)))
             ++removed;
     }
     return removed;
@@ -69,7 +92,8 @@ int removeStale(const QString& folder)
 QString SideFileName(const QString& target, qint64 pid, quint32 number)
 {
     // Short, so that it fits wherever the target's name fits.
-    return QFileInfo(target).path() + QStringLiteral("/.morva32-%1-%2.new").arg(pid).arg(number);
+    const QString folder = QFileInfo(target).path();
+    return folder + QStringLiteral("/.morva32-%1-%2-%3.new").arg(pid).arg(number).arg(sideFileTag(folderIdentity(folder), pid, number));
 }
 
 int MakeSideFile(const QString& target, QByteArray* name, int* error)

@@ -1,12 +1,15 @@
 #pragma once
 // The new files that the program writes beside a target before renaming them over it
-// (".morva32-<pid>-<n>.new", see FileReplacement) stay behind when the program is killed while
-// writing. A writer locks its side file (flock) before its first byte and holds the lock until
-// the file is renamed or removed; the system lets go of the lock when the writer ends, however it
-// ends. A sweep removes a side file only when it can take that lock itself, and only a name of the
-// program's own (".morva32-" in front, ".new" behind): the process number in the name is there to
-// keep names apart and decides nothing. Sweeps run in a folder when a file in it is next written,
-// and in the per-user folder at start-up.
+// (".morva32-<pid>-<n>-<tag>.new", see FileReplacement) stay behind when the program is killed
+// while writing. The tag is drawn from the folder and the rest of the name, so that the name is
+// the program's own from the moment the file is made: a file the user names so, or a side file
+// the user copied into another folder, never has it. A writer locks its side file (flock) before
+// its first byte and holds the lock until the file is renamed or removed; the system lets go of
+// the lock when the writer ends, however it ends. A sweep removes a side file only when its name
+// is the program's own and it can take that lock itself: the process number in the name is there
+// to keep names apart and decides nothing. Names of earlier builds (".morva32-<pid>-<n>.new") are
+// left as they are. Sweeps run in a folder when a file in it is next written, and in the per-user
+// folder at start-up.
 #include <QByteArray>
 #include <QString>
 
