@@ -14,6 +14,8 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTimer>
+#include <QUrl>
+#include <algorithm>
 #include <utility>
 
 namespace morva {
@@ -563,13 +565,16 @@ QByteArray EditorControl::fromMimeData(const QMimeData* source, bool& rectangula
 
 namespace {
 
-// A drag of files or links goes on to the main window, which opens the files and refuses the
-// rest: the control would take it and do nothing with it (it inserts no text for them), telling
-// the source it was taken. True when the drag was passed on.
+// A drag that carries a local file goes on to the main window, which opens the files: the
+// control would insert the file's name, or nothing at all. Any other drag (text, a web link) is
+// the control's, which inserts its text. True when the drag was passed on.
 bool passedOn(QDropEvent* event)
 {
     const QMimeData* data = event->mimeData();
     if (!data || !data->hasUrls())
+        return false;
+    const QList<QUrl> urls = data->urls();
+    if (std::none_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); }))
         return false;
     event->ignore();
     return true;

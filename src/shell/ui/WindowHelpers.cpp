@@ -7,14 +7,17 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLayout>
+#include <QLineEdit>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QShortcutEvent>
+#include <QTextEdit>
 #include <QWidget>
 
 #include <algorithm>
@@ -190,6 +193,32 @@ int ShiftStateOf(const QKeyEvent* event)
 
 namespace {
 
+// A box the user types into.
+bool isTextBox(const QWidget* widget)
+{
+    if (const auto* combo = qobject_cast<const QComboBox*>(widget))
+        return combo->isEditable();
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget)
+        || qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
+}
+
+// The key is one that the focused text box edits its text with (select all, copy, cut, paste,
+// undo, a typed character, ...): the box says so itself when asked whether it overrides a
+// shortcut with the key. Return is the box's too: it ends what was typed there.
+bool keptByTextBox(QWidget* focus, const QKeyEvent* key)
+{
+    if (!focus || !isTextBox(focus))
+        return false;
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        return true;
+    QKeyEvent ask(QEvent::ShortcutOverride, key->key(), key->modifiers(), key->nativeScanCode(),
+                  key->nativeVirtualKey(), key->nativeModifiers(), key->text(), key->isAutoRepeat(),
+                  ushort(key->count()));
+    ask.ignore();
+    QCoreApplication::sendEvent(focus, &ask);
+    return ask.isAccepted();
+}
+
 // A key press is delivered first to the focused widget and then, when it ignores the key, to
 // its parents. The filter forwards it at its first delivery among the watched widgets only; a
 // key that ran an editor command is used up there, so that no widget of the window acts on it
@@ -213,9 +242,14 @@ protected:
     {
         if (event->type() != QEvent::KeyPress)
             return false;
-        if (watched != firstWatchedFrom(QApplication::focusWidget()))
+        QWidget* focus = QApplication::focusWidget();
+        if (watched != firstWatchedFrom(focus))
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
+        // A key that edits the text of the box with the focus is the box's own: a command run
+        // by it would take the focus away, and what the user types next would go elsewhere.
+        if (keptByTextBox(focus, key))
+            return false;
         const int code = KeyCodeOf(key);
         if (code == 0 || !ForwardKeyToEditor(Windows(), code, ShiftStateOf(key)))
             return false;

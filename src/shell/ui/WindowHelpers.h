@@ -38,7 +38,9 @@ void OrderTabsTopToBottom(QWidget* window);
 
 // Every key pressed in the window or one of the listed controls reaches ForwardKeyToEditor
 // exactly once, whichever of them had the focus. A key that runs an editor command goes no
-// further; every other key goes on to the control as usual.
+// further; every other key goes on to the control as usual. In a text box the keys that edit
+// its text (select all, copy, cut, paste, undo, typed characters) are the box's alone: they are
+// not forwarded.
 void ForwardShortcutKeys(QWidget* window, const QList<QWidget*>& sources = {});
 
 // The menu bar's Alt+letter keys open only the menus it shows: the letter of a hidden menu does

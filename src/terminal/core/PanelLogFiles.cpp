@@ -122,9 +122,18 @@ bool PanelLogFiles::CreateLogDir(bool force)
     return !folder.isEmpty();
 }
 
+bool PanelLogFiles::stillInhibited()
+{
+    // Logging stops for want of a folder; the box that says so sends the user to the settings
+    // tab for one. A folder set there since, by the button or typed, ends it.
+    if (inhibited_ && !MyLogFolder().isEmpty())
+        inhibited_ = false;
+    return inhibited_;
+}
+
 void PanelLogFiles::doHMIFileOpen(const QString& baseName, const QString& modeText)
 {
-    if (inhibited_)
+    if (stillInhibited())
         return;
     if (!CreateLogDir(false)) {
         MsgBox(NoFolderOnOpen, BoxOkOnly);
@@ -165,7 +174,7 @@ void PanelLogFiles::doHMIFileOpen(const QString& baseName, const QString& modeTe
 
 void PanelLogFiles::doHMINewFile(const QString& baseName)
 {
-    if (inhibited_)
+    if (stillInhibited())
         return;
     if (!CreateLogDir(false)) {
         MsgBox(NoFolderOnNewFile, BoxOkOnly);

@@ -125,12 +125,15 @@ public:
     const LogFcb& Fcb(int index) const { return fcbs_.at(index); }
     int CurrentFCB() const { return current_; }
     bool LogFileOpen() const { return logFileOpen_; }
-    bool LoggingInhibited() const { return inhibited_; }
+    // Set when a request found no folder and the user chose none; open and new-file requests
+    // then do nothing until a folder is set.
+    bool LoggingInhibited() const { return inhibited_ && MyLogFolder().isEmpty(); }
 
 private:
     QString logPath(const QString& fileName) const;
     static QString fileName(const LogFcb& fcb);
     bool refuseName(const QString& baseName);
+    bool stillInhibited();
 
     TerminalOptions* options_;
     LogFolderView* view_ = nullptr;

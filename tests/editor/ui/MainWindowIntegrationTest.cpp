@@ -163,7 +163,7 @@ TEST(EditorInMainWindow, ClosingTheStartUpDocumentLeavesTheModeWord)
 }
 
 // A file dropped on an open document's editor opens as one dropped on the main window does; text
-// dragged there is the editor's own; a drag of no file (a web link) is taken by no one.
+// dragged there is the editor's own, and so is a drag of no file (a web link).
 TEST(EditorInMainWindow, AFileDroppedOnTheEditorOpens)
 {
     DocumentList documents;
@@ -208,11 +208,20 @@ TEST(EditorInMainWindow, AFileDroppedOnTheEditorOpens)
         EXPECT_TRUE(captions().contains(QFileInfo(path).absoluteFilePath().toUpper())) << captions().join(" | ").toStdString();
         EXPECT_EQ(window->Text1->text(), QString()) << "the path is not typed into the document";
 
-        QMimeData link;
-        link.setUrls({QUrl("https://example.org/x.mvt")});
+        // A web link is no file: its text goes in as dragged text does, whether the drag carries
+        // the text beside the address or the address alone; no window opens.
+        const QString address = QStringLiteral("https://example.org/x.mvt");
         const int windows = int(captions().size());
-        EXPECT_FALSE(drop(link));
-        EXPECT_EQ(captions().size(), windows);
+        for (const bool withText : {true, false}) {
+            QMimeData link;
+            link.setUrls({QUrl(address)});
+            if (withText)
+                link.setText(address);
+            EXPECT_TRUE(drop(link)) << withText;
+            EXPECT_EQ(window->Text1->text(), address) << withText;
+            EXPECT_EQ(captions().size(), windows) << withText;
+            window->Text1->clear();
+        }
 
         QMimeData text;
         text.setText("GOTO 1");

@@ -4,10 +4,14 @@
 #include "shell/ui/WindowHelpers.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace morva;
@@ -40,15 +44,20 @@ public:
 struct ToolWindow {
     QWidget window;
     QLineEdit* txtValue;
+    QListWidget* lstItems;
     QPushButton* cmdOther;
     ToolWindow()
     {
         auto* layout = new QVBoxLayout(&window);
         txtValue = new QLineEdit(&window);
+        lstItems = new QListWidget(&window);
+        lstItems->addItems({"one", "two"});
+        lstItems->setSelectionMode(QAbstractItemView::ExtendedSelection);
         cmdOther = new QPushButton("Other", &window);
         layout->addWidget(txtValue);
+        layout->addWidget(lstItems);
         layout->addWidget(cmdOther);
-        ForwardShortcutKeys(&window, {txtValue});
+        ForwardShortcutKeys(&window, {txtValue, lstItems});
         window.show();
         QApplication::setActiveWindow(&window);
     }
@@ -115,7 +124,7 @@ TEST(ForwardShortcutKeys, EachKeyPressReachesTheEditorOnce)
 }
 
 // A key that runs a command is used up where it was pressed: forwarded once though the command
-// moved the focus elsewhere, and not taken by the control (Ctrl+A selects nothing). Every other
+// moved the focus elsewhere, and not taken by the control (Ctrl+A selects no item). Every other
 // key still forwards and goes on to the control.
 TEST(ForwardShortcutKeys, ACommandKeyIsUsedUpWhereItWasPressed)
 {
@@ -127,7 +136,7 @@ TEST(ForwardShortcutKeys, ACommandKeyIsUsedUpWhereItWasPressed)
     editor.moveFocusTo = &elsewhere;
     ToolWindow tool;
 
-    const QList<std::pair<const char*, QWidget*>> places = {{"a listed control", tool.txtValue},
+    const QList<std::pair<const char*, QWidget*>> places = {{"a listed control", tool.lstItems},
                                                              {"a control that is not listed", tool.cmdOther}};
     for (const auto& [where, place] : places) {
         for (const auto& [key, modifiers] : {std::pair{Qt::Key_A, Qt::KeyboardModifiers(Qt::ControlModifier)},
@@ -141,15 +150,65 @@ TEST(ForwardShortcutKeys, ACommandKeyIsUsedUpWhereItWasPressed)
     }
 
     QApplication::setActiveWindow(&tool.window);
-    tool.txtValue->setText(QStringLiteral("12"));
-    tool.txtValue->setFocus();
-    QTest::keyClick(tool.txtValue, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_FALSE(tool.txtValue->hasSelectedText()) << "the command's key does not reach the control";
+    tool.lstItems->clearSelection();
+    tool.lstItems->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    tool.lstItems->setFocus();
+    QTest::keyClick(tool.lstItems, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(tool.lstItems->selectedItems().isEmpty()) << "the command's key does not reach the control";
     QApplication::setActiveWindow(&tool.window);
-    tool.txtValue->setFocus();
+    tool.lstItems->setFocus();
     editor.calls.clear();
-    QTest::keyClicks(tool.txtValue, QStringLiteral("3"));
-    EXPECT_EQ(tool.txtValue->text(), QStringLiteral("123")) << "a key that is no command is typed";
-    EXPECT_EQ(editor.calls.size(), 1) << "and forwarded once";
+    QTest::keyClick(tool.lstItems, Qt::Key_End);
+    EXPECT_EQ(tool.lstItems->currentRow(), 1) << "a key that is no command goes on to the control";
+    EXPECT_EQ(editor.calls.size(), 1) << "and is forwarded once";
+    Windows().Unregister(MainWindowName, &editor);
+}
+
+// In a text box the keys that edit its text act there, though the editor's table had a command
+// for each: none is forwarded, the focus stays in the box, and nothing is typed elsewhere.
+TEST(ForwardShortcutKeys, TheKeysThatEditATextBoxAreItsOwn)
+{
+    StandInEditor editor;
+    Windows().Register(MainWindowName, &editor);
+    QLineEdit elsewhere; // the document, where a command would put the focus
+    elsewhere.show();
+    editor.commandKeys = {'A', 'C', 'X', 'V', 'Z', '7', 13};
+    editor.moveFocusTo = &elsewhere;
+    ToolWindow tool;
+    QLineEdit* box = tool.txtValue;
+    QSignalSpy returns(box, &QLineEdit::returnPressed);
+
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<void()> before;
+        std::function<bool()> done;
+    };
+    const QList<Case> cases = {
+        {"select all", Qt::Key_A, Qt::ControlModifier, [] {}, [box] { return box->selectedText() == "12"; }},
+        {"copy", Qt::Key_C, Qt::ControlModifier, [box] { box->selectAll(); },
+         [] { return QApplication::clipboard()->text() == "12"; }},
+        {"cut", Qt::Key_X, Qt::ControlModifier, [box] { box->selectAll(); }, [box] { return box->text().isEmpty(); }},
+        {"paste", Qt::Key_V, Qt::ControlModifier, [] { QApplication::clipboard()->setText("34"); },
+         [box] { return box->text() == "1234"; }},
+        {"undo", Qt::Key_Z, Qt::ControlModifier, [box] { box->insert("5"); }, [box] { return box->text() == "12"; }},
+        {"a typed character", Qt::Key_7, Qt::NoModifier, [] {}, [box] { return box->text() == "127"; }},
+        {"Return", Qt::Key_Return, Qt::NoModifier, [&returns] { returns.clear(); },
+         [&returns] { return returns.size() == 1; }},
+    };
+    for (const Case& c : cases) {
+        QApplication::setActiveWindow(&tool.window);
+        box->setFocus();
+        box->setText("12");
+        box->end(false);
+        c.before();
+        editor.calls.clear();
+        QTest::keyClick(box, c.key, c.modifiers);
+        EXPECT_TRUE(c.done()) << c.name << ": the box's text is " << box->text().toStdString();
+        EXPECT_TRUE(editor.calls.isEmpty()) << c.name;
+        EXPECT_EQ(QApplication::focusWidget(), box) << c.name;
+        EXPECT_EQ(elsewhere.text(), QString()) << c.name;
+    }
     Windows().Unregister(MainWindowName, &editor);
 }

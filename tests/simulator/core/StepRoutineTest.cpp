@@ -77,6 +77,52 @@ TEST_F(StepRoutineTest, BadLabelsAndHashLinesAreRefused)
     EXPECT_TRUE(runner.lines.isEmpty());
 }
 
+// A hash command begins in the first column: stepped or run, every line whose first character
+// is "#" stops with the message that points to the pre-processed file. A "#" further on is the
+// executor's to judge, and one in a comment is no hash line.
+TEST_F(StepRoutineTest, ALineThatBeginsWithAHashIsAHashLine)
+{
+    const struct {
+        QString line;
+        bool hashLine;
+    } cases[] = {
+        {QStringLiteral("#HMI Cls()"), true},
+        {QStringLiteral("#THERMISTOR Params(10000, 3950, 25)"), true},
+        {QStringLiteral("#HMI_LOG Open(\"T\", 0) ; note"), true},
+        {QStringLiteral("# HMI stuff"), true},
+        {QStringLiteral(" #HMI Cls()"), false},
+        {QStringLiteral(" INCX ; #HMI Cls()"), false},
+    };
+    for (const auto& c : cases) {
+        for (const bool go : {false, true}) {
+            const std::string what = c.line.toStdString() + (go ? " by Go" : " by Step");
+            runner.lines.clear();
+            runner.script = [](LineRecord& r) {
+                r[FieldLine].clear();
+                return int(OutcomeNext);
+            };
+            Doubles().errorBox.shown.clear();
+            Load({QStringLiteral(" INCX"), c.line, QStringLiteral(" INCX")});
+            if (go) {
+                run.Go();
+            } else {
+                run.Step();
+                run.Step();
+            }
+            EXPECT_FALSE(Running()) << what;
+            if (c.hashLine) {
+                EXPECT_FALSE(ErrorBoxes().isEmpty()) << what;
+                for (const QString& box : ErrorBoxes())
+                    EXPECT_EQ(box, HashLineMessage()) << what;
+                EXPECT_EQ(runner.lines, QList<int>{0}) << what;
+            } else {
+                EXPECT_FALSE(ErrorBoxes().contains(HashLineMessage())) << what;
+                EXPECT_TRUE(runner.lines.contains(1)) << what;
+            }
+        }
+    }
+}
+
 TEST_F(StepRoutineTest, ATargetRunsOnlyAfterABranchOrAMovedHighlight)
 {
     runner.script = [](LineRecord& r) {

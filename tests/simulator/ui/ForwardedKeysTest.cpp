@@ -27,9 +27,14 @@
 #include "support/ui/ForwardedKeyRuns.h"
 #include "support/ui/KeysToCurrentDocument.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QHash>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextEdit>
 #include <functional>
 #include <memory>
 
@@ -47,7 +52,59 @@ protected:
     LcdModel lcd;
     CommandPad pad{SessionInstructions(), core.Executor(), ports.operandSymbols, documentSymbols};
     RegistryDialectFollowers followers;
+
+    // Every window that passes keys on, by name.
+    QList<std::pair<const char*, std::function<QWidget*()>>> toolWindows()
+    {
+        return {
+            {"frmVP", [&] { return new frmVP(core, ports.rtc); }},
+            {"frmTimers", [&] { return new frmTimers(timers); }},
+            {"frmDataMem", [&] { return new frmDataMem(memory); }},
+            {"frmIOsim", [&] { return new frmIOsim(io); }},
+            {"frmCommandPad", [&] { return new frmCommandPad(pad); }},
+            {"frmPauseTime", [&] { return new frmPauseTime(); }},
+            {"frmFPoint", [&] { return new frmFPoint(fpu); }},
+            {"frmAnalog", [&] { return new frmAnalog(analogChannels); }},
+            {"frmUV", [&] { return new frmUV(uv); }},
+            {"frmSIO", [&] { return new frmSIO(serial); }},
+            {"frmTSP", [&] { return new frmTSP(serialDevices); }},
+            {"frmLCD", [&] { return new frmLCD(lcd); }},
+            {"frmDialects", [&] { return new frmDialects(SessionInstructions(), followers, SessionLabels()); }},
+        };
+    }
 };
+
+// The boxes of a window that the user types into and that take the focus.
+QList<QWidget*> textBoxes(QWidget* window)
+{
+    QList<QWidget*> boxes;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window) || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus)
+            continue;
+        const auto* combo = qobject_cast<QComboBox*>(w);
+        const bool inner = qobject_cast<QAbstractSpinBox*>(w->parentWidget())
+            || qobject_cast<QComboBox*>(w->parentWidget());
+        if ((qobject_cast<QLineEdit*>(w) && !inner) || qobject_cast<QAbstractSpinBox*>(w)
+            || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || (combo && combo->isEditable()))
+            boxes.append(w);
+    }
+    return boxes;
+}
+
+bool allSelected(QWidget* box)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        return line->selectedText() == line->text();
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(box)) // the value, without prefix or suffix
+        return spin->findChild<QLineEdit*>()->hasSelectedText() || spin->text().isEmpty();
+    if (auto* combo = qobject_cast<QComboBox*>(box))
+        return combo->lineEdit()->selectedText() == combo->currentText();
+    if (auto* edit = qobject_cast<QTextEdit*>(box))
+        return edit->textCursor().selectedText().size() == edit->toPlainText().size();
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(box))
+        return edit->textCursor().selectedText().size() == edit->toPlainText().size();
+    return false;
+}
 
 } // namespace
 
@@ -65,21 +122,7 @@ TEST_F(ForwardedKeysTest, EachKeyRunsItsCommandOnceFromEveryWindowThatPassesKeys
     const QHash<QString, QStringList> keeping = {
         {"frmDialects", {"txtHelp", "txtDialectEntry", "Command1"}},
     };
-    const QList<std::pair<const char*, std::function<QWidget*()>>> windows = {
-        {"frmVP", [&] { return new frmVP(core, ports.rtc); }},
-        {"frmTimers", [&] { return new frmTimers(timers); }},
-        {"frmDataMem", [&] { return new frmDataMem(memory); }},
-        {"frmIOsim", [&] { return new frmIOsim(io); }},
-        {"frmCommandPad", [&] { return new frmCommandPad(pad); }},
-        {"frmPauseTime", [&] { return new frmPauseTime(); }},
-        {"frmFPoint", [&] { return new frmFPoint(fpu); }},
-        {"frmAnalog", [&] { return new frmAnalog(analogChannels); }},
-        {"frmUV", [&] { return new frmUV(uv); }},
-        {"frmSIO", [&] { return new frmSIO(serial); }},
-        {"frmTSP", [&] { return new frmTSP(serialDevices); }},
-        {"frmLCD", [&] { return new frmLCD(lcd); }},
-        {"frmDialects", [&] { return new frmDialects(SessionInstructions(), followers, SessionLabels()); }},
-    };
+    const auto windows = toolWindows();
     ASSERT_EQ(ForwardedKeys().size(), 19) << "the table of forwarded keys";
     int total = 0;
     int kept = 0; // Ctrl+letters kept by a control as its own
@@ -90,6 +133,42 @@ TEST_F(ForwardedKeysTest, EachKeyRunsItsCommandOnceFromEveryWindowThatPassesKeys
             return;
     }
     EXPECT_LT(kept, total / 10) << "of " << total << " key presses";
+}
+
+// In a text box of any of these windows, Ctrl+A selects what the box holds, and what is typed
+// next (77 and Return) goes into the box: no command runs, the focus stays, and nothing is typed
+// into the document.
+TEST_F(ForwardedKeysTest, KeysTypedInATextBoxStayInIt)
+{
+    QLineEdit document; // where a command would put the focus
+    document.show();
+    KeysToCurrentDocument mainWindow;
+    CountingEditor editor(&document);
+
+    int boxes = 0;
+    for (const auto& [name, make] : toolWindows()) {
+        std::unique_ptr<QWidget> window(make());
+        window->show();
+        for (QWidget* box : textBoxes(window.get())) {
+            ++boxes;
+            const std::string where = std::string(name) + " " + box->objectName().toStdString();
+            QApplication::setActiveWindow(window.get());
+            box->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), box) << where;
+            editor.runs.clear();
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            EXPECT_TRUE(allSelected(box)) << where;
+            QTest::keyClicks(box, QStringLiteral("77"));
+            EXPECT_EQ(QApplication::focusWidget(), box) << where;
+            // Return may end the window (a dialog's default button): it too runs no command.
+            QTest::keyClick(box, Qt::Key_Return);
+            EXPECT_TRUE(editor.runs.isEmpty()) << where;
+            EXPECT_EQ(document.text(), QString()) << where;
+            if (HasFailure())
+                return;
+        }
+    }
+    EXPECT_GT(boxes, 0);
 }
 
 } // namespace morva::test

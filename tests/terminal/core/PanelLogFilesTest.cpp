@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -343,7 +344,7 @@ TEST_F(PanelLogFilesTest, NamesThatAreNoPlainFileNameAreRefused)
     }
 }
 
-TEST_F(PanelLogFilesTest, WithoutAFolderLoggingIsInhibitedForTheRun)
+TEST_F(PanelLogFilesTest, WithoutAFolderLoggingIsInhibitedUntilOneIsSet)
 {
     options.hmiLogFolder.clear();
     logs.doHMIFileOpen(QStringLiteral("Temp"), QStringLiteral("0"));
@@ -354,14 +355,45 @@ TEST_F(PanelLogFilesTest, WithoutAFolderLoggingIsInhibitedForTheRun)
     EXPECT_EQ(Doubles().messages.boxes[0].text, NoFolderOnOpen);
     EXPECT_TRUE(logs.LoggingInhibited());
 
-    // A folder chosen later does not lift it.
-    Doubles().folderDialog.answer = dir.path();
-    EXPECT_TRUE(logs.CreateLogDir(true));
-    EXPECT_EQ(options.hmiLogFolder, dir.path());
+    // The folder button cancelled: still none, so the requests stay quiet and ask nothing.
+    EXPECT_FALSE(logs.CreateLogDir(true));
     logs.doHMIFileOpen(QStringLiteral("Temp"), QStringLiteral("0"));
     logs.doHMINewFile(QStringLiteral("Temp"));
     EXPECT_FALSE(logs.LogFileOpen());
+    EXPECT_TRUE(logs.LoggingInhibited());
+    EXPECT_EQ(Doubles().folderDialog.prompts.size(), 2);
     EXPECT_EQ(Doubles().messages.boxes.size(), 1);
+}
+
+// The box sends the user to the settings tab for a folder: one chosen there with the button, or
+// typed into its box, ends the inhibition, and the next open from the board makes its file there.
+TEST_F(PanelLogFilesTest, AFolderSetAfterTheInhibitionTakesTheNextLog)
+{
+    const QList<std::pair<const char*, std::function<void(PanelLogFiles&)>>> roads = {
+        {"the folder button", [this](PanelLogFiles& run) {
+             Doubles().folderDialog.answer = dir.path();
+             EXPECT_TRUE(run.CreateLogDir(true));
+         }},
+        {"typed into the settings tab", [this](PanelLogFiles&) { options.hmiLogFolder = dir.path(); }},
+    };
+    for (const auto& [road, setFolder] : roads) {
+        options.hmiLogFolder.clear();
+        Doubles().folderDialog.answer.clear();
+        Doubles().messages.boxes.clear();
+        PanelLogFiles run{&options};
+        run.doHMIFileOpen(QStringLiteral("Temp"), QStringLiteral("0"));
+        ASSERT_TRUE(run.LoggingInhibited()) << road;
+
+        setFolder(run);
+        EXPECT_FALSE(run.LoggingInhibited()) << road;
+        run.doHMIFileOpen(QStringLiteral("Temp"), QStringLiteral("0"));
+        EXPECT_TRUE(run.LogFileOpen()) << road;
+        run.DoHMILog(QString::fromLatin1(road));
+        run.doHMILogWrite();
+        EXPECT_EQ(read("Temp.log"), QByteArray(road) + "\r\n") << road;
+        EXPECT_EQ(Doubles().messages.boxes.size(), 1) << road;
+        QFile::remove(path("Temp.log"));
+    }
 }
 
 TEST_F(PanelLogFilesTest, TheFolderBrowserStartsAtTheFolderAndACancelKeepsIt)

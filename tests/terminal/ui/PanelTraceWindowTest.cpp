@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace morva::test {
@@ -223,6 +225,43 @@ TEST_F(PanelTraceWindowTest, TheFilePickersFillTheirBoxes)
     EXPECT_EQ(QFileInfo(trace).size(), 3);
     child<QPushButton>("cmdClearHMILogFile_1")->click();
     EXPECT_EQ(QFileInfo(trace).size(), 0);
+}
+
+// No log folder when the board opens a log, and the folder browser cancelled: the box sends the
+// user to the settings tab. A folder set there, with the button or typed into its box, takes the
+// board's next log.
+TEST_F(PanelTraceWindowTest, AFolderSetInTheSettingsTabTakesTheNextLog)
+{
+    QTemporaryDir dir;
+    const QList<std::pair<const char*, std::function<void()>>> roads = {
+        {"the folder button", [&] {
+             Doubles().folderDialog.answer = dir.path();
+             child<QPushButton>("cmdSelectHMILogFolder")->click();
+         }},
+        {"typed into its box", [&] {
+             auto* box = child<QLineEdit>("txtHMIlogFolderName");
+             box->setFocus();
+             QTest::keyClicks(box, dir.path());
+         }},
+    };
+    for (const auto& [road, setFolder] : roads) {
+        const QByteArray name = QByteArray("Log") + road[0];
+        session.Options().hmiLogFolder.clear();
+        child<QLineEdit>("txtHMIlogFolderName")->clear();
+        Doubles().folderDialog.answer.clear();
+        Doubles().messages.boxes.clear();
+        receive(PanelMessage('Y', {name, "0"}));
+        ASSERT_EQ(Doubles().messages.boxes.size(), 1) << road;
+        EXPECT_EQ(Doubles().messages.boxes[0].text, NoFolderOnOpen) << road;
+
+        setFolder();
+        EXPECT_EQ(session.Options().hmiLogFolder, dir.path()) << road;
+        receive(PanelMessage('Y', {name, "0"}) + PanelMessage('B', {"t=21"}) + PanelMessage('A', {}));
+        QFile file(dir.filePath(QString::fromLatin1(name + ".log")));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << road;
+        EXPECT_EQ(file.readAll(), QByteArray("t=21\r\n")) << road;
+        EXPECT_EQ(Doubles().messages.boxes.size(), 1) << road;
+    }
 }
 
 } // namespace

@@ -81,6 +81,13 @@ void splitLine(QString raw, bool& holdsCode, bool& holdsText, int& result, LineR
     holdsCode = !holdsNothing(text);
     holdsText = !holdsNothing(raw);
     result = ParseLine(text, fields);
+    // A hash command starts in the first column, whatever follows its "#": the simulator cannot
+    // run it, and says so (the pre-processed file can be run).
+    if (result == CodeLineResult && raw.startsWith(u'#')) {
+        result = LoneHashResult;
+        for (int i = FieldLabel; i <= FieldOperandText; ++i)
+            fields[i].clear();
+    }
 }
 
 } // namespace
