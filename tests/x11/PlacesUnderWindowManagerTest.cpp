@@ -1,0 +1,394 @@
+// The windows' places written at Exit and given back at the next start, with the program run as a
+// user runs it: on an X server with a window manager, whose frames the offscreen platform cannot
+// show. Each row is a run of starts, each with what the user does, ended by File > Exit. Whatever
+// the row does, every start checks the same things:
+// - a window the file shows comes back in the state it was written in, at the frame written;
+// - a window un-maximised comes back to the frame it had before it was maximised;
+// - what Exit writes is the frame the user last saw each window at in the normal state, its state
+//   and whether it showed.
+// Rows are added to the table; a window the rows use is added to the windows' table.
+#include "WindowManagerDisplay.h"
+#include "shell/core/startup/CommandLineSwitches.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+namespace morva::test {
+namespace {
+
+// The windows the rows use: the title they show (a pattern) and their settings section.
+struct WindowKind {
+    QString title;
+    QString section;
+};
+const QHash<QString, WindowKind>& windowKinds()
+{
+    static const QHash<QString, WindowKind> kinds = {
+        {QStringLiteral("main"), {QStringLiteral("^(EDIT|Program Editor)"), QStringLiteral("[EDITOR]")}},
+        {QStringLiteral("fp"), {QStringLiteral("^FP processor"), QStringLiteral("[FPOINT]")}},
+        {QStringLiteral("timers"), {QStringLiteral("Timers$"), QStringLiteral("[TIMERS]")}},
+        {QStringLiteral("data"), {QStringLiteral("^Data"), QStringLiteral("[DATAMEM]")}},
+    };
+    return kinds;
+}
+
+// What the user does between a start and Exit.
+struct Action {
+    enum Kind { Keys, Maximise, Unmaximise } kind;
+    QString window; // the window acted on (Keys: the window clicked first)
+    QString keys;   // xdotool's names, separated by spaces
+};
+Action keys(const QString& keys) { return {Action::Keys, QStringLiteral("main"), keys}; }
+Action maximise(const QString& window) { return {Action::Maximise, window, {}}; }
+Action unmaximise(const QString& window) { return {Action::Unmaximise, window, {}}; }
+
+struct Session {
+    double scale = 1; // QT_SCALE_FACTOR
+    QList<Action> actions;
+};
+
+struct Row {
+    const char* name;
+    QSize screen;
+    QList<Session> sessions; // the first one is a first start
+};
+
+// The keys that show or hide a window (Window menu).
+const QString ShowFloatingPoint = QStringLiteral("ctrl+p");
+const QString ShowTimers = QStringLiteral("ctrl+t");
+const QString ShowData = QStringLiteral("ctrl+d");
+
+QList<Row> rows()
+{
+    QList<Row> table;
+    for (const auto& [screen, scale] : {std::pair{QSize(1366, 768), 1.0}, std::pair{QSize(1920, 1080), 2.0}}) {
+        // Shown and maximised in the same run; then back maximised, and un-maximised to where
+        // they were.
+        table.append({"MaximisedInTheRunFirstShown", screen,
+                      {{scale,
+                        {keys(ShowFloatingPoint), keys(ShowTimers), keys(ShowData), maximise(QStringLiteral("fp")),
+                         maximise(QStringLiteral("timers")), maximise(QStringLiteral("data"))}},
+                       {scale,
+                        {unmaximise(QStringLiteral("fp")), unmaximise(QStringLiteral("timers")),
+                         unmaximise(QStringLiteral("data"))}},
+                       {scale, {}}}});
+        // Shown from the settings and hidden with the menu item, twice.
+        table.append({"HiddenWithTheMenuItem", screen,
+                      {{scale, {keys(ShowFloatingPoint)}},
+                       {scale, {keys(ShowFloatingPoint), keys(ShowFloatingPoint), keys(ShowFloatingPoint)}},
+                       {scale, {keys(ShowFloatingPoint)}},
+                       {scale, {}}}});
+    }
+    // Written at one scale and started at another: placed anew, then kept.
+    table.append({"ScaleChanged", QSize(1920, 1080),
+                  {{1, {keys(ShowFloatingPoint), keys(ShowTimers)}}, {2, {}}, {2, {}}}});
+    return table;
+}
+
+// A section's lines after its header.
+QHash<QString, QString> sectionOf(const QString& file, const QString& header)
+{
+    QHash<QString, QString> values;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return values;
+    bool inside = false;
+    for (const QString& raw : QString::fromLatin1(f.readAll()).split(u'\n')) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(u'[')) {
+            inside = line == header;
+            continue;
+        }
+        if (inside && line.contains(u'='))
+            values.insert(line.section(u'=', 0, 0), line.section(u'=', 1));
+    }
+    return values;
+}
+
+// What a section says of its window's place, in pixels.
+struct Written {
+    QRect frame;
+    bool visible = false;
+    int state = 0;
+};
+std::optional<Written> writtenPlace(const QString& file, const QString& header)
+{
+    const QHash<QString, QString> s = sectionOf(file, header);
+    if (!s.contains(QStringLiteral("TOP")))
+        return std::nullopt;
+    const auto px = [&s](const char* key) { return int(std::lround(s.value(QLatin1String(key)).toDouble() / 15)); };
+    return Written{QRect(px("LEFT"), px("TOP"), px("WIDTH"), px("HEIGHT")), s.value(QStringLiteral("VISIBLE")) == "True",
+                   s.value(QStringLiteral("WINDOWSTATE")).toInt()};
+}
+
+QString text(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// At a scale above 1 a frame's border of one device pixel is half a pixel of the program's: a
+// frame is where it was seen to within a pixel. At scale 1, exactly.
+::testing::AssertionResult sameFrame(const QRect& seen, const QRect& expected, double scale)
+{
+    const int slack = scale == 1 ? 0 : 1;
+    if (std::abs(seen.left() - expected.left()) <= slack && std::abs(seen.top() - expected.top()) <= slack
+        && std::abs(seen.width() - expected.width()) <= slack && std::abs(seen.height() - expected.height()) <= slack)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << text(seen).toStdString() << " where " << text(expected).toStdString()
+                                         << " was expected";
+}
+
+// The program started on the display, as a user starts it: a private home, the window system's
+// scale, no title screen and no welcome window.
+class ProgramOnDisplay {
+public:
+    ProgramOnDisplay(const WindowManagerDisplay& display, const QString& home, double scale)
+        : display_(display), scale_(scale)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
+        env.insert(QStringLiteral("DISPLAY"), display.Name());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
+        env.remove(QStringLiteral("QT_SCREEN_SCALE_FACTORS"));
+        env.remove(QStringLiteral("QT_AUTO_SCREEN_SCALE_FACTOR"));
+        // The X libraries keep a few blocks to the end of the process.
+        QFile suppressions(home + QStringLiteral("/lsan.supp"));
+        if (suppressions.open(QIODevice::WriteOnly))
+            suppressions.write("leak:libdbus-1.so\nleak:libxcb\nleak:libX11\nleak:libfontconfig\n");
+        env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=") + suppressions.fileName());
+        program_.setProcessEnvironment(env);
+        program_.setProcessChannelMode(QProcess::ForwardedChannels);
+        QDir().mkpath(home + QStringLiteral("/run"));
+        QFile::setPermissions(home + QStringLiteral("/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        iniFile_ = home + QStringLiteral("/.local/share/Morva32/INIFile/Morva32.INI");
+    }
+    ~ProgramOnDisplay()
+    {
+        if (program_.state() != QProcess::NotRunning) {
+            program_.kill();
+            program_.waitForFinished(5000);
+        }
+    }
+
+    const QString& IniFile() const { return iniFile_; }
+    qint64 Pid() const { return program_.processId(); }
+    double Scale() const { return scale_; }
+
+    // Started, with its main window on the screen (the connection hints of a first start
+    // answered). False when it never showed.
+    bool Start()
+    {
+        program_.start(QStringLiteral(MORVA_PROGRAM), {HiddenSwitchName(HiddenSwitch::NoTitle), SwitchNoMT});
+        if (!program_.waitForStarted(10000))
+            return false;
+        // The hints may come before or after the main window shows.
+        const QString hints = QStringLiteral("^A hint or two");
+        const QString main = windowKinds().value(QStringLiteral("main")).title;
+        int quiet = 0;
+        for (int i = 0; i < 300 && program_.state() == QProcess::Running; ++i) {
+            if (const ManagedWindow box = display_.Find(Pid(), hints)) {
+                display_.Keys(box.id, QStringLiteral("Return"));
+                display_.Gone(Pid(), hints);
+                quiet = 0;
+            }
+            if (display_.Find(Pid(), main) && ++quiet >= 8)
+                return bool(display_.Settled(Pid(), main));
+            QThread::msleep(100);
+        }
+        return false;
+    }
+
+    // File > Exit, and the program ended well.
+    bool Exit()
+    {
+        const ManagedWindow main = display_.Find(Pid(), windowKinds().value(QStringLiteral("main")).title);
+        if (!main)
+            return false;
+        display_.Keys(main.id, QStringLiteral("alt+f x"));
+        if (program_.waitForFinished(20000))
+            return program_.exitStatus() == QProcess::NormalExit && program_.exitCode() == 0;
+        // What keeps it: the windows it shows.
+        for (const QString& id : display_.Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--all"),
+                                                                         QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                                                         QString::number(Pid()), QStringLiteral("--name"),
+                                                                         QStringLiteral(".")})
+                                     .split(u'\n', Qt::SkipEmptyParts))
+            ADD_FAILURE() << "still shown: " << display_.Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}).toStdString();
+        return false;
+    }
+
+    // The window's frame in the program's pixels.
+    QRect Logical(const QRect& device) const
+    {
+        const auto px = [this](int v) { return int(std::lround(v / scale_)); };
+        return QRect(QPoint(px(device.left()), px(device.top())),
+                     QSize(px(device.right() + 1) - px(device.left()), px(device.bottom() + 1) - px(device.top())));
+    }
+
+private:
+    const WindowManagerDisplay& display_;
+    double scale_;
+    QProcess program_;
+    QString iniFile_;
+};
+
+// What a start saw of a window.
+struct Seen {
+    bool visible = false;
+    bool maximised = false;
+    std::optional<QRect> normal; // the frame last seen in the normal state
+};
+
+class PlacesUnderWindowManager : public ::testing::TestWithParam<Row> {
+protected:
+    // Every window of the table as it is now; records what was seen.
+    void look(const WindowManagerDisplay& display, const ProgramOnDisplay& program, QHash<QString, Seen>& seen,
+              const QString& only = {})
+    {
+        for (auto it = windowKinds().begin(); it != windowKinds().end(); ++it) {
+            if (!only.isEmpty() && it.key() != only)
+                continue;
+            const ManagedWindow w = display.Find(program.Pid(), it->title) ? display.Settled(program.Pid(), it->title)
+                                                                           : ManagedWindow();
+            Seen& s = seen[it.key()];
+            s.visible = bool(w);
+            if (!w)
+                continue;
+            s.maximised = w.maximised;
+            if (!w.maximised)
+                s.normal = program.Logical(w.frame);
+        }
+    }
+};
+
+TEST_P(PlacesUnderWindowManager, ExitWritesTheFramesSeenAndTheNextStartShowsThem)
+{
+    const Row& row = GetParam();
+    WindowManagerDisplay display(row.screen);
+    ASSERT_TRUE(display.Failure().isEmpty()) << display.Failure().toStdString();
+    QTemporaryDir home(TestHome() + QStringLiteral("/user-XXXXXX"));
+    ASSERT_TRUE(home.isValid());
+
+    for (int n = 0; n < row.sessions.size(); ++n) {
+        const Session& session = row.sessions.at(n);
+        SCOPED_TRACE(QStringLiteral("start %1 at scale %2").arg(n + 1).arg(session.scale).toStdString());
+        ProgramOnDisplay program(display, home.path(), session.scale);
+        QHash<QString, std::optional<Written>> read;
+        for (auto it = windowKinds().begin(); it != windowKinds().end(); ++it)
+            read.insert(it.key(), writtenPlace(program.IniFile(), it->section));
+        ASSERT_TRUE(program.Start());
+
+        // Each window the file shows comes back as written (at the scale it was written at).
+        QHash<QString, Seen> seen;
+        const bool sameScale = n == 0 || row.sessions.at(n - 1).scale == session.scale;
+        for (auto it = read.begin(); it != read.end(); ++it) {
+            if (!*it || !(*it)->visible)
+                continue;
+            look(display, program, seen, it.key());
+            const Seen& s = seen.value(it.key());
+            EXPECT_TRUE(s.visible) << it.key().toStdString() << " is not shown";
+            EXPECT_EQ(s.maximised, (*it)->state == 2) << it.key().toStdString() << " comes back in another state";
+            if (sameScale && s.normal) {
+                EXPECT_TRUE(sameFrame(*s.normal, (*it)->frame, session.scale)) << it.key().toStdString() << " comes back elsewhere";
+            }
+        }
+        look(display, program, seen);
+
+        for (const Action& action : session.actions) {
+            const QString title = windowKinds().value(action.window).title;
+            const ManagedWindow w = display.Settled(program.Pid(), title);
+            ASSERT_TRUE(w) << action.window.toStdString() << " is not on the screen";
+            if (action.kind == Action::Keys) {
+                const QHash<QString, Seen> was = seen;
+                display.Keys(w.id, action.keys);
+                QThread::msleep(200);
+                look(display, program, seen);
+                // A window shown again shows where it was last seen; shown for the first time in
+                // this start, where the file put it.
+                for (auto it = seen.begin(); it != seen.end(); ++it) {
+                    const Seen before = was.value(it.key());
+                    if (!it->visible || before.visible || !it->normal || it->maximised)
+                        continue;
+                    const std::optional<Written>& file = read.value(it.key());
+                    std::optional<QRect> expected = before.normal;
+                    if (!expected && file && sameScale && file->state == 0)
+                        expected = file->frame;
+                    if (expected) {
+                        EXPECT_TRUE(sameFrame(*it->normal, *expected, session.scale))
+                            << it.key().toStdString() << " is shown elsewhere";
+                    }
+                }
+                continue;
+            }
+            // Before it is maximised: the frame to come back to.
+            const std::optional<QRect> before = !w.maximised ? std::optional(program.Logical(w.frame))
+                                                : seen.value(action.window).normal
+                                                    ? seen.value(action.window).normal
+                                                    : (read.value(action.window) ? std::optional(read.value(action.window)->frame)
+                                                                                 : std::nullopt);
+            display.DoubleClickTitle(w);
+            QThread::msleep(200);
+            const ManagedWindow after = display.Settled(program.Pid(), title);
+            ASSERT_TRUE(after);
+            EXPECT_EQ(after.maximised, action.kind == Action::Maximise) << action.window.toStdString();
+            if (action.kind == Action::Unmaximise && before) {
+                EXPECT_TRUE(sameFrame(program.Logical(after.frame), *before, session.scale))
+                    << action.window.toStdString() << " un-maximised elsewhere";
+            }
+            look(display, program, seen, action.window);
+        }
+
+        ASSERT_TRUE(program.Exit());
+        // What was written is what the user saw last.
+        for (auto it = seen.begin(); it != seen.end(); ++it) {
+            const std::optional<Written> written = writtenPlace(program.IniFile(), windowKinds().value(it.key()).section);
+            if (!it->visible && !it->normal)
+                continue; // never seen in this start
+            ASSERT_TRUE(written) << it.key().toStdString() << " has no place written";
+            EXPECT_EQ(written->visible, it->visible) << it.key().toStdString();
+            EXPECT_EQ(written->state, it->maximised && it->visible ? 2 : 0) << it.key().toStdString();
+            std::optional<QRect> expected = it->normal;
+            if (!expected && read.value(it.key()))
+                expected = read.value(it.key())->frame; // maximised all the time: kept as read
+            if (expected) {
+                EXPECT_TRUE(sameFrame(written->frame, *expected, session.scale))
+                    << it.key().toStdString() << " is written elsewhere";
+            }
+        }
+        // A start in which the user does nothing writes back what it read.
+        if (session.actions.isEmpty() && sameScale) {
+            for (auto it = read.begin(); it != read.end(); ++it) {
+                const std::optional<Written> written = writtenPlace(program.IniFile(), windowKinds().value(it.key()).section);
+                if (!*it || !written)
+                    continue;
+                EXPECT_EQ(text(written->frame), text((*it)->frame)) << it.key().toStdString() << " moved in a start that left it";
+                EXPECT_EQ(written->visible, (*it)->visible) << it.key().toStdString();
+                EXPECT_EQ(written->state, (*it)->state) << it.key().toStdString();
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PlacesUnderWindowManager, ::testing::ValuesIn(rows()),
+                         [](const ::testing::TestParamInfo<Row>& info) {
+                             return std::string(info.param.name) + "_" + std::to_string(info.param.screen.width()) + "x"
+                                    + std::to_string(info.param.screen.height()) + "_scale"
+                                    + std::to_string(int(info.param.sessions.front().scale));
+                         });
+
+} // namespace
+} // namespace morva::test

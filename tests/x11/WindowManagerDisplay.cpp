@@ -1,0 +1,190 @@
+#include "WindowManagerDisplay.h"
+#include "support/TestEnvironment.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QThread>
+
+namespace morva::test {
+
+namespace {
+
+int numberAfter(const QString& text, const QString& label)
+{
+    const QRegularExpression pattern(QRegularExpression::escape(label) + QStringLiteral(":\\s*(-?\\d+)"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+void stop(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+}
+
+} // namespace
+
+WindowManagerDisplay::WindowManagerDisplay(QSize screen)
+{
+    // The server writes the display number it took on the descriptor given: its standard output.
+    server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                           QStringLiteral("0"),
+                                           QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
+                                           QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!server_.waitForStarted(10000)) {
+        failure_ = QStringLiteral("Xvfb does not start (is the xvfb package installed?)");
+        return;
+    }
+    QDeadlineTimer serverDeadline(15000);
+    QByteArray number;
+    while (!number.contains('\n') && !serverDeadline.hasExpired() && server_.state() == QProcess::Running) {
+        server_.waitForReadyRead(200);
+        number += server_.readAllStandardOutput();
+    }
+    if (!number.contains('\n')) {
+        failure_ = QStringLiteral("Xvfb gave no display number: ") + QString::fromLocal8Bit(server_.readAllStandardError());
+        return;
+    }
+    name_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+
+    // The window manager says it is running by running the start-up command given.
+    const QString ready = TestHome() + QStringLiteral("/window-manager-ready") + name_.mid(1);
+    QFile::remove(ready);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), name_);
+    manager_.setProcessEnvironment(env);
+    manager_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    manager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
+                                               QStringLiteral("touch ") + ready});
+    if (!manager_.waitForStarted(10000)) {
+        failure_ = QStringLiteral("openbox does not start (is the openbox package installed?)");
+        return;
+    }
+    QDeadlineTimer managerDeadline(15000);
+    while (!QFile::exists(ready) && !managerDeadline.hasExpired() && manager_.state() == QProcess::Running)
+        QThread::msleep(20);
+    if (!QFile::exists(ready)) {
+        failure_ = QStringLiteral("openbox did not come up on ") + name_;
+        return;
+    }
+    if (Run(QStringLiteral("xdotool"), {QStringLiteral("getmouselocation")}).isEmpty())
+        failure_ = QStringLiteral("xdotool does not answer (is the xdotool package installed?)");
+    else if (Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}).isEmpty())
+        failure_ = QStringLiteral("xprop does not answer (is the x11-utils package installed?)");
+}
+
+WindowManagerDisplay::~WindowManagerDisplay()
+{
+    stop(manager_);
+    stop(server_);
+}
+
+QString WindowManagerDisplay::Run(const QString& tool, const QStringList& arguments) const
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), name_);
+    process.setProcessEnvironment(env);
+    process.start(tool, arguments);
+    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit) {
+        stop(process);
+        return {};
+    }
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+ManagedWindow WindowManagerDisplay::Look(const QString& id) const
+{
+    ManagedWindow window;
+    const QString info = Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+    const QString props = Run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS"),
+                                                        QStringLiteral("_NET_WM_STATE")});
+    if (!info.contains(QLatin1String("IsViewable")))
+        return window;
+    window.id = id;
+    window.inside = QRect(numberAfter(info, QStringLiteral("Absolute upper-left X")),
+                          numberAfter(info, QStringLiteral("Absolute upper-left Y")), numberAfter(info, QStringLiteral("Width")),
+                          numberAfter(info, QStringLiteral("Height")));
+    // Left, right, top, bottom.
+    const QRegularExpressionMatch extents
+        = QRegularExpression(QStringLiteral("_NET_FRAME_EXTENTS\\(CARDINAL\\) = (\\d+), (\\d+), (\\d+), (\\d+)")).match(props);
+    if (extents.hasMatch()) {
+        window.frame = window.inside.adjusted(-extents.captured(1).toInt(), -extents.captured(3).toInt(),
+                                              extents.captured(2).toInt(), extents.captured(4).toInt());
+    } else {
+        window.frame = window.inside;
+    }
+    window.maximised = props.contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_VERT"))
+                       && props.contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_HORZ"));
+    return window;
+}
+
+ManagedWindow WindowManagerDisplay::Find(qint64 pid, const QString& titlePattern) const
+{
+    const QStringList ids = Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                                                            QStringLiteral("--pid"), QString::number(pid),
+                                                            QStringLiteral("--name"), titlePattern})
+                                .split(u'\n', Qt::SkipEmptyParts);
+    for (const QString& id : ids) {
+        // Only a window the window manager has framed is one the user sees.
+        if (const ManagedWindow window = Look(id); window && window.frame != window.inside)
+            return window;
+    }
+    return {};
+}
+
+ManagedWindow WindowManagerDisplay::Settled(qint64 pid, const QString& titlePattern, int timeoutMs) const
+{
+    QDeadlineTimer deadline(timeoutMs);
+    ManagedWindow last;
+    int same = 0;
+    while (!deadline.hasExpired()) {
+        const ManagedWindow now = Find(pid, titlePattern);
+        if (now && last && now.frame == last.frame && now.inside == last.inside && now.maximised == last.maximised) {
+            if (++same == 4)
+                return now;
+        } else {
+            same = 0;
+        }
+        last = now;
+        QThread::msleep(60);
+    }
+    return {};
+}
+
+bool WindowManagerDisplay::Gone(qint64 pid, const QString& titlePattern, int timeoutMs) const
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (!Find(pid, titlePattern))
+            return true;
+        QThread::msleep(60);
+    }
+    return false;
+}
+
+void WindowManagerDisplay::Keys(const QString& windowId, const QString& keys) const
+{
+    Run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), windowId});
+    Run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers")}
+                                       + keys.split(u' ', Qt::SkipEmptyParts));
+}
+
+void WindowManagerDisplay::DoubleClickTitle(const ManagedWindow& window) const
+{
+    const int x = window.frame.center().x();
+    const int y = window.frame.top() + (window.inside.top() - window.frame.top()) / 2;
+    Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x),
+                                    QString::number(y), QStringLiteral("click"), QStringLiteral("--repeat"),
+                                    QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("80"),
+                                    QStringLiteral("1")});
+}
+
+} // namespace morva::test

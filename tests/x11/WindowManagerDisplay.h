@@ -1,0 +1,59 @@
+#pragma once
+// A private X server (Xvfb, on a display number it finds free) with a window manager (openbox)
+// on it, for the tests that must see the frames a window manager puts round windows. Both go
+// with the object. The X tools (xdotool, xprop, xwininfo) act on its display as a user would.
+#include <QProcess>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+namespace morva::test {
+
+// A top-level window as the window manager shows it.
+struct ManagedWindow {
+    QString id;          // the X window's id; empty when no such window is mapped
+    QRect frame;         // the frame's rectangle in device pixels (the inside and the decoration)
+    QRect inside;        // the window's own rectangle in device pixels
+    bool maximised = false;
+    explicit operator bool() const { return !id.isEmpty(); }
+};
+
+class WindowManagerDisplay {
+public:
+    explicit WindowManagerDisplay(QSize screen);
+    ~WindowManagerDisplay();
+    WindowManagerDisplay(const WindowManagerDisplay&) = delete;
+    WindowManagerDisplay& operator=(const WindowManagerDisplay&) = delete;
+
+    // Empty once the server and the window manager run; otherwise what went wrong.
+    const QString& Failure() const { return failure_; }
+    // ":N".
+    const QString& Name() const { return name_; }
+
+    // Runs an X tool against the display; its standard output (empty when it failed).
+    QString Run(const QString& tool, const QStringList& arguments) const;
+
+    // The mapped top-level window of the process whose title matches the pattern.
+    ManagedWindow Find(qint64 pid, const QString& titlePattern) const;
+    // The window's frame, inside and state now.
+    ManagedWindow Look(const QString& id) const;
+    // Waits until the window of the process stands still (the same frame and state for a
+    // while) and answers it; an empty one when it is not mapped by then.
+    ManagedWindow Settled(qint64 pid, const QString& titlePattern, int timeoutMs = 8000) const;
+    // Waits until no window of the process matches the pattern. False when one still does.
+    bool Gone(qint64 pid, const QString& titlePattern, int timeoutMs = 8000) const;
+
+    // The user's hands: keys to the window after clicking it, a double click on a title bar
+    // (the window manager maximises or restores the window).
+    void Keys(const QString& windowId, const QString& keys) const;
+    void DoubleClickTitle(const ManagedWindow& window) const;
+
+private:
+    QProcess server_;
+    QProcess manager_;
+    QString name_;
+    QString failure_;
+};
+
+} // namespace morva::test
