@@ -42,6 +42,7 @@ ShellWiring::ShellWiring(const QString& siteFileRefusal) : plugins(PluginFolders
     InstallQtServices(plugins);
     InstallScreenMonitors();
     FitDialogsOnScreen();
+    KeepGrowingWindowsOnScreen();
     if (!siteFileRefusal.isEmpty())
         MsgBox(siteFileRefusal, BoxExclamation, QStringLiteral("Morva32"));
 }

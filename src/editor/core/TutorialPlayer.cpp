@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace morva {
 
@@ -91,7 +92,15 @@ void TutorialPlayer::StartScript(const QString& path)
     if (separator >= 0)
         scriptFolder_ = path.left(separator + 1);
     host_.ShowWindow();
+    const PlaceableWindow* main = windows_.MainPlacement();
+    mainBefore_.reset();
+    if (main)
+        mainBefore_ = MainPlace{main->Top(), main->Left(), main->Width(), main->Height(), main->WindowState()};
+    mainMoved_ = false;
     runScript(path);
+    // The program is ending: no window is touched.
+    if (!quitting_)
+        putMainBack();
     host_.HideWindow();
     flags_.running = false;
     running_ = false;
@@ -129,6 +138,21 @@ void TutorialPlayer::runScript(const QString& path)
         host_.BringToFront();
     }
     endTutorial();
+}
+
+void TutorialPlayer::putMainBack()
+{
+    PlaceableWindow* main = windows_.MainPlacement();
+    const std::optional<MainPlace> before = std::exchange(mainBefore_, std::nullopt);
+    if (!main || !before || !std::exchange(mainMoved_, false))
+        return;
+    main->SetWindowState(WindowNormal);
+    main->SetWidth(before->width);
+    main->SetHeight(before->height);
+    main->SetTop(before->top);
+    main->SetLeft(before->left);
+    if (before->state == WindowMaximised)
+        main->SetWindowState(WindowMaximised);
 }
 
 int TutorialPlayer::currentDocument() const
@@ -208,7 +232,10 @@ bool TutorialPlayer::execute(const ScriptLine& line)
     } else if (command == QLatin1String("SHOWEDITOR")) {
         if (main) {
             main->SetVisible(true);
-            main->SetWindowState(WindowNormal);
+            if (main->WindowState() != WindowNormal) {
+                main->SetWindowState(WindowNormal);
+                mainMoved_ = true;
+            }
         }
         host_.SetEditorMenusEnabled(currentDocument(), false);
     } else if (command == QLatin1String("HIDEEDITOR")) {
@@ -220,6 +247,7 @@ bool TutorialPlayer::execute(const ScriptLine& line)
             main->SetWindowState(WindowNormal);
             main->SetWidth(screen.width() * Val(t.at(0)));
             main->SetHeight(screen.height() * Val(t.at(1)));
+            mainMoved_ = true;
         }
     } else if (command == QLatin1String("POSITIONEDITOR")) {
         const QStringList t = ArgumentTokens(argument, 2);
@@ -227,11 +255,13 @@ bool TutorialPlayer::execute(const ScriptLine& line)
             main->SetWindowState(WindowNormal);
             main->SetTop(screen.height() * Val(t.at(0)));
             main->SetLeft(screen.width() * Val(t.at(1)));
+            mainMoved_ = true;
         }
     } else if (command == QLatin1String("DOCKEDITLEFT")) {
         if (main) {
             main->SetTop(tutor.Top());
             main->SetLeft(tutor.Left() - main->Width());
+            mainMoved_ = true;
         }
     } else if (command == QLatin1String("CENTERME")) {
         host_.CentreWindow();

@@ -14,6 +14,7 @@
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace morva {
 
@@ -155,6 +156,9 @@ private:
     void scriptError(const QString& text);
     // The current editor window's slot; 0 when there is none.
     int currentDocument() const;
+    // The main window goes back where the script found it, when the script moved it, sized it
+    // or took it out of its state.
+    void putMainBack();
 
     TutorialHost& host_;
     TutorialWindows& windows_;
@@ -176,6 +180,16 @@ private:
     // One run's state.
     int lineNumber_ = 0;
     bool skipping_ = false;
+    // The main window's place, size and state (twips) as the script found it.
+    struct MainPlace {
+        double top = 0;
+        double left = 0;
+        double width = 0;
+        double height = 0;
+        int state = 0;
+    };
+    std::optional<MainPlace> mainBefore_;
+    bool mainMoved_ = false;
 };
 
 } // namespace morva

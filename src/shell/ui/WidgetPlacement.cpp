@@ -145,7 +145,10 @@ void WidgetPlacement::fitOnceFramed()
         return;
     fitWhenFramed_ = false;
     const QRect work = DefaultWorkArea();
-    const QRect frame = outerRect();
+    // Measured where the frame is to go, when it is still to be put there.
+    QRect frame = outerRect();
+    if (pendingPos_)
+        frame.moveTopLeft(*pendingPos_);
     const QSize over(qMax(0, frame.right() - work.right()), qMax(0, frame.bottom() - work.bottom()));
     if (!over.isNull())
         window_->resize(window_->size() - over);
@@ -394,11 +397,13 @@ QRect WidgetPlacement::takeRoom(const DefaultPlace& place)
     const QSize inside = (given.size() - extra).expandedTo(w->minimumSize());
     if (inside != w->size())
         w->resize(inside.boundedTo(w->size()));
-    // A window that cannot be cut keeps as much of itself on the work area as it can.
+    // A window that cannot be cut keeps as much of itself on the work area as it can; one higher
+    // than the work area keeps the top the room gave it (below the main window's menu bar).
     const QRect work = DefaultWorkArea();
     const QSize outer = w->size() + extra;
-    const QPoint corner(qMax(work.left(), qMin(given.left(), work.right() + 1 - outer.width())),
-                        qMax(work.top(), qMin(given.top(), work.bottom() + 1 - outer.height())));
+    const int top = outer.height() > work.height() ? qMin(given.top(), work.bottom())
+                                                   : qMin(given.top(), work.bottom() + 1 - outer.height());
+    const QPoint corner(qMax(work.left(), qMin(given.left(), work.right() + 1 - outer.width())), qMax(work.top(), top));
     moveFrameTo(corner);
     noteNormal();
     // Shown already (from the settings file) and placed anew: stacked by its new place.
@@ -465,6 +470,13 @@ void WidgetPlacement::SetDefaultPlace(const DefaultPlace& place)
     noteNormal();
     // As large as the work area on a side: made to fit it once the frame is known.
     fitWhenFramed_ = frameExtra().isNull() && (frame.width() >= work.width() || frame.height() >= work.height());
+    // The frame expected may not be the one the window manager puts round it (none may have been
+    // seen yet): once the frame is known, its corner goes where it was to go, so that the title
+    // bar is on the work area and the tool windows are placed against the frame the user sees.
+    if (frameExtra().isNull()) {
+        pendingPos_ = frame.topLeft();
+        watchExposeWhilePending();
+    }
 }
 
 QSize WidgetPlacement::LeastOuterSize() const

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QResizeEvent>
 #include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
@@ -262,6 +263,88 @@ void FitDialogsOnScreen()
     static QPointer<DialogFitter> fitter;
     if (!fitter && qApp)
         fitter = new DialogFitter(qApp);
+}
+
+void KeepGrowingWindowOnScreen(QWidget* window, const QSize& oldSize)
+{
+    if (!window || !window->isWindow() || !window->isVisible() || !oldSize.isValid()
+        || (window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QSize grown = window->size() - oldSize;
+    if (grown.width() <= 0 && grown.height() <= 0)
+        return;
+    // The frame as the window system has it now (the widget hears of it only at its next move).
+    const QWindow* handle = window->windowHandle();
+    QMargins frame = handle && handle->isVisible() ? handle->frameMargins() : QMargins();
+    if (frameInTheMaking(frame))
+        frame = QMargins();
+    const QRect outer = window->geometry().marginsAdded(frame);
+    const QRect before(outer.topLeft(), outer.size() - grown.expandedTo(QSize(0, 0)));
+    const QRect work = WorkAreaAt(outer.topLeft());
+    QPoint corner = outer.topLeft();
+    if (grown.width() > 0 && before.right() <= work.right() && outer.right() > work.right())
+        corner.setX(qMax(work.left(), qMin(corner.x(), work.right() + 1 - outer.width())));
+    if (grown.height() > 0 && before.bottom() <= work.bottom() && outer.bottom() > work.bottom())
+        corner.setY(qMax(work.top(), qMin(corner.y(), work.bottom() + 1 - outer.height())));
+    if (corner != outer.topLeft())
+        window->move(window->pos() + (corner - outer.topLeft()));
+}
+
+namespace {
+
+// Hears every window's growth, and keeps it on the screen once the events then waiting are
+// handled: a window manager maximising a window gives it the new size before it tells the new
+// state.
+class GrowthWatcher : public QObject {
+public:
+    explicit GrowthWatcher(QObject* parent)
+        : QObject(parent)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Resize || !watched->isWidgetType())
+            return false;
+        auto* window = static_cast<QWidget*>(watched);
+        if (!window->isWindow() || !window->isVisible() || qobject_cast<QDialog*>(window))
+            return false;
+        const Qt::WindowType type = window->windowType();
+        if (type != Qt::Window && type != Qt::Tool)
+            return false;
+        const QSize old = static_cast<QResizeEvent*>(event)->oldSize();
+        const QSize now = static_cast<QResizeEvent*>(event)->size();
+        if (!old.isValid() || (now.width() <= old.width() && now.height() <= old.height()))
+            return false;
+        // The size before the first growth of those now waiting.
+        const auto known = std::find_if(waiting_.begin(), waiting_.end(), [window](const auto& w) { return w.first == window; });
+        if (known == waiting_.end())
+            waiting_.append({window, old});
+        QTimer::singleShot(0, this, [this, target = QPointer<QWidget>(window)] {
+            waiting_.removeIf([](const auto& w) { return w.first.isNull(); });
+            const auto at = std::find_if(waiting_.begin(), waiting_.end(), [&target](const auto& w) { return w.first == target; });
+            if (!target || at == waiting_.end())
+                return;
+            const QSize before = at->second;
+            waiting_.erase(at);
+            KeepGrowingWindowOnScreen(target, before);
+        });
+        return false;
+    }
+
+private:
+    QList<QPair<QPointer<QWidget>, QSize>> waiting_;
+};
+
+} // namespace
+
+void KeepGrowingWindowsOnScreen()
+{
+    static QPointer<GrowthWatcher> watcher;
+    if (!watcher && qApp)
+        watcher = new GrowthWatcher(qApp);
 }
 
 namespace {

@@ -47,6 +47,16 @@ void FitDialogOnScreen(QWidget* dialog);
 // Every dialog shown from now on goes through FitDialogOnScreen as it shows.
 void FitDialogsOnScreen();
 
+// A window that grows while it shows (the Module window once the board is connected) stays on
+// the work area of its monitor: where the growth takes an edge that was on the work area past it,
+// the window moves back (up or left) by as much, never past the work area's top or left edge. A
+// side that was off the work area before it grew, or a window that shrinks, stays where it is.
+// Dialogs are fitted as they show (FitDialogOnScreen).
+void KeepGrowingWindowOnScreen(QWidget* window, const QSize& oldSize);
+// Every window that grows from now on goes through KeepGrowingWindowOnScreen once the events then
+// waiting are handled, in the normal state.
+void KeepGrowingWindowsOnScreen();
+
 // Every tool window (Qt::Tool) shown from now on without a window of its own to stay above is
 // made transient for the main window: the window manager keeps it above the main window and
 // minimises it with it. One shown before the main window is shown again after it. Lives as long

@@ -492,13 +492,26 @@ TEST_F(TutorialPlayerTest, WindowsAndPanelCommands)
     ioWindow.SetWidth(2000);
     ioWindow.SetHeight(1000);
 
+    // The main window as the script leaves it, seen at the last wait.
+    struct Seen {
+        int state = -1;
+        double width = 0, height = 0, top = 0, left = 0;
+        bool visible = true;
+    } seen;
+    const auto look = [this, &seen] {
+        seen = {mainWindow.WindowState(), mainWindow.Width(), mainWindow.Height(), mainWindow.Top(), mainWindow.Left(),
+                mainWindow.Visible()};
+        ClickNext();
+    };
+    host.actions = {look};
     Play({"SIZEEDITOR 0.5 0.25", "POSITIONEDITOR 0.1", "IOCONF Demo 8 6", "IOCONF Big 8 6 4", "IOCONF Bad 300 1",
-          "IOCONF NoCounts", "SHOWIO", "DOCKIOTOPLEFT", "MAXSIZEIO", "HIDEIO", "CENTERME", "HIDEEDITOR"});
-    EXPECT_EQ(mainWindow.WindowState(), 0);
-    EXPECT_DOUBLE_EQ(mainWindow.Width(), screen.width() * 0.5);
-    EXPECT_DOUBLE_EQ(mainWindow.Height(), screen.height() * 0.25);
-    EXPECT_DOUBLE_EQ(mainWindow.Top(), screen.height() * 0.1);
-    EXPECT_DOUBLE_EQ(mainWindow.Left(), 0);
+          "IOCONF NoCounts", "SHOWIO", "DOCKIOTOPLEFT", "MAXSIZEIO", "HIDEIO", "CENTERME", "HIDEEDITOR", "STALL"});
+    EXPECT_EQ(seen.state, 0);
+    EXPECT_DOUBLE_EQ(seen.width, screen.width() * 0.5);
+    EXPECT_DOUBLE_EQ(seen.height, screen.height() * 0.25);
+    EXPECT_DOUBLE_EQ(seen.top, screen.height() * 0.1);
+    EXPECT_DOUBLE_EQ(seen.left, 0);
+    EXPECT_FALSE(seen.visible);
     // The end of the tutorial shows the main window again (no editor window: a new one).
     EXPECT_TRUE(mainWindow.Visible());
 
@@ -520,12 +533,57 @@ TEST_F(TutorialPlayerTest, WindowsAndPanelCommands)
     // With "/NoIO" SHOWIO shows its notice instead.
     Doubles().messages.boxes.clear();
     State().shell.CommandLine = QStringLiteral("x.mvt /NoIO");
-    Play({"SHOWIO", "DOCKEDITLEFT"});
+    host.actions = {look};
+    Play({"SHOWIO", "DOCKEDITLEFT", "STALL"});
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
     EXPECT_TRUE(Doubles().messages.boxes.at(0).text.contains("/NoIO"));
     EXPECT_FALSE(ioWindow.Visible());
-    EXPECT_DOUBLE_EQ(mainWindow.Top(), 3000);
-    EXPECT_DOUBLE_EQ(mainWindow.Left(), 6000 - screen.width() * 0.5);
+    EXPECT_DOUBLE_EQ(seen.top, 3000);
+    EXPECT_DOUBLE_EQ(seen.left, 6000 - 4000);
+}
+
+// The main window is where the tour found it once the tour ends, by itself or by the user's
+// close; a tour that leaves it alone leaves a place the user gave it meanwhile.
+TEST_F(TutorialPlayerTest, TheMainWindowGoesBackWhereTheTourFoundIt)
+{
+    struct Case {
+        const char* name;
+        QStringList script;
+        int stateBefore;
+        bool userMovesIt; // at the first wait, the user moves the main window
+        double top, left, width, height;
+        int state;
+    };
+    const Case cases[] = {
+        {"ends by itself", {"SIZEEDITOR 0.5 0.25", "POSITIONEDITOR 0.1 0.2"}, 0, false, 300, 450, 10530, 7125, 0},
+        {"stopped by the user's close", {"POSITIONEDITOR 0.1 0.2", "HOLD", "? never"}, 0, false, 300, 450, 10530, 7125, 0},
+        {"maximised before", {"SIZEEDITOR 0.5 0.25", "DOCKEDITLEFT"}, 2, false, 300, 450, 10530, 7125, 2},
+        {"shown from a minimised state: left shown", {"SHOWEDITOR"}, 1, false, 300, 450, 10530, 7125, 0},
+        {"not moved by the tour, moved by the user", {"STALL", "CLS"}, 0, true, 1500, 3000, 10530, 7125, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mainWindow.SetTop(300);
+        mainWindow.SetLeft(450);
+        mainWindow.SetWidth(10530);
+        mainWindow.SetHeight(7125);
+        mainWindow.SetWindowState(c.stateBefore);
+        host.actions.clear();
+        if (c.userMovesIt) {
+            host.actions.push_back([this] {
+                mainWindow.SetTop(1500);
+                mainWindow.SetLeft(3000);
+                ClickNext();
+            });
+        }
+        Play(c.script);
+        EXPECT_FALSE(player.Running());
+        EXPECT_DOUBLE_EQ(mainWindow.Top(), c.top);
+        EXPECT_DOUBLE_EQ(mainWindow.Left(), c.left);
+        EXPECT_DOUBLE_EQ(mainWindow.Width(), c.width);
+        EXPECT_DOUBLE_EQ(mainWindow.Height(), c.height);
+        EXPECT_EQ(mainWindow.WindowState(), c.state);
+    }
 }
 
 TEST_F(TutorialPlayerTest, GlideLandsOnTheRightEdge)

@@ -1,4 +1,5 @@
 #include "FakeMonitors.h"
+#include "shell/core/settings/RememberedVisibility.h"
 #include "shell/core/settings/SettingsSection.h"
 #include "shell/core/startup/AppState.h"
 #include "shell/core/startup/CommandLineSwitches.h"
@@ -127,7 +128,8 @@ TEST_F(SingleMonitor, RestoredWindowsArePulledIntoTheWorkArea)
 
 // Once a window's frame is known, the frame (title bar and borders included) is put wholly on the
 // work area: a window left partly below the screen is pulled up by its frame's height, one larger
-// than the work area is cut to it, not below its least size.
+// than the work area is cut to it, not below its least size; one still higher keeps a top that
+// lies on the work area (below the main window's menu bar).
 TEST(WindowPlacement, AFrameEndsWhollyOnTheWorkArea)
 {
     const QRect work(0, 0, 1366, 768);
@@ -144,11 +146,57 @@ TEST(WindowPlacement, AFrameEndsWhollyOnTheWorkArea)
         {"right edge comes back", QRect(1300, 0, 204, 393), QSize(204, 393), QRect(1162, 0, 204, 393)},
         {"title bar above the screen comes down", QRect(1792, -20, 311, 449), QSize(311, 449), QRect(1055, 0, 311, 449)},
         {"taller: cut to it", QRect(3, 0, 642, 953), QSize(642, 100), QRect(3, 0, 642, 768)},
-        {"taller, cannot be cut: top on top", QRect(3, 50, 642, 953), QSize(642, 953), QRect(3, 0, 642, 953)},
+        {"taller, cannot be cut: keeps its top on the work area", QRect(3, 50, 642, 953), QSize(642, 953), QRect(3, 50, 642, 953)},
+        {"taller, cannot be cut, top above the work area: top on top", QRect(3, -30, 642, 953), QSize(642, 953), QRect(3, 0, 642, 953)},
+        {"taller, cannot be cut, top below the work area: top on top", QRect(3, 800, 642, 953), QSize(642, 953), QRect(3, 0, 642, 953)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(FrameOnWorkArea(c.frame, c.least, work), c.want);
+    }
+}
+
+// A window higher than the work area by its own size (the serial window at twice the scale on a
+// 1366 x 768 screen: 683 x 384) keeps the top it was saved with below the main window's menu bar
+// at the next start, its bottom off the screen, whether it is made already or not yet; a window
+// that can be cut, or one saved with its top off the work area, comes to the work area's top.
+TEST(WindowPlacement, AWindowHigherThanTheWorkAreaByItsOwnSizeKeepsItsTop)
+{
+    FakeMonitors monitors;
+    monitors.Add(1, QRect(0, 0, 683, 384));
+    ScopedMonitorPlatform scope(&monitors);
+    struct Maker : StoredPlacement::WindowMaker {
+        PlaceableWindow* MakeWindow(const StoredPlacement&) override { return nullptr; }
+    } maker;
+    const struct {
+        const char* name;
+        int top;
+        bool ownSize;
+        bool made;
+        int wantTop;
+    } cases[] = {
+        {"own size, made", 41, true, true, 41},
+        {"own size, not made yet", 41, true, false, 41},
+        {"can be cut", 41, false, true, 0},
+        {"own size, saved above the work area", -35, true, true, 0},
+        {"own size, not made yet, saved above the work area", -35, true, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setLines(placementLines(QString::number(c.top * 15), "1050", QString::number(475 * 15), QString::number(544 * 15)));
+        if (c.made) {
+            StandInWindow window("frmSIO", false);
+            if (c.ownSize)
+                window.SetLeastOuterSize(QSize(544, 475));
+            RestoreWindowPosition(window, section);
+            EXPECT_EQ(window.Top(), c.wantTop * 15);
+        } else {
+            StoredPlacement kept;
+            kept.MakeWindowWhenShown(&maker);
+            kept.SetLeft(0);
+            RestoreWindowPositionKeepingSize(kept, section);
+            EXPECT_EQ(kept.top, c.wantTop * 15);
+        }
     }
 }
 
@@ -409,7 +457,7 @@ MainWindowParts mainPartsOf(const QRect& frame)
 // Each window, in the order shown (each above the ones before), keeps the main window's title bar,
 // menu bar and status bar (and, with titlesToo, the title bars of the windows before it) in view,
 // and lies on the work area (one that cannot be cut and is larger than it: from its top-left
-// corner).
+// corner, below the main window's menu bar where it is only higher).
 // A window named as one that may cover the status bar fits nowhere else; it still keeps the bars
 // above the text area in view.
 void expectAllInView(const QRect& work, const MainWindowParts& main, const QList<QPair<QString, QRect>>& shown,
@@ -421,8 +469,13 @@ void expectAllInView(const QRect& work, const MainWindowParts& main, const QList
         const auto& [name, r] = shown.at(i);
         SCOPED_TRACE(name.toStdString());
         if (r.width() > work.width() || r.height() > work.height()) {
-            // Larger than the screen: its title bar on it, from the top-left corner.
-            EXPECT_EQ(r.topLeft(), work.topLeft());
+            // Larger than the screen: its title bar on it, from its top-left corner; only higher
+            // than the screen, below the main window's title bar and menu bar.
+            EXPECT_TRUE(work.contains(r.topLeft())) << r.x() << "," << r.y();
+            if (r.width() <= work.width()) {
+                EXPECT_TRUE(work.contains(QRect(r.topLeft(), QSize(r.width(), 1))));
+                EXPECT_FALSE(r.intersects(menus)) << "covers the main window's title bar or menu bar " << r.x() << "," << r.y() << " menus " << menus.bottom();
+            }
             continue;
         }
         EXPECT_TRUE(work.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
@@ -745,9 +798,11 @@ TEST(RestoredPlaces, AToolWindowLargerThanTheScreenByItsOwnSizeMovesNoOther)
 
 // Places written at another scale of the window system are pixels of another size, with other
 // frames and bars round the windows: read on a 1920 x 1080 screen at scale 1, a layout written at
-// scale 2 (a screen of 960 x 540 then) is placed as a first start places it, the main window's
-// controls in view; and a layout written at scale 1 read at scale 2 too. At the scale it was
-// written at, or from a file that does not say, every window stays where it was left.
+// scale 2 (a screen of 960 x 540 then) has its tool windows placed as a first start places them,
+// the main window's controls in view, round the main window, which keeps the place and size the
+// user gave it (cut to the work area where it is larger); and a layout written at scale 1 read at
+// scale 2 too. At the scale it was written at, or from a file that does not say, every window
+// stays where it was left.
 TEST(RestoredPlaces, PlacesWrittenAtAnotherScaleArePlacedAnew)
 {
     // Each tool window just below the main window's title and menu bars as they were at scale 2.
@@ -759,6 +814,11 @@ TEST(RestoredPlaces, PlacesWrittenAtAnotherScaleArePlacedAnew)
         {"frmMDI", QRect(0, 0, 960, 1040)},      {"frmTimers", QRect(1500, 0, 322, 489)},
         {"frmOBQC", QRect(1, 41, 246, 150)},      {"frmFPoint", QRect(700, 500, 204, 393)},
     };
+    // A main window the user sized and moved.
+    const QList<QPair<QString, QRect>> sizedByTheUser = {
+        {"frmMDI", QRect(299, 180, 702, 475)},   {"frmTimers", QRect(1010, 0, 322, 489)},
+        {"frmOBQC", QRect(300, 210, 246, 150)},   {"frmFPoint", QRect(560, 210, 204, 393)},
+    };
     const struct {
         const char* what;
         const QList<QPair<QString, QRect>>& saved;
@@ -767,6 +827,7 @@ TEST(RestoredPlaces, PlacesWrittenAtAnotherScaleArePlacedAnew)
         bool anew;
     } cases[] = {
         {"written at 2, read at 1", atScale2, 2, 1, true},
+        {"a main window the user sized, written at 2, read at 1", sizedByTheUser, 2, 1, true},
         {"written at 1, read at 2", atScale1, 1, 2, true},
         {"written at 1.5, read at 1", atScale2, 1.5, 1, true},
         {"written and read at 2", atScale2, 2, 2, false},
@@ -785,7 +846,7 @@ TEST(RestoredPlaces, PlacesWrittenAtAnotherScaleArePlacedAnew)
                 EXPECT_EQ(s.frameOf(name), r) << name.toStdString();
             continue;
         }
-        EXPECT_EQ(s.frameOf("frmMDI"), QRect(0, 0, screen.width() / 2, qRound(work.height() * 0.76))) << "the main window at its share";
+        EXPECT_EQ(s.frameOf("frmMDI"), FrameOnWorkArea(c.saved.first().second, QSize(), work)) << "the main window as the user left it";
         QList<QPair<QString, QRect>> shown;
         for (const QString name : {"frmTimers", "frmOBQC", "frmFPoint"})
             shown.append({name, s.frameOf(name)});

@@ -332,3 +332,98 @@ TEST_F(SingleMonitor, AWindowOfItsOwnSizeNeverShownWritesBackWhatItRead)
                                          QMargins(0, 0, 0, 0), QMargins(1, 13, 1, 0),
                                          {{(81 + 13) * 15, (255 + 2) * 15}, {81 * 15, 255 * 15}});
 }
+
+// A window that grows while it shows (the Module window as the board connects, from 258 x 27 to
+// 258 x 257) stays on the work area: an edge the growth takes past the work area comes back, the
+// window moving up or left by as much, never past the work area's top. A side the user left off
+// the work area before, a window that still fits, and one that shrinks stay where they are.
+TEST_F(SingleMonitor, AWindowThatGrowsStaysOnTheWorkArea)
+{
+    KeepGrowingWindowsOnScreen();
+    const QRect work(0, 0, 1920, 1040);
+    const struct {
+        const char* name;
+        QRect inside; // before it grows
+        QSize grown;
+        bool movesUp;
+        bool movesLeft;
+    } cases[] = {
+        {"taller past the bottom", QRect(700, 1000, 258, 27), QSize(258, 257), true, false},
+        {"wider past the right edge", QRect(1800, 100, 100, 50), QSize(300, 50), false, true},
+        {"higher than the work area", QRect(10, 500, 200, 100), QSize(200, 1200), true, false},
+        {"left partly below the screen by the user", QRect(700, 1030, 258, 27), QSize(258, 257), false, false},
+        {"still fits", QRect(700, 100, 258, 27), QSize(258, 257), false, false},
+        {"shrinks", QRect(700, 700, 258, 257), QSize(258, 27), false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window(nullptr, Qt::Tool);
+        window.setFixedSize(c.inside.size());
+        window.move(c.inside.topLeft());
+        window.show();
+        QCoreApplication::processEvents();
+        const QRect before = window.frameGeometry();
+        window.setFixedSize(c.grown);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const QRect after = window.frameGeometry();
+        EXPECT_EQ(after.size() - before.size(), c.grown - c.inside.size());
+        if (c.movesUp) {
+            EXPECT_EQ(after.top(), qMax(work.top(), work.bottom() + 1 - after.height()));
+        } else {
+            EXPECT_EQ(after.top(), before.top());
+        }
+        if (c.movesLeft) {
+            EXPECT_EQ(after.right(), work.right());
+        } else {
+            EXPECT_EQ(after.left(), before.left());
+        }
+    }
+}
+
+// The main window of a first start is mapped with the frame expected round it, guessed from the
+// windows framed before it: whatever the guess (none seen yet, the right one, a wrong one), once
+// the window manager has framed it its frame, title bar included, is at the work area's corner,
+// not its inside (which put the title bar above the screen).
+TEST_F(SingleMonitor, TheMainWindowOfAFirstStartIsFramedAtTheWorkAreasCorner)
+{
+    // One window of each kind whose frame a guess may take.
+    QWidget plain;
+    QWidget tool(nullptr, Qt::Tool);
+    QWidget fixed;
+    fixed.setFixedSize(100, 100);
+    QWidget fixedTool(nullptr, Qt::Tool);
+    fixedTool.setFixedSize(100, 100);
+    const QList<QWidget*> kinds{&plain, &tool, &fixed, &fixedTool};
+    QList<QMargins> seen;
+    for (QWidget* kind : kinds)
+        seen << FrameMarginsGuess(kind);
+    const struct {
+        const char* name;
+        QMargins guess;
+    } cases[] = {
+        {"no frame seen yet", QMargins()},
+        {"the frame it gets", QMargins(2, 2, 2, 2)},
+        {"another frame", QMargins(1, 20, 1, 1)},
+    };
+    const QRect work(0, 0, 1920, 1040);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (QWidget* kind : kinds)
+            NoteFrame(kind, c.guess);
+        QWidget main;
+        main.winId();
+        WidgetPlacement placement(&main);
+        placement.SetDefaultPlace({.widthShare = 0.5, .heightShare = 0.76});
+        main.show();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const QMargins frame = main.windowHandle()->frameMargins();
+        ASSERT_EQ(frame, QMargins(2, 2, 2, 2));
+        const QRect outer = main.geometry().marginsAdded(frame);
+        EXPECT_EQ(outer.topLeft(), work.topLeft());
+        EXPECT_TRUE(work.contains(outer)) << outer.width() << "x" << outer.height();
+    }
+    for (qsizetype i = 0; i < kinds.size(); ++i)
+        NoteFrame(kinds.at(i), seen.at(i));
+}

@@ -1,6 +1,8 @@
 #pragma once
 // A simulator window's visibility across a board link: the window hides while the board runs
 // and comes back as it was when the link stops or ends.
+#include "shell/core/windows/Monitors.h"
+#include "shell/core/windows/Twips.h"
 #include "shell/core/windows/WindowPlacement.h"
 
 namespace morva {
@@ -32,6 +34,14 @@ inline void RestoreWindowPositionKeepingSize(PlaceableWindow& window, SettingsRe
 {
     if (window.AwaitsWindow()) {
         RestoreWindowPosition(window, section);
+        // Saved higher than the work area (its own size), the window keeps the top it was saved
+        // with where that lies on the work area, as it will once it is made.
+        const QRect saved = window.SavedFrame();
+        if (!saved.isEmpty()) {
+            const QRect work = MonitorList().MonitorForPoint(saved.left(), saved.top()).WorkArea();
+            if (saved.height() > work.height() && saved.top() > work.top() && saved.top() <= work.bottom())
+                window.SetTop(double(saved.top()) * TwipsPerPixel);
+        }
         return;
     }
     window.KeepOwnSizeWhile([&window, &section] { RestoreWindowPosition(window, section); });

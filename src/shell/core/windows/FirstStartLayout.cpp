@@ -81,10 +81,22 @@ QRect PlaceToolWindow(const QRect& work, const MainWindowParts& main, const QLis
     QRect chosen;
     for (const QSize& size : sizes) {
         const qint64 cut = areaOf(QRect(QPoint(0, 0), window.outer)) - areaOf(QRect(QPoint(0, 0), size));
-        for (const int y : edges(work.top(), work.bottom(), size.height(), down)) {
+        // Higher than the work area: from its top, or from just below the main window's menu bar
+        // (its bottom then runs off the screen), so that it does not cover the bars above the
+        // text area.
+        QList<int> ys = edges(work.top(), work.bottom(), size.height(), down);
+        const bool tooHigh = size.height() > work.height();
+        if (tooHigh && text.isValid() && text.top() > work.top())
+            ys << text.top();
+        for (const int y : ys) {
             for (const int x : edges(work.left(), work.right(), size.width(), across)) {
                 const QRect r(QPoint(x, y), size);
-                if (!work.contains(r) && (r.left() != work.left() || r.top() != work.top()))
+                // On the work area; else its top-left corner on it (and, higher than the work
+                // area, on it across).
+                const bool across = (r.left() >= work.left() && r.right() <= work.right()) || r.left() == work.left();
+                const bool cornerOn = r.topLeft() == work.topLeft()
+                    || (tooHigh && across && r.top() >= work.top() && r.top() <= work.bottom());
+                if (!work.contains(r) && !cornerOn)
                     continue;
                 Score score;
                 // The bars above the text area hold the window's buttons and menus: where one of

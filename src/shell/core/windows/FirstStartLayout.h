@@ -45,7 +45,8 @@ struct ToolWindowShape {
 // least of the other windows, the least cut, and the rightmost (a seldom-used one: the leftmost).
 // A window larger than where it goes is cut to it, as a window restored from the settings is cut
 // to the work area, but not below its least size: one that cannot be cut keeps its top-left corner
-// on the work area.
+// on the work area; one higher than the work area starts below the main window's menu bar where it
+// would cover it at the top, its bottom running off the screen.
 QRect PlaceToolWindow(const QRect& work, const MainWindowParts& main, const QList<PlacedWindow>& placed,
                       const ToolWindowShape& window, const QList<QRect>& reserved = {});
 

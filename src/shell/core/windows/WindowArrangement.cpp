@@ -49,6 +49,11 @@ void WindowArrangement::AddDefaultPlace(const QString& window, const DefaultPlac
 
 void WindowArrangement::PutAtDefaultPlaces()
 {
+    putAtDefaultPlaces(false);
+}
+
+void WindowArrangement::putAtDefaultPlaces(bool mainKept)
+{
     placed_.clear();
     held_ = {};
     // The main window's text area holds whole the largest tool window that cannot be cut, where
@@ -74,6 +79,8 @@ void WindowArrangement::PutAtDefaultPlaces()
         if (place.widthShare <= 0) {
             place.room = this;
             place.name = window;
+        } else if (mainKept) {
+            continue;
         } else {
             place.textAreaToHold = held_.second;
             place.aroundTextArea = around;
@@ -93,11 +100,12 @@ void WindowArrangement::PlaceAnewWhatNoLongerFits()
         if (!w || w->SavedFrame().isEmpty())
             continue;
         // Written at another scale of the window system, the places are pixels of another size,
-        // and the frames and bars round the windows are too: every window is placed anew. The
-        // scale is written to seven digits (4/3 as 1.333333).
+        // and the frames and bars round the windows are too: every tool window is placed anew
+        // round the main window, which keeps the size the user gave it (pulled onto the work area
+        // as it was read). The scale is written to seven digits (4/3 as 1.333333).
         if (place.widthShare > 0 && w->SavedScale() > 0
             && qAbs(w->SavedScale() - PixelRatioAt(w->SavedFrame().left(), w->SavedFrame().top())) > 1e-4) {
-            PutAtDefaultPlaces();
+            putAtDefaultPlaces(true);
             return;
         }
         const QRect frame = w->SavedFrame();

@@ -55,7 +55,9 @@ public:
     void PutAtDefaultPlaces();
     // After a settings file was read: where its places were saved on a larger screen than this
     // one (FramesToPlaceAnew), the windows that no longer fit take their places of a first start,
-    // around the windows kept where they were left; otherwise nothing moves.
+    // around the windows kept where they were left; where they were written at another scale,
+    // every tool window takes its place of a first start round the main window, which keeps its
+    // place and size as read; otherwise nothing moves.
     void PlaceAnewWhatNoLongerFits();
     // The tool windows not shown since they were given a place of a first start take it now, in
     // the order added, around those shown: written to the settings file as the place they keep.
@@ -67,6 +69,8 @@ public:
 
 private:
     void setVisible(const QString& window, bool visible);
+    // PutAtDefaultPlaces; with mainKept, the main window stays where it is, at its size.
+    void putAtDefaultPlaces(bool mainKept);
 
     WindowRegistry& windows_;
     QList<Step> steps_;

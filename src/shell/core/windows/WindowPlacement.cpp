@@ -57,6 +57,11 @@ void PlaceOnMonitor(PlaceableWindow& window, int state)
     const MonitorRecord m = monitors.MonitorForPoint(x, y);
 
     window.SetWindowState(WindowNormal);
+    // A window that cannot be cut to the work area's height keeps its top where it lies on the
+    // work area (below the main window's menu bar, where it was put), its bottom running off the
+    // screen: pulled up to the work area's top it would cover the main window's bars.
+    const double keptTop = window.Top();
+    const bool cannotBeCutDown = window.LeastOuterSize().height() > m.WorkBottom - m.WorkTop;
 
     const double workTop = double(m.WorkTop) * TwipsPerPixel;
     const double workBottom = double(m.WorkBottom) * TwipsPerPixel;
@@ -78,6 +83,8 @@ void PlaceOnMonitor(PlaceableWindow& window, int state)
         top = workBottom - height;
     if (top < workTop)
         top = workTop;
+    if (cannotBeCutDown && keptTop > workTop && keptTop < workBottom)
+        top = keptTop;
     if (top != window.Top())
         window.SetTop(top);
 
@@ -102,7 +109,9 @@ QRect FrameOnWorkArea(const QRect& frame, const QSize& least, const QRect& work)
         r.moveRight(work.right());
     if (r.left() < work.left())
         r.moveLeft(work.left());
-    if (r.bottom() > work.bottom())
+    // Higher than the work area still: its top stays where it lies on the work area.
+    const bool keepsTop = r.height() > work.height() && frame.top() > work.top() && frame.top() <= work.bottom();
+    if (r.bottom() > work.bottom() && !keepsTop)
         r.moveBottom(work.bottom());
     if (r.top() < work.top())
         r.moveTop(work.top());

@@ -110,12 +110,14 @@ void RestoreWindowPosition(PlaceableWindow& window, SettingsReader& section);
 
 // The pulling of RestoreWindowPosition on its own: a height or width larger than the work area
 // of the monitor under the window's top-left corner becomes the work area's; then the window
-// moves into that work area, bottom and right edges first; then the state (1 gives 0).
+// moves into that work area, bottom and right edges first (a window that cannot be cut to the work
+// area's height keeps a top that lies on it); then the state (1 gives 0).
 void PlaceOnMonitor(PlaceableWindow& window, int state);
 
 // A frame, in pixels, put wholly on the work area: a side larger than the work area's is cut to
 // it (not below the least size), then the frame moves into it, bottom and right edges first, so
-// that one still larger keeps its top-left corner on the work area.
+// that one still larger keeps its top-left corner on the work area (one still higher keeps its top
+// where that lies on the work area).
 QRect FrameOnWorkArea(const QRect& frame, const QSize& least, const QRect& work);
 
 } // namespace morva
