@@ -474,8 +474,8 @@ QStringList fileLines(const QString& path)
 // The board logs records of two parts to data.csv while "Limit exceeded" is up, three times what
 // the port keeps, and goes on from the middle of a record once the box has closed. The records
 // kept are written whole; the record the drop cut is neither written nor joined to what came
-// after the gap; the log says where records were lost, and so do the terminal's log and the
-// panel's trace.
+// after the gap, nor is the end of one that comes first after it; the log says where records
+// were lost, and so do the terminal's log and the panel's trace.
 TEST_F(TerminalSessionTest, ARecordCutByTheDropIsNeverJoinedToWhatFollows)
 {
     const qsizetype recordSize = logRecord(0).size();
@@ -528,16 +528,15 @@ TEST_F(TerminalSessionTest, ARecordCutByTheDropIsNeverJoinedToWhatFollows)
         ASSERT_TRUE(WaitUntil([&] { return fileLines(data).endsWith(recordLine(sent + 3)); }));
 
         const QStringList lines = fileLines(data);
-        ASSERT_EQ(lines.size(), whole + 5);
+        ASSERT_EQ(lines.size(), whole + 4);
         for (int n = 0; n < whole; ++n) {
             if (lines[n] != recordLine(n)) {
                 ADD_FAILURE() << "line " << n << ": " << lines[n].toStdString();
                 break;
             }
         }
-        // The first record after the gap lost its first part with it: it is kept, after the mark.
-        const QStringList rest{DroppedRecordsLine, recordLine(sent).mid(9), recordLine(sent + 1), recordLine(sent + 2),
-                               recordLine(sent + 3)};
+        // The first record after the gap lost its first part in it: only the next ones follow the mark.
+        const QStringList rest{DroppedRecordsLine, recordLine(sent + 1), recordLine(sent + 2), recordLine(sent + 3)};
         EXPECT_EQ(lines.mid(whole).join(u'\n').toStdString(), rest.join(u'\n').toStdString());
         EXPECT_EQ(QString::fromLatin1(fileBytes(options.asciiLogFile)).count(DroppedRecordsLine), 1);
         EXPECT_EQ(QString::fromLatin1(fileBytes(options.hmiTraceFile)).count(DroppedRecordsLine), 1);
