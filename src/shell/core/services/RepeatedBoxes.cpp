@@ -69,7 +69,12 @@ int RepeatedBoxes::Show(const QString& text, int style, const QString& title)
     }
     kinds_.insert(kind, Kind{text, title, style, 0});
     const int answer = MsgBox(text, style, title);
-    QTimer::singleShot(0, &context_, [this, kind] { tell(kind); });
+    // Asked from held work, the count is told as soon as that work lets go, with no wait for an
+    // event; otherwise once the program is idle again.
+    if (RepeatsHold::AnyHeld())
+        waitingTells().append({&context_, [this, kind] { tell(kind); }});
+    else
+        QTimer::singleShot(0, &context_, [this, kind] { tell(kind); });
     return answer;
 }
 
