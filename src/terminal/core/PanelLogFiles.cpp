@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace morva {
 
 namespace {
@@ -275,6 +277,7 @@ void PanelLogFiles::InitialiseFCB(int index, const QString& baseName, int mode)
     fcb.Pending.clear();
     fcb.Written = false;
     fcb.RecordsDropped = false;
+    fcb.RecordCut = false;
     switch (fcb.Mode) {
     case LogMode::Dated:
         if (QFileInfo::exists(logPath(fcb.Root + QStringLiteral("-_") + date + fcb.Extension)))
@@ -325,6 +328,11 @@ void PanelLogFiles::doHMILogWrite()
     if (!logFileOpen_)
         return;
     LogFcb& fcb = fcbs_[current_];
+    if (std::exchange(fcb.RecordCut, false)) {
+        // Whatever of this record came after the gap; the mark says records were lost here.
+        fcb.Pending.clear();
+        return;
+    }
     const QString date = today();
     qint32 number = fcb.FileNumber;
     if ((fcb.Mode & LogMode::Numbered) && fcb.NewFile)
@@ -364,6 +372,7 @@ void PanelLogFiles::MarkRecordsLost()
         if (fcb.Root.isEmpty())
             continue;
         fcb.Pending.clear();
+        fcb.RecordCut = true;
         const QByteArray mark = (DroppedRecordsLine + NewLine).toLatin1();
         const bool marked =
             fcb.Written && WriteLogFile(logPath(fileName(fcb)), mark, LogStart::Append, nullptr, &recordsLost_);

@@ -47,6 +47,9 @@ struct LogFcb {
     bool Written = false;
     // Messages were lost since the last record was written: the next one says so first.
     bool RecordsDropped = false;
+    // Messages were lost since the last record was written: the record that the next write
+    // ends may lack its start (or be nothing but its end), so it is not written.
+    bool RecordCut = false;
 };
 
 // Shows the log folder when it changes here (the folder browser).
@@ -88,9 +91,10 @@ public:
     void DoHMILogDate();
     void doHMILogWrite();
     // Messages from the board were lost (dropped at the port's bound): a record begun before is
-    // never joined to parts sent after the gap, so it goes; each log that was open marks the
-    // place with DroppedRecordsLine: at once in the file it has written to, else before its
-    // first record.
+    // never joined to parts sent after the gap, so it goes, and so does the record that each
+    // log's next write ends, since its start may have been lost in the gap; each log that was
+    // open marks the place with DroppedRecordsLine: at once in the file it has written to, else
+    // before its first record.
     void MarkRecordsLost();
 
     // Asks for the folder when none is set, or always with force; true when one is set then.

@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 
+#include <utility>
+
 namespace morva {
 
 QString ReminderText()
@@ -46,6 +48,9 @@ TerminalSession::TerminalSession(PanelMessageReader& panel, QObject* parent)
     connect(&port_, &SerialPortControl::PortEvent, this, &TerminalSession::PortEvent);
     retry_.setInterval(PortRetryMs);
     connect(&retry_, &QTimer::timeout, this, [this] { openHeldPort(); });
+    pumpLater_.setSingleShot(true);
+    pumpLater_.setInterval(0);
+    connect(&pumpLater_, &QTimer::timeout, this, &TerminalSession::PumpTerminalInput);
 }
 
 void TerminalSession::Load(const QString& portPath)
@@ -199,28 +204,47 @@ void TerminalSession::PumpTerminalInput()
     if (pumpBusy_)
         return;
     pumpBusy_ = true;
-    // Handling a chunk may let the event loop run (a panel message box): bytes that arrive
+    const qint64 start = services().clock->MonotonicMs();
+    // Handling a slice may let the event loop run (a panel message box): bytes that arrive
     // meanwhile are kept by the port, and their event returned at once above. Nothing else
-    // announces them, so they are read here as soon as the chunk before them is done.
-    while (port_.BytesWaiting() != 0) {
-        const QByteArray chunk = port_.ReadInput();
-        const qint64 dropped = port_.DroppedAfterInput();
-        if (chunk.isEmpty())
-            break;
-        reopenAllowed_ = true;
-        try {
-            AddThisLot(chunk);
-        } catch (...) {
-            // The rest of this chunk's handling is dropped; the next chunk starts afresh.
+    // announces them, so they are read here as soon as the slices before them are done.
+    for (;;) {
+        if (readAt_ == read_.size()) {
+            read_.clear();
+            readAt_ = 0;
+            if (port_.BytesWaiting() == 0)
+                break;
+            read_ = port_.ReadInput();
+            droppedAfterRead_ = port_.DroppedAfterInput();
+            if (read_.isEmpty())
+                break;
+            reopenAllowed_ = true;
+            repeatsHold_.Hold();
         }
-        if (dropped > 0) {
+        const QByteArray slice = read_.mid(readAt_, ReceiveSliceBytes);
+        readAt_ += slice.size();
+        try {
+            AddThisLot(slice);
+        } catch (...) {
+            // The rest of this slice's handling is dropped; the next slice starts afresh.
+        }
+        if (readAt_ == read_.size() && std::exchange(droppedAfterRead_, 0) > 0) {
             try {
                 receivedDropped();
             } catch (...) {
             }
         }
+        if (services().clock->MonotonicMs() - start >= ReceiveSliceMs) {
+            if (readAt_ < read_.size() || port_.BytesWaiting() != 0) {
+                pumpLater_.start();
+                pumpBusy_ = false;
+                return;
+            }
+            break;
+        }
     }
     pumpBusy_ = false;
+    repeatsHold_.Release();
 }
 
 void TerminalSession::receivedDropped()

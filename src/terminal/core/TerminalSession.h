@@ -78,6 +78,10 @@ QString PortLostNote();
 QString PortBackNote();
 // While the terminal's port is lost, it is tried again this often.
 inline constexpr int PortRetryMs = 1000;
+// What was read is handled in slices of this many bytes, and the event loop runs once this much
+// time has gone on them: the megabyte kept while a box was up must not freeze the program.
+inline constexpr qsizetype ReceiveSliceBytes = 4096;
+inline constexpr qint64 ReceiveSliceMs = 10;
 
 class TerminalSession : public QObject, public TerminalPortUser, public PanelReplySink {
     Q_OBJECT
@@ -115,6 +119,9 @@ public:
 
     // Receiving.
     void PortEvent(int code);
+    // Handles what the port received, in order, a slice at a time; when time is up it goes on
+    // from the event loop. The port is read again only once what it gave was all handled, so a
+    // gap it tells of is marked right after the bytes it follows.
     void PumpTerminalInput();
     void AddThisLot(const QByteArray& chunk);
     const QString& AsciiHistory() const { return asciiHistory_; }
@@ -175,6 +182,14 @@ private:
     bool sendDropTold_ = false;
     RepeatedBoxes boxes_;
     QTimer retry_;
+    // What the last read gave, handled up to readAt_, and the bytes the port dropped after it.
+    QByteArray read_;
+    qsizetype readAt_ = 0;
+    qint64 droppedAfterRead_ = 0;
+    // Goes on with the pump from the event loop.
+    QTimer pumpLater_;
+    // Held while what was read is not all handled: the boxes it asks for again are counted.
+    RepeatsHold repeatsHold_;
     bool frozen_ = false;
     QString asciiHistory_;
     QString hexHistory_;

@@ -62,8 +62,9 @@ protected:
 };
 
 // Messages were lost between the parts of records: the record begun before is dropped, never
-// joined to parts sent after; a log that has written to its file says so there at once, a log
-// that has not (or that starts its file afresh) before its next record.
+// joined to parts sent after, and so is the end of a record that each log's next write brings;
+// a log that has written to its file says so there at once, a log that has not (or that starts
+// its file afresh) before its next record.
 TEST_F(PanelLogFilesTest, LostMessagesAreMarkedAndNeverJoinRecords)
 {
     const QByteArray mark = DroppedRecordsLine.toLatin1() + "\r\n";
@@ -84,14 +85,58 @@ TEST_F(PanelLogFilesTest, LostMessagesAreMarkedAndNeverJoinRecords)
 
     logs.DoHMILog("g=3");
     logs.doHMILogWrite();
-    EXPECT_EQ(read("Fresh_-00001.log"), mark + "g=3\r\n");
+    EXPECT_EQ(read("Fresh_-00001.log"), "<missing>");
+    record("g=4");
+    EXPECT_EQ(read("Fresh_-00001.log"), mark + "g=4\r\n");
     logs.doHMIFileOpen("Data.csv", "0");
     record("v=2");
     record("k=3,v=3");
-    EXPECT_EQ(read("Data.csv"), "k=1,v=1\r\n" + mark + "v=2\r\nk=3,v=3\r\n");
+    EXPECT_EQ(read("Data.csv"), "k=1,v=1\r\n" + mark + "k=3,v=3\r\n");
     logs.doHMIFileOpen("Quiet.csv", "0");
     record("q=2");
-    EXPECT_EQ(read("Quiet.csv"), mark + "q=2\r\n");
+    record("q=3");
+    EXPECT_EQ(read("Quiet.csv"), mark + "q=3\r\n");
+}
+
+// Where reading goes on after a gap decides what the first write brings: nothing but the write
+// (an empty record) or a record's later parts; neither is written. A log first opened after the
+// gap, and an empty record when nothing was lost, are written as they come.
+TEST_F(PanelLogFilesTest, TheRecordEndedFirstAfterAGapIsNotWritten)
+{
+    const QByteArray mark = DroppedRecordsLine.toLatin1() + "\r\n";
+    struct Row {
+        const char* resumed;
+        bool gap;
+        const char* log; // the log written after the gap
+        QStringList parts; // of the record ended first after it
+        QByteArray file;
+    } rows[] = {
+        {"on the write", true, "Data.csv", {}, "k=1\r\n" + mark + "k=9\r\n"},
+        {"on the second part", true, "Data.csv", {"v=2"}, "k=1\r\n" + mark + "k=9\r\n"},
+        {"on a log first opened after it", true, "Later.csv", {"n=1"}, "n=1\r\nk=9\r\n"},
+        {"with nothing lost, an empty record", false, "Data.csv", {}, "k=1\r\n\r\nk=9\r\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.resumed);
+        QTemporaryDir folder;
+        options.hmiLogFolder = folder.path();
+        PanelLogFiles fresh{&options};
+        fresh.doHMIFileOpen("Data.csv", "0");
+        fresh.DoHMILog("k=1");
+        fresh.doHMILogWrite();
+        if (row.gap)
+            fresh.MarkRecordsLost();
+        fresh.doHMIFileOpen(row.log, "0");
+        for (const QString& part : row.parts)
+            fresh.DoHMILog(part);
+        fresh.doHMILogWrite();
+        fresh.DoHMILog("k=9");
+        fresh.doHMILogWrite();
+        QFile file(QDir(folder.path()).filePath(row.log));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        EXPECT_EQ(written.toStdString(), QString::fromLatin1(row.file).toStdString());
+    }
 }
 
 TEST_F(PanelLogFilesTest, NamesFollowTheMode)

@@ -1,6 +1,8 @@
 #include "PanelTestMessages.h"
 #include "PtyPair.h"
 #include "shell/core/startup/Folders.h"
+#include "shell/core/text/HexText.h"
+#include "shell/core/text/NewLine.h"
 #include "support/Doubles.h"
 #include "terminal/core/PanelClock.h"
 #include "terminal/core/PanelEmulator.h"
@@ -11,8 +13,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace morva::test {
@@ -433,7 +437,7 @@ TEST_F(TerminalSessionTest, EachDropIsToldAndDropsWhileItsBoxIsUpCounted)
     };
     terminal.session.Action(TerminalOpen, pty.DevicePath());
     pty.Write(PanelMessage('V', {"500", "w"}));
-    ASSERT_TRUE(WaitUntil([&] { return dropBoxes == 2; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return dropBoxes == 2; }, 30000));
     WaitUntil([] { return false; }, 200);
     const QList<ShownBox> told = boxesTitled(ReceiveDroppedTitle);
     ASSERT_EQ(told.size(), 2);
@@ -448,6 +452,27 @@ TEST_F(TerminalSessionTest, EachDropIsToldAndDropsWhileItsBoxIsUpCounted)
     };
     pty.Write(PanelMessage('V', {"500", "w"}));
     EXPECT_TRUE(WaitUntil([&] { return boxesTitled(ReceiveDroppedTitle).size() == 3; }, 10000));
+}
+
+// A view whose every change takes the program 3 ms.
+class SlowView : public RecordingView {
+public:
+    void ReceivedChanged() override
+    {
+        RecordingView::ReceivedChanged();
+        Doubles().clock.Advance(3);
+    }
+};
+
+// The panel's logs and the terminal's ASCII log go to the folder.
+TerminalOptions& logInto(PanelOnTerminal& terminal, const QTemporaryDir& logs)
+{
+    TerminalOptions& options = terminal.session.Options();
+    terminal.panel.AttachOptions(&options);
+    options.hmiLogFolder = logs.path();
+    options.logAscii = true;
+    options.asciiLogFile = logs.filePath(QStringLiteral("ascii.log"));
+    return options;
 }
 
 // A log record of the board in two parts, then the write: k and v carry the same number.
@@ -474,8 +499,8 @@ QStringList fileLines(const QString& path)
 // The board logs records of two parts to data.csv while "Limit exceeded" is up, three times what
 // the port keeps, and goes on from the middle of a record once the box has closed. The records
 // kept are written whole; the record the drop cut is neither written nor joined to what came
-// after the gap; the log says where records were lost, and so do the terminal's log and the
-// panel's trace.
+// after the gap, nor is the end of one that comes first after it; the log says where records
+// were lost, and so do the terminal's log and the panel's trace.
 TEST_F(TerminalSessionTest, ARecordCutByTheDropIsNeverJoinedToWhatFollows)
 {
     const qsizetype recordSize = logRecord(0).size();
@@ -491,11 +516,7 @@ TEST_F(TerminalSessionTest, ARecordCutByTheDropIsNeverJoinedToWhatFollows)
         QTemporaryDir logs;
         RecordingView boxView;
         PanelOnTerminal terminal(boxView);
-        TerminalOptions& options = terminal.session.Options();
-        terminal.panel.AttachOptions(&options);
-        options.hmiLogFolder = logs.path();
-        options.logAscii = true;
-        options.asciiLogFile = logs.filePath(QStringLiteral("ascii.log"));
+        TerminalOptions& options = logInto(terminal, logs);
         options.logHmi = true;
         options.hmiTraceFile = logs.filePath(QStringLiteral("trace.txt"));
         PtyPair pty;
@@ -528,21 +549,107 @@ TEST_F(TerminalSessionTest, ARecordCutByTheDropIsNeverJoinedToWhatFollows)
         ASSERT_TRUE(WaitUntil([&] { return fileLines(data).endsWith(recordLine(sent + 3)); }));
 
         const QStringList lines = fileLines(data);
-        ASSERT_EQ(lines.size(), whole + 5);
+        ASSERT_EQ(lines.size(), whole + 4);
         for (int n = 0; n < whole; ++n) {
             if (lines[n] != recordLine(n)) {
                 ADD_FAILURE() << "line " << n << ": " << lines[n].toStdString();
                 break;
             }
         }
-        // The first record after the gap lost its first part with it: it is kept, after the mark.
-        const QStringList rest{DroppedRecordsLine, recordLine(sent).mid(9), recordLine(sent + 1), recordLine(sent + 2),
-                               recordLine(sent + 3)};
+        // The first record after the gap lost its first part in it: only the next ones follow the mark.
+        const QStringList rest{DroppedRecordsLine, recordLine(sent + 1), recordLine(sent + 2), recordLine(sent + 3)};
         EXPECT_EQ(lines.mid(whole).join(u'\n').toStdString(), rest.join(u'\n').toStdString());
         EXPECT_EQ(QString::fromLatin1(fileBytes(options.asciiLogFile)).count(DroppedRecordsLine), 1);
         EXPECT_EQ(QString::fromLatin1(fileBytes(options.hmiTraceFile)).count(DroppedRecordsLine), 1);
         EXPECT_EQ(boxesTitled(ReceiveDroppedTitle).size(), 1);
     }
+}
+
+// The board logs numbered records while "Limit exceeded" is up, three times what the port keeps;
+// each slice of them takes the program 3 ms. Once the box has closed, what was kept is handled a
+// slice at a time with the event loop running in between: an event posted as the box closed
+// comes long before the last record, and bytes that arrive meanwhile wait behind the kept ones.
+// The records are written in order, each once, and the drop is marked and told after the last.
+TEST_F(TerminalSessionTest, WhatWasKeptIsHandledInSlicesWithEventsBetween)
+{
+    ResetDoubles();
+    SlowView slowView;
+    QTemporaryDir logs;
+    PanelOnTerminal terminal(slowView);
+    const TerminalOptions& options = logInto(terminal, logs);
+    const QString data = logs.filePath(QStringLiteral("data.csv"));
+    PtyPair pty;
+    QByteArray flood;
+    for (int n = 0; flood.size() < 3 * LineReceiveBound; ++n)
+        flood += logRecord(n);
+    const int whole = int(LineReceiveBound / logRecord(0).size());
+    const QByteArray after = PanelMessage('@', {"after the gap"});
+    bool up = false;
+    qsizetype linesAtEvent = -1;
+    qsizetype linesAtDropBox = -1;
+    Doubles().messages.whileShown = [&](const ShownBox& box) {
+        if (box.title == ReceiveDroppedTitle && linesAtDropBox < 0)
+            linesAtDropBox = fileLines(data).size();
+        if (box.title != LimitBox || std::exchange(up, true))
+            return;
+        for (qsizetype at = 0; at < flood.size(); at += 65536)
+            ASSERT_TRUE(pty.Feed(flood.mid(at, 65536)));
+        WaitUntil([] { return false; }, 100);
+        QTimer::singleShot(0, &terminal.session, [&] {
+            linesAtEvent = fileLines(data).size();
+            pty.Write(after);
+        });
+    };
+    terminal.session.Action(TerminalOpen, pty.DevicePath());
+    pty.Write(PanelMessage('Y', {"data.csv", "0"}) + PanelMessage('V', {"500", "w"}));
+    ASSERT_TRUE(WaitUntil([&] { return up; }));
+    const QString mark = NewLine + DroppedRecordsLine + NewLine;
+    ASSERT_TRUE(WaitUntil([&] { return QString::fromLatin1(fileBytes(options.asciiLogFile)).endsWith(mark + PrintableText(after)); }, 30000));
+
+    EXPECT_GE(linesAtEvent, 0);
+    EXPECT_LT(linesAtEvent, whole / 2) << "the event waited for most of what was kept";
+    EXPECT_EQ(linesAtDropBox, whole + 1) << "the drop is told after the last record kept";
+    const QStringList lines = fileLines(data);
+    ASSERT_EQ(lines.size(), whole + 1);
+    for (int n = 0; n < whole; ++n) {
+        if (lines[n] != recordLine(n)) {
+            ADD_FAILURE() << "line " << n << ": " << lines[n].toStdString();
+            break;
+        }
+    }
+    EXPECT_EQ(lines.last(), DroppedRecordsLine);
+    EXPECT_EQ(QString::fromLatin1(fileBytes(options.asciiLogFile)).count(DroppedRecordsLine), 1);
+    EXPECT_EQ(boxesTitled(ReceiveDroppedTitle).size(), 1);
+}
+
+// "Limit exceeded" is up while the board sends what the port keeps, three more width messages
+// among it; each slice takes the program 3 ms. Those three are counted while what was kept is
+// worked through, and told in one more box once it is done, not one box each.
+TEST_F(TerminalSessionTest, RepeatsKeptWhileABoxWasUpAreToldOnceTheyAreHandled)
+{
+    ResetDoubles();
+    SlowView slowView;
+    PanelOnTerminal terminal(slowView);
+    PtyPair pty;
+    const QByteArray limit = PanelMessage('V', {"500", "w"});
+    const QByteArray harmless = PanelMessage('@', {"harmless text"}).repeated(15000);
+    const QByteArray kept = harmless + limit + harmless + limit + harmless + limit + harmless;
+    ASSERT_LT(kept.size(), LineReceiveBound);
+    bool up = false;
+    Doubles().messages.whileShown = [&](const ShownBox& box) {
+        if (box.title != LimitBox || std::exchange(up, true))
+            return;
+        ASSERT_TRUE(pty.Feed(kept));
+        ASSERT_TRUE(WaitUntil([&] { return terminal.session.Port().BytesWaiting() == kept.size(); }));
+    };
+    terminal.session.Action(TerminalOpen, pty.DevicePath());
+    pty.Write(limit);
+    ASSERT_TRUE(WaitUntil([&] { return terminal.panel.Reader().Handled() == 1 + 4 * 15000 + 3; }, 20000));
+    EXPECT_TRUE(WaitUntil([&] { return boxesTitled(LimitBox).size() >= 2; }, 500));
+    WaitUntil([] { return false; }, 100);
+    const QList<ShownBox> boxes = boxesTitled(LimitBox);
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[1].text, boxes[0].text + "\r\n\r\n" + MoreBoxesLine(3));
 }
 
 // A board that asks for the clock without end and never reads the answers: what waits to go

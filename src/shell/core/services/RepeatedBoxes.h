@@ -7,6 +7,8 @@
 // then in one more box of the same title, itself counted over the same way. A box is the same
 // only when its title and its whole text are: boxes under one title that name another file or
 // another value are each shown. Nothing is queued, so the boxes end soon after the board stops.
+// What a port kept while a box was up may be worked through in slices between events: the
+// program is idle again only once that is done, and until then the counts wait (RepeatsHold).
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -15,6 +17,23 @@ namespace morva {
 
 // The line added to the box that tells how many more were asked.
 QString MoreBoxesLine(int more);
+
+// Held by whoever works through kept input between events: while any holds, the counts of
+// repeated boxes wait, and they are told soon after the last lets go.
+class RepeatsHold {
+public:
+    RepeatsHold() = default;
+    ~RepeatsHold() { Release(); }
+    RepeatsHold(const RepeatsHold&) = delete;
+    RepeatsHold& operator=(const RepeatsHold&) = delete;
+    void Hold();
+    void Release();
+    // Whether anyone holds.
+    static bool AnyHeld();
+
+private:
+    bool held_ = false;
+};
 
 class RepeatedBoxes {
 public:
