@@ -615,7 +615,8 @@ TEST_F(BoardChangeOnPty, BoardsSwappedOnTheLineNeverPassAsSuccess)
             if (test::TicksUntil(board, *link, isThisBoard, 120) != -1)
                 return true;
             // A board met at another speed than the link's is not heard: the link drops, and the
-            // user connects again.
+            // user connects again. A link that stays up identifies the board on its own.
+            EXPECT_EQ(link->LinkState(), LinkDisconnected) << "run " << run << ": the board is not identified";
             ++reconnects;
             link->fsmComms("D");
             link->fsmComms("C");
@@ -623,6 +624,8 @@ TEST_F(BoardChangeOnPty, BoardsSwappedOnTheLineNeverPassAsSuccess)
             return test::TicksUntil(board, *link, isThisBoard, 120) != -1;
         };
 
+        // The last board has been identified again since its download, and is polled.
+        test::TicksUntil(board, *link, [this] { return link->LinkState() == LinkStopped && link->Record().Identified; }, 40);
         if (midDownload && link->DownloadProgram(image, 0)) {
             test::SettleLine(board, *link);
             test::TicksUntil(board, *link, [this] { return !link->Download().Running(); }, int(pick.bounded(8)));
