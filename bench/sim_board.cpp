@@ -12,6 +12,7 @@
 //       [--late-copies 2] [--second-write-answers 80:-1] [--reads-back-after-reset] [--reset-after-storing]
 //       [--answers-twice] [--lost-answers 20,45] [--doubled-answers 3,50]
 //       [--kept-answer 808 [--store-wrong-after-kept]]
+//       [--swap-on /tmp/swap --swap-to 020164C8... [--swap-silence 4000] [--swap-stuck 2E]]
 // Read-back numbers count from each load-mode command.
 // Addresses are hexadecimal.
 #include "SimulatedBoard.h"
@@ -108,6 +109,17 @@ int main(int argc, char** argv)
     const QCommandLineOption wrongAfterKept(QStringLiteral("store-wrong-after-kept"),
                                             "Apply --store-wrong only once the answer has been kept back (to the "
                                             "download after it).");
+    const QCommandLineOption swapOn(QStringLiteral("swap-on"),
+                                    "When this file appears, another board takes this one's place on the line, "
+                                    "with no error the line shows.",
+                                    "file");
+    const QCommandLineOption swapTo(QStringLiteral("swap-to"), "The identity record of the board that takes its place.",
+                                    "hex");
+    const QCommandLineOption swapSilence(QStringLiteral("swap-silence"), "The line is silent this long meanwhile.", "ms");
+    const QCommandLineOption swapStuck(QStringLiteral("swap-stuck"),
+                                       "The other board's byte at this address keeps the complement of what is written.",
+                                       "address");
+    parser.addOptions({swapOn, swapTo, swapSilence, swapStuck});
     parser.addOptions({link, highSpeed, pace, dump, memory, lost, lateDup, wrongAt, noRoom, lateMs, unplug, lateAnswers,
                        lateFirst, overtaken, storeWrong, dupRight, unanswered, resetAt, resetErases, identity,
                        wrongReadBack, dialect, boardId, inputs, outputs, doubled, faults, seed, polls, lateCopies,
@@ -212,6 +224,7 @@ int main(int argc, char** argv)
 
     int stored = -1;
     bool unplugged = false;
+    bool swapped = false;
     bool keptTold = false;
     qsizetype commandsSeen = 0;
     qsizetype loadModesSeenUpTo = 0;
@@ -255,6 +268,26 @@ int main(int argc, char** argv)
                 if (file.open(QIODevice::WriteOnly))
                     file.write(board.memory);
             }
+        }
+        if (parser.isSet(swapOn) && !swapped && QFile::exists(parser.value(swapOn))) {
+            // Fresh from power-up: out of load mode, at 9600 baud, memory of its own.
+            swapped = true;
+            board.silent = true;
+            std::printf("the board is taken away\n");
+            std::fflush(stdout);
+            QTimer::singleShot(parser.value(swapSilence).toInt(), &app, [&] {
+                board.identity = QByteArray::fromHex(parser.value(swapTo).toLatin1());
+                board.loadMode = false;
+                board.running = false;
+                board.speed = 9600;
+                board.memory.fill(char(0xFF));
+                board.wrongReadBackAt = -1;
+                board.wrongStoresAt.clear();
+                board.stuckAddress = parser.isSet(swapStuck) ? parser.value(swapStuck).toInt(nullptr, 16) : -1;
+                board.silent = false;
+                std::printf("another board answers\n");
+                std::fflush(stdout);
+            });
         }
         if (parser.isSet(unplug) && !unplugged && board.blocksHeard > 0) {
             unplugged = true;

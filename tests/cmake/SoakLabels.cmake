@@ -4,6 +4,7 @@
 set(MORVA_SOAK_TESTS
   DownloadOnPty.RandomFaultsNeverPassAsSuccess
   BoardChangeOnPty.BoardsChangedOnTheConnectionNeverPassAsSuccess
+  BoardChangeOnPty.BoardsSwappedOnTheLineNeverPassAsSuccess
   InstalledProgram.RunsFromAMovedPrefixWithItsPortDataAndPlugins
   InstalledProgram.RefusesDamagedAndMismatchedPluginsAndCarriesOn
   InstalledProgram.PutsItsIconDesktopEntryAndFileTypeInPlace

@@ -41,7 +41,21 @@ constexpr int AnalogByte = 21;
 constexpr int Nvem0Byte = 22;
 constexpr int ProgramHeaderBytes = 49; // the part of program memory a program cannot use
 
+constexpr int ErrorStateFirstByte = 13;
+constexpr int ErrorStateLastByte = 16;
+
 } // namespace
+
+bool SameBoardRecord(const QByteArray& identified, const QByteArray& record)
+{
+    if (record.size() < BoardIdentityDecoder::MinimumLength)
+        return true;
+    for (int n = 1; n <= Nvem0Byte; ++n) {
+        if ((n < ErrorStateFirstByte || n > ErrorStateLastByte) && Byte(identified, n) != Byte(record, n))
+            return false;
+    }
+    return true;
+}
 
 bool BoardIdentityDecoder::RefuseWithoutDataMemory(CommsLink& link, const QByteArray& record)
 {

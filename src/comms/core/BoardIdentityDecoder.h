@@ -31,6 +31,12 @@ inline const QString NoDataMemoryMessage = QStringLiteral(
     "The module reports that it has no data memory. Its identification cannot be used: the module stays "
     "unidentified. Check the module and its firmware.");
 
+// Whether a status answer's record comes from the board whose record was decoded: every byte
+// that describes the board (its firmware, memories, I/O, timers, model, dialect and abilities)
+// is the same. The state of its last run-time error (bytes 13 to 16) and its return stack (from
+// byte 23 on) change as its program runs, and a record too short to decode says nothing.
+bool SameBoardRecord(const QByteArray& identified, const QByteArray& record);
+
 class BoardIdentityDecoder : public IdentityDecoder {
 public:
     static constexpr int MinimumLength = 16;

@@ -133,6 +133,10 @@ public:
     // record decoded, and nothing else sent meanwhile; a connecting one is identified by its
     // next answer; a running one, which is not polled, when it is stopped.
     void BoardMayHaveChanged();
+    // A status answer carried a record other than the identified board's: another board answers
+    // on the line. It is identified as BoardMayHaveChanged does, and a download under way fails
+    // with a box that says the board changed.
+    void BoardChanged();
     void DropLink();
     void SendStatusPoll();
     // Request 5: the image written into the board; false when the download did not start. One
@@ -187,6 +191,8 @@ private:
     void DispatchFrame(const QByteArray& body);
     void EnterPortMode(int mode);
     void BeginConnection(int state);
+    void IdentifyAgain();
+    bool AnotherBoardAnswers(const QByteArray& payload) const;
     QString TraceCounts() const;
     // The frame of a message, its trace line shown and logged.
     QByteArray TracedFrame(const QByteArray& message);

@@ -2,6 +2,7 @@
 // event letter followed by its data.
 #include "comms/core/CommsLink.h"
 
+#include "comms/core/BoardIdentityDecoder.h"
 #include "comms/core/ComPortList.h"
 #include "comms/core/LinkFrame.h"
 #include "comms/core/ProgramDownload.h"
@@ -83,6 +84,8 @@ void CommsLink::fsmComms(const QByteArray& event)
         if ((linkState_ == LinkStopped || linkState_ == LinkConnecting) &&
             InPhase(phase, {LinkPhase::ReplyWait, LinkPhase::PollRetry}))
             HandleStatusReply(data);
+        else if (download_->Running() && !download_->Record().ResultBoxOpen && AnotherBoardAnswers(data))
+            BoardChanged();
         break;
     case 'c':
         HandleControlAck(data.isEmpty() ? 0 : quint8(data[0]));
@@ -190,9 +193,25 @@ void CommsLink::BoardMayHaveChanged()
     // The result box of a download that has ended already speaks for the board it went to.
     if (download_->Running() && !download_->Record().ResultBoxOpen)
         download_->Interrupted();
+    IdentifyAgain();
+}
+
+void CommsLink::BoardChanged()
+{
+    if (linkState_ != LinkStopped && linkState_ != LinkConnecting)
+        return;
+    record_.BoardInDoubt = true;
+    if (download_->Running() && !download_->Record().ResultBoxOpen)
+        download_->BoardChanged();
+    IdentifyAgain();
+}
+
+void CommsLink::IdentifyAgain()
+{
     if (linkState_ == LinkDisconnected)
         return;
     record_.Identified = 0;
+    record_.IdentifiedRecord.clear();
     SetFirmware(0, 0);
     record_.VerifySkipCode = 0;
     record_.VerifyExclusions.clear();
@@ -211,6 +230,7 @@ void CommsLink::DropLink()
 {
     StepBaud('D');
     record_.Identified = 0;
+    record_.IdentifiedRecord.clear();
     SetFirmware(0, 0);
     linkState_ = LinkDisconnected;
     parts_.window->ShowLinkButtons();
@@ -317,18 +337,38 @@ void CommsLink::HandleStatusReply(const QByteArray& payload)
     record_.Challenge = peer_.NextChallenge();
     // A record is only believed from a reply that passed the peer test: a garbled frame must not
     // set the program up for another board.
-    if (!record_.Identified && answerPassed) {
+    const QByteArray boardRecord = payload.mid(1);
+    // The board identified on this connection stays known when the connection starts again
+    // (after a download, a run): another board's record is not decoded as a fresh one.
+    const bool anotherBoard = answerPassed && !record_.IdentifiedRecord.isEmpty() &&
+                              !SameBoardRecord(record_.IdentifiedRecord, boardRecord);
+    if (!record_.Identified && answerPassed && !anotherBoard) {
         // A box of the identification (an unknown dialect or board, a run-time error) holds the
         // link while it is open.
         const BoxHold hold(*this);
-        parts_.identity->DecodeIdentity(*this, payload.mid(1));
+        parts_.identity->DecodeIdentity(*this, boardRecord);
+        if (record_.Identified)
+            record_.IdentifiedRecord = boardRecord;
     }
     if (record_.WrongAnswerAllowance >= 0) {
         record_.Phase = LinkPhase::PollWait;
         record_.PhaseTicks = PollIntervalTicks;
+        if (anotherBoard)
+            BoardChanged();
     } else {
         DropLink();
     }
+}
+
+// A status answer outside the polling (the answer to the poll that was out when a download
+// started) that passes the peer test and carries another board's record.
+bool CommsLink::AnotherBoardAnswers(const QByteArray& payload) const
+{
+    if (record_.IdentifiedRecord.isEmpty() || payload.isEmpty())
+        return false;
+    if (record_.Challenge != 0 && quint8(payload[0]) != PeerAnswer(quint8(record_.Challenge)))
+        return false;
+    return !SameBoardRecord(record_.IdentifiedRecord, payload.mid(1));
 }
 
 void CommsLink::HandleControlAck(int value)

@@ -116,6 +116,10 @@ struct LinkRecord {
     QString ReportText;
     int SavedTimerEnabled = 0;
     int NoDataMemoryNoticeShown = 0; // the refusal of a record without data memory, once a connection
+    // The record of the board identified on this connection (empty: none yet, or the board is in
+    // doubt): each status answer's record is compared with it, so that another board on the line
+    // is identified again.
+    QByteArray IdentifiedRecord;
     // The line may lead to another board than the one identified last (its port was changed, or
     // opened again after the line failed): the link comes back to stopped only through an
     // identification, never straight from polling again.

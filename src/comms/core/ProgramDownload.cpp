@@ -945,6 +945,16 @@ bool ProgramDownload::Interrupted()
     return true;
 }
 
+bool ProgramDownload::BoardChanged()
+{
+    if (!Running() || record_.ResultBoxOpen)
+        return false;
+    Forget();
+    link_.Record().Phase = LinkPhase::None;
+    ReportDownloadFailed(BoardChangedText);
+    return true;
+}
+
 // Nothing more can be sent or heard: the download ends now rather than after its waits, and the
 // link is dropped, as the missed polls would drop it later.
 void ProgramDownload::LineLost()
@@ -987,6 +997,11 @@ void ProgramDownload::ReportDownloadFailed(LinkPhase phase)
         NewLine +
         QStringLiteral("Hint: If you can control the module's outputs from the computer screen, then the connection is OK.") +
         NewLine + NewLine + QString::number(int(phase));
+    ReportDownloadFailed(text);
+}
+
+void ProgramDownload::ReportDownloadFailed(const QString& text)
+{
     record_.ResultBoxOpen = -1;
     ErrorBox(text);
     record_.ResultBoxOpen = 0;

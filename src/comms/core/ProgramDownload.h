@@ -182,6 +182,11 @@ inline const QString BoardRunsTitle = QStringLiteral("Module running");
 inline const QString BoardRunsText = QStringLiteral(
     "The Morva module is running its program, and a program can only be sent to a module that is stopped. "
     "Click Stop in the Module window, then send your program again. Nothing has been sent to the module.");
+// The failure box of a download during which another board answered on the line.
+inline const QString BoardChangedText = QStringLiteral(
+    "Sorry, your program did not successfully download to the Morva module.\r\n\r\n"
+    "The module on the line has changed: another module answered while your program was being sent. "
+    "It is being identified now; check that it is the module you want, then send your program again.");
 inline const QString ImageTooLargeTitle = QStringLiteral("Program too large");
 QString ImageTooLargeText(qsizetype imageBytes);
 
@@ -243,6 +248,10 @@ public:
     // open, and the link then polls the board again, which stops a program that runs. False when
     // no download was under way.
     bool Interrupted();
+    // Another board answered on the line in the middle of a download: the download has failed,
+    // and its box says the board changed; the link then identifies the board on the line. False
+    // when no download was under way.
+    bool BoardChanged();
     // The port failed (the board was unplugged) in the middle of a download: the link is dropped
     // and the download has failed, and says so.
     void LineLost();
@@ -297,6 +306,7 @@ private:
     void ShowProgress(qint64 doneBytes);
     void ReportDownloadDone();
     void ReportDownloadFailed(LinkPhase phase);
+    void ReportDownloadFailed(const QString& text);
     void Finish();
     void Fail();
     void Forget();

@@ -164,6 +164,46 @@ protected:
     }
 
     SimulatedBoard next; // the board that takes the first one's place
+
+    // Board A of DownloadToBoardA, connected afresh on the board's line.
+    void ConnectBoardA()
+    {
+        board.stuckAddress = -1;
+        board.keptLastAddressField = QByteArray("\x12\x34", 2);
+        ConnectBoard(BoardA());
+        EXPECT_EQ(window.Shown().caption, "Module V3.4 Stop");
+    }
+    static QByteArray BoardA() { return WithFirmware(LongRecord(0, 254), 3, 4); }
+
+    // What answers on the line from now on, with no error the link can see (a cable that keeps
+    // the line up): after the ticks of silence given, the board of the record given. Another
+    // board (another) is fresh: out of load mode, its own memory, byte 46 stored wrong.
+    void OnTheLine(const QByteArray& record, bool another, int silenceTicks = 0)
+    {
+        board.silent = true;
+        if (silenceTicks > 0)
+            test::TicksUntil(board, *link, [] { return false; }, silenceTicks);
+        board.identity = record;
+        if (another) {
+            board.loadMode = false;
+            board.memory.fill(char(0xFF));
+            board.keptLastAddressField.clear();
+            board.stuckAddress = 0x2E;
+        }
+        board.silent = false;
+    }
+
+    // Board A's record, its program having stopped on a run-time error: the error's bytes and a
+    // return stack.
+    static QByteArray BoardAAfterARunTimeError()
+    {
+        QByteArray record = BoardA();
+        record[12] = 0x00;
+        record[13] = 0x30;
+        record[14] = 7;
+        record[15] = 0x44;
+        return record + QByteArray::fromHex("01 0030");
+    }
 };
 
 // Board A's record excludes the last-code-address field from the read-back comparison; board B's
@@ -245,6 +285,92 @@ TEST_F(BoardChangeOnPty, ABoardInTheLastOnesPlaceAfterALineFailureIsIdentifiedBe
     ASSERT_TRUE(monitor.txtRxSim.contains(QStringLiteral("R10"))) << "the line failed";
     ASSERT_TRUE(link->Port().IsOpen()) << "opened again, on B";
     ExpectBoardBCheckedByItsOwnRecord(image);
+}
+
+// Board A is unplugged and board B plugged in on the same line with no error the link sees: B's
+// status answers carry another record, and B is identified before anything else is sent, then
+// checked by its own record. Board A itself, whose record now shows a run-time error or which
+// answers without its record, is the same board: not identified again, and downloaded.
+TEST_F(BoardChangeOnPty, ABoardSwappedOnTheLineIsIdentifiedAgain)
+{
+    const QByteArray image = ProgramImage(40);
+    const QByteArray boardB = WithFirmware(ShortRecord, 2, 1);
+    struct Case {
+        const char* what;
+        QByteArray record;
+        bool another;
+        int silenceTicks;
+    };
+    const Case cases[] = {
+        {"board B at once", boardB, true, 0},
+        {"board B after 4 s of silence", boardB, true, 40},
+        {"board A after a run-time error", BoardAAfterARunTimeError(), false, 0},
+        {"board A answering without its record", QByteArray(), false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ConnectBoardA();
+        const int worked = ItWorkedBoxes();
+        OnTheLine(c.record, c.another, c.silenceTicks);
+        const qsizetype heardBefore = board.heard.size();
+        bool leftStopped = false;
+        const int ticks = test::TicksUntil(board, *link, [&] {
+            leftStopped = leftStopped || link->LinkState() != LinkStopped;
+            return c.another && window.Shown().caption == "Module V2.1 Stop";
+        }, 40);
+        if (c.another) {
+            ASSERT_NE(ticks, -1) << "board B identified";
+            EXPECT_TRUE(leftStopped) << "connected afresh";
+            for (const QByteArray& command : board.heard.mid(heardBefore))
+                EXPECT_TRUE(command.startsWith(char(ClassStatus)) || command.startsWith(char(ClassControl)))
+                    << "nothing but the connection";
+            EXPECT_TRUE(link->Record().VerifyExclusions.isEmpty());
+        } else {
+            EXPECT_FALSE(leftStopped) << "the same board is not identified again";
+            EXPECT_EQ(window.Shown().caption, "Module V3.4 Stop");
+        }
+        Download(image);
+        EXPECT_EQ(link->Status().DownloadStatus, c.another ? 2 : 1);
+        EXPECT_EQ(ItWorkedBoxes(), worked + (c.another ? 0 : 1)) << "B's byte 46 is stored wrong";
+    }
+}
+
+// Board B takes A's place just before a download is asked for: the answer to the poll that was
+// out when the download started is B's. The download fails with a box that says the board
+// changed, and B is identified before anything else is sent. Board A's own answer, with a new
+// run-time error in its record, lets the download go on.
+TEST_F(BoardChangeOnPty, ADownloadDuringWhichAnotherBoardAnswersFailsAndSaysSo)
+{
+    const QByteArray image = ProgramImage(40);
+    for (const bool another : {true, false}) {
+        SCOPED_TRACE(another ? "board B" : "board A after a run-time error");
+        ConnectBoardA();
+        const int worked = ItWorkedBoxes();
+        const qsizetype errorBoxes = Doubles().errorBox.shown.size();
+        OnTheLine(another ? WithFirmware(ShortRecord, 2, 1) : BoardAAfterARunTimeError(), another);
+        // Ticks until a poll goes out; the download is asked for before its answer is read.
+        for (int i = 0; i < 30 && link->Record().Phase != LinkPhase::ReplyWait; ++i) {
+            link->Tick();
+            if (link->Record().Phase != LinkPhase::ReplyWait)
+                test::SettleLine(board, *link);
+        }
+        ASSERT_EQ(link->Record().Phase, LinkPhase::ReplyWait);
+        const qsizetype heardBefore = board.heard.size();
+        Download(image);
+        if (another) {
+            EXPECT_EQ(link->Status().DownloadStatus, 2);
+            EXPECT_EQ(ItWorkedBoxes(), worked);
+            ASSERT_EQ(Doubles().errorBox.shown.size(), errorBoxes + 1);
+            EXPECT_EQ(Doubles().errorBox.shown.last().text, BoardChangedText);
+            ASSERT_NE(test::TicksUntil(board, *link, [this] { return window.Shown().caption == "Module V2.1 Stop"; }, 40), -1);
+            for (const QByteArray& command : board.heard.mid(heardBefore))
+                EXPECT_FALSE(command.startsWith(char(ClassProgramBlock)) || command.startsWith(char(ClassReadBack)))
+                    << "no block sent to board B";
+        } else {
+            EXPECT_EQ(link->Status().DownloadStatus, 1);
+            EXPECT_EQ(ItWorkedBoxes(), worked + 1);
+        }
+    }
 }
 
 // Boards changed on the same connection, over and over: each board is followed by another with
@@ -374,6 +500,169 @@ TEST_F(BoardChangeOnPty, BoardsChangedOnTheConnectionNeverPassAsSuccess)
                 runs, changes[0], changes[1], done, doneEarly, failed, notStarted, falseSuccesses, dropped);
     EXPECT_EQ(falseSuccesses, 0);
     EXPECT_EQ(lineFailures, changes[1]);
+    EXPECT_GT(done, 0);
+}
+
+// Boards swapped on the same line, over and over, with no error the link sees: after no silence
+// or 4 s of it, another board answers in the last one's place (a record of its own: verify-skip
+// code 254, 19 bytes, code 0, or able to go to 38400 baud; fresh from power-up at 9600 baud, out
+// of load mode, its own memory), which may store byte 46 or 47 wrong, have a byte that keeps the
+// complement of what is written, or see faults on the line. The swap comes while the link polls,
+// a download being asked for at once or a few ticks later, or in the middle of a download. A
+// download reported as done has left the image in the board that is there, apart from what that
+// board's own record excludes; one on a clean line to a board that stores right is done; every
+// download ends. A download asked before the board has heard any poll (swapped after the last
+// poll's answer) is told only by what the download itself hears: those are counted apart.
+TEST_F(BoardChangeOnPty, BoardsSwappedOnTheLineNeverPassAsSuccess)
+{
+    link->Timer1().setInterval(200); // waits of 5 s are 25 ticks
+    board.identity = LongRecord(0, 0);
+    link->fsmComms("C");
+    test::SettleLine(board, *link);
+    ASSERT_NE(test::TicksUntil(board, *link, [this] { return link->LinkState() == LinkStopped; }, 40), -1);
+
+    enum Record { Skip254, Short, Plain, Fast, Records };
+    const char* const recordNames[Records] = {"254", "19 bytes", "code 0", "38400"};
+    int falseSuccesses = 0, failedOverRightMemory = 0, done = 0, failed = 0, notStarted = 0, reconnects = 0;
+    int duringDownload = 0, changedBoxes = 0, unheard = 0, unheardWrong = 0;
+    QList<int> ownExclusions;
+    const int runs = 64;
+    for (int run = 0; run < runs; ++run) {
+        QRandomGenerator pick(quint32(run) * 2246822519u + 29);
+        const Record kind = Record(run % Records);
+        const int silenceTicks = (run / 4) % 2 == 0 ? 0 : 4000 / link->Timer1().interval();
+        const bool midDownload = (run / 8) % 2 == 1;
+        QByteArray record = kind == Short ? ShortRecord : LongRecord(kind == Fast ? 1 : 0, kind == Skip254 ? 254 : 0);
+        record = WithFirmware(record, 1 + run % 5, run % 10);
+        const int fault = int(pick.bounded(4));
+        const bool faulty = run % 3 == 0;
+        const bool storesRight = fault == 3 && !faulty;
+
+        const QByteArray image = ProgramImage(8 + int(pick.bounded(120)));
+        const QByteArray expected = StampImageLength(image);
+        const auto holds = [&] {
+            for (int at = 0; at < expected.size(); ++at) {
+                if (board.memory[at] != expected[at] && !ownExclusions.contains(at))
+                    return false;
+            }
+            return true;
+        };
+        // The board of this run takes the last one's place.
+        qsizetype heardAtSwap = 0;
+        const auto swap = [&] {
+            board.silent = true;
+            if (silenceTicks > 0)
+                test::TicksUntil(board, *link, [] { return false; }, silenceTicks);
+            board.DropKeptAnswer();
+            board.identity = record;
+            board.speed = 9600;
+            board.loadMode = false;
+            board.running = false;
+            board.restarted = false;
+            board.memory.fill(char(pick.bounded(256)));
+            board.keptLastAddressField = kind == Skip254 ? QByteArray("\x55\xAA", 2) : QByteArray();
+            board.stuckAddress = fault == 0 ? 0x2E : fault == 1 ? 0x2F : fault == 2 ? 48 + int(pick.bounded(40)) : -1;
+            board.SeedFaults(quint32(run));
+            board.faultChance = faulty ? 0.1 : 0;
+            ownExclusions = VerifyExclusionsFor(kind == Skip254 ? 254 : 0);
+            board.silent = false;
+            heardAtSwap = board.heard.size();
+        };
+        // Whether the board on the line has heard a status poll since it came: its answer, before
+        // the download or in it, tells the link. A board swapped after the last poll's answer and
+        // downloaded before the next poll says nothing to the link but what the download asks.
+        const auto polledSinceSwap = [&] {
+            for (const QByteArray& command : board.heard.mid(heardAtSwap)) {
+                if (command.startsWith(char(ClassStatus)))
+                    return true;
+            }
+            return false;
+        };
+        const auto download = [&](const char* when) {
+            const bool told = polledSinceSwap();
+            unheard += told ? 0 : 1;
+            if (!link->DownloadProgram(image, 0)) {
+                ++notStarted;
+                return;
+            }
+            test::SettleLine(board, *link);
+            ASSERT_NE(test::TicksUntil(board, *link, [this] { return !link->Download().Running(); }, 2000), -1)
+                << "run " << run << " " << when;
+            if (link->Status().DownloadStatus == 1) {
+                ++done;
+                if (!holds() && !told) {
+                    ++unheardWrong;
+                } else if (!holds()) {
+                    ++falseSuccesses;
+                    ADD_FAILURE() << "run " << run << " (" << recordNames[kind] << ", silence " << silenceTicks
+                                  << ", " << when << ") reported success";
+                }
+            } else {
+                ++failed;
+                if (storesRight && holds()) {
+                    ++failedOverRightMemory;
+                    ADD_FAILURE() << "run " << run << " (" << recordNames[kind] << ", " << when
+                                  << ") failed over right memory";
+                }
+            }
+        };
+        // This run's board is told by its firmware version: every run's differs from the last's.
+        const auto isThisBoard = [&] {
+            return link->LinkState() == LinkStopped && link->Status().FirmwareMajor == 1 + run % 5 &&
+                   link->Status().FirmwareMinor == run % 10;
+        };
+        const auto identified = [&] {
+            if (test::TicksUntil(board, *link, isThisBoard, 120) != -1)
+                return true;
+            // A board met at another speed than the link's is not heard: the link drops, and the
+            // user connects again. A link that stays up identifies the board on its own.
+            EXPECT_EQ(link->LinkState(), LinkDisconnected) << "run " << run << ": the board is not identified";
+            ++reconnects;
+            link->fsmComms("D");
+            link->fsmComms("C");
+            test::SettleLine(board, *link);
+            return test::TicksUntil(board, *link, isThisBoard, 120) != -1;
+        };
+
+        // The last board has been identified again since its download, and is polled.
+        test::TicksUntil(board, *link, [this] { return link->LinkState() == LinkStopped && link->Record().Identified; }, 40);
+        if (midDownload && link->DownloadProgram(image, 0)) {
+            test::SettleLine(board, *link);
+            test::TicksUntil(board, *link, [this] { return !link->Download().Running(); }, int(pick.bounded(8)));
+            if (link->Download().Running()) {
+                ++duringDownload;
+                const qsizetype boxes = Doubles().errorBox.shown.size();
+                swap();
+                ASSERT_NE(test::TicksUntil(board, *link, [this] { return !link->Download().Running(); }, 2000), -1)
+                    << "run " << run;
+                if (link->Status().DownloadStatus == 1) {
+                    ++falseSuccesses;
+                    ADD_FAILURE() << "run " << run << ": success over a board swapped in the middle";
+                }
+                for (qsizetype i = boxes; i < Doubles().errorBox.shown.size(); ++i)
+                    changedBoxes += Doubles().errorBox.shown[i].text == BoardChangedText ? 1 : 0;
+            } else {
+                swap();
+            }
+        } else {
+            swap();
+            // At once, or up to 13 ticks later (a poll goes each 10 ticks).
+            const int wait = int(pick.bounded(14));
+            if (wait > 0)
+                test::TicksUntil(board, *link, [] { return false; }, wait);
+            download("asked after the swap");
+        }
+        ASSERT_TRUE(identified()) << "run " << run << ": the board is not identified";
+        download("once identified");
+    }
+    std::printf("%d boards swapped on the line (%d in the middle of a download, %d boxes saying so): %d downloads "
+                "done, %d failed, %d not started; %d false successes, %d failures over right memory; %d "
+                "connected again by hand; %d downloads asked before the board had heard a poll, %d of them done "
+                "over memory its own record does not pass\n",
+                runs, duringDownload, changedBoxes, done, failed, notStarted, falseSuccesses, failedOverRightMemory,
+                reconnects, unheard, unheardWrong);
+    EXPECT_EQ(falseSuccesses, 0);
+    EXPECT_EQ(failedOverRightMemory, 0);
     EXPECT_GT(done, 0);
 }
 

@@ -123,6 +123,36 @@ TEST_F(IdentityDecoderTest, VerifySkipCodes)
     }
 }
 
+// What tells another board from the one identified: the bytes that describe the board, never
+// the state of its last run-time error or its return stack, nor an answer without a record.
+TEST(SameBoardRecord, TheBoardsOwnBytesDecideNotItsRunTimeErrorState)
+{
+    const QByteArray identified = Record({{1, 3}, {2, 4}, {10, 76}, {18, 1}, {20, 254}});
+    const QByteArray returnStack = identified + QByteArray::fromHex("02 01 20 03 40");
+    struct Case {
+        const char* what;
+        QByteArray record;
+        bool same;
+    };
+    const Case cases[] = {
+        {"the same record", identified, true},
+        {"a run-time error recorded", Record({{1, 3}, {2, 4}, {10, 76}, {13, 1}, {14, 0x20}, {15, 7}, {16, 0x44}, {18, 1}, {20, 254}}), true},
+        {"a return stack after it", returnStack, true},
+        {"an answer without a record", QByteArray(), true},
+        {"a record too short to decode", identified.left(15), true},
+        {"another firmware", Record({{1, 2}, {2, 1}, {10, 76}, {18, 1}, {20, 254}}), false},
+        {"another model", Record({{1, 3}, {2, 4}, {10, 77}, {18, 1}, {20, 254}}), false},
+        {"another dialect", Record({{1, 3}, {2, 4}, {10, 76}, {18, 2}, {20, 254}}), false},
+        {"no verify skip", Record({{1, 3}, {2, 4}, {10, 76}, {18, 1}}), false},
+        {"a record of 19 bytes", identified.left(19), false},
+        {"able to go to 38400 baud", Record({{1, 3}, {2, 4}, {10, 76}, {18, 1}, {19, 1}, {20, 254}}), false},
+        {"another data memory", Record({{1, 3}, {2, 4}, {4, 64}, {10, 76}, {18, 1}, {20, 254}}), false},
+        {"another page 0", Record({{1, 3}, {2, 4}, {10, 76}, {18, 1}, {20, 254}, {22, 2}}), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SameBoardRecord(identified, c.record), c.same) << c.what;
+}
+
 TEST_F(IdentityDecoderTest, DialectAndPermanentMemoryRequest)
 {
     // The dialects this program knows: up to 29, 100, 101 and 65535.
