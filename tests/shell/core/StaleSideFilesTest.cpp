@@ -80,6 +80,7 @@ TEST_F(StaleSideFilesTest, OnlyOwnSideFilesWhoseLockIsFreeGo)
         {".morva32-" + QString::number(GonePid) + "-1.new", false, "the same under a number no process has"},
         {".morva32-" + QString::number(own) + "-2.new", false, "the same under this process's number"},
         {otherTag, false, "a side file's name with another tag"},
+        {".morva32-0" + sideFile("", GonePid, 6).mid(9), false, "a side file's name with a zero put before its number"},
         {"sub/" + copied, false, "a killed run's side file copied into another folder"},
         {sideFile("", GonePid, 1) + ".txt", false, "a side file's name with more behind"},
         {sideFile("", GonePid, 1).mid(1), false, "no leading dot"},

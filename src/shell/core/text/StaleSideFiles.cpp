@@ -21,11 +21,12 @@ namespace {
 
 // The tag that makes a side file's name the program's own: drawn from the folder the file lies in
 // (as the system knows it, whatever path leads there) and the rest of the name, so that neither a
-// name the user gives a file nor a side file copied into another folder carries the right one.
-QString sideFileTag(const struct stat& folder, qint64 pid, quint64 number)
+// name the user gives a file nor a side file copied into another folder carries the right one. The
+// numbers count as written, digit for digit.
+QString sideFileTag(const struct stat& folder, const QString& pid, const QString& number)
 {
     const QByteArray words = QByteArrayLiteral("Morva32 side file ") + QByteArray::number(quint64(folder.st_dev)) + ' '
-        + QByteArray::number(quint64(folder.st_ino)) + ' ' + QByteArray::number(pid) + ' ' + QByteArray::number(number);
+        + QByteArray::number(quint64(folder.st_ino)) + ' ' + pid.toLatin1() + ' ' + number.toLatin1();
     return QString::fromLatin1(QCryptographicHash::hash(words, QCryptographicHash::Sha256).left(8).toHex());
 }
 
@@ -43,7 +44,7 @@ bool isSideFileName(const QString& name, const struct stat& folder)
     static const QRegularExpression pattern(QStringLiteral("^\\.morva32-(\\d{1,10})-(\\d{1,10})-([0-9a-f]{16})\\.new$"));
     const QRegularExpressionMatch match = pattern.match(name);
     return match.hasMatch() && folder.st_ino != 0
-        && match.captured(3) == sideFileTag(folder, match.captured(1).toLongLong(), match.captured(2).toULongLong());
+        && match.captured(3) == sideFileTag(folder, match.captured(1), match.captured(2));
 }
 
 // Removes the side file when no writer holds it: the lock is taken here, and the name is let go of
@@ -93,7 +94,9 @@ QString SideFileName(const QString& target, qint64 pid, quint32 number)
 {
     // Short, so that it fits wherever the target's name fits.
     const QString folder = QFileInfo(target).path();
-    return folder + QStringLiteral("/.morva32-%1-%2-%3.new").arg(pid).arg(number).arg(sideFileTag(folderIdentity(folder), pid, number));
+    const QString pidText = QString::number(pid);
+    const QString numberText = QString::number(number);
+    return folder + QStringLiteral("/.morva32-%1-%2-%3.new").arg(pidText, numberText, sideFileTag(folderIdentity(folder), pidText, numberText));
 }
 
 int MakeSideFile(const QString& target, QByteArray* name, int* error)
