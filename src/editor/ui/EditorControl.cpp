@@ -566,8 +566,7 @@ QByteArray EditorControl::fromMimeData(const QMimeData* source, bool& rectangula
 namespace {
 
 // A drag that carries a local file goes on to the main window, which opens the files: the
-// control would insert the file's name, or nothing at all. Any other drag (text, a web link) is
-// the control's, which inserts its text. True when the drag was passed on.
+// control would insert the file's name, or nothing at all. True when the drag was passed on.
 bool passedOn(QDropEvent* event)
 {
     const QMimeData* data = event->mimeData();
@@ -580,24 +579,50 @@ bool passedOn(QDropEvent* event)
     return true;
 }
 
+// Any other drag is the control's, which inserts its text. The control takes a drag of links
+// (a web link) for a list of addresses and inserts nothing: it gets their text instead, the
+// text that came with them or else the addresses, one a line.
+template <typename Event, typename Handler>
+void handleAsText(Event* event, Handler handle)
+{
+    const QMimeData* data = event->mimeData();
+    if (!data || !data->hasUrls()) {
+        handle(event);
+        return;
+    }
+    QMimeData text;
+    if (data->hasFormat(QStringLiteral("text/plain"))) {
+        text.setText(data->text());
+    } else {
+        QStringList addresses;
+        for (const QUrl& url : data->urls())
+            addresses.append(url.toString());
+        text.setText(addresses.join(u'\n'));
+    }
+    Event asText(event->position().toPoint(), event->possibleActions(), &text, event->buttons(), event->modifiers());
+    handle(&asText);
+    event->setDropAction(asText.dropAction());
+    event->setAccepted(asText.isAccepted());
+}
+
 } // namespace
 
 void EditorControl::dragEnterEvent(QDragEnterEvent* event)
 {
     if (!passedOn(event))
-        QsciScintilla::dragEnterEvent(event);
+        handleAsText(event, [this](QDragEnterEvent* e) { QsciScintilla::dragEnterEvent(e); });
 }
 
 void EditorControl::dragMoveEvent(QDragMoveEvent* event)
 {
     if (!passedOn(event))
-        QsciScintilla::dragMoveEvent(event);
+        handleAsText(event, [this](QDragMoveEvent* e) { QsciScintilla::dragMoveEvent(e); });
 }
 
 void EditorControl::dropEvent(QDropEvent* event)
 {
     if (!passedOn(event))
-        QsciScintilla::dropEvent(event);
+        handleAsText(event, [this](QDropEvent* e) { QsciScintilla::dropEvent(e); });
 }
 
 void EditorControl::changeEvent(QEvent* event)

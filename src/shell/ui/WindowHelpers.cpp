@@ -21,6 +21,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <iterator>
 
 namespace morva {
 
@@ -204,12 +205,19 @@ bool isTextBox(const QWidget* widget)
 
 // The key is one that the focused text box edits its text with (select all, copy, cut, paste,
 // undo, a typed character, ...): the box says so itself when asked whether it overrides a
-// shortcut with the key. Return is the box's too: it ends what was typed there.
+// shortcut with the key. Return and the editing shortcuts are the box's in any case.
 bool keptByTextBox(QWidget* focus, const QKeyEvent* key)
 {
     if (!focus || !isTextBox(focus))
         return false;
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        return true;
+    // These are the box's whether or not it may be changed here (a box the window types into
+    // itself, a read-only one): select all and copy are what the user meant, never a command.
+    static constexpr QKeySequence::StandardKey editing[] = {QKeySequence::SelectAll, QKeySequence::Copy,
+                                                            QKeySequence::Cut,       QKeySequence::Paste,
+                                                            QKeySequence::Undo,      QKeySequence::Redo};
+    if (std::any_of(std::begin(editing), std::end(editing), [key](QKeySequence::StandardKey k) { return key->matches(k); }))
         return true;
     QKeyEvent ask(QEvent::ShortcutOverride, key->key(), key->modifiers(), key->nativeScanCode(),
                   key->nativeVirtualKey(), key->nativeModifiers(), key->text(), key->isAutoRepeat(),

@@ -244,8 +244,9 @@ TEST_F(PanelTraceWindowTest, AFolderSetInTheSettingsTabTakesTheNextLog)
              QTest::keyClicks(box, dir.path());
          }},
     };
+    int logs = 0;
     for (const auto& [road, setFolder] : roads) {
-        const QByteArray name = QByteArray("Log") + road[0];
+        const QByteArray name = "Log" + QByteArray::number(++logs);
         session.Options().hmiLogFolder.clear();
         child<QLineEdit>("txtHMIlogFolderName")->clear();
         Doubles().folderDialog.answer.clear();
