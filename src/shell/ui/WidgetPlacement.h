@@ -49,6 +49,8 @@ protected:
 
 private:
     bool inNormalState() const;
+    // Shown once and hidden since: the window manager has taken its frame off.
+    bool hiddenSinceShown() const;
     // Notes the window's place while it is in the normal state.
     void noteNormal();
     // Notes it once the events now waiting are handled.
