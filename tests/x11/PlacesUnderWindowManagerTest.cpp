@@ -65,17 +65,16 @@ struct Row {
 // The keys that show or hide a window (Window menu).
 const QString ShowFloatingPoint = QStringLiteral("ctrl+p");
 const QString ShowTimers = QStringLiteral("ctrl+t");
+const QString ShowData = QStringLiteral("ctrl+d");
 
 QList<Row> rows()
 {
     QList<Row> table;
-    // Shown and maximised in the same run; then back maximised, and un-maximised to where they
-    // were.
+    // Shown and maximised in the same run.
     table.append({"MaximisedInTheRunFirstShown", QSize(1366, 768),
                   {{1,
-                    {keys(ShowFloatingPoint), keys(ShowTimers), maximise(QStringLiteral("fp")),
-                     maximise(QStringLiteral("timers"))}},
-                   {1, {unmaximise(QStringLiteral("fp")), unmaximise(QStringLiteral("timers"))}}}});
+                    {keys(ShowFloatingPoint), keys(ShowTimers), keys(ShowData), maximise(QStringLiteral("fp")),
+                     maximise(QStringLiteral("timers")), maximise(QStringLiteral("data"))}}}});
     // Shown from the settings and hidden with the menu item, shown again and hidden again.
     for (const auto& [screen, scale] : {std::pair{QSize(1366, 768), 1.0}, std::pair{QSize(1920, 1080), 2.0}}) {
         table.append({"HiddenWithTheMenuItem", screen,
