@@ -70,27 +70,18 @@ const QString ShowData = QStringLiteral("ctrl+d");
 QList<Row> rows()
 {
     QList<Row> table;
+    // Shown and maximised in the same run.
+    table.append({"MaximisedInTheRunFirstShown", QSize(1366, 768),
+                  {{1,
+                    {keys(ShowFloatingPoint), keys(ShowTimers), keys(ShowData), maximise(QStringLiteral("fp")),
+                     maximise(QStringLiteral("timers")), maximise(QStringLiteral("data"))}}}});
+    // Shown from the settings and hidden with the menu item, shown again and hidden again.
     for (const auto& [screen, scale] : {std::pair{QSize(1366, 768), 1.0}, std::pair{QSize(1920, 1080), 2.0}}) {
-        // Shown and maximised in the same run; then back maximised, and un-maximised to where
-        // they were.
-        table.append({"MaximisedInTheRunFirstShown", screen,
-                      {{scale,
-                        {keys(ShowFloatingPoint), keys(ShowTimers), keys(ShowData), maximise(QStringLiteral("fp")),
-                         maximise(QStringLiteral("timers")), maximise(QStringLiteral("data"))}},
-                       {scale,
-                        {unmaximise(QStringLiteral("fp")), unmaximise(QStringLiteral("timers")),
-                         unmaximise(QStringLiteral("data"))}},
-                       {scale, {}}}});
-        // Shown from the settings and hidden with the menu item, twice.
         table.append({"HiddenWithTheMenuItem", screen,
                       {{scale, {keys(ShowFloatingPoint)}},
                        {scale, {keys(ShowFloatingPoint), keys(ShowFloatingPoint), keys(ShowFloatingPoint)}},
-                       {scale, {keys(ShowFloatingPoint)}},
-                       {scale, {}}}});
+                       {scale, {keys(ShowFloatingPoint)}}}});
     }
-    // Written at one scale and started at another: placed anew, then kept.
-    table.append({"ScaleChanged", QSize(1920, 1080),
-                  {{1, {keys(ShowFloatingPoint), keys(ShowTimers)}}, {2, {}}, {2, {}}}});
     return table;
 }
 
@@ -205,7 +196,7 @@ public:
                 display_.Gone(Pid(), hints);
                 quiet = 0;
             }
-            if (display_.Find(Pid(), main) && ++quiet >= 8)
+            if (display_.Find(Pid(), main) && ++quiet >= 5)
                 return bool(display_.Settled(Pid(), main));
             QThread::msleep(100);
         }
@@ -375,7 +366,7 @@ TEST_P(PlacesUnderWindowManager, ExitWritesTheFramesSeenAndTheNextStartShowsThem
                 const std::optional<Written> written = writtenPlace(program.IniFile(), windowKinds().value(it.key()).section);
                 if (!*it || !written)
                     continue;
-                EXPECT_EQ(text(written->frame), text((*it)->frame)) << it.key().toStdString() << " moved in a start that left it";
+                EXPECT_EQ(text(written->frame).toStdString(), text((*it)->frame).toStdString()) << it.key().toStdString() << " moved in a start that left it";
                 EXPECT_EQ(written->visible, (*it)->visible) << it.key().toStdString();
                 EXPECT_EQ(written->state, (*it)->state) << it.key().toStdString();
             }

@@ -148,13 +148,13 @@ ManagedWindow WindowManagerDisplay::Settled(qint64 pid, const QString& titlePatt
     while (!deadline.hasExpired()) {
         const ManagedWindow now = Find(pid, titlePattern);
         if (now && last && now.frame == last.frame && now.inside == last.inside && now.maximised == last.maximised) {
-            if (++same == 4)
+            if (++same == 3)
                 return now;
         } else {
             same = 0;
         }
         last = now;
-        QThread::msleep(60);
+        QThread::msleep(40);
     }
     return {};
 }

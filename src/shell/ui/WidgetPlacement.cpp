@@ -2,6 +2,7 @@
 #include "shell/core/text/NumberConversions.h"
 #include "shell/core/windows/DefaultPlace.h"
 #include "shell/core/windows/Twips.h"
+#include "shell/ui/WindowFrame.h"
 #include "shell/ui/WindowsOnScreen.h"
 
 #include <QEvent>
@@ -36,9 +37,17 @@ bool WidgetPlacement::inNormalState() const
     return window_ && !(window_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
+bool WidgetPlacement::hiddenSinceShown() const
+{
+    return shownOnce_ && !window_->isVisible();
+}
+
 void WidgetPlacement::noteNormal()
 {
-    if (inNormalState()) {
+    // Hidden again, the window system reports the window where the window manager left it as it
+    // took its frame off (the frame's corner, or the inside's): the place is the one the window
+    // was last seen at.
+    if (inNormalState() && !hiddenSinceShown()) {
         normal_ = outerRect();
         if (const QMargins frame = frameMargins(); !frame.isNull())
             normalFrame_ = frame;
@@ -61,7 +70,7 @@ void WidgetPlacement::noteNormalLater()
         // The frame the window manager reports may still be the maximised one (without borders):
         // the inside is placed within the frame last seen in the normal state.
         if (const std::optional<QRect> back = std::exchange(giveBack_, std::nullopt); back && inNormalState()) {
-            const QRect inside = back->marginsRemoved(normalFrame_.isNull() ? frameMargins() : normalFrame_);
+            const QRect inside = InsideOf(*back, normalFrame_.isNull() ? frameMargins() : normalFrame_);
             if (window_->geometry() != inside)
                 window_->setGeometry(inside);
             normal_ = *back;
@@ -73,28 +82,21 @@ void WidgetPlacement::noteNormalLater()
 
 QMargins WidgetPlacement::frameMargins() const
 {
-    // The window system's own account while the window shows: the widget's is brought up to date
-    // only when the window moves or is resized, so a window the window manager framed where it was
-    // put has none there, and its place would be read (and saved) as its inside's.
-    const QWindow* handle = window_->windowHandle();
-    if (handle && handle->handle() && window_->isVisible()) {
-        const QMargins frame = handle->frameMargins();
+    // A window the window manager framed where it was put has no frame in the widget's own
+    // account until it moves: its place would be read (and saved) as its inside's.
+    const QMargins frame = FrameMarginsNow(window_);
+    if (window_->isVisible()) {
         if (!frame.isNull())
             seenFrame_ = frame;
         return frame;
     }
-    const QRect inside = window_->geometry();
-    const QRect outer = window_->frameGeometry();
-    const QMargins own(inside.left() - outer.left(), inside.top() - outer.top(), outer.right() - inside.right(),
-                       outer.bottom() - inside.bottom());
     // Hidden again: the window manager has taken its frame off, the frame it had still counts.
-    return own.isNull() && shownOnce_ ? seenFrame_ : own;
+    return frame.isNull() && shownOnce_ ? seenFrame_ : frame;
 }
 
 QSize WidgetPlacement::frameExtra() const
 {
-    const QMargins frame = frameMargins();
-    return QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    return FrameExtra(frameMargins());
 }
 
 QPoint WidgetPlacement::frameCorner() const
@@ -102,7 +104,7 @@ QPoint WidgetPlacement::frameCorner() const
     const QMargins frame = frameMargins();
     if (frame.isNull())
         return window_->pos();
-    return window_->geometry().topLeft() - QPoint(frame.left(), frame.top());
+    return FrameCorner(window_->geometry().topLeft(), frame);
 }
 
 void WidgetPlacement::moveFrame(const QPoint& corner)
@@ -113,8 +115,9 @@ void WidgetPlacement::moveFrame(const QPoint& corner)
             window_->move(corner);
         return;
     }
-    // Framed: the inside goes where the frame's corner leaves it.
-    const QPoint inside = corner + QPoint(frame.left(), frame.top());
+    // Framed: the inside goes where the frame's corner leaves it. A window hidden again shows
+    // with the inside where it is put, framed as before.
+    const QPoint inside = InsideCorner(corner, frame);
     if (window_->geometry().topLeft() != inside)
         window_->setGeometry(QRect(inside, window_->size()));
 }
@@ -125,7 +128,7 @@ QRect WidgetPlacement::outerRect() const
         return QRect(frameCorner(), pendingOuter_);
     const QMargins frame = frameMargins();
     if (!frame.isNull())
-        return window_->geometry().marginsAdded(frame);
+        return FrameAround(window_->geometry(), frame);
     // Never shown and not sized since it was given a place: the outer size given, whatever frame
     // is expected now (the frames seen change while the program starts), so that a window never
     // shown writes back what it was given.
@@ -182,8 +185,11 @@ void WidgetPlacement::applyPendingSize()
 
 bool WidgetPlacement::awaitsFrame() const
 {
+    // A frame reported before the window is on the screen may be one the window manager is still
+    // putting round it: a state asked for then (a window maximised from the settings whose own
+    // layout resizes it as it shows) is lost, and the window shows in the normal state.
     const QWindow* handle = window_->windowHandle();
-    return window_->isVisible() && handle && !handle->isExposed() && inNormalState() && frameExtra().isNull();
+    return window_->isVisible() && handle && !handle->isExposed() && inNormalState();
 }
 
 void WidgetPlacement::applyPendingState()
@@ -244,6 +250,11 @@ bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
     if (!window_)
         return false;
     const QEvent::Type type = event->type();
+    // Hidden by the program or the user: the place is noted as the window shows it still, before
+    // the window manager takes its frame off.
+    if (watched == window_.data() && type == QEvent::Hide && !event->spontaneous() && shownOnce_ && inNormalState()
+        && !seenFrame_.isNull() && !pendingPos_ && !pendingOuter_.isValid())
+        normal_ = FrameAround(window_->geometry(), seenFrame_);
     if (watched == window_.data()
         && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::WindowStateChange)) {
         if (type == QEvent::Show) {
@@ -255,6 +266,11 @@ bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
                 takeRoom(place);
             }
             watchExposeWhilePending();
+            // A window shown hears of its first frame at its first exposure: its place, noted
+            // meanwhile with a frame guessed, is noted again then (a window maximised before it
+            // moves would keep the guess as its normal place).
+            if (QWindow* handle = window_->windowHandle())
+                handle->installEventFilter(this);
         }
         // Once per maximise: the window system may tell the same change twice.
         if (type == QEvent::WindowStateChange && !inNormalState())
@@ -272,6 +288,7 @@ bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
         fitOnceFramed();
         applyPendingPlace();
         applyPendingState();
+        noteNormalLater();
     }
     return false;
 }
@@ -281,16 +298,13 @@ QRect WidgetPlacement::normalRect() const
     if (!window_)
         return QRect();
     if (inNormalState())
-        return outerRect();
+        return hiddenSinceShown() && normal_.isValid() ? normal_ : outerRect();
     if (normal_.isValid())
         return normal_;
     // Maximised before it was first seen here: the window system's normal rectangle, moved from
     // the inside to the frame.
-    const QWidget* w = window_;
-    const QMargins frame = frameMargins();
-    const QPoint offset(frame.left(), frame.top());
-    const QRect normal = w->normalGeometry();
-    return normal.isValid() ? QRect(normal.topLeft() - offset, normal.size() + frameExtra()) : outerRect();
+    const QRect normal = window_->normalGeometry();
+    return normal.isValid() ? FrameAround(normal, frameMargins()) : outerRect();
 }
 
 void WidgetPlacement::setNormalRect(const QRect& rect)
@@ -373,8 +387,7 @@ void WidgetPlacement::moveFrameTo(const QPoint& corner)
     // window manager is expected to put it.
     QPoint wanted = corner;
     if (w->testAttribute(Qt::WA_WState_Created) && frameExtra().isNull()) {
-        const QMargins frame = FrameMarginsGuess(w);
-        wanted += QPoint(frame.left(), frame.top());
+        wanted = InsideCorner(corner, FrameMarginsGuess(w));
     } else {
         moveFrame(corner);
         return;
@@ -387,7 +400,7 @@ QRect WidgetPlacement::takeRoom(const DefaultPlace& place)
 {
     QWidget* w = window_;
     const QMargins frame = FrameMarginsGuess(w);
-    const QSize extra(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QSize extra = FrameExtra(frame);
     const QRect given = place.room->TakePlace({.name = place.name,
                                                .outer = w->size() + extra,
                                                .least = LeastOuterSize(),

@@ -49,6 +49,8 @@ protected:
 
 private:
     bool inNormalState() const;
+    // Shown once and hidden since: the window manager has taken its frame off.
+    bool hiddenSinceShown() const;
     // Notes the window's place while it is in the normal state.
     void noteNormal();
     // Notes it once the events now waiting are handled.
@@ -69,7 +71,8 @@ private:
     // from windows of another kind (a fixed dialog has no resize handle), is made to fit the work
     // area once it is known.
     void fitOnceFramed();
-    // True while the window is shown and its frame is not known yet.
+    // True while the window is shown and not on the screen yet (its frame not known, or not
+    // settled).
     bool awaitsFrame() const;
     // Gives a waiting state to the window once its frame is known.
     void applyPendingState();

@@ -1,6 +1,7 @@
 #include "shell/ui/WindowsOnScreen.h"
 #include "shell/core/windows/Monitors.h"
 #include "shell/ui/PlacedControlsFit.h"
+#include "shell/ui/WindowFrame.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -28,18 +29,15 @@ QRect WorkAreaAt(const QPoint& point)
 
 QSize FitOnWorkArea(const QWidget* window, const QSize& wanted)
 {
-    const QSize frame = window->frameGeometry().size() - window->size();
-    return wanted.boundedTo(WorkAreaAt(window->frameGeometry().topLeft()).size() - frame);
+    const QMargins frame = FrameMarginsNow(window);
+    return wanted.boundedTo(WorkAreaAt(FrameCorner(window->geometry().topLeft(), frame)).size() - FrameExtra(frame));
 }
 
 namespace {
 
 QMargins marginsOf(const QWidget* window)
 {
-    const QRect inside = window->geometry();
-    const QRect frame = window->frameGeometry();
-    return QMargins(inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
-                    frame.bottom() - inside.bottom());
+    return FrameMarginsNow(window);
 }
 
 bool isTool(const QWidget* window)
@@ -47,11 +45,9 @@ bool isTool(const QWidget* window)
     return window->windowType() == Qt::Tool;
 }
 
-// A frame the window manager is still building: the window system may report the frame window
-// at its first size, smaller than the window it holds.
 bool frameInTheMaking(const QMargins& frame)
 {
-    return frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0;
+    return FrameInTheMaking(frame);
 }
 
 bool hasFixedSize(const QWidget* window)
@@ -86,7 +82,7 @@ QMargins FrameMarginsGuess(const QWidget* window)
 {
     if (!window)
         return QMargins();
-    if (const QMargins own = marginsOf(window); !own.isNull())
+    if (const QMargins own = marginsOf(window); !own.isNull() && !frameInTheMaking(own))
         return own;
     if (window->windowFlags() & Qt::FramelessWindowHint)
         return QMargins();
@@ -104,17 +100,14 @@ QSize FrameGuess(const QWidget* window)
 {
     if (!window)
         return QSize(0, 0);
-    if (const QSize own = window->frameGeometry().size() - window->size(); !own.isNull())
-        return own;
-    const QMargins m = FrameMarginsGuess(window);
-    return QSize(m.left() + m.right(), m.top() + m.bottom());
+    return FrameExtra(FrameMarginsGuess(window));
 }
 
 void KeepOnScreen(QWidget* window)
 {
     if (!window || (window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
-    const QRect frame = window->frameGeometry();
+    const QRect frame = FrameAround(window->geometry(), FrameMarginsNow(window));
     const QRect work = WorkAreaAt(frame.topLeft());
     QPoint place = frame.topLeft();
     if (frame.right() > work.right())
@@ -126,7 +119,7 @@ void KeepOnScreen(QWidget* window)
     if (place.y() < work.top())
         place.setY(work.top());
     if (place != frame.topLeft())
-        window->move(place);
+        window->move(window->pos() + (place - frame.topLeft()));
 }
 
 namespace {
@@ -207,7 +200,7 @@ void FitDialogOnScreen(QWidget* dialog)
     if (frameInTheMaking(frame))
         frame = QMargins();
     const auto corner = [dialog, framed, guessed] {
-        return guessed ? dialog->pos() : dialog->geometry().topLeft() - QPoint(framed.left(), framed.top());
+        return guessed ? dialog->pos() : FrameCorner(dialog->geometry().topLeft(), framed);
     };
     const QRect outer(corner(), dialog->size().grownBy(frame));
     QScreen* screen = QGuiApplication::screenAt(outer.center());
