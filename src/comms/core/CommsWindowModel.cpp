@@ -293,6 +293,9 @@ bool CommsWindowModel::AskToQuit()
 
 void CommsWindowModel::LoadSettings(SettingsReader& section)
 {
+    // No window yet: the place keeps the section's size, so that a run that never shows the window
+    // writes its section back as it was read (the window, made later, has its own size).
+    const bool awaitsWindow = placement().AwaitsWindow();
     const double width = placement().Width();
     RestoreWindowPosition(placement(), section);
     placement().SetWindowState(WindowNormal);
@@ -311,8 +314,10 @@ void CommsWindowModel::LoadSettings(SettingsReader& section)
         }
         return false;
     });
-    placement().SetWidth(width);
-    placement().SetHeight(CompactHeightTwips);
+    if (!awaitsWindow) {
+        placement().SetWidth(width);
+        placement().SetHeight(CompactHeightTwips);
+    }
     face_.fullHeight = false;
     changed();
 }

@@ -75,6 +75,10 @@ void TerminalWindowOnFirstUse::SaveSettings(SettingsWriter& section)
         return;
     }
     kept_.visible = false;
+    // Never placed from a section: the window's own size where the screen holds it, as the next
+    // start would pull it onto the work area, so that the section reads back as written.
+    if (!placementRead_)
+        PlaceOnMonitor(kept_, kept_.state);
     SaveWindowPosition(kept_, section);
     session_.WriteSettings(section);
 }

@@ -81,16 +81,24 @@ protected:
     void SetUp() override { model.AttachLink(link); }
 };
 
+// Also a section with the size a first start wrote (the window's own size with the frame then
+// expected round it), not the one the model gives a window as it loads.
 TEST_F(CommsWindowOnFirstShowTest, ARunThatNeverShowsItWritesItsSectionBackAsRead)
 {
-    std::unique_ptr<WindowOnFirstShow> window = RegisterCommsWindowOnFirstShow(model, live);
-    test::WriteSettingsSections({CommsSection});
-    settings().ReadIni();
-    EXPECT_EQ(window->MadeWindow(), nullptr);
-    EXPECT_EQ(link.Status().ComPortNumber, QStringLiteral("/dev/ttyNONE"));
-    settings().WriteIni();
-    EXPECT_EQ(window->MadeWindow(), nullptr);
-    EXPECT_EQ(test::SectionInFile("[MODULE_COMMS]"), CommsSection);
+    QStringList firstStart = CommsSection;
+    firstStart[3] = "HEIGHT=720";
+    firstStart[4] = "WIDTH=3900";
+    for (const QStringList& section : {CommsSection, firstStart}) {
+        SCOPED_TRACE(section.mid(3, 2).join(" ").toStdString());
+        std::unique_ptr<WindowOnFirstShow> window = RegisterCommsWindowOnFirstShow(model, live);
+        test::WriteSettingsSections({section});
+        settings().ReadIni();
+        EXPECT_EQ(window->MadeWindow(), nullptr);
+        EXPECT_EQ(link.Status().ComPortNumber, QStringLiteral("/dev/ttyNONE"));
+        settings().WriteIni();
+        EXPECT_EQ(window->MadeWindow(), nullptr);
+        EXPECT_EQ(test::SectionInFile("[MODULE_COMMS]"), section);
+    }
 }
 
 TEST_F(CommsWindowOnFirstShowTest, TheLinkOrItsPlaceShowingItMakesItWhereTheFilePutIt)

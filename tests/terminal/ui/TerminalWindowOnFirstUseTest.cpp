@@ -2,6 +2,7 @@
 // settings section back as it was read, and every way of reaching it makes it with the settings
 // that the file gave.
 #include "PtyPair.h"
+#include "shell/FakeMonitors.h"
 #include "TerminalWindowDoubles.h"
 #include "shell/core/settings/SettingsFile.h"
 #include "support/ProgramSettings.h"
@@ -136,6 +137,21 @@ TEST_F(TerminalWindowOnFirstUseTest, WithoutASettingsFileTheSectionIsTheUnshownW
     terminal.Window();
     WriteIni();
     EXPECT_EQ(test::SectionInFile("[TERMINAL]"), lazy);
+}
+
+// Without a settings file, on a screen lower than the window's own size (1366 x 768 at twice the
+// scale), the section written reads back as it was written: the next start does not cut it.
+TEST_F(TerminalWindowOnFirstUseTest, WithoutASettingsFileTheSectionWrittenReadsBackTheSame)
+{
+    FakeMonitors monitors;
+    monitors.Add(1, QRect(0, 0, 683, 384));
+    ScopedMonitorPlatform scope(&monitors);
+    WriteIni();
+    const QStringList first = test::SectionInFile("[TERMINAL]");
+    ReadIni();
+    WriteIni();
+    EXPECT_EQ(terminal.MadeWindow(), nullptr);
+    EXPECT_EQ(test::SectionInFile("[TERMINAL]"), first);
 }
 
 // Every way to the window makes it, placed and filled in as the file says; from then on the
