@@ -156,11 +156,9 @@ public:
         env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
         env.remove(QStringLiteral("QT_SCREEN_SCALE_FACTORS"));
         env.remove(QStringLiteral("QT_AUTO_SCREEN_SCALE_FACTOR"));
-        // The X libraries keep a few blocks to the end of the process.
-        QFile suppressions(home + QStringLiteral("/lsan.supp"));
-        if (suppressions.open(QIODevice::WriteOnly))
-            suppressions.write("leak:libdbus-1.so\nleak:libxcb\nleak:libX11\nleak:libfontconfig\n");
-        env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=") + suppressions.fileName());
+        // The X and desktop libraries keep blocks to the end of the process; the program's own
+        // leaks are the window tests' to find, offscreen.
+        env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
         program_.setProcessEnvironment(env);
         program_.setProcessChannelMode(QProcess::ForwardedChannels);
         QDir().mkpath(home + QStringLiteral("/run"));

@@ -185,11 +185,8 @@ void WidgetPlacement::applyPendingSize()
 
 bool WidgetPlacement::awaitsFrame() const
 {
-    // A frame reported before the window is on the screen may be one the window manager is still
-    // putting round it: a state asked for then (a window maximised from the settings whose own
-    // layout resizes it as it shows) is lost, and the window shows in the normal state.
     const QWindow* handle = window_->windowHandle();
-    return window_->isVisible() && handle && !handle->isExposed() && inNormalState();
+    return window_->isVisible() && handle && !handle->isExposed() && inNormalState() && frameExtra().isNull();
 }
 
 void WidgetPlacement::applyPendingState()

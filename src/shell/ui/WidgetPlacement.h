@@ -71,8 +71,7 @@ private:
     // from windows of another kind (a fixed dialog has no resize handle), is made to fit the work
     // area once it is known.
     void fitOnceFramed();
-    // True while the window is shown and not on the screen yet (its frame not known, or not
-    // settled).
+    // True while the window is shown and its frame is not known yet.
     bool awaitsFrame() const;
     // Gives a waiting state to the window once its frame is known.
     void applyPendingState();
