@@ -538,7 +538,7 @@ TEST_F(EditorTest, ACutOffSaveIsToldOnceWithTheFilesThatKeepItsTexts)
             EXPECT_EQ(documents.Current()->Text1->Bytes(), text.toLatin1());
             EXPECT_EQ(ReadFile(folder + "/LINK.MVT"), text.toLatin1());
             EXPECT_EQ(ReadFile(path + ".found-at-open"), "SavedAs");
-            names.insert(2, "PROG.MVT.found-at-open");
+            names.insert(3, "PROG.MVT.found-at-open");
         } else {
             EXPECT_EQ(documents.Current()->Text1->Bytes(), "SavedAs");
             EXPECT_EQ(ReadFile(folder + "/LINK.MVT"), "SavedAs");
