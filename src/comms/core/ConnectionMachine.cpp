@@ -83,6 +83,8 @@ void CommsLink::fsmComms(const QByteArray& event)
         if ((linkState_ == LinkStopped || linkState_ == LinkConnecting) &&
             InPhase(phase, {LinkPhase::ReplyWait, LinkPhase::PollRetry}))
             HandleStatusReply(data);
+        else if (download_->Running())
+            download_->StatusAnswer();
         break;
     case 'c':
         HandleControlAck(data.isEmpty() ? 0 : quint8(data[0]));
