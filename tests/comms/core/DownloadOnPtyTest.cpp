@@ -1702,9 +1702,13 @@ TEST_F(DownloadOnPty, LateCopiesUnaskedAnswersAndNoiseNeverPassAsSuccess)
             const int blocks = int((expected.size() + blockBytes - 1) / blockBytes);
             board.unstoredBlocks = {int(pick.bounded(blocks)), int(pick.bounded(blocks + 3))};
         }
-        board.faultChance = 0.1;
+        // A copy that takes a request's place while the board's own answer behind it is lost or
+        // garbled cannot be told from that answer: those kinds run on an otherwise sound line.
+        board.faultChance = kind == KeptAged || kind == CopyCrossing ? 0 : 0.1;
         const int period = periods[pick.bounded(int(std::size(periods)))];
         const bool wrongAnswers = pick.bounded(2) == 1;
+        // One burst in a download, at one of its first ticks.
+        const int burstAt = (1 + int(pick.bounded(5))) * tickMs;
         for (int round = 0; round < (kind == InARow ? 3 : 1); ++round) {
             ++downloads;
             link->DownloadProgram(image, 0);
@@ -1716,7 +1720,7 @@ TEST_F(DownloadOnPty, LateCopiesUnaskedAnswersAndNoiseNeverPassAsSuccess)
                     ++ticks;
                     const int ms = ticks * tickMs;
                     const bool unaskedNow = (kind == Unasked && ms % period < tickMs) ||
-                                            (kind == Bursts && ms % 3000 < tickMs);
+                                            (kind == Bursts && ms == burstAt);
                     for (int i = 0; unaskedNow && i < (kind == Bursts ? 15 : 1); ++i) {
                         const int at = int(pick.bounded(pieces)) * 8;
                         QByteArray answer = char(ClassReadBack) + QByteArray(1, char(at / 256)) + char(at % 256) +
