@@ -11,7 +11,8 @@
 //       [--polls /tmp/polls.log]
 //       [--late-copies 2] [--second-write-answers 80:-1] [--reads-back-after-reset] [--reset-after-storing]
 //       [--answers-twice] [--lost-answers 20,45] [--doubled-answers 3,50]
-//       [--kept-answer 808 [--store-wrong-after-kept]]
+//       [--kept-answer 808 [--store-wrong-after-kept] [--kept-said]]
+//       [--unasked-every 1000 [--unasked-wrong] [--unasked-burst 20]]
 //       [--swap-on /tmp/swap --swap-to 020164C8... [--swap-silence 4000] [--swap-stuck 2E]]
 // Read-back numbers count from each load-mode command.
 // Addresses are hexadecimal.
@@ -120,7 +121,16 @@ int main(int argc, char** argv)
                                        "The other board's byte at this address keeps the complement of what is written.",
                                        "address");
     parser.addOptions({swapOn, swapTo, swapSilence, swapStuck});
-    parser.addOptions({link, highSpeed, pace, dump, memory, lost, lateDup, wrongAt, noRoom, lateMs, unplug, lateAnswers,
+    const QCommandLineOption keptSaid(QStringLiteral("kept-said"),
+                                      "Answer the kept read-back at the time as well: what is kept is a second copy.");
+    const QCommandLineOption unaskedEvery(QStringLiteral("unasked-every"),
+                                          "While in load mode, send read-back answers nobody asked for, of pieces "
+                                          "stored already, this often.",
+                                          "ms");
+    const QCommandLineOption unaskedWrong(QStringLiteral("unasked-wrong"),
+                                          "Those answers read one byte otherwise than memory holds.");
+    const QCommandLineOption unaskedBurst(QStringLiteral("unasked-burst"), "This many of them each time.", "n");
+    parser.addOptions({keptSaid, unaskedEvery, unaskedWrong, unaskedBurst, link, highSpeed, pace, dump, memory, lost, lateDup, wrongAt, noRoom, lateMs, unplug, lateAnswers,
                        lateFirst, overtaken, storeWrong, dupRight, unanswered, resetAt, resetErases, identity,
                        wrongReadBack, dialect, boardId, inputs, outputs, doubled, faults, seed, polls, lateCopies,
                        secondWrite, readsBack, resetAfter, twice, lostAnswers, doubledAnswers, kept,
@@ -184,6 +194,7 @@ int main(int argc, char** argv)
     board.doubledAnswers = Numbers(parser.value(doubledAnswers));
     if (parser.isSet(kept))
         board.keptAnswerAddress = parser.value(kept).toInt(nullptr, 16);
+    board.keptAnswerSaid = parser.isSet(keptSaid);
     board.lateFirstOvertaken = parser.isSet(overtaken);
     board.duplicateRightAnswers = parser.isSet(dupRight);
     if (parser.isSet(unanswered))
@@ -299,5 +310,25 @@ int main(int argc, char** argv)
         }
     });
     watch.start(answersTwice ? 20 : 50);
+    // Unasked answers: of pieces in the first blocksStored * 8 bytes, in turn, as memory holds them.
+    QTimer unasked;
+    int unaskedSent = 0;
+    QObject::connect(&unasked, &QTimer::timeout, &app, [&] {
+        if (!board.loadMode || board.blocksStored == 0)
+            return;
+        const int burst = qMax(1, parser.value(unaskedBurst).toInt());
+        for (int i = 0; i < burst; ++i) {
+            const int at = (unaskedSent * 40) % (board.blocksStored * 8) / 8 * 8;
+            QByteArray answer = char(0xA0) + QByteArray(1, char(at / 256)) + char(at % 256) + board.memory.mid(at, 8);
+            if (parser.isSet(unaskedWrong))
+                answer[3 + unaskedSent % 8] = char(~quint8(answer[3 + unaskedSent % 8]));
+            board.Send(answer);
+            ++unaskedSent;
+        }
+        std::printf("unasked answers sent %d\n", unaskedSent);
+        std::fflush(stdout);
+    });
+    if (parser.isSet(unaskedEvery))
+        unasked.start(parser.value(unaskedEvery).toInt());
     return app.exec();
 }

@@ -3,6 +3,7 @@
 # downloads, the installed program's runs: each installs the build into a prefix of its own.
 set(MORVA_SOAK_TESTS
   DownloadOnPty.RandomFaultsNeverPassAsSuccess
+  DownloadOnPty.LateCopiesUnaskedAnswersAndNoiseNeverPassAsSuccess
   BoardChangeOnPty.BoardsChangedOnTheConnectionNeverPassAsSuccess
   BoardChangeOnPty.BoardsSwappedOnTheLineNeverPassAsSuccess
   InstalledProgram.RunsFromAMovedPrefixWithItsPortDataAndPlugins

@@ -86,6 +86,8 @@ void CommsLink::fsmComms(const QByteArray& event)
             HandleStatusReply(data);
         else if (download_->Running() && !download_->Record().ResultBoxOpen && AnotherBoardAnswers(data))
             BoardChanged();
+        else if (download_->Running())
+            download_->StatusAnswer();
         break;
     case 'c':
         HandleControlAck(data.isEmpty() ? 0 : quint8(data[0]));

@@ -162,6 +162,7 @@ void ProgramDownload::WriteBlock()
     ++record_.BlockWrites;
     ++record_.UnacknowledgedWrites;
     record_.Deferred = false;
+    record_.Closing = false;
     for (const ReadBackAsked& asked : std::exchange(record_.ReadsAsked, {}))
         GivenUp(asked);
     Written(record_.BlockAddress);
@@ -173,7 +174,6 @@ void ProgramDownload::WriteBlock()
 // would look like the answer to the next.
 void ProgramDownload::ResendBlock()
 {
-    record_.Doubtful = true;
     WriteBlock();
     WaitForAcknowledgement(ResentAckTicks);
 }
@@ -312,6 +312,7 @@ void ProgramDownload::AskBlockReadBack(bool probe)
     record_.AnswersNeeded = record_.BlockWrites == 1 ? 1 : 2;
     record_.RightAnswers = 0;
     record_.Deferred = false;
+    record_.Closing = false;
     const QByteArray ask = char(ClassReadBack) + record_.BlockInFlight.left(2);
     link_.SendLinkFrames(QList<QByteArray>(record_.AnswersNeeded, ask));
     for (int i = 0; i < record_.AnswersNeeded; ++i) {
@@ -343,12 +344,8 @@ std::optional<ReadBackAsked> ProgramDownload::TakeRequest(qint32 address, bool* 
     qsizetype at = 0;
     while (at < asked.size() && asked[at].Address != address)
         ++at;
-    if (at == asked.size()) {
-        // Later than the request of the address asked last, at least.
-        if (record_.AskedAt.contains(address))
-            record_.LongestLateTicks = qMax(record_.LongestLateTicks, record_.Clock - record_.AskedAt.value(address));
+    if (at == asked.size())
         return std::nullopt;
-    }
     const ReadBackAsked answered = asked[at];
     record_.LongestLateTicks = qMax(record_.LongestLateTicks, record_.Clock - answered.At);
     QList<ReadBackAsked> passed;
@@ -367,25 +364,28 @@ std::optional<ReadBackAsked> ProgramDownload::TakeRequest(qint32 address, bool* 
 }
 
 // An answer in the 8-byte download: only one to the read-back of the block's last write counts.
-// One that no request awaited, for a block already passed, has that block read again at the end.
+// One that no request awaited and that reads a block already passed otherwise than written has
+// that block read again at the end.
 void ProgramDownload::BlockReadBack(const QByteArray& payload)
 {
     if (payload.size() < 2)
         return;
-    Heard();
     const qint32 address = quint8(payload[0]) * 256 + quint8(payload[1]);
     const std::optional<ReadBackAsked> answered = TakeRequest(address, nullptr);
     if (!answered) {
-        // Read again first: a board that keeps answering twice meets the bound of its address
+        // Read again first: a board that keeps answering otherwise meets the bound of its address
         // soon, not after every other address has had its turns.
-        record_.Doubtful = true;
         const bool inFlight = !record_.Closing && address == record_.BlockAddress;
-        if (!inFlight && address % BlockBytes == 0 && address < record_.NextBlockAddress) {
+        if (Unasked(address, payload) && !inFlight && address % BlockBytes == 0 &&
+            address < record_.NextBlockAddress) {
             record_.ReadAgain.removeAll(address);
             record_.ReadAgain.prepend(address);
+            if (std::exchange(record_.Closing, false))
+                ReadAgainOrClose();
         }
         return;
     }
+    Heard();
     record_.ProbeAnswered = record_.ProbeAnswered || answered->Probe;
     if (link_.Record().Phase != LinkPhase::ReadBackWait || answered->Generation != record_.BlockGeneration)
         return;
@@ -413,29 +413,24 @@ void ProgramDownload::BlockPassed()
         SendNextBlock();
         return;
     }
-    if (!record_.Doubtful && record_.ReadAgain.isEmpty()) {
-        Finish();
-        return;
-    }
-    // The last quiet spell: an answer that comes in it was asked for by no one.
-    record_.Closing = true;
+    ReadAgainOrClose();
 }
 
-// After a quiet spell: a block that an unasked answer named is read again, as the block in
-// flight; with none left, the download is done.
-void ProgramDownload::ReadAgainOrFinish()
+// A block that an unasked answer read otherwise is read again, as the block in flight; with none
+// left, the poll that closes the download goes.
+void ProgramDownload::ReadAgainOrClose()
 {
+    if (record_.EndFrom < 0)
+        record_.EndFrom = record_.Clock;
     if (record_.ReadAgain.isEmpty()) {
-        Finish();
+        SendClosingPoll();
         return;
     }
     const qint32 address = record_.ReadAgain.takeFirst();
-    const int blocks = (record_.ImageLength + BlockBytes - 1) / BlockBytes;
-    if (++record_.ReadAgainCount[address] > BlockResends || ++record_.ReadsAgain > ReadsAgainPerDownload(blocks)) {
+    if (++record_.ReadAgainCount[address] > BlockResends) {
         Fail();
         return;
     }
-    record_.Closing = false;
     record_.BlockInFlight = AddressBytes(address) + record_.WrittenImage.mid(address, BlockBytes);
     record_.BlockAddress = address;
     record_.BlockRetries = BlockResends;
@@ -455,6 +450,8 @@ void ProgramDownload::Tick()
             SendNextBlock();
         return;
     }
+    if (!EndTick())
+        return;
     --link.Countdown;
     if (link.Phase == LinkPhase::CrcAckWait)
         CrcTick();
@@ -468,11 +465,8 @@ void ProgramDownload::Tick()
 void ProgramDownload::BlockTick()
 {
     ++record_.QuietTicks;
-    if (record_.Closing) {
-        if (record_.QuietTicks >= QuietSpellTicks())
-            ReadAgainOrFinish();
+    if (record_.Closing)
         return;
-    }
     // Read back right before an answer from before its last write could no longer come: asked for
     // again once it cannot, with nothing awaited meanwhile.
     if (record_.Deferred && record_.ReadsAsked.isEmpty()) {
@@ -560,6 +554,73 @@ bool Done(const CrcBlockInFlight& block)
 
 } // namespace
 
+// ---- the end ----
+
+void ProgramDownload::SendClosingPoll()
+{
+    record_.Closing = true;
+    record_.Unsettled = false;
+    ++record_.ClosingPolls;
+    record_.ClosingPollAt = record_.Clock;
+    link_.SendLinkFrame(LinkMessage(ClassStatus, link_.Record().Challenge & 0xFF));
+}
+
+// The answers come in order: the last poll's is the one that leaves none unanswered. A poll whose
+// answer was lost is given up after the wait for a late answer, and the next goes.
+void ProgramDownload::StatusAnswer()
+{
+    if (record_.ResultBoxOpen || !Running())
+        return;
+    if (record_.ClosingPolls > 0)
+        --record_.ClosingPolls;
+    if (!record_.Closing || record_.ClosingPolls > 0)
+        return;
+    record_.Closing = false;
+    if (!link_.CrcDownloadMode()) {
+        if (record_.ReadAgain.isEmpty())
+            Finish();
+        else
+            ReadAgainOrClose();
+        return;
+    }
+    if (!record_.Unsettled) {
+        bool done = record_.ImageRest.isEmpty();
+        for (const CrcBlockInFlight& block : record_.CrcBlocks)
+            done = done && Done(block);
+        if (done) {
+            Finish();
+            return;
+        }
+    }
+    PumpCrc();
+}
+
+// False when the download has ended: the end has lasted as long as it may.
+bool ProgramDownload::EndTick()
+{
+    if (record_.EndFrom >= 0 && record_.Clock - record_.EndFrom >= TicksFor(EndMs)) {
+        Fail();
+        return false;
+    }
+    if (record_.Closing && record_.Clock - record_.ClosingPollAt >= TicksFor(LateReplyMs)) {
+        record_.ClosingPolls = 0;
+        SendClosingPoll();
+    }
+    return true;
+}
+
+// Counted and shown; it confirms nothing, and it neither holds the download nor restarts a wait.
+bool ProgramDownload::Unasked(qint32 address, const QByteArray& payload)
+{
+    ++record_.UnaskedAnswers;
+    link_.Monitor().AppendRxSim(QStringLiteral("Unasked read-back ") + QString::number(record_.UnaskedAnswers) +
+                                QStringLiteral(": ") + HexToAsciiString(payload) + NewLine);
+    if (address < 0 || address % BlockBytes != 0 || address >= record_.WrittenImage.size())
+        return false;
+    const QByteArray piece = AddressBytes(address) + record_.WrittenImage.mid(address, BlockBytes);
+    return !ReadBackConfirms(piece, address, payload, record_.VerifyExclusions);
+}
+
 int ProgramDownload::TicksFor(int ms) const
 {
     const int interval = link_.Timer1().interval() > 0 ? link_.Timer1().interval() : CommsLink::TickMs;
@@ -604,8 +665,7 @@ QList<QByteArray> ProgramDownload::AskReadBack(CrcBlockInFlight& block)
     for (int piece = 0; piece < CrcBlockBytes / BlockBytes; ++piece) {
         if (!(block.ToAsk & (quint32(1) << piece)))
             continue;
-        if (block.Asks[piece]++ > 0 || block.Generation > 0)
-            record_.Doubtful = true;
+        ++block.Asks[piece];
         const qint32 address = block.Address + piece * BlockBytes;
         const int times = block.Generation > 0 && !(block.RightOnce & (quint32(1) << piece)) ? 2 : 1;
         for (int i = 0; i < times; ++i) {
@@ -682,8 +742,10 @@ void ProgramDownload::PumpCrc()
     if (record_.VerifiedBytes != verifiedBefore)
         ShowProgress(record_.VerifiedBytes);
     if (open == 0 && record_.ImageRest.isEmpty()) {
-        if (!record_.Doubtful || (quiet && record_.ReadsAsked.isEmpty()))
-            Finish();
+        if (record_.EndFrom < 0)
+            record_.EndFrom = record_.Clock;
+        if (!record_.Closing)
+            SendClosingPoll();
         return;
     }
     const auto newBlock = [this]() -> CrcBlockInFlight& {
@@ -769,15 +831,16 @@ void ProgramDownload::CrcReadBack(const QByteArray& payload)
 {
     if (payload.size() < 2)
         return;
-    Heard();
     const qint32 address = quint8(payload[0]) * 256 + quint8(payload[1]);
     bool inOrder = true;
     const std::optional<ReadBackAsked> answered = TakeRequest(address, &inOrder);
     if (!answered) {
-        UnaskedAnswer(address);
+        if (Unasked(address, payload))
+            UnaskedAnswer(address);
         PumpCrc();
         return;
     }
+    Heard();
     if (!inOrder) {
         // A message was lost: one block at a time from now on.
         record_.OneAtATime = true;
@@ -803,6 +866,7 @@ void ProgramDownload::CrcReadBack(const QByteArray& payload)
                 block->RightOnce |= bit;
             }
         } else if (!(block->ReadWrong & bit)) {
+            record_.Unsettled = record_.Unsettled || (block->Confirmed & bit);
             block->Confirmed &= ~bit;
             block->RightOnce &= ~bit;
             block->ReadWrong |= bit;
@@ -814,17 +878,18 @@ void ProgramDownload::CrcReadBack(const QByteArray& payload)
     PumpCrc();
 }
 
-// An answer that no request awaited: a late one, or a second copy of one. The answer believed for
-// its piece may have been that copy, so the piece is read again once the line is quiet.
+// An answer that no request awaited, and that reads its piece otherwise than written: a late one, a
+// second copy of one, or the board's own answer behind such a copy. The answer believed for its
+// piece may have been that copy, so the piece is read again once the line is quiet.
 void ProgramDownload::UnaskedAnswer(qint32 address)
 {
-    record_.Doubtful = true;
     CrcBlockInFlight* block = CrcBlockHolding(address);
     if (!block || block->Due)
         return;
     const quint32 bit = PieceBit(*block, address);
     if (!(block->Pieces & bit))
         return;
+    record_.Unsettled = true;
     block->Confirmed &= ~bit;
     block->RightOnce &= ~bit;
     block->Deferred &= ~bit;
@@ -845,7 +910,7 @@ bool ProgramDownload::WriteAgain(CrcBlockInFlight& block)
     }
     --block.Resends;
     ++block.Generation;
-    record_.Doubtful = true;
+    record_.Unsettled = true;
     block.Due = true;
     block.AwaitingAck = false;
     block.Confirmed = 0;

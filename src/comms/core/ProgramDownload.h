@@ -9,9 +9,13 @@
 // board answers in order and each answer names its address, but no answer says which request it
 // answers: a late answer, or a second copy of one, looks like a prompt one. So an answer that
 // finds no request of its address waiting, or comes for a piece whose block has been written
-// again since it was asked for, never confirms anything: the first makes its piece unconfirmed
-// again, to be read again once the line has been quiet for longer than the latest answer seen, and
-// a download in which such doubt arose ends in success only after a last quiet spell. Once a block
+// again since it was asked for, never confirms anything. The first is counted and shown in the
+// monitor; when it reads its piece otherwise than written (it may be the board's own answer behind
+// a copy that took its request's place) the piece is unconfirmed again, to be read again. It
+// restarts no wait. Every download ends with a status poll sent once every piece has read back
+// right: the board answers in order, so each answer to a read-back asked before the poll comes
+// before the poll's answer and is judged, and the download is done on that answer, which no
+// earlier answer can stand for. The end lasts a bounded time whatever the line carries. Once a block
 // has been written again while a read-back of it went unanswered, no answer of it counts until
 // that read-back's answer can no longer come (see MayBeStale); the same holds across downloads:
 // the read-backs a download leaves unanswered, however it ends (done, failed, its box closed, a
@@ -132,14 +136,24 @@ struct DownloadRecord {
     bool OneAtATime = false;
     int PromptReplies = 0;
     qint32 VerifiedBytes = 0;
-    // The 8-byte download: blocks already passed whose address an unasked answer named, to be read
-    // again; how often each was; waiting for the last quiet spell.
+    // The 8-byte download: blocks already passed that an unasked answer read otherwise than
+    // written, to be read again; how often each was.
     QList<qint32> ReadAgain;
     QHash<qint32, int> ReadAgainCount;
+    // Answers that no request of this download awaited: counted, each shown in the monitor.
+    int UnaskedAnswers = 0;
+    // The end. Once every piece has read back right, a status poll goes: the board answers in
+    // order, so every answer to a read-back asked before it comes before its answer, and a late
+    // or second copy of an earlier answer that took a request's place cannot hide the board's own
+    // answer behind it. The download is done on the poll's answer when nothing has read back
+    // otherwise meanwhile. Closing: such a poll awaits its answer; the polls not answered yet;
+    // when the last went; a piece has lost its confirmation since it went (CRC blocks); when the
+    // end began (-1: not yet). The end lasts EndMs at most, whatever the line carries.
     bool Closing = false;
-    // An answer came that no request awaited, or an address was asked for twice: success waits
-    // for a last quiet spell.
-    bool Doubtful = false;
+    int ClosingPolls = 0;
+    int ClosingPollAt = 0;
+    bool Unsettled = false;
+    int EndFrom = -1;
     // Ticks since the board was last heard while something was awaited; since it was last heard;
     // since it was last heard or asked for something.
     int SilentTicks = 0;
@@ -164,8 +178,6 @@ struct DownloadRecord {
     // answered the silence's read-back meanwhile.
     int UnacknowledgedWrites = 0;
     bool ProbeAnswered = false;
-    // 8-byte blocks: the blocks read again so far.
-    int ReadsAgain = 0;
 };
 
 // The addresses a board's verify-skip code excludes from the read-back comparison: the image's
@@ -211,10 +223,9 @@ public:
     static constexpr int SilenceMs = 5000;
     // Read-backs of one piece asked for since its block was last written, at most.
     static constexpr int AsksPerPiece = BlockResends + 1;
-    // Blocks read again in one 8-byte download of this many blocks, at most: as many as a block
-    // may be asked for twice over, and one more for every four blocks, so that an image stored
-    // right is told right however long it is, over a line that doubles an answer now and then.
-    static constexpr int ReadsAgainPerDownload(int blocks) { return 2 * AsksPerPiece + blocks / 4; }
+    // The end of a download (see DownloadRecord::Closing) lasts this long at most: longer than an
+    // answer from before a write may come, so that a piece held over for one is read again within it.
+    static constexpr int EndMs = 3 * SilenceMs;
     // Blocks written in a row with no acknowledgement, the board answering the silence's
     // read-back meanwhile: a board that refuses blocks (it has left load mode).
     static constexpr int RefusedWrites = 5;
@@ -240,6 +251,9 @@ public:
     void BlockAcknowledged();
     // Event "r": a block read back.
     void ReadBack(const QByteArray& payload);
+    // A status answer in the middle of a download: the answer to the poll that closes it, or to
+    // one before.
+    void StatusAnswer();
     // The tick in the download phases.
     void Tick();
     // A run acknowledgement came in the middle of a download: it answers a run command sent
@@ -276,7 +290,13 @@ private:
     void BlockReadBack(const QByteArray& payload);
     void BlockPassed();
     void BlockTick();
-    void ReadAgainOrFinish();
+    void ReadAgainOrClose();
+    // The end.
+    void SendClosingPoll();
+    bool EndTick();
+    // An answer that no request awaited: counted and shown; true when it reads the image otherwise
+    // than written at its address.
+    bool Unasked(qint32 address, const QByteArray& payload);
     // An answer heard: which request it answers, if any.
     std::optional<ReadBackAsked> TakeRequest(qint32 address, bool* inOrder);
     void Heard();

@@ -596,10 +596,9 @@ TEST_F(DownloadOnPty, EveryDownloadEndsWithinSeconds)
     }
 }
 
-// A board that answers every request twice: each second answer comes when nothing awaits it, and
-// makes its piece doubtful again. The read-backs of the whole download are bounded, so the download
-// ends within a minute, and in success only over right memory. Also when only the answers while the
-// blocks go come twice, and every block is to be read again at the end.
+// A board that answers every request twice: each second answer comes when nothing awaits it. The
+// download ends within a minute, and in success only over right memory. Also when only the answers
+// while the blocks go come twice.
 TEST_F(DownloadOnPty, ABoardThatAnswersTwiceEndsWithinAMinute)
 {
     struct Row {
@@ -735,8 +734,8 @@ TEST_F(DownloadOnPty, ALostAnswerCostsItsWaitAndOneMoreRequest)
 }
 
 // An 8-byte download of a right image over a board that answers a read-back twice now and then:
-// each second answer has its block read again at the end, and however many blocks that takes in a
-// long image, the download is told right.
+// each second answer is counted, and however many there are in a long image, the download is told
+// right.
 TEST_F(DownloadOnPty, ARightImageWithAnswersDoubledNowAndThenIsToldRight)
 {
     struct Row {
@@ -763,7 +762,7 @@ TEST_F(DownloadOnPty, ARightImageWithAnswersDoubledNowAndThenIsToldRight)
         EXPECT_EQ(link->Status().DownloadStatus, 1) << row.what;
         EXPECT_TRUE(Doubles().errorBox.shown.isEmpty()) << row.what;
         EXPECT_TRUE(BoardHolds(StampImageLength(image))) << row.what;
-        EXPECT_GE(link->Download().Record().ReadsAgain, row.doubled) << row.what << ": each block read again";
+        EXPECT_GE(link->Download().Record().UnaskedAnswers, row.doubled) << row.what << ": each second answer counted";
     }
     board.doubledAnswers.clear();
 }
@@ -784,6 +783,7 @@ TEST_F(DownloadOnPty, AKeptAnswerFromACutDownloadNeverConfirmsTheNext)
         int block;       // its block, stored wrong at
         int byte;        // this place of the block's data; -1: stored right
         bool disc;       // cut by Disc and Connect, or by closing the box
+        int waitS = 0;   // from the cut to the next download
     } rows[] = {
         {"CRC board at 38400, 2,058 bytes, the box closed", true, 2058, 0x808, 0x800, 8 + 1, false},
         {"CRC board at 38400, 2,058 bytes, Disc and Connect", true, 2058, 0x808, 0x800, 8 + 1, true},
@@ -791,6 +791,12 @@ TEST_F(DownloadOnPty, AKeptAnswerFromACutDownloadNeverConfirmsTheNext)
         {"8-byte board at 9600, 358 bytes, Disc and Connect", false, 358, 0x160, 0x160, 3, true},
         {"CRC board at 38400, stored right this time", true, 2058, 0x808, 0x800, -1, false},
         {"8-byte board at 9600, stored right this time", false, 358, 0x160, 0x160, -1, true},
+        // However long the answer was kept, the board's own answer behind it is heard.
+        {"CRC board at 38400, the box closed, sent again 7 s later", true, 2058, 0x808, 0x800, 8 + 1, false, 7},
+        {"8-byte board at 9600, Disc and Connect, sent again 7 s later", false, 358, 0x160, 0x160, 3, true, 7},
+        {"CRC board at 38400, Disc and Connect, sent again 30 s later", true, 2058, 0x808, 0x800, 8, true, 30},
+        {"8-byte board at 9600, the box closed, sent again 30 s later", false, 358, 0x160, 0x160, 5, false, 30},
+        {"8-byte board at 9600, stored right, sent again 11 s later", false, 358, 0x160, 0x160, -1, false, 11},
     };
     int seed = 0;
     for (const Row& row : rows) {
@@ -817,6 +823,7 @@ TEST_F(DownloadOnPty, AKeptAnswerFromACutDownloadNeverConfirmsTheNext)
             box.Close();
         }
         ASSERT_FALSE(link->Download().Running()) << row.what;
+        TicksUntil([] { return false; }, row.waitS * 1000 / CommsLink::TickMs);
 
         board.wrongStoresAt[row.block] = {row.byte};
         const int blocksBefore = board.blocksHeard;
@@ -835,6 +842,134 @@ TEST_F(DownloadOnPty, AKeptAnswerFromACutDownloadNeverConfirmsTheNext)
         std::printf("%s: status %d after %.1f s\n", row.what, link->Status().DownloadStatus,
                     ticks * CommsLink::TickMs / 1000.0);
         ExpectBackToPolling();
+    }
+}
+
+// A download that ends in success, and a second copy of its answer to the last piece's read-back
+// that comes in the next download of the same program, right before the board's own answer for
+// that piece, which it stored wrong this time: the copy must not stand in for that answer.
+TEST_F(DownloadOnPty, ASecondCopyOfAnAnsweredReadBackNeverConfirmsTheNextDownload)
+{
+    struct Row {
+        const char* what;
+        bool crc;
+        int imageBytes;
+        int piece; // the image's last
+        int block;
+        int byte; // stored wrong at this place of the block's data in the second download
+        int waitMs;
+    } rows[] = {
+        {"8-byte board, 0.5 s between", false, 358, 0x160, 0x160, 2, 500},
+        {"CRC board, 0.5 s between", true, 2058, 0x808, 0x800, 8 + 1, 500},
+        {"8-byte board, 30 s between", false, 358, 0x160, 0x160, 5, 30000},
+        {"CRC board, 30 s between", true, 2058, 0x808, 0x800, 8, 30000},
+    };
+    int seed = 0;
+    for (const Row& row : rows) {
+        link->fsmComms("D");
+        board.identity = BoardIdentityRecord(row.crc ? 1 : 0);
+        board.speed = 9600;
+        Connect();
+        ASSERT_EQ(link->CrcDownloadMode(), row.crc) << row.what;
+        board.memory.fill(char(0x55));
+        board.wrongStoresAt.clear();
+        board.DropKeptAnswer();
+        const QByteArray image = ProgramImage(row.imageBytes - 48, ++seed);
+        board.keptAnswerAddress = row.piece;
+        board.keptAnswerSaid = true;
+        ASSERT_NE(Download(image), -1) << row.what;
+        ASSERT_EQ(link->Status().DownloadStatus, 1) << row.what;
+        ASSERT_TRUE(board.AnswerKept()) << row.what;
+        TicksUntil([] { return false; }, row.waitMs / CommsLink::TickMs);
+
+        board.wrongStoresAt[row.block] = {row.byte};
+        ASSERT_NE(Download(image), -1) << row.what;
+        EXPECT_FALSE(board.AnswerKept()) << row.what << ": the copy came";
+        EXPECT_EQ(link->Status().DownloadStatus, 1) << row.what;
+        EXPECT_TRUE(BoardHolds(StampImageLength(image))) << row.what << ": the piece written again";
+    }
+}
+
+// Read-back answers that no request asked for, sent by the board now and then while a right image
+// goes: they are counted and shown in the monitor, they neither hold the download open nor fail
+// it, and the end of a download is bounded however many come.
+TEST_F(DownloadOnPty, UnaskedAnswersNeitherHoldNorFailADownload)
+{
+    struct Row {
+        const char* what;
+        bool crc;
+        int periodMs;       // one unasked answer each period of the link's clock, of a piece held right
+        int everyReads;     // besides, after every this many read-backs heard
+        bool wrong;         // reading one byte otherwise than the board holds
+        int burst = 1;      // answers each time
+        int address = -1;   // all of this address; -1: pieces in turn
+    } rows[] = {
+        {"8-byte blocks, every 1 s and every 8 reads", false, 1000, 8, false},
+        {"CRC blocks, every 0.3 s and every 7 reads", true, 300, 7, false},
+        {"8-byte blocks, every 0.3 s and every 5 reads, reading wrong", false, 300, 5, true},
+        {"CRC blocks, every 0.3 s and every 7 reads, reading wrong", true, 300, 7, true},
+        {"8-byte blocks, bursts of 10 every 40 reads, reading wrong", false, 0, 40, true, 10},
+        {"CRC blocks, bursts of 20 every 40 reads, reading wrong", true, 0, 40, true, 20},
+        // No proof is to be had: the download ends all the same, within its bound.
+        {"8-byte blocks, one address every 0.1 s, reading wrong", false, 100, 0, true, 1, 0x40},
+        {"CRC blocks, one address every 0.1 s, reading wrong", true, 100, 0, true, 1, 0x40},
+    };
+    board.identity = BoardIdentityRecord(1);
+    Connect();
+    int seed = 0;
+    for (const Row& row : rows) {
+        link->SetCrcDownloadMode(row.crc);
+        board.memory.fill(char(0x55));
+        board.unaskedEveryReads = row.everyReads;
+        board.unaskedBurst = row.burst;
+        board.unaskedWrong = row.wrong;
+        board.readBacksHeard = 0;
+        Doubles().errorBox.shown.clear();
+        monitor.txtRxSim.clear();
+        const QByteArray image = ProgramImage(row.crc ? 2000 : 400, ++seed);
+        const QByteArray expected = StampImageLength(image);
+        link->DownloadProgram(image, 0);
+        Settle();
+        int ticks = 0, sent = 0, next = 0;
+        const int everyTicks = qMax(1, row.periodMs / CommsLink::TickMs);
+        const int ended = TicksUntil(
+            [&] {
+                if (row.periodMs > 0 && ticks++ % everyTicks == 0) {
+                    int at = row.address;
+                    for (int tries = 0; at < 0 && tries < 64; ++tries) {
+                        const int piece = (next++ * 5) % int((expected.size() + 7) / 8) * 8;
+                        if (board.memory.mid(piece, 8) == expected.mid(piece, 8))
+                            at = piece;
+                    }
+                    if (at >= 0) {
+                        QByteArray answer = char(ClassReadBack) + QByteArray(1, char(at / 256)) + char(at % 256) +
+                                            board.memory.mid(at, 8);
+                        if (row.wrong)
+                            answer[3 + (sent % 8)] = char(~quint8(answer[3 + (sent % 8)]));
+                        board.Send(answer);
+                        ++sent;
+                    }
+                }
+                return !link->Download().Running();
+            },
+            1500);
+        board.unaskedEveryReads = 0;
+        ASSERT_NE(ended, -1) << row.what << ": still sending after 150 s";
+        const int status = link->Status().DownloadStatus;
+        std::printf("%s: status %d after %.1f s, %d unasked answers sent, %d counted\n", row.what, status,
+                    ended * CommsLink::TickMs / 1000.0, sent + board.unaskedSent,
+                    link->Download().Record().UnaskedAnswers);
+        board.unaskedSent = 0;
+        if (status == 1)
+            EXPECT_TRUE(BoardHolds(expected)) << row.what;
+        if (row.address < 0) {
+            EXPECT_EQ(status, 1) << row.what << ": failed over right memory";
+            EXPECT_GT(link->Download().Record().UnaskedAnswers, 0) << row.what;
+            EXPECT_TRUE(monitor.txtRxSim.contains(QStringLiteral("Unasked read-back"))) << row.what;
+        }
+        EXPECT_LE(ended, 300) << row.what << ": within 30 s";
+        link->fsmComms("D");
+        Connect();
     }
 }
 
@@ -1494,6 +1629,147 @@ TEST_F(DownloadOnPty, RandomFaultsNeverPassAsSuccess)
     EXPECT_GT(successes[0], 0);
     EXPECT_GT(successes[1], 0);
     EXPECT_GT(resent, 100);
+}
+
+// More kinds of faulty downloads, on the same clock: an answer kept across a cut download for 3 to
+// 30 s; a second copy of an answered read-back that comes in the next download; read-back answers
+// nobody asked for, now and then or in bursts; noise on the wire; blocks acknowledged but not
+// stored; the same program sent again and again. Random faults besides. None may end in success
+// over a wrong byte, in failure over right memory, or not at all.
+TEST_F(DownloadOnPty, LateCopiesUnaskedAnswersAndNoiseNeverPassAsSuccess)
+{
+    link->Timer1().setInterval(200);
+    board.virtualClock = true;
+    Connect();
+    enum Kind { KeptAged, CopyCrossing, Unasked, Bursts, Noise, AckedNotStored, InARow, Kinds };
+    const char* const kindNames[Kinds] = {"kept answer aged", "copy in the next download", "unasked answers",
+                                          "bursts of unasked answers", "wire noise", "acknowledged, not stored",
+                                          "in a row"};
+    const int ages[] = {3, 6, 11, 30};
+    const int periods[] = {300, 700, 1000, 3000, 7000, 11000};
+    int runs[Kinds] = {}, failed[Kinds] = {};
+    int downloads = 0, falseSuccesses = 0, failuresOverRightMemory = 0, hangs = 0;
+    const int tickMs = link->Timer1().interval();
+    const auto wait = [&](int ms) { test::TicksUntil(board, *link, [] { return false; }, ms / tickMs); };
+    for (int run = 0; run < 280; ++run) {
+        board.SeedFaults(quint32(run) + 50000u);
+        QRandomGenerator pick(quint32(run) * 104729u + 7);
+        const bool crc = run % 2 == 1;
+        const Kind kind = Kind((run / 2) % Kinds);
+        ++runs[kind];
+        link->SetCrcDownloadMode(crc);
+        const QByteArray image = ProgramImage(crc ? 8 + (run * 41) % 600 : 8 + (run * 11) % 130, run + 7);
+        const QByteArray expected = StampImageLength(image);
+        const int blockBytes = crc ? 128 : 8;
+        const int pieces = int((expected.size() + 7) / 8);
+        board.memory.replace(0, 1024, QByteArray(1024, char((run * 3) & 0xFF)));
+        board.wrongStoresAt.clear();
+        board.wrongReadsAt.clear();
+        board.unstoredBlocks.clear();
+        board.DropKeptAnswer();
+        board.blocksHeard = 0;
+        board.faultChance = 0;
+        // A piece and a wrong byte in it, for the kinds whose board stores it wrong next time.
+        const int piece = int(pick.bounded(pieces)) * 8;
+        const int pieceBytes = int(qMin(qsizetype(8), expected.size() - piece));
+        const QList<int> wrongAt = {piece % blockBytes + int(pick.bounded(pieceBytes))};
+        if (kind == KeptAged) {
+            board.keptAnswerAddress = piece;
+            link->DownloadProgram(image, 0);
+            Settle();
+            test::TicksUntil(board, *link, [&] { return board.AnswerKept() || !link->Download().Running(); }, 200);
+            ASSERT_TRUE(board.AnswerKept()) << "run " << run;
+            if (run % 4 < 2) {
+                box.Close();
+            } else {
+                link->fsmComms("D");
+                Connect();
+                link->SetCrcDownloadMode(crc);
+            }
+            wait(ages[(run / (2 * Kinds)) % 4] * 1000);
+            board.wrongStoresAt[piece - piece % blockBytes] = wrongAt;
+        } else if (kind == CopyCrossing) {
+            board.keptAnswerAddress = piece;
+            board.keptAnswerSaid = true;
+            link->DownloadProgram(image, 0);
+            Settle();
+            test::TicksUntil(board, *link, [&] { return !link->Download().Running(); }, 1000);
+            ASSERT_EQ(link->Status().DownloadStatus, 1) << "run " << run;
+            ASSERT_TRUE(board.AnswerKept()) << "run " << run;
+            wait(500 + int(pick.bounded(30000)));
+            board.wrongStoresAt[piece - piece % blockBytes] = wrongAt;
+        } else if (kind == AckedNotStored) {
+            const int blocks = int((expected.size() + blockBytes - 1) / blockBytes);
+            board.unstoredBlocks = {int(pick.bounded(blocks)), int(pick.bounded(blocks + 3))};
+        }
+        // A copy that takes a request's place while the board's own answer behind it is lost or
+        // garbled cannot be told from that answer: those kinds run on an otherwise sound line.
+        board.faultChance = kind == KeptAged || kind == CopyCrossing ? 0 : 0.1;
+        const int period = periods[pick.bounded(int(std::size(periods)))];
+        const bool wrongAnswers = pick.bounded(2) == 1;
+        // One burst in a download, at one of its first ticks.
+        const int burstAt = (1 + int(pick.bounded(5))) * tickMs;
+        for (int round = 0; round < (kind == InARow ? 3 : 1); ++round) {
+            ++downloads;
+            link->DownloadProgram(image, 0);
+            Settle();
+            int ticks = 0;
+            test::TicksUntil(
+                board, *link,
+                [&] {
+                    ++ticks;
+                    const int ms = ticks * tickMs;
+                    const bool unaskedNow = (kind == Unasked && ms % period < tickMs) ||
+                                            (kind == Bursts && ms == burstAt);
+                    for (int i = 0; unaskedNow && i < (kind == Bursts ? 15 : 1); ++i) {
+                        const int at = int(pick.bounded(pieces)) * 8;
+                        QByteArray answer = char(ClassReadBack) + QByteArray(1, char(at / 256)) + char(at % 256) +
+                                            board.memory.mid(at, 8);
+                        if (wrongAnswers)
+                            answer[3 + int(pick.bounded(8))] ^= char(0x10);
+                        board.Send(answer);
+                    }
+                    if (kind == Noise && pick.bounded(4) == 0) {
+                        QByteArray noise;
+                        for (int i = 1 + int(pick.bounded(12)); i > 0; --i)
+                            noise.append(char(pick.bounded(256)));
+                        board.SendRaw(noise);
+                    }
+                    return !link->Download().Running();
+                },
+                1000);
+            if (link->Download().Running()) {
+                ++hangs;
+                ADD_FAILURE() << "run " << run << " (" << kindNames[kind] << ") did not end";
+                link->fsmComms("D");
+                Connect();
+                continue;
+            }
+            const int status = link->Status().DownloadStatus;
+            ASSERT_TRUE(status == 1 || status == 2) << "run " << run;
+            if (status == 1 && !BoardHolds(expected)) {
+                ++falseSuccesses;
+                ADD_FAILURE() << "run " << run << " (" << kindNames[kind] << ") reported success over a wrong byte";
+            } else if (status == 2) {
+                ++failed[kind];
+                if (BoardHolds(expected)) {
+                    ++failuresOverRightMemory;
+                    ADD_FAILURE() << "run " << run << " (" << kindNames[kind] << ") failed over right memory after "
+                                  << ticks << " ticks";
+                }
+            }
+            ASSERT_EQ(link->LinkState(), LinkStopped) << "run " << run;
+            board.wrongStoresAt.clear();
+            board.unstoredBlocks.clear();
+        }
+    }
+    std::printf("%d downloads: %d false successes, %d failures over right memory, %d hangs\n", downloads,
+                falseSuccesses, failuresOverRightMemory, hangs);
+    for (int kind = 0; kind < Kinds; ++kind)
+        std::printf("  %s: %d runs, %d failed\n", kindNames[kind], runs[kind], failed[kind]);
+    EXPECT_EQ(falseSuccesses, 0);
+    EXPECT_EQ(failuresOverRightMemory, 0);
+    EXPECT_EQ(hangs, 0);
 }
 
 TEST(ReadBackComparison, EveryPositionIsComparedAndOnlyTheNamedAddressesSkipped)

@@ -289,6 +289,8 @@ void SimulatedBoard::SeedFaults(quint32 seed)
 
 void SimulatedBoard::StoreBlock(int address, const QByteArray& data, bool corrupt)
 {
+    if (unstoredBlocks.contains(blocksHeard - 1))
+        return;
     QByteArray stored = data;
     const int write = storesAt_[address]++;
     const QList<int> wrongAt = wrongStoresAt.value(address);
@@ -323,7 +325,8 @@ void SimulatedBoard::ReadBack(const QByteArray& address)
     const int number = readBacksHeard++;
     if (at == keptAnswerAddress && keptAnswer_.isEmpty()) {
         keptAnswer_ = char(0xA0) + address + memory.mid(at, 8);
-        return;
+        if (!keptAnswerSaid)
+            return;
     }
     if (at == keptAnswerAddress && keptAnswerDue_) {
         Reply(std::exchange(keptAnswer_, {}));
@@ -374,6 +377,17 @@ void SimulatedBoard::ReadBack(const QByteArray& address)
     Reply(reply);
     if (doubledAnswers.contains(number))
         Reply(reply);
+    for (int i = 0; unaskedEveryReads > 0 && number % unaskedEveryReads == unaskedEveryReads - 1 && i < unaskedBurst &&
+                    !storesAt_.isEmpty();
+         ++i) {
+        const QList<int> stored = storesAt_.keys();
+        const int piece = stored[unaskedSent % stored.size()];
+        QByteArray unasked = char(0xA0) + QByteArray(1, char(piece / 256)) + char(piece % 256) + memory.mid(piece, 8);
+        if (unaskedWrong)
+            unasked[3 + unaskedSent % 8] = char(~quint8(unasked[3 + unaskedSent % 8]));
+        ++unaskedSent;
+        Reply(unasked);
+    }
 }
 
 void SimulatedBoard::CrcBlock(QByteArray body)

@@ -63,6 +63,8 @@ public:
     // neither stored nor acknowledged; doubled ones are acknowledged twice.
     QList<int> lostBlocks;
     QList<int> doubledAcks;
+    // Blocks by their number among the blocks heard that are acknowledged but not stored.
+    QList<int> unstoredBlocks;
     // Blocks whose acknowledgement goes out once more, late: just after the next block is heard,
     // before anything else the board says (in the next block's window).
     QList<int> lateDuplicateAcks;
@@ -87,10 +89,13 @@ public:
     // first read-back of the address after a later load-mode command: across a download that was
     // cut meanwhile. Then the knob is -1 again.
     int keptAnswerAddress = -1;
+    // When set, that read-back is answered at the time all the same: what is kept is a second copy.
+    bool keptAnswerSaid = false;
     bool AnswerKept() const { return !keptAnswer_.isEmpty(); }
     void DropKeptAnswer()
     {
         keptAnswerAddress = -1;
+        keptAnswerSaid = false;
         keptAnswer_.clear();
         keptAnswerDue_ = false;
     }
@@ -116,6 +121,12 @@ public:
     bool readsBackAfterReset = false;
     // When set, the reset comes right after that block has been stored and acknowledged.
     bool resetAfterStoring = false;
+    // After every this many read-backs heard, this many answers nobody asked for go out, of blocks
+    // stored in this download (their first pieces), as memory holds them or with one byte read wrong.
+    int unaskedEveryReads = 0;
+    int unaskedBurst = 1;
+    bool unaskedWrong = false;
+    int unaskedSent = 0;
     // Every reply goes out twice.
     bool doubledReplies = false;
     // Late answers: each reply from now on goes out a random time between these two late (when
