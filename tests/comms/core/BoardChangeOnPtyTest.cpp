@@ -581,6 +581,7 @@ TEST_F(BoardChangeOnPty, BoardsSwappedOnTheLineNeverPassAsSuccess)
         const auto download = [&](const char* when) {
             const bool told = polledSinceSwap();
             unheard += told ? 0 : 1;
+            const qsizetype boxesBefore = Doubles().errorBox.shown.size();
             if (!link->DownloadProgram(image, 0)) {
                 ++notStarted;
                 return;
@@ -590,16 +591,22 @@ TEST_F(BoardChangeOnPty, BoardsSwappedOnTheLineNeverPassAsSuccess)
                 << "run " << run << " " << when;
             if (link->Status().DownloadStatus == 1) {
                 ++done;
-                if (!holds() && !told) {
-                    ++unheardWrong;
-                } else if (!holds()) {
+                // A download ends on a status poll: a board that came unheard answers it, so even
+                // a download asked before the link heard of the swap never passes over it.
+                unheardWrong += !holds() && !told ? 1 : 0;
+                if (!holds()) {
                     ++falseSuccesses;
                     ADD_FAILURE() << "run " << run << " (" << recordNames[kind] << ", silence " << silenceTicks
                                   << ", " << when << ") reported success";
                 }
             } else {
                 ++failed;
-                if (storesRight && holds()) {
+                // Asked before the link heard of the swap, the download was made for the board
+                // before: it fails and says the board changed, whatever this board's memory holds.
+                bool toldChanged = false;
+                for (qsizetype i = boxesBefore; i < Doubles().errorBox.shown.size(); ++i)
+                    toldChanged = toldChanged || Doubles().errorBox.shown[i].text == BoardChangedText;
+                if (storesRight && holds() && !(toldChanged && !told)) {
                     ++failedOverRightMemory;
                     ADD_FAILURE() << "run " << run << " (" << recordNames[kind] << ", " << when
                                   << ") failed over right memory";
