@@ -37,7 +37,7 @@ public:
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
-QString absolutePath(const QString& path)
+QString madeAbsolute(const QString& path)
 {
     return QFileInfo(path).absoluteFilePath();
 }
@@ -90,7 +90,7 @@ int OpenSourceFile(DocumentList& documents, const QString& requested, bool readO
     // A save in place that a run of the program did not finish (it ended on the way) is told
     // before the file is read, and the user chooses which text the file keeps.
     hold.Release();
-    for (const CutOffSave& save : TellCutOffSaves(absolutePath(path))) {
+    for (const CutOffSave& save : TellCutOffSaves(madeAbsolute(path))) {
         const QString kept = save.Chosen(MsgBox(save.Question(), save.Buttons() | BoxExclamation, QStringLiteral("Morva32")));
         if (kept.isEmpty())
             continue;
@@ -138,7 +138,7 @@ int OpenSourceFile(DocumentList& documents, const QString& requested, bool readO
     window->Text1->SetReadOnly(readOnly);
     documents.ApplyEditorFont(slot);
     window->SetTag(QString::number(slot));
-    window->Document().Fields().Path = absolutePath(path);
+    window->Document().Fields().Path = madeAbsolute(path);
     window->setWindowTitle(CaptionForPath(window->Document().Fields().Path));
     window->ShowDocument();
     if (!file.note.isEmpty())
@@ -244,7 +244,7 @@ int SaveDocumentAs(frmNotePad* window, const QString& requested)
         showUnableToSave(path, error);
         saveFailed = -1;
     } else {
-        window->Document().Fields().Path = absolutePath(path);
+        window->Document().Fields().Path = madeAbsolute(path);
         window->setWindowTitle(CaptionForPath(window->Document().Fields().Path));
         saveFailed = 0;
         // Characters typed since the last save that the file could not hold.
