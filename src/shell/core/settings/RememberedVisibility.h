@@ -37,7 +37,7 @@ inline void RestoreWindowPositionKeepingSize(PlaceableWindow& window, SettingsRe
         // Saved higher than the work area (its own size), the window keeps the top it was saved
         // with where that lies on the work area, as it will once it is made.
         const QRect saved = window.SavedFrame();
-        if (!saved.isEmpty()) {
+        if (saved.isValid()) {
             const QRect work = MonitorList().MonitorForPoint(saved.left(), saved.top()).WorkArea();
             if (saved.height() > work.height() && saved.top() > work.top() && saved.top() <= work.bottom())
                 window.SetTop(double(saved.top()) * TwipsPerPixel);
