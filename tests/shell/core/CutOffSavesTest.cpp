@@ -4,6 +4,7 @@
 #include "shell/core/text/CutOffSaves.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/startup/Folders.h"
+#include "shell/core/text/BoxText.h"
 #include "shell/core/text/FileReplacement.h"
 #include "shell/core/text/StaleSideFiles.h"
 #include "shell/core/text/TextFiles.h"
@@ -78,6 +79,13 @@ struct stat statOf(const QString& path)
     struct stat info {};
     ::stat(QFile::encodeName(path).constData(), &info);
     return info;
+}
+
+// A path as a box names it: a name longer than 80 characters by its first and last 40.
+QString inBox(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    return name.size() <= 80 ? path : QFileInfo(path).path() + '/' + name.left(40) + " ... " + name.right(40);
 }
 
 // The state a save in place of `file` (other hard link `link`) killed after `written` bytes of the
@@ -732,8 +740,8 @@ TEST_F(CutOffSavesTest, AFileWhoseNameFillsTheLimitIsSavedInPlace)
                                        : QString("the first %1 bytes of the text that was being saved, as a save cut off "
                                                  "there leaves it.").arg(half.size());
     EXPECT_EQ(text(TellCutOffSaves(link)), text(QStringList{link + ended + how + " The text it had before is kept in "
-                                                            + before + ", and the text that was being saved in "
-                                                            + readable + "."}));
+                                                            + inBox(before) + ", and the text that was being saved in "
+                                                            + inBox(readable) + "."}));
     EXPECT_EQ(read(file), half);
     EXPECT_EQ(read(before), Before);
     EXPECT_EQ(read(readable), Saving);
@@ -782,9 +790,9 @@ TEST_F(CutOffSavesTest, ACutOffIsFoundFromTheFilesOwnFolder)
             const QByteArray half = read(file);
             const QList<CutOffSave> found = TellCutOffSaves(file);
             ASSERT_EQ(found.size(), 1) << text(names());
-            EXPECT_TRUE(found[0].told.startsWith(file + " was being saved when the program ended")) << text(found);
+            EXPECT_TRUE(found[0].told.startsWith(inBox(file) + " was being saved when the program ended")) << text(found);
             const QString saving = file.left(folder.size() + 1 + 239) + ".unfinished-save";
-            EXPECT_TRUE(found[0].told.endsWith(".before-save, and the text that was being saved in " + saving + '.'))
+            EXPECT_TRUE(found[0].told.endsWith(".before-save, and the text that was being saved in " + inBox(saving) + '.'))
                 << text(found);
             EXPECT_EQ(found[0].Buttons(), half == Before ? BoxYesNo : BoxYesNoCancel);
             EXPECT_EQ(read(file), half);
@@ -1050,4 +1058,32 @@ TEST_F(CutOffSavesTest, KeptTextsTakeTheFilesMode)
         EXPECT_EQ(statOf(file).st_mode & 07777, mode);
     }
     ::umask(mask);
+}
+
+// A file whose name is long (236 characters and ".mvt"): the box names the file and its kept
+// texts by the start and the end of their names, so that the box's cut of long runs and its
+// width, which cuts a word it cannot wrap, leave the endings that tell them apart readable.
+TEST_F(CutOffSavesTest, ABoxShowsALongNameByItsStartAndItsEnd)
+{
+    const QString name = QString(236, u'L') + ".mvt";
+    file = folder + '/' + name;
+    ASSERT_TRUE(WriteBinaryFile(file, Before));
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(link).constData()), 0);
+    ASSERT_EQ(killedSave(file), 1000 + SIGXFSZ);
+    const QList<CutOffSave> found = TellCutOffSaves(file);
+    ASSERT_EQ(found.size(), 1) << text(found);
+    const QString question = found[0].Question();
+    EXPECT_EQ(TextForBox(question), question) << "nothing is cut by the box";
+    // Wrapped at blanks and after a "/".
+    for (const QString& run : question.split(QRegularExpression("\\s+|/")))
+        EXPECT_LE(run.size(), 80) << run.toStdString();
+    const QString start = QRegularExpression::escape(folder + '/' + QString(40, u'L') + " ... ") + "[L.mvt]+";
+    for (const char* ending : {".before-save", ".unfinished-save", ".found-at-open"})
+        EXPECT_TRUE(question.contains(QRegularExpression(start + QRegularExpression::escape(QString(ending)))))
+            << ending << "\n" << question.toStdString();
+    // The ends shown are those of the files' names.
+    for (const QString& kept : {found[0].before, found[0].saving, found[0].present}) {
+        if (!kept.isEmpty())
+            EXPECT_TRUE(question.contains(" ... " + QFileInfo(kept).fileName().right(40))) << kept.toStdString();
+    }
 }

@@ -191,9 +191,20 @@ QString toReadableName(const QString& kept, const QString& folder, const QString
     return kept;
 }
 
+// A name in a path as a box shows it: one longer than a box line can hold (a box cuts a run of
+// more than 200 characters, and clips a word wider than itself) by its start and its end, which
+// tell the file and its kept texts apart.
+constexpr qsizetype LongestShownName = 80;
+constexpr qsizetype ShownNameEnd = 40;
+
 QString shown(const QString& path)
 {
-    return QDir::toNativeSeparators(path);
+    QStringList parts = QDir::toNativeSeparators(path).split(QDir::separator());
+    for (QString& part : parts) {
+        if (part.size() > LongestShownName)
+            part = part.left(ShownNameEnd) + QStringLiteral(" ... ") + part.right(ShownNameEnd);
+    }
+    return parts.join(QDir::separator());
 }
 
 // "The text it had before is kept in A, and the text that was being saved in B."
