@@ -4,6 +4,7 @@
 #include "shell/core/text/CutOffSaves.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/startup/Folders.h"
+#include "shell/core/text/BoxText.h"
 #include "shell/core/text/FileReplacement.h"
 #include "shell/core/text/StaleSideFiles.h"
 #include "shell/core/text/TextFiles.h"
@@ -24,6 +25,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -77,6 +79,13 @@ struct stat statOf(const QString& path)
     struct stat info {};
     ::stat(QFile::encodeName(path).constData(), &info);
     return info;
+}
+
+// A path as a box names it: a name longer than 80 characters by its first and last 40.
+QString inBox(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    return name.size() <= 80 ? path : QFileInfo(path).path() + '/' + name.left(40) + " ... " + name.right(40);
 }
 
 // The state a save in place of `file` (other hard link `link`) killed after `written` bytes of the
@@ -731,8 +740,8 @@ TEST_F(CutOffSavesTest, AFileWhoseNameFillsTheLimitIsSavedInPlace)
                                        : QString("the first %1 bytes of the text that was being saved, as a save cut off "
                                                  "there leaves it.").arg(half.size());
     EXPECT_EQ(text(TellCutOffSaves(link)), text(QStringList{link + ended + how + " The text it had before is kept in "
-                                                            + before + ", and the text that was being saved in "
-                                                            + readable + "."}));
+                                                            + inBox(before) + ", and the text that was being saved in "
+                                                            + inBox(readable) + "."}));
     EXPECT_EQ(read(file), half);
     EXPECT_EQ(read(before), Before);
     EXPECT_EQ(read(readable), Saving);
@@ -781,9 +790,9 @@ TEST_F(CutOffSavesTest, ACutOffIsFoundFromTheFilesOwnFolder)
             const QByteArray half = read(file);
             const QList<CutOffSave> found = TellCutOffSaves(file);
             ASSERT_EQ(found.size(), 1) << text(names());
-            EXPECT_TRUE(found[0].told.startsWith(file + " was being saved when the program ended")) << text(found);
+            EXPECT_TRUE(found[0].told.startsWith(inBox(file) + " was being saved when the program ended")) << text(found);
             const QString saving = file.left(folder.size() + 1 + 239) + ".unfinished-save";
-            EXPECT_TRUE(found[0].told.endsWith(".before-save, and the text that was being saved in " + saving + '.'))
+            EXPECT_TRUE(found[0].told.endsWith(".before-save, and the text that was being saved in " + inBox(saving) + '.'))
                 << text(found);
             EXPECT_EQ(found[0].Buttons(), half == Before ? BoxYesNo : BoxYesNoCancel);
             EXPECT_EQ(read(file), half);
@@ -856,4 +865,225 @@ TEST_F(CutOffSavesTest, AFileIsNeverReadWhileAnotherCopyWritesIntoIt)
     }
     EXPECT_TRUE(WriteBinaryFile(file, Saving));
     EXPECT_EQ(read(link), Saving);
+}
+
+namespace {
+
+// A put-back run in a child process (with the signal of a file-size limit at its default, so that
+// the limit ends it as a kill would), stopped on its way once its save in place has kept the text
+// the file has and waits for the record of saves, which is held here meanwhile: `meanwhile` runs
+// then, before anything is written into the file. How the child ended (its exit code: 0 when the
+// text was put back, 1 when not; or 1000 + the signal) and what it told.
+struct PutBackRun {
+    int ended = -1;
+    QString told;
+};
+
+PutBackRun putBackStopped(const CutOffSave& save, const QString& kept, const QString& folder,
+                          const std::function<void(pid_t)>& meanwhile)
+{
+    PutBackRun run;
+    const QByteArray record = QFile::encodeName(AppDataFolder() + "CutOffSaves.list");
+    const int held = ::open(record.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (held < 0 || ::flock(held, LOCK_EX) != 0)
+        return run;
+    int told[2] = {-1, -1};
+    if (::pipe(told) != 0)
+        return run;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(told[0]);
+        ::signal(SIGXFSZ, SIG_DFL);
+        QString what;
+        const bool done = PutBackKeptText(save, kept, &what);
+        const QByteArray bytes = what.toUtf8();
+        (void)::write(told[1], bytes.constData(), size_t(bytes.size()));
+        ::_exit(done ? 0 : 1);
+    }
+    ::close(told[1]);
+    const auto waiting = [&] {
+        return !QDir(folder).entryList({"*.morva32-*.before"}, QDir::Files | QDir::Hidden).isEmpty();
+    };
+    for (int waited = 0; waited < 20000 && !waiting(); ++waited)
+        ::usleep(1000);
+    if (waiting())
+        meanwhile(child);
+    ::flock(held, LOCK_UN);
+    ::close(held);
+    QByteArray bytes;
+    char block[4096];
+    for (ssize_t n = 0; (n = ::read(told[0], block, sizeof block)) > 0;)
+        bytes.append(block, n);
+    ::close(told[0]);
+    int status = 0;
+    if (::waitpid(child, &status, 0) == child)
+        run.ended = WIFSIGNALED(status) ? 1000 + WTERMSIG(status) : WEXITSTATUS(status);
+    run.told = QString::fromUtf8(bytes);
+    return run;
+}
+
+} // namespace
+
+// The put-back the user chose is itself a save in place, and is killed inside its write into the
+// file (a file-size limit set on the way ends it there). The file's present text was kept first,
+// the texts kept before stay, and the next open finds the cut-off put-back as any other: every
+// text the user had is whole in a file to read, and the look writes nothing.
+TEST_F(CutOffSavesTest, APutBackKilledInItsOwnWriteLosesNoText)
+{
+    constexpr int Limit = 400; // bytes of the put-back that reach the file
+    struct Case {
+        const char* what;
+        std::function<void(CutOffSavesTest&)> after;
+        int answer;
+        bool toldAgain; // the file is left a mix the next open tells
+    };
+    // A put-back never longer than the file: one that is longer asks for the room first, which
+    // some file systems refuse at once under the limit, before the file is touched.
+    const QList<Case> cases = {
+        {"the text being saved put in over a file another program made longer", [](CutOffSavesTest& t) {
+             ASSERT_TRUE(writeAt(t.file, lines("Appended by another program ; ", 60), Before.size()));
+         }, AnswerNo, true},
+        // The first bytes of the text before are what the cut-off left after the first 300: the
+        // file ends as the text chosen, and its kept texts go without a word.
+        {"the text before put back", {}, AnswerYes, false},
+        {"the text before put back over another program's edit", [](CutOffSavesTest& t) {
+             ASSERT_TRUE(writeAt(t.file, "EDITED", 600));
+         }, AnswerYes, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        cutOff(file, link, 300);
+        if (c.after)
+            c.after(*this);
+        const QByteArray seen = read(file);
+        const QList<CutOffSave> found = TellCutOffSaves(file);
+        ASSERT_EQ(found.size(), 1) << text(found);
+        const QString kept = found[0].Chosen(c.answer);
+        const QByteArray chosen = read(kept);
+        ASSERT_GT(chosen.size(), Limit);
+        ASSERT_LE(chosen.size(), seen.size());
+        const PutBackRun run = putBackStopped(found[0], kept, folder, [&](pid_t child) {
+            rlimit limit {};
+            ASSERT_EQ(::prlimit(child, RLIMIT_FSIZE, nullptr, &limit), 0);
+            limit.rlim_cur = Limit;
+            ASSERT_EQ(::prlimit(child, RLIMIT_FSIZE, &limit, nullptr), 0);
+        });
+        ASSERT_EQ(run.ended, 1000 + SIGXFSZ) << run.told.toStdString();
+        const QByteArray left = read(file);
+        EXPECT_EQ(left.left(Limit), chosen.left(Limit));
+
+        const QList<CutOffSave> again = TellCutOffSaves(file);
+        EXPECT_EQ(read(file), left) << "nothing is written by the look";
+        if (c.toldAgain) {
+            ASSERT_EQ(again.size(), 1) << text(again);
+            EXPECT_EQ(again[0].before, file + ".before-save-2");
+            EXPECT_EQ(again[0].saving, file + ".unfinished-save-2");
+            EXPECT_TRUE(again[0].told.endsWith(" The text it had before is kept in " + file
+                                               + ".before-save-2, and the text that was being saved in " + file
+                                               + ".unfinished-save-2."))
+                << text(again);
+            EXPECT_EQ(read(file + ".before-save-2"), seen);
+            EXPECT_EQ(read(file + ".unfinished-save-2"), chosen);
+        } else {
+            EXPECT_EQ(text(again), "");
+            EXPECT_EQ(left, chosen);
+        }
+        // Every text is whole in a file of a name to read.
+        EXPECT_EQ(read(file + ".before-save"), Before);
+        EXPECT_EQ(read(file + ".unfinished-save"), Saving);
+        EXPECT_EQ(read(file + ".found-at-open"), seen);
+        EXPECT_EQ(names().filter(".morva32-").size(), 0) << text(names());
+    }
+}
+
+// Another program writes into the file after the put-back's first look and before it writes: the
+// file is read again under the lock every save in place takes, and the change stays; the text the
+// file had at the look is kept, and the box says so.
+TEST_F(CutOffSavesTest, APutBackNeverWritesOverAChangeMadeOnItsWay)
+{
+    struct Case {
+        const char* what;
+        std::function<void(CutOffSavesTest&)> change;
+    };
+    const QList<Case> cases = {
+        {"an edit in place", [](CutOffSavesTest& t) { ASSERT_TRUE(writeAt(t.link, "EDITED", 100)); }},
+        {"cut to a shorter length",
+         [](CutOffSavesTest& t) { ASSERT_EQ(::truncate(QFile::encodeName(t.link).constData(), 200), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        cutOff(file, link, 300);
+        const QByteArray seen = read(file);
+        const QList<CutOffSave> found = TellCutOffSaves(file);
+        ASSERT_EQ(found.size(), 1) << text(found);
+        QByteArray changed;
+        const PutBackRun run = putBackStopped(found[0], found[0].Chosen(AnswerYes), folder, [&](pid_t) {
+            c.change(*this);
+            changed = read(file);
+        });
+        ASSERT_NE(changed, seen);
+        EXPECT_EQ(run.ended, 1) << run.told.toStdString();
+        EXPECT_EQ(run.told, file + " has been changed since it was looked at. Nothing was written to " + file
+                      + ". The text it had then is kept in " + file + ".found-at-open.");
+        EXPECT_EQ(read(file), changed);
+        EXPECT_EQ(read(file + ".found-at-open"), seen);
+        EXPECT_EQ(read(file + ".before-save"), Before);
+        EXPECT_EQ(read(file + ".unfinished-save"), Saving);
+        EXPECT_EQ(text(names()), text({"F.mvt", "F.mvt.before-save", "F.mvt.found-at-open", "F.mvt.unfinished-save"}));
+    }
+}
+
+// The kept texts and the file's present text are files for the user to read: they take the file's
+// mode, so that a file others may read keeps texts they may read, and a private one private texts.
+TEST_F(CutOffSavesTest, KeptTextsTakeTheFilesMode)
+{
+    const mode_t mask = ::umask(022);
+    for (const mode_t mode : {mode_t(0644), mode_t(0600), mode_t(0640), mode_t(0664)}) {
+        SCOPED_TRACE(QString::number(mode, 8).toStdString());
+        fresh();
+        ASSERT_TRUE(WriteBinaryFile(file, Before));
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode), 0);
+        ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(link).constData()), 0);
+        ASSERT_EQ(killedSave(file), 1000 + SIGXFSZ);
+        const QList<CutOffSave> found = TellCutOffSaves(file);
+        ASSERT_EQ(found.size(), 1) << text(found);
+        QString told;
+        ASSERT_TRUE(PutBackKeptText(found[0], found[0].Chosen(AnswerYes), &told)) << told.toStdString();
+        for (const char* kept : {".before-save", ".unfinished-save", ".found-at-open"}) {
+            SCOPED_TRACE(kept);
+            EXPECT_EQ(statOf(file + kept).st_mode & 07777, mode);
+        }
+        EXPECT_EQ(statOf(file).st_mode & 07777, mode);
+    }
+    ::umask(mask);
+}
+
+// A file whose name is long (236 characters and ".mvt"): the box names the file and its kept
+// texts by the start and the end of their names, so that the box's cut of long runs and its
+// width, which cuts a word it cannot wrap, leave the endings that tell them apart readable.
+TEST_F(CutOffSavesTest, ABoxShowsALongNameByItsStartAndItsEnd)
+{
+    const QString name = QString(236, u'L') + ".mvt";
+    file = folder + '/' + name;
+    ASSERT_TRUE(WriteBinaryFile(file, Before));
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(link).constData()), 0);
+    ASSERT_EQ(killedSave(file), 1000 + SIGXFSZ);
+    const QList<CutOffSave> found = TellCutOffSaves(file);
+    ASSERT_EQ(found.size(), 1) << text(found);
+    const QString question = found[0].Question();
+    EXPECT_EQ(TextForBox(question), question) << "nothing is cut by the box";
+    // Wrapped at blanks and after a "/".
+    for (const QString& run : question.split(QRegularExpression("\\s+|/")))
+        EXPECT_LE(run.size(), 80) << run.toStdString();
+    const QString start = QRegularExpression::escape(folder + '/' + QString(40, u'L') + " ... ") + "[L.mvt]+";
+    for (const char* ending : {".before-save", ".unfinished-save", ".found-at-open"})
+        EXPECT_TRUE(question.contains(QRegularExpression(start + QRegularExpression::escape(QString(ending)))))
+            << ending << "\n" << question.toStdString();
+    // The ends shown are those of the files' names.
+    for (const QString& kept : {found[0].before, found[0].saving, found[0].present}) {
+        if (!kept.isEmpty())
+            EXPECT_TRUE(question.contains(" ... " + QFileInfo(kept).fileName().right(40))) << kept.toStdString();
+    }
 }

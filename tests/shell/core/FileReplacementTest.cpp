@@ -334,3 +334,67 @@ TEST_F(FileReplacementTest, AWriteInAFolderRemovesSideFilesKilledRunsLeft)
         EXPECT_EQ(names(), (QStringList{"Other.LST", "Q.LST"}));
     }
 }
+
+// A replacement made only over the text that was looked at (a kept text put back after a cut-off
+// save): written while the file still holds that text, and refused with the file as it is once
+// another program has changed it since, for a file that is replaced and one written in place (a
+// hard-linked file) alike.
+TEST_F(FileReplacementTest, AWriteOnlyOverTheTextLookedAtLeavesAChangeAlone)
+{
+    const QString path = folder + "/Looked.mvt";
+    const QString other = folder + "/Other.mvt";
+    const QByteArray looked = text(600, 'o');
+    struct Change {
+        const char* what;
+        std::function<void()> make; // empty: none
+    };
+    const QList<Change> changes = {
+        {"none", {}},
+        {"an edit in place",
+         [&] {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(file.seek(100));
+             ASSERT_EQ(file.write("EDITED"), 6);
+         }},
+        {"cut shorter", [&] { ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), 200), 0); }},
+        {"replaced by another program's rename",
+         [&] {
+             ASSERT_TRUE(WriteBinaryFile(folder + "/their.tmp", "their text"));
+             ASSERT_EQ(::rename(QFile::encodeName(folder + "/their.tmp").constData(), QFile::encodeName(path).constData()), 0);
+         }},
+        {"removed", [&] { ASSERT_TRUE(QFile::remove(path)); }},
+    };
+    for (const bool linked : {false, true}) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(linked ? "hard-linked, " : "") + change.what);
+            QDir(folder).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ASSERT_TRUE(WriteBinaryFile(path, looked));
+            if (linked)
+                ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+            FileReplacement writing(path);
+            writing.OnlyOver(looked);
+            ASSERT_TRUE(writing.Write(text(900, 'n')));
+            if (change.make)
+                change.make();
+            const QByteArray now = QFile::exists(path) ? read(path) : QByteArray("<none>");
+            const QByteArray otherNow = linked ? read(other) : QByteArray();
+            QString reason;
+            const bool written = writing.Commit(FileReplacement::Durability::OnDisk, &reason);
+            if (!change.make) {
+                EXPECT_TRUE(written) << reason.toStdString();
+                EXPECT_EQ(read(path), text(900, 'n'));
+                continue;
+            }
+            EXPECT_FALSE(written);
+            EXPECT_TRUE(writing.Changed());
+            EXPECT_EQ(reason, path + " has been changed since it was looked at. Nothing was written to it.");
+            EXPECT_EQ(QFile::exists(path) ? read(path) : QByteArray("<none>"), now);
+            if (linked) {
+                EXPECT_EQ(read(other), otherNow);
+            }
+            EXPECT_TRUE(names().filter(".morva32-").isEmpty()) << names().join(' ').toStdString();
+        }
+    }
+}

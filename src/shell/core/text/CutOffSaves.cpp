@@ -1,6 +1,7 @@
 #include "shell/core/text/CutOffSaves.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/services/Services.h"
+#include "shell/core/text/FileReplacement.h"
 #include "shell/core/text/StaleSideFiles.h"
 #include "shell/core/text/TextFiles.h"
 
@@ -190,9 +191,20 @@ QString toReadableName(const QString& kept, const QString& folder, const QString
     return kept;
 }
 
+// A name in a path as a box shows it: one longer than a box line can hold (a box cuts a run of
+// more than 200 characters, and clips a word wider than itself) by its start and its end, which
+// tell the file and its kept texts apart.
+constexpr qsizetype LongestShownName = 80;
+constexpr qsizetype ShownNameEnd = 40;
+
 QString shown(const QString& path)
 {
-    return QDir::toNativeSeparators(path);
+    QStringList parts = QDir::toNativeSeparators(path).split(QDir::separator());
+    for (QString& part : parts) {
+        if (part.size() > LongestShownName)
+            part = part.left(ShownNameEnd) + QStringLiteral(" ... ") + part.right(ShownNameEnd);
+    }
+    return parts.join(QDir::separator());
 }
 
 // "The text it had before is kept in A, and the text that was being saved in B."
@@ -785,7 +797,8 @@ bool PutBackKeptText(const CutOffSave& save, const QString& kept, QString* told)
     if (out < 0)
         return say(QStringLiteral("The present text of ") + file + QStringLiteral(" cannot be kept: ") + reasonOf(failure)
             + u'.' + nothing, false);
-    if (::fchmod(out, 0600) != 0)
+    // A file to read, as the file is.
+    if (::fchmod(out, reading.Info().st_mode & 0777) != 0)
         failure = errno;
     for (qsizetype at = 0; failure == 0 && at < now->size();) {
         const ssize_t n = ::write(out, now->constData() + at, size_t(now->size() - at));
@@ -811,9 +824,18 @@ bool PutBackKeptText(const CutOffSave& save, const QString& kept, QString* told)
         return say(QStringLiteral("The present text of ") + file + QStringLiteral(" cannot be kept: ") + reasonOf(failure)
             + u'.' + nothing, false);
     }
-    // Written as any save is: a cut-off of this one is found as the others are.
+    // Written as any save is (a cut-off of this one is found as the others are), and only while the
+    // file still holds what was seen, read again under the lock that every save in place takes.
     QString reason;
-    if (!WriteBinaryFile(save.file, *text, &reason))
+    FileReplacement writing(save.file);
+    writing.OnlyOver(*now);
+    writing.Write(*text);
+    const bool written = writing.Commit(FileReplacement::Durability::OnDisk, &reason);
+    if (!written && writing.Changed())
+        return say(file + QStringLiteral(" has been changed since it was looked at.") + nothing
+                       + QStringLiteral(" The text it had then is kept in ") + shown(present) + u'.',
+                   false);
+    if (!written)
         return say(QStringLiteral("Unable to save ") + file + QStringLiteral("\r\n") + reason
                        + (reason.endsWith(u'.') ? QString() : QStringLiteral(".")) + QStringLiteral(" Its present text is kept in ")
                        + shown(present) + u'.',

@@ -172,6 +172,35 @@ int copyWhole(int from, int to, qint64* written = nullptr)
     return 0;
 }
 
+// True while the open file holds exactly these bytes.
+bool holds(int fd, const QByteArray& bytes)
+{
+    QByteArray now(bytes.size() + 1, Qt::Uninitialized);
+    qsizetype at = 0;
+    while (at < now.size()) {
+        const ssize_t n = ::pread(fd, now.data() + at, size_t(now.size() - at), off_t(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        at += n;
+    }
+    return at == bytes.size() && std::memcmp(now.constData(), bytes.constData(), size_t(at)) == 0;
+}
+
+QString changedSince(const QString& path)
+{
+    return path + QStringLiteral(" has been changed since it was looked at. Nothing was written to it.");
+}
+
+QString beingSaved(const QString& path)
+{
+    return path + QStringLiteral(" is being saved by another copy of the program, or written by another program. "
+                                 "Nothing was written to it.");
+}
+
 // Makes the folder's names of this moment last: the kept texts are on the disk by their names
 // before the file is touched.
 void syncFolderOf(const QString& path)
@@ -283,6 +312,19 @@ bool FileReplacement::Commit(Durability durability, QString* error)
             && (named.st_nlink > 1 || made.st_uid != named.st_uid || made.st_gid != named.st_gid))
             return writeInPlace(error);
         const int replaced = holdReplacedFile(target);
+        if (present_) {
+            // Read again under the lock of saves in place, which is held until the rename.
+            const bool busy = replaced >= 0 && ::flock(replaced, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+            changed_ = !busy && (replaced < 0 || !holds(replaced, *present_));
+            if (busy || changed_) {
+                if (replaced >= 0)
+                    ::close(replaced);
+                if (error)
+                    *error = busy ? beingSaved(path_) : changedSince(path_);
+                discard();
+                return false;
+            }
+        }
         const bool renamed = ::rename(side_.constData(), target.constData()) == 0;
         error_ = renamed ? 0 : errno; // letting go may change errno
         letGoOf(replaced);
@@ -336,7 +378,7 @@ bool FileReplacement::writeInPlace(QString* error)
             saving.clear();
         else if (side_.clear(); (copy = MakeSideFile(path_, &copying, &failure)) < 0)
             ; // failure says why
-        else if (::fchmod(copy, 0600) != 0) // the old text is for nobody else's eyes
+        else if (::fchmod(copy, old.st_mode & 0777) != 0) // a file to read, as the file is
             failure = errno;
         else if (mark(lock_) && mark(copy) && (failure = copyWhole(file, copy)) == 0
                  && (failure = RenameWithoutReplacing(copying, beforeName)) == 0) {
@@ -356,6 +398,8 @@ bool FileReplacement::writeInPlace(QString* error)
             qint64 written = 0;
             if (unrecorded)
                 ; // failure says why
+            else if (present_ && !holds(file, *present_))
+                failure = (changed_ = true, ESTALE); // another program wrote into it since it was looked at
             else if (::fstat(lock_, &made) != 0)
                 failure = errno;
             else if (made.st_size > old.st_size && ::fallocate(file, FALLOC_FL_KEEP_SIZE, 0, made.st_size) != 0
@@ -385,8 +429,9 @@ bool FileReplacement::writeInPlace(QString* error)
         return true;
     if (error) {
         if (busy)
-            *error = path_ + QStringLiteral(" is being saved by another copy of the program, or written by another "
-                                            "program. Nothing was written to it.");
+            *error = beingSaved(path_);
+        else if (changed_)
+            *error = changedSince(path_);
         else if (unrecorded)
             *error = QStringLiteral("The record of saves under way, ") + CutOffSavesRecordPath()
                 + QStringLiteral(", could not be written: ") + reasonOf(failure)

@@ -23,6 +23,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace morva {
 
 class FileReplacement {
@@ -42,6 +44,11 @@ public:
     bool Write(const char* data, qsizetype size);
     bool Write(const QByteArray& bytes) { return Write(bytes.constData(), bytes.size()); }
 
+    // The file is replaced only while it holds these bytes, read again under the lock that every
+    // save in place takes, just before it is written; otherwise Commit fails and Changed() is true.
+    void OnlyOver(const QByteArray& present) { present_ = present; }
+    bool Changed() const { return changed_; }
+
     enum class Durability { Written, OnDisk };
     // Replaces the file; false with the reason when anything failed. OnDisk waits until the
     // system says the data is on the disk (files the user wrote); Written does not (files the
@@ -58,6 +65,8 @@ private:
     int fd_ = -1;
     int lock_ = -1; // holds the side file's lock after fd_ is closed
     int error_ = 0; // the first failure's errno
+    std::optional<QByteArray> present_; // what the file must hold when it is written
+    bool changed_ = false;
 };
 
 } // namespace morva
