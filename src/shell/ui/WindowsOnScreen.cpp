@@ -29,7 +29,7 @@ QRect WorkAreaAt(const QPoint& point)
 
 QSize FitOnWorkArea(const QWidget* window, const QSize& wanted)
 {
-    const QMargins frame = FrameMarginsNow(window);
+    const QMargins frame = FrameMarginsGuess(window);
     return wanted.boundedTo(WorkAreaAt(FrameCorner(window->geometry().topLeft(), frame)).size() - FrameExtra(frame));
 }
 

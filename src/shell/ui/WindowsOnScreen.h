@@ -15,7 +15,7 @@ QRect WorkAreaAt(const QPoint& point);
 
 // The inside size the window may take on the work area of the monitor under its top-left corner:
 // the wanted size, less what the window's frame adds where it would not fit. Before the window
-// manager has framed the window its frame counts as nothing.
+// manager has framed the window its frame counts as expected (FrameMarginsGuess).
 QSize FitOnWorkArea(const QWidget* window, const QSize& wanted);
 
 // What the window manager's frame adds round the window's inside, on each side: the window's own

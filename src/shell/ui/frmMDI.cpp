@@ -11,6 +11,7 @@
 #include "shell/core/windows/WindowArrangement.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowHelpers.h"
+#include "shell/ui/WindowFrame.h"
 #include "shell/ui/WindowsOnScreen.h"
 #include "shell/ui/frmConnectPrompt.h"
 #include "shell/ui/frmHello.h"
@@ -142,12 +143,11 @@ frmMDI::~frmMDI()
 
 MainWindowParts frmMDI::Outline() const
 {
-    // Not framed yet (or not shown): the frame as it is expected, and the workspace between the
-    // menu bar and the status bar as the layout will put it.
+    // The frame as the window system has it now; not framed yet (or not shown), the frame as it
+    // is expected. The workspace between the menu bar and the status bar as the layout will put
+    // it while it does not show.
     const QMargins frame = FrameMarginsGuess(this);
-    const bool framed = frameGeometry() != geometry();
     const QRect inside = geometry();
-    const QRect outer = framed ? frameGeometry() : inside.marginsAdded(frame);
     QRect text;
     if (isVisible() && workspace_->isVisible())
         text = QRect(workspace_->mapToGlobal(QPoint(0, 0)), workspace_->size());
@@ -155,7 +155,7 @@ MainWindowParts frmMDI::Outline() const
         text = inside.adjusted(0, menuBar()->heightForWidth(inside.width()) > 0 ? menuBar()->heightForWidth(inside.width())
                                                                                : menuBar()->sizeHint().height(),
                                0, -pictStatusBar->height());
-    return {.frame = outer, .textArea = text, .titleHeight = framed ? inside.top() - outer.top() : frame.top()};
+    return {.frame = FrameAround(inside, frame), .textArea = text, .titleHeight = frame.top()};
 }
 
 void frmMDI::buildStatusBar()

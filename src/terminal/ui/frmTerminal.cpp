@@ -558,8 +558,10 @@ void frmTerminal::showEvent(QShowEvent* event)
     // it opens on has room for (the tabs scroll), and lies on that screen; the user may resize it.
     if (!event->spontaneous() && !fitted_) {
         fitted_ = true;
+        // The show event comes before the window manager frames the window: the frame counts as
+        // it is expected, as the placement counts it.
         const QSize inside = FitOnWorkArea(this, sizeHint());
-        const QSize frame = frameGeometry().size() - size();
+        const QSize frame = FrameGuess(this);
         placement_->SetWidth(PixelsToTwips(inside.width() + frame.width()));
         placement_->SetHeight(PixelsToTwips(inside.height() + frame.height()));
         PlaceOnMonitor(*placement_, placement_->WindowState());

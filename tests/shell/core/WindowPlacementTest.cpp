@@ -156,18 +156,28 @@ TEST(WindowPlacement, AFrameEndsWhollyOnTheWorkArea)
     }
 }
 
+namespace {
+
+// A 1366 x 768 screen at twice the scale: 683 x 384; windows made when first shown are made by
+// nothing here.
+class ScreenAtScale2 : public testing::Test {
+protected:
+    ScreenAtScale2() { monitors.Add(1, QRect(0, 0, 683, 384)); }
+    FakeMonitors monitors;
+    ScopedMonitorPlatform scope{&monitors};
+    struct Maker : StoredPlacement::WindowMaker {
+        PlaceableWindow* MakeWindow(const StoredPlacement&) override { return nullptr; }
+    } maker;
+};
+
+} // namespace
+
 // A window higher than the work area by its own size (the serial window at twice the scale on a
 // 1366 x 768 screen: 683 x 384) keeps the top it was saved with below the main window's menu bar
 // at the next start, its bottom off the screen, whether it is made already or not yet; a window
 // that can be cut, or one saved with its top off the work area, comes to the work area's top.
-TEST(WindowPlacement, AWindowHigherThanTheWorkAreaByItsOwnSizeKeepsItsTop)
+TEST_F(ScreenAtScale2, AWindowHigherThanTheWorkAreaByItsOwnSizeKeepsItsTop)
 {
-    FakeMonitors monitors;
-    monitors.Add(1, QRect(0, 0, 683, 384));
-    ScopedMonitorPlatform scope(&monitors);
-    struct Maker : StoredPlacement::WindowMaker {
-        PlaceableWindow* MakeWindow(const StoredPlacement&) override { return nullptr; }
-    } maker;
     const struct {
         const char* name;
         int top;
@@ -196,6 +206,37 @@ TEST(WindowPlacement, AWindowHigherThanTheWorkAreaByItsOwnSizeKeepsItsTop)
             kept.SetLeft(0);
             RestoreWindowPositionKeepingSize(kept, section);
             EXPECT_EQ(kept.top, c.wantTop * 15);
+        }
+    }
+}
+
+// A window of its own size that no start shows (the serial window, 544 x 465 outside, at 1366 x
+// 768 and scale 2) writes back the lines it read, start after start: its size is its own, not the
+// work area's, and its top stays below the main window's menu bar. One that fits, or that lies
+// partly off the work area, is no different.
+TEST_F(ScreenAtScale2, AWindowOfItsOwnSizeNeverShownWritesBackWhatItRead)
+{
+    const struct {
+        const char* name;
+        QStringList lines;
+    } cases[] = {
+        {"higher than the work area", placementLines("435", "2085", "6975", "8160")},
+        {"higher, at the work area's top", placementLines("0", "2085", "6975", "8160")},
+        {"fits", placementLines("435", "2085", "3000", "8160")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList lines = c.lines;
+        for (int start = 1; start <= 3; ++start) {
+            SCOPED_TRACE(start);
+            setLines(lines);
+            StoredPlacement kept;
+            kept.MakeWindowWhenShown(&maker);
+            RestoreWindowPositionKeepingSize(kept, section);
+            SettingsWriter written;
+            SaveWindowPosition(kept, written);
+            EXPECT_EQ(written.Written().join(' ').toStdString(), c.lines.join(' ').toStdString());
+            lines = written.Written();
         }
     }
 }
