@@ -744,6 +744,13 @@ TEST_F(TerminalSessionTest, APortWhoseDeviceWentIsSaidAndOpenedAgainWhenItIsBack
         QFile::remove(name);
         ASSERT_TRUE(QFile::link(pty.DevicePath(), name));
     };
+    // Unplugged, the device takes its name with it, as the system's links to an adapter go. A
+    // link left behind would lead to the pty's number, which any process may be given next: the
+    // port would open someone else's pty.
+    auto unplug = [&](PtyPair& pty) {
+        QFile::remove(name);
+        pty.Vanish();
+    };
     struct : PortButtonView {
         QStringList captions;
         void ShowPortCaption(const QString& caption) override { captions.append(caption); }
@@ -756,7 +763,7 @@ TEST_F(TerminalSessionTest, APortWhoseDeviceWentIsSaidAndOpenedAgainWhenItIsBack
     session.Action(TerminalOpen, name);
     ASSERT_TRUE(session.Port().IsOpen());
 
-    first->Vanish();
+    unplug(*first);
     ASSERT_TRUE(WaitUntil([&] { return !session.Port().IsOpen(); }));
     EXPECT_EQ(view.portNote, PortLostNote());
     session.Send(0);
@@ -777,7 +784,7 @@ TEST_F(TerminalSessionTest, APortWhoseDeviceWentIsSaidAndOpenedAgainWhenItIsBack
     EXPECT_TRUE(WaitUntil([&] { return session.AsciiHistory().endsWith(QStringLiteral("OK")); }));
 
     // Gone and back with nothing sent: it opens by itself, and what the device sends arrives.
-    second.Vanish();
+    unplug(second);
     ASSERT_TRUE(WaitUntil([&] { return !session.Port().IsOpen(); }));
     EXPECT_EQ(view.portNote, PortLostNote());
     PtyPair third;
@@ -790,7 +797,7 @@ TEST_F(TerminalSessionTest, APortWhoseDeviceWentIsSaidAndOpenedAgainWhenItIsBack
 
     // Given back to the link: nothing is tried any more.
     session.Action(TerminalClose, QString());
-    third.Vanish();
+    unplug(third);
     PtyPair fourth;
     plugIn(fourth);
     WaitUntil([] { return false; }, 2 * PortRetryMs);
