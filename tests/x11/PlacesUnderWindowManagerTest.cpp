@@ -30,7 +30,8 @@ namespace morva::test {
 namespace {
 
 // The windows the rows use: the title they show (a pattern), their settings section and the
-// key of the Window menu item that shows or hides them (xdotool's names).
+// key of the Window menu item that shows or hides them (xdotool's names). The floating-point
+// window's title names the row under the pointer while the pointer rests on one.
 struct WindowKind {
     QString title;
     QString section;
@@ -40,7 +41,7 @@ const QHash<QString, WindowKind>& windowKinds()
 {
     static const QHash<QString, WindowKind> kinds = {
         {QStringLiteral("main"), {QStringLiteral("^(EDIT|Program Editor)"), QStringLiteral("[EDITOR]"), {}}},
-        {QStringLiteral("fp"), {QStringLiteral("^FP processor"), QStringLiteral("[FPOINT]"), QStringLiteral("ctrl+p")}},
+        {QStringLiteral("fp"), {QStringLiteral("^FP (processor|[0-9]+)$"), QStringLiteral("[FPOINT]"), QStringLiteral("ctrl+p")}},
         {QStringLiteral("timers"), {QStringLiteral("Timers$"), QStringLiteral("[TIMERS]"), QStringLiteral("ctrl+t")}},
         {QStringLiteral("data"), {QStringLiteral("^Data"), QStringLiteral("[DATAMEM]"), QStringLiteral("ctrl+d")}},
     };
@@ -86,6 +87,8 @@ QList<Row> rows()
         table.append({"HiddenWithTheMenuItem", screen,
                       {{scale, {toggle(fp)}}, {scale, {toggle(fp), toggle(fp), toggle(fp)}}, {scale, {toggle(fp)}}}});
     }
+    // Written at one scale, started at another and back: the windows shown come back shown.
+    table.append({"ScaleChanged", QSize(1366, 768), {{1, {toggle(fp), toggle(data)}}, {2, {}}, {1, {}}}});
     return table;
 }
 
