@@ -234,6 +234,8 @@ void WidgetPlacement::applyPendingPlace()
         if (inside != window_->size())
             window_->resize(inside);
         moveFrame(fitted.topLeft());
+        if (givenCorner_)
+            givenCorner_ = fitted.topLeft();
         if (inNormalState())
             normal_ = outerRect();
     }
@@ -291,13 +293,17 @@ bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
         applyPendingPlace();
         applyPendingState();
     } else if (watched == window_->windowHandle() && type == QEvent::Expose) {
-        if (window_->windowHandle()->isExposed())
+        const bool exposed = window_->windowHandle()->isExposed();
+        if (exposed)
             shownUnframed_ = false;
         applyPendingSize();
         fitOnceFramed();
         applyPendingPlace();
         applyPendingState();
         noteNormalLater();
+        // On the screen in the normal state: the place it shows is the one to note from now on.
+        if (exposed && inNormalState() && pendingState_ < 0 && !pendingPos_)
+            givenCorner_.reset();
     }
     return false;
 }
@@ -345,6 +351,8 @@ void WidgetPlacement::setNormalRect(const QRect& rect)
         givenInside_ = window_->size();
     }
     awaitedRoom_.reset();
+    if (!window_->isVisible() || !window_->windowHandle() || !window_->windowHandle()->isExposed())
+        givenCorner_ = rect.topLeft();
     if (known.isNull())
         pendingPos_ = rect.topLeft();
     else
@@ -560,8 +568,14 @@ void WidgetPlacement::setState(int state)
     if (state != WindowNormal && inNormalState()) {
         if (const QMargins frame = frameMargins(); !frame.isNull()) {
             normalFrame_ = frame;
-            if (window_->isVisible() && !pendingPos_)
+            if (window_->isVisible() && !pendingPos_) {
                 noteNormal();
+                // Never seen on the screen in the normal state (maximised from the settings as it
+                // first shows): the place the window system reports may not be settled yet, and
+                // the place it was given is the normal one.
+                if (givenCorner_ && normal_.isValid())
+                    normal_.moveTopLeft(*givenCorner_);
+            }
         }
     }
     Qt::WindowStates states = window_->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);

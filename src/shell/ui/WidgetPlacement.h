@@ -103,6 +103,7 @@ private:
     int pendingState_ = -1; // a state given while the window waited for its frame
     bool shownOnce_ = false;
     bool shownUnframed_ = false; // shown last with no frame yet: the window manager frames it as it maps it
+    std::optional<QPoint> givenCorner_; // the frame's corner given before the window was seen on the screen
     bool noteQueued_ = false;
     QSize givenOuter_;  // the outer size last given while never shown, and the inside size it gave
     QSize givenInside_;
