@@ -6,7 +6,11 @@
 // - a window un-maximised comes back to the frame it had before it was maximised;
 // - what Exit writes is the frame the user last saw each window at in the normal state, its state
 //   and whether it showed.
-// Rows are added to the table; a window the rows use is added to the windows' table.
+// - a first start frames the main window with its title bar on the screen;
+// - no tool window lies over the main window's menu bar.
+// Every check waits for what the window manager reports (a window mapped, framed, maximised or
+// gone), never for a time. Rows are added to the table; a window the rows use is added to the
+// windows' table.
 #include "WindowManagerDisplay.h"
 #include "shell/core/startup/CommandLineSwitches.h"
 #include "support/TestEnvironment.h"
@@ -25,31 +29,35 @@
 namespace morva::test {
 namespace {
 
-// The windows the rows use: the title they show (a pattern) and their settings section.
+// The windows the rows use: the title they show (a pattern), their settings section and the
+// key of the Window menu item that shows or hides them (xdotool's names). The floating-point
+// window's title names the row under the pointer while the pointer rests on one.
 struct WindowKind {
     QString title;
     QString section;
+    QString showKey;
 };
 const QHash<QString, WindowKind>& windowKinds()
 {
     static const QHash<QString, WindowKind> kinds = {
-        {QStringLiteral("main"), {QStringLiteral("^(EDIT|Program Editor)"), QStringLiteral("[EDITOR]")}},
-        {QStringLiteral("fp"), {QStringLiteral("^FP processor"), QStringLiteral("[FPOINT]")}},
-        {QStringLiteral("timers"), {QStringLiteral("Timers$"), QStringLiteral("[TIMERS]")}},
-        {QStringLiteral("data"), {QStringLiteral("^Data"), QStringLiteral("[DATAMEM]")}},
+        {QStringLiteral("main"), {QStringLiteral("^(EDIT|Program Editor)"), QStringLiteral("[EDITOR]"), {}}},
+        {QStringLiteral("fp"), {QStringLiteral("^FP (processor|[0-9]+)$"), QStringLiteral("[FPOINT]"), QStringLiteral("ctrl+p")}},
+        {QStringLiteral("timers"), {QStringLiteral("Timers$"), QStringLiteral("[TIMERS]"), QStringLiteral("ctrl+t")}},
+        {QStringLiteral("data"), {QStringLiteral("^Data"), QStringLiteral("[DATAMEM]"), QStringLiteral("ctrl+d")}},
     };
     return kinds;
 }
 
-// What the user does between a start and Exit.
+// What the user does between a start and Exit: a tool window shown or hidden with its menu
+// item (the key pressed in the main window), maximised or restored by a double click on its
+// title bar.
 struct Action {
-    enum Kind { Keys, Maximise, Unmaximise } kind;
-    QString window; // the window acted on (Keys: the window clicked first)
-    QString keys;   // xdotool's names, separated by spaces
+    enum Kind { Toggle, Maximise, Unmaximise } kind;
+    QString window;
 };
-Action keys(const QString& keys) { return {Action::Keys, QStringLiteral("main"), keys}; }
-Action maximise(const QString& window) { return {Action::Maximise, window, {}}; }
-Action unmaximise(const QString& window) { return {Action::Unmaximise, window, {}}; }
+Action toggle(const QString& window) { return {Action::Toggle, window}; }
+Action maximise(const QString& window) { return {Action::Maximise, window}; }
+Action unmaximise(const QString& window) { return {Action::Unmaximise, window}; }
 
 struct Session {
     double scale = 1; // QT_SCALE_FACTOR
@@ -62,26 +70,25 @@ struct Row {
     QList<Session> sessions; // the first one is a first start
 };
 
-// The keys that show or hide a window (Window menu).
-const QString ShowFloatingPoint = QStringLiteral("ctrl+p");
-const QString ShowTimers = QStringLiteral("ctrl+t");
-const QString ShowData = QStringLiteral("ctrl+d");
-
 QList<Row> rows()
 {
     QList<Row> table;
-    // Shown and maximised in the same run.
+    const QString fp = QStringLiteral("fp");
+    const QString timers = QStringLiteral("timers");
+    const QString data = QStringLiteral("data");
+    // Shown and maximised in the same run; the next start shows them maximised and writes them
+    // so again; the one after un-maximises them, each to the frame it had before.
     table.append({"MaximisedInTheRunFirstShown", QSize(1366, 768),
-                  {{1,
-                    {keys(ShowFloatingPoint), keys(ShowTimers), keys(ShowData), maximise(QStringLiteral("fp")),
-                     maximise(QStringLiteral("timers")), maximise(QStringLiteral("data"))}}}});
+                  {{1, {toggle(fp), toggle(timers), toggle(data), maximise(fp), maximise(timers), maximise(data)}},
+                   {1, {}},
+                   {1, {unmaximise(fp), unmaximise(timers), unmaximise(data)}}}});
     // Shown from the settings and hidden with the menu item, shown again and hidden again.
     for (const auto& [screen, scale] : {std::pair{QSize(1366, 768), 1.0}, std::pair{QSize(1920, 1080), 2.0}}) {
         table.append({"HiddenWithTheMenuItem", screen,
-                      {{scale, {keys(ShowFloatingPoint)}},
-                       {scale, {keys(ShowFloatingPoint), keys(ShowFloatingPoint), keys(ShowFloatingPoint)}},
-                       {scale, {keys(ShowFloatingPoint)}}}});
+                      {{scale, {toggle(fp)}}, {scale, {toggle(fp), toggle(fp), toggle(fp)}}, {scale, {toggle(fp)}}}});
     }
+    // Written at one scale, started at another and back: the windows shown come back shown.
+    table.append({"ScaleChanged", QSize(1366, 768), {{1, {toggle(fp), toggle(data)}}, {2, {}}, {1, {}}}});
     return table;
 }
 
@@ -246,6 +253,27 @@ struct Seen {
 
 class PlacesUnderWindowManager : public ::testing::TestWithParam<Row> {
 protected:
+    // No tool window of the table lies over the main window's menu bar (the top rows of its
+    // inside), whatever else it covers.
+    static void expectMenuBarUncovered(const WindowManagerDisplay& display, const ProgramOnDisplay& program)
+    {
+        const ManagedWindow main = display.Find(program.Pid(), windowKinds().value(QStringLiteral("main")).title);
+        if (!main || main.maximised)
+            return;
+        // The menu bar's first rows at any scale: lower than any menu bar the program shows.
+        const QRect menuBar(main.inside.topLeft(), QSize(main.inside.width(), int(std::lround(10 * program.Scale()))));
+        for (auto it = windowKinds().begin(); it != windowKinds().end(); ++it) {
+            if (it.key() == QLatin1String("main"))
+                continue;
+            const ManagedWindow w = display.Find(program.Pid(), it->title);
+            if (w && !w.maximised) {
+                EXPECT_FALSE(w.frame.intersects(menuBar))
+                    << it.key().toStdString() << " at " << text(w.frame).toStdString() << " covers the menu bar at "
+                    << text(menuBar).toStdString();
+            }
+        }
+    }
+
     // Every window of the table as it is now; records what was seen.
     void look(const WindowManagerDisplay& display, const ProgramOnDisplay& program, QHash<QString, Seen>& seen,
               const QString& only = {})
@@ -289,6 +317,9 @@ TEST_P(PlacesUnderWindowManager, ExitWritesTheFramesSeenAndTheNextStartShowsThem
         for (auto it = read.begin(); it != read.end(); ++it) {
             if (!*it || !(*it)->visible)
                 continue;
+            const QString& title = windowKinds().value(it.key()).title;
+            if (!display.WaitFor(program.Pid(), title, (*it)->state == 2))
+                ADD_FAILURE() << it.key().toStdString() << " does not come back in the state written";
             look(display, program, seen, it.key());
             const Seen& s = seen.value(it.key());
             EXPECT_TRUE(s.visible) << it.key().toStdString() << " is not shown";
@@ -298,16 +329,30 @@ TEST_P(PlacesUnderWindowManager, ExitWritesTheFramesSeenAndTheNextStartShowsThem
             }
         }
         look(display, program, seen);
+        // A first start frames the main window with its title bar on the screen.
+        if (n == 0) {
+            const ManagedWindow main = display.Settled(program.Pid(), windowKinds().value(QStringLiteral("main")).title);
+            ASSERT_TRUE(main);
+            EXPECT_GE(main.frame.left(), 0) << text(main.frame).toStdString();
+            EXPECT_GE(main.frame.top(), 0) << text(main.frame).toStdString();
+        }
+        expectMenuBarUncovered(display, program);
 
         for (const Action& action : session.actions) {
             const QString title = windowKinds().value(action.window).title;
-            const ManagedWindow w = display.Settled(program.Pid(), title);
-            ASSERT_TRUE(w) << action.window.toStdString() << " is not on the screen";
-            if (action.kind == Action::Keys) {
+            if (action.kind == Action::Toggle) {
+                const ManagedWindow main = display.Settled(program.Pid(), windowKinds().value(QStringLiteral("main")).title);
+                ASSERT_TRUE(main) << "the main window is not on the screen";
                 const QHash<QString, Seen> was = seen;
-                display.Keys(w.id, action.keys);
-                QThread::msleep(200);
+                const Seen before = was.value(action.window);
+                display.Keys(main.id, windowKinds().value(action.window).showKey);
+                // Shown: in the state it was hidden in. Hidden: gone from the screen.
+                if (before.visible)
+                    EXPECT_TRUE(display.Gone(program.Pid(), title)) << action.window.toStdString() << " is not hidden";
+                else
+                    EXPECT_TRUE(display.WaitFor(program.Pid(), title, before.maximised)) << action.window.toStdString() << " is not shown";
                 look(display, program, seen);
+                expectMenuBarUncovered(display, program);
                 // A window shown again shows where it was last seen; shown for the first time in
                 // this start, where the file put it.
                 for (auto it = seen.begin(); it != seen.end(); ++it) {
@@ -325,6 +370,8 @@ TEST_P(PlacesUnderWindowManager, ExitWritesTheFramesSeenAndTheNextStartShowsThem
                 }
                 continue;
             }
+            const ManagedWindow w = display.Settled(program.Pid(), title);
+            ASSERT_TRUE(w) << action.window.toStdString() << " is not on the screen";
             // Before it is maximised: the frame to come back to.
             const std::optional<QRect> before = !w.maximised ? std::optional(program.Logical(w.frame))
                                                 : seen.value(action.window).normal
@@ -332,15 +379,16 @@ TEST_P(PlacesUnderWindowManager, ExitWritesTheFramesSeenAndTheNextStartShowsThem
                                                     : (read.value(action.window) ? std::optional(read.value(action.window)->frame)
                                                                                  : std::nullopt);
             display.DoubleClickTitle(w);
-            QThread::msleep(200);
-            const ManagedWindow after = display.Settled(program.Pid(), title);
-            ASSERT_TRUE(after);
-            EXPECT_EQ(after.maximised, action.kind == Action::Maximise) << action.window.toStdString();
+            const ManagedWindow after = display.WaitFor(program.Pid(), title, action.kind == Action::Maximise);
+            ASSERT_TRUE(after) << action.window.toStdString() << " is not "
+                               << (action.kind == Action::Maximise ? "maximised" : "restored");
             if (action.kind == Action::Unmaximise && before) {
                 EXPECT_TRUE(sameFrame(program.Logical(after.frame), *before, session.scale))
                     << action.window.toStdString() << " un-maximised elsewhere";
             }
             look(display, program, seen, action.window);
+            if (action.kind == Action::Unmaximise)
+                expectMenuBarUncovered(display, program);
         }
 
         ASSERT_TRUE(program.Exit());

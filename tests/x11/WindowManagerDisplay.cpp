@@ -159,6 +159,20 @@ ManagedWindow WindowManagerDisplay::Settled(qint64 pid, const QString& titlePatt
     return {};
 }
 
+ManagedWindow WindowManagerDisplay::WaitFor(qint64 pid, const QString& titlePattern, bool maximised, int timeoutMs) const
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (const ManagedWindow now = Find(pid, titlePattern); now && now.maximised == maximised) {
+            const ManagedWindow still = Settled(pid, titlePattern, int(deadline.remainingTime()));
+            if (still && still.maximised == maximised)
+                return still;
+        }
+        QThread::msleep(40);
+    }
+    return {};
+}
+
 bool WindowManagerDisplay::Gone(qint64 pid, const QString& titlePattern, int timeoutMs) const
 {
     QDeadlineTimer deadline(timeoutMs);
@@ -179,6 +193,8 @@ void WindowManagerDisplay::Keys(const QString& windowId, const QString& keys) co
 
 void WindowManagerDisplay::DoubleClickTitle(const ManagedWindow& window) const
 {
+    // Brought to the top first, as a user picks a window another one covers.
+    Run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window.id});
     const int x = window.frame.center().x();
     const int y = window.frame.top() + (window.inside.top() - window.frame.top()) / 2;
     Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x),

@@ -41,11 +41,15 @@ public:
     // Waits until the window of the process stands still (the same frame and state for a
     // while) and answers it; an empty one when it is not mapped by then.
     ManagedWindow Settled(qint64 pid, const QString& titlePattern, int timeoutMs = 8000) const;
+    // Waits until the window of the process is on the screen in the state asked for (maximised
+    // or not), as the window manager reports it, and answers it once it stands still; an empty
+    // one when it is not by then.
+    ManagedWindow WaitFor(qint64 pid, const QString& titlePattern, bool maximised, int timeoutMs = 8000) const;
     // Waits until no window of the process matches the pattern. False when one still does.
     bool Gone(qint64 pid, const QString& titlePattern, int timeoutMs = 8000) const;
 
     // The user's hands: keys to the window after clicking it, a double click on a title bar
-    // (the window manager maximises or restores the window).
+    // (the window manager maximises or restores the window), the window raised first.
     void Keys(const QString& windowId, const QString& keys) const;
     void DoubleClickTitle(const ManagedWindow& window) const;
 

@@ -186,7 +186,13 @@ void WidgetPlacement::applyPendingSize()
 bool WidgetPlacement::awaitsFrame() const
 {
     const QWindow* handle = window_->windowHandle();
-    return window_->isVisible() && handle && !handle->isExposed() && inNormalState() && frameExtra().isNull();
+    if (!window_->isVisible() || !handle || handle->isExposed() || !inNormalState())
+        return false;
+    // Shown without a frame, the window is framed by the window manager as it maps it: a state
+    // asked for between the frame and the map goes to a window manager that is still taking the
+    // window on, and is lost (the window comes back in the normal state). It waits until the
+    // window is on the screen.
+    return frameExtra().isNull() || shownUnframed_;
 }
 
 void WidgetPlacement::applyPendingState()
@@ -228,6 +234,8 @@ void WidgetPlacement::applyPendingPlace()
         if (inside != window_->size())
             window_->resize(inside);
         moveFrame(fitted.topLeft());
+        if (givenCorner_)
+            givenCorner_ = fitted.topLeft();
         if (inNormalState())
             normal_ = outerRect();
     }
@@ -256,6 +264,10 @@ bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
         && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::WindowStateChange)) {
         if (type == QEvent::Show) {
             shownOnce_ = true;
+            // Shown without a frame: the window manager frames it as it maps it (a window system
+            // without one frames the window as it makes it).
+            if (const QWindow* handle = window_->windowHandle(); handle && !handle->isExposed() && FrameMarginsNow(window_).isNull())
+                shownUnframed_ = true;
             // The show event comes before the window system maps the window: a tool window takes
             // its place of a first start now, so that it is mapped there.
             if (awaitedRoom_) {
@@ -281,11 +293,17 @@ bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
         applyPendingPlace();
         applyPendingState();
     } else if (watched == window_->windowHandle() && type == QEvent::Expose) {
+        const bool exposed = window_->windowHandle()->isExposed();
+        if (exposed)
+            shownUnframed_ = false;
         applyPendingSize();
         fitOnceFramed();
         applyPendingPlace();
         applyPendingState();
         noteNormalLater();
+        // On the screen in the normal state: the place it shows is the one to note from now on.
+        if (exposed && inNormalState() && pendingState_ < 0 && !pendingPos_)
+            givenCorner_.reset();
     }
     return false;
 }
@@ -333,6 +351,8 @@ void WidgetPlacement::setNormalRect(const QRect& rect)
         givenInside_ = window_->size();
     }
     awaitedRoom_.reset();
+    if (!window_->isVisible() || !window_->windowHandle() || !window_->windowHandle()->isExposed())
+        givenCorner_ = rect.topLeft();
     if (known.isNull())
         pendingPos_ = rect.topLeft();
     else
@@ -541,10 +561,22 @@ void WidgetPlacement::setState(int state)
     // normal rectangle is no longer fitted to the work area when it comes back.
     if (state != WindowNormal)
         fitWhenPlaced_ = false;
-    // The frame of the normal state, for the place given back once un-maximised.
+    // The frame of the normal state, for the place given back once un-maximised. The place is
+    // noted now, as the window shows it: a note still waiting for the events of its last move or
+    // resize would find the window maximised and keep a place it was given before (one the window
+    // system reported while the window manager was still framing it, or a frame guessed).
     if (state != WindowNormal && inNormalState()) {
-        if (const QMargins frame = frameMargins(); !frame.isNull())
+        if (const QMargins frame = frameMargins(); !frame.isNull()) {
             normalFrame_ = frame;
+            if (window_->isVisible() && !pendingPos_) {
+                noteNormal();
+                // Never seen on the screen in the normal state (maximised from the settings as it
+                // first shows): the place the window system reports may not be settled yet, and
+                // the place it was given is the normal one.
+                if (givenCorner_ && normal_.isValid())
+                    normal_.moveTopLeft(*givenCorner_);
+            }
+        }
     }
     Qt::WindowStates states = window_->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
     if (state == WindowMinimised)

@@ -71,7 +71,8 @@ private:
     // from windows of another kind (a fixed dialog has no resize handle), is made to fit the work
     // area once it is known.
     void fitOnceFramed();
-    // True while the window is shown and its frame is not known yet.
+    // True while the window is shown and its frame is not known yet, or, when it showed without
+    // one, while the window manager has not put it on the screen yet.
     bool awaitsFrame() const;
     // Gives a waiting state to the window once its frame is known.
     void applyPendingState();
@@ -101,6 +102,8 @@ private:
     bool fitWhenPlaced_ = false; // the frame placed before it was known is to be fitted to the work area
     int pendingState_ = -1; // a state given while the window waited for its frame
     bool shownOnce_ = false;
+    bool shownUnframed_ = false; // shown last with no frame yet: the window manager frames it as it maps it
+    std::optional<QPoint> givenCorner_; // the frame's corner given before the window was seen on the screen
     bool noteQueued_ = false;
     QSize givenOuter_;  // the outer size last given while never shown, and the inside size it gave
     QSize givenInside_;

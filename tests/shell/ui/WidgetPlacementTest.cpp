@@ -124,6 +124,37 @@ TEST(WidgetPlacement, MaximisedByTheWindowManagerTheWindowKeepsTheUsersSize)
     EXPECT_EQ(saved(placed).join(" ").toStdString(), "TOP=600 LEFT=885 HEIGHT=4560 WIDTH=7560 VISIBLE=True WINDOWSTATE=2");
 }
 
+// Maximised by the program in the same batch of events that moved or sized it: the normal place
+// is the one the window showed as it was maximised, not one noted before.
+TEST(WidgetPlacement, MaximisedByTheProgramRightAfterAChangeTheWindowKeepsTheNewPlace)
+{
+    const std::pair<const char*, std::function<void(QWidget&)>> changes[] = {
+        {"moved", [](QWidget& w) { w.move(200, 150); }},
+        {"sized", [](QWidget& w) { w.resize(500, 300); }},
+        {"moved and sized", [](QWidget& w) { w.setGeometry(200, 150, 500, 300); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        QMainWindow window;
+        WidgetPlacement placement(&window);
+        window.setGeometry(61, 42, 681, 405);
+        window.show();
+        QCoreApplication::processEvents();
+        change(window);
+        const QRect normal = window.frameGeometry();
+        placement.SetWindowState(WindowMaximised);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(window.isMaximized());
+        EXPECT_EQ(saved(placement).join(" ").toStdString(),
+                  QStringLiteral("TOP=%1 LEFT=%2 HEIGHT=%3 WIDTH=%4 VISIBLE=True WINDOWSTATE=2")
+                      .arg(normal.top() * 15)
+                      .arg(normal.left() * 15)
+                      .arg(normal.height() * 15)
+                      .arg(normal.width() * 15)
+                      .toStdString());
+    }
+}
+
 TEST(WidgetPlacement, AHiddenMaximisedWindowSavesWhatItWasGiven)
 {
     const QStringList lines{"TOP=1200", "LEFT=1500", "HEIGHT=4500", "WIDTH=6000", "VISIBLE=False", "WINDOWSTATE=2"};
