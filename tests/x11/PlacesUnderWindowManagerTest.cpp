@@ -31,7 +31,8 @@ namespace {
 
 // The windows the rows use: the title they show (a pattern), their settings section and the
 // key of the Window menu item that shows or hides them (xdotool's names). The floating-point
-// window's title names the row under the pointer while the pointer rests on one.
+// and data windows' titles name the row under the pointer while the pointer rests on one (a
+// window restored from maximised leaves the pointer over whatever lay under it).
 struct WindowKind {
     QString title;
     QString section;
@@ -43,7 +44,7 @@ const QHash<QString, WindowKind>& windowKinds()
         {QStringLiteral("main"), {QStringLiteral("^(EDIT|Program Editor)"), QStringLiteral("[EDITOR]"), {}}},
         {QStringLiteral("fp"), {QStringLiteral("^FP (processor|[0-9]+)$"), QStringLiteral("[FPOINT]"), QStringLiteral("ctrl+p")}},
         {QStringLiteral("timers"), {QStringLiteral("Timers$"), QStringLiteral("[TIMERS]"), QStringLiteral("ctrl+t")}},
-        {QStringLiteral("data"), {QStringLiteral("^Data"), QStringLiteral("[DATAMEM]"), QStringLiteral("ctrl+d")}},
+        {QStringLiteral("data"), {QStringLiteral("^(Data|Mem [0-9]+)$"), QStringLiteral("[DATAMEM]"), QStringLiteral("ctrl+d")}},
     };
     return kinds;
 }
