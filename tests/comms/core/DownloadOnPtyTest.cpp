@@ -104,6 +104,27 @@ public: // the table rows act on the fixture
 
     bool BoardHolds(const QByteArray& bytes) const { return board.memory.left(bytes.size()) == bytes; }
 
+    // Asks for the image while the board keeps back its answer for the piece at `piece`, and cuts
+    // the download once it has: by the box closed (run % 4 < 2), else by Disc and Connect. False
+    // when the download ended before the answer was kept.
+    bool CutWhileAnswerKept(const QByteArray& image, int piece, int run, bool crc)
+    {
+        board.keptAnswerAddress = piece;
+        link->DownloadProgram(image, 0);
+        Settle();
+        TicksUntil([&] { return board.AnswerKept() || !link->Download().Running(); }, 200);
+        if (!board.AnswerKept())
+            return false;
+        if (run % 4 < 2) {
+            box.Close();
+        } else {
+            link->fsmComms("D");
+            Connect();
+            link->SetCrcDownloadMode(crc);
+        }
+        return true;
+    }
+
     void ExpectBackToPolling()
     {
         EXPECT_EQ(link->LinkState(), LinkStopped);
@@ -1566,18 +1587,7 @@ TEST_F(DownloadOnPty, RandomFaultsNeverPassAsSuccess)
             const int pieceBytes = int(qMin(qsizetype(8), expected.size() - piece));
             const double chance = board.faultChance;
             board.faultChance = 0;
-            board.keptAnswerAddress = piece;
-            link->DownloadProgram(image, 0);
-            Settle();
-            test::TicksUntil(board, *link, [&] { return board.AnswerKept() || !link->Download().Running(); }, 200);
-            ASSERT_TRUE(board.AnswerKept()) << "run " << run;
-            if (run % 4 < 2) {
-                box.Close();
-            } else {
-                link->fsmComms("D");
-                Connect();
-                link->SetCrcDownloadMode(crc);
-            }
+            ASSERT_TRUE(CutWhileAnswerKept(image, piece, run, crc)) << "run " << run;
             board.faultChance = chance;
             board.wrongStoresAt[piece - piece % blockBytes] = {piece % blockBytes + int(pick.bounded(pieceBytes))};
         }
@@ -1674,18 +1684,7 @@ TEST_F(DownloadOnPty, LateCopiesUnaskedAnswersAndNoiseNeverPassAsSuccess)
         const int pieceBytes = int(qMin(qsizetype(8), expected.size() - piece));
         const QList<int> wrongAt = {piece % blockBytes + int(pick.bounded(pieceBytes))};
         if (kind == KeptAged) {
-            board.keptAnswerAddress = piece;
-            link->DownloadProgram(image, 0);
-            Settle();
-            test::TicksUntil(board, *link, [&] { return board.AnswerKept() || !link->Download().Running(); }, 200);
-            ASSERT_TRUE(board.AnswerKept()) << "run " << run;
-            if (run % 4 < 2) {
-                box.Close();
-            } else {
-                link->fsmComms("D");
-                Connect();
-                link->SetCrcDownloadMode(crc);
-            }
+            ASSERT_TRUE(CutWhileAnswerKept(image, piece, run, crc)) << "run " << run;
             wait(ages[(run / (2 * Kinds)) % 4] * 1000);
             board.wrongStoresAt[piece - piece % blockBytes] = wrongAt;
         } else if (kind == CopyCrossing) {
