@@ -10,12 +10,18 @@ QMargins FrameMarginsNow(const QWidget* window)
     if (!window)
         return QMargins();
     const QWindow* handle = window->windowHandle();
-    if (handle && handle->handle() && window->isVisible())
-        return handle->frameMargins();
-    const QRect inside = window->geometry();
-    const QRect outer = window->frameGeometry();
-    return QMargins(inside.left() - outer.left(), inside.top() - outer.top(), outer.right() - inside.right(),
-                    outer.bottom() - inside.bottom());
+    QMargins frame;
+    if (handle && handle->handle() && window->isVisible()) {
+        frame = handle->frameMargins();
+    } else {
+        const QRect inside = window->geometry();
+        const QRect outer = window->frameGeometry();
+        frame = QMargins(inside.left() - outer.left(), inside.top() - outer.top(), outer.right() - inside.right(),
+                         outer.bottom() - inside.bottom());
+    }
+    // A frame the window manager is still building is no frame yet: counted, its negative sides
+    // would make the window larger by the frame window's shortfall.
+    return FrameInTheMaking(frame) ? QMargins() : frame;
 }
 
 } // namespace morva

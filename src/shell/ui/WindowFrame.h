@@ -14,7 +14,8 @@ namespace morva {
 
 // What the frame adds on each side of the window now, as the window system has it while the
 // window shows (the widget's own account is brought up to date only at its next move or resize);
-// the widget's account while it has no window on the screen. Nothing while it is not framed.
+// the widget's account while it has no window on the screen. Nothing while it is not framed, or
+// while its frame is still in the making.
 QMargins FrameMarginsNow(const QWidget* window);
 
 // A frame the window manager is still building: the window system may report the frame window at
