@@ -7,6 +7,9 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <csignal>
+#include <sys/types.h>
+
 namespace morva::test {
 
 namespace {
@@ -74,10 +77,46 @@ WindowManagerDisplay::WindowManagerDisplay(QSize screen)
         failure_ = QStringLiteral("openbox did not come up on ") + name_;
         return;
     }
+    managerPid_ = manager_.processId();
     if (Run(QStringLiteral("xdotool"), {QStringLiteral("getmouselocation")}).isEmpty())
         failure_ = QStringLiteral("xdotool does not answer (is the xdotool package installed?)");
     else if (Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}).isEmpty())
         failure_ = QStringLiteral("xprop does not answer (is the x11-utils package installed?)");
+}
+
+WindowManagerDisplay::WindowManagerDisplay(const QString& name, qint64 managerPid)
+    : name_(name)
+    , managerPid_(managerPid)
+{
+    if (name.isEmpty() || managerPid <= 0)
+        failure_ = QStringLiteral("no display with a window manager was given");
+}
+
+bool WindowManagerDisplay::PauseManager() const
+{
+    if (managerPid_ <= 0 || ::kill(pid_t(managerPid_), SIGSTOP) != 0)
+        return false;
+    // Stopped once the system says so (the signal is taken at the process's next step).
+    const QString stat = QStringLiteral("/proc/%1/stat").arg(managerPid_);
+    QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired()) {
+        QFile file(stat);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        // "pid (name) state ...": the state follows the name's closing parenthesis.
+        const QByteArray line = file.readAll();
+        const qsizetype end = line.lastIndexOf(')');
+        if (end >= 0 && line.mid(end + 2, 1) == "T")
+            return true;
+        QThread::msleep(5);
+    }
+    return false;
+}
+
+void WindowManagerDisplay::ResumeManager() const
+{
+    if (managerPid_ > 0)
+        ::kill(pid_t(managerPid_), SIGCONT);
 }
 
 WindowManagerDisplay::~WindowManagerDisplay()
@@ -197,6 +236,10 @@ void WindowManagerDisplay::DoubleClickTitle(const ManagedWindow& window) const
     Run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window.id});
     const int x = window.frame.center().x();
     const int y = window.frame.top() + (window.inside.top() - window.frame.top()) / 2;
+    // The hand comes from elsewhere: a window put under a pointer that stands still does not
+    // always hear of it.
+    Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x),
+                                    QString::number(window.frame.bottom())});
     Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x),
                                     QString::number(y), QStringLiteral("click"), QStringLiteral("--repeat"),
                                     QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("80"),

@@ -22,6 +22,8 @@ struct ManagedWindow {
 class WindowManagerDisplay {
 public:
     explicit WindowManagerDisplay(QSize screen);
+    // The display of another process, by its name (":N"), with the window manager's process.
+    WindowManagerDisplay(const QString& name, qint64 managerPid);
     ~WindowManagerDisplay();
     WindowManagerDisplay(const WindowManagerDisplay&) = delete;
     WindowManagerDisplay& operator=(const WindowManagerDisplay&) = delete;
@@ -30,6 +32,11 @@ public:
     const QString& Failure() const { return failure_; }
     // ":N".
     const QString& Name() const { return name_; }
+    qint64 ManagerPid() const { return managerPid_; }
+    // The window manager stopped, hearing of nothing until it goes on again; false when it did not
+    // stop.
+    bool PauseManager() const;
+    void ResumeManager() const;
 
     // Runs an X tool against the display; its standard output (empty when it failed).
     QString Run(const QString& tool, const QStringList& arguments) const;
@@ -57,6 +64,7 @@ private:
     QProcess server_;
     QProcess manager_;
     QString name_;
+    qint64 managerPid_ = 0;
     QString failure_;
 };
 

@@ -47,7 +47,9 @@ void WidgetPlacement::noteNormal()
     // Hidden again, the window system reports the window where the window manager left it as it
     // took its frame off (the frame's corner, or the inside's): the place is the one the window
     // was last seen at.
-    if (inNormalState() && !hiddenSinceShown()) {
+    // Shown again and not on the screen anew yet, the window has the frame of its last map (none,
+    // when it was maximised): its place is noted once the window manager has framed it again.
+    if (inNormalState() && !hiddenSinceShown() && mapAwaited_ == MapAwaited::None) {
         normal_ = outerRect();
         if (const QMargins frame = frameMargins(); !frame.isNull())
             normalFrame_ = frame;
@@ -186,6 +188,10 @@ void WidgetPlacement::applyPendingSize()
 bool WidgetPlacement::awaitsFrame() const
 {
     const QWindow* handle = window_->windowHandle();
+    // Shown again and not mapped anew yet: the states the window manager reports meanwhile are
+    // those of the window's last map.
+    if (window_->isVisible() && mapAwaited_ != MapAwaited::None)
+        return true;
     if (!window_->isVisible() || !handle || handle->isExposed() || !inNormalState())
         return false;
     // Shown without a frame, the window is framed by the window manager as it maps it: a state
@@ -207,7 +213,36 @@ void WidgetPlacement::applyPendingState()
     }
     const int state = pendingState_;
     pendingState_ = -1;
+    // Mapped again, the window may show for a moment at a place the window manager gives it (its
+    // maximised one): the normal place is the one it had before.
+    const std::optional<QRect> kept = std::exchange(keepNormal_, false) && normal_.isValid() ? std::optional(normal_) : std::nullopt;
     setState(state);
+    if (kept)
+        normal_ = *kept;
+}
+
+void WidgetPlacement::maximiseOnceMappedAgain()
+{
+    // The window manager takes the state off a window it lets go, also off a window shown again
+    // before it has heard of the hide: the state written for the new map is taken off as well and
+    // the window comes back in the normal state. Asked for once the window manager has mapped the
+    // window again (it has let it go by then), the state holds.
+    if (!(window_->windowState() & Qt::WindowMaximized))
+        return;
+    const QWindow* handle = window_->windowHandle();
+    mapAwaited_ = handle && handle->isExposed() ? MapAwaited::Unmap : MapAwaited::Map;
+    pendingState_ = WindowMaximised;
+    keepNormal_ = normal_.isValid();
+    // Mapped at the normal place, which the window manager keeps to give back when the window is
+    // un-maximised.
+    const QRect back = normal_;
+    window_->setWindowState(window_->windowState() & ~Qt::WindowMaximized);
+    if (back.isValid()) {
+        const QRect inside = InsideOf(back, normalFrame_.isNull() ? frameMargins() : normalFrame_);
+        if (window_->geometry() != inside)
+            window_->setGeometry(inside);
+        normal_ = back;
+    }
 }
 
 void WidgetPlacement::applyPendingPlace()
@@ -258,12 +293,12 @@ bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
     // Hidden by the program or the user: the place is noted as the window shows it still, before
     // the window manager takes its frame off.
     if (watched == window_.data() && type == QEvent::Hide && !event->spontaneous() && shownOnce_ && inNormalState()
-        && !seenFrame_.isNull() && !pendingPos_ && !pendingOuter_.isValid())
+        && !seenFrame_.isNull() && !pendingPos_ && !pendingOuter_.isValid() && mapAwaited_ == MapAwaited::None)
         normal_ = FrameAround(window_->geometry(), seenFrame_);
     if (watched == window_.data()
         && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::WindowStateChange)) {
         if (type == QEvent::Show) {
-            shownOnce_ = true;
+            const bool shownBefore = std::exchange(shownOnce_, true);
             // Shown without a frame: the window manager frames it as it maps it (a window system
             // without one frames the window as it makes it).
             if (const QWindow* handle = window_->windowHandle(); handle && !handle->isExposed() && FrameMarginsNow(window_).isNull())
@@ -280,6 +315,10 @@ bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
             // moves would keep the guess as its normal place).
             if (QWindow* handle = window_->windowHandle())
                 handle->installEventFilter(this);
+            mapAwaited_ = MapAwaited::None;
+            keepNormal_ = false;
+            if (shownBefore)
+                maximiseOnceMappedAgain();
         }
         // Once per maximise: the window system may tell the same change twice.
         if (type == QEvent::WindowStateChange && !inNormalState())
@@ -296,6 +335,11 @@ bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
         const bool exposed = window_->windowHandle()->isExposed();
         if (exposed)
             shownUnframed_ = false;
+        // Taken off the screen and mapped again: the window manager has taken the window on anew.
+        if (mapAwaited_ == MapAwaited::Unmap && !exposed)
+            mapAwaited_ = MapAwaited::Map;
+        else if (mapAwaited_ == MapAwaited::Map && exposed)
+            mapAwaited_ = MapAwaited::None;
         applyPendingSize();
         fitOnceFramed();
         applyPendingPlace();
@@ -546,6 +590,7 @@ void WidgetPlacement::SetWindowState(int state)
     if (!window_)
         return;
     pendingState_ = -1;
+    keepNormal_ = false;
     if (state != WindowNormal && awaitsFrame()) {
         // The frame's size has yet to come off the normal size: the state waits for it.
         pendingState_ = state;

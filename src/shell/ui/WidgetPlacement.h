@@ -76,6 +76,9 @@ private:
     bool awaitsFrame() const;
     // Gives a waiting state to the window once its frame is known.
     void applyPendingState();
+    // Shown again maximised: shown in the normal state, and maximised once the window manager
+    // has mapped it again.
+    void maximiseOnceMappedAgain();
     // Puts the frame where it was to go once the frame is known and the window is on the screen:
     // a place given before counted no frame (the window system puts the inside there).
     void applyPendingPlace();
@@ -103,6 +106,10 @@ private:
     int pendingState_ = -1; // a state given while the window waited for its frame
     bool shownOnce_ = false;
     bool shownUnframed_ = false; // shown last with no frame yet: the window manager frames it as it maps it
+    // Shown again, the window waits for the window manager to map it anew: it is still to be taken
+    // off the screen (the hide not heard yet), or to come back on it.
+    enum class MapAwaited { None, Unmap, Map } mapAwaited_ = MapAwaited::None;
+    bool keepNormal_ = false; // the normal place noted before the window was shown again stays
     std::optional<QPoint> givenCorner_; // the frame's corner given before the window was seen on the screen
     bool noteQueued_ = false;
     QSize givenOuter_;  // the outer size last given while never shown, and the inside size it gave
