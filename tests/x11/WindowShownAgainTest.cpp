@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 namespace morva::test {
 namespace {
@@ -58,8 +59,20 @@ QRect framePlaced(const WidgetPlacement& placement)
     return QRect(px(placement.Left()), px(placement.Top()), px(placement.Width()), px(placement.Height()));
 }
 
-// Whether the window manager had reported the window maximised before it was hidden.
-class WindowShownAgainBeforeTheHideIsHeard : public ::testing::TestWithParam<bool> {};
+// Whether the window manager had reported the window maximised before it was hidden, and how
+// many times it was hidden and shown again.
+struct ShownAgain {
+    const char* name;
+    bool toldMaximised;
+    int times;
+};
+
+void PrintTo(const ShownAgain& shown, std::ostream* out)
+{
+    *out << shown.name;
+}
+
+class WindowShownAgainBeforeTheHideIsHeard : public ::testing::TestWithParam<ShownAgain> {};
 
 TEST_P(WindowShownAgainBeforeTheHideIsHeard, ComesBackMaximisedAndUnMaximisesToItsPlace)
 {
@@ -82,12 +95,14 @@ TEST_P(WindowShownAgainBeforeTheHideIsHeard, ComesBackMaximisedAndUnMaximisesToI
     EXPECT_EQ(framePlaced(placement), normal.frame);
 
     placement.SetWindowState(WindowMaximised);
-    if (GetParam())
+    if (GetParam().toldMaximised)
         ASSERT_TRUE(settledAs(display, id, true)) << "the window is not maximised";
 
     ASSERT_TRUE(display.PauseManager());
-    window.hide();
-    window.show();
+    for (int i = 0; i < GetParam().times; ++i) {
+        window.hide();
+        window.show();
+    }
     // The server has taken the hide and the show once it has a title set after them.
     window.setWindowTitle(QStringLiteral("Shown again, and titled"));
     const bool taken = until([&] {
@@ -113,11 +128,11 @@ TEST_P(WindowShownAgainBeforeTheHideIsHeard, ComesBackMaximisedAndUnMaximisesToI
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Maximised, WindowShownAgainBeforeTheHideIsHeard, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? std::string("WhenTheWindowManagerHadToldIt")
-                                               : std::string("RightAfterItWasAskedFor");
-                         });
+INSTANTIATE_TEST_SUITE_P(Maximised, WindowShownAgainBeforeTheHideIsHeard,
+                         ::testing::Values(ShownAgain{"RightAfterItWasAskedFor", false, 1},
+                                           ShownAgain{"WhenTheWindowManagerHadToldIt", true, 1},
+                                           ShownAgain{"TwiceWhenTheWindowManagerHadToldIt", true, 2}),
+                         [](const ::testing::TestParamInfo<ShownAgain>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace morva::test

@@ -215,7 +215,7 @@ void WidgetPlacement::applyPendingState()
     pendingState_ = -1;
     // Mapped again, the window may show for a moment at a place the window manager gives it (its
     // maximised one): the normal place is the one it had before.
-    const std::optional<QRect> kept = std::exchange(keepNormal_, false) && normal_.isValid() ? std::optional(normal_) : std::nullopt;
+    const std::optional<QRect> kept = std::exchange(maximiseOnMap_, false) && normal_.isValid() ? std::optional(normal_) : std::nullopt;
     setState(state);
     if (kept)
         normal_ = *kept;
@@ -227,12 +227,16 @@ void WidgetPlacement::maximiseOnceMappedAgain()
     // before it has heard of the hide: the state written for the new map is taken off as well and
     // the window comes back in the normal state. Asked for once the window manager has mapped the
     // window again (it has let it go by then), the state holds.
-    if (!(window_->windowState() & Qt::WindowMaximized))
+    // Hidden and shown again while it waited for that map, it waits for the next one.
+    const bool maximised = window_->windowState() & Qt::WindowMaximized;
+    if (!maximised && !maximiseOnMap_)
         return;
     const QWindow* handle = window_->windowHandle();
     mapAwaited_ = handle && handle->isExposed() ? MapAwaited::Unmap : MapAwaited::Map;
     pendingState_ = WindowMaximised;
-    keepNormal_ = normal_.isValid();
+    maximiseOnMap_ = true;
+    if (!maximised)
+        return;
     // Mapped at the normal place, which the window manager keeps to give back when the window is
     // un-maximised.
     const QRect back = normal_;
@@ -316,7 +320,6 @@ bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
             if (QWindow* handle = window_->windowHandle())
                 handle->installEventFilter(this);
             mapAwaited_ = MapAwaited::None;
-            keepNormal_ = false;
             if (shownBefore)
                 maximiseOnceMappedAgain();
         }
@@ -590,7 +593,7 @@ void WidgetPlacement::SetWindowState(int state)
     if (!window_)
         return;
     pendingState_ = -1;
-    keepNormal_ = false;
+    maximiseOnMap_ = false;
     if (state != WindowNormal && awaitsFrame()) {
         // The frame's size has yet to come off the normal size: the state waits for it.
         pendingState_ = state;

@@ -109,7 +109,8 @@ private:
     // Shown again, the window waits for the window manager to map it anew: it is still to be taken
     // off the screen (the hide not heard yet), or to come back on it.
     enum class MapAwaited { None, Unmap, Map } mapAwaited_ = MapAwaited::None;
-    bool keepNormal_ = false; // the normal place noted before the window was shown again stays
+    // Shown again maximised: maximised once mapped anew, the normal place noted before it stays.
+    bool maximiseOnMap_ = false;
     std::optional<QPoint> givenCorner_; // the frame's corner given before the window was seen on the screen
     bool noteQueued_ = false;
     QSize givenOuter_;  // the outer size last given while never shown, and the inside size it gave
