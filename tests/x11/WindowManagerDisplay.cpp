@@ -102,7 +102,7 @@ bool WindowManagerDisplay::PauseManager() const
     while (!deadline.hasExpired()) {
         QFile file(stat);
         if (!file.open(QIODevice::ReadOnly))
-            return false;
+            break;
         // "pid (name) state ...": the state follows the name's closing parenthesis.
         const QByteArray line = file.readAll();
         const qsizetype end = line.lastIndexOf(')');
@@ -110,6 +110,8 @@ bool WindowManagerDisplay::PauseManager() const
             return true;
         QThread::msleep(5);
     }
+    // Not seen stopped: it goes on, so that the display stays usable.
+    ResumeManager();
     return false;
 }
 
