@@ -17,6 +17,7 @@
 #include "shell/core/startup/AppState.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/TextFiles.h"
+#include "shell/core/windows/MainWindowRequests.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "shell/ui/frmMDI.h"
 #include "support/Doubles.h"
@@ -42,6 +43,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+
+#include <unistd.h>
 
 namespace morva::test {
 
@@ -573,6 +576,45 @@ TEST_F(ProgramWindow, QuittingWhileTheCommandLineFileOpensWaitsForTheOpen)
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(documentList.OpenSlots().isEmpty());
     Doubles().pump.onPump = {};
+}
+
+// Every road that opens a file knows it by the file, not by its name: a hard link in another
+// folder to the file the command line opened is refused on each, with the same box.
+TEST_F(ProgramWindow, EveryRoadRefusesAnotherNameOfAnOpenFile)
+{
+    ScriptedDialogs dialogs;
+    documentList.SetDialogs(&dialogs);
+    const QString source = folder + "/F.mvt";
+    ASSERT_TRUE(WriteTextLines(source, {" LOAD 1"}));
+    QDir().mkpath(folder + "/other");
+    const QString link = folder + "/other/F-link.mvt";
+    ASSERT_EQ(::link(QFile::encodeName(source).constData(), QFile::encodeName(link).constData()), 0);
+    setCommandLine({source});
+    ASSERT_TRUE(main->Load());
+    ASSERT_EQ(documentList.OpenSlots().size(), 1);
+    struct Road {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Road roads[] = {
+        {"File > Open of the main window", [&] { main->OpenFile(); }},
+        {"File > Open of the editor window", [&] { documentList.Current()->mnuFOpen->trigger(); }},
+        {"a drop", [&] { main->OpenDroppedFiles({link}); }},
+        {"a mini tutorial's request", [&] {
+             CallArgs args(1);
+             args[1] = link;
+             main->CallForm(MdiOpenFileReadWrite, args);
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        dialogs.openAnswers = {link};
+        Doubles().errorBox.shown.clear();
+        road.open();
+        EXPECT_EQ(documentList.OpenSlots().size(), 1);
+        ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
+        EXPECT_EQ(Doubles().errorBox.shown[0].text, OpenTwiceMessage);
+    }
 }
 
 namespace {
