@@ -20,6 +20,7 @@
 #include "shell/core/windows/MainWindowRequests.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "shell/ui/frmMDI.h"
+#include "support/ChildAtWork.h"
 #include "support/Doubles.h"
 #include "support/FifoGuard.h"
 #include "support/StateResets.h"
@@ -39,11 +40,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace morva::test {
@@ -395,11 +399,19 @@ protected:
         folder = TestHome() + "/documents";
         QDir().mkpath(folder);
         State().shell.LaunchFolder = folder;
+        makeMain();
+    }
+    // The main window afresh, with a document list that holds no window.
+    void makeMain()
+    {
+        main.reset();
+        documentList.Reset();
         ShellParts parts = shell.Parts();
         parts.documents = &documents;
         main = std::make_unique<frmMDI>(parts);
         frmMDI::Greetings& g = main->GreetingCalls();
         g.ConnectionHints = g.TitleScreen = g.Welcome = g.About = [](QWidget*) {};
+        ended = 0;
         main->EndProcess = [this] { ++ended; };
         documentList.Attach(main->Workspace());
         documentList.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard(), &test::SessionInstructions());
@@ -457,19 +469,7 @@ TEST_F(ProgramWindow, AFileOnTheCommandLineThatIsNoOrdinaryFileDoesNotHoldUpStar
     ASSERT_TRUE(QFile::link("/dev/zero", zero));
     for (const QString& given : {pipe, zero}) {
         SCOPED_TRACE(given.toStdString());
-        main.reset();
-        documentList.Reset();
-        main = std::make_unique<frmMDI>([this] {
-            ShellParts parts = shell.Parts();
-            parts.documents = &documents;
-            return parts;
-        }());
-        frmMDI::Greetings& g = main->GreetingCalls();
-        g.ConnectionHints = g.TitleScreen = g.Welcome = g.About = [](QWidget*) {};
-        main->EndProcess = [this] { ++ended; };
-        documentList.Attach(main->Workspace());
-        documentList.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard(), &test::SessionInstructions());
-        documentList.SetTranslatorState(&test::SessionTranslator());
+        makeMain();
         Doubles().messages.boxes.clear();
         setCommandLine({given});
         ASSERT_TRUE(main->Load());
@@ -614,6 +614,83 @@ TEST_F(ProgramWindow, EveryRoadRefusesAnotherNameOfAnOpenFile)
         EXPECT_EQ(documentList.OpenSlots().size(), 1);
         ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
         EXPECT_EQ(Doubles().errorBox.shown[0].text, OpenTwiceMessage);
+    }
+}
+
+// Closing the main window while File > Open waits for another copy of the program to finish
+// saving the file, or during a box of the open (the wait ran out; the file is a blind file):
+// the close waits until the open has ended, boxes answered, and the editor window whose command
+// it is is still there when the command goes on. Then the program ends.
+TEST_F(ProgramWindow, ClosingWhileAnOpenWaitsForAnotherCopysSaveWaitsForTheOpen)
+{
+    ScriptedDialogs dialogs;
+    const QString source = folder + "/Busy.mvt";
+    const QByteArray name = QFile::encodeName(source);
+    struct Way {
+        const char* name;
+        QStringList lines;
+        bool saveEndsInTime; // else the wait runs out and a box says so
+        bool opens;
+        int boxes;
+    };
+    const Way ways[] = {
+        {"closed during the wait", {" LOAD 1"}, true, true, 0},
+        {"closed during the box that says the wait ran out", {" LOAD 1"}, false, false, 1},
+        {"a blind file, closed during the wait: its box comes after", {"; BLIND FILE", " LOAD 1"}, true, true, 1},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        ASSERT_TRUE(WriteTextLines(source, way.lines));
+        makeMain();
+        documentList.SetDialogs(&dialogs);
+        ASSERT_TRUE(main->Load());
+        ASSERT_EQ(documentList.OpenSlots().size(), 1);
+        ChildAtWork writer("morva32", [&name] { ::flock(::open(name.constData(), O_RDWR), LOCK_EX); });
+        bool closed = false;
+        bool wentAhead = false;
+        const auto look = [&] { wentAhead = wentAhead || ended != 0 || !main->isVisible(); };
+        const auto closeOnce = [&] {
+            if (!std::exchange(closed, true))
+                main->close();
+            look();
+        };
+        int pumps = 0;
+        Doubles().pump.onPump = [&] {
+            Doubles().clock.Advance(1000);
+            ++pumps;
+            if (way.saveEndsInTime && pumps == 1)
+                closeOnce();
+            if (way.saveEndsInTime && pumps == 3)
+                EXPECT_EQ(writer.Finish(), 0);
+            look();
+        };
+        // A box lets events through while the user reads it.
+        Doubles().messages.boxes.clear();
+        Doubles().messages.whileShown = [&](const ShownBox&) {
+            closeOnce();
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            look();
+        };
+        dialogs.openAnswers = {source};
+        QPointer<frmNotePad> editor = documentList.Current();
+        ASSERT_NE(editor, nullptr);
+        editor->mnuFOpen->trigger();
+        Doubles().pump.onPump = {};
+        Doubles().messages.whileShown = {};
+        ASSERT_TRUE(closed);
+        EXPECT_FALSE(wentAhead) << "the close went ahead during the open";
+        EXPECT_NE(editor, nullptr);
+        EXPECT_EQ(documentList.OpenSlots().size(), way.opens ? 2 : 1);
+        EXPECT_EQ(Doubles().messages.boxes.size(), way.boxes);
+        // Once the open has returned, the close goes ahead and the program ends.
+        for (int i = 0; i < 100 && ended == 0; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(ended, 1);
+        EXPECT_TRUE(documentList.OpenSlots().isEmpty());
+        EXPECT_FALSE(main->isVisible());
+        if (!way.saveEndsInTime)
+            EXPECT_EQ(writer.Finish(), 0);
     }
 }
 
