@@ -694,6 +694,44 @@ TEST_F(ProgramWindow, ClosingWhileAnOpenWaitsForAnotherCopysSaveWaitsForTheOpen)
     }
 }
 
+// The editor window whose File > Open waits for another copy's save may be closed meanwhile: it
+// closes at once, the file opens once the save has ended, and the command does not go on with
+// the window that is gone. The command runs from the event loop, as a key's does, so that the
+// closed window is deleted during the wait.
+TEST_F(ProgramWindow, TheEditorWindowWhoseOpenWaitsMayBeClosedMeanwhile)
+{
+    ScriptedDialogs dialogs;
+    documentList.SetDialogs(&dialogs);
+    const QString source = folder + "/Busy.mvt";
+    ASSERT_TRUE(WriteTextLines(source, {" LOAD 1"}));
+    const QByteArray name = QFile::encodeName(source);
+    ASSERT_TRUE(main->Load());
+    QPointer<frmNotePad> editor = documentList.Current();
+    ASSERT_NE(editor, nullptr);
+    ChildAtWork writer("morva32", [&name] { ::flock(::open(name.constData(), O_RDWR), LOCK_EX); });
+    int pumps = 0;
+    Doubles().pump.onPump = [&] {
+        Doubles().clock.Advance(1000);
+        if (++pumps == 1)
+            QTimer::singleShot(0, editor, [&editor] { editor->close(); });
+        if (pumps == 5)
+            EXPECT_EQ(writer.Finish(), 0);
+    };
+    dialogs.openAnswers = {source};
+    bool done = false;
+    QTimer::singleShot(0, main.get(), [&] {
+        editor->mnuFOpen->trigger();
+        done = true;
+    });
+    for (int i = 0; i < 1000 && !done; ++i)
+        QCoreApplication::processEvents();
+    Doubles().pump.onPump = {};
+    ASSERT_TRUE(done);
+    EXPECT_EQ(editor, nullptr);
+    ASSERT_EQ(documentList.OpenSlots().size(), 1);
+    EXPECT_EQ(documentList.Current()->Document().Fields().Path, source);
+}
+
 namespace {
 
 // What a mini tutorial reaches of the program: the file it shows opens through the editor's
