@@ -3,7 +3,10 @@
 #include "shell/core/startup/Folders.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace morva {
 
@@ -103,7 +106,15 @@ bool SameFilePath(const QString& a, const QString& b)
 {
     if (a.isEmpty() || b.isEmpty())
         return false;
-    return CanonicalPath(a) == CanonicalPath(b);
+    if (CanonicalPath(a) == CanonicalPath(b))
+        return true;
+    // Two names of one file (hard links, in one folder or two): both lead to the same device and
+    // inode now. Both names are looked at afresh, never an inode noted earlier: a file deleted or
+    // replaced since, and a new file given its number, are other files.
+    struct stat first {};
+    struct stat second {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 && ::stat(QFile::encodeName(b).constData(), &second) == 0
+        && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 } // namespace morva

@@ -25,7 +25,8 @@ QString BackupPathFor(const QString& sourcePath, int slot, const QString& autoBa
 
 // The whole path, with links and "." and ".." resolved as far as the file or its folder exists.
 QString CanonicalPath(const QString& path);
-// True when both names denote the same file (after canonical resolution).
+// True when both names denote the same file: the same whole path (after canonical resolution;
+// also for a file not there yet), or names that lead to one existing file now (hard links).
 bool SameFilePath(const QString& a, const QString& b);
 
 // The existing file that writing a source to the path would replace: the path itself, or else a

@@ -140,8 +140,9 @@ public:
 
     bool AnyDocumentOpen() const { return slots_.AnyInUse(); }
 
-    // A source file is opening (OpenSourceFile, from its first step to its return): its window
-    // is half made, and the open may let events through meanwhile.
+    // A source file is opening (OpenSourceFile, from its first step to its return, and the
+    // blind-file rule's box that follows it): the open may let events through meanwhile (its
+    // wait for another copy's save, its boxes), and its window is half made.
     bool OpeningFile() const { return opening_ > 0; }
     // Runs the action once no file is opening: queued when the outermost open returns, so that
     // its caller has gone on before it runs; at once when none is opening.

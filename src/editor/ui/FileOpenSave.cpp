@@ -72,6 +72,9 @@ int OpenSourceFile(DocumentList& documents, const QString& requested, bool readO
     const QString path = SourcePathForOpen(requested);
     // The name as the user gave it, with the extension that was added to it.
     const QString named = shown.isEmpty() || !path.startsWith(requested) ? path : shown + path.mid(requested.size());
+    // Until this returns (its waits and boxes too, and then the half-made window), a close of the
+    // main window waits for it: nothing closes under the open or the command that asked for it.
+    const DocumentList::Opening opening(documents);
     if (IsFileOpenElsewhere(documents, path, -1)) {
         ErrorBox(OpenTwiceMessage);
         return 0;
@@ -102,9 +105,6 @@ int OpenSourceFile(DocumentList& documents, const QString& requested, bool readO
         MsgBox(beingSaved, BoxExclamation, QStringLiteral("Morva32"));
         return 0;
     }
-    // Until this returns, the window is half made: a quit meanwhile waits for it.
-    const DocumentList::Opening opening(documents);
-
     int slot = 0;
     frmNotePad* window = nullptr;
     FileRead file;
@@ -181,6 +181,8 @@ void ApplyBlindFileRule(DocumentList& documents, int slot)
     frmNotePad* window = documents.Document(slot);
     if (!window)
         return;
+    // The box is the open's last step: a close meanwhile waits until it is answered.
+    const DocumentList::Opening opening(documents);
     if (window->Text1->GetLine(0).toUpper().contains(QLatin1String("BLIND FILE"))) {
         window->Text1->SetReadOnly(true);
         MsgBox(BlindFileMessage, BoxOkOnly, QStringLiteral("Blind File"));

@@ -43,7 +43,8 @@ int SaveDocumentAs(frmNotePad* window, const QString& path);
 // nothing for "").
 void ShowReplacedCharacters(const QString& characters);
 
-// -1 when an open editor window other than the slot to skip (-1: skip none) holds the file.
+// -1 when an open editor window other than the slot to skip (-1: skip none) holds the file, under
+// this name or another that leads to it now (a symbolic or hard link): SameFilePath.
 int IsFileOpenElsewhere(const DocumentList& documents, const QString& path, int skipSlot);
 
 // Removes the process's temporary folder with what it holds; errors are ignored.

@@ -151,8 +151,11 @@ const std::vector<frmNotePad::MenuRow>& frmNotePad::MenuTable()
         {"mnuFile", "mnuFNew", "&New", Ctrl | Qt::Key_N, listed([](DocumentList& d) { d.NewUntitledDocument(); }), 0, &W::mnuFNew},
         {"mnuFile", "mnuFOpen", "&Open...", Ctrl | Qt::Key_O,
          [](W& w, QAction&) {
+             // The open may wait (for another copy's save) while this window is closed.
+             const QPointer<W> window(&w);
              OpenWithDialog(w.List(), QString());
-             w.UpdateTranslateMenus();
+             if (window)
+                 window->UpdateTranslateMenus();
          },
          0, &W::mnuFOpen},
         {"mnuFile", "mnuFClose", "&Close", 0, [](W& w, QAction&) { w.Kill(); }, 0, &W::mnuFClose},

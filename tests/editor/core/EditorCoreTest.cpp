@@ -20,6 +20,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace morva::test {
 
 namespace {
@@ -153,6 +155,49 @@ TEST(EditorFileNames, SameFileComparesWholeResolvedPaths)
     EXPECT_FALSE(SameFilePath(folder + "/PROGRAM.MVT", folder + "/PROG.MVT"));
     EXPECT_FALSE(SameFilePath(folder + "/prog.mvt", folder + "/PROG.MVT"));
     EXPECT_FALSE(SameFilePath(QString(), QString()));
+    QDir(folder).removeRecursively();
+}
+
+// A file is the file itself, whatever name reaches it: another name in its folder or in
+// another folder (a hard link) is the same file; a copy is not, nor a name whose file was
+// replaced since by another of that name.
+TEST(EditorFileNames, SameFileIsTheFileWhateverNameReachesIt)
+{
+    const QString folder = TestHome() + "/names";
+    QDir().mkpath(folder + "/other");
+    const QString prog = folder + "/PROG.MVT";
+    ASSERT_TRUE(WriteTextFile(prog, "text\r\n"));
+    const auto hardLink = [&prog](const QString& name) {
+        return ::link(QFile::encodeName(prog).constData(), QFile::encodeName(name).constData()) == 0;
+    };
+    ASSERT_TRUE(hardLink(folder + "/HARD.MVT"));
+    ASSERT_TRUE(hardLink(folder + "/other/Hard.mvt"));
+    ASSERT_TRUE(QFile::link(folder + "/other/Hard.mvt", folder + "/sym.mvt"));
+    ASSERT_TRUE(QFile::copy(prog, folder + "/COPY.MVT"));
+    struct Case {
+        const char* name;
+        bool same;
+    };
+    const Case cases[] = {
+        {"/HARD.MVT", true},        // a hard link beside it
+        {"/other/Hard.mvt", true},  // a hard link in another folder
+        {"/sym.mvt", true},         // a link to a hard link
+        {"/other/../HARD.MVT", true},
+        {"/COPY.MVT", false},
+        {"/other", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SameFilePath(folder + c.name, prog), c.same);
+        EXPECT_EQ(SameFilePath(prog, folder + c.name), c.same);
+    }
+
+    // PROG.MVT replaced by another file (a save by renaming): the names that led to the old
+    // file lead to it still, and that is another file now.
+    ASSERT_TRUE(WriteTextFile(folder + "/new.tmp", "new\r\n"));
+    ASSERT_EQ(::rename(QFile::encodeName(folder + "/new.tmp").constData(), QFile::encodeName(prog).constData()), 0);
+    EXPECT_FALSE(SameFilePath(folder + "/HARD.MVT", prog));
+    EXPECT_TRUE(SameFilePath(folder + "/HARD.MVT", folder + "/other/Hard.mvt"));
     QDir(folder).removeRecursively();
 }
 

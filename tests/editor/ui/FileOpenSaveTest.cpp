@@ -379,15 +379,59 @@ TEST_F(EditorTest, SaveOfAnUntitledWindowAsksForANameAndClearsTheMarks)
     EXPECT_EQ(dialogs.saveCalls, 2);
 }
 
+// One file, one window, whatever name reaches it: the same path written otherwise, a symbolic
+// link, a hard link beside it or in another folder (two windows on one file each saved over
+// the other's text). What only looks like it opens: a copy, and a hard link to the file that
+// the window's name led to before that name was given to another file.
 TEST_F(EditorTest, OneFileIsNeverOpenInTwoWindows)
 {
+    QDir().mkpath(FolderPath() + "/other");
     const QString path = WriteFile("PROG.MVT", "p");
+    const auto hardLink = [](const QString& file, const QString& name) {
+        return ::link(QFile::encodeName(file).constData(), QFile::encodeName(name).constData()) == 0;
+    };
+    ASSERT_TRUE(QFile::link(path, FolderPath() + "/SYM.MVT"));
+    ASSERT_TRUE(hardLink(path, FolderPath() + "/HARD.MVT"));
+    ASSERT_TRUE(hardLink(path, FolderPath() + "/other/F-link.mvt"));
     ASSERT_EQ(OpenSourceFile(documents, path, false), -1);
     Type(documents.Current(), "edit");
-    EXPECT_EQ(OpenSourceFile(documents, FolderPath() + "/sub/../PROG", false), 0);
-    ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
-    EXPECT_EQ(Doubles().errorBox.shown[0].text, OpenTwiceMessage);
-    EXPECT_EQ(documents.OpenSlots().size(), 1);
+    const auto refused = [this](const QString& name) {
+        Doubles().errorBox.shown.clear();
+        const int opened = OpenSourceFile(documents, name, false);
+        const bool boxed = Doubles().errorBox.shown.size() == 1 && Doubles().errorBox.shown[0].text == OpenTwiceMessage;
+        return opened == 0 && boxed;
+    };
+    for (const char* name : {"/sub/../PROG", "/SYM.MVT", "/HARD", "/other/F-link.mvt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(refused(FolderPath() + name));
+        EXPECT_EQ(documents.OpenSlots().size(), 1);
+    }
+    EXPECT_EQ(ReadFile(path), "p");
+
+    // A copy is another file.
+    const QString copy = FolderPath() + "/other/COPY.MVT";
+    ASSERT_TRUE(QFile::copy(path, copy));
+    EXPECT_FALSE(refused(copy));
+    EXPECT_EQ(documents.OpenSlots().size(), 2);
+
+    // A window's file saved again since it was opened (a new file under its name) is still its
+    // file; a hard link made to it afterwards reaches it.
+    const QString own = WriteFile("OWN.MVT", "o");
+    ASSERT_EQ(OpenSourceFile(documents, own, false), -1);
+    frmNotePad* window = documents.Current();
+    Type(window, "saved ");
+    window->mnuFSave->trigger();
+    ASSERT_EQ(ReadFile(own), "saved o");
+    const QString later = FolderPath() + "/other/OWN-link.MVT";
+    ASSERT_TRUE(hardLink(own, later));
+    EXPECT_TRUE(refused(later));
+    // Another program replaces OWN.MVT by a new file: the link leads to the file the window was
+    // opened from, which no window holds any more (the window saves under its name).
+    const QString replacing = FolderPath() + "/replacing.tmp";
+    ASSERT_TRUE(QFile::copy(own, replacing));
+    ASSERT_EQ(::rename(QFile::encodeName(replacing).constData(), QFile::encodeName(own).constData()), 0);
+    EXPECT_FALSE(refused(later));
+    EXPECT_EQ(documents.OpenSlots().size(), 4);
 }
 
 TEST_F(EditorTest, SavingToAFileOpenElsewhereIsRefused)
@@ -414,6 +458,17 @@ TEST_F(EditorTest, SavingToAFileOpenElsewhereIsRefused)
     // The window's own file is no other window's.
     window->mnuFSave->trigger();
     EXPECT_EQ(Doubles().errorBox.shown.size(), 1);
+
+    // Another name of PROG.MVT, in another folder, is PROG.MVT.
+    QDir().mkpath(FolderPath() + "/other");
+    const QString link = FolderPath() + "/other/P-link.mvt";
+    ASSERT_EQ(::link(QFile::encodeName(prog).constData(), QFile::encodeName(link).constData()), 0);
+    dialogs.saveAnswers = {link};
+    window->findChild<QAction*>("mnuFSaveAs")->trigger();
+    ASSERT_EQ(Doubles().errorBox.shown.size(), 2);
+    EXPECT_EQ(Doubles().errorBox.shown[1].text, SaveElsewhereMessage);
+    EXPECT_EQ(ReadFile(prog), "held");
+    EXPECT_EQ(window->Document().Fields().Path, FolderPath() + "/PROGRAM.MVT");
 }
 
 TEST_F(EditorTest, SaveAsEntersThePathIntoTheRecentListEachTime)

@@ -17,8 +17,10 @@
 #include "shell/core/startup/AppState.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/TextFiles.h"
+#include "shell/core/windows/MainWindowRequests.h"
 #include "shell/core/windows/WindowRegistry.h"
 #include "shell/ui/frmMDI.h"
+#include "support/ChildAtWork.h"
 #include "support/Doubles.h"
 #include "support/FifoGuard.h"
 #include "support/StateResets.h"
@@ -38,10 +40,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace morva::test {
 
@@ -392,11 +399,19 @@ protected:
         folder = TestHome() + "/documents";
         QDir().mkpath(folder);
         State().shell.LaunchFolder = folder;
+        makeMain();
+    }
+    // The main window afresh, with a document list that holds no window.
+    void makeMain()
+    {
+        main.reset();
+        documentList.Reset();
         ShellParts parts = shell.Parts();
         parts.documents = &documents;
         main = std::make_unique<frmMDI>(parts);
         frmMDI::Greetings& g = main->GreetingCalls();
         g.ConnectionHints = g.TitleScreen = g.Welcome = g.About = [](QWidget*) {};
+        ended = 0;
         main->EndProcess = [this] { ++ended; };
         documentList.Attach(main->Workspace());
         documentList.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard(), &test::SessionInstructions());
@@ -454,19 +469,7 @@ TEST_F(ProgramWindow, AFileOnTheCommandLineThatIsNoOrdinaryFileDoesNotHoldUpStar
     ASSERT_TRUE(QFile::link("/dev/zero", zero));
     for (const QString& given : {pipe, zero}) {
         SCOPED_TRACE(given.toStdString());
-        main.reset();
-        documentList.Reset();
-        main = std::make_unique<frmMDI>([this] {
-            ShellParts parts = shell.Parts();
-            parts.documents = &documents;
-            return parts;
-        }());
-        frmMDI::Greetings& g = main->GreetingCalls();
-        g.ConnectionHints = g.TitleScreen = g.Welcome = g.About = [](QWidget*) {};
-        main->EndProcess = [this] { ++ended; };
-        documentList.Attach(main->Workspace());
-        documentList.SetInstructionSet(&test::SessionLabels(), &test::SessionBoard(), &test::SessionInstructions());
-        documentList.SetTranslatorState(&test::SessionTranslator());
+        makeMain();
         Doubles().messages.boxes.clear();
         setCommandLine({given});
         ASSERT_TRUE(main->Load());
@@ -573,6 +576,160 @@ TEST_F(ProgramWindow, QuittingWhileTheCommandLineFileOpensWaitsForTheOpen)
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(documentList.OpenSlots().isEmpty());
     Doubles().pump.onPump = {};
+}
+
+// Every road that opens a file knows it by the file, not by its name: a hard link in another
+// folder to the file the command line opened is refused on each, with the same box.
+TEST_F(ProgramWindow, EveryRoadRefusesAnotherNameOfAnOpenFile)
+{
+    ScriptedDialogs dialogs;
+    documentList.SetDialogs(&dialogs);
+    const QString source = folder + "/F.mvt";
+    ASSERT_TRUE(WriteTextLines(source, {" LOAD 1"}));
+    QDir().mkpath(folder + "/other");
+    const QString link = folder + "/other/F-link.mvt";
+    ASSERT_EQ(::link(QFile::encodeName(source).constData(), QFile::encodeName(link).constData()), 0);
+    setCommandLine({source});
+    ASSERT_TRUE(main->Load());
+    ASSERT_EQ(documentList.OpenSlots().size(), 1);
+    struct Road {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Road roads[] = {
+        {"File > Open of the main window", [&] { main->OpenFile(); }},
+        {"File > Open of the editor window", [&] { documentList.Current()->mnuFOpen->trigger(); }},
+        {"a drop", [&] { main->OpenDroppedFiles({link}); }},
+        {"a mini tutorial's request", [&] {
+             CallArgs args(1);
+             args[1] = link;
+             main->CallForm(MdiOpenFileReadWrite, args);
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        dialogs.openAnswers = {link};
+        Doubles().errorBox.shown.clear();
+        road.open();
+        EXPECT_EQ(documentList.OpenSlots().size(), 1);
+        ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
+        EXPECT_EQ(Doubles().errorBox.shown[0].text, OpenTwiceMessage);
+    }
+}
+
+// Closing the main window while File > Open waits for another copy of the program to finish
+// saving the file, or during a box of the open (the wait ran out; the file is a blind file):
+// the close waits until the open has ended, boxes answered, and the editor window whose command
+// it is is still there when the command goes on. Then the program ends.
+TEST_F(ProgramWindow, ClosingWhileAnOpenWaitsForAnotherCopysSaveWaitsForTheOpen)
+{
+    ScriptedDialogs dialogs;
+    const QString source = folder + "/Busy.mvt";
+    const QByteArray name = QFile::encodeName(source);
+    struct Way {
+        const char* name;
+        QStringList lines;
+        bool saveEndsInTime; // else the wait runs out and a box says so
+        bool opens;
+        int boxes;
+    };
+    const Way ways[] = {
+        {"closed during the wait", {" LOAD 1"}, true, true, 0},
+        {"closed during the box that says the wait ran out", {" LOAD 1"}, false, false, 1},
+        {"a blind file, closed during the wait: its box comes after", {"; BLIND FILE", " LOAD 1"}, true, true, 1},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        ASSERT_TRUE(WriteTextLines(source, way.lines));
+        makeMain();
+        documentList.SetDialogs(&dialogs);
+        ASSERT_TRUE(main->Load());
+        ASSERT_EQ(documentList.OpenSlots().size(), 1);
+        ChildAtWork writer("morva32", [&name] { ::flock(::open(name.constData(), O_RDWR), LOCK_EX); });
+        bool closed = false;
+        bool wentAhead = false;
+        const auto look = [&] { wentAhead = wentAhead || ended != 0 || !main->isVisible(); };
+        const auto closeOnce = [&] {
+            if (!std::exchange(closed, true))
+                main->close();
+            look();
+        };
+        int pumps = 0;
+        Doubles().pump.onPump = [&] {
+            Doubles().clock.Advance(1000);
+            ++pumps;
+            if (way.saveEndsInTime && pumps == 1)
+                closeOnce();
+            if (way.saveEndsInTime && pumps == 3)
+                EXPECT_EQ(writer.Finish(), 0);
+            look();
+        };
+        // A box lets events through while the user reads it.
+        Doubles().messages.boxes.clear();
+        Doubles().messages.whileShown = [&](const ShownBox&) {
+            closeOnce();
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            look();
+        };
+        dialogs.openAnswers = {source};
+        QPointer<frmNotePad> editor = documentList.Current();
+        ASSERT_NE(editor, nullptr);
+        editor->mnuFOpen->trigger();
+        Doubles().pump.onPump = {};
+        Doubles().messages.whileShown = {};
+        ASSERT_TRUE(closed);
+        EXPECT_FALSE(wentAhead) << "the close went ahead during the open";
+        EXPECT_NE(editor, nullptr);
+        EXPECT_EQ(documentList.OpenSlots().size(), way.opens ? 2 : 1);
+        EXPECT_EQ(Doubles().messages.boxes.size(), way.boxes);
+        // Once the open has returned, the close goes ahead and the program ends.
+        for (int i = 0; i < 100 && ended == 0; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(ended, 1);
+        EXPECT_TRUE(documentList.OpenSlots().isEmpty());
+        EXPECT_FALSE(main->isVisible());
+        if (!way.saveEndsInTime)
+            EXPECT_EQ(writer.Finish(), 0);
+    }
+}
+
+// The editor window whose File > Open waits for another copy's save may be closed meanwhile: it
+// closes at once, the file opens once the save has ended, and the command does not go on with
+// the window that is gone. The command runs from the event loop, as a key's does, so that the
+// closed window is deleted during the wait.
+TEST_F(ProgramWindow, TheEditorWindowWhoseOpenWaitsMayBeClosedMeanwhile)
+{
+    ScriptedDialogs dialogs;
+    documentList.SetDialogs(&dialogs);
+    const QString source = folder + "/Busy.mvt";
+    ASSERT_TRUE(WriteTextLines(source, {" LOAD 1"}));
+    const QByteArray name = QFile::encodeName(source);
+    ASSERT_TRUE(main->Load());
+    QPointer<frmNotePad> editor = documentList.Current();
+    ASSERT_NE(editor, nullptr);
+    ChildAtWork writer("morva32", [&name] { ::flock(::open(name.constData(), O_RDWR), LOCK_EX); });
+    int pumps = 0;
+    Doubles().pump.onPump = [&] {
+        Doubles().clock.Advance(1000);
+        if (++pumps == 1)
+            QTimer::singleShot(0, editor, [&editor] { editor->close(); });
+        if (pumps == 5)
+            EXPECT_EQ(writer.Finish(), 0);
+    };
+    dialogs.openAnswers = {source};
+    bool done = false;
+    QTimer::singleShot(0, main.get(), [&] {
+        editor->mnuFOpen->trigger();
+        done = true;
+    });
+    for (int i = 0; i < 1000 && !done; ++i)
+        QCoreApplication::processEvents();
+    Doubles().pump.onPump = {};
+    ASSERT_TRUE(done);
+    EXPECT_EQ(editor, nullptr);
+    ASSERT_EQ(documentList.OpenSlots().size(), 1);
+    EXPECT_EQ(documentList.Current()->Document().Fields().Path, source);
 }
 
 namespace {

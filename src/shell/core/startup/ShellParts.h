@@ -48,7 +48,8 @@ public:
     // Removes the temporary folder.
     virtual void DeleteTempFolder() = 0;
     // A source file is opening: its window is half made until the open returns, and the open
-    // may let events through meanwhile (a box, the dialect's notice).
+    // may let events through meanwhile (its wait for another copy's save, a box, the dialect's
+    // notice).
     virtual bool OpeningFile() const = 0;
     // Runs the action once no file is opening any more: after the open has returned and its
     // caller has gone on (from the event loop), or at once when none is opening.
