@@ -23,6 +23,11 @@ class QtMessages : public MessageService {
 public:
     int MsgBox(const QString& text, int style, const QString& title) override
     {
+        return LabelledMsgBox(text, style, title, QStringList());
+    }
+
+    int LabelledMsgBox(const QString& text, int style, const QString& title, const QStringList& labels) override
+    {
         QMessageBox box(BoxOwner());
         box.setWindowTitle(title);
         // The program's messages are plain text: a "<" in a line of source stays as it is, and
@@ -54,6 +59,8 @@ public:
         for (const auto& b : buttons)
             all |= b.first;
         box.setStandardButtons(all);
+        for (qsizetype i = 0; i < buttons.size() && i < labels.size(); ++i)
+            box.button(buttons.at(i).first)->setText(labels.at(i));
         const int defaultIndex = (style & BoxDefaultButton3) ? 2 : (style & BoxDefaultButton2) ? 1 : 0;
         if (defaultIndex < buttons.size())
             box.setDefaultButton(buttons.at(defaultIndex).first);
