@@ -5,10 +5,12 @@
 #include "shell/ui/WindowHelpers.h"
 #include "shell/ui/frmErrorMsgBox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QIcon>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -59,8 +61,12 @@ public:
         for (const auto& b : buttons)
             all |= b.first;
         box.setStandardButtons(all);
-        for (qsizetype i = 0; i < buttons.size() && i < labels.size(); ++i)
-            box.button(buttons.at(i).first)->setText(labels.at(i));
+        // A button that says what it does shows no Yes or No sign beside it.
+        for (qsizetype i = 0; i < buttons.size() && i < labels.size(); ++i) {
+            QAbstractButton* button = box.button(buttons.at(i).first);
+            button->setText(labels.at(i));
+            button->setIcon(QIcon());
+        }
         const int defaultIndex = (style & BoxDefaultButton3) ? 2 : (style & BoxDefaultButton2) ? 1 : 0;
         if (defaultIndex < buttons.size())
             box.setDefaultButton(buttons.at(defaultIndex).first);

@@ -97,8 +97,9 @@ TEST(MessageBoxWindow, ShowsTheMessageAsPlainTextAndAnswersWithTheButtonPressed)
     }
 }
 
-// A box whose buttons say what they do: each button shows its text and answers as the plain box's
-// button in its place; closing the box answers what its last button (keep, cancel) answers.
+// A box whose buttons say what they do: each button shows its text (and no Yes or No sign) and
+// answers as the plain box's button in its place; closing the box answers what its last button
+// (keep, cancel) answers.
 TEST(MessageBoxWindow, ButtonsSayWhatTheyDoAndClosingAnswersTheLast)
 {
     MessageService* messages = RealMessages();
@@ -118,8 +119,10 @@ TEST(MessageBoxWindow, ButtonsSayWhatTheyDoAndClosingAnswersTheLast)
             QStringList shown;
             test::WhenModal<QMessageBox>([&](QMessageBox* box) {
                 QList<QAbstractButton*> buttons = box->buttons();
-                for (QAbstractButton* button : buttons)
+                for (QAbstractButton* button : buttons) {
                     shown << button->text();
+                    EXPECT_TRUE(button->icon().isNull()) << "no Yes or No sign beside " << button->text().toStdString();
+                }
                 if (press == c.labels.size()) {
                     box->close();
                     return;
