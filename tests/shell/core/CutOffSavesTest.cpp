@@ -834,6 +834,29 @@ TEST_F(CutOffSavesTest, AGroupsFileCutOffByOneMemberIsToldToTheOthers)
     }
 }
 
+// An answer marked settled by a run that ended before its kept texts went, then a later save of the
+// same file cut off under the same number: the later save's texts are a question of their own,
+// never taken for the settled one's and removed.
+TEST_F(CutOffSavesTest, ASettledAnswerNeverTakesALaterSavesTexts)
+{
+    ASSERT_TRUE(WriteBinaryFile(file, Before));
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(link).constData()), 0);
+    const struct stat info = statOf(file);
+    ASSERT_EQ(SettleCutOffSaveEntry(CutOffSaveEntry{info.st_dev, info.st_ino, 1, QFileInfo(file).canonicalFilePath(), false}),
+              0);
+    ASSERT_EQ(killedSave(file), 1000 + SIGXFSZ);
+    const QRegularExpression firstNumber("\\.morva32-1-[0-9]+-[0-9]+\\.(before|saving)$");
+    ASSERT_EQ(names().filter(firstNumber).size(), 2) << text(names());
+    const QByteArray half = read(file);
+    const QList<CutOffSave> found = TellCutOffSaves(file);
+    ASSERT_EQ(found.size(), 1) << text(names());
+    EXPECT_TRUE(found[0].told.startsWith(file + " was being saved when the program ended")) << text(found);
+    EXPECT_EQ(read(file), half);
+    EXPECT_EQ(read(file + ".before-save"), Before);
+    EXPECT_EQ(read(file + ".unfinished-save"), Saving);
+    EXPECT_EQ(names().filter(firstNumber).size(), 2) << "asked until answered";
+}
+
 // A save of F cut off: the file is its device and inode, so the record of saves under way finds
 // the kept texts beside F whatever name or folder the file is opened from (its hard link in another
 // folder, after F was removed, renamed or moved), as long as the file holds what the save left; the
