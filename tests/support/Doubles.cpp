@@ -17,7 +17,12 @@ std::unique_ptr<TestDoubles>& current()
 
 int RecordingMessages::MsgBox(const QString& text, int style, const QString& title)
 {
-    boxes.append(ShownBox{text, style, title});
+    return LabelledMsgBox(text, style, title, QStringList());
+}
+
+int RecordingMessages::LabelledMsgBox(const QString& text, int style, const QString& title, const QStringList& buttons)
+{
+    boxes.append(ShownBox{text, style, title, buttons});
     if (whileShown) {
         const ShownBox box = boxes.last(); // the list may grow meanwhile
         whileShown(box);
@@ -33,7 +38,7 @@ QString RecordingMessages::InputBox(const QString& prompt, const QString&, const
 
 void RecordingErrorBox::Display(const QString& message, int style, const QString& title)
 {
-    shown.append(ShownBox{message, style, title});
+    shown.append(ShownBox{message, style, title, {}});
     if (whileShown) {
         const ShownBox box = shown.last();
         whileShown(box);

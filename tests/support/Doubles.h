@@ -14,11 +14,13 @@ struct ShownBox {
     QString text;
     int style = 0;
     QString title;
+    QStringList buttons; // what the buttons say, when the box labels them
 };
 
 class RecordingMessages : public MessageService {
 public:
     int MsgBox(const QString& text, int style, const QString& title) override;
+    int LabelledMsgBox(const QString& text, int style, const QString& title, const QStringList& buttons) override;
     QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
 
     QList<ShownBox> boxes;      // every message box, in order

@@ -14,7 +14,9 @@
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/FileReadCheck.h"
 #include "shell/core/text/CutOffSaves.h"
+#include "shell/core/text/KeptTextPutBack.h"
 #include "shell/core/text/NewLine.h"
+#include "shell/core/text/SaveInPlaceHold.h"
 #include "shell/core/windows/CallArgs.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "shell/core/windows/WindowRegistry.h"
@@ -65,6 +67,24 @@ bool waitForSaveInPlace(SaveInPlaceHold& hold)
     return !hold.Busy();
 }
 
+// The cut-off saves of the file to tell. While another copy of the program asks about one of them
+// (or writes into the file), the open waits for its answer as for a save, with the hourglass;
+// false when the wait ran out.
+bool cutOffSavesToTell(const QString& path, QList<CutOffSave>* found)
+{
+    bool asked = false;
+    *found = TellCutOffSaves(path, &asked);
+    if (!asked)
+        return true;
+    const BusyCursor busy;
+    for (const qint64 end = services().clock->MonotonicMs() + SaveInPlaceWaitMs;
+         asked && services().clock->MonotonicMs() < end;) {
+        WaitForEvents(100);
+        *found = TellCutOffSaves(path, &asked);
+    }
+    return !asked;
+}
+
 } // namespace
 
 int OpenSourceFile(DocumentList& documents, const QString& requested, bool readOnly, const QString& shown)
@@ -91,16 +111,27 @@ int OpenSourceFile(DocumentList& documents, const QString& requested, bool readO
         return 0;
     }
     // A save in place that a run of the program did not finish (it ended on the way) is told
-    // before the file is read, and the user chooses which text the file keeps.
+    // before the file is read, and the user chooses which text the file keeps. Until the answer is
+    // carried out, every open asks again; an open in another copy waits meanwhile.
     hold.Release();
-    for (const CutOffSave& save : TellCutOffSaves(madeAbsolute(path))) {
-        const QString kept = save.Chosen(MsgBox(save.Question(), save.Buttons() | BoxExclamation, QStringLiteral("Morva32")));
-        if (kept.isEmpty())
-            continue;
-        QString told;
-        const bool putBack = PutBackKeptText(save, kept, &told);
-        MsgBox(told, putBack ? BoxInformation : BoxExclamation, QStringLiteral("Morva32"));
+    QList<CutOffSave> cutOff;
+    if (!cutOffSavesToTell(madeAbsolute(path), &cutOff)) {
+        MsgBox(QDir::toNativeSeparators(named)
+                   + QStringLiteral(" was being saved when a run of the program ended, and another copy of the program "
+                                    "is asking what the file is to hold. It was not opened, so that no half-written "
+                                    "text is shown: open it again once that question is answered."),
+               BoxExclamation, QStringLiteral("Morva32"));
+        return 0;
     }
+    for (const CutOffSave& save : std::as_const(cutOff)) {
+        QString told;
+        const int answer = MsgBox(save.Question(), save.Buttons() | BoxExclamation, QStringLiteral("Morva32"),
+                                  save.ButtonTexts());
+        const bool done = AnswerCutOffSave(save, answer, &told);
+        if (!told.isEmpty())
+            MsgBox(told, done ? BoxInformation : BoxExclamation, QStringLiteral("Morva32"));
+    }
+    cutOff.clear();
     if (!waitForSaveInPlace(hold)) {
         MsgBox(beingSaved, BoxExclamation, QStringLiteral("Morva32"));
         return 0;

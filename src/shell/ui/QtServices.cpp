@@ -5,10 +5,12 @@
 #include "shell/ui/WindowHelpers.h"
 #include "shell/ui/frmErrorMsgBox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QIcon>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -22,6 +24,11 @@ namespace {
 class QtMessages : public MessageService {
 public:
     int MsgBox(const QString& text, int style, const QString& title) override
+    {
+        return LabelledMsgBox(text, style, title, QStringList());
+    }
+
+    int LabelledMsgBox(const QString& text, int style, const QString& title, const QStringList& labels) override
     {
         QMessageBox box(BoxOwner());
         box.setWindowTitle(title);
@@ -54,6 +61,12 @@ public:
         for (const auto& b : buttons)
             all |= b.first;
         box.setStandardButtons(all);
+        // A button that says what it does shows no Yes or No sign beside it.
+        for (qsizetype i = 0; i < buttons.size() && i < labels.size(); ++i) {
+            QAbstractButton* button = box.button(buttons.at(i).first);
+            button->setText(labels.at(i));
+            button->setIcon(QIcon());
+        }
         const int defaultIndex = (style & BoxDefaultButton3) ? 2 : (style & BoxDefaultButton2) ? 1 : 0;
         if (defaultIndex < buttons.size())
             box.setDefaultButton(buttons.at(defaultIndex).first);

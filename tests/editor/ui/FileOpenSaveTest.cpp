@@ -10,6 +10,7 @@
 #include "editor/ui/frmNotePad.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/CutOffSaves.h"
+#include "shell/core/text/KeptTextPutBack.h"
 #include "shell/core/text/TextFiles.h"
 #include "support/ChildAtWork.h"
 #include "support/Doubles.h"
@@ -536,9 +537,10 @@ TEST_F(EditorTest, ASaveOnAFullDiskKeepsTheOldFileAndTheChanges)
 }
 
 // A save in place (a file with another hard link) that a killed run cut off, then a Save As of
-// another text onto the file: opening it asks once, in a box that names the files that hold the
-// text it had and the text that was being saved, and writes the file only for the text chosen,
-// keeping its present text beside it. The next open says nothing.
+// another text onto the file: opening it asks, in a box that names the files that hold the text it
+// had and the text that was being saved and whose buttons say what they do, and writes the file
+// only for the text chosen, keeping its present text beside it. Once answered, the next open says
+// nothing.
 TEST_F(EditorTest, ACutOffSaveIsToldOnceWithTheFilesThatKeepItsTexts)
 {
     const QString folder = FolderPath() + "/cut";
@@ -579,11 +581,12 @@ TEST_F(EditorTest, ACutOffSaveIsToldOnceWithTheFilesThatKeepItsTexts)
                          "text, nor the start of the one and the end of the other: it has been written since. The text "
                          "it had before is kept in "
                       + path + ".before-save, and the text that was being saved in " + path
-                      + ".unfinished-save.\r\n\r\nYes puts the text it had before back into " + path
-                      + ", No puts the text that was being saved into it, and Cancel keeps it as it is. When a kept "
-                        "text is put back, the file's present text is kept in "
+                      + ".unfinished-save.\r\n\r\nPut back the earlier text, put in the text that was being saved, "
+                        "or keep " + path + " as it is? When a kept text is put in, the file's present text is kept in "
                       + path + ".found-at-open.");
         EXPECT_EQ(Doubles().messages.boxes[0].style, BoxYesNoCancel | BoxExclamation);
+        EXPECT_EQ(Doubles().messages.boxes[0].buttons,
+                  (QStringList{"Put back the earlier text", "Put in the text being saved", "Keep the file as it is"}));
         QStringList names = {"LINK.MVT", "PROG.MVT", "PROG.MVT.before-save", "PROG.MVT.unfinished-save"};
         ASSERT_NE(documents.Current(), nullptr);
         if (answer == AnswerYes) {
@@ -609,6 +612,36 @@ TEST_F(EditorTest, ACutOffSaveIsToldOnceWithTheFilesThatKeepItsTexts)
         documents.Current()->Kill();
     }
 }
+
+namespace {
+
+// Opens the file while another copy of the program works on it, as a user who waits: the clock goes
+// on a second at each pump of the open's wait, and the other copy ends its work at the third when
+// `endsInTime` (else it outlasts the wait). What the open answered, and whether the hourglass
+// showed meanwhile.
+struct WaitedOpen {
+    int opened = 0;
+    bool hourglass = false;
+};
+
+WaitedOpen openWhileAnotherCopyWorks(DocumentList& documents, const QString& path, ChildAtWork& copy, bool endsInTime)
+{
+    WaitedOpen result;
+    int pumps = 0;
+    Doubles().pump.onPump = [&] {
+        result.hourglass = result.hourglass || QGuiApplication::overrideCursor() != nullptr;
+        Doubles().clock.Advance(1000);
+        if (++pumps == 3 && endsInTime) {
+            EXPECT_EQ(copy.Finish(), 0);
+        }
+    };
+    Doubles().messages.boxes.clear();
+    result.opened = OpenSourceFile(documents, path, false);
+    Doubles().pump.onPump = nullptr;
+    return result;
+}
+
+} // namespace
 
 // Another copy of the program writes into the file in place (it holds the file's lock) while this
 // one opens it through another name: the open waits for the save, with the hourglass, and shows the
@@ -638,19 +671,8 @@ TEST_F(EditorTest, AFileBeingSavedByAnotherCopyIsNeverReadHalfWritten)
                 const int fd = ::open(name.constData(), O_WRONLY | O_TRUNC);
                 return ::write(fd, "New: GoTo New\r\n", 15) == 15 ? 0 : 1;
             });
-        int pumps = 0;
-        bool busyCursor = false;
-        Doubles().pump.onPump = [&] {
-            busyCursor = busyCursor || QGuiApplication::overrideCursor() != nullptr;
-            Doubles().clock.Advance(1000);
-            if (++pumps == 3 && endsInTime) {
-                EXPECT_EQ(writer->Finish(), 0);
-            }
-        };
-        Doubles().messages.boxes.clear();
-        const int opened = OpenSourceFile(documents, link, false);
-        Doubles().pump.onPump = nullptr;
-        EXPECT_TRUE(busyCursor);
+        const auto [opened, hourglass] = openWhileAnotherCopyWorks(documents, link, *writer, endsInTime);
+        EXPECT_TRUE(hourglass);
         if (endsInTime) {
             EXPECT_EQ(opened, -1);
             EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
@@ -667,6 +689,70 @@ TEST_F(EditorTest, AFileBeingSavedByAnotherCopyIsNeverReadHalfWritten)
             EXPECT_EQ(documents.Current(), nullptr);
             EXPECT_EQ(writer->Finish(), 0);
         }
+    }
+}
+
+// Another copy of the program asks about a cut-off save of the file (its box is up) while this one
+// opens the file through another name: the open waits for the answer, with the hourglass, and shows
+// the text the answer put back; an answer that outlasts the wait opens nothing and says why, and
+// the question is asked here at the next open once that copy has ended without an answer.
+TEST_F(EditorTest, AnOpenWaitsWhileAnotherCopyAsksAboutACutOffSave)
+{
+    const QString folder = FolderPath() + "/asked";
+    const QString path = folder + "/PROG.MVT";
+    const QString link = folder + "/LINK.MVT";
+    const QByteArray text = "Top: GoTo Top\r\n";
+    for (const bool answersInTime : {true, false}) {
+        SCOPED_TRACE(answersInTime ? "answered within the wait" : "the question outlasts the wait");
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        ASSERT_TRUE(WriteTextFile(path, text));
+        ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()), 0);
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+        ASSERT_TRUE(WriteTextFile(KeptTextName(path, info.st_dev, info.st_ino, 1, KeptRole::Before), text));
+        ASSERT_TRUE(WriteTextFile(KeptTextName(path, info.st_dev, info.st_ino, 1, KeptRole::Saving), "Half: GoTo Half\r\n"));
+        ASSERT_EQ(RecordCutOffSave(QFileInfo(path).canonicalFilePath(), info.st_dev, info.st_ino, 1), 0);
+        {
+            QFile half(path);
+            ASSERT_TRUE(half.open(QIODevice::ReadWrite));
+            half.write("Half: G");
+        }
+        const QByteArray torn = ReadFile(path);
+        QList<CutOffSave> asking;
+        auto copy = std::make_unique<ChildAtWork>(
+            "morva32", [&] { asking = TellCutOffSaves(path); },
+            [&] {
+                QString told;
+                return asking.size() == 1 && AnswerCutOffSave(asking[0], AnswerYes, &told) ? 0 : 1;
+            });
+        const auto [opened, hourglass] = openWhileAnotherCopyWorks(documents, link, *copy, answersInTime);
+        EXPECT_TRUE(hourglass);
+        if (answersInTime) {
+            EXPECT_EQ(opened, -1);
+            EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+            ASSERT_NE(documents.Current(), nullptr);
+            EXPECT_EQ(documents.Current()->Text1->Bytes(), text);
+            documents.Current()->Kill();
+            continue;
+        }
+        EXPECT_EQ(opened, 0);
+        ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+        EXPECT_EQ(Doubles().messages.boxes[0].text,
+                  link + " was being saved when a run of the program ended, and another copy of the program is asking "
+                         "what the file is to hold. It was not opened, so that no half-written text is shown: open it "
+                         "again once that question is answered.");
+        EXPECT_EQ(documents.Current(), nullptr);
+        EXPECT_EQ(copy->Kill(), 1000 + SIGKILL);
+        // That copy ended with its box up: the question is asked here now.
+        Doubles().messages.boxes.clear();
+        Doubles().messages.answers = {AnswerCancel};
+        ASSERT_EQ(OpenSourceFile(documents, link, false), -1);
+        ASSERT_EQ(Doubles().messages.boxes.size(), 1);
+        EXPECT_TRUE(Doubles().messages.boxes[0].text.startsWith(link + " was being saved when the program ended"));
+        ASSERT_NE(documents.Current(), nullptr);
+        EXPECT_EQ(documents.Current()->Text1->Bytes(), torn);
+        documents.Current()->Kill();
     }
 }
 

@@ -1,14 +1,18 @@
-// A save in place (a hard-linked file) that a killed run cut off: the next open of the file tells
-// what it saw, once, keeps both texts beside it under names to read, and writes the file only
-// when the user chooses a kept text, keeping the file's present text as well.
+// A save in place (a hard-linked file) that a killed run cut off: the next open of the file, by any
+// of its names, tells what it saw, gives both texts names to read beside it, and writes the file
+// only when the user chooses a kept text, keeping the file's present text as well; the question
+// stays, in every copy of the program, until its answer has been carried out.
 #include "shell/core/text/CutOffSaves.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/BoxText.h"
 #include "shell/core/text/FileReplacement.h"
+#include "shell/core/text/KeptTextPutBack.h"
+#include "shell/core/text/SaveInPlaceHold.h"
 #include "shell/core/text/StaleSideFiles.h"
 #include "shell/core/text/TextFiles.h"
 #include "support/ChildAtWork.h"
+#include "support/StepByStep.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -16,6 +20,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUuid>
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <fcntl.h>
@@ -79,6 +84,29 @@ struct stat statOf(const QString& path)
     struct stat info {};
     ::stat(QFile::encodeName(path).constData(), &info);
     return info;
+}
+
+// The answer that keeps the file as it is: what closing the box answers.
+int keepAnswer(const CutOffSave& save)
+{
+    switch (save.Buttons()) {
+    case BoxYesNoCancel:
+        return AnswerCancel;
+    case BoxYesNo:
+        return AnswerNo;
+    default:
+        return AnswerOk;
+    }
+}
+
+// Every question answered, the files kept as they are; the kept texts' locks go with the list.
+void keepAsTheyAre(QList<CutOffSave>& found)
+{
+    for (const CutOffSave& save : std::as_const(found)) {
+        QString told;
+        EXPECT_TRUE(AnswerCutOffSave(save, keepAnswer(save), &told)) << told.toStdString();
+    }
+    found.clear();
 }
 
 // A path as a box names it: a name longer than 80 characters by its first and last 40.
@@ -249,7 +277,7 @@ TEST_F(CutOffSavesTest, TheUserChoosesWhatACutOffFileHolds)
             expectedNames << "F.mvt.found-at-open";
         expectedNames.sort();
 
-        const QList<CutOffSave> found = TellCutOffSaves(opened);
+        QList<CutOffSave> found = TellCutOffSaves(opened);
         const QString shownAs = c.seen == Gone ? file : opened;
         const QString expected = c.seen == Mix ? said("mix")
             : c.seen == Prefix                 ? said("prefix", prefix.size())
@@ -262,14 +290,23 @@ TEST_F(CutOffSavesTest, TheUserChoosesWhatACutOffFileHolds)
             ASSERT_EQ(found.size(), 1) << text(found);
             EXPECT_EQ(text(found), text(QStringList{shownAs + expected}));
             EXPECT_EQ(found[0].Buttons(), c.buttons);
+            const QStringList labels = c.buttons == BoxYesNoCancel
+                ? QStringList{"Put back the earlier text", "Put in the text being saved", "Keep the file as it is"}
+                : c.buttons == BoxYesNo ? QStringList{"Put in the text being saved", "Keep the file as it is"}
+                                        : QStringList{};
+            EXPECT_EQ(found[0].ButtonTexts(), labels);
             EXPECT_EQ(read(file), fileBefore) << "nothing is written before the user chooses";
+            // While it is asked, another look waits for the answer.
+            bool asked = false;
+            EXPECT_EQ(text(TellCutOffSaves(opened, &asked)), "");
+            EXPECT_TRUE(asked);
             const QString kept = found[0].Chosen(c.answer);
-            if (!kept.isEmpty()) {
-                QString told;
-                EXPECT_TRUE(PutBackKeptText(found[0], kept, &told)) << told.toStdString();
-                EXPECT_EQ(told, kept + " has been put back into " + opened + ". The text it had is kept in " + file
-                              + ".found-at-open.");
-            }
+            QString told;
+            EXPECT_TRUE(AnswerCutOffSave(found[0], c.answer, &told)) << told.toStdString();
+            EXPECT_EQ(told, kept.isEmpty() ? QString()
+                                           : kept + " has been put back into " + opened + ". The text it had is kept in "
+                                                 + file + ".found-at-open.");
+            found.clear();
         }
         switch (c.holds) {
         case AsItWas:
@@ -306,14 +343,20 @@ TEST_F(CutOffSavesTest, TheUserChoosesWhatACutOffFileHolds)
 TEST_F(CutOffSavesTest, AnAnswerNeverWritesOverAChangeMadeWhileItWasAsked)
 {
     cutOff(file, link, 300);
-    const QList<CutOffSave> found = TellCutOffSaves(file);
+    QList<CutOffSave> found = TellCutOffSaves(file);
     ASSERT_EQ(found.size(), 1);
     ASSERT_TRUE(WriteBinaryFile(link, "saved meanwhile\r\n"));
     QString told;
     EXPECT_FALSE(PutBackKeptText(found[0], found[0].Chosen(AnswerYes), &told));
     EXPECT_EQ(told, file + " has been changed since it was looked at. Nothing was written to " + file + ".");
     EXPECT_EQ(read(file), "saved meanwhile\r\n");
-    EXPECT_EQ(text(names()), text({"F.mvt", "F.mvt.before-save", "F.mvt.unfinished-save"}));
+    EXPECT_EQ(text(names().filter(QRegularExpression("^F\\.mvt(\\.before-save|\\.unfinished-save)?$"))),
+              text({"F.mvt", "F.mvt.before-save", "F.mvt.unfinished-save"}));
+    // The answer was not carried out: the question stays, about what the file holds now.
+    found.clear();
+    const QList<CutOffSave> again = TellCutOffSaves(file);
+    ASSERT_EQ(again.size(), 1);
+    EXPECT_EQ(again[0].told, file + said("changed"));
 }
 
 // A box says what the program saw: a save killed before the text the file had was kept did not
@@ -377,15 +420,17 @@ TEST_F(CutOffSavesTest, TheBoxSaysWhatWasSeen)
         fresh();
         c.make(*this);
         const QStringList was = names();
-        const QList<CutOffSave> found = TellCutOffSaves(folder + '/' + c.opened);
+        QList<CutOffSave> found = TellCutOffSaves(folder + '/' + c.opened);
         if (c.told == "told") {
-            // Under the names they have, which stay.
+            // Under the names they have, which stay, answered or not.
             ASSERT_EQ(found.size(), 1);
             EXPECT_TRUE(found[0].told.contains("/notes.morva32-1-")) << text(found);
+            keepAsTheyAre(found);
             EXPECT_EQ(names(), was);
             continue;
         }
         EXPECT_EQ(text(found), c.told.isEmpty() ? "" : text(QStringList{QString(c.told).replace("%1", folder)}));
+        keepAsTheyAre(found);
         EXPECT_EQ(text(names()), text(c.names.isEmpty() ? was : c.names));
         if (c.opened != "F.mvt") {
             EXPECT_EQ(text(TellCutOffSaves(folder + "/F.mvt")), "");
@@ -424,8 +469,10 @@ TEST_F(CutOffSavesTest, ACopyAtWorkIsLeftAloneAndASecondIsRefused)
         EXPECT_EQ(read(file), half) << "never written under a live writer";
         EXPECT_EQ(writing.Finish(), 0);
     }
-    EXPECT_EQ(text(TellCutOffSaves(file)), text(QStringList{file + said("mix")}));
+    QList<CutOffSave> found = TellCutOffSaves(file);
+    EXPECT_EQ(text(found), text(QStringList{file + said("mix")}));
     EXPECT_EQ(read(file), half);
+    keepAsTheyAre(found);
 
     // Another copy saves the file in place at this moment: it holds the file's lock.
     test::ChildAtWork saving("morva32", [&] {
@@ -441,6 +488,64 @@ TEST_F(CutOffSavesTest, ACopyAtWorkIsLeftAloneAndASecondIsRefused)
     EXPECT_EQ(saving.Finish(), 0);
     EXPECT_TRUE(WriteBinaryFile(link, "second copy's text", &reason)) << reason.toStdString();
     EXPECT_EQ(read(file), "second copy's text");
+}
+
+// A copy of the program asks about a cut-off save (its box is up): another copy that opens the
+// file meanwhile, by any of its names, waits for the answer and reads nothing (an open of another
+// file of the folder goes on at once). The question stays until its answer has been carried out:
+// a copy that ended with its box up leaves it to be asked again, under the same names to read.
+TEST_F(CutOffSavesTest, AQuestionIsAskedInEveryCopyUntilItsAnswerIsCarriedOut)
+{
+    enum Ends { Killed, PutBack, Kept };
+    struct Case {
+        const char* what;
+        Ends ends;
+    };
+    for (const Case& c : {Case{"the copy that asks ends with its box up", Killed},
+                          Case{"its answer puts the text before back", PutBack},
+                          Case{"its answer keeps the file as it is", Kept}}) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        cutOff(file, link, 300);
+        const QByteArray half = read(file);
+        QList<CutOffSave> asking;
+        {
+            test::ChildAtWork copy(
+                "morva32", [&] { asking = TellCutOffSaves(file); },
+                [&] {
+                    QString told;
+                    return asking.size() == 1
+                            && AnswerCutOffSave(asking[0], c.ends == PutBack ? AnswerYes : AnswerCancel, &told)
+                        ? 0
+                        : 1;
+                });
+            for (const QString& opened : {file, link}) {
+                bool asked = false;
+                EXPECT_EQ(text(TellCutOffSaves(opened, &asked)), "");
+                EXPECT_TRUE(asked) << opened.toStdString();
+            }
+            bool otherAsked = true;
+            EXPECT_EQ(text(TellCutOffSaves(folder + "/Other.mvt", &otherAsked)), "");
+            EXPECT_FALSE(otherAsked);
+            EXPECT_EQ(read(file), half);
+            EXPECT_EQ(c.ends == Killed ? copy.Kill() : copy.Finish(), c.ends == Killed ? 1000 + SIGKILL : 0);
+        }
+        QList<CutOffSave> next = TellCutOffSaves(file);
+        if (c.ends == Killed) {
+            ASSERT_EQ(next.size(), 1) << text(names());
+            EXPECT_EQ(text(next), text(QStringList{file + said("mix")}));
+            EXPECT_EQ(next[0].Buttons(), BoxYesNoCancel);
+            EXPECT_EQ(read(file), half);
+        } else {
+            EXPECT_EQ(text(next), "");
+            EXPECT_EQ(read(file), c.ends == PutBack ? Before : half);
+        }
+        EXPECT_EQ(read(file + ".before-save"), Before);
+        EXPECT_EQ(read(file + ".unfinished-save"), Saving);
+        keepAsTheyAre(next);
+        EXPECT_EQ(text(names().filter(".morva32-")), "");
+        EXPECT_EQ(text(TellCutOffSaves(file)), "");
+    }
 }
 
 namespace {
@@ -518,7 +623,9 @@ TEST_F(CutOffSavesTest, AFullDiskNeverGetsAPartOfTheOldText)
     });
     EXPECT_EQ(limited, 0);
     EXPECT_EQ(read(file), half);
-    EXPECT_EQ(names(), (QStringList{"F.mvt", "F.mvt.before-save", "F.mvt.unfinished-save"}));
+    EXPECT_EQ(names().filter(QRegularExpression("^(?!.*\\.morva32-)")),
+              (QStringList{"F.mvt", "F.mvt.before-save", "F.mvt.unfinished-save"}));
+    EXPECT_EQ(names().filter(".morva32-").size(), 2) << "the question stays";
 }
 
 namespace {
@@ -575,8 +682,8 @@ TEST_F(CutOffSavesTest, AFileMadeReadOnlySinceIsNotCalledGone)
     });
     EXPECT_EQ(ended, 0);
 
-    // Another user's cut-off, whose kept text this user may not open: it may be a live writer's,
-    // and is left alone.
+    // Another user's cut-off, whose file and kept texts this user may not open: told as such, under
+    // the names they have, and nothing is touched.
     const QString theirs = shared.Path() + "/Theirs.mvt";
     cutOff(theirs, shared.Path() + "/Theirs-link.mvt", 300);
     const QStringList before = QDir(shared.Path()).entryList(QDir::Files);
@@ -585,7 +692,14 @@ TEST_F(CutOffSavesTest, AFileMadeReadOnlySinceIsNotCalledGone)
     const int other = inChild([&] {
         if (::setgid(65534) != 0 || ::setuid(65534) != 0)
             return 100;
-        return TellCutOffSaves(theirs).isEmpty() ? 0 : 1;
+        const QList<CutOffSave> found = TellCutOffSaves(theirs);
+        if (found.size() != 1 || found[0].HasChoice())
+            return 1;
+        return found[0].told.startsWith(theirs + " was being saved when the program ended, before the save was whole, "
+                                                 "and it cannot be read now: Permission denied. The text it had before "
+                                                 "is kept in " + theirs + ".morva32-1-")
+            ? 0
+            : 2;
     });
     EXPECT_EQ(other, 0);
     EXPECT_EQ(QDir(shared.Path()).entryList(QDir::Files), before);
@@ -648,31 +762,161 @@ QByteArray recordOfSaves()
 
 } // namespace
 
-// A save of F cut off, then F opened through its hard link in another folder: the record of saves
-// under way finds the kept texts beside F, only while F's name still leads to the file opened, and
-// tells it once. A record that is missing or damaged finds nothing from there and writes nothing.
-TEST_F(CutOffSavesTest, ACutOffIsFoundThroughAHardLinkInAnotherFolder)
+// A group's file (mode 0660 in a folder of the group without the set-group-ID bit, hard-linked)
+// saved in place by one member and cut off: the kept texts take the file's group and mode, so that
+// another member's open tells it with its choice; a kept text that member may still not read is
+// told as such, never taken for a save at work.
+TEST_F(CutOffSavesTest, AGroupsFileCutOffByOneMemberIsToldToTheOthers)
 {
-    enum Outcome { Told, Nothing };
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "run as root: the group's members are made in child processes";
+    constexpr gid_t Group = 3000;
+    const SharedFolder shared;
+    const QString groupFolder = shared.Path() + "/group";
+    const QByteArray groupName = QFile::encodeName(groupFolder);
+    ASSERT_TRUE(QDir().mkpath(groupFolder));
+    ASSERT_EQ(::chown(groupName.constData(), 0, Group), 0);
+    ASSERT_EQ(::chmod(groupName.constData(), 0775), 0);
+    const QString path = groupFolder + "/F.mvt";
+    // Each member with a data folder (and a record of saves) of his own.
+    const auto member = [&](uid_t id, const std::function<bool()>& body) {
+        const QString data = shared.Path() + QString("/data-%1").arg(id);
+        QDir().mkpath(data);
+        EXPECT_EQ(::chown(QFile::encodeName(data).constData(), id, id), 0);
+        return inChild([&] {
+            const gid_t groups[] = {Group};
+            if (::setgroups(1, groups) != 0 || ::setgid(id) != 0 || ::setuid(id) != 0)
+                return 100;
+            ::setenv("XDG_DATA_HOME", QFile::encodeName(data).constData(), 1);
+            return body() ? 0 : 1;
+        });
+    };
+    for (const bool readable : {true, false}) {
+        SCOPED_TRACE(readable ? "kept texts the member may read" : "a kept text the member may not read");
+        for (const QString& name : QDir(groupFolder).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(groupFolder + '/' + name);
+        ASSERT_TRUE(WriteBinaryFile(path, Before));
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 0, Group), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0660), 0);
+        ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(groupFolder + "/F-link.mvt").constData()), 0);
+
+        EXPECT_EQ(member(60002, [&] { return killedSave(path) == 1000 + SIGXFSZ; }), 0);
+        const QStringList kept = QDir(groupFolder).entryList({"*.morva32-*"}, QDir::Files | QDir::Hidden);
+        ASSERT_EQ(kept.size(), 2) << text(kept);
+        for (const QString& name : kept) {
+            const struct stat info = statOf(groupFolder + '/' + name);
+            EXPECT_EQ(info.st_gid, Group) << name.toStdString();
+            EXPECT_EQ(info.st_mode & 07777, 0660u) << name.toStdString();
+        }
+        const QString before = groupFolder + '/' + kept.filter(QRegularExpression("\\.before$")).value(0);
+        if (!readable) {
+            ASSERT_EQ(::chmod(QFile::encodeName(before).constData(), 0600), 0);
+        }
+        const QByteArray half = read(path);
+
+        EXPECT_EQ(member(60001, [&] {
+            QList<CutOffSave> found = TellCutOffSaves(path);
+            if (found.size() != 1 || !found[0].HasChoice())
+                return false;
+            if (!readable)
+                return found[0].told.contains(", and a kept text cannot be read to compare: Permission denied.")
+                    && found[0].before.isEmpty();
+            const QByteArray chosen = read(found[0].Chosen(AnswerYes));
+            QString told;
+            return AnswerCutOffSave(found[0], AnswerYes, &told) && read(path) == chosen;
+        }), 0);
+        if (readable) {
+            EXPECT_NE(read(path), half);
+            EXPECT_EQ(statOf(path + ".found-at-open").st_gid, Group);
+        } else {
+            EXPECT_EQ(read(path), half);
+        }
+    }
+}
+
+// An answer marked settled by a run that ended before its kept texts went, then a later save of the
+// same file cut off under the same number: the later save's texts are a question of their own,
+// never taken for the settled one's and removed.
+TEST_F(CutOffSavesTest, ASettledAnswerNeverTakesALaterSavesTexts)
+{
+    ASSERT_TRUE(WriteBinaryFile(file, Before));
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(link).constData()), 0);
+    const struct stat info = statOf(file);
+    ASSERT_EQ(SettleCutOffSaveEntry(CutOffSaveEntry{info.st_dev, info.st_ino, 1, QFileInfo(file).canonicalFilePath(), false}),
+              0);
+    ASSERT_EQ(killedSave(file), 1000 + SIGXFSZ);
+    const QRegularExpression firstNumber("\\.morva32-1-[0-9]+-[0-9]+\\.(before|saving)$");
+    ASSERT_EQ(names().filter(firstNumber).size(), 2) << text(names());
+    const QByteArray half = read(file);
+    const QList<CutOffSave> found = TellCutOffSaves(file);
+    ASSERT_EQ(found.size(), 1) << text(names());
+    EXPECT_TRUE(found[0].told.startsWith(file + " was being saved when the program ended")) << text(found);
+    EXPECT_EQ(read(file), half);
+    EXPECT_EQ(read(file + ".before-save"), Before);
+    EXPECT_EQ(read(file + ".unfinished-save"), Saving);
+    EXPECT_EQ(names().filter(firstNumber).size(), 2) << "asked until answered";
+}
+
+// A save of F cut off: the file is its device and inode, so the record of saves under way finds
+// the kept texts beside F whatever name or folder the file is opened from (its hard link in another
+// folder, after F was removed, renamed or moved), as long as the file holds what the save left; the
+// question comes with its choice, and the answer goes into the file opened. A file that only has
+// the inode number now, or one written over since under another name, gets no choice; a record
+// that is missing or damaged finds nothing from another folder and writes nothing.
+TEST_F(CutOffSavesTest, ACutOffIsFoundByTheFilesDeviceAndInode)
+{
+    enum Outcome { Offered, Notice, Nothing };
     struct Case {
         const char* what;
-        std::function<void(CutOffSavesTest&)> after;
+        std::function<QString(CutOffSavesTest&)> after; // the path opened
         Outcome outcome;
     };
+    const auto moved = [](CutOffSavesTest& t, const QString& to) {
+        QDir().mkpath(QFileInfo(to).path());
+        EXPECT_EQ(::rename(QFile::encodeName(t.file).constData(), QFile::encodeName(to).constData()), 0);
+        return to;
+    };
     const QList<Case> cases = {
-        {"the link opened", {}, Told},
-        {"the file's name removed since: the link is no longer proved the file",
-         [](CutOffSavesTest& t) { ASSERT_TRUE(QFile::remove(t.file)); }, Nothing},
-        {"another file saved under the file's name since",
+        {"its own name opened", [](CutOffSavesTest& t) { return t.file; }, Offered},
+        {"the link in another folder opened", [](CutOffSavesTest& t) { return t.link; }, Offered},
+        {"the file's first name removed, the other opened",
          [](CutOffSavesTest& t) {
-             ASSERT_TRUE(QFile::remove(t.file));
-             ASSERT_TRUE(WriteBinaryFile(t.file, "Save As text\r\n"));
+             EXPECT_TRUE(QFile::remove(t.file));
+             return t.link;
          },
-         Nothing},
-        {"the record damaged", [](CutOffSavesTest&) { ASSERT_TRUE(WriteBinaryFile(AppDataFolder() + "CutOffSaves.list", "\x01 x\n9 9")); },
-         Nothing},
-        {"the record removed", [](CutOffSavesTest&) { ASSERT_TRUE(QFile::remove(AppDataFolder() + "CutOffSaves.list")); },
-         Nothing},
+         Offered},
+        {"another file saved under the file's first name, the link opened",
+         [](CutOffSavesTest& t) {
+             EXPECT_TRUE(QFile::remove(t.file));
+             EXPECT_TRUE(WriteBinaryFile(t.file, "Save As text\r\n"));
+             return t.link;
+         },
+         Offered},
+        {"renamed in its folder", [&](CutOffSavesTest& t) { return moved(t, t.folder + "/G.mvt"); }, Offered},
+        {"renamed, and another file of its folder opened first",
+         [&](CutOffSavesTest& t) {
+             const QString renamed = moved(t, t.folder + "/G.mvt");
+             EXPECT_TRUE(WriteBinaryFile(t.folder + "/Other.mvt", "other\r\n"));
+             EXPECT_EQ(text(TellCutOffSaves(t.folder + "/Other.mvt")), "") << "told at its own file's open";
+             return renamed;
+         },
+         Offered},
+        {"moved to another folder", [&](CutOffSavesTest& t) { return moved(t, t.folder + "/moved/F.mvt"); }, Offered},
+        {"moved, and written over by another program since",
+         [&](CutOffSavesTest& t) {
+             const QString to = moved(t, t.folder + "/moved/F.mvt");
+             EXPECT_TRUE(writeAt(to, QByteArray(Saving.size() + 10, 'x'), 0));
+             return to;
+         },
+         Notice},
+        {"the record damaged", [](CutOffSavesTest& t) {
+             EXPECT_TRUE(WriteBinaryFile(AppDataFolder() + "CutOffSaves.list", "\x01 x\n9 9"));
+             return t.link;
+         }, Nothing},
+        {"the record removed", [](CutOffSavesTest& t) {
+             EXPECT_TRUE(QFile::remove(AppDataFolder() + "CutOffSaves.list"));
+             return t.link;
+         }, Nothing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -683,22 +927,50 @@ TEST_F(CutOffSavesTest, ACutOffIsFoundThroughAHardLinkInAnotherFolder)
         ASSERT_EQ(names().filter(".morva32-").size(), 2) << text(names());
         // Killed in its write into the file, or (where the file system asks for the room first) before.
         const QByteArray half = read(link);
-        const QString how = half == Before ? said("untouched") : said("prefix", half.size());
-        if (c.after)
-            c.after(*this);
-        const QList<CutOffSave> told = TellCutOffSaves(link);
-        EXPECT_EQ(read(link), half) << "nothing is written by the look";
-        if (c.outcome == Told) {
-            EXPECT_EQ(text(told), text(QStringList{link + how}));
-            EXPECT_EQ(text(names()), text({"F.mvt", "F.mvt.before-save", "F.mvt.unfinished-save"}));
-        } else {
-            EXPECT_EQ(text(told), "");
+        const QString opened = c.after(*this);
+        const QByteArray seen = read(opened);
+        QList<CutOffSave> found = TellCutOffSaves(opened);
+        EXPECT_EQ(read(opened), seen) << "nothing is written by the look";
+        if (c.outcome == Nothing) {
+            EXPECT_EQ(text(found), "");
             EXPECT_EQ(names().filter(".morva32-").size(), 2) << "nothing is renamed or removed";
+            continue;
         }
+        ASSERT_EQ(found.size(), 1) << text(names());
+        if (c.outcome == Notice) {
+            EXPECT_EQ(text(found), text(QStringList{file + said("gone")}));
+            EXPECT_EQ(found[0].Buttons(), BoxOkOnly);
+        } else {
+            const QString how = half == Before ? said("untouched") : said("prefix", half.size());
+            EXPECT_EQ(text(found), text(QStringList{opened + how}));
+            EXPECT_EQ(found[0].Buttons(), half == Before ? BoxYesNo : BoxYesNoCancel);
+        }
+        // The first text offered is put into the file opened; its present text is kept beside it,
+        // or beside F where F's name still leads to it.
+        const QString chosen = found[0].Chosen(AnswerYes);
+        const QByteArray chosenText = read(chosen);
+        QString told;
+        EXPECT_TRUE(AnswerCutOffSave(found[0], AnswerYes, &told)) << told.toStdString();
+        found.clear();
+        if (c.outcome == Offered) {
+            EXPECT_EQ(read(opened), chosenText);
+            const QString present = QFileInfo(file).exists() && statOf(file).st_ino == statOf(opened).st_ino
+                ? file + ".found-at-open"
+                : opened + ".found-at-open";
+            EXPECT_EQ(read(present), seen);
+            EXPECT_EQ(told, chosen + " has been put back into " + opened + ". The text it had is kept in " + present + ".");
+        } else {
+            EXPECT_EQ(read(opened), seen) << "never written";
+        }
+        EXPECT_EQ(read(file + ".before-save"), Before);
+        EXPECT_EQ(read(file + ".unfinished-save"), Saving);
+        EXPECT_EQ(names().filter(".morva32-").size(), 0) << text(names());
         // Told once.
+        EXPECT_EQ(text(TellCutOffSaves(opened)), "");
         EXPECT_EQ(text(TellCutOffSaves(link)), "");
     }
-    // A save that ends whole leaves no line in the record; a told one's line goes at the next open.
+    // A save that ends whole leaves no line in the record; a cut-off's line stays until its
+    // question is answered.
     fresh();
     QFile::remove(AppDataFolder() + "CutOffSaves.list");
     ASSERT_TRUE(WriteBinaryFile(file, Before));
@@ -707,9 +979,14 @@ TEST_F(CutOffSavesTest, ACutOffIsFoundThroughAHardLinkInAnotherFolder)
     ASSERT_TRUE(WriteBinaryFile(link, Before));
     EXPECT_EQ(recordOfSaves(), "");
     ASSERT_EQ(killedSave(file), 1000 + SIGXFSZ);
-    EXPECT_NE(recordOfSaves(), "");
+    const QByteArray line = recordOfSaves();
+    EXPECT_NE(line, "");
     EXPECT_EQ(TellCutOffSaves(link).size(), 1);
     EXPECT_EQ(text(TellCutOffSaves(folder + "/other.mvt")), "");
+    EXPECT_EQ(recordOfSaves(), line);
+    QList<CutOffSave> found = TellCutOffSaves(link);
+    ASSERT_EQ(found.size(), 1);
+    keepAsTheyAre(found);
     EXPECT_EQ(recordOfSaves(), "");
 }
 
@@ -739,9 +1016,10 @@ TEST_F(CutOffSavesTest, AFileWhoseNameFillsTheLimitIsSavedInPlace)
     const QString how = half == Before ? "the text it had before the save."
                                        : QString("the first %1 bytes of the text that was being saved, as a save cut off "
                                                  "there leaves it.").arg(half.size());
-    EXPECT_EQ(text(TellCutOffSaves(link)), text(QStringList{link + ended + how + " The text it had before is kept in "
-                                                            + inBox(before) + ", and the text that was being saved in "
-                                                            + inBox(readable) + "."}));
+    QList<CutOffSave> found = TellCutOffSaves(link);
+    EXPECT_EQ(text(found), text(QStringList{link + ended + how + " The text it had before is kept in " + inBox(before)
+                                            + ", and the text that was being saved in " + inBox(readable) + "."}));
+    keepAsTheyAre(found);
     EXPECT_EQ(read(file), half);
     EXPECT_EQ(read(before), Before);
     EXPECT_EQ(read(readable), Saving);
@@ -788,13 +1066,16 @@ TEST_F(CutOffSavesTest, ACutOffIsFoundFromTheFilesOwnFolder)
                 ASSERT_TRUE(WriteBinaryFile(record, ""));
             }
             const QByteArray half = read(file);
-            const QList<CutOffSave> found = TellCutOffSaves(file);
+            QList<CutOffSave> found = TellCutOffSaves(file);
             ASSERT_EQ(found.size(), 1) << text(names());
             EXPECT_TRUE(found[0].told.startsWith(inBox(file) + " was being saved when the program ended")) << text(found);
             const QString saving = file.left(folder.size() + 1 + 239) + ".unfinished-save";
             EXPECT_TRUE(found[0].told.endsWith(".before-save, and the text that was being saved in " + inBox(saving) + '.'))
                 << text(found);
             EXPECT_EQ(found[0].Buttons(), half == Before ? BoxYesNo : BoxYesNoCancel);
+            EXPECT_EQ(read(file), half);
+            EXPECT_EQ(names().filter(".morva32-").size(), 2) << "asked until answered: " << text(names());
+            keepAsTheyAre(found);
             EXPECT_EQ(read(file), half);
             EXPECT_EQ(names().filter(".morva32-").size(), 0) << text(names());
             EXPECT_EQ(text(TellCutOffSaves(file)), "");
@@ -871,54 +1152,46 @@ namespace {
 
 // A put-back run in a child process (with the signal of a file-size limit at its default, so that
 // the limit ends it as a kill would), stopped on its way once its save in place has kept the text
-// the file has and waits for the record of saves, which is held here meanwhile: `meanwhile` runs
-// then, before anything is written into the file. How the child ended (its exit code: 0 when the
-// text was put back, 1 when not; or 1000 + the signal) and what it told.
+// the file has and the text it puts back (as it makes their names last): `meanwhile` runs then,
+// before anything is written into the file. How the child ended (its exit code: 0 when the text
+// was put back, 1 when not; or 1000 + the signal) and what it told.
 struct PutBackRun {
     int ended = -1;
     QString told;
 };
 
-PutBackRun putBackStopped(const CutOffSave& save, const QString& kept, const QString& folder,
-                          const std::function<void(pid_t)>& meanwhile)
+PutBackRun putBackStopped(const CutOffSave& save, const QString& kept, const std::function<void(pid_t)>& meanwhile)
 {
     PutBackRun run;
-    const QByteArray record = QFile::encodeName(AppDataFolder() + "CutOffSaves.list");
-    const int held = ::open(record.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (held < 0 || ::flock(held, LOCK_EX) != 0)
-        return run;
     int told[2] = {-1, -1};
     if (::pipe(told) != 0)
         return run;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(told[0]);
-        ::signal(SIGXFSZ, SIG_DFL);
-        QString what;
-        const bool done = PutBackKeptText(save, kept, &what);
-        const QByteArray bytes = what.toUtf8();
-        (void)::write(told[1], bytes.constData(), size_t(bytes.size()));
-        ::_exit(done ? 0 : 1);
-    }
+    bool stopped = false;
+    run.ended = test::RunStepByStep(
+        [&] {
+            ::close(told[0]);
+            ::signal(SIGXFSZ, SIG_DFL);
+            QString what;
+            const bool done = PutBackKeptText(save, kept, &what);
+            const QByteArray bytes = what.toUtf8();
+            (void)::write(told[1], bytes.constData(), size_t(bytes.size()));
+            return done ? 0 : 1;
+        },
+        [&](int, long call, pid_t child) {
+            if (call == SYS_fsync && !stopped) {
+                stopped = true;
+                meanwhile(child);
+            }
+            return test::AtStep::GoOn;
+        });
     ::close(told[1]);
-    const auto waiting = [&] {
-        return !QDir(folder).entryList({"*.morva32-*.before"}, QDir::Files | QDir::Hidden).isEmpty();
-    };
-    for (int waited = 0; waited < 20000 && !waiting(); ++waited)
-        ::usleep(1000);
-    if (waiting())
-        meanwhile(child);
-    ::flock(held, LOCK_UN);
-    ::close(held);
     QByteArray bytes;
     char block[4096];
     for (ssize_t n = 0; (n = ::read(told[0], block, sizeof block)) > 0;)
         bytes.append(block, n);
     ::close(told[0]);
-    int status = 0;
-    if (::waitpid(child, &status, 0) == child)
-        run.ended = WIFSIGNALED(status) ? 1000 + WTERMSIG(status) : WEXITSTATUS(status);
     run.told = QString::fromUtf8(bytes);
+    EXPECT_TRUE(stopped) << "the put-back kept both texts before it wrote into the file";
     return run;
 }
 
@@ -926,8 +1199,9 @@ PutBackRun putBackStopped(const CutOffSave& save, const QString& kept, const QSt
 
 // The put-back the user chose is itself a save in place, and is killed inside its write into the
 // file (a file-size limit set on the way ends it there). The file's present text was kept first,
-// the texts kept before stay, and the next open finds the cut-off put-back as any other: every
-// text the user had is whole in a file to read, and the look writes nothing.
+// the texts kept before stay, and the next open asks the question again, and finds the cut-off
+// put-back as any other: every text the user had is whole in a file to read, and the look writes
+// nothing.
 TEST_F(CutOffSavesTest, APutBackKilledInItsOwnWriteLosesNoText)
 {
     constexpr int Limit = 400; // bytes of the put-back that reach the file
@@ -957,13 +1231,13 @@ TEST_F(CutOffSavesTest, APutBackKilledInItsOwnWriteLosesNoText)
         if (c.after)
             c.after(*this);
         const QByteArray seen = read(file);
-        const QList<CutOffSave> found = TellCutOffSaves(file);
+        QList<CutOffSave> found = TellCutOffSaves(file);
         ASSERT_EQ(found.size(), 1) << text(found);
         const QString kept = found[0].Chosen(c.answer);
         const QByteArray chosen = read(kept);
         ASSERT_GT(chosen.size(), Limit);
         ASSERT_LE(chosen.size(), seen.size());
-        const PutBackRun run = putBackStopped(found[0], kept, folder, [&](pid_t child) {
+        const PutBackRun run = putBackStopped(found[0], kept, [&](pid_t child) {
             rlimit limit {};
             ASSERT_EQ(::prlimit(child, RLIMIT_FSIZE, nullptr, &limit), 0);
             limit.rlim_cur = Limit;
@@ -973,27 +1247,37 @@ TEST_F(CutOffSavesTest, APutBackKilledInItsOwnWriteLosesNoText)
         const QByteArray left = read(file);
         EXPECT_EQ(left.left(Limit), chosen.left(Limit));
 
-        const QList<CutOffSave> again = TellCutOffSaves(file);
+        // The program that asked ended with it: the question was not answered whole.
+        found.clear();
+        QList<CutOffSave> again = TellCutOffSaves(file);
         EXPECT_EQ(read(file), left) << "nothing is written by the look";
+        ASSERT_EQ(again.size(), c.toldAgain ? 2 : 1) << text(again);
+        // The first question again, under the same names to read.
+        EXPECT_TRUE(again[0].told.endsWith(" The text it had before is kept in " + file
+                                           + ".before-save, and the text that was being saved in " + file
+                                           + ".unfinished-save."))
+            << text(again);
         if (c.toldAgain) {
-            ASSERT_EQ(again.size(), 1) << text(again);
-            EXPECT_EQ(again[0].before, file + ".before-save-2");
-            EXPECT_EQ(again[0].saving, file + ".unfinished-save-2");
-            EXPECT_TRUE(again[0].told.endsWith(" The text it had before is kept in " + file
+            EXPECT_EQ(again[1].before, file + ".before-save-2");
+            EXPECT_EQ(again[1].saving, file + ".unfinished-save-2");
+            EXPECT_TRUE(again[1].told.endsWith(" The text it had before is kept in " + file
                                                + ".before-save-2, and the text that was being saved in " + file
                                                + ".unfinished-save-2."))
                 << text(again);
             EXPECT_EQ(read(file + ".before-save-2"), seen);
             EXPECT_EQ(read(file + ".unfinished-save-2"), chosen);
         } else {
-            EXPECT_EQ(text(again), "");
+            // The put-back's own kept texts went without a word: the file holds the text chosen.
             EXPECT_EQ(left, chosen);
+            EXPECT_EQ(again[0].told, file + said("untouched"));
         }
         // Every text is whole in a file of a name to read.
         EXPECT_EQ(read(file + ".before-save"), Before);
         EXPECT_EQ(read(file + ".unfinished-save"), Saving);
         EXPECT_EQ(read(file + ".found-at-open"), seen);
+        keepAsTheyAre(again);
         EXPECT_EQ(names().filter(".morva32-").size(), 0) << text(names());
+        EXPECT_EQ(text(TellCutOffSaves(file)), "");
     }
 }
 
@@ -1016,10 +1300,10 @@ TEST_F(CutOffSavesTest, APutBackNeverWritesOverAChangeMadeOnItsWay)
         fresh();
         cutOff(file, link, 300);
         const QByteArray seen = read(file);
-        const QList<CutOffSave> found = TellCutOffSaves(file);
+        QList<CutOffSave> found = TellCutOffSaves(file);
         ASSERT_EQ(found.size(), 1) << text(found);
         QByteArray changed;
-        const PutBackRun run = putBackStopped(found[0], found[0].Chosen(AnswerYes), folder, [&](pid_t) {
+        const PutBackRun run = putBackStopped(found[0], found[0].Chosen(AnswerYes), [&](pid_t) {
             c.change(*this);
             changed = read(file);
         });
@@ -1031,7 +1315,13 @@ TEST_F(CutOffSavesTest, APutBackNeverWritesOverAChangeMadeOnItsWay)
         EXPECT_EQ(read(file + ".found-at-open"), seen);
         EXPECT_EQ(read(file + ".before-save"), Before);
         EXPECT_EQ(read(file + ".unfinished-save"), Saving);
-        EXPECT_EQ(text(names()), text({"F.mvt", "F.mvt.before-save", "F.mvt.found-at-open", "F.mvt.unfinished-save"}));
+        EXPECT_EQ(text(names().filter(QRegularExpression("^(?!.*\\.morva32-)"))),
+                  text({"F.mvt", "F.mvt.before-save", "F.mvt.found-at-open", "F.mvt.unfinished-save"}));
+        // Not carried out: asked again, about what the file holds now.
+        found.clear();
+        const QList<CutOffSave> again = TellCutOffSaves(file);
+        ASSERT_EQ(again.size(), 1) << text(again);
+        EXPECT_TRUE(again[0].HasChoice());
     }
 }
 
@@ -1086,4 +1376,119 @@ TEST_F(CutOffSavesTest, ABoxShowsALongNameByItsStartAndItsEnd)
         if (!kept.isEmpty())
             EXPECT_TRUE(question.contains(" ... " + QFileInfo(kept).fileName().right(40))) << kept.toStdString();
     }
+}
+
+namespace {
+
+// The answers of the boxes that name a file, and the files they name: whether the text is whole in
+// the file, or in a file of its folder that one of the boxes names under a name that is not the
+// program's own.
+bool keptWhole(const QByteArray& bytes, const QString& file, const QStringList& boxes)
+{
+    if (read(file) == bytes)
+        return true;
+    const QString folder = QFileInfo(file).path();
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        const QString path = folder + '/' + name;
+        const bool named = std::any_of(boxes.begin(), boxes.end(), [&](const QString& box) {
+            return box.contains(path + ' ') || box.contains(path + ',') || box.contains(path + '.');
+        });
+        if (named && !name.contains(".morva32-") && read(path) == bytes)
+            return true;
+    }
+    return false;
+}
+
+QStringList questions(const QList<CutOffSave>& found)
+{
+    QStringList asked;
+    for (const CutOffSave& save : found)
+        asked << save.Question();
+    return asked;
+}
+
+} // namespace
+
+// A save in place killed at each of its steps (before each call that changes a file): the next open
+// writes nothing; a file that holds the text being saved whole is never offered a put-back; a file
+// that holds anything but its texts is told; until the new text is whole in the file, the text it
+// had, and once the file was touched the text being saved, are whole in the file or in a file the
+// box names; and once the box is answered, nothing is told again.
+TEST_F(CutOffSavesTest, ASaveKilledAtAnyStepIsToldUntilItIsAnswered)
+{
+    int done = 0;
+    for (int step = 1; step < 300 && done == 0; ++step) {
+        SCOPED_TRACE("killed at step " + std::to_string(step));
+        fresh();
+        ASSERT_TRUE(WriteBinaryFile(file, Before));
+        ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(link).constData()), 0);
+        const int ended = test::KilledAtStep(step, [&] { return WriteBinaryFile(file, Saving) ? 0 : 1; });
+        if (ended != 1000 + SIGKILL) {
+            ASSERT_EQ(ended, 0);
+            done = step;
+        }
+        const QByteArray left = read(file);
+        QList<CutOffSave> found = TellCutOffSaves(file);
+        EXPECT_EQ(read(file), left) << "nothing is written by the look";
+        if (left == Saving) {
+            EXPECT_EQ(text(found), "") << "a save whose text is whole in the file is never offered for put-back";
+        } else if (left != Before) {
+            EXPECT_EQ(found.size(), 1) << "a file that holds neither text is told";
+        }
+        // Until the text being saved is whole in the file, the text it had is kept; once the file
+        // was touched, the text being saved is kept too.
+        const QStringList boxes = questions(found);
+        if (left != Saving) {
+            EXPECT_TRUE(keptWhole(Before, file, boxes)) << text(boxes);
+        }
+        if (left != Before) {
+            EXPECT_TRUE(keptWhole(Saving, file, boxes)) << text(boxes);
+        }
+        keepAsTheyAre(found);
+        EXPECT_EQ(read(file), left);
+        EXPECT_EQ(text(TellCutOffSaves(file)), "") << "answered: not told again";
+    }
+    EXPECT_GT(done, 10) << "the save ran to its end within the steps tried";
+}
+
+// The user's answer to a cut-off (the text before put back) killed at each of its steps: until the
+// answer is carried out whole, the next open asks again; every text (the one before, the one that
+// was being saved, and the one the file held) is whole in the file or in a file a box names; and
+// once answered, nothing is told again.
+TEST_F(CutOffSavesTest, AnAnswerKilledAtAnyStepLeavesTheQuestion)
+{
+    int done = 0;
+    for (int step = 1; step < 300 && done == 0; ++step) {
+        SCOPED_TRACE("killed at step " + std::to_string(step));
+        fresh();
+        cutOff(file, link, 300);
+        const QByteArray half = read(file);
+        QList<CutOffSave> found = TellCutOffSaves(file);
+        ASSERT_EQ(found.size(), 1);
+        QStringList boxes = questions(found);
+        const int ended = test::KilledAtStep(step, [&] {
+            QString told;
+            return AnswerCutOffSave(found[0], AnswerYes, &told) ? 0 : 1;
+        });
+        if (ended != 1000 + SIGKILL) {
+            ASSERT_EQ(ended, 0);
+            done = step;
+        }
+        found.clear();
+        const QByteArray left = read(file);
+        QList<CutOffSave> again = TellCutOffSaves(file);
+        EXPECT_EQ(read(file), left) << "nothing is written by the look";
+        if (done != 0) {
+            EXPECT_EQ(text(again), "") << "carried out whole";
+        } else if (left != Before) {
+            EXPECT_FALSE(again.isEmpty()) << "a file that does not hold the text put back is asked about again";
+        }
+        boxes << questions(again);
+        for (const QByteArray& kept : {Before, Saving, half})
+            EXPECT_TRUE(keptWhole(kept, file, boxes)) << text(boxes);
+        keepAsTheyAre(again);
+        EXPECT_EQ(text(TellCutOffSaves(file)), "") << "answered: not told again";
+        EXPECT_EQ(text(names().filter(QRegularExpression("\\.(before|saving)$"))), "");
+    }
+    EXPECT_GT(done, 10) << "the answer ran to its end within the steps tried";
 }

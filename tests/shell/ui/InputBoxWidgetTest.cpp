@@ -96,3 +96,48 @@ TEST(MessageBoxWindow, ShowsTheMessageAsPlainTextAndAnswersWithTheButtonPressed)
         EXPECT_EQ(format, Qt::PlainText);
     }
 }
+
+// A box whose buttons say what they do: each button shows its text (and no Yes or No sign) and
+// answers as the plain box's button in its place; closing the box answers what its last button
+// (keep, cancel) answers.
+TEST(MessageBoxWindow, ButtonsSayWhatTheyDoAndClosingAnswersTheLast)
+{
+    MessageService* messages = RealMessages();
+    struct Case {
+        int style;
+        QStringList labels;
+        QList<int> answers; // of each button in turn, then of closing the box
+    };
+    const QList<Case> cases = {
+        {BoxYesNoCancel, {"Put back the earlier text", "Put in the text being saved", "Keep the file as it is"},
+         {AnswerYes, AnswerNo, AnswerCancel, AnswerCancel}},
+        {BoxYesNo, {"Put in the text being saved", "Keep the file as it is"}, {AnswerYes, AnswerNo, AnswerNo}},
+    };
+    for (const Case& c : cases) {
+        for (int press = 0; press <= c.labels.size(); ++press) {
+            SCOPED_TRACE(press < c.labels.size() ? c.labels[press].toStdString() : "closed");
+            QStringList shown;
+            test::WhenModal<QMessageBox>([&](QMessageBox* box) {
+                QList<QAbstractButton*> buttons = box->buttons();
+                for (QAbstractButton* button : buttons) {
+                    shown << button->text();
+                    EXPECT_TRUE(button->icon().isNull()) << "no Yes or No sign beside " << button->text().toStdString();
+                }
+                if (press == c.labels.size()) {
+                    box->close();
+                    return;
+                }
+                for (QAbstractButton* button : buttons) {
+                    if (button->text() == c.labels[press])
+                        button->click();
+                }
+            });
+            EXPECT_EQ(messages->LabelledMsgBox("Which text?", c.style | BoxExclamation, "Morva32", c.labels),
+                      c.answers[press]);
+            shown.sort();
+            QStringList labels = c.labels;
+            labels.sort();
+            EXPECT_EQ(shown, labels);
+        }
+    }
+}

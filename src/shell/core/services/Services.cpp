@@ -120,6 +120,11 @@ int MsgBox(const QString& text, int style, const QString& title)
     return services().messages->MsgBox(TextForBox(text), style, TextForBox(title));
 }
 
+int MsgBox(const QString& text, int style, const QString& title, const QStringList& buttons)
+{
+    return services().messages->LabelledMsgBox(TextForBox(text), style, TextForBox(title), buttons);
+}
+
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
     return services().messages->InputBox(TextForBox(prompt), TextForBox(title), defaultText);

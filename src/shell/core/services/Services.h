@@ -5,6 +5,7 @@
 // implementations at start-up; tests install recording doubles.
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 namespace morva {
@@ -42,6 +43,14 @@ class MessageService {
 public:
     virtual ~MessageService() = default;
     virtual int MsgBox(const QString& text, int style, const QString& title) = 0;
+    // The same box with buttons that say what they do: `buttons` labels the style's buttons in
+    // their order (Yes, No, Cancel ...); a button answers, and closing the box answers, as in the
+    // plain box. A service without labels of its own shows the plain box.
+    virtual int LabelledMsgBox(const QString& text, int style, const QString& title, const QStringList& buttons)
+    {
+        (void)buttons;
+        return MsgBox(text, style, title);
+    }
     // The typed text; empty when the user cancels.
     virtual QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) = 0;
 };
@@ -112,6 +121,7 @@ void ResetServices();
 
 // Conveniences over the services.
 int MsgBox(const QString& text, int style = BoxOkOnly, const QString& title = QStringLiteral("Morva32"));
+int MsgBox(const QString& text, int style, const QString& title, const QStringList& buttons);
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText = QString());
 void Beep();
 void DoEvents();

@@ -1,60 +1,48 @@
 #pragma once
 // A file that is saved in place (one with other hard links, or one the user may write but does
-// not own: see FileReplacement) is written over while the program runs. Before it is touched,
-// both of its texts lie whole beside it, under names that say whose they are:
+// not own: see FileReplacement) is written over while the program runs. Before it is touched, a
+// line in the record of saves under way names the save (CutOffSaveRecord), and both of its texts
+// lie whole beside it, marked as the program's (KeptTexts). The writer holds a lock on the file
+// and on both kept texts until it has removed them. A run killed during the save leaves them.
 //
-//     <name>.morva32-<n>-<device>-<inode>.before   the text the file had
-//     <name>.morva32-<n>-<device>-<inode>.saving   the text being saved
-//
-// (or ".morva32-<n>-<device>-<inode>.<role>" alone, where the file's name leaves no room). Each
-// carries the program's mark (an extended attribute, where the file system keeps them), and a
-// line in the record of saves under way names them; a save whose line cannot be written stops
-// before the file is touched. The writer holds a lock on the file and on both kept texts until it
-// has removed them. A run killed during the save leaves them.
-//
-// The next open of that file (by any of its names, in any folder, or through a symbolic link)
-// looks at them once their locks are free. The file is never written by the look itself:
+// The next open of that file looks at them once their locks are free, by any of its names, in any
+// folder, or through a symbolic link: the file is its device and inode. Where the record's name
+// no longer leads to it (the file was renamed or moved, or that name of it removed), it is that
+// file only when it holds what the save leaves (the one text, the other, or the start of the one
+// and the end of the other): a file that merely has the inode number now is not. The file is never
+// written by the look itself:
 //  - the file holds the text being saved: the save was whole; both go, and nothing is told;
-//  - anything else is told once, saying what was seen, and both texts are kept beside the file
-//    under names to read ("<name>.before-save", "<name>.unfinished-save"). The user chooses:
-//    keep the file as it is, or put one of the kept texts back into it (PutBackKeptText), and
-//    then the file's present text is kept too, in "<name>.found-at-open".
-// Only kept texts the program proves its own (its mark, or the record's line) are renamed or
+//  - anything else is told, saying what was seen, and both texts get names to read beside the
+//    kept ones ("<name>.before-save", "<name>.unfinished-save", second names of the same files).
+//    The user chooses: keep the file as it is, or put one of the kept texts back into it
+//    (PutBackKeptText), and then the file's present text is kept too, in "<name>.found-at-open".
+// The question stays: every open, in any copy of the program, tells it again until the answer has
+// been carried out whole (SettleCutOffSave); only then do the kept names go. While one copy asks,
+// it holds the kept texts' locks, and an open in another copy waits for the answer.
+// Only kept texts the program proves its own (its mark, or the record's line) are named again or
 // removed; a file of the user's under such a name is never touched, and is told only at the open
-// of the file its name leads to, under the name it has.
+// of the file its name leads to, under the name it has. A kept text that cannot be read is told
+// as such.
 // A text that earlier builds kept (".morva32-<pid>-<n>-<inode>.old") is told once too and renamed
 // to a name to read; nothing is written to any file for it.
+#include "shell/core/text/CutOffSaveRecord.h"
+#include "shell/core/text/KeptTexts.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <memory>
 
 namespace morva {
 
-enum class KeptRole { Before, Saving };
-
-// The name of a kept text of the file (the path it is saved under, after links). Where the file's
-// name leaves no room for it, the short form ".morva32-<n>-<device>-<inode>.<role>" beside it.
-QString KeptTextName(const QString& file, quint64 device, quint64 inode, int number, KeptRole role);
-// The lowest number for which neither kept text of the file exists.
-int FreeKeptTextNumber(const QString& file, quint64 device, quint64 inode);
-// Marks a kept text, open as `fd`, as the program's own; false where the file system keeps no mark.
-bool MarkKeptText(int fd, quint64 device, quint64 inode, int number);
-
-// The record of saves in place under way (in the per-user data folder): written before the file
-// is touched (0 or the errno; a save stops on a failure), and the save's line removed when the
-// save ends whole.
-int RecordCutOffSave(const QString& file, quint64 device, quint64 inode, int number);
-void ForgetCutOffSave(const QString& file, quint64 device, quint64 inode, int number);
-// The record's path, for a box that says it could not be written.
-QString CutOffSavesRecordPath();
-
-// Renames without ever replacing a file that is there already; 0 or the errno.
-int RenameWithoutReplacing(const QByteArray& from, const QByteArray& to);
-
-// Writes the first `upTo` bytes (no more than `size`) of `before` over the file and cuts the file
-// to `size`: the old text back over a save's own failed write, in the room the file already has.
-// 0 or the errno.
-int PutBackText(int before, int file, qint64 upTo, qint64 size);
+// The kept texts of one cut-off save, open and locked while its question is asked.
+struct KeptTextsHeld {
+    KeptTextsHeld(const QString& before, const QString& saving) : before(before), saving(saving) {}
+    KeptFile before;
+    KeptFile saving;
+};
 
 // What was found of one cut-off save.
 struct CutOffSave {
@@ -65,42 +53,36 @@ struct CutOffSave {
     QString present; // where the file's present text goes when a kept text is put back
     QByteArray seen; // the file's bytes when it was looked at
 
+    // What ends the question once the answer is carried out: the save, its kept texts under the
+    // names the save gave them (only those proved the program's), and whether this box's answer
+    // ends it (a choice, or a notice about a file that is no longer there; not a file that cannot
+    // be read this moment).
+    CutOffSaveEntry save;
+    QString keptBefore;
+    QString keptSaving;
+    bool endsWithAnswer = false;
+    std::shared_ptr<const KeptTextsHeld> held;
+
     bool HasChoice() const { return !file.isEmpty() && (!before.isEmpty() || !saving.isEmpty()); }
     // The box's text: what was told, and the question when there is a choice.
     QString Question() const;
     // The box's buttons: Yes puts back the text before (or the only one offered), No the text
-    // being saved (or keeps the file, when only one is offered), Cancel keeps the file.
+    // being saved (or keeps the file, when only one is offered), Cancel keeps the file; closing
+    // the box keeps it.
     int Buttons() const;
+    // What each of those buttons says it does, in their order.
+    QStringList ButtonTexts() const;
     // The kept text the answer puts back; empty for keeping the file as it is.
     QString Chosen(int answer) const;
 };
 
 // What became of the cut-off saves of the file opened as `path`, and of those in its folder whose
-// file is gone: one for each save. Empty when there is nothing to tell.
-QList<CutOffSave> TellCutOffSaves(const QString& path);
+// file is gone: one for each save. Empty when there is nothing to tell, and empty with *asked set
+// when another copy of the program is asking about one of them, or saving (the caller waits).
+QList<CutOffSave> TellCutOffSaves(const QString& path, bool* asked = nullptr);
 
-// Puts the kept text back into the file, once the file's present text is kept beside it, and only
-// while the file still holds what was seen. True when it was put back; *told says what was done.
-bool PutBackKeptText(const CutOffSave& save, const QString& kept, QString* told);
-
-// A shared hold on a file against saves in place: while it is held no copy of the program writes
-// into the file, and while one writes into it the hold is not granted.
-class SaveInPlaceHold {
-public:
-    explicit SaveInPlaceHold(const QString& path);
-    ~SaveInPlaceHold();
-    SaveInPlaceHold(const SaveInPlaceHold&) = delete;
-    SaveInPlaceHold& operator=(const SaveInPlaceHold&) = delete;
-    // True while another copy (or another program that locks it) writes into the file.
-    bool Busy() const { return busy_; }
-    // Tries again; true when now held (or there is nothing to hold).
-    bool Take();
-    void Release();
-
-private:
-    QString path_;
-    int fd_ = -1;
-    bool busy_ = false;
-};
+// The answer to the question has been carried out: its kept texts lose the names that tell it (the
+// names to read stay), and no open tells it again. Nothing for a question that stays.
+void SettleCutOffSave(const CutOffSave& save);
 
 } // namespace morva

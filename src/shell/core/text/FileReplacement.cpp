@@ -1,6 +1,7 @@
 #include "shell/core/text/FileReplacement.h"
-#include "shell/core/text/CutOffSaves.h"
+#include "shell/core/text/CutOffSaveRecord.h"
 #include "shell/core/text/FileReadCheck.h"
+#include "shell/core/text/KeptTexts.h"
 #include "shell/core/text/StaleSideFiles.h"
 
 #include <QCoreApplication>
@@ -23,11 +24,6 @@
 namespace morva {
 
 namespace {
-
-QString reasonOf(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 // The file about to be replaced, held open so that the kernel frees it when it is let go of,
 // not in the rename; -1 when there is none (or it is not a plain file).
@@ -293,7 +289,7 @@ bool FileReplacement::Commit(Durability durability, QString* error)
 {
     if (fd_ < 0) {
         if (error)
-            *error = refusal_.isEmpty() ? reasonOf(error_) : refusal_;
+            *error = refusal_.isEmpty() ? ReasonOf(error_) : refusal_;
         discard();
         return false;
     }
@@ -335,16 +331,17 @@ bool FileReplacement::Commit(Durability durability, QString* error)
         }
     }
     if (error)
-        *error = reasonOf(error_);
+        *error = ReasonOf(error_);
     discard();
     return false;
 }
 
 bool FileReplacement::writeInPlace(QString* error)
 {
-    // Before the file is touched, both of its texts lie whole beside it under names that say
-    // whose they are (CutOffSaves), and stay locked until they go. Should the program end during
-    // the write, the next open of the file finds them.
+    // Before the file is touched, the save is recorded, and both of its texts lie whole beside it
+    // under names that say whose they are, marked as the program's before they have those names
+    // (CutOffSaves); they stay locked until they go. Should the program end during the write, the
+    // next open of the file finds them.
     const QByteArray target = QFile::encodeName(path_);
     const int file = ::open(target.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat old {};
@@ -365,40 +362,37 @@ bool FileReplacement::writeInPlace(QString* error)
     else if (::flock(file, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
         busy = true; // another copy saves it this moment (where the system keeps no locks, none is asked)
     else {
-        number = FreeKeptTextNumber(path_, quint64(old.st_dev), quint64(old.st_ino));
-        saving = QFile::encodeName(KeptTextName(path_, quint64(old.st_dev), quint64(old.st_ino), number, KeptRole::Saving));
-        const QByteArray beforeName
-            = QFile::encodeName(KeptTextName(path_, quint64(old.st_dev), quint64(old.st_ino), number, KeptRole::Before));
-        // The program's mark on both, where the file system keeps one: what proves them its own.
-        const auto mark = [&](int fd) {
-            MarkKeptText(fd, quint64(old.st_dev), quint64(old.st_ino), number);
-            return true;
-        };
-        if ((failure = RenameWithoutReplacing(side_, saving)) != 0)
+        const quint64 device = quint64(old.st_dev);
+        const quint64 inode = quint64(old.st_ino);
+        number = FreeKeptTextNumber(path_, device, inode);
+        saving = QFile::encodeName(KeptTextName(path_, device, inode, number, KeptRole::Saving));
+        const QByteArray beforeName = QFile::encodeName(KeptTextName(path_, device, inode, number, KeptRole::Before));
+        // Found from any of the file's names should the program end while it writes, and the kept
+        // texts proved the program's from the moment they have their names; a save that could not
+        // say so stops here, before anything is made.
+        recorded = QFileInfo(path_).canonicalFilePath();
+        failure = recorded.isEmpty() ? ENOENT : RecordCutOffSave(recorded, device, inode, number);
+        unrecorded = failure != 0;
+        if (unrecorded)
+            recorded.clear();
+        // The program's mark on both, where the file system keeps one.
+        else if (MarkKeptText(lock_, device, inode, number), (failure = RenameWithoutReplacing(side_, saving)) != 0)
             saving.clear();
         else if (side_.clear(); (copy = MakeSideFile(path_, &copying, &failure)) < 0)
             ; // failure says why
-        else if (::fchmod(copy, old.st_mode & 0777) != 0) // a file to read, as the file is
-            failure = errno;
-        else if (mark(lock_) && mark(copy) && (failure = copyWhole(file, copy)) == 0
+        else if ((failure = TakeGroupAndMode(copy, old)) != 0) // a file to read, as the file is
+            ;
+        else if (MarkKeptText(copy, device, inode, number), (failure = copyWhole(file, copy)) == 0
                  && (failure = RenameWithoutReplacing(copying, beforeName)) == 0) {
             // Only names made here are ever removed.
             before = beforeName;
             copying.clear();
             syncFolderOf(path_);
-            // Found from any of the file's names should the program end while it writes; a save
-            // that could not say so stops here.
-            recorded = QFileInfo(path_).canonicalFilePath();
-            failure = recorded.isEmpty() ? ENOENT
-                                         : RecordCutOffSave(recorded, quint64(old.st_dev), quint64(old.st_ino), number);
-            unrecorded = failure != 0;
             // The room for the longer text is taken before the file is touched, where the file
             // system can say so.
             struct stat made {};
             qint64 written = 0;
-            if (unrecorded)
-                ; // failure says why
-            else if (present_ && !holds(file, *present_))
+            if (present_ && !holds(file, *present_))
                 failure = (changed_ = true, ESTALE); // another program wrote into it since it was looked at
             else if (::fstat(lock_, &made) != 0)
                 failure = errno;
@@ -411,9 +405,11 @@ bool FileReplacement::writeInPlace(QString* error)
     }
     if (!copying.isEmpty())
         ::unlink(copying.constData());
-    // Removed while still locked.
+    // Removed while still locked: first the text the file does not hold, so that a run that ends
+    // between the two leaves the one the file holds, which the next open removes without a word.
     if (!keep) {
-        for (const QByteArray& kept : {saving, before}) {
+        const QList<QByteArray> order = failure == 0 ? QList<QByteArray>{before, saving} : QList<QByteArray>{saving, before};
+        for (const QByteArray& kept : order) {
             if (!kept.isEmpty())
                 ::unlink(kept.constData());
         }
@@ -434,10 +430,10 @@ bool FileReplacement::writeInPlace(QString* error)
             *error = changedSince(path_);
         else if (unrecorded)
             *error = QStringLiteral("The record of saves under way, ") + CutOffSavesRecordPath()
-                + QStringLiteral(", could not be written: ") + reasonOf(failure)
+                + QStringLiteral(", could not be written: ") + ReasonOf(failure)
                 + QStringLiteral(". Nothing was written to the file.");
         else
-            *error = reasonOf(failure);
+            *error = ReasonOf(failure);
         if (keep)
             *error += QStringLiteral(". The text it had before is kept in ") + QFile::decodeName(before)
                 + QStringLiteral(", and the text that was being saved in ") + QFile::decodeName(saving);
