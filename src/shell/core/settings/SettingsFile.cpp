@@ -215,17 +215,14 @@ void SettingsFile::ReadIni()
             DoEvents();
             section->afterRead();
         }
-        if (reader.Abandoned())
-            readAbandoned_ = true;
         if (!reader.InvalidItem().isEmpty())
             invalidItem = reader.InvalidItem();
-        // The program was ended while the section was handed over, or a placement line that is
-        // not "KEY=value" abandoned the file and its box said so: the rest is not read, and
+        // The program was ended while the section was handed over: the rest is not read, and
         // nothing else is reported about it.
-        if (State().shell.ProgramEnding || readAbandoned_)
+        if (State().shell.ProgramEnding)
             return;
-        // What no owner took, a section no longer written and the first of two sections of one
-        // name are not written back.
+        // What no owner took (a line told as bad and skipped among them), a section no longer
+        // written and the first of two sections of one name are not written back.
         for (int i = 1; i <= kept; ++i) {
             if (!reader.Used(i))
                 linesDropped_ = true;
