@@ -917,6 +917,62 @@ TEST(SettingsFile, AFileThatCannotBeWrittenIsReported)
     EXPECT_EQ(QDir(IniFileFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"Morva32.INI"});
 }
 
+// A settings file that is a link to no file: the read finds no file, and Exit writes the file the
+// link names, the link staying a link, with nothing kept aside; a link into a folder that is not
+// there stays as it is, and a box says the file could not be written.
+TEST(SettingsFile, ALinkToNoFileStaysALinkAndItsFileIsWritten)
+{
+    QDir().mkpath(IniFileFolder());
+    const QString elsewhere = IniFileFolder() + "elsewhere";
+    QDir().mkpath(elsewhere);
+    struct Case {
+        const char* name;
+        QString link;    // what the settings file's link holds
+        QString written; // the file written through it, empty for none
+        QStringList more = {}; // further links: pairs of a link and what it holds
+    };
+    const Case cases[] = {
+        {"a name beside it", "gone.INI", IniFileFolder() + "gone.INI"},
+        {"a path into another folder", elsewhere + "/Settings.INI", elsewhere + "/Settings.INI"},
+        {"a link to a link to nothing", "next.INI", elsewhere + "/last.INI", {IniFileFolder() + "next.INI", "elsewhere/last.INI"}},
+        {"a folder that is not there", IniFileFolder() + "missing/Morva32.INI", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ResetDoubles();
+        State().shell.ReportedPurposes.clear();
+        StandInWindows standIns;
+        MainWindowOwner main;
+        QFile::remove(IniFilePath());
+        QFile::remove(IniBackupPath());
+        ASSERT_TRUE(QFile::link(c.link, IniFilePath()));
+        for (int i = 0; i + 1 < c.more.size(); i += 2)
+            ASSERT_TRUE(QFile::link(c.more.at(i + 1), c.more.at(i)));
+
+        ReadIni();
+        EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+        EXPECT_FALSE(programSettings().FileRead());
+        EXPECT_EQ(test::StartupLogLines().last(), "IniFile not found. Abort ReadIni");
+        WriteIni();
+
+        EXPECT_TRUE(QFileInfo(IniFilePath()).isSymLink()) << "the link stays a link";
+        EXPECT_EQ(QFile::symLinkTarget(IniFilePath()), QDir::cleanPath(QFileInfo(c.link).isAbsolute() ? c.link : IniFileFolder() + c.link));
+        EXPECT_FALSE(QFileInfo::exists(IniBackupPath()) || QFileInfo(IniBackupPath()).isSymLink()) << "nothing kept aside";
+        if (c.written.isEmpty()) {
+            EXPECT_EQ(Doubles().errorBox.shown.size(), 1);
+            EXPECT_TRUE(Doubles().errorBox.shown.value(0).text.endsWith("No such file or directory"));
+        } else {
+            EXPECT_TRUE(Doubles().errorBox.shown.isEmpty());
+            EXPECT_TRUE(readFile(c.written).startsWith(State().shell.VersionText.toLatin1() + "\r\n[UV]\r\n"));
+            QFile::remove(c.written);
+        }
+        for (int i = 0; i + 1 < c.more.size(); i += 2)
+            QFile::remove(c.more.at(i));
+    }
+    QFile::remove(IniFilePath());
+    QDir(elsewhere).removeRecursively();
+}
+
 TEST(SettingsFile, TheResetSwitchDeletesTheFileBeforeReading)
 {
     StandInWindows standIns;

@@ -33,7 +33,8 @@ public:
     QStringList Headers() const;
 
     // Reads the whole file once at start-up, handing each section to its owner; problems are
-    // reported in message boxes. A missing file leaves every owner with its defaults, and so
+    // reported in message boxes. A missing file leaves every owner with its defaults (a link
+    // that leads to no file counts as missing: the first write makes the file it names), and so
     // does one that exists but cannot be read (it is then kept aside at the first write). A
     // header is known with blanks before or after it. Lines that the next write will not put
     // back are noted: lines before the first header, comments, lines no owner took (a bad line
