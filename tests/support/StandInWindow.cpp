@@ -58,12 +58,11 @@ void StandInWindow::LoadSection(SettingsReader& section)
     const CallArgs before = section.Lines();
     RestoreWindowPosition(*this, section);
 
-    // A placement line applied became "DONE"; every other line is kept as it was.
+    // The placement lines applied (each became "DONE") and those told as bad are passed over;
+    // every other line is kept as it was.
     kept_.clear();
     for (int i = 1; !before.at(i).isEmpty(); ++i) {
-        const bool applied =
-            i <= 6 && section.Line(i) == QLatin1String("DONE") && before.at(i) != QLatin1String("DONE");
-        if (!applied) {
+        if (!section.PassedOver(i)) {
             kept_.append(before.at(i));
             section.MarkUsed(i);
         }

@@ -293,12 +293,14 @@ bool TranslationPasses::abandoned()
 
 bool TranslationPasses::CheckProgramSize()
 {
-    const qint32 codeEnd = pass_.AfterNvem0 ? pass_.LastExecutableAddress + 1 : pass_.Address;
-    qint32 usable = 0;
-    if (codeEnd > memoryTop_)
-        usable = memoryTop_ - 48; // the code alone passes program memory
-    else if (pass_.Address > memoryTop_ + chipSize_)
-        usable = memoryTop_ - 48 + chipSize_; // the page-0 data behind it take the NV chip too
+    // Whatever sizes reached the run, the sums are made wide enough never to overflow.
+    const qint64 top = memoryTop_;
+    const qint64 codeEnd = pass_.AfterNvem0 ? qint64(pass_.LastExecutableAddress) + 1 : pass_.Address;
+    qint64 usable = 0;
+    if (codeEnd > top)
+        usable = top - 48; // the code alone passes program memory
+    else if (pass_.Address > top + chipSize_)
+        usable = top - 48 + chipSize_; // the page-0 data behind it take the NV chip too
     else
         return true;
     MsgBox(QStringLiteral("Sorry, your program is too large to fit in the available program memory space of ")

@@ -23,6 +23,17 @@ const QString DownloadUnderWayText = QStringLiteral(
     "A program is being sent to the Morva module. Translate once that download has ended, or close its progress "
     "box to cancel it.");
 
+// A memory size of the settings file. One that no board can have is refused (it becomes the
+// invalid item) and the size stays as it was.
+bool readMemorySize(const QString& line, qint32 least, qint32 largest, qint32& size)
+{
+    const qint32 value = IniNumber(line);
+    if (value < least || value > largest)
+        return false;
+    size = value;
+    return true;
+}
+
 } // namespace
 
 TranslatorService::TranslatorService(TranslatorState& state, TranslatorEditor& editor, const TranslatorParts& parts)
@@ -234,15 +245,15 @@ void TranslatorService::LoadSettings(SettingsReader& section)
 {
     RestoreWindowPosition(placement(), section);
     section.ReadRest([this](const QString& key, const QString& line) {
-        if (key == u"WRITEFILEFORCAROUSEL")
+        if (key == u"WRITEFILEFORCAROUSEL") {
             keepCarouselFile_ = true;
-        else if (key == u"PROGMEMORYSIZE")
-            state_.ProgramMemoryTop = IniNumber(line);
-        else if (key == u"NVEMCHIPSIZE")
-            state_.NvemChipSize = IniNumber(line);
-        else
-            return false;
-        return true;
+            return true;
+        }
+        if (key == u"PROGMEMORYSIZE")
+            return readMemorySize(line, LeastProgramMemoryTop, LargestProgramMemoryTop, state_.ProgramMemoryTop);
+        if (key == u"NVEMCHIPSIZE")
+            return readMemorySize(line, 0, LargestNvemChipSize, state_.NvemChipSize);
+        return false;
     });
 }
 

@@ -58,6 +58,13 @@ struct TranslatorState {
 void SetProgramMemoryPages(TranslatorState& translator, int pages);
 void SetNvemChipUnits(TranslatorState& translator, int units);
 
+// What a board can have, each size being one byte of its identification: 1 to 256 pages of
+// program memory (the last usable address 255 to 65535) and an NV page-0 chip of up to 255
+// units. The settings file gives sizes within these, or none.
+inline constexpr qint32 LeastProgramMemoryTop = 1 * 256 - 1;
+inline constexpr qint32 LargestProgramMemoryTop = 256 * 256 - 1;
+inline constexpr qint32 LargestNvemChipSize = 255 * 256;
+
 // The name of the board the program is written for (Board), empty when there is none.
 QString BoardName(const TranslatorState& translator);
 

@@ -202,10 +202,13 @@ TEST_F(DialectsWindow, SettingsSectionReadAndWritten)
     EXPECT_FALSE(window.isVisible());
 
     // Request 1: the section is the arguments.
-    CallArgs args = test::SectionReader(section.mid(0, 6) + QStringList{"DIALECT=65535", "DIALECT=7.5"}).Lines();
+    CallArgs args = test::SectionReader(section.mid(0, 6) + QStringList{"DIALECT=65535"}).Lines();
     EXPECT_EQ(Windows().CallForm("frmDialects", 1, args), 0);
     ASSERT_EQ(test::Doubles().errorBox.shown.size(), 1);
     EXPECT_EQ(test::Doubles().errorBox.shown[0].text, "The INI file refers to an unknown dialect. Entry ignored.");
+    EXPECT_EQ(test::SessionInstructions().CurrentDialect(), 16); // as it was
+    args = test::SectionReader(section.mid(0, 6) + QStringList{"DIALECT=7.5"}).Lines();
+    EXPECT_EQ(Windows().CallForm("frmDialects", 1, args), 0);
     EXPECT_EQ(test::SessionInstructions().CurrentDialect(), 8); // 7.5 rounds to even
 
     request(4, "-1");

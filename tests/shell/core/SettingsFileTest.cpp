@@ -96,6 +96,19 @@ public:
     int calls = 0;
 };
 
+// A row of a table run as a start of its own: the boxes, the shell's values and the backup of the
+// row before are gone, and the windows are new.
+struct RowRun {
+    RowRun()
+    {
+        test::ResetDoubles();
+        State().shell = ShellState();
+        QFile::remove(IniBackupPath());
+    }
+    StandInWindows standIns;
+    MainWindowOwner main;
+};
+
 QByteArray crlf(const QStringList& lines)
 {
     QByteArray bytes;
@@ -432,25 +445,87 @@ TEST(SettingsFile, AWholeFileWrittenIsReadBackWhole)
     EXPECT_FALSE(QFile::exists(IniBackupPath()));
 }
 
-// A line that is not "KEY=value" among a section's placement lines: its box says the file is
-// abandoned, and so it is. The placement line it pushed out of the first six is not reported as
-// a second fault, the sections after it are not read, and the file is kept before the next write.
-TEST(SettingsFile, ALineThatIsNoKeyAmongThePlacementAbandonsTheFileWithOneBox)
+// One bad line in a section of a file the program wrote, in the first, a middle or the last
+// section: it is told and skipped, every other line of the file is applied as read (the sections
+// after it too), and Exit writes back what was read. A line that is not written back is kept in
+// the backup first; a number that reads as 0 (as every number that is none does) is written
+// back as 0, and the file needs no backup.
+TEST(SettingsFile, ABadLineIsToldAndSkippedAndEveryOtherLineIsRead)
 {
-    StandInWindows standIns;
-    MainWindowOwner main;
-    QStringList editor = placement(1);
-    editor.insert(2, "garbage");
-    const QStringList file = QStringList{"V7.016", "[EDITOR]"} << editor << editorKeys() << "" << "[LCD]" << placement(2) << "";
-    writeSettingsFile(crlf(file));
-    ReadIni();
-    ASSERT_EQ(Doubles().messages.boxes.size(), 1);
-    EXPECT_EQ(Doubles().messages.boxes.at(0).text, "The INI file contains an invalid line:\r\ngarbage\r\nAbandoning ini file");
-    EXPECT_EQ(Doubles().messages.boxes.at(0).title, "Dubious INI file");
-    EXPECT_TRUE(programSettings().ReadAbandoned());
-    EXPECT_TRUE(standIns.Find("frmLCD")->Calls().isEmpty());
-    WriteIni();
-    EXPECT_EQ(readFile(IniBackupPath()), crlf(file));
+    const QString invalidLine = "The INI file contains an invalid line:\r\n%1\r\nAbandoning ini file";
+    const QString invalidItem = "The INI file contained an invalid item name or value:\r\n%1\r\n";
+    struct Case {
+        const char* name;
+        QString header;
+        int line;    // the line of the section (1: the first after the header) replaced, or put after
+        bool insert; // the bad line is put after that line instead
+        QString bad;
+        QString box;
+        QString writtenBack = {}; // what Exit writes for a line replaced, empty for its line as it was
+        bool backup = true;
+    };
+    const Case cases[] = {
+        // No "=".
+        {"no \"=\" for VISIBLE=True, first section", "[UV]", 5, false, "VISIBLE True", invalidLine.arg("VISIBLE True"),
+         "VISIBLE=False"},
+        {"no \"=\" for WINDOWSTATE=0, middle section", "[EDITOR]", 6, false, "WINDOWSTATE 0",
+         invalidLine.arg("WINDOWSTATE 0")},
+        {"no \"=\" among the placement lines, last section", "[TERMINAL]", 2, true, "HEIGHT", invalidLine.arg("HEIGHT")},
+        {"no \"=\" among the window's own lines", "[EDITOR]", 7, true, "SHOWCONNECTPROMPT -1",
+         invalidItem.arg("SHOWCONNECTPROMPT -1")},
+        // An empty name.
+        {"an empty name before the placement lines, first section", "[UV]", 0, true, "=165", invalidLine.arg("=165")},
+        {"an empty name for WINDOWSTATE=2, last section", "[TERMINAL]", 6, false, "=2", invalidLine.arg("=2"),
+         "WINDOWSTATE=0"},
+        {"an empty name among the window's own lines", "[EDITOR]", 9, true, "=12", invalidItem.arg("=12")},
+        // A key met a second time: the first stands.
+        {"TOP twice, first section", "[UV]", 1, true, "TOP=4500", invalidItem.arg("TOP=4500")},
+        {"VISIBLE twice, middle section", "[EDITOR]", 5, true, "VISIBLE=True", invalidItem.arg("VISIBLE=True")},
+        {"LEFT twice, last section", "[TERMINAL]", 2, true, "LEFT=9000", invalidItem.arg("LEFT=9000")},
+        {"FONTSIZE twice", "[EDITOR]", 10, true, "FONTSIZE=20", invalidItem.arg("FONTSIZE=20")},
+        // A number that is none, or that does not fit.
+        {"WINDOWSTATE no number, first section", "[UV]", 6, false, "WINDOWSTATE=max", "", "WINDOWSTATE=0", false},
+        {"FONTSIZE too large, middle section", "[EDITOR]", 10, false, "FONTSIZE=70000", invalidItem.arg("FONTSIZE=70000"),
+         "FONTSIZE=10"},
+        {"WINDOWSTATE no number, last section", "[TERMINAL]", 6, false, "WINDOWSTATE=two", "", "WINDOWSTATE=0", false},
+    };
+    const QStringList whole = everySection();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RowRun run;
+        const qsizetype at = whole.indexOf(c.header) + c.line;
+        QStringList in = whole;
+        QStringList out = whole;
+        if (c.insert) {
+            in.insert(at + 1, c.bad);
+        } else {
+            in[at] = c.bad;
+            if (!c.writtenBack.isEmpty())
+                out[at] = c.writtenBack;
+        }
+        writeSettingsFile(crlf(in));
+
+        ReadIni();
+        const auto& boxes = Doubles().messages.boxes;
+        EXPECT_EQ(boxes.size(), c.box.isEmpty() ? 0 : 1);
+        if (!c.box.isEmpty() && !boxes.isEmpty()) {
+            EXPECT_EQ(boxes.at(0).text, c.box);
+            EXPECT_EQ(boxes.at(0).title, "Dubious INI file");
+        }
+        EXPECT_FALSE(programSettings().ReadAbandoned());
+        // The main window's section is read whatever comes before it: the connection hints stay
+        // off and the welcome on.
+        EXPECT_EQ(State().shell.ShowConnectPrompt, 0);
+        EXPECT_EQ(State().shell.ShowWelcomeMiniTute, -1);
+        EXPECT_EQ(run.standIns.Find("frmTerminal")->Codes(), QList<int>{1});
+
+        WriteIni();
+        EXPECT_EQ(readFile(IniFilePath()), crlf(out));
+        EXPECT_EQ(QFile::exists(IniBackupPath()), c.backup);
+        if (c.backup) {
+            EXPECT_EQ(readFile(IniBackupPath()), crlf(in));
+        }
+    }
     QFile::remove(IniBackupPath());
 }
 
@@ -670,11 +745,7 @@ TEST(SettingsFile, LinesThatAreNotWrittenBackKeepTheOldFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test::ResetDoubles();
-        State().shell = ShellState();
-        QFile::remove(IniBackupPath());
-        StandInWindows standIns;
-        MainWindowOwner main;
+        RowRun run;
         writeSettingsFile(crlf(c.in));
 
         ReadIni();
@@ -844,6 +915,62 @@ TEST(SettingsFile, AFileThatCannotBeWrittenIsReported)
     expectBox("File too large");
     EXPECT_EQ(readFile(IniFilePath()), whole);
     EXPECT_EQ(QDir(IniFileFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"Morva32.INI"});
+}
+
+// A settings file that is a link to no file: the read finds no file, and Exit writes the file the
+// link names, the link staying a link, with nothing kept aside; a link into a folder that is not
+// there stays as it is, and a box says the file could not be written.
+TEST(SettingsFile, ALinkToNoFileStaysALinkAndItsFileIsWritten)
+{
+    QDir().mkpath(IniFileFolder());
+    const QString elsewhere = IniFileFolder() + "elsewhere";
+    QDir().mkpath(elsewhere);
+    struct Case {
+        const char* name;
+        QString link;    // what the settings file's link holds
+        QString written; // the file written through it, empty for none
+        QStringList more = {}; // further links: pairs of a link and what it holds
+    };
+    const Case cases[] = {
+        {"a name beside it", "gone.INI", IniFileFolder() + "gone.INI"},
+        {"a path into another folder", elsewhere + "/Settings.INI", elsewhere + "/Settings.INI"},
+        {"a link to a link to nothing", "next.INI", elsewhere + "/last.INI", {IniFileFolder() + "next.INI", "elsewhere/last.INI"}},
+        {"a folder that is not there", IniFileFolder() + "missing/Morva32.INI", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ResetDoubles();
+        State().shell.ReportedPurposes.clear();
+        StandInWindows standIns;
+        MainWindowOwner main;
+        QFile::remove(IniFilePath());
+        QFile::remove(IniBackupPath());
+        ASSERT_TRUE(QFile::link(c.link, IniFilePath()));
+        for (int i = 0; i + 1 < c.more.size(); i += 2)
+            ASSERT_TRUE(QFile::link(c.more.at(i + 1), c.more.at(i)));
+
+        ReadIni();
+        EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+        EXPECT_FALSE(programSettings().FileRead());
+        EXPECT_EQ(test::StartupLogLines().last(), "IniFile not found. Abort ReadIni");
+        WriteIni();
+
+        EXPECT_TRUE(QFileInfo(IniFilePath()).isSymLink()) << "the link stays a link";
+        EXPECT_EQ(QFile::symLinkTarget(IniFilePath()), QDir::cleanPath(QFileInfo(c.link).isAbsolute() ? c.link : IniFileFolder() + c.link));
+        EXPECT_FALSE(QFileInfo::exists(IniBackupPath()) || QFileInfo(IniBackupPath()).isSymLink()) << "nothing kept aside";
+        if (c.written.isEmpty()) {
+            EXPECT_EQ(Doubles().errorBox.shown.size(), 1);
+            EXPECT_TRUE(Doubles().errorBox.shown.value(0).text.endsWith("No such file or directory"));
+        } else {
+            EXPECT_TRUE(Doubles().errorBox.shown.isEmpty());
+            EXPECT_TRUE(readFile(c.written).startsWith(State().shell.VersionText.toLatin1() + "\r\n[UV]\r\n"));
+            QFile::remove(c.written);
+        }
+        for (int i = 0; i + 1 < c.more.size(); i += 2)
+            QFile::remove(c.more.at(i));
+    }
+    QFile::remove(IniFilePath());
+    QDir(elsewhere).removeRecursively();
 }
 
 TEST(SettingsFile, TheResetSwitchDeletesTheFileBeforeReading)

@@ -326,24 +326,74 @@ TEST_F(SingleMonitor, StateVisibilityAndLineHandling)
         setLines({"TOP=1500", "LEFT=30000", "HEIGHT=4000", "WIDTH=6000", "VISIBLE=False", "MEMEND=255"});
         RestoreWindowPosition(w, section);
         EXPECT_EQ(w.Left(), 22800);
-        EXPECT_EQ(section.Lines().at(6), "MEMEND=255"); // left for the window's own reader
-        EXPECT_EQ(section.Index(), 7);
+        EXPECT_EQ(section.Lines().at(6), "MEMEND=255");
+        EXPECT_EQ(section.Index(), 6) << "left for the window's own reader";
         EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
     }
-    {
-        SCOPED_TRACE("a bad line is reported and the rest still applied");
+}
+
+// A bad line among the placement lines (not "KEY=value", or a key met a second time) is told and
+// skipped, and every other line is applied as read: a placement line that it pushed past the
+// sixth too, and a line of the window's own among them is left to the window's reader, which
+// starts at the first such line and passes over the lines dealt with.
+TEST_F(SingleMonitor, ABadPlacementLineIsToldAndSkipped)
+{
+    const QString invalidLine = "The INI file contains an invalid line:\r\n%1\r\nAbandoning ini file";
+    struct Case {
+        const char* name;
+        QStringList lines;
+        QString box;         // the box's text, empty for none
+        QString invalidItem; // the line reported once the whole file is read
+        int index;           // where the window's own reader starts
+        QList<int> ownLines; // the lines it reads
+    };
+    const QStringList six = placementLines("1500", "3000", "4000", "6000", "True", "2");
+    const auto with = [&six](int at, const QString& line, bool replace = false) {
+        QStringList lines = six;
+        if (replace)
+            lines[at] = line;
+        else
+            lines.insert(at, line);
+        return lines << "OWN=1" << "OWN2=2";
+    };
+    const Case cases[] = {
+        {"no \"=\" in place of a line", with(2, "HEIGHT 4000", true), invalidLine.arg("HEIGHT 4000"), "", 7, {7, 8}},
+        {"no \"=\" among them", with(1, "junk"), invalidLine.arg("junk"), "", 8, {8, 9}},
+        {"an empty name among them", with(5, "=True"), invalidLine.arg("=True"), "", 8, {8, 9}},
+        {"a key met a second time", with(1, "TOP=99"), "", "TOP=99", 8, {8, 9}},
+        {"a line of the window's own among them", with(2, "OWN0=0"), "", "", 3, {3, 8, 9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ResetDoubles();
         StandInWindow w("frmVP");
-        setLines({"TOP=1500", "=7", "HEIGHT=4000", "WIDTH=6000", "VISIBLE=True", "WINDOWSTATE=0"});
+        setLines(c.lines);
         RestoreWindowPosition(w, section);
-        ASSERT_EQ(Doubles().messages.boxes.size(), 1);
-        const auto box = Doubles().messages.boxes.at(0);
-        EXPECT_EQ(box.text, "The INI file contains an invalid line:\r\n=7\r\nAbandoning ini file");
-        EXPECT_EQ(box.title, "Dubious INI file");
-        EXPECT_EQ(box.style, BoxCritical);
-        EXPECT_EQ(section.Lines().at(2), "=7");
-        EXPECT_TRUE(section.Abandoned()) << "the file is read no further";
-        EXPECT_EQ(w.Height(), 4000);
+
+        const auto& boxes = Doubles().messages.boxes;
+        EXPECT_EQ(boxes.size(), c.box.isEmpty() ? 0 : 1);
+        if (!c.box.isEmpty() && !boxes.isEmpty()) {
+            EXPECT_EQ(boxes.at(0).text, c.box);
+            EXPECT_EQ(boxes.at(0).title, "Dubious INI file");
+            EXPECT_EQ(boxes.at(0).style, BoxCritical);
+        }
+        EXPECT_EQ(section.InvalidItem(), c.invalidItem);
+        EXPECT_EQ(w.Top(), 1500);
+        EXPECT_EQ(w.Left(), 3000);
+        EXPECT_EQ(w.Width(), 6000);
+        EXPECT_EQ(w.Height(), c.lines.contains("HEIGHT 4000") ? 3600 : 4000);
         EXPECT_TRUE(w.Visible());
+        EXPECT_EQ(w.WindowState(), WindowMaximised);
+        EXPECT_EQ(section.Index(), c.index);
+
+        QList<int> read;
+        section.ReadRest([&read, &c](const QString&, const QString& line) {
+            read << int(c.lines.indexOf(line)) + 1;
+            return true;
+        });
+        EXPECT_EQ(read, c.ownLines);
+        for (int i = 1; i <= c.lines.size(); ++i)
+            EXPECT_EQ(section.Used(i), section.Line(i) == "DONE" || read.contains(i)) << "line " << i;
     }
 }
 

@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <limits>
+
 using namespace morva;
 using namespace morva::test;
 
@@ -280,6 +282,43 @@ TEST_F(AssemblerTest, TheSizeCheckStopsAtTheEndOfProgramMemory)
     test::SessionTranslator().NvemChipSize = 256;
     EXPECT_EQ(Translate(withData), -2);
     EXPECT_TRUE(endOfRoad().contains("program memory space of 2 bytes."));
+}
+
+// Whatever sizes reach a run, the size check computes without overflow (the sanitizer build stops
+// at a signed overflow): the largest take a program whose page-0 data pass program memory, and
+// the least refuse it with the space they give.
+TEST_F(AssemblerTest, TheSizeCheckHoldsForAnySizes)
+{
+    constexpr qint32 most = std::numeric_limits<qint32>::max();
+    constexpr qint32 least = std::numeric_limits<qint32>::min();
+    const struct {
+        qint32 top;
+        qint32 chip;
+        int result;
+        const char* space; // the space the message names
+    } rows[] = {
+        {most, most, 0, ""},
+        {65535, most, 0, ""},
+        {most, 0, 0, ""},
+        {least, 0, -2, "-2147483696"},
+        {least, most, -2, "-2147483696"},
+        {51, least, -2, "-2147483645"},
+    };
+    const QStringList withData = {"Top: GoTo Top", " NVEM0", "T: NV0Byte 1,2,3"};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.top) + ", " + std::to_string(row.chip));
+        Doubles().messages.boxes.clear();
+        test::SessionTranslator().ProgramMemoryTop = row.top;
+        test::SessionTranslator().NvemChipSize = row.chip;
+        EXPECT_EQ(Translate(withData), row.result);
+        const auto& boxes = Doubles().messages.boxes;
+        if (row.result == 0) {
+            EXPECT_TRUE(boxes.isEmpty());
+        } else {
+            EXPECT_EQ(boxes.value(boxes.size() - 1).title, "The end of the road!");
+            EXPECT_TRUE(boxes.value(boxes.size() - 1).text.contains(QString("program memory space of ") + row.space + " bytes."));
+        }
+    }
 }
 
 TEST_F(AssemblerTest, TheMemorySizesAreThoseOfTheStartOfTheRun)

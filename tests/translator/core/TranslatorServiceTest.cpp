@@ -4,6 +4,7 @@
 #include "AssemblerSupport.h"
 #include "shell/core/settings/SettingsSection.h"
 #include "support/SessionTranslator.h"
+#include "support/SettingsSections.h"
 #include "translator/core/TranslatorRequests.h"
 #include "translator/core/TranslatorService.h"
 
@@ -202,6 +203,55 @@ TEST_F(TranslatorServiceTest, TheCompilerSectionOfTheSettingsFile)
     EXPECT_EQ(saved.at(7), "WRITEFILEFORCAROUSEL=-1");
     EXPECT_EQ(saved.at(8), "PROGMEMORYSIZE=32767");
     EXPECT_EQ(saved.at(9), "NVEMCHIPSIZE=512");
+}
+
+// A memory size that no board can have (past the largest, below the least, no number) is the
+// invalid item: the size stays as it was and the line is not written back. Wherever it stands
+// among the section's lines, every other line is read.
+TEST_F(TranslatorServiceTest, AMemorySizeNoBoardCanHaveIsAnInvalidItem)
+{
+    struct Row {
+        const char* line;
+        bool refused;
+    };
+    const Row rows[] = {
+        {"PROGMEMORYSIZE=65535", false},      {"PROGMEMORYSIZE=255", false},         {"PROGMEMORYSIZE=32767", false},
+        {"PROGMEMORYSIZE=65536", true},       {"PROGMEMORYSIZE=254", true},          {"PROGMEMORYSIZE=-1", true},
+        {"PROGMEMORYSIZE=2147483647", true},  {"PROGMEMORYSIZE=-2147483648", true}, {"PROGMEMORYSIZE=1E30", true},
+        {"PROGMEMORYSIZE=lots", true},        {"NVEMCHIPSIZE=0", false},             {"NVEMCHIPSIZE=65280", false},
+        {"NVEMCHIPSIZE=65281", true},         {"NVEMCHIPSIZE=2147483647", true},     {"NVEMCHIPSIZE=-256", true},
+    };
+    const QStringList placement = {"TOP=1500", "LEFT=3000", "HEIGHT=360", "WIDTH=4500", "VISIBLE=False", "WINDOWSTATE=0"};
+    for (const Row& row : rows) {
+        const QString line = row.line;
+        const bool top = line.startsWith("PROGMEMORYSIZE");
+        // The other lines of the section, each with a value other than the one it has at start.
+        const QStringList others = {"WRITEFILEFORCAROUSEL=-1", top ? "NVEMCHIPSIZE=512" : "PROGMEMORYSIZE=32767"};
+        for (int at = 0; at <= others.size(); ++at) {
+            SCOPED_TRACE(line.toStdString() + " at " + std::to_string(at));
+            TranslatorState& state = test::SessionTranslator();
+            state.ProgramMemoryTop = 65535;
+            state.NvemChipSize = 0;
+            QStringList own = others;
+            own.insert(at, line);
+            SettingsReader section = test::SectionReader(placement + own);
+            service->LoadSettings(section);
+
+            EXPECT_EQ(section.InvalidItem(), row.refused ? line : QString());
+            EXPECT_EQ(section.Used(7 + at), !row.refused);
+            const qint32 value = IniNumber(line);
+            EXPECT_EQ(state.ProgramMemoryTop, top ? (row.refused ? 65535 : value) : 32767);
+            EXPECT_EQ(state.NvemChipSize, top ? 512 : (row.refused ? 0 : value));
+            EXPECT_TRUE(service->KeepCarouselFile());
+            EXPECT_EQ(service->Placement()->Top(), 1500);
+
+            SettingsWriter written;
+            service->SaveSettings(written);
+            EXPECT_EQ(written.Written().mid(6), (QStringList{"WRITEFILEFORCAROUSEL=-1",
+                                                              "PROGMEMORYSIZE=" + QString::number(state.ProgramMemoryTop),
+                                                              "NVEMCHIPSIZE=" + QString::number(state.NvemChipSize)}));
+        }
+    }
 }
 
 // A download's progress box: the caption, the percentage, hidden again as it was; the user's close

@@ -10,14 +10,14 @@ namespace morva {
 
 namespace {
 
-// A 16-bit value of the section. A number that does not fit leaves the value as it was and is
-// reported as the invalid item.
-void readInt16(SettingsReader& section, const QString& line, int& target)
+// A 16-bit value of the section. A number that does not fit leaves the value as it was, and the
+// line is refused: it becomes the invalid item and is not written back.
+bool readInt16(const QString& line, int& target)
 {
-    if (const auto value = ToInt16(IniNumber(line)))
+    const auto value = ToInt16(IniNumber(line));
+    if (value)
         target = *value;
-    else
-        section.SetInvalidItem(line);
+    return value.has_value();
 }
 
 } // namespace
@@ -28,7 +28,7 @@ void LoadEditorSettings(PlaceableWindow& mainWindow, EditorPreferenceStore& edit
 
     ShellState& s = State().shell;
     EditorPreferenceValues e = editor.Preferences();
-    section.ReadRest([&s, &e, &section, &mainWindow](const QString& key, const QString& line) {
+    section.ReadRest([&s, &e, &mainWindow](const QString& key, const QString& line) {
         const qsizetype eq = line.indexOf(u'=');
         if (key == QLatin1String("AUTOBACKUPINTERVAL")) {
             e.AutoBackupInterval = IniNumber(line);
@@ -39,23 +39,23 @@ void LoadEditorSettings(PlaceableWindow& mainWindow, EditorPreferenceStore& edit
             if (eq >= 0)
                 e.EditorFontName = line.mid(eq + 1);
         } else if (key == QLatin1String("FONTSIZE")) {
-            readInt16(section, line, e.EditorFontSize);
+            return readInt16(line, e.EditorFontSize);
         } else if (key == QLatin1String("FONTBOLD")) {
-            readInt16(section, line, e.EditorFontBold);
+            return readInt16(line, e.EditorFontBold);
         } else if (key == QLatin1String("FONTITALIC")) {
-            readInt16(section, line, e.EditorFontItalic);
+            return readInt16(line, e.EditorFontItalic);
         } else if (key == QLatin1String("FONTUNDERLINE")) {
-            readInt16(section, line, e.EditorFontUnderline);
+            return readInt16(line, e.EditorFontUnderline);
         } else if (key == QLatin1String("FONTSTRIKETHRU")) {
-            readInt16(section, line, e.EditorFontStrikethru);
+            return readInt16(line, e.EditorFontStrikethru);
         } else if (key == QLatin1String("FORECOLOR")) {
             e.EditorForeColor = IniNumber(line);
         } else if (key == QLatin1String("ShowWelcomeForm")) {
             s.WelcomeFormFlag = 1;
         } else if (key == QLatin1String("SHOWWELCOMEMINITUTE")) {
-            readInt16(section, line, s.ShowWelcomeMiniTute);
+            return readInt16(line, s.ShowWelcomeMiniTute);
         } else if (key == QLatin1String("SHOWCONNECTPROMPT")) {
-            readInt16(section, line, s.ShowConnectPrompt);
+            return readInt16(line, s.ShowConnectPrompt);
         } else if (key == QLatin1String("SCREENSCALE")) {
             bool number = false;
             const double scale = IniValue(line).trimmed().toDouble(&number);

@@ -10,12 +10,12 @@
 #include "shell/core/windows/WindowArrangement.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace morva {
 
@@ -36,6 +36,15 @@ void showCritical(const QString& text, const QString& title)
 bool isHeader(const QString& line)
 {
     return line.trimmed().startsWith(u'[');
+}
+
+// Nothing is there, through any links: no file, or a link that leads to none (the next write
+// makes the file it names). A name that cannot be looked at (a folder on the way that may not be
+// searched) is not nothing.
+bool leadsToNothing(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
 // Keeps the file as it was read (one that a read gave up on, or one with lines that will not be
@@ -129,7 +138,7 @@ void SettingsFile::ReadIni()
     bool opened = false;
     const QStringList file = ReadTextLines(path, &opened);
     if (!opened) {
-        if (QFileInfo(path).exists() || QFileInfo(path).isSymLink()) {
+        if (!leadsToNothing(path)) {
             // There is a file but it cannot be read: the first write keeps it aside first.
             WriteStartupLog(QStringLiteral("IniFile cannot be read. Abort ReadIni"));
             readAbandoned_ = true;
@@ -215,17 +224,14 @@ void SettingsFile::ReadIni()
             DoEvents();
             section->afterRead();
         }
-        if (reader.Abandoned())
-            readAbandoned_ = true;
         if (!reader.InvalidItem().isEmpty())
             invalidItem = reader.InvalidItem();
-        // The program was ended while the section was handed over, or a placement line that is
-        // not "KEY=value" abandoned the file and its box said so: the rest is not read, and
+        // The program was ended while the section was handed over: the rest is not read, and
         // nothing else is reported about it.
-        if (State().shell.ProgramEnding || readAbandoned_)
+        if (State().shell.ProgramEnding)
             return;
-        // What no owner took, a section no longer written and the first of two sections of one
-        // name are not written back.
+        // What no owner took (a line told as bad and skipped among them), a section no longer
+        // written and the first of two sections of one name are not written back.
         for (int i = 1; i <= kept; ++i) {
             if (!reader.Used(i))
                 linesDropped_ = true;
@@ -291,8 +297,7 @@ void SettingsFile::WriteIni()
 
     ShellState& s = State().shell;
     QString notKept;
-    if ((readAbandoned_ || linesDropped_) && (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
-        && !(notKept = keepOldFile(path)).isEmpty()) {
+    if ((readAbandoned_ || linesDropped_) && !leadsToNothing(path) && !(notKept = keepOldFile(path)).isEmpty()) {
         // Said once a run: File>Exit writes the file twice.
         const QString mark = QStringLiteral("|settings backup|");
         if (!s.ReportedPurposes.contains(mark)) {

@@ -33,12 +33,14 @@ public:
     QStringList Headers() const;
 
     // Reads the whole file once at start-up, handing each section to its owner; problems are
-    // reported in message boxes. A missing file leaves every owner with its defaults, and so
+    // reported in message boxes. A missing file leaves every owner with its defaults (a link
+    // that leads to no file counts as missing: the first write makes the file it names), and so
     // does one that exists but cannot be read (it is then kept aside at the first write). A
     // header is known with blanks before or after it. Lines that the next write will not put
-    // back are noted: lines before the first header, comments, lines no owner took, sections
-    // that are no longer written and the first of two sections of one name. The last line
-    // that an owner did not know is reported once the whole file is read.
+    // back are noted: lines before the first header, comments, lines no owner took (a bad line
+    // is told and skipped, and the rest of the file read on), sections that are no longer
+    // written and the first of two sections of one name. The last line that an owner did not
+    // know is reported once the whole file is read.
     void ReadIni();
 
     // Writes the whole file, replacing it only once it is complete. Nothing is written while the

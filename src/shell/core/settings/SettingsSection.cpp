@@ -2,34 +2,58 @@
 #include "shell/core/text/BoxText.h"
 #include "shell/core/text/NumberConversions.h"
 
+#include <QSet>
+
 namespace morva {
 
-void SettingsReader::MarkUsed(int index)
+namespace {
+
+void setFlag(QList<bool>& flags, int index)
 {
     if (index < 1)
         return;
-    if (used_.size() <= index)
-        used_.resize(index + 1);
-    used_[index] = true;
+    if (flags.size() <= index)
+        flags.resize(index + 1);
+    flags[index] = true;
+}
+
+} // namespace
+
+void SettingsReader::MarkUsed(int index)
+{
+    setFlag(used_, index);
 }
 
 void SettingsReader::MarkDone(int index)
 {
     lines_[index] = QStringLiteral("DONE");
     MarkUsed(index);
+    PassOver(index);
+}
+
+void SettingsReader::PassOver(int index)
+{
+    setFlag(passed_, index);
 }
 
 void SettingsReader::ReadRest(const std::function<bool(const QString& key, const QString& line)>& read)
 {
+    QSet<QString> taken;
     for (; !lines_.at(index_).isEmpty(); ++index_) {
+        if (PassedOver(index_))
+            continue;
         const QString line = lines_.at(index_);
         const QString key = IniKey(line);
         if (key == QLatin1String("DONE"))
             continue;
-        if (read(key, line))
-            MarkUsed(index_);
-        else
+        if (taken.contains(key)) {
             invalidItem_ = line;
+        } else if (read(key, line)) {
+            MarkUsed(index_);
+            taken.insert(key);
+        } else {
+            invalidItem_ = line;
+        }
     }
 }
 

@@ -20,7 +20,8 @@ public:
     const CallArgs& Lines() const { return lines_; }
     QString Line(int index) const { return lines_.at(index); }
 
-    // The line the next reader starts at: after the placement lines, where they stopped.
+    // The line the next reader starts at: the first line the placement lines left, where they
+    // stopped.
     int Index() const { return index_; }
     void SetIndex(int index) { index_ = index; }
 
@@ -29,13 +30,18 @@ public:
     // lost at the next write.
     void MarkUsed(int index);
     bool Used(int index) const { return used_.value(index); }
-    // A placement line applied: it becomes "DONE" and is used.
+    // A placement line applied: it becomes "DONE", is used and passed over.
     void MarkDone(int index);
+    // The placement lines dealt with the line (applied it, or told it as bad): the owner's own
+    // reader passes over it.
+    void PassOver(int index);
+    bool PassedOver(int index) const { return passed_.value(index); }
 
     // Reads the rest of the section, from Index() to the first empty entry, where the index is
-    // left. A line whose key is "DONE" is passed over; every other line goes to read with its
-    // key. A line that read knows (it returns true) is marked used; one it does not know
-    // becomes the invalid item.
+    // left. A line passed over, and one whose key is "DONE", is skipped; every other line goes to
+    // read with its key. A line that read knows (it returns true) is marked used; one it does not
+    // know becomes the invalid item. A key that read has taken once already is a line too many:
+    // it becomes the invalid item and is not read, so the first stands.
     void ReadRest(const std::function<bool(const QString& key, const QString& line)>& read);
 
     // The last line of the section that its owner did not know or whose value it refused; the
@@ -43,17 +49,12 @@ public:
     const QString& InvalidItem() const { return invalidItem_; }
     void SetInvalidItem(const QString& line) { invalidItem_ = line; }
 
-    // A placement line that is not "KEY=value": its box was shown, and the file is read no
-    // further than this section.
-    void Abandon() { abandoned_ = true; }
-    bool Abandoned() const { return abandoned_; }
-
 private:
     CallArgs lines_;
     int index_ = 1;
     QList<bool> used_;
+    QList<bool> passed_;
     QString invalidItem_;
-    bool abandoned_ = false;
 };
 
 class SettingsWriter {

@@ -9,6 +9,8 @@
 #include "shell/core/windows/Twips.h"
 #include "shell/core/windows/WindowRegistry.h"
 
+#include <QSet>
+
 #include <optional>
 
 namespace morva {
@@ -118,6 +120,17 @@ QRect FrameOnWorkArea(const QRect& frame, const QSize& least, const QRect& work)
     return r;
 }
 
+namespace {
+
+bool isPlacementKey(const QString& key)
+{
+    static const QSet<QString> keys = {QStringLiteral("TOP"),     QStringLiteral("LEFT"),    QStringLiteral("HEIGHT"),
+                                       QStringLiteral("WIDTH"),   QStringLiteral("VISIBLE"), QStringLiteral("WINDOWSTATE")};
+    return keys.contains(key);
+}
+
+} // namespace
+
 void RestoreWindowPosition(PlaceableWindow& window, SettingsReader& section)
 {
     // The window is pulled into a work area once its lines are applied, whichever of them the
@@ -127,12 +140,41 @@ void RestoreWindowPosition(PlaceableWindow& window, SettingsReader& section)
     bool placed = false;
     std::optional<int> state;
     std::optional<qint32> top, left, width, height;
+    // The placement lines are the first six. A line that is not "KEY=value", or a placement key
+    // met a second time, is told and skipped; every other line is applied as read. So that a
+    // line skipped among them loses no other, a placement line it pushed past the sixth is still
+    // taken, and the window's own reader starts at the first line left to it.
+    QSet<QString> applied;
+    int firstLeft = 0;
     int index = 1;
-    for (; index <= 6; ++index) {
+    for (;; ++index) {
         const QString line = section.Line(index);
         if (line.isEmpty())
             break;
         const QString key = IniKey(line);
+        const bool placementKey = isPlacementKey(key);
+        if (index > 6 && !(placementKey && !applied.contains(key)))
+            break;
+        if (key == QLatin1String("BAD")) {
+            section.PassOver(index);
+            MsgBox(QStringLiteral("The INI file contains an invalid line:") + NewLine + IniLineForBox(line) + NewLine
+                       + QStringLiteral("Abandoning ini file"),
+                   BoxCritical, QStringLiteral("Dubious INI file"));
+            continue;
+        }
+        if (!placementKey) {
+            // Left for the window's own reader.
+            if (firstLeft == 0)
+                firstLeft = index;
+            continue;
+        }
+        if (applied.contains(key)) {
+            // The first one stands; this one is reported once the whole file is read.
+            section.PassOver(index);
+            section.SetInvalidItem(line);
+            continue;
+        }
+        applied.insert(key);
         const qint32 number = IniNumber(line);
         if (key == QLatin1String("TOP")) {
             window.SetTop(number);
@@ -148,22 +190,15 @@ void RestoreWindowPosition(PlaceableWindow& window, SettingsReader& section)
             height = number;
         } else if (key == QLatin1String("VISIBLE")) {
             window.SetVisible(line.contains(QStringLiteral("=True")));
-        } else if (key == QLatin1String("WINDOWSTATE")) {
-            state = number;
         } else {
-            if (key == QLatin1String("BAD")) {
-                // The reading stops after this section, as the box says (SettingsFile).
-                section.Abandon();
-                MsgBox(QStringLiteral("The INI file contains an invalid line:") + NewLine + IniLineForBox(line) + NewLine
-                           + QStringLiteral("Abandoning ini file"),
-                       BoxCritical, QStringLiteral("Dubious INI file"));
-            }
-            continue;
+            state = number;
         }
         if (key != QLatin1String("VISIBLE"))
             placed = true;
         section.MarkDone(index);
     }
+    if (firstLeft != 0)
+        index = firstLeft;
     section.SetIndex(index);
     if (top && left && width && height) {
         const auto px = [](qint32 twips) { return RoundToLong(double(twips) / TwipsPerPixel).value_or(0); };

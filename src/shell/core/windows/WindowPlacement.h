@@ -99,9 +99,11 @@ void SaveWindowPosition(const PlaceableWindow& window, SettingsWriter& section);
 
 // Applies the section's lines 1 to 6 to the window (a section with its four place lines notes the
 // frame they give, NoteSavedFrame). Each line applied becomes "DONE" and is
-// marked used; a line whose key is not a position key stays for the window's own reader; an
-// empty line ends the lines (the index stays on it). A line that is not "KEY=value" shows a box
-// and abandons the reading of the file after this section. Once the lines are applied, a window given a place, a
+// marked used; a line whose key is not a position key stays for the window's own reader, which
+// starts at the first such line; an empty line ends the lines (the index stays on it). A line
+// that is not "KEY=value" shows a box, and a position key met a second time becomes the invalid
+// item; either is skipped, not written back, and does not count as one of the six, so that a
+// position line it pushed past the sixth is still applied. Once the lines are applied, a window given a place, a
 // size or a state is pulled into the work area of the monitor under its top-left corner, as
 // PlaceOnMonitor does, in the state of its "WINDOWSTATE=" line (a minimised window comes back
 // normal) or, without one, in the state it has: whatever lines a section holds, the window ends
