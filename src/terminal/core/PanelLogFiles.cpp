@@ -368,11 +368,27 @@ void PanelLogFiles::doHMILogWrite()
 
 void PanelLogFiles::MarkRecordsLost()
 {
+    markGap();
+    for (LogFcb& fcb : fcbs_)
+        fcb.RecordCut = !fcb.Root.isEmpty();
+}
+
+void PanelLogFiles::EndSession(bool bytesLost)
+{
+    if (bytesLost)
+        markGap();
+    for (LogFcb& fcb : fcbs_) {
+        fcb.Pending.clear();
+        fcb.RecordCut = false;
+    }
+}
+
+void PanelLogFiles::markGap()
+{
     for (LogFcb& fcb : fcbs_) {
         if (fcb.Root.isEmpty())
             continue;
         fcb.Pending.clear();
-        fcb.RecordCut = true;
         const QByteArray mark = (DroppedRecordsLine + NewLine).toLatin1();
         const bool marked =
             fcb.Written && WriteLogFile(logPath(fileName(fcb)), mark, LogStart::Append, nullptr, &recordsLost_);

@@ -96,6 +96,10 @@ public:
     // open marks the place with DroppedRecordsLine: at once in the file it has written to, else
     // before its first record.
     void MarkRecordsLost();
+    // The terminal's session ended: a record begun is dropped, never ended by what the next
+    // session brings; with bytes lost, each log that was open marks the place as above. The next
+    // session's first record is written whole.
+    void EndSession(bool bytesLost);
 
     // Asks for the folder when none is set, or always with force; true when one is set then.
     bool CreateLogDir(bool force);
@@ -137,6 +141,8 @@ private:
     QString logPath(const QString& fileName) const;
     static QString fileName(const LogFcb& fcb);
     bool refuseName(const QString& baseName);
+    // Each log that was open drops its record begun and marks the place of lost records.
+    void markGap();
     bool stillInhibited();
 
     TerminalOptions* options_;
