@@ -106,7 +106,7 @@ bool PanelLogFiles::refuseName(const QString& baseName)
                + QString::number(LogBaseNameMost)
                + QStringLiteral(" characters, with a name before its extension, and without folders, \"..\", a "
                                 "drive or control characters. Please report to your equipment supplier."),
-           BoxOkOnly, RefusedNameTitle);
+           BoxOkOnly, RefusedNameTitle, printable(baseName));
     return true;
 }
 
@@ -163,7 +163,7 @@ void PanelLogFiles::doHMIFileOpen(const QString& baseName, const QString& modeTe
         boxes_.Show(QStringLiteral("Attempt to open log file ") + baseName
                    + QStringLiteral(" for the first time without specifying the mode. That file cannot be logged "
                                     "to. Please report to your equipment supplier"),
-               BoxOkOnly, MissingModeTitle);
+               BoxOkOnly, MissingModeTitle, baseName);
         logFileOpen_ = false;
         return;
     }
@@ -190,7 +190,7 @@ void PanelLogFiles::doHMINewFile(const QString& baseName)
     if (found < 0) {
         boxes_.Show(QStringLiteral("Attempt to create a new file for ") + baseName
                    + QStringLiteral(" when it has not been opened. Please report to your equipment supplier."),
-               BoxOkOnly, NotOpenTitle);
+               BoxOkOnly, NotOpenTitle, baseName);
         return;
     }
     fcbs_[found].NewFile = true;
@@ -256,7 +256,7 @@ int PanelLogFiles::CreateFCB(const QString& baseName, int mode)
     if (index < 0) {
         boxes_.Show(QStringLiteral("Failed to allocate an FCB for log file ") + baseName
                    + QStringLiteral(". No free FCBs. Please report this to you equipment supplier."),
-               BoxOkOnly, NoFcbTitle);
+               BoxOkOnly, NoFcbTitle, baseName);
         return -1;
     }
     InitialiseFCB(index, baseName, mode);

@@ -156,7 +156,8 @@ private:
     bool recordsLost_ = false; // since the last record written
     // A record cut at LogRecordMost has been told of.
     bool longRecordReported_ = false;
-    // The boxes that the board's requests raise, each once while it is up.
+    // The boxes that the board's requests raise: one of each title while it is up, whatever
+    // name each request gives; the box that tells how many more came names the first few.
     RepeatedBoxes boxes_;
 };
 
