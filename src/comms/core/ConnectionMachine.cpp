@@ -233,6 +233,7 @@ void CommsLink::DropLink()
     StepBaud('D');
     record_.Identified = 0;
     record_.IdentifiedRecord.clear();
+    record_.RuntimeErrorTold.clear();
     SetFirmware(0, 0);
     linkState_ = LinkDisconnected;
     parts_.window->ShowLinkButtons();
@@ -258,6 +259,8 @@ void CommsLink::SendRunCommand()
 void CommsLink::BoardStarted()
 {
     linkState_ = LinkRunning;
+    // Started, the board has cleared its run-time error: one it shows later is news.
+    record_.RuntimeErrorTold.clear();
     SetPortMode('D');
     record_.Countdown = 3;
     StepBaud('R');

@@ -119,6 +119,8 @@ bool ProgramDownload::Start(const QByteArray& image)
         (phase != LinkPhase::PollWait && phase != LinkPhase::ReplyWait && phase != LinkPhase::PollRetry))
         return false;
     link_.SendLinkFrame(LinkMessage(ClassControl, ControlLoadMode));
+    // A program sent clears the board's run-time error: one it shows later is news.
+    link_.Record().RuntimeErrorTold.clear();
     Forget();
     const DownloadRecord last = std::exchange(record_, DownloadRecord());
     record_.Clock = link_.Ticks();
