@@ -74,7 +74,7 @@ void PanelEmulator::bindLetters()
     });
     reader_.BindSessionEnd([this](bool bytesLost) {
         if (bytesLost)
-            trace_.MarkDataLost();
+            trace_.MarkDataLost(ClosedSessionLine);
         logFiles_.EndSession(bytesLost);
     });
 }

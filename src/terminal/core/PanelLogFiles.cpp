@@ -276,7 +276,7 @@ void PanelLogFiles::InitialiseFCB(int index, const QString& baseName, int mode)
     fcb.FileNumber = 0;
     fcb.Pending.clear();
     fcb.Written = false;
-    fcb.RecordsDropped = false;
+    fcb.DroppedMark.clear();
     fcb.RecordCut = false;
     switch (fcb.Mode) {
     case LogMode::Dated:
@@ -354,9 +354,9 @@ void PanelLogFiles::doHMILogWrite()
     // to it; a log that cannot be written is told once a run.
     const LogStart start = fcb.NewFile ? LogStart::Empty : LogStart::Append;
     QString error;
-    const QString mark = fcb.RecordsDropped ? DroppedRecordsLine + NewLine : QString();
+    const QString mark = fcb.DroppedMark.isEmpty() ? QString() : fcb.DroppedMark + NewLine;
     if (WriteLogFile(path, (mark + fcb.Pending + NewLine).toLatin1(), start, &error, &recordsLost_)) {
-        fcb.RecordsDropped = false;
+        fcb.DroppedMark.clear();
         fcb.Written = true;
     } else if (!writeFailureReported_) {
         writeFailureReported_ = true;
@@ -368,7 +368,7 @@ void PanelLogFiles::doHMILogWrite()
 
 void PanelLogFiles::MarkRecordsLost()
 {
-    markGap();
+    markGap(DroppedRecordsLine);
     for (LogFcb& fcb : fcbs_)
         fcb.RecordCut = !fcb.Root.isEmpty();
 }
@@ -376,24 +376,24 @@ void PanelLogFiles::MarkRecordsLost()
 void PanelLogFiles::EndSession(bool bytesLost)
 {
     if (bytesLost)
-        markGap();
+        markGap(ClosedSessionLine);
     for (LogFcb& fcb : fcbs_) {
         fcb.Pending.clear();
         fcb.RecordCut = false;
     }
 }
 
-void PanelLogFiles::markGap()
+void PanelLogFiles::markGap(const QString& line)
 {
     for (LogFcb& fcb : fcbs_) {
         if (fcb.Root.isEmpty())
             continue;
         fcb.Pending.clear();
-        const QByteArray mark = (DroppedRecordsLine + NewLine).toLatin1();
+        const QByteArray mark = (line + NewLine).toLatin1();
         const bool marked =
             fcb.Written && WriteLogFile(logPath(fileName(fcb)), mark, LogStart::Append, nullptr, &recordsLost_);
         // A block that starts its file afresh at the next record marks that one as well.
-        fcb.RecordsDropped = !marked || fcb.NewFile;
+        fcb.DroppedMark = !marked || fcb.NewFile ? line : QString();
     }
 }
 

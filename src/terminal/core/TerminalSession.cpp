@@ -255,13 +255,13 @@ void TerminalSession::receivedDropped()
     // another, which the reader skips up to the next message start.
     panelInput_.clear();
     panel_.PanelInputCut();
-    markLogsLost();
+    markLogsLost(DroppedRecordsLine);
     boxes_.Show(ReceiveDroppedText(), BoxOkOnly | BoxExclamation, ReceiveDroppedTitle);
 }
 
-void TerminalSession::markLogsLost()
+void TerminalSession::markLogsLost(const QString& line)
 {
-    const QString mark = NewLine + DroppedRecordsLine + NewLine;
+    const QString mark = NewLine + line + NewLine;
     LogReceivedAscii(mark);
     LogReceivedHex(mark);
 }
@@ -278,7 +278,7 @@ void TerminalSession::endSession()
     droppedAfterRead_ = 0;
     panelInput_.clear();
     if (lost)
-        markLogsLost();
+        markLogsLost(ClosedSessionLine);
     panel_.PanelSessionEnded(lost);
     repeatsHold_.Release();
 }

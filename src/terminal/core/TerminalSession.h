@@ -169,7 +169,8 @@ private:
     void receivedDropped();
     // The user ends the session: nothing it read is handled any more.
     void endSession();
-    void markLogsLost();
+    // The line that marks where received bytes were lost, in both logs.
+    void markLogsLost(const QString& line);
     void pick(QString& name);
     void appendLine(const QString& fileName, const QString& text) { logs_.Append(fileName, text + NewLine); }
     void appendText(const QString& fileName, const QString& text) { logs_.Append(fileName, text); }

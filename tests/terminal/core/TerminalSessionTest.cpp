@@ -703,8 +703,8 @@ TEST_F(TerminalSessionTest, WhatTheClosedSessionKeptIsNeverHandled)
         EXPECT_EQ(reader.Handled(), handled) << "nothing is handled after the close";
         EXPECT_EQ(fileLines(data).size(), lines.size());
         EXPECT_EQ(fileBytes(options.asciiLogFile).size(), asciiLog.size());
-        EXPECT_EQ(lines.last().toStdString(), DroppedRecordsLine.toStdString()) << "the panel's log marks the gap";
-        EXPECT_TRUE(QString::fromLatin1(asciiLog).endsWith(NewLine + DroppedRecordsLine + NewLine));
+        EXPECT_EQ(lines.last().toStdString(), ClosedSessionLine.toStdString()) << "the panel's log marks the gap";
+        EXPECT_TRUE(QString::fromLatin1(asciiLog).endsWith(NewLine + ClosedSessionLine + NewLine));
         EXPECT_EQ(Doubles().messages.boxes.size(), boxes) << "no box comes of what the closed session kept";
         EXPECT_EQ(session.PanelInputBuffer(), QByteArray());
 
@@ -715,7 +715,7 @@ TEST_F(TerminalSessionTest, WhatTheClosedSessionKeptIsNeverHandled)
         ASSERT_TRUE(WaitUntil([&] { return fileLines(data).endsWith(recordLine(900001)); }));
         EXPECT_EQ(reader.Handled(), handled + 6);
         EXPECT_EQ(fileLines(data).mid(lines.size() - 1).join(u'|').toStdString(),
-                  QStringList({DroppedRecordsLine, recordLine(900000), recordLine(900001)}).join(u'|').toStdString());
+                  QStringList({ClosedSessionLine, recordLine(900000), recordLine(900001)}).join(u'|').toStdString());
         EXPECT_TRUE(boxesTitled(ReceiveDroppedTitle).isEmpty()) << "the user closed the port: no box for it";
     }
 }
