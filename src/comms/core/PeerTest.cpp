@@ -28,6 +28,13 @@ void PeerTest::Sent(int challenge)
 void PeerTest::Heard(quint8 answer)
 {
     answerMet_[answer] = ++met_;
+    if (firstHeard_[answer] == 0)
+        firstHeard_[answer] = met_;
+}
+
+bool PeerTest::HeardBefore(quint8 answer, quint64 mark) const
+{
+    return firstHeard_[answer] != 0 && firstHeard_[answer] <= mark;
 }
 
 quint8 PeerTest::FreshChallenge() const

@@ -563,13 +563,14 @@ bool Done(const CrcBlockInFlight& block)
 
 void ProgramDownload::SendClosingPoll()
 {
-    // Whether or not the link checks its polls' answers: only the answer to this challenge ends
-    // the download.
+    // Whether or not the link checks its polls' answers, the poll carries a challenge of its own,
+    // so that its answer is one no earlier status answer carried (see StatusAnswer).
     PeerTest& peer = link_.Peer();
     const quint8 challenge = peer.FreshChallenge();
+    const quint64 mark = peer.Mark();
     peer.Sent(challenge);
     record_.Closing = true;
-    record_.ClosingPolls.append({PeerAnswer(challenge), false});
+    record_.ClosingPolls.append({PeerAnswer(challenge), mark, false});
     record_.ClosingPollAt = record_.Clock;
     link_.SendLinkFrame(LinkMessage(ClassStatus, challenge));
 }
@@ -595,9 +596,13 @@ bool ProgramDownload::AwaitsStatusAnswer(quint8 answer) const
     return false;
 }
 
-// The answer to a poll whose answer was lost, or is late, still ends the download: the answers
-// come in order, and whatever went after that poll is judged by the blocks' own state. Any other
-// status answer is counted and shown, and neither ends the download nor restarts a wait.
+// A closing poll's answer is one that no earlier status answer can stand for: the answer the peer
+// test gives for its challenge, or, from a board that answers by a function of its own, an answer
+// byte the link had not heard before the first closing poll still out went. A copy of an earlier
+// status answer is neither. The answer to a poll whose answer was lost, or is late, still ends the
+// download: the answers come in order, and whatever went after that poll is judged by the blocks'
+// own state. Any other status answer is counted and shown, and neither ends the download nor
+// restarts a wait.
 void ProgramDownload::StatusAnswer(const QByteArray& payload)
 {
     if (record_.ResultBoxOpen || !Running())
@@ -606,6 +611,9 @@ void ProgramDownload::StatusAnswer(const QByteArray& payload)
     while (!payload.isEmpty() && at < record_.ClosingPolls.size() &&
            record_.ClosingPolls[at].Answer != quint8(payload[0]))
         ++at;
+    if (!payload.isEmpty() && at == record_.ClosingPolls.size() && !record_.ClosingPolls.isEmpty() &&
+        !link_.Peer().HeardBefore(quint8(payload[0]), record_.ClosingPolls.first().Mark))
+        at = 0;
     if (payload.isEmpty() || at == record_.ClosingPolls.size()) {
         ++record_.UnaskedAnswers;
         link_.Monitor().AppendRxSim(QStringLiteral("Unasked status answer ") + QString::number(record_.UnaskedAnswers) +

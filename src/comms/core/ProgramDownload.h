@@ -111,10 +111,11 @@ struct ReadBackAsked {
     bool Probe = false;   // asked after a silence, of a block never acknowledged
 };
 
-// A status poll that closes a download: the answer of its challenge; whether a piece has lost its
-// confirmation since it went (CRC blocks).
+// A status poll that closes a download: the answer of its challenge by the peer test; the peer
+// test's mark when it went; whether a piece has lost its confirmation since it went (CRC blocks).
 struct ClosingPoll {
     quint8 Answer = 0;
+    quint64 Mark = 0;
     bool Unsettled = false;
 };
 

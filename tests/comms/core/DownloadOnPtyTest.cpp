@@ -1511,14 +1511,24 @@ TEST_F(DownloadOnPty, AnImageLongerThanTheAddressSpaceIsRefusedBeforeAnythingIsS
 // of a piece that reads otherwise than written (its memory is wrong there: an answer from before
 // stood in for its own). The stray is no answer to the closing poll: the piece is read again and
 // written again, and the download is done only with the image in the board, as without the stray.
+// A board that answers challenges by a function of its own ends its downloads as well.
 TEST_F(DownloadOnPty, AStrayStatusAnswerIsNeverTheClosingPollsAnswer)
 {
     board.identity = BoardIdentityRecord(1);
     Connect();
     int seed = 0;
-    for (const auto& [crc, stray] : {std::pair{false, false}, {false, true}, {true, false}, {true, true}}) {
-        SCOPED_TRACE(std::string(crc ? "CRC blocks" : "8-byte blocks") + (stray ? ", a stray" : ", no stray"));
+    struct Row {
+        bool crc;
+        bool stray;
+        bool ownFunction;
+    };
+    for (const Row& row : {Row{false, false, false}, {false, true, false}, {true, false, false}, {true, true, false},
+                           {false, false, true}, {false, true, true}, {true, false, true}, {true, true, true}}) {
+        const auto [crc, stray, ownFunction] = row;
+        SCOPED_TRACE(std::string(crc ? "CRC blocks" : "8-byte blocks") + (stray ? ", a stray" : ", no stray") +
+                     (ownFunction ? ", a function of its own" : ""));
         link->SetCrcDownloadMode(crc);
+        board.wrongAnswer = ownFunction;
         board.memory.fill(char(0x55));
         Doubles().errorBox.shown.clear();
         const int piece = 0x40;
