@@ -14,6 +14,7 @@
 //       [--kept-answer 808 [--store-wrong-after-kept] [--kept-said]]
 //       [--unasked-every 1000 [--unasked-wrong] [--unasked-burst 20]]
 //       [--swap-on /tmp/swap --swap-to 020164C8... [--swap-silence 4000] [--swap-stuck 2E]]
+//       [--flap-ms 150] [--stray-at-close 40]
 // Read-back numbers count from each load-mode command.
 // Addresses are hexadecimal.
 #include "SimulatedBoard.h"
@@ -121,6 +122,15 @@ int main(int argc, char** argv)
                                        "The other board's byte at this address keeps the complement of what is written.",
                                        "address");
     parser.addOptions({swapOn, swapTo, swapSilence, swapStuck});
+    const QCommandLineOption flap(QStringLiteral("flap-ms"),
+                                  "Its record changes this often (byte 21 toggles), as on a loose cable.", "ms");
+    const QCommandLineOption strayAtClose(QStringLiteral("stray-at-close"),
+                                          "At the first status poll after each load-mode command (the one that closes "
+                                          "the download), memory turns wrong at this address + 2, and a copy of its "
+                                          "last status answer goes out, then its own answer to a read-back of the "
+                                          "address, before the poll's answer.",
+                                          "address");
+    parser.addOptions({flap, strayAtClose});
     const QCommandLineOption keptSaid(QStringLiteral("kept-said"),
                                       "Answer the kept read-back at the time as well: what is kept is a second copy.");
     const QCommandLineOption unaskedEvery(QStringLiteral("unasked-every"),
@@ -233,6 +243,11 @@ int main(int argc, char** argv)
     std::printf("%s\n", qPrintable(board.DevicePath()));
     std::fflush(stdout);
 
+    const auto writeDump = [&] {
+        QFile file(parser.value(dump));
+        if (parser.isSet(dump) && file.open(QIODevice::WriteOnly))
+            file.write(board.memory);
+    };
     int stored = -1;
     bool unplugged = false;
     bool swapped = false;
@@ -274,11 +289,7 @@ int main(int argc, char** argv)
             std::printf("blocks heard %d, stored %d, lost while writing %d\n", board.blocksHeard, board.blocksStored,
                         board.droppedWhileWriting);
             std::fflush(stdout);
-            if (parser.isSet(dump)) {
-                QFile file(parser.value(dump));
-                if (file.open(QIODevice::WriteOnly))
-                    file.write(board.memory);
-            }
+            writeDump();
         }
         if (parser.isSet(swapOn) && !swapped && QFile::exists(parser.value(swapOn))) {
             // Fresh from power-up: out of load mode, at 9600 baud, memory of its own.
@@ -330,5 +341,26 @@ int main(int argc, char** argv)
     });
     if (parser.isSet(unaskedEvery))
         unasked.start(parser.value(unaskedEvery).toInt());
+    QTimer flapping;
+    QObject::connect(&flapping, &QTimer::timeout, &app, [&] { board.identity[20] = char(quint8(board.identity[20]) ^ 1); });
+    if (parser.isSet(flap))
+        flapping.start(parser.value(flap).toInt());
+    qsizetype strayHeardUpTo = 0;
+    if (parser.isSet(strayAtClose)) {
+        const int at = parser.value(strayAtClose).toInt(nullptr, 16);
+        board.onStatusPoll = [&board, &strayHeardUpTo, &writeDump, at] {
+            bool loadModeSince = false;
+            for (; strayHeardUpTo < board.heard.size(); ++strayHeardUpTo)
+                loadModeSince = loadModeSince || board.heard[strayHeardUpTo] == QByteArray("\x80\x01", 2);
+            if (!loadModeSince || !board.loadMode)
+                return;
+            board.memory[at + 2] = char(~quint8(board.memory[at + 2]));
+            writeDump();
+            board.Send(board.lastStatusAnswer);
+            board.Send(char(0xA0) + QByteArray(1, char(at / 256)) + char(at % 256) + board.memory.mid(at, 8));
+            std::printf("stray status answer and a late read-back of %04X sent\n", at);
+            std::fflush(stdout);
+        };
+    }
     return app.exec();
 }

@@ -115,7 +115,9 @@ void BoardIdentityDecoder::DecodeIdentity(CommsLink& link, const QByteArray& rec
     link.SwitchSpeedOrIdentify(Byte(record, HighSpeedByte));
 
     r.ErrorCode = Byte(record, 15);
-    if (r.ErrorCode != 0 && r.Identified == -1)
+    if (r.ErrorCode == 0)
+        r.RuntimeErrorTold.clear();
+    else if (r.Identified == -1)
         ReportRuntimeError(link, record);
 
     board_.SetBoardDialect(record.size() >= DialectByte + 1 ? Byte(record, 17) * 256 + Byte(record, 18) : 0);
@@ -154,6 +156,14 @@ void BoardIdentityDecoder::ReportRuntimeError(CommsLink& link, const QByteArray&
                                            .record = record,
                                            .showHex = runHas(SwitchShowHex),
                                            .opcodeSwitch = opcodeSwitch});
+    // What identifies one error of one board is its report: the error's code, op code, address
+    // and return stack. The bytes that flap are the board's own, and the link staying up is what
+    // ties the report to the board; a record chosen by hand is told each time.
+    if (link.LinkState() != LinkDisconnected) {
+        if (r.ReportText == r.RuntimeErrorTold)
+            return;
+        r.RuntimeErrorTold = r.ReportText;
+    }
     Beep();
     // The link stands still while the box is open: no polls, time-outs or retries.
     r.SavedTimerEnabled = link.Timer1().isActive() ? -1 : 0;

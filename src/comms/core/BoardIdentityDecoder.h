@@ -3,7 +3,8 @@
 // translator's program and page-0 sizes, the data-memory, register, timer, I/O, analog and
 // non-volatile memory models (through BoardSetup, in a fixed order), the dialect, the board
 // name and firmware version; it asks for 38400 baud when the board and the user allow it, marks
-// the board identified and reports the board's run-time error once per connection.
+// the board identified and reports the board's run-time error once per connection, and a report
+// once while the link stays up, however often the board is identified again meanwhile.
 #include "comms/core/BoardSetup.h"
 #include "comms/core/LinkServices.h"
 #include "instructions/core/CurrentBoard.h"

@@ -81,13 +81,15 @@ void CommsLink::fsmComms(const QByteArray& event)
             parts_.identity->DecodeIdentity(*this, data);
         break;
     case 's':
+        if (!data.isEmpty())
+            peer_.Heard(quint8(data[0]));
         if ((linkState_ == LinkStopped || linkState_ == LinkConnecting) &&
             InPhase(phase, {LinkPhase::ReplyWait, LinkPhase::PollRetry}))
             HandleStatusReply(data);
         else if (download_->Running() && !download_->Record().ResultBoxOpen && AnotherBoardAnswers(data))
             BoardChanged();
         else if (download_->Running())
-            download_->StatusAnswer();
+            download_->StatusAnswer(data);
         break;
     case 'c':
         HandleControlAck(data.isEmpty() ? 0 : quint8(data[0]));
@@ -233,6 +235,7 @@ void CommsLink::DropLink()
     StepBaud('D');
     record_.Identified = 0;
     record_.IdentifiedRecord.clear();
+    record_.RuntimeErrorTold.clear();
     SetFirmware(0, 0);
     linkState_ = LinkDisconnected;
     parts_.window->ShowLinkButtons();
@@ -244,6 +247,7 @@ void CommsLink::DropLink()
 void CommsLink::SendStatusPoll()
 {
     StepBaud('P', record_.Countdown);
+    peer_.Sent(record_.Challenge & 0xFF);
     SendLinkFrame(LinkMessage(ClassStatus, record_.Challenge & 0xFF));
 }
 
@@ -258,6 +262,8 @@ void CommsLink::SendRunCommand()
 void CommsLink::BoardStarted()
 {
     linkState_ = LinkRunning;
+    // Started, the board has cleared its run-time error: one it shows later is news.
+    record_.RuntimeErrorTold.clear();
     SetPortMode('D');
     record_.Countdown = 3;
     StepBaud('R');
@@ -363,12 +369,15 @@ void CommsLink::HandleStatusReply(const QByteArray& payload)
 }
 
 // A status answer outside the polling (the answer to the poll that was out when a download
-// started) that passes the peer test and carries another board's record.
+// started, or to the poll that closes it) that passes the peer test and carries another board's
+// record.
 bool CommsLink::AnotherBoardAnswers(const QByteArray& payload) const
 {
     if (record_.IdentifiedRecord.isEmpty() || payload.isEmpty())
         return false;
-    if (record_.Challenge != 0 && quint8(payload[0]) != PeerAnswer(quint8(record_.Challenge)))
+    const quint8 answer = quint8(payload[0]);
+    if (record_.Challenge != 0 && answer != PeerAnswer(quint8(record_.Challenge)) &&
+        !download_->AwaitsStatusAnswer(answer))
         return false;
     return !SameBoardRecord(record_.IdentifiedRecord, payload.mid(1));
 }

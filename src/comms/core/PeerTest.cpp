@@ -18,4 +18,33 @@ int PeerTest::NextChallenge()
     return int(QRandomGenerator::global()->bounded(1, 256));
 }
 
+void PeerTest::Sent(int challenge)
+{
+    // The answer to challenge 0 is whatever the board says: it is met when heard.
+    if (challenge != 0)
+        answerMet_[PeerAnswer(quint8(challenge))] = ++met_;
+}
+
+void PeerTest::Heard(quint8 answer)
+{
+    answerMet_[answer] = ++met_;
+    if (firstHeard_[answer] == 0)
+        firstHeard_[answer] = met_;
+}
+
+bool PeerTest::HeardBefore(quint8 answer, quint64 mark) const
+{
+    return firstHeard_[answer] != 0 && firstHeard_[answer] <= mark;
+}
+
+quint8 PeerTest::FreshChallenge() const
+{
+    quint8 fresh = 1;
+    for (int challenge = 2; challenge < 256; ++challenge) {
+        if (answerMet_[PeerAnswer(quint8(challenge))] < answerMet_[PeerAnswer(fresh)])
+            fresh = quint8(challenge);
+    }
+    return fresh;
+}
+
 } // namespace morva

@@ -6,6 +6,8 @@
 // program polls with 0 unless told otherwise.
 #include <QtGlobal>
 
+#include <array>
+
 namespace morva {
 
 // The answer a board gives to the challenge.
@@ -19,8 +21,27 @@ public:
     // The challenge of the next poll: a fresh byte from 1 to 255 when enabled, else 0.
     int NextChallenge();
 
+    // What status answers on the line may carry, late or copied: the answers to the challenges
+    // sent, and the answers heard.
+    void Sent(int challenge);
+    void Heard(quint8 answer);
+    // A count that grows with every challenge sent and answer heard: a mark of the moment.
+    quint64 Mark() const { return met_; }
+    // Whether a status answer of this byte was heard before the mark: a copy of that earlier
+    // answer could carry it.
+    bool HeardBefore(quint8 answer, quint64 mark) const;
+    // For a poll whose answer must be told from every other status answer (whether or not the
+    // test is enabled): a challenge whose answer none of those has carried, or once every one
+    // has, the one met longest ago. Never 0.
+    quint8 FreshChallenge() const;
+
 private:
     bool enabled_ = false;
+    // By answer, when it was last sent for or heard (0: never), on a count of both.
+    std::array<quint64, 256> answerMet_{};
+    // By answer, when it was first heard (0: never).
+    std::array<quint64, 256> firstHeard_{};
+    quint64 met_ = 0;
 };
 
 } // namespace morva

@@ -2,6 +2,7 @@
 
 #include "comms/core/CommsLink.h"
 #include "comms/core/LinkFrame.h"
+#include "comms/core/PeerTest.h"
 #include "instructions/core/ProgramRules.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
@@ -119,6 +120,8 @@ bool ProgramDownload::Start(const QByteArray& image)
         (phase != LinkPhase::PollWait && phase != LinkPhase::ReplyWait && phase != LinkPhase::PollRetry))
         return false;
     link_.SendLinkFrame(LinkMessage(ClassControl, ControlLoadMode));
+    // A program sent clears the board's run-time error: one it shows later is news.
+    link_.Record().RuntimeErrorTold.clear();
     Forget();
     const DownloadRecord last = std::exchange(record_, DownloadRecord());
     record_.Clock = link_.Ticks();
@@ -162,7 +165,7 @@ void ProgramDownload::WriteBlock()
     ++record_.BlockWrites;
     ++record_.UnacknowledgedWrites;
     record_.Deferred = false;
-    record_.Closing = false;
+    StopClosing();
     for (const ReadBackAsked& asked : std::exchange(record_.ReadsAsked, {}))
         GivenUp(asked);
     Written(record_.BlockAddress);
@@ -312,7 +315,7 @@ void ProgramDownload::AskBlockReadBack(bool probe)
     record_.AnswersNeeded = record_.BlockWrites == 1 ? 1 : 2;
     record_.RightAnswers = 0;
     record_.Deferred = false;
-    record_.Closing = false;
+    StopClosing();
     const QByteArray ask = char(ClassReadBack) + record_.BlockInFlight.left(2);
     link_.SendLinkFrames(QList<QByteArray>(record_.AnswersNeeded, ask));
     for (int i = 0; i < record_.AnswersNeeded; ++i) {
@@ -380,8 +383,10 @@ void ProgramDownload::BlockReadBack(const QByteArray& payload)
             address < record_.NextBlockAddress) {
             record_.ReadAgain.removeAll(address);
             record_.ReadAgain.prepend(address);
-            if (std::exchange(record_.Closing, false))
+            if (record_.Closing) {
+                StopClosing();
                 ReadAgainOrClose();
+            }
         }
         return;
     }
@@ -558,24 +563,65 @@ bool Done(const CrcBlockInFlight& block)
 
 void ProgramDownload::SendClosingPoll()
 {
+    // Whether or not the link checks its polls' answers, the poll carries a challenge of its own,
+    // so that its answer is one no earlier status answer carried (see StatusAnswer).
+    PeerTest& peer = link_.Peer();
+    const quint8 challenge = peer.FreshChallenge();
+    const quint64 mark = peer.Mark();
+    peer.Sent(challenge);
     record_.Closing = true;
-    record_.Unsettled = false;
-    ++record_.ClosingPolls;
+    record_.ClosingPolls.append({PeerAnswer(challenge), mark, false});
     record_.ClosingPollAt = record_.Clock;
-    link_.SendLinkFrame(LinkMessage(ClassStatus, link_.Record().Challenge & 0xFF));
+    link_.SendLinkFrame(LinkMessage(ClassStatus, challenge));
 }
 
-// The answers come in order: the last poll's is the one that leaves none unanswered. A poll whose
-// answer was lost is given up after the wait for a late answer, and the next goes.
-void ProgramDownload::StatusAnswer()
+void ProgramDownload::StopClosing()
+{
+    record_.Closing = false;
+    record_.ClosingPolls.clear();
+}
+
+void ProgramDownload::Unsettle()
+{
+    for (ClosingPoll& poll : record_.ClosingPolls)
+        poll.Unsettled = true;
+}
+
+bool ProgramDownload::AwaitsStatusAnswer(quint8 answer) const
+{
+    for (const ClosingPoll& poll : record_.ClosingPolls) {
+        if (poll.Answer == answer)
+            return true;
+    }
+    return false;
+}
+
+// A closing poll's answer is one that no earlier status answer can stand for: the answer the peer
+// test gives for its challenge, or, from a board that answers by a function of its own, an answer
+// byte the link had not heard before the first closing poll still out went. A copy of an earlier
+// status answer is neither. The answer to a poll whose answer was lost, or is late, still ends the
+// download: the answers come in order, and whatever went after that poll is judged by the blocks'
+// own state. Any other status answer is counted and shown, and neither ends the download nor
+// restarts a wait.
+void ProgramDownload::StatusAnswer(const QByteArray& payload)
 {
     if (record_.ResultBoxOpen || !Running())
         return;
-    if (record_.ClosingPolls > 0)
-        --record_.ClosingPolls;
-    if (!record_.Closing || record_.ClosingPolls > 0)
+    qsizetype at = 0;
+    while (!payload.isEmpty() && at < record_.ClosingPolls.size() &&
+           record_.ClosingPolls[at].Answer != quint8(payload[0]))
+        ++at;
+    if (!payload.isEmpty() && at == record_.ClosingPolls.size() && !record_.ClosingPolls.isEmpty() &&
+        !link_.Peer().HeardBefore(quint8(payload[0]), record_.ClosingPolls.first().Mark))
+        at = 0;
+    if (payload.isEmpty() || at == record_.ClosingPolls.size()) {
+        ++record_.UnaskedAnswers;
+        link_.Monitor().AppendRxSim(QStringLiteral("Unasked status answer ") + QString::number(record_.UnaskedAnswers) +
+                                    QStringLiteral(": ") + HexToAsciiString(payload) + NewLine);
         return;
-    record_.Closing = false;
+    }
+    const bool unsettled = record_.ClosingPolls[at].Unsettled;
+    StopClosing();
     if (!link_.CrcDownloadMode()) {
         if (record_.ReadAgain.isEmpty())
             Finish();
@@ -583,7 +629,7 @@ void ProgramDownload::StatusAnswer()
             ReadAgainOrClose();
         return;
     }
-    if (!record_.Unsettled) {
+    if (!unsettled) {
         bool done = record_.ImageRest.isEmpty();
         for (const CrcBlockInFlight& block : record_.CrcBlocks)
             done = done && Done(block);
@@ -602,10 +648,8 @@ bool ProgramDownload::EndTick()
         Fail();
         return false;
     }
-    if (record_.Closing && record_.Clock - record_.ClosingPollAt >= TicksFor(LateReplyMs)) {
-        record_.ClosingPolls = 0;
+    if (record_.Closing && record_.Clock - record_.ClosingPollAt >= TicksFor(LateReplyMs))
         SendClosingPoll();
-    }
     return true;
 }
 
@@ -866,7 +910,8 @@ void ProgramDownload::CrcReadBack(const QByteArray& payload)
                 block->RightOnce |= bit;
             }
         } else if (!(block->ReadWrong & bit)) {
-            record_.Unsettled = record_.Unsettled || (block->Confirmed & bit);
+            if (block->Confirmed & bit)
+                Unsettle();
             block->Confirmed &= ~bit;
             block->RightOnce &= ~bit;
             block->ReadWrong |= bit;
@@ -889,7 +934,7 @@ void ProgramDownload::UnaskedAnswer(qint32 address)
     const quint32 bit = PieceBit(*block, address);
     if (!(block->Pieces & bit))
         return;
-    record_.Unsettled = true;
+    Unsettle();
     block->Confirmed &= ~bit;
     block->RightOnce &= ~bit;
     block->Deferred &= ~bit;
@@ -910,7 +955,7 @@ bool ProgramDownload::WriteAgain(CrcBlockInFlight& block)
     }
     --block.Resends;
     ++block.Generation;
-    record_.Unsettled = true;
+    Unsettle();
     block.Due = true;
     block.AwaitingAck = false;
     block.Confirmed = 0;
@@ -988,7 +1033,7 @@ void ProgramDownload::Forget()
     record_.CrcBlocks.clear();
     record_.ReadsAsked.clear();
     record_.ReadAgain.clear();
-    record_.Closing = false;
+    StopClosing();
 }
 
 void ProgramDownload::BackToPolling()

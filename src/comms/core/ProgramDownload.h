@@ -15,7 +15,9 @@
 // restarts no wait. Every download ends with a status poll sent once every piece has read back
 // right: the board answers in order, so each answer to a read-back asked before the poll comes
 // before the poll's answer and is judged, and the download is done on that answer, which no
-// earlier answer can stand for. The end lasts a bounded time whatever the line carries. Once a block
+// earlier answer can stand for: it is known by the poll's challenge, whose answer no status answer
+// on the line has carried, so that a stray copy of an earlier status answer is no answer to it,
+// and is counted as any unasked answer is. The end lasts a bounded time whatever the line carries. Once a block
 // has been written again while a read-back of it went unanswered, no answer of it counts until
 // that read-back's answer can no longer come (see MayBeStale); the same holds across downloads:
 // the read-backs a download leaves unanswered, however it ends (done, failed, its box closed, a
@@ -109,6 +111,14 @@ struct ReadBackAsked {
     bool Probe = false;   // asked after a silence, of a block never acknowledged
 };
 
+// A status poll that closes a download: the answer of its challenge by the peer test; the peer
+// test's mark when it went; whether a piece has lost its confirmation since it went (CRC blocks).
+struct ClosingPoll {
+    quint8 Answer = 0;
+    quint64 Mark = 0;
+    bool Unsettled = false;
+};
+
 // Where a download stands.
 struct DownloadRecord {
     QByteArray ImageRest;     // image bytes not yet sent
@@ -145,14 +155,13 @@ struct DownloadRecord {
     // The end. Once every piece has read back right, a status poll goes: the board answers in
     // order, so every answer to a read-back asked before it comes before its answer, and a late
     // or second copy of an earlier answer that took a request's place cannot hide the board's own
-    // answer behind it. The download is done on the poll's answer when nothing has read back
-    // otherwise meanwhile. Closing: such a poll awaits its answer; the polls not answered yet;
-    // when the last went; a piece has lost its confirmation since it went (CRC blocks); when the
-    // end began (-1: not yet). The end lasts EndMs at most, whatever the line carries.
+    // answer behind it. The download is done on the answer to such a poll (the answer of its
+    // challenge, no other) when nothing has read back otherwise since it went. Closing: such polls
+    // await their answers; those not answered yet; when the last went; when the end began (-1:
+    // not yet). The end lasts EndMs at most, whatever the line carries.
     bool Closing = false;
-    int ClosingPolls = 0;
+    QList<ClosingPoll> ClosingPolls;
     int ClosingPollAt = 0;
-    bool Unsettled = false;
     int EndFrom = -1;
     // Ticks since the board was last heard while something was awaited; since it was last heard;
     // since it was last heard or asked for something.
@@ -251,9 +260,12 @@ public:
     void BlockAcknowledged();
     // Event "r": a block read back.
     void ReadBack(const QByteArray& payload);
-    // A status answer in the middle of a download: the answer to the poll that closes it, or to
-    // one before.
-    void StatusAnswer();
+    // A status answer in the middle of a download (the payload: the answer byte, then the
+    // record): the answer to a poll that closes it, or another (to a poll from before the
+    // download, a copy), which is counted as unasked and confirms nothing.
+    void StatusAnswer(const QByteArray& payload);
+    // Whether the answer is the one that a poll closing the download awaits.
+    bool AwaitsStatusAnswer(quint8 answer) const;
     // The tick in the download phases.
     void Tick();
     // A run acknowledgement came in the middle of a download: it answers a run command sent
@@ -293,6 +305,9 @@ private:
     void ReadAgainOrClose();
     // The end.
     void SendClosingPoll();
+    void StopClosing();
+    // A piece lost its confirmation: the polls out can no longer end the download.
+    void Unsettle();
     bool EndTick();
     // An answer that no request awaited: counted and shown; true when it reads the image otherwise
     // than written at its address.

@@ -72,6 +72,11 @@ void PanelEmulator::bindLetters()
         trace_.MarkDataLost();
         logFiles_.MarkRecordsLost();
     });
+    reader_.BindSessionEnd([this](bool bytesLost) {
+        if (bytesLost)
+            trace_.MarkDataLost(ClosedSessionLine);
+        logFiles_.EndSession(bytesLost);
+    });
 }
 
 void PanelEmulator::AttachOptions(TerminalOptions* options)

@@ -106,7 +106,7 @@ bool PanelLogFiles::refuseName(const QString& baseName)
                + QString::number(LogBaseNameMost)
                + QStringLiteral(" characters, with a name before its extension, and without folders, \"..\", a "
                                 "drive or control characters. Please report to your equipment supplier."),
-           BoxOkOnly, RefusedNameTitle);
+           BoxOkOnly, RefusedNameTitle, printable(baseName));
     return true;
 }
 
@@ -163,7 +163,7 @@ void PanelLogFiles::doHMIFileOpen(const QString& baseName, const QString& modeTe
         boxes_.Show(QStringLiteral("Attempt to open log file ") + baseName
                    + QStringLiteral(" for the first time without specifying the mode. That file cannot be logged "
                                     "to. Please report to your equipment supplier"),
-               BoxOkOnly, MissingModeTitle);
+               BoxOkOnly, MissingModeTitle, baseName);
         logFileOpen_ = false;
         return;
     }
@@ -190,7 +190,7 @@ void PanelLogFiles::doHMINewFile(const QString& baseName)
     if (found < 0) {
         boxes_.Show(QStringLiteral("Attempt to create a new file for ") + baseName
                    + QStringLiteral(" when it has not been opened. Please report to your equipment supplier."),
-               BoxOkOnly, NotOpenTitle);
+               BoxOkOnly, NotOpenTitle, baseName);
         return;
     }
     fcbs_[found].NewFile = true;
@@ -256,7 +256,7 @@ int PanelLogFiles::CreateFCB(const QString& baseName, int mode)
     if (index < 0) {
         boxes_.Show(QStringLiteral("Failed to allocate an FCB for log file ") + baseName
                    + QStringLiteral(". No free FCBs. Please report this to you equipment supplier."),
-               BoxOkOnly, NoFcbTitle);
+               BoxOkOnly, NoFcbTitle, baseName);
         return -1;
     }
     InitialiseFCB(index, baseName, mode);
@@ -276,7 +276,7 @@ void PanelLogFiles::InitialiseFCB(int index, const QString& baseName, int mode)
     fcb.FileNumber = 0;
     fcb.Pending.clear();
     fcb.Written = false;
-    fcb.RecordsDropped = false;
+    fcb.DroppedMark.clear();
     fcb.RecordCut = false;
     switch (fcb.Mode) {
     case LogMode::Dated:
@@ -354,9 +354,9 @@ void PanelLogFiles::doHMILogWrite()
     // to it; a log that cannot be written is told once a run.
     const LogStart start = fcb.NewFile ? LogStart::Empty : LogStart::Append;
     QString error;
-    const QString mark = fcb.RecordsDropped ? DroppedRecordsLine + NewLine : QString();
+    const QString mark = fcb.DroppedMark.isEmpty() ? QString() : fcb.DroppedMark + NewLine;
     if (WriteLogFile(path, (mark + fcb.Pending + NewLine).toLatin1(), start, &error, &recordsLost_)) {
-        fcb.RecordsDropped = false;
+        fcb.DroppedMark.clear();
         fcb.Written = true;
     } else if (!writeFailureReported_) {
         writeFailureReported_ = true;
@@ -368,16 +368,32 @@ void PanelLogFiles::doHMILogWrite()
 
 void PanelLogFiles::MarkRecordsLost()
 {
+    markGap(DroppedRecordsLine);
+    for (LogFcb& fcb : fcbs_)
+        fcb.RecordCut = !fcb.Root.isEmpty();
+}
+
+void PanelLogFiles::EndSession(bool bytesLost)
+{
+    if (bytesLost)
+        markGap(ClosedSessionLine);
+    for (LogFcb& fcb : fcbs_) {
+        fcb.Pending.clear();
+        fcb.RecordCut = false;
+    }
+}
+
+void PanelLogFiles::markGap(const QString& line)
+{
     for (LogFcb& fcb : fcbs_) {
         if (fcb.Root.isEmpty())
             continue;
         fcb.Pending.clear();
-        fcb.RecordCut = true;
-        const QByteArray mark = (DroppedRecordsLine + NewLine).toLatin1();
+        const QByteArray mark = (line + NewLine).toLatin1();
         const bool marked =
             fcb.Written && WriteLogFile(logPath(fileName(fcb)), mark, LogStart::Append, nullptr, &recordsLost_);
         // A block that starts its file afresh at the next record marks that one as well.
-        fcb.RecordsDropped = !marked || fcb.NewFile;
+        fcb.DroppedMark = !marked || fcb.NewFile ? line : QString();
     }
 }
 

@@ -45,8 +45,9 @@ struct LogFcb {
     QString Pending;
     // A record has gone to the file the block names now.
     bool Written = false;
-    // Messages were lost since the last record was written: the next one says so first.
-    bool RecordsDropped = false;
+    // Messages were lost since the last record was written: the line the next one writes first
+    // (empty: none).
+    QString DroppedMark;
     // Messages were lost since the last record was written: the record that the next write
     // ends may lack its start (or be nothing but its end), so it is not written.
     bool RecordCut = false;
@@ -96,6 +97,10 @@ public:
     // open marks the place with DroppedRecordsLine: at once in the file it has written to, else
     // before its first record.
     void MarkRecordsLost();
+    // The terminal's session ended: a record begun is dropped, never ended by what the next
+    // session brings; with bytes lost, each log that was open marks the place as above, with
+    // ClosedSessionLine. The next session's first record is written whole.
+    void EndSession(bool bytesLost);
 
     // Asks for the folder when none is set, or always with force; true when one is set then.
     bool CreateLogDir(bool force);
@@ -137,6 +142,9 @@ private:
     QString logPath(const QString& fileName) const;
     static QString fileName(const LogFcb& fcb);
     bool refuseName(const QString& baseName);
+    // Each log that was open drops its record begun and marks the place of lost records with
+    // the line.
+    void markGap(const QString& line);
     bool stillInhibited();
 
     TerminalOptions* options_;
@@ -150,7 +158,8 @@ private:
     bool recordsLost_ = false; // since the last record written
     // A record cut at LogRecordMost has been told of.
     bool longRecordReported_ = false;
-    // The boxes that the board's requests raise, each once while it is up.
+    // The boxes that the board's requests raise: one of each title while it is up, whatever
+    // name each request gives; the box that tells how many more came names the first few.
     RepeatedBoxes boxes_;
 };
 

@@ -27,6 +27,12 @@ void PanelReader::PanelInputCut()
         inputCut_();
 }
 
+void PanelReader::PanelSessionEnded(bool bytesLost)
+{
+    if (sessionEnd_)
+        sessionEnd_(bytesLost);
+}
+
 bool PanelReader::ParsePanelMessage(QByteArray message)
 {
     const qsizetype start = message.indexOf(PanelTalkByte::MessageStart);

@@ -33,12 +33,15 @@ public:
 
     // Binds the operation of a letter (letters are compared exactly: "e" is not "E").
     void Bind(char letter, Operation operation);
-    // What is done when received bytes were dropped (PanelInputCut).
+    // What is done when received bytes were dropped (PanelInputCut), and when the terminal's
+    // session ended (PanelSessionEnded).
     void BindInputCut(std::function<void()> cut) { inputCut_ = std::move(cut); }
+    void BindSessionEnd(std::function<void(bool)> end) { sessionEnd_ = std::move(end); }
 
     // Takes every complete message out of the buffer, in order; an incomplete one stays.
     void SplitPanelMessages(QByteArray& panelInput) override;
     void PanelInputCut() override;
+    void PanelSessionEnded(bool bytesLost) override;
     // Parses one message (up to and including its 03) and calls the operation of its letter.
     // False when the message was ignored for its form (too short, a twelfth field).
     bool ParsePanelMessage(QByteArray message);
@@ -52,6 +55,7 @@ public:
 private:
     std::array<Operation, 256> operations_{};
     std::function<void()> inputCut_;
+    std::function<void(bool)> sessionEnd_;
     int handled_ = 0;
     int refused_ = 0;
 };

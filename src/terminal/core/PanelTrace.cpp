@@ -48,9 +48,9 @@ void PanelTrace::AppendDivider()
     AppendTrace(DividerText(Now().time()), false);
 }
 
-void PanelTrace::MarkDataLost()
+void PanelTrace::MarkDataLost(const QString& line)
 {
-    AppendTrace(NewLine + DroppedRecordsLine + NewLine, false);
+    AppendTrace(NewLine + line + NewLine, false);
 }
 
 void PanelTrace::ToggleFreeze()

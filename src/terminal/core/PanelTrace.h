@@ -43,8 +43,9 @@ public:
     void ClearTrace() { AppendTrace(QString(), true); }
     // The divider: a line of hyphens and the time of day, on a line of its own.
     void AppendDivider();
-    // Messages from the board were lost (dropped at the port's bound): the trace says where.
-    void MarkDataLost();
+    // Messages from the board were lost (dropped at the port's bound, or the port closed before
+    // they were handled): the trace says where, with the line given.
+    void MarkDataLost(const QString& line = DroppedRecordsLine);
     // "Freeze" and "Update": the pane stops following the buffer, or shows it again.
     void ToggleFreeze();
     // The "Clear" buttons beside the trace file: the file is emptied.

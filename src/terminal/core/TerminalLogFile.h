@@ -21,6 +21,10 @@ QString TerminalLogPath(const QString& name);
 inline const QString DroppedRecordsLine = QStringLiteral(
     "*** Records were lost here: the board sent more than could be kept while a box was open; what follows may "
     "lack its start ***");
+// The line that marks the same where the user closed the port (or opened another) before what
+// the board had sent was all handled.
+inline const QString ClosedSessionLine = QStringLiteral(
+    "*** Records were lost here: the port was closed before they were handled ***");
 
 // The message for a log file that cannot be written: the file and the system's reason.
 QString LogFileFailedMessage(const QString& path, const QString& reason);

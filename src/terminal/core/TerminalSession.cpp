@@ -102,6 +102,8 @@ void TerminalSession::ApplyTerminalSettings()
 
 void TerminalSession::Action(int what, const QString& port)
 {
+    if (what == TerminalOpen || what == TerminalClose)
+        endSession();
     if (what == TerminalOpen) {
         portHeld_ = true;
         forgetLoss();
@@ -253,10 +255,32 @@ void TerminalSession::receivedDropped()
     // another, which the reader skips up to the next message start.
     panelInput_.clear();
     panel_.PanelInputCut();
-    const QString mark = NewLine + DroppedRecordsLine + NewLine;
+    markLogsLost(DroppedRecordsLine);
+    boxes_.Show(ReceiveDroppedText(), BoxOkOnly | BoxExclamation, ReceiveDroppedTitle);
+}
+
+void TerminalSession::markLogsLost(const QString& line)
+{
+    const QString mark = NewLine + line + NewLine;
     LogReceivedAscii(mark);
     LogReceivedHex(mark);
-    boxes_.Show(ReceiveDroppedText(), BoxOkOnly | BoxExclamation, ReceiveDroppedTitle);
+}
+
+void TerminalSession::endSession()
+{
+    // Whether or not the port is still open: a port lost meanwhile may lead to another board
+    // now. A box of the panel may be up over the pump: once it closes, the pump finds nothing
+    // left of this session. The user asked for the end, so no box tells what went with it.
+    const bool lost = readAt_ < read_.size() || droppedAfterRead_ > 0 || port_.BytesWaiting() > 0;
+    pumpLater_.stop();
+    read_.clear();
+    readAt_ = 0;
+    droppedAfterRead_ = 0;
+    panelInput_.clear();
+    if (lost)
+        markLogsLost(ClosedSessionLine);
+    panel_.PanelSessionEnded(lost);
+    repeatsHold_.Release();
 }
 
 void TerminalSession::AddThisLot(const QByteArray& chunk)

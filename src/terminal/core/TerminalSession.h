@@ -56,6 +56,10 @@ public:
     // Bytes were dropped right after the last ones handed over: what the panel gathers from
     // several messages (a log record) is never joined across the gap.
     virtual void PanelInputCut() {}
+    // The session that read the bytes ended (the user closed the port, or opened one again):
+    // what the panel gathered is not joined to what the next session reads; bytesLost: what the
+    // session had read was not all handed over, and the logs mark the place.
+    virtual void PanelSessionEnded([[maybe_unused]] bool bytesLost) {}
 };
 
 inline constexpr qsizetype AsciiHistoryKeep = 20000;
@@ -106,6 +110,8 @@ public:
     // 0 shows the terminal and (re)opens its port on the path; 1 closes the port and hides it.
     // In between the terminal holds the port: when it closes by itself (the device went away),
     // the window says so, and it is opened again as soon as it can be, or when the user sends.
+    // Each of them ends the session that was: what it read and has not handled is dropped, the
+    // logs marking the gap, and the next session starts empty.
     void Action(int what, const QString& port) override;
     bool PortHeld() const { return portHeld_; }
 
@@ -161,6 +167,10 @@ private:
     // Bytes received were dropped right after the chunk just handled: the message they cut is
     // not read as a whole one, the logs mark the place, and the user is told.
     void receivedDropped();
+    // The user ends the session: nothing it read is handled any more.
+    void endSession();
+    // The line that marks where received bytes were lost, in both logs.
+    void markLogsLost(const QString& line);
     void pick(QString& name);
     void appendLine(const QString& fileName, const QString& text) { logs_.Append(fileName, text + NewLine); }
     void appendText(const QString& fileName, const QString& text) { logs_.Append(fileName, text); }

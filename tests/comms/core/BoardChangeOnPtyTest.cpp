@@ -673,5 +673,55 @@ TEST_F(BoardChangeOnPty, BoardsSwappedOnTheLineNeverPassAsSuccess)
     EXPECT_GT(done, 0);
 }
 
+
+// A board whose program stopped on a run-time error, and whose record changes at every poll (a
+// loose cable, a failing board): each change is identified afresh, and its error is told once
+// while the link stays up. Another error, the link down and up again, or the board run and
+// stopped on the error again, is told again.
+TEST_F(BoardChangeOnPty, ARunTimeErrorOfAFlappingBoardIsToldOnceWhileTheLinkIsUp)
+{
+    const auto reports = [] {
+        int n = 0;
+        for (const auto& box : Doubles().errorBox.shown)
+            n += box.text.startsWith("The module encountered an error condition") ? 1 : 0;
+        return n;
+    };
+    // The record with its analog byte flipped, and with the error code given.
+    const auto flapped = [](int flap, int errorCode) {
+        QByteArray record = BoardAAfterARunTimeError();
+        record[20] = char(flap % 2);
+        record[14] = char(errorCode);
+        return record;
+    };
+    const auto identifiedAs = [this](const QByteArray& record) {
+        board.identity = record;
+        return test::TicksUntil(board, *link, [&] {
+            return link->LinkState() == LinkStopped && link->Record().IdentifiedRecord == record;
+        }, 40);
+    };
+    ConnectBoard(flapped(0, 7));
+    ASSERT_EQ(reports(), 1);
+    EXPECT_EQ(link->Record().ErrorCode, 7);
+    for (int flap = 1; flap <= 10; ++flap)
+        ASSERT_NE(identifiedAs(flapped(flap, 7)), -1) << "flap " << flap;
+    EXPECT_EQ(reports(), 1) << "the same error of the same board, told once";
+
+    ASSERT_NE(identifiedAs(flapped(11, 9)), -1);
+    EXPECT_EQ(reports(), 2) << "another error is told";
+    EXPECT_EQ(link->Record().ErrorCode, 9);
+    ASSERT_NE(identifiedAs(flapped(12, 9)), -1);
+    EXPECT_EQ(reports(), 2);
+
+    ConnectBoard(flapped(12, 9));
+    EXPECT_EQ(reports(), 3) << "the link went down and up";
+
+    // Started, the board clears its error; the same error met again is told again.
+    link->fsmComms("R");
+    ASSERT_NE(test::TicksUntil(board, *link, [&] { return link->LinkState() == LinkRunning; }, 20), -1);
+    link->fsmComms("S");
+    ASSERT_NE(test::TicksUntil(board, *link, [&] { return link->LinkState() == LinkStopped; }, 40), -1);
+    EXPECT_EQ(reports(), 4) << "the board ran and stopped on the error again";
+}
+
 } // namespace
 } // namespace morva

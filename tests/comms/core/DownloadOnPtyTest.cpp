@@ -1506,6 +1506,52 @@ TEST_F(DownloadOnPty, AnImageLongerThanTheAddressSpaceIsRefusedBeforeAnythingIsS
     EXPECT_FALSE(link->Download().Running());
 }
 
+// Everything has read back right and the closing poll goes. Before the board answers it, a stray
+// copy of one of its earlier status answers comes, then the board's own late answer to a read-back
+// of a piece that reads otherwise than written (its memory is wrong there: an answer from before
+// stood in for its own). The stray is no answer to the closing poll: the piece is read again and
+// written again, and the download is done only with the image in the board, as without the stray.
+// A board that answers challenges by a function of its own ends its downloads as well.
+TEST_F(DownloadOnPty, AStrayStatusAnswerIsNeverTheClosingPollsAnswer)
+{
+    board.identity = BoardIdentityRecord(1);
+    Connect();
+    int seed = 0;
+    struct Row {
+        bool crc;
+        bool stray;
+        bool ownFunction;
+    };
+    for (const Row& row : {Row{false, false, false}, {false, true, false}, {true, false, false}, {true, true, false},
+                           {false, false, true}, {false, true, true}, {true, false, true}, {true, true, true}}) {
+        const auto [crc, stray, ownFunction] = row;
+        SCOPED_TRACE(std::string(crc ? "CRC blocks" : "8-byte blocks") + (stray ? ", a stray" : ", no stray") +
+                     (ownFunction ? ", a function of its own" : ""));
+        link->SetCrcDownloadMode(crc);
+        board.wrongAnswer = ownFunction;
+        board.memory.fill(char(0x55));
+        Doubles().errorBox.shown.clear();
+        const int piece = 0x40;
+        bool strayed = false;
+        board.onStatusPoll = [&] {
+            if (!link->Download().Running() || std::exchange(strayed, true))
+                return;
+            board.memory[piece + 2] = char(~quint8(board.memory[piece + 2]));
+            if (stray)
+                board.Send(board.lastStatusAnswer);
+            board.Send(char(ClassReadBack) + QByteArray(1, char(piece / 256)) + char(piece % 256) +
+                       board.memory.mid(piece, 8));
+        };
+        const QByteArray image = ProgramImage(crc ? 300 : 120, ++seed);
+        EXPECT_NE(Download(image), -1);
+        board.onStatusPoll = nullptr;
+        ASSERT_TRUE(strayed);
+        EXPECT_EQ(link->Status().DownloadStatus, 1);
+        EXPECT_TRUE(BoardHolds(StampImageLength(image))) << "done over memory the board does not hold";
+        EXPECT_TRUE(Doubles().errorBox.shown.isEmpty());
+    }
+}
+
 // Whatever goes wrong on the line or in the board, a download reported as done has left the
 // image in the board, and a download over a line and board that in the end hold it right is not
 // reported as failed. CRC downloads run from one to five blocks; in some the board still holds a

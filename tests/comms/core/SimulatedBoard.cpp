@@ -218,7 +218,10 @@ void SimulatedBoard::Handle(const QByteArray& body)
         quint8 answer = challenge == 0 ? 0 : PeerAnswer(challenge);
         if (wrongAnswer)
             answer = quint8(answer + 1);
-        Reply(QByteArray(1, char(0x60)) + char(answer) + identity);
+        if (onStatusPoll)
+            onStatusPoll();
+        lastStatusAnswer = QByteArray(1, char(0x60)) + char(answer) + identity;
+        Reply(lastStatusAnswer);
         break;
     }
     case 0x80:

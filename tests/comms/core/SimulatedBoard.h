@@ -129,6 +129,10 @@ public:
     int unaskedSent = 0;
     // Every reply goes out twice.
     bool doubledReplies = false;
+    // Runs when a status poll is heard, before it is answered; what it sends goes out first.
+    std::function<void()> onStatusPoll;
+    // The last status answer it gave (class byte, answer byte, identity).
+    QByteArray lastStatusAnswer;
     // Late answers: each reply from now on goes out a random time between these two late (when
     // lateToMs is above 0), and the first answer to the read-back of an address in this table as
     // late as it says (since the load-mode command); the replies after a late one wait behind it, as a line keeps its order.

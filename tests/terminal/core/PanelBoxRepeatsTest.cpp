@@ -2,9 +2,11 @@
 // program is idle again after it: one box, then one that tells how many more came, and nothing
 // left over once the board has stopped.
 #include "PanelTestMessages.h"
+#include "PtyPair.h"
 #include "shell/core/services/RepeatedBoxes.h"
 #include "support/Doubles.h"
 #include "terminal/core/PanelEmulator.h"
+#include "terminal/core/TerminalSession.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -37,6 +39,12 @@ QList<BoardBox> boardBoxes()
         {"Logging error.", {}, PanelMessage('Z', {"NotOpen"})},
         {"Log file allocation problem", twentyLogs(), PanelMessage('Y', {"Extra", "0"})},
     };
+}
+
+// The number of whole messages in the bytes.
+int PanelMessageCount(const QByteArray& bytes)
+{
+    return int(bytes.count('\x03'));
 }
 
 void idle()
@@ -120,9 +128,10 @@ TEST_F(PanelBoxRepeatsTest, TheSameBoxAskedWhileItIsUpIsCountedAndToldOnce)
     }
 }
 
-// Boxes under one title that name another file are no repeats: each is shown, naming its own,
-// whether asked while the first is up or right after it closed.
-TEST_F(PanelBoxRepeatsTest, BoxesThatNameAnotherFileAreEachShown)
+// Boxes under one title that name another file are counted with the one that is up, or has
+// just closed, and never hidden by it: the box that tells how many more came names them, whether
+// they were asked while the first was up or right after it closed.
+TEST_F(PanelBoxRepeatsTest, BoxesThatNameAnotherFileAreCountedAndNamed)
 {
     struct Row {
         const char* title;
@@ -132,15 +141,15 @@ TEST_F(PanelBoxRepeatsTest, BoxesThatNameAnotherFileAreEachShown)
     } rows[] = {
         {"Missing logging mode", {},
          {PanelMessage('Y', {"Temp", ""}), PanelMessage('Y', {"Temperatures", ""}), PanelMessage('Y', {"Pressures", ""})},
-         {"Temp ", "Temperatures ", "Pressures "}},
+         {"Temp", "Temperatures", "Pressures"}},
         {"Missing logging mode", {},
-         {PanelMessage('Y', {"alpha.csv", ""}), PanelMessage('Y', {"beta.csv", ""})},
-         {"alpha.csv", "beta.csv"}},
-        {"Logging error.", {}, {PanelMessage('Z', {"alpha"}), PanelMessage('Z', {"beta"})}, {"alpha ", "beta "}},
+         {PanelMessage('Y', {"alpha.csv", ""}), PanelMessage('Y', {"beta.csv", ""}), PanelMessage('Y', {"alpha.csv", ""})},
+         {"alpha.csv", "beta.csv", "alpha.csv"}},
+        {"Logging error.", {}, {PanelMessage('Z', {"alpha"}), PanelMessage('Z', {"beta"})}, {"alpha", "beta"}},
         {"Log file name refused", {}, {PanelMessage('Y', {"../a", "0"}), PanelMessage('Y', {"../b", "0"})},
-         {"../a ", "../b "}},
+         {"../a", "../b"}},
         {"Log file allocation problem", twentyLogs(),
-         {PanelMessage('Y', {"Extra", "0"}), PanelMessage('Y', {"Other", "0"})}, {"Extra.", "Other."}},
+         {PanelMessage('Y', {"Extra", "0"}), PanelMessage('Y', {"Other", "0"})}, {"Extra", "Other"}},
     };
     for (const Row& row : rows) {
         for (const bool whileUp : {true, false}) {
@@ -163,11 +172,17 @@ TEST_F(PanelBoxRepeatsTest, BoxesThatNameAnotherFileAreEachShown)
             idle();
             Doubles().messages.whileShown = nullptr;
             const QList<ShownBox> boxes = boxesTitled(QLatin1String(row.title));
-            ASSERT_EQ(boxes.size(), row.named.size());
-            for (qsizetype n = 0; n < boxes.size(); ++n) {
-                EXPECT_TRUE(boxes[n].text.contains(row.named[n])) << boxes[n].text.toStdString();
-                EXPECT_FALSE(boxes[n].text.contains(QStringLiteral("more like it")));
+            ASSERT_EQ(boxes.size(), 2);
+            EXPECT_TRUE(boxes[0].text.contains(row.named[0] + u' ') || boxes[0].text.contains(row.named[0] + u'.'))
+                << boxes[0].text.toStdString();
+            EXPECT_FALSE(boxes[0].text.contains(QStringLiteral("more like it")));
+            QStringList others;
+            for (const QString& name : row.named.mid(1)) {
+                if (!others.contains(name))
+                    others.append(name);
             }
+            EXPECT_EQ(boxes[1].text.toStdString(),
+                      (boxes[0].text + "\r\n\r\n" + MoreBoxesLine(int(row.named.size() - 1), others)).toStdString());
         }
     }
 }
@@ -187,6 +202,119 @@ TEST_F(PanelBoxRepeatsTest, AsksHandledRightAfterTheBoxClosedAreCountedToo)
     EXPECT_EQ(replies.sent.count("w\x04"), 41) << "each width message still answers";
     idle();
     EXPECT_EQ(Doubles().messages.boxes.size(), 3);
+}
+
+
+// A board sends one refused request, and while its box is up a burst of many more, then stops:
+// the port keeps the burst, and once the box has closed the terminal works through it. The boxes
+// asked meanwhile are counted by kind, whatever name each gives, and told in one more box each,
+// which names the first few; then no box comes any more.
+TEST(PanelBoxBurst, ABoardsRefusedRequestsEndInTwoBoxesOfEachKind)
+{
+    const auto names = [](const char* stem, int count) {
+        QList<QByteArray> list;
+        for (int n = 1; n <= count; ++n)
+            list.append(stem + QByteArray::number(n));
+        return list;
+    };
+    const auto refused = [](const QByteArray& name) { return PanelMessage('Y', {"../" + name, "0"}); };
+    const auto noMode = [](const QByteArray& name) { return PanelMessage('Y', {name, ""}); };
+    const auto notOpen = [](const QByteArray& name) { return PanelMessage('Z', {name}); };
+    const auto extra = [](const QByteArray& name) { return PanelMessage('Y', {name, "0"}); };
+    struct Row {
+        const char* what;
+        QByteArray before;
+        QList<QByteArray> burst; // the first raises the box; the rest come while it is up
+        // The boxes by title, in order; each told box's count and the names it gives.
+        QList<std::pair<const char*, int>> told;
+        QStringList named;
+    };
+    QList<Row> rows;
+    {
+        Row same{"all the same", {}, {}, {{"Log file name refused", 1999}}, {}};
+        for (int n = 0; n < 2000; ++n)
+            same.burst.append(refused("x"));
+        rows.append(same);
+    }
+    {
+        Row different{"all different names", {}, {}, {{"Log file name refused", 1999}},
+                      {"../n2", "../n3", "../n4", "../n5", "../n6"}};
+        for (const QByteArray& name : names("n", 2000))
+            different.burst.append(refused(name));
+        rows.append(different);
+    }
+    {
+        Row mixed{"mixed kinds",
+                  twentyLogs(),
+                  {},
+                  {{"Log file name refused", 39}, {"Missing logging mode", 39}, {"Logging error.", 39},
+                   {"Log file allocation problem", 39}},
+                  {}};
+        const QList<QByteArray> a = names("a", 40), b = names("b", 40), c = names("c", 40), d = names("d", 40);
+        for (int n = 0; n < 40; ++n)
+            mixed.burst += {refused(a[n]), noMode(b[n]), notOpen(c[n]), extra(d[n])};
+        rows.append(mixed);
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ResetDoubles();
+        QTemporaryDir dir;
+        PanelEmulator panel;
+        TerminalSession session{panel.Reader()};
+        panel.AttachReplies(&session);
+        session.Load(QString());
+        session.Options().hmiLogFolder = dir.path();
+        panel.AttachOptions(&session.Options());
+        PtyPair board;
+        QByteArray rest;
+        for (qsizetype n = 1; n < row.burst.size(); ++n)
+            rest += row.burst[n];
+        bool up = false;
+        Doubles().messages.whileShown = [&](const ShownBox& box) {
+            if (box.title == ReminderTitle || std::exchange(up, true))
+                return;
+            ASSERT_TRUE(board.Feed(rest));
+            ASSERT_TRUE(WaitUntil([&] { return session.Port().BytesWaiting() == rest.size(); }));
+        };
+        session.Action(TerminalOpen, board.DevicePath());
+        const int setUp = PanelMessageCount(row.before);
+        board.Write(row.before + row.burst[0]);
+        ASSERT_TRUE(WaitUntil([&] { return panel.Reader().Handled() == setUp + row.burst.size(); }, 20000));
+        // The board has stopped: the boxes end.
+        for (int pass = 0; pass < 5; ++pass)
+            QCoreApplication::processEvents();
+        QList<ShownBox> boxes = Doubles().messages.boxes;
+        boxes.removeIf([](const ShownBox& box) { return box.title == ReminderTitle; });
+        if (boxes.size() != 2 * row.told.size()) {
+            ADD_FAILURE() << boxes.size() << " boxes where " << 2 * row.told.size() << " tell it all";
+            continue;
+        }
+        for (qsizetype k = 0; k < row.told.size(); ++k) {
+            const ShownBox& first = boxes[k];
+            const ShownBox& told = boxes[row.told.size() + k];
+            EXPECT_EQ(first.title, QLatin1String(row.told[k].first));
+            EXPECT_EQ(told.title, first.title);
+            EXPECT_FALSE(first.text.contains(QStringLiteral("more like it")));
+            const QString more = QString::number(row.told[k].second) + QStringLiteral(" more like it");
+            EXPECT_TRUE(told.text.startsWith(first.text + "\r\n\r\n")) << told.text.toStdString();
+            EXPECT_TRUE(told.text.contains(more)) << told.text.toStdString();
+        }
+        if (row.named.isEmpty() && row.told.size() == 1) {
+            EXPECT_EQ(boxes[1].text, boxes[0].text + "\r\n\r\n" + MoreBoxesLine(1999));
+        }
+        for (const QString& name : row.named)
+            EXPECT_TRUE(boxes[1].text.contains(u'"' + name + u'"')) << name.toStdString();
+        if (!row.named.isEmpty()) {
+            EXPECT_FALSE(boxes[1].text.contains(QStringLiteral("\"../n7\""))) << "only the first few are named";
+        }
+        if (row.told.size() > 1) {
+            // Each kind's told box names another of its own names, never the first box's alone.
+            EXPECT_TRUE(boxes[4].text.contains(QStringLiteral("\"../a2\"")));
+            EXPECT_TRUE(boxes[5].text.contains(QStringLiteral("\"b2\"")));
+            EXPECT_TRUE(boxes[6].text.contains(QStringLiteral("\"c2\"")));
+            EXPECT_TRUE(boxes[7].text.contains(QStringLiteral("\"d2\"")));
+        }
+    }
 }
 
 } // namespace

@@ -652,6 +652,74 @@ TEST_F(TerminalSessionTest, RepeatsKeptWhileABoxWasUpAreToldOnceTheyAreHandled)
     EXPECT_EQ(boxes[1].text, boxes[0].text + "\r\n\r\n" + MoreBoxesLine(3));
 }
 
+// The board logs records while "Limit exceeded" is up; once the box has closed they are worked
+// through a slice at a time, and the user closes the port (or opens another one) in the middle.
+// What was kept and not handled goes with the session that read it: nothing of it is handled
+// after that, the logs mark the gap, and the next session starts with the next board's bytes.
+TEST_F(TerminalSessionTest, WhatTheClosedSessionKeptIsNeverHandled)
+{
+    struct Row {
+        const char* how;
+        bool closeFirst;
+    } rows[] = {{"closed, then opened on another port", true}, {"opened on another port at once", false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.how);
+        ResetDoubles();
+        SlowView slowView;
+        QTemporaryDir logs;
+        PanelOnTerminal terminal(slowView);
+        TerminalSession& session = terminal.session;
+        const PanelReader& reader = terminal.panel.Reader();
+        const TerminalOptions& options = logInto(terminal, logs);
+        const QString data = logs.filePath(QStringLiteral("data.csv"));
+        PtyPair first;
+        QByteArray kept;
+        int records = 0;
+        while (kept.size() < LineReceiveBound / 2)
+            kept += logRecord(records++);
+        bool up = false;
+        Doubles().messages.whileShown = [&](const ShownBox& box) {
+            if (box.title != LimitBox || std::exchange(up, true))
+                return;
+            ASSERT_TRUE(first.Feed(kept));
+            ASSERT_TRUE(WaitUntil([&] { return session.Port().BytesWaiting() == kept.size(); }));
+        };
+        session.Action(TerminalOpen, first.DevicePath());
+        first.Write(PanelMessage('Y', {"data.csv", "0"}) + PanelMessage('V', {"500", "w"}));
+        ASSERT_TRUE(WaitUntil([&] { return fileLines(data).size() >= 10; }, 20000));
+        const qsizetype boxes = Doubles().messages.boxes.size();
+
+        PtyPair second;
+        if (row.closeFirst)
+            session.Action(TerminalClose, QString());
+        else
+            session.Action(TerminalOpen, second.DevicePath());
+        const int handled = reader.Handled();
+        const QStringList lines = fileLines(data);
+        ASSERT_LT(lines.size(), records / 2) << "the port was closed with most of what was kept still to handle";
+        const QByteArray asciiLog = fileBytes(options.asciiLogFile);
+        for (int pass = 0; pass < 5; ++pass)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(reader.Handled(), handled) << "nothing is handled after the close";
+        EXPECT_EQ(fileLines(data).size(), lines.size());
+        EXPECT_EQ(fileBytes(options.asciiLogFile).size(), asciiLog.size());
+        EXPECT_EQ(lines.last().toStdString(), ClosedSessionLine.toStdString()) << "the panel's log marks the gap";
+        EXPECT_TRUE(QString::fromLatin1(asciiLog).endsWith(NewLine + ClosedSessionLine + NewLine));
+        EXPECT_EQ(Doubles().messages.boxes.size(), boxes) << "no box comes of what the closed session kept";
+        EXPECT_EQ(session.PanelInputBuffer(), QByteArray());
+
+        // The next board's records are the first the new session handles.
+        if (row.closeFirst)
+            session.Action(TerminalOpen, second.DevicePath());
+        second.Write(logRecord(900000) + logRecord(900001));
+        ASSERT_TRUE(WaitUntil([&] { return fileLines(data).endsWith(recordLine(900001)); }));
+        EXPECT_EQ(reader.Handled(), handled + 6);
+        EXPECT_EQ(fileLines(data).mid(lines.size() - 1).join(u'|').toStdString(),
+                  QStringList({ClosedSessionLine, recordLine(900000), recordLine(900001)}).join(u'|').toStdString());
+        EXPECT_TRUE(boxesTitled(ReceiveDroppedTitle).isEmpty()) << "the user closed the port: no box for it";
+    }
+}
+
 // A board that asks for the clock without end and never reads the answers: what waits to go
 // stays within the port's bound, the answers beyond it are dropped, said once.
 TEST_F(TerminalSessionTest, AnswersABoardNeverReadsStayWithinTheBound)

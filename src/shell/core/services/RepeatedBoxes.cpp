@@ -1,6 +1,7 @@
 #include "shell/core/services/RepeatedBoxes.h"
 
 #include "shell/core/services/Services.h"
+#include "shell/core/text/BoxText.h"
 #include "shell/core/text/NewLine.h"
 
 #include <QList>
@@ -54,20 +55,50 @@ bool RepeatsHold::AnyHeld()
     return holds > 0;
 }
 
-QString MoreBoxesLine(int more)
+QString MoreBoxesLine(int more, const QStringList& names, bool moreNames)
 {
-    return QStringLiteral("(and ") + QString::number(more) + QStringLiteral(" more like it while it was shown)");
+    QString line = QStringLiteral("(and ") + QString::number(more) + QStringLiteral(" more like it while it was shown");
+    if (!names.isEmpty()) {
+        QStringList quoted;
+        for (const QString& name : names)
+            quoted.append(u'"' + LineForBox(name) + u'"');
+        line += QStringLiteral(", naming ") + quoted.join(QStringLiteral(", "));
+        if (moreNames)
+            line += QStringLiteral(", ...");
+    }
+    return line + u')';
 }
 
 int RepeatedBoxes::Show(const QString& text, int style, const QString& title)
 {
-    const QString kind = key(text, title);
+    return show(title + QChar(0) + text, text, style, title, nullptr);
+}
+
+int RepeatedBoxes::Show(const QString& text, int style, const QString& title, const QString& name)
+{
+    // One kind for the title, whatever is named (no text starts with the character 0).
+    return show(title + QChar(0) + QChar(0), text, style, title, &name);
+}
+
+int RepeatedBoxes::show(const QString& kind, const QString& text, int style, const QString& title, const QString* name)
+{
     const auto held = kinds_.find(kind);
     if (held != kinds_.end()) {
         ++held->more;
+        held->otherText = held->otherText || text != held->text;
+        if (name && !held->names.contains(*name)) {
+            if (held->names.size() < MoreBoxesNamed)
+                held->names.append(*name);
+            else
+                held->moreNames = true;
+        }
         return FirstButtonAnswer(style);
     }
-    kinds_.insert(kind, Kind{text, title, style, 0});
+    Kind shown;
+    shown.text = text;
+    shown.title = title;
+    shown.style = style;
+    kinds_.insert(kind, shown);
     const int answer = MsgBox(text, style, title);
     // Asked from held work, the count is told as soon as that work lets go, with no wait for an
     // event; otherwise once the program is idle again.
@@ -92,7 +123,12 @@ void RepeatedBoxes::tell(const QString& kind)
         return;
     }
     const int more = std::exchange(held->more, 0);
-    const QString text = held->text + NewLine + NewLine + MoreBoxesLine(more);
+    // Boxes that said no more than the one shown are counted; other names are named.
+    const QStringList names = std::exchange(held->names, {});
+    const bool otherText = std::exchange(held->otherText, false);
+    const bool moreNames = std::exchange(held->moreNames, false);
+    const QString text = held->text + NewLine + NewLine +
+                         (otherText ? MoreBoxesLine(more, names, moreNames) : MoreBoxesLine(more));
     const int style = held->style;
     const QString title = held->title;
     MsgBox(text, style, title);
