@@ -14,7 +14,7 @@
 //       [--kept-answer 808 [--store-wrong-after-kept] [--kept-said]]
 //       [--unasked-every 1000 [--unasked-wrong] [--unasked-burst 20]]
 //       [--swap-on /tmp/swap --swap-to 020164C8... [--swap-silence 4000] [--swap-stuck 2E]]
-//       [--flap-ms 150] [--stray-at-close 40]
+//       [--flap-ms 150] [--stray-at-close 40] [--own-answers]
 // Read-back numbers count from each load-mode command.
 // Addresses are hexadecimal.
 #include "SimulatedBoard.h"
@@ -130,7 +130,9 @@ int main(int argc, char** argv)
                                           "last status answer goes out, then its own answer to a read-back of the "
                                           "address, before the poll's answer.",
                                           "address");
-    parser.addOptions({flap, strayAtClose});
+    const QCommandLineOption ownAnswers(QStringLiteral("own-answers"),
+                                        "Answer status poll challenges by a function of its own, not the peer test's.");
+    parser.addOptions({flap, strayAtClose, ownAnswers});
     const QCommandLineOption keptSaid(QStringLiteral("kept-said"),
                                       "Answer the kept read-back at the time as well: what is kept is a second copy.");
     const QCommandLineOption unaskedEvery(QStringLiteral("unasked-every"),
@@ -343,6 +345,7 @@ int main(int argc, char** argv)
         unasked.start(parser.value(unaskedEvery).toInt());
     QTimer flapping;
     QObject::connect(&flapping, &QTimer::timeout, &app, [&] { board.identity[20] = char(quint8(board.identity[20]) ^ 1); });
+    board.wrongAnswer = parser.isSet(ownAnswers);
     if (parser.isSet(flap))
         flapping.start(parser.value(flap).toInt());
     qsizetype strayHeardUpTo = 0;
