@@ -85,12 +85,18 @@ QList<Row> rows(WindowManager manager)
     const QString fp = QStringLiteral("fp");
     const QString timers = QStringLiteral("timers");
     const QString data = QStringLiteral("data");
+    // openbox maximises any window; fluxbox and icewm offer no maximising for a window of a
+    // fixed width (the floating-point and timers windows), as its user finds.
+    const QStringList maximisable = manager == WindowManager::Openbox ? QStringList{fp, timers, data} : QStringList{data};
     // Shown and maximised in the same run; the next start shows them maximised and writes them
     // so again; the one after un-maximises them, each to the frame it had before.
-    table.append({"MaximisedInTheRunFirstShown", QSize(1366, 768),
-                  {{1, {toggle(fp), toggle(timers), toggle(data), maximise(fp), maximise(timers), maximise(data)}},
-                   {1, {}},
-                   {1, {unmaximise(fp), unmaximise(timers), unmaximise(data)}}}});
+    Session shownAndMaximised{1, {toggle(fp), toggle(timers), toggle(data)}};
+    Session unmaximised{1, {}};
+    for (const QString& window : maximisable) {
+        shownAndMaximised.actions.append(maximise(window));
+        unmaximised.actions.append(unmaximise(window));
+    }
+    table.append({"MaximisedInTheRunFirstShown", QSize(1366, 768), {shownAndMaximised, {1, {}}, unmaximised}});
     // Shown from the settings and hidden with the menu item, shown again and hidden again.
     for (const auto& [screen, scale] : {std::pair{QSize(1366, 768), 1.0}, std::pair{QSize(1920, 1080), 2.0}}) {
         table.append({"HiddenWithTheMenuItem", screen,
@@ -110,12 +116,13 @@ QList<Row> rows(WindowManager manager)
                    {1, {}}}});
     // Sized by the user and maximised, round after round: each start un-maximises them to the
     // frame they had before.
-    const Session round{1, {unmaximise(main), unmaximise(timers), maximise(main), maximise(timers)}};
+    const QString tool = maximisable.first();
+    const Session round{1, {unmaximise(main), unmaximise(tool), maximise(main), maximise(tool)}};
     table.append({"MaximisedKeepsItsNormalFrame", QSize(1366, 768),
-                  {{1, {toggle(timers), resize(main, QSize(-200, -150)), maximise(main), maximise(timers)}},
+                  {{1, {toggle(tool), resize(main, QSize(-200, -150)), maximise(main), maximise(tool)}},
                    round,
                    round,
-                   {1, {unmaximise(main), unmaximise(timers)}}}});
+                   {1, {unmaximise(main), unmaximise(tool)}}}});
     for (Row& row : table)
         row.manager = manager;
     return table;
@@ -244,8 +251,9 @@ public:
     qint64 Pid() const { return program_.processId(); }
     double Scale() const { return scale_; }
 
-    // Started, with its main window on the screen (the connection hints of a first start
-    // answered). False when it never showed.
+    // Started, with its main window on the screen and the connection hints answered (they show
+    // at every start: the answer keeps them on). The hints may come after the main window
+    // stands still: it waits for both. False when either never showed.
     bool Start()
     {
         program_.start(QStringLiteral(MORVA_PROGRAM), {HiddenSwitchName(HiddenSwitch::NoTitle), SwitchNoMT});
@@ -255,13 +263,14 @@ public:
         const QString hints = QStringLiteral("^A hint or two");
         const QString main = windowKinds().value(QStringLiteral("main")).title;
         int quiet = 0;
+        bool answered = false;
         for (int i = 0; i < 300 && program_.state() == QProcess::Running; ++i) {
             if (const ManagedWindow box = display_.Find(Pid(), hints)) {
                 display_.Keys(box.id, QStringLiteral("Return"));
-                display_.Gone(Pid(), hints);
+                answered = display_.Gone(Pid(), hints);
                 quiet = 0;
             }
-            if (display_.Find(Pid(), main) && ++quiet >= 5)
+            if (answered && display_.Find(Pid(), main) && ++quiet >= 5)
                 return bool(display_.Settled(Pid(), main));
             QThread::msleep(100);
         }

@@ -150,7 +150,7 @@ TEST_P(WindowShownAgainBeforeTheHideIsHeard, ComesBackMaximisedAndUnMaximisesToI
         ASSERT_TRUE(restored) << "the window is not restored";
         EXPECT_EQ(text(restored.frame), text(normal.frame)) << "restored elsewhere";
         EXPECT_TRUE(until([&] { return placement.WindowState() == WindowNormal; }))
-            << "the placement holds the window maximised";
+            << "the placement holds the window maximised (Qt holds its state " << int(window.windowState()) << ")";
         EXPECT_TRUE(placedAt(placement, normal.frame, scale));
     }
 }
