@@ -85,9 +85,11 @@ QList<Row> rows(WindowManager manager)
     const QString fp = QStringLiteral("fp");
     const QString timers = QStringLiteral("timers");
     const QString data = QStringLiteral("data");
-    // openbox maximises any window; fluxbox and icewm offer no maximising for a window of a
-    // fixed width (the floating-point and timers windows), as its user finds.
-    const QStringList maximisable = manager == WindowManager::Openbox ? QStringList{fp, timers, data} : QStringList{data};
+    // The tool windows the window manager lets the user maximise: openbox any, fluxbox none of
+    // a fixed width (the floating-point and timers windows), icewm none (a utility window).
+    const QStringList maximisable = manager == WindowManager::Openbox   ? QStringList{fp, timers, data}
+                                    : manager == WindowManager::Fluxbox ? QStringList{data}
+                                                                        : QStringList{};
     // Shown and maximised in the same run; the next start shows them maximised and writes them
     // so again; the one after un-maximises them, each to the frame it had before.
     Session shownAndMaximised{1, {toggle(fp), toggle(timers), toggle(data)}};
@@ -96,7 +98,8 @@ QList<Row> rows(WindowManager manager)
         shownAndMaximised.actions.append(maximise(window));
         unmaximised.actions.append(unmaximise(window));
     }
-    table.append({"MaximisedInTheRunFirstShown", QSize(1366, 768), {shownAndMaximised, {1, {}}, unmaximised}});
+    if (!maximisable.isEmpty())
+        table.append({"MaximisedInTheRunFirstShown", QSize(1366, 768), {shownAndMaximised, {1, {}}, unmaximised}});
     // Shown from the settings and hidden with the menu item, shown again and hidden again.
     for (const auto& [screen, scale] : {std::pair{QSize(1366, 768), 1.0}, std::pair{QSize(1920, 1080), 2.0}}) {
         table.append({"HiddenWithTheMenuItem", screen,
@@ -116,13 +119,16 @@ QList<Row> rows(WindowManager manager)
                    {1, {}}}});
     // Sized by the user and maximised, round after round: each start un-maximises them to the
     // frame they had before.
-    const QString tool = maximisable.first();
-    const Session round{1, {unmaximise(main), unmaximise(tool), maximise(main), maximise(tool)}};
-    table.append({"MaximisedKeepsItsNormalFrame", QSize(1366, 768),
-                  {{1, {toggle(tool), resize(main, QSize(-200, -150)), maximise(main), maximise(tool)}},
-                   round,
-                   round,
-                   {1, {unmaximise(main), unmaximise(tool)}}}});
+    Session first{1, {resize(main, QSize(-200, -150)), maximise(main)}};
+    Session round{1, {unmaximise(main), maximise(main)}};
+    Session last{1, {unmaximise(main)}};
+    if (!maximisable.isEmpty()) {
+        const QString& tool = maximisable.first();
+        first.actions = {toggle(tool), resize(main, QSize(-200, -150)), maximise(main), maximise(tool)};
+        round.actions = {unmaximise(main), unmaximise(tool), maximise(main), maximise(tool)};
+        last.actions = {unmaximise(main), unmaximise(tool)};
+    }
+    table.append({"MaximisedKeepsItsNormalFrame", QSize(1366, 768), {first, round, round, last}});
     for (Row& row : table)
         row.manager = manager;
     return table;

@@ -288,6 +288,12 @@ bool WindowManagerDisplay::Gone(qint64 pid, const QString& titlePattern, int tim
 void WindowManagerDisplay::Keys(const QString& windowId, const QString& keys) const
 {
     Run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), windowId});
+    // The window manager names the window active before it gives it the keyboard (fluxbox a
+    // moment later): the keys wait for the focus, lest the first go to the window before.
+    QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired()
+           && Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).trimmed() != windowId)
+        QThread::msleep(20);
     Run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers")}
                                        + keys.split(u' ', Qt::SkipEmptyParts));
 }
