@@ -45,7 +45,7 @@ WindowManagerDisplay::WindowManagerDisplay(QSize screen)
         failure_ = QStringLiteral("Xvfb does not start (is the xvfb package installed?)");
         return;
     }
-    QDeadlineTimer serverDeadline(15000);
+    QDeadlineTimer serverDeadline(EventWaitMs);
     QByteArray number;
     while (!number.contains('\n') && !serverDeadline.hasExpired() && server_.state() == QProcess::Running) {
         server_.waitForReadyRead(200);
@@ -70,7 +70,7 @@ WindowManagerDisplay::WindowManagerDisplay(QSize screen)
         failure_ = QStringLiteral("openbox does not start (is the openbox package installed?)");
         return;
     }
-    QDeadlineTimer managerDeadline(15000);
+    QDeadlineTimer managerDeadline(EventWaitMs);
     while (!QFile::exists(ready) && !managerDeadline.hasExpired() && manager_.state() == QProcess::Running)
         QThread::msleep(20);
     if (!QFile::exists(ready)) {
@@ -98,7 +98,7 @@ bool WindowManagerDisplay::PauseManager() const
         return false;
     // Stopped once the system says so (the signal is taken at the process's next step).
     const QString stat = QStringLiteral("/proc/%1/stat").arg(managerPid_);
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(EventWaitMs);
     while (!deadline.hasExpired()) {
         QFile file(stat);
         if (!file.open(QIODevice::ReadOnly))

@@ -5,6 +5,7 @@
 #include "simulator/core/run/SimulatorCodes.h"
 #include "simulator/ui/frmVP.h"
 #include "support/CurrentTestDocument.h"
+#include "support/Waits.h"
 #include "support/ui/KeysToCurrentDocument.h"
 
 #include <QApplication>
@@ -138,7 +139,7 @@ TEST_F(RegisterWindowTest, InstructionsRepaintTheBoxesAtTheNextFrame)
     for (int i = 0; i < 50; ++i)
         ASSERT_EQ(Execute(QStringLiteral("INCX")), OutcomeNext);
     EXPECT_EQ(window->txtRegister(RegX)->text(), QStringLiteral("F")) << "no repaint per instruction";
-    (void)QTest::qWaitFor([&] { return window->txtRegister(RegX)->text() == QStringLiteral(" T"); }, 1000);
+    (void)WaitUntil([&] { return window->txtRegister(RegX)->text() == QStringLiteral(" T"); });
     EXPECT_EQ(window->txtRegister(RegX)->text(), QStringLiteral(" T"));
     EXPECT_EQ(window->txtST()->text(), QStringLiteral("0"));
 
@@ -199,7 +200,7 @@ TEST_F(SimulatorTest, TheRegisterWindowMadeWhenFirstShownKeepsTheClockGoing)
 
     const int second = ports.rtc.Clock().second;
     Doubles().clock.now = Doubles().clock.now.addSecs(7);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(ports.rtc.Clock().second != second); }, 1000));
+    EXPECT_TRUE(WaitUntil([&] { return bool(ports.rtc.Clock().second != second); }));
     EXPECT_EQ(registers->MadeWindow(), nullptr);
 
     FindPlacement(Windows(), RegisterWindowName)->SetTop(1500);
@@ -211,7 +212,7 @@ TEST_F(SimulatorTest, TheRegisterWindowMadeWhenFirstShownKeepsTheClockGoing)
     EXPECT_TRUE(window->tmrRTC().isActive());
     const int shownSecond = ports.rtc.Clock().second;
     Doubles().clock.now = Doubles().clock.now.addSecs(7);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(ports.rtc.Clock().second != shownSecond); }, 1000));
+    EXPECT_TRUE(WaitUntil([&] { return bool(ports.rtc.Clock().second != shownSecond); }));
 }
 
 } // namespace
