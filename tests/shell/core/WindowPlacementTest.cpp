@@ -650,6 +650,49 @@ TEST(DefaultPlaces, ToolWindowsKeepTheMainWindowsControlsAndTheTitleBarsInView)
     }
 }
 
+// A window that covers the main window's title and menu bars wherever it lies wholly on the work
+// area starts just below the menu bar, its foot off the screen: the serial window (544 x 525) at
+// 1920 x 1080 and twice the scale (960 x 540), lower than the work area but higher than the room
+// below the bars, beside a main window that leaves no room as wide; the display window, wider
+// than an 800 x 600 screen at twice the scale. A window that fits below the bars, or that can be
+// cut to the room there, stays wholly on the screen.
+TEST(DefaultPlaces, AWindowThatWouldCoverTheBarsAnywhereStartsBelowTheMenuBar)
+{
+    const struct {
+        const char* what;
+        QRect work;
+        ToolWindowShape window;
+        bool footOff;
+    } cases[] = {
+        {"lower than the work area, higher than the room below the bars", QRect(0, 0, 960, 540),
+         {.name = "frmSIO", .outer = QSize(544, 525), .least = QSize(544, 525), .titleHeight = 21, .seldomUsed = true}, true},
+        {"wider than the screen", QRect(0, 0, 400, 300),
+         {.name = "frmLCD", .outer = QSize(420, 140), .least = QSize(420, 140), .titleHeight = 21}, false},
+        {"fits below the bars", QRect(0, 0, 960, 540),
+         {.name = "frmSIO", .outer = QSize(544, 475), .least = QSize(544, 475), .titleHeight = 21, .seldomUsed = true}, false},
+        {"can be cut to the room below the bars", QRect(0, 0, 960, 540),
+         {.name = "frmTimers", .outer = QSize(560, 525), .least = QSize(322, 100), .titleHeight = 21}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The main window of a first start, made to hold the serial window where the work area allows.
+        const QRect share(c.work.topLeft(), QSize(qRound(c.work.width() * 0.5), qRound(c.work.height() * 0.76)));
+        const MainWindowParts main = mainPartsOf(MainFrameHolding(share, c.work, QSize(544, 525), QSize(2, 21 + 20 + 4 + 23)));
+        const QRect menus(main.frame.topLeft(), QPoint(main.frame.right(), main.textArea.top() - 1));
+        const QRect r = PlaceToolWindow(c.work, main, {}, c.window);
+        EXPECT_FALSE(r.intersects(menus)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+        EXPECT_TRUE(c.work.contains(r.topLeft()));
+        EXPECT_EQ(r.bottom() > c.work.bottom(), c.footOff) << r.y() << " " << r.height();
+        if (c.footOff) {
+            EXPECT_EQ(r.top(), main.textArea.top()) << "just below the menu bar";
+            EXPECT_EQ(r.size(), c.window.outer);
+        }
+        if (c.window.outer.width() <= c.work.width()) {
+            EXPECT_TRUE(r.left() >= c.work.left() && r.right() <= c.work.right());
+        }
+    }
+}
+
 // Through the arrangement: the main window's place takes the largest window that cannot be cut
 // into account, and the tool windows take their places from it.
 TEST(DefaultPlaces, TheArrangementMakesRoomForTheWindowsThatCannotBeCut)
