@@ -1003,3 +1003,39 @@ TEST(RestoredPlaces, AMainWindowALittleLargerThanTheScreenKeepsTheUsersLayout)
     EXPECT_EQ(s.frameOf("frmVP"), QRect(400, 399, 134, 369)) << "pulled back";
     EXPECT_EQ(s.frameOf("frmTimers"), QRect(900, 20, 322, 299));
 }
+
+// A main window left half off the right edge of the screen comes back onto it, and the tool
+// windows that the pull leaves over its title and menu bars are placed anew, keeping the bars in
+// view; a tool window the user left over the bars stays. The serial window, saved just below the
+// bars with its foot off the screen (lower than the work area, higher than the room below the
+// bars), is pulled up over them as it is read, and comes back below them.
+TEST(RestoredPlaces, ToolWindowsThePullLeavesOverTheMainWindowsBarsArePlacedAnew)
+{
+    {
+        SCOPED_TRACE("the main window pulled back onto the screen");
+        const QRect work(0, 0, 1366, 768);
+        RestoredScreen s(work, work);
+        const QRect overSavedBars(1100, 105, 134, 369);
+        s.restore({{"frmMDI", QRect(900, 100, 700, 500)}, {"frmFPoint", QRect(650, 120, 204, 300)},
+                   {"frmTimers", QRect(300, 90, 322, 400)}, {"frmVP", overSavedBars}, {"frmOBQC", QRect(1000, 300, 246, 150)}},
+                  "");
+        EXPECT_EQ(s.frameOf("frmMDI"), QRect(666, 100, 700, 500)) << "pulled back";
+        const MainWindowParts main = s.outline.Outline();
+        const QRect menus(main.frame.topLeft(), QPoint(main.frame.right(), main.textArea.top() - 1));
+        EXPECT_FALSE(s.frameOf("frmFPoint").intersects(menus)) << "placed anew";
+        EXPECT_TRUE(work.contains(s.frameOf("frmFPoint")));
+        EXPECT_EQ(s.frameOf("frmTimers"), QRect(300, 90, 322, 400)) << "clear of the bars: kept";
+        EXPECT_EQ(s.frameOf("frmOBQC"), QRect(1000, 300, 246, 150)) << "clear of the bars: kept";
+        EXPECT_EQ(s.frameOf("frmVP"), overSavedBars) << "the user's";
+    }
+    {
+        SCOPED_TRACE("a window saved with its foot off the screen below the bars");
+        const QRect work(0, 0, 960, 540);
+        RestoredScreen s(work, work);
+        s.standIns.Find("frmSIO")->SetLeastOuterSize(QSize(544, 525));
+        const QRect serial(0, 41, 544, 525);
+        s.restore({{"frmMDI", QRect(0, 0, 546, 540)}, {"frmSIO", serial}}, "");
+        EXPECT_EQ(s.frameOf("frmMDI"), QRect(0, 0, 546, 540));
+        EXPECT_EQ(s.frameOf("frmSIO"), serial);
+    }
+}
