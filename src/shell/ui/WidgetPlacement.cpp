@@ -268,7 +268,7 @@ void WidgetPlacement::applyPendingPlace()
     } else {
         const QSize extra = frameExtra();
         const QSize least = window_->minimumSize().boundedTo(window_->size()) + extra;
-        const QRect fitted = FrameOnWorkArea(QRect(wanted, window_->size() + extra), least, WorkAreaAt(wanted));
+        const QRect fitted = FrameOnWorkArea(QRect(wanted, window_->size() + extra), least, WorkAreaAt(wanted), keepTopWhenPlaced_);
         const QSize inside = fitted.size() - extra;
         if (inside != window_->size())
             window_->resize(inside);
@@ -405,6 +405,9 @@ void WidgetPlacement::setNormalRect(const QRect& rect)
     else
         pendingPos_.reset();
     fitWhenPlaced_ = pendingPos_.has_value();
+    // A place given with its foot off the work area was given so (its top kept, TopOnWorkArea):
+    // once the frame is known, it keeps that top, as a window framed already would.
+    keepTopWhenPlaced_ = rect.bottom() > WorkAreaAt(rect.topLeft()).bottom();
     watchExposeWhilePending();
     if (inNormalState())
         normal_ = rect;
@@ -475,12 +478,12 @@ QRect WidgetPlacement::takeRoom(const DefaultPlace& place)
     if (inside != w->size())
         w->resize(inside.boundedTo(w->size()));
     // A window that cannot be cut keeps as much of itself on the work area as it can; one higher
-    // than the work area keeps the top the room gave it (below the main window's menu bar).
+    // than the work area, or one the room put below the main window's menu bar with its foot off
+    // the screen, keeps the top the room gave it.
     const QRect work = DefaultWorkArea();
     const QSize outer = w->size() + extra;
-    const int top = outer.height() > work.height() ? qMin(given.top(), work.bottom())
-                                                   : qMin(given.top(), work.bottom() + 1 - outer.height());
-    const QPoint corner(qMax(work.left(), qMin(given.left(), work.right() + 1 - outer.width())), qMax(work.top(), top));
+    const int top = qRound(TopOnWorkArea(given.top(), outer.height(), work.top(), work.bottom() + 1, given.bottom() > work.bottom()));
+    const QPoint corner(qMax(work.left(), qMin(given.left(), work.right() + 1 - outer.width())), top);
     moveFrameTo(corner);
     noteNormal();
     // Shown already (from the settings file) and placed anew: stacked by its new place.

@@ -103,6 +103,7 @@ private:
     std::optional<DefaultPlace> awaitedRoom_;   // a first start's place taken when the window is first shown
     bool fitWhenFramed_ = false;
     bool fitWhenPlaced_ = false; // the frame placed before it was known is to be fitted to the work area
+    bool keepTopWhenPlaced_ = false; // given with its foot off the work area: fitted, it keeps its top there
     int pendingState_ = -1; // a state given while the window waited for its frame
     bool shownOnce_ = false;
     bool shownUnframed_ = false; // shown last with no frame yet: the window manager frames it as it maps it

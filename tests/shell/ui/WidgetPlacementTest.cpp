@@ -411,3 +411,37 @@ TEST_F(SingleMonitor, AWindowThatGrowsStaysOnTheWorkArea)
         }
     }
 }
+
+// A first start puts a window that would cover the main window's title and menu bars wherever it
+// lay wholly on the work area (the serial window, 544 x 525 outside, at 1920 x 1080 and twice the
+// scale: 960 x 540, beside a main window that leaves no room as wide) just below the menu bar, its
+// foot off the screen, and it stays there once its frame is known: shown as it takes its place,
+// or given it hidden (a first start writes the place of every window) and shown later.
+TEST(WidgetPlacement, AFirstStartsWindowBelowTheMenuBarKeepsItsTop)
+{
+    FakeMonitors monitors;
+    monitors.Add(1, QRect(0, 0, 960, 540));
+    ScopedMonitorPlatform scope(&monitors);
+    struct Room : FirstStartRoom {
+        MainWindowParts main{.frame = QRect(0, 0, 546, 540), .textArea = QRect(1, 41, 544, 472), .titleHeight = 21};
+        QRect TakePlace(const ToolWindowShape& window) override { return PlaceToolWindow(DefaultWorkArea(), main, {}, window); }
+    } room;
+    for (const bool shownFirst : {true, false}) {
+        SCOPED_TRACE(shownFirst ? "shown as it takes its place" : "given its place hidden, shown later");
+        QWidget window(nullptr, Qt::Tool);
+        window.setFixedSize(540, 521);
+        NoteFrame(&window, QMargins(2, 2, 2, 2));
+        WidgetPlacement placement(&window);
+        placement.SetDefaultPlace({.room = &room, .name = "frmSIO", .seldomUsed = true});
+        if (!shownFirst) {
+            placement.TakeAwaitedPlace();
+            EXPECT_EQ(placement.Top(), 41 * 15);
+        }
+        window.show();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.frameGeometry(), QRect(0, 41, 544, 525));
+        EXPECT_EQ(placement.Top(), 41 * 15);
+        EXPECT_EQ(placement.Height(), 525 * 15);
+    }
+}

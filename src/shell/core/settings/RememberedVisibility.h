@@ -41,10 +41,10 @@ inline void RestoreWindowPositionKeepingSize(PlaceableWindow& window, SettingsRe
         const QRect saved = window.SavedFrame();
         if (saved.isValid()) {
             const QRect work = MonitorList().MonitorForPoint(saved.left(), saved.top()).WorkArea();
-            if (saved.height() > work.height() && saved.top() > work.top() && saved.top() <= work.bottom())
-                window.SetTop(double(saved.top()) * TwipsPerPixel);
-            if (saved.height() > work.height())
+            if (saved.height() > work.height()) {
+                window.SetTop(TopOnWorkArea(saved.top(), saved.height(), work.top(), work.bottom() + 1) * TwipsPerPixel);
                 window.SetHeight(double(saved.height()) * TwipsPerPixel);
+            }
             if (saved.width() > work.width())
                 window.SetWidth(double(saved.width()) * TwipsPerPixel);
         }
