@@ -1,11 +1,13 @@
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/core/text/NumberConversions.h"
 #include "shell/core/windows/DefaultPlace.h"
+#include "shell/core/windows/Monitors.h"
 #include "shell/core/windows/Twips.h"
 #include "shell/ui/WindowFrame.h"
 #include "shell/ui/WindowsOnScreen.h"
 
 #include <QEvent>
+#include <QResizeEvent>
 #include <QWindowStateChangeEvent>
 #include <QTimer>
 #include <QWindow>
@@ -50,7 +52,7 @@ void WidgetPlacement::noteNormal()
     // Shown again and not on the screen anew yet, the window has the frame of its last map (none,
     // when it was maximised): its place is noted once the window manager has framed it again.
     if (inNormalState() && !hiddenSinceShown() && mapAwaited_ == MapAwaited::None) {
-        normal_ = outerRect();
+        normal_ = onWorkArea(outerRect());
         if (const QMargins frame = frameMargins(); !frame.isNull())
             normalFrame_ = frame;
     }
@@ -289,11 +291,39 @@ void WidgetPlacement::watchExposeWhilePending()
         window_->windowHandle()->installEventFilter(this);
 }
 
+void WidgetPlacement::refuseSizePastMonitor(const QSize& old)
+{
+    // A window manager may answer a window's size with one larger than any monitor (fluxbox at a
+    // scale with a size step maps a window put at a place of its own 65535 pixels a side): no user
+    // made it, it is never noted, and the side takes back the size it had. A side that was past
+    // the monitor already (the window's own) stays, so that nothing is answered twice.
+    if (!inNormalState() || !old.isValid())
+        return;
+    const QPoint corner = frameCorner();
+    const MonitorRecord m = MonitorList().MonitorForPoint(corner.x(), corner.y());
+    QSize inside = window_->size();
+    if (inside.width() > m.Width && old.width() <= m.Width)
+        inside.setWidth(old.width());
+    if (inside.height() > m.Height && old.height() <= m.Height)
+        inside.setHeight(old.height());
+    if (inside != window_->size())
+        window_->resize(inside);
+}
+
+QRect WidgetPlacement::onWorkArea(const QRect& frame) const
+{
+    // A size is never noted, given or written larger than the work area under its corner.
+    const QRect work = WorkAreaAt(frame.topLeft());
+    return work.isValid() ? QRect(frame.topLeft(), frame.size().boundedTo(work.size())) : frame;
+}
+
 bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
 {
     if (!window_)
         return false;
     const QEvent::Type type = event->type();
+    if (watched == window_.data() && type == QEvent::Resize && event->spontaneous())
+        refuseSizePastMonitor(static_cast<QResizeEvent*>(event)->oldSize());
     // Hidden by the program or the user: the place is noted as the window shows it still, before
     // the window manager takes its frame off.
     if (watched == window_.data() && type == QEvent::Hide && !event->spontaneous() && shownOnce_ && inNormalState()
@@ -303,6 +333,12 @@ bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
         && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::WindowStateChange)) {
         if (type == QEvent::Show) {
             const bool shownBefore = std::exchange(shownOnce_, true);
+            // Scaled, the window system gives the window manager a size step (one pixel of the
+            // program's, in the screen's) and, with it, the base size Qt leaves unset: -1 pixel,
+            // scaled. Counted from a negative base, fluxbox maps a window given a place 65535
+            // pixels a side. The base is none.
+            if (QWindow* handle = window_->windowHandle(); handle && !handle->baseSize().isValid())
+                handle->setBaseSize(QSize(0, 0));
             // Shown without a frame: the window manager frames it as it maps it (a window system
             // without one frames the window as it makes it).
             if (const QWindow* handle = window_->windowHandle(); handle && !handle->isExposed() && FrameMarginsNow(window_).isNull())
@@ -360,7 +396,7 @@ QRect WidgetPlacement::normalRect() const
     if (!window_)
         return QRect();
     if (inNormalState())
-        return hiddenSinceShown() && normal_.isValid() ? normal_ : outerRect();
+        return hiddenSinceShown() && normal_.isValid() ? normal_ : onWorkArea(outerRect());
     if (normal_.isValid())
         return normal_;
     // Maximised before it was first seen here: the window system's normal rectangle, moved from

@@ -89,6 +89,10 @@ private:
     // Has the window's Expose events come here while a place or a fit waits for the window to show.
     void watchExposeWhilePending();
     void setState(int state);
+    // A size the window manager gave past the monitor: the side takes back the size it had.
+    void refuseSizePastMonitor(const QSize& old);
+    // The frame, its size bounded by the work area under its corner.
+    QRect onWorkArea(const QRect& frame) const;
     // The frame's rectangle, in pixels, of the normal state.
     QRect normalRect() const;
     void setNormalRect(const QRect& rect);

@@ -445,3 +445,39 @@ TEST(WidgetPlacement, AFirstStartsWindowBelowTheMenuBarKeepsItsTop)
         EXPECT_EQ(placement.Height(), 525 * 15);
     }
 }
+
+// A window manager may answer a window's size with one far past the monitor (fluxbox at a scale
+// of 1.5 mapped Data at 43689 x 43689 pixels of the program's, and the next start put it over
+// the main window): the window takes back the size it had, and nothing past the work area is
+// noted or written. The window manager is given no base size below none.
+TEST_F(SingleMonitor, ASizePastTheMonitorFromTheWindowManagerIsNeitherKeptNorWritten)
+{
+    const QStringList lines{"TOP=1500", "LEFT=9000", "HEIGHT=6420", "WIDTH=4695", "VISIBLE=True", "WINDOWSTATE=0"};
+    const struct {
+        const char* name;
+        QSize answer; // the window manager's inside size
+        QSize kept;
+    } cases[] = {
+        {"both sides", QSize(43689, 43689), QSize(309, 424)},
+        {"the width", QSize(43689, 424), QSize(309, 424)},
+        {"the height, the width changed too", QSize(400, 43689), QSize(400, 424)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setLines(lines);
+        QWidget window(nullptr, Qt::Tool);
+        WidgetPlacement placement(&window);
+        RestoreWindowPosition(placement, section);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(window.size(), QSize(309, 424));
+        EXPECT_EQ(window.windowHandle()->baseSize(), QSize(0, 0));
+        window.windowHandle()->resize(c.answer);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.size(), c.kept);
+        const QStringList written = saved(placement);
+        EXPECT_LE(written.at(2).mid(7).toInt(), 1040 * 15) << written.at(2).toStdString();
+        EXPECT_LE(written.at(3).mid(6).toInt(), 1920 * 15) << written.at(3).toStdString();
+        if (c.kept == QSize(309, 424))
+            EXPECT_EQ(written, lines);
+    }
+}
