@@ -11,8 +11,9 @@
 
 namespace morva::test {
 
-// The bound of every wait for something that is to come.
-inline constexpr int EventWaitMs = 30000;
+// The bound of every wait for something that is to come. Long: the sanitized build handling a
+// megabyte a slice at a time beside eight busy processes takes more than 30 s.
+inline constexpr int EventWaitMs = 120000;
 
 // Runs the event loop until the condition holds or mostMs have passed; its final value.
 template <typename Condition>
