@@ -189,6 +189,10 @@ void WidgetPlacement::applyPendingSize()
 
 bool WidgetPlacement::awaitsFrame() const
 {
+    // Waiting to be shown with the main window: a state waits until the window manager has
+    // mapped the window.
+    if (WaitsForMainWindow(window_))
+        return true;
     const QWindow* handle = window_->windowHandle();
     // Shown again and not mapped anew yet: the states the window manager reports meanwhile are
     // those of the window's last map.
@@ -605,13 +609,19 @@ QSize WidgetPlacement::LeastOuterSize() const
 
 bool WidgetPlacement::Visible() const
 {
-    return window_ && window_->isVisible();
+    return window_ && (window_->isVisible() || WaitsForMainWindow(window_));
 }
 
 void WidgetPlacement::SetVisible(bool visible)
 {
-    if (window_)
-        window_->setVisible(visible);
+    if (!window_)
+        return;
+    // A tool window shown before the main window is shown with it, once.
+    if (visible && !window_->isVisible() && ShowWithMainWindow(window_))
+        return;
+    if (!visible)
+        KeepFromShowingWithMainWindow(window_);
+    window_->setVisible(visible);
 }
 
 int WidgetPlacement::WindowState() const
@@ -636,7 +646,8 @@ void WidgetPlacement::SetWindowState(int state)
     if (state != WindowNormal && awaitsFrame()) {
         // The frame's size has yet to come off the normal size: the state waits for it.
         pendingState_ = state;
-        window_->windowHandle()->installEventFilter(this);
+        if (QWindow* handle = window_->windowHandle())
+            handle->installEventFilter(this);
         return;
     }
     setState(state);

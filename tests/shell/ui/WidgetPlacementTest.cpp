@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QScreen>
+#include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -479,5 +480,78 @@ TEST_F(SingleMonitor, ASizePastTheMonitorFromTheWindowManagerIsNeitherKeptNorWri
         EXPECT_LE(written.at(3).mid(6).toInt(), 1920 * 15) << written.at(3).toStdString();
         if (c.kept == QSize(309, 424))
             EXPECT_EQ(written, lines);
+    }
+}
+
+namespace {
+
+// Counts the show and hide events a window gets, and notes whether it was shown maximised.
+struct ShowsAndHides : QObject {
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        shows += event->type() == QEvent::Show;
+        hides += event->type() == QEvent::Hide;
+        if (event->type() == QEvent::Show)
+            shownMaximised = static_cast<QWidget*>(watched)->isMaximized();
+        return false;
+    }
+    int shows = 0;
+    int hides = 0;
+    bool shownMaximised = false;
+};
+
+} // namespace
+
+// A tool window the settings file shows before the main window has shown is shown once, with the
+// main window, in its place and state: a window shown, hidden and shown again at once is lost by
+// some window managers, while the program counts it shown. A state given meanwhile waits for the
+// window to be shown; a window hidden again meanwhile is not shown at all.
+TEST_F(SingleMonitor, AToolWindowShownBeforeTheMainWindowIsShownOnceWithIt)
+{
+    const struct {
+        const char* name;
+        int state;
+        bool hiddenAgain;
+    } cases[] = {
+        {"normal", WindowNormal, false},
+        {"maximised", WindowMaximised, false},
+        {"hidden again before the main window shows", WindowNormal, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList place{"TOP=3900", "LEFT=10470", "HEIGHT=720", "WIDTH=3900"};
+        const QString state = QStringLiteral("WINDOWSTATE=%1").arg(c.state);
+        QMainWindow mainWindow;
+        KeepToolWindowsAbove(&mainWindow);
+        QWidget tool(nullptr, Qt::Tool);
+        ShowsAndHides counted;
+        tool.installEventFilter(&counted);
+        WidgetPlacement placement(&tool);
+        setLines(place + QStringList{"VISIBLE=True", state});
+        RestoreWindowPosition(placement, section);
+        if (c.hiddenAgain)
+            placement.SetVisible(false);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(counted.shows, 0) << "shown before the main window";
+        EXPECT_EQ(placement.Visible(), !c.hiddenAgain);
+        EXPECT_EQ(placement.WindowState(), c.state);
+
+        mainWindow.show();
+        const int shows = c.hiddenAgain ? 0 : 1;
+        (void)QTest::qWaitFor(
+            [&] { return counted.shows >= shows && tool.isMaximized() == (c.state == WindowMaximised); }, 2000);
+        QTest::qWait(20);
+        EXPECT_EQ(counted.shows, shows);
+        EXPECT_EQ(counted.hides, 0);
+        EXPECT_FALSE(counted.shownMaximised) << "maximised before the window manager mapped it";
+        EXPECT_EQ(tool.isVisible(), !c.hiddenAgain);
+        EXPECT_EQ(tool.isMaximized(), c.state == WindowMaximised);
+        if (!c.hiddenAgain) {
+            EXPECT_EQ(tool.windowHandle()->transientParent(), mainWindow.windowHandle());
+            if (c.state == WindowNormal)
+                EXPECT_EQ(tool.frameGeometry().topLeft(), QPoint(698, 260));
+        }
+        const QString visible = c.hiddenAgain ? QStringLiteral("VISIBLE=False") : QStringLiteral("VISIBLE=True");
+        EXPECT_EQ(saved(placement), (place + QStringList{visible, state}));
     }
 }
