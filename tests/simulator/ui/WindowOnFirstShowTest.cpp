@@ -10,6 +10,7 @@
 #include "peripherals/io/core/TimerRequests.h"
 #include "peripherals/io/ui/frmDataMem.h"
 #include "peripherals/io/ui/frmTimers.h"
+#include "shell/FakeMonitors.h"
 #include "shell/core/settings/SettingsFile.h"
 #include "support/ProgramSettings.h"
 #include "shell/core/startup/Folders.h"
@@ -228,6 +229,87 @@ TEST_F(WindowOnFirstShowTest, AWindowNeverShownAtAFirstStartIsWrittenWhereTheRoo
     QCoreApplication::processEvents();
     file.WriteIni();
     EXPECT_EQ(placeLines(), allShown);
+}
+
+// 800 x 600 at twice the scale: a work area of 400 x 288 above a task bar.
+void SmallScreen(FakeMonitors& monitors)
+{
+    monitors.Add(1, QRect(0, 0, 400, 300), QRect(0, 0, 400, 288));
+    monitors.ratio = 2;
+}
+
+// On a small screen, windows never shown write back the sections they read as they read them:
+// one larger than the work area, one with its foot below it, one past its right edge.
+TEST_F(WindowOnFirstShowTest, OnASmallScreenWindowsNeverShownWriteBackWhatTheyRead)
+{
+    FakeMonitors monitors;
+    SmallScreen(monitors);
+    ScopedMonitorPlatform scope(&monitors);
+    const QList<QStringList> read = {
+        withLine(withLine(TimersSection, "HEIGHT=3000", "HEIGHT=5505"), "WIDTH=456", "WIDTH=6780"),
+        withLine(DataMemorySection, "TOP=1500", "TOP=3000"),
+        withLine(FPointSection, "LEFT=750", "LEFT=5850"),
+    };
+    Models models;
+    test::WriteSettingsSections(read);
+    settings().ReadIni();
+    settings().WriteIni();
+    EXPECT_FALSE(models.anyMade());
+    for (const QStringList& section : read)
+        EXPECT_EQ(test::SectionInFile(section.first()), section);
+    // Shown, the window with its foot below the work area comes onto it.
+    PlaceableWindow* memory = FindPlacement(Windows(), DataMemoryWindowName);
+    memory->SetVisible(true);
+    EXPECT_GE(memory->Top(), 0);
+    EXPECT_LE(memory->Top() + memory->Height(), 288 * 15);
+}
+
+// A first start on a small screen that shows none of the windows, then a start with no change:
+// the second writes the file the first wrote.
+TEST_F(WindowOnFirstShowTest, OnASmallScreenAFirstStartAndTheNextWriteTheSame)
+{
+    FakeMonitors monitors;
+    SmallScreen(monitors);
+    ScopedMonitorPlatform scope(&monitors);
+    struct LeftHalf : MainWindowOutline {
+        MainWindowParts Outline() const override
+        {
+            const QRect frame(QPoint(0, 0), QSize(DefaultWorkArea().width() / 2, DefaultWorkArea().height()));
+            return {.frame = frame, .textArea = frame.adjusted(1, 41, -1, -27), .titleHeight = 21};
+        }
+    } outline;
+    WindowArrangement arrangement(Windows());
+    arrangement.SetMainWindowOutline(&outline);
+    const QStringList headers = {"[TIMERS]", "[DATAMEM]", "[FPOINT]"};
+    const QStringList names = {TimersWindowName, DataMemoryWindowName, FloatingPointWindowName};
+    for (const QString& name : names)
+        arrangement.AddDefaultPlace(name, {});
+    test::RegisteredOwner timers(TimersWindowName);
+    test::RegisteredOwner dataMemory(DataMemoryWindowName);
+    test::RegisteredOwner floatingPoint(FloatingPointWindowName);
+    SettingsFile file(arrangement);
+    for (qsizetype i = 0; i < headers.size(); ++i)
+        file.AddSection(headers.at(i), i == 0 ? timers : i == 1 ? dataMemory : floatingPoint);
+    const auto sections = [&headers] {
+        QStringList lines;
+        for (const QString& header : headers)
+            lines += test::SectionInFile(header);
+        return lines;
+    };
+    QFile::remove(IniFilePath());
+    QStringList first;
+    {
+        Models models;
+        file.ReadIni();
+        arrangement.PutAtDefaultPlaces();
+        file.WriteIni();
+        first = sections();
+    }
+    Models models;
+    file.ReadIni();
+    arrangement.PlaceAnewWhatNoLongerFits();
+    file.WriteIni();
+    EXPECT_EQ(sections(), first);
 }
 
 // Every way to a window makes it where the file put it, with the size the file gave or its own;
