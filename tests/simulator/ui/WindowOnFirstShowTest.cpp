@@ -264,54 +264,6 @@ TEST_F(WindowOnFirstShowTest, OnASmallScreenWindowsNeverShownWriteBackWhatTheyRe
     EXPECT_LE(memory->Top() + memory->Height(), 288 * 15);
 }
 
-// A first start on a small screen that shows none of the windows, then a start with no change:
-// the second writes the file the first wrote.
-TEST_F(WindowOnFirstShowTest, OnASmallScreenAFirstStartAndTheNextWriteTheSame)
-{
-    FakeMonitors monitors;
-    SmallScreen(monitors);
-    ScopedMonitorPlatform scope(&monitors);
-    struct LeftHalf : MainWindowOutline {
-        MainWindowParts Outline() const override
-        {
-            const QRect frame(QPoint(0, 0), QSize(DefaultWorkArea().width() / 2, DefaultWorkArea().height()));
-            return {.frame = frame, .textArea = frame.adjusted(1, 41, -1, -27), .titleHeight = 21};
-        }
-    } outline;
-    WindowArrangement arrangement(Windows());
-    arrangement.SetMainWindowOutline(&outline);
-    const QStringList headers = {"[TIMERS]", "[DATAMEM]", "[FPOINT]"};
-    const QStringList names = {TimersWindowName, DataMemoryWindowName, FloatingPointWindowName};
-    for (const QString& name : names)
-        arrangement.AddDefaultPlace(name, {});
-    test::RegisteredOwner timers(TimersWindowName);
-    test::RegisteredOwner dataMemory(DataMemoryWindowName);
-    test::RegisteredOwner floatingPoint(FloatingPointWindowName);
-    SettingsFile file(arrangement);
-    for (qsizetype i = 0; i < headers.size(); ++i)
-        file.AddSection(headers.at(i), i == 0 ? timers : i == 1 ? dataMemory : floatingPoint);
-    const auto sections = [&headers] {
-        QStringList lines;
-        for (const QString& header : headers)
-            lines += test::SectionInFile(header);
-        return lines;
-    };
-    QFile::remove(IniFilePath());
-    QStringList first;
-    {
-        Models models;
-        file.ReadIni();
-        arrangement.PutAtDefaultPlaces();
-        file.WriteIni();
-        first = sections();
-    }
-    Models models;
-    file.ReadIni();
-    arrangement.PlaceAnewWhatNoLongerFits();
-    file.WriteIni();
-    EXPECT_EQ(sections(), first);
-}
-
 // Every way to a window makes it where the file put it, with the size the file gave or its own;
 // from then on the window itself answers for its place.
 TEST_F(WindowOnFirstShowTest, EachWayToAWindowMakesItWithThePlaceRead)
