@@ -413,6 +413,7 @@ void WidgetPlacement::setNormalRect(const QRect& rect)
 {
     if (!window_)
         return;
+    readFrame_.reset();
     // Only moved: a window's own size stays its inside size, also when no frame has been seen to
     // guess from (a window made at start-up, before any other shows).
     const bool resized = rect.size() != normalRect().size();
@@ -453,10 +454,22 @@ void WidgetPlacement::setNormalRect(const QRect& rect)
         normal_ = rect;
 }
 
-double WidgetPlacement::Top() const { return double(normalRect().top()) * TwipsPerPixel; }
-double WidgetPlacement::Left() const { return double(normalRect().left()) * TwipsPerPixel; }
-double WidgetPlacement::Width() const { return double(normalRect().width()) * TwipsPerPixel; }
-double WidgetPlacement::Height() const { return double(normalRect().height()) * TwipsPerPixel; }
+QRect WidgetPlacement::toldRect() const
+{
+    return readFrame_ && !shownOnce_ ? *readFrame_ : normalRect();
+}
+
+void WidgetPlacement::NoteSavedFrame(const QRect& frame)
+{
+    PlaceableWindow::NoteSavedFrame(frame);
+    if (window_ && !shownOnce_ && frame.isValid())
+        readFrame_ = frame;
+}
+
+double WidgetPlacement::Top() const { return double(toldRect().top()) * TwipsPerPixel; }
+double WidgetPlacement::Left() const { return double(toldRect().left()) * TwipsPerPixel; }
+double WidgetPlacement::Width() const { return double(toldRect().width()) * TwipsPerPixel; }
+double WidgetPlacement::Height() const { return double(toldRect().height()) * TwipsPerPixel; }
 
 void WidgetPlacement::SetTop(double twips)
 {
@@ -565,6 +578,7 @@ void WidgetPlacement::SetDefaultPlace(const DefaultPlace& place)
     if (!window_)
         return;
     QWidget* w = window_;
+    readFrame_.reset();
     pendingOuter_ = QSize();
     givenOuter_ = QSize();
     pendingPos_.reset();

@@ -43,6 +43,7 @@ public:
     void KeepOwnSizeWhile(const std::function<void()>& restore) override;
     void TakeAwaitedPlace() override;
     QSize LeastOuterSize() const override;
+    void NoteSavedFrame(const QRect& frame) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -95,6 +96,8 @@ private:
     QRect onWorkArea(const QRect& frame) const;
     // The frame's rectangle, in pixels, of the normal state.
     QRect normalRect() const;
+    // The frame's rectangle as the window tells it: a section's as read while it stands.
+    QRect toldRect() const;
     void setNormalRect(const QRect& rect);
 
     QPointer<QWidget> window_;
@@ -124,6 +127,9 @@ private:
     bool maximisedSeen_ = false;    // maximised (or full screen) since the normal state was last left
     QMargins normalFrame_;          // the frame last seen round the window in the normal state
     mutable QMargins seenFrame_; // the frame last seen round the window while it showed
+    // The frame a section gave the window never shown, as read: pulled onto the work area (or
+    // kept to a size of its own), the window writes it back until it shows or is placed anew.
+    std::optional<QRect> readFrame_;
 };
 
 } // namespace morva

@@ -175,7 +175,8 @@ protected:
 // A window higher than the work area by its own size (the serial window at twice the scale on a
 // 1366 x 768 screen: 683 x 384) keeps the top it was saved with below the main window's menu bar
 // at the next start, its bottom off the screen, whether it is made already or not yet; a window
-// that can be cut, or one saved with its top off the work area, comes to the work area's top.
+// that can be cut, or one saved with its top off the work area, comes to the work area's top (one
+// not made yet as it is made: until then it keeps the top read, to write it back).
 TEST_F(ScreenAtScale2, AWindowHigherThanTheWorkAreaByItsOwnSizeKeepsItsTop)
 {
     const struct {
@@ -189,7 +190,7 @@ TEST_F(ScreenAtScale2, AWindowHigherThanTheWorkAreaByItsOwnSizeKeepsItsTop)
         {"own size, not made yet", 41, true, false, 41},
         {"can be cut", 41, false, true, 0},
         {"own size, saved above the work area", -35, true, true, 0},
-        {"own size, not made yet, saved above the work area", -35, true, false, 0},
+        {"own size, not made yet, saved above the work area", -35, true, false, -35},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -198,12 +198,15 @@ void RestoreWindowPosition(PlaceableWindow& window, SettingsReader& section)
     if (firstLeft != 0)
         index = firstLeft;
     section.SetIndex(index);
+    // A window not made yet is pulled onto the work area as it is made: until then its place
+    // keeps the lines as read, so that a run that never shows it writes them back.
+    if (placed && !window.AwaitsWindow())
+        PlaceOnMonitor(window, state.value_or(window.WindowState()));
+    // Noted once the window is pulled: a window never shown writes back the frame read.
     if (top && left && width && height) {
         const auto px = [](qint32 twips) { return RoundToLong(double(twips) / TwipsPerPixel).value_or(0); };
         window.NoteSavedFrame(QRect(px(*left), px(*top), px(*width), px(*height)));
     }
-    if (placed)
-        PlaceOnMonitor(window, state.value_or(window.WindowState()));
 }
 
 } // namespace morva

@@ -62,7 +62,7 @@ public:
     virtual void MakeWindowNow() {}
 
     // The frame, in pixels, the settings file gave the window, before it was pulled onto the
-    // screen; empty when none was given whole. Start-up places anew the windows whose frames were
+    // screen; empty when none was given whole. A window never shown since writes it back. Start-up places anew the windows whose frames were
     // saved on a larger screen (FramesToPlaceAnew).
     virtual void NoteSavedFrame(const QRect& frame) { savedFrame_ = frame; }
     virtual QRect SavedFrame() const { return savedFrame_; }
@@ -107,7 +107,8 @@ void SaveWindowPosition(const PlaceableWindow& window, SettingsWriter& section);
 // size or a state is pulled into the work area of the monitor under its top-left corner, as
 // PlaceOnMonitor does, in the state of its "WINDOWSTATE=" line (a minimised window comes back
 // normal) or, without one, in the state it has: whatever lines a section holds, the window ends
-// on the screen.
+// on the screen. A window not made yet (AwaitsWindow) keeps the lines as read and is pulled as it
+// is made; the frame is noted after the pull.
 void RestoreWindowPosition(PlaceableWindow& window, SettingsReader& section);
 
 // The pulling of RestoreWindowPosition on its own: a height or width larger than the work area
