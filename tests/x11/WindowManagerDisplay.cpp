@@ -69,7 +69,7 @@ WindowManagerDisplay::WindowManagerDisplay(QSize screen, WindowManager manager)
         failure_ = QStringLiteral("Xvfb does not start (is the xvfb package installed?)");
         return;
     }
-    QDeadlineTimer serverDeadline(15000);
+    QDeadlineTimer serverDeadline(EventWaitMs);
     QByteArray number;
     while (!number.contains('\n') && !serverDeadline.hasExpired() && server_.state() == QProcess::Running) {
         server_.waitForReadyRead(200);
@@ -128,7 +128,7 @@ WindowManagerDisplay::WindowManagerDisplay(QSize screen, WindowManager manager)
             = check.match(Run(QStringLiteral("xprop"), {QStringLiteral("-id"), named.captured(1), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}));
         return itself.hasMatch() && itself.captured(1) == named.captured(1);
     };
-    QDeadlineTimer managerDeadline(15000);
+    QDeadlineTimer managerDeadline(EventWaitMs);
     bool up = false;
     while (!(up = running()) && !managerDeadline.hasExpired() && managerProcess_.state() == QProcess::Running)
         QThread::msleep(20);
@@ -158,7 +158,7 @@ bool WindowManagerDisplay::PauseManager() const
         return false;
     // Stopped once the system says so (the signal is taken at the process's next step).
     const QString stat = QStringLiteral("/proc/%1/stat").arg(managerPid_);
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(EventWaitMs);
     while (!deadline.hasExpired()) {
         QFile file(stat);
         if (!file.open(QIODevice::ReadOnly))

@@ -3,6 +3,8 @@
 // (openbox, fluxbox or icewm, each with a home of its own), for the tests that must see the
 // frames a window manager puts round windows. Both go with the object. The X tools (xdotool,
 // xprop, xwininfo) act on its display as a user would.
+#include "support/Waits.h"
+
 #include <QProcess>
 #include <QRect>
 #include <QSize>
@@ -57,13 +59,13 @@ public:
     ManagedWindow Look(const QString& id) const;
     // Waits until the window of the process stands still (the same frame and state for a
     // while) and answers it; an empty one when it is not mapped by then.
-    ManagedWindow Settled(qint64 pid, const QString& titlePattern, int timeoutMs = 8000) const;
+    ManagedWindow Settled(qint64 pid, const QString& titlePattern, int timeoutMs = EventWaitMs) const;
     // Waits until the window of the process is on the screen in the state asked for (maximised
     // or not), as the window manager reports it, and answers it once it stands still; an empty
     // one when it is not by then.
-    ManagedWindow WaitFor(qint64 pid, const QString& titlePattern, bool maximised, int timeoutMs = 8000) const;
+    ManagedWindow WaitFor(qint64 pid, const QString& titlePattern, bool maximised, int timeoutMs = EventWaitMs) const;
     // Waits until no window of the process matches the pattern. False when one still does.
-    bool Gone(qint64 pid, const QString& titlePattern, int timeoutMs = 8000) const;
+    bool Gone(qint64 pid, const QString& titlePattern, int timeoutMs = EventWaitMs) const;
 
     // The user's hands: keys to the window after clicking it, a double click on a title bar
     // (the window manager maximises or restores the window), the window raised first.

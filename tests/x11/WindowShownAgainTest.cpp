@@ -26,7 +26,7 @@ namespace {
 // Waits until the condition holds, the program's events handled meanwhile (the window hears of
 // the window manager through them); false when it does not hold within the time.
 template <class Condition>
-bool until(Condition condition, int timeoutMs = 8000)
+bool until(Condition condition, int timeoutMs = EventWaitMs)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {

@@ -1,11 +1,13 @@
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/core/text/NumberConversions.h"
 #include "shell/core/windows/DefaultPlace.h"
+#include "shell/core/windows/Monitors.h"
 #include "shell/core/windows/Twips.h"
 #include "shell/ui/WindowFrame.h"
 #include "shell/ui/WindowsOnScreen.h"
 
 #include <QEvent>
+#include <QResizeEvent>
 #include <QWindowStateChangeEvent>
 #include <QTimer>
 #include <QWindow>
@@ -50,7 +52,7 @@ void WidgetPlacement::noteNormal()
     // Shown again and not on the screen anew yet, the window has the frame of its last map (none,
     // when it was maximised): its place is noted once the window manager has framed it again.
     if (inNormalState() && !hiddenSinceShown() && mapAwaited_ == MapAwaited::None) {
-        normal_ = outerRect();
+        normal_ = onWorkArea(outerRect());
         if (const QMargins frame = frameMargins(); !frame.isNull())
             normalFrame_ = frame;
     }
@@ -187,6 +189,10 @@ void WidgetPlacement::applyPendingSize()
 
 bool WidgetPlacement::awaitsFrame() const
 {
+    // Waiting to be shown with the main window: a state waits until the window manager has
+    // mapped the window.
+    if (WaitsForMainWindow(window_))
+        return true;
     const QWindow* handle = window_->windowHandle();
     // Shown again and not mapped anew yet: the states the window manager reports meanwhile are
     // those of the window's last map.
@@ -268,7 +274,7 @@ void WidgetPlacement::applyPendingPlace()
     } else {
         const QSize extra = frameExtra();
         const QSize least = window_->minimumSize().boundedTo(window_->size()) + extra;
-        const QRect fitted = FrameOnWorkArea(QRect(wanted, window_->size() + extra), least, WorkAreaAt(wanted));
+        const QRect fitted = FrameOnWorkArea(QRect(wanted, window_->size() + extra), least, WorkAreaAt(wanted), keepTopWhenPlaced_);
         const QSize inside = fitted.size() - extra;
         if (inside != window_->size())
             window_->resize(inside);
@@ -289,11 +295,39 @@ void WidgetPlacement::watchExposeWhilePending()
         window_->windowHandle()->installEventFilter(this);
 }
 
+void WidgetPlacement::refuseSizePastMonitor(const QSize& old)
+{
+    // A window manager may answer a window's size with one larger than any monitor (fluxbox at a
+    // scale with a size step maps a window put at a place of its own 65535 pixels a side): no user
+    // made it, it is never noted, and the side takes back the size it had. A side that was past
+    // the monitor already (the window's own) stays, so that nothing is answered twice.
+    if (!inNormalState() || !old.isValid())
+        return;
+    const QPoint corner = frameCorner();
+    const MonitorRecord m = MonitorList().MonitorForPoint(corner.x(), corner.y());
+    QSize inside = window_->size();
+    if (inside.width() > m.Width && old.width() <= m.Width)
+        inside.setWidth(old.width());
+    if (inside.height() > m.Height && old.height() <= m.Height)
+        inside.setHeight(old.height());
+    if (inside != window_->size())
+        window_->resize(inside);
+}
+
+QRect WidgetPlacement::onWorkArea(const QRect& frame) const
+{
+    // A size is never noted, given or written larger than the work area under its corner.
+    const QRect work = WorkAreaAt(frame.topLeft());
+    return work.isValid() ? QRect(frame.topLeft(), frame.size().boundedTo(work.size())) : frame;
+}
+
 bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
 {
     if (!window_)
         return false;
     const QEvent::Type type = event->type();
+    if (watched == window_.data() && type == QEvent::Resize && event->spontaneous())
+        refuseSizePastMonitor(static_cast<QResizeEvent*>(event)->oldSize());
     // Hidden by the program or the user: the place is noted as the window shows it still, before
     // the window manager takes its frame off.
     if (watched == window_.data() && type == QEvent::Hide && !event->spontaneous() && shownOnce_ && inNormalState()
@@ -303,6 +337,12 @@ bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
         && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::WindowStateChange)) {
         if (type == QEvent::Show) {
             const bool shownBefore = std::exchange(shownOnce_, true);
+            // Scaled, the window system gives the window manager a size step (one pixel of the
+            // program's, in the screen's) and, with it, the base size Qt leaves unset: -1 pixel,
+            // scaled. Counted from a negative base, fluxbox maps a window given a place 65535
+            // pixels a side. The base is none.
+            if (QWindow* handle = window_->windowHandle(); handle && !handle->baseSize().isValid())
+                handle->setBaseSize(QSize(0, 0));
             // Shown without a frame: the window manager frames it as it maps it (a window system
             // without one frames the window as it makes it).
             if (const QWindow* handle = window_->windowHandle(); handle && !handle->isExposed() && FrameMarginsNow(window_).isNull())
@@ -360,7 +400,7 @@ QRect WidgetPlacement::normalRect() const
     if (!window_)
         return QRect();
     if (inNormalState())
-        return hiddenSinceShown() && normal_.isValid() ? normal_ : outerRect();
+        return hiddenSinceShown() && normal_.isValid() ? normal_ : onWorkArea(outerRect());
     if (normal_.isValid())
         return normal_;
     // Maximised before it was first seen here: the window system's normal rectangle, moved from
@@ -373,6 +413,7 @@ void WidgetPlacement::setNormalRect(const QRect& rect)
 {
     if (!window_)
         return;
+    readFrame_.reset();
     // Only moved: a window's own size stays its inside size, also when no frame has been seen to
     // guess from (a window made at start-up, before any other shows).
     const bool resized = rect.size() != normalRect().size();
@@ -405,15 +446,30 @@ void WidgetPlacement::setNormalRect(const QRect& rect)
     else
         pendingPos_.reset();
     fitWhenPlaced_ = pendingPos_.has_value();
+    // A place given with its foot off the work area was given so (its top kept, TopOnWorkArea):
+    // once the frame is known, it keeps that top, as a window framed already would.
+    keepTopWhenPlaced_ = rect.bottom() > WorkAreaAt(rect.topLeft()).bottom();
     watchExposeWhilePending();
     if (inNormalState())
         normal_ = rect;
 }
 
-double WidgetPlacement::Top() const { return double(normalRect().top()) * TwipsPerPixel; }
-double WidgetPlacement::Left() const { return double(normalRect().left()) * TwipsPerPixel; }
-double WidgetPlacement::Width() const { return double(normalRect().width()) * TwipsPerPixel; }
-double WidgetPlacement::Height() const { return double(normalRect().height()) * TwipsPerPixel; }
+QRect WidgetPlacement::toldRect() const
+{
+    return readFrame_ && !shownOnce_ ? *readFrame_ : normalRect();
+}
+
+void WidgetPlacement::NoteSavedFrame(const QRect& frame)
+{
+    PlaceableWindow::NoteSavedFrame(frame);
+    if (window_ && !shownOnce_ && frame.isValid())
+        readFrame_ = frame;
+}
+
+double WidgetPlacement::Top() const { return double(toldRect().top()) * TwipsPerPixel; }
+double WidgetPlacement::Left() const { return double(toldRect().left()) * TwipsPerPixel; }
+double WidgetPlacement::Width() const { return double(toldRect().width()) * TwipsPerPixel; }
+double WidgetPlacement::Height() const { return double(toldRect().height()) * TwipsPerPixel; }
 
 void WidgetPlacement::SetTop(double twips)
 {
@@ -475,12 +531,12 @@ QRect WidgetPlacement::takeRoom(const DefaultPlace& place)
     if (inside != w->size())
         w->resize(inside.boundedTo(w->size()));
     // A window that cannot be cut keeps as much of itself on the work area as it can; one higher
-    // than the work area keeps the top the room gave it (below the main window's menu bar).
+    // than the work area, or one the room put below the main window's menu bar with its foot off
+    // the screen, keeps the top the room gave it.
     const QRect work = DefaultWorkArea();
     const QSize outer = w->size() + extra;
-    const int top = outer.height() > work.height() ? qMin(given.top(), work.bottom())
-                                                   : qMin(given.top(), work.bottom() + 1 - outer.height());
-    const QPoint corner(qMax(work.left(), qMin(given.left(), work.right() + 1 - outer.width())), qMax(work.top(), top));
+    const int top = qRound(TopOnWorkArea(given.top(), outer.height(), work.top(), work.bottom() + 1, given.bottom() > work.bottom()));
+    const QPoint corner(qMax(work.left(), qMin(given.left(), work.right() + 1 - outer.width())), top);
     moveFrameTo(corner);
     noteNormal();
     // Shown already (from the settings file) and placed anew: stacked by its new place.
@@ -522,6 +578,7 @@ void WidgetPlacement::SetDefaultPlace(const DefaultPlace& place)
     if (!window_)
         return;
     QWidget* w = window_;
+    readFrame_.reset();
     pendingOuter_ = QSize();
     givenOuter_ = QSize();
     pendingPos_.reset();
@@ -566,13 +623,19 @@ QSize WidgetPlacement::LeastOuterSize() const
 
 bool WidgetPlacement::Visible() const
 {
-    return window_ && window_->isVisible();
+    return window_ && (window_->isVisible() || WaitsForMainWindow(window_));
 }
 
 void WidgetPlacement::SetVisible(bool visible)
 {
-    if (window_)
-        window_->setVisible(visible);
+    if (!window_)
+        return;
+    // A tool window shown before the main window is shown with it, once.
+    if (visible && !window_->isVisible() && ShowWithMainWindow(window_))
+        return;
+    if (!visible)
+        KeepFromShowingWithMainWindow(window_);
+    window_->setVisible(visible);
 }
 
 int WidgetPlacement::WindowState() const
@@ -597,7 +660,8 @@ void WidgetPlacement::SetWindowState(int state)
     if (state != WindowNormal && awaitsFrame()) {
         // The frame's size has yet to come off the normal size: the state waits for it.
         pendingState_ = state;
-        window_->windowHandle()->installEventFilter(this);
+        if (QWindow* handle = window_->windowHandle())
+            handle->installEventFilter(this);
         return;
     }
     setState(state);

@@ -43,6 +43,7 @@ public:
     void KeepOwnSizeWhile(const std::function<void()>& restore) override;
     void TakeAwaitedPlace() override;
     QSize LeastOuterSize() const override;
+    void NoteSavedFrame(const QRect& frame) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -89,8 +90,14 @@ private:
     // Has the window's Expose events come here while a place or a fit waits for the window to show.
     void watchExposeWhilePending();
     void setState(int state);
+    // A size the window manager gave past the monitor: the side takes back the size it had.
+    void refuseSizePastMonitor(const QSize& old);
+    // The frame, its size bounded by the work area under its corner.
+    QRect onWorkArea(const QRect& frame) const;
     // The frame's rectangle, in pixels, of the normal state.
     QRect normalRect() const;
+    // The frame's rectangle as the window tells it: a section's as read while it stands.
+    QRect toldRect() const;
     void setNormalRect(const QRect& rect);
 
     QPointer<QWidget> window_;
@@ -103,6 +110,7 @@ private:
     std::optional<DefaultPlace> awaitedRoom_;   // a first start's place taken when the window is first shown
     bool fitWhenFramed_ = false;
     bool fitWhenPlaced_ = false; // the frame placed before it was known is to be fitted to the work area
+    bool keepTopWhenPlaced_ = false; // given with its foot off the work area: fitted, it keeps its top there
     int pendingState_ = -1; // a state given while the window waited for its frame
     bool shownOnce_ = false;
     bool shownUnframed_ = false; // shown last with no frame yet: the window manager frames it as it maps it
@@ -119,6 +127,9 @@ private:
     bool maximisedSeen_ = false;    // maximised (or full screen) since the normal state was last left
     QMargins normalFrame_;          // the frame last seen round the window in the normal state
     mutable QMargins seenFrame_; // the frame last seen round the window while it showed
+    // The frame a section gave the window never shown, as read: pulled onto the work area (or
+    // kept to a size of its own), the window writes it back until it shows or is placed anew.
+    std::optional<QRect> readFrame_;
 };
 
 } // namespace morva

@@ -363,6 +363,25 @@ public:
             QTimer::singleShot(0, this, &ToolWindowOwner::stackByTop);
     }
 
+    // A tool window to be shown before the main window has a window of its own waits for it.
+    bool HoldForMainWindow(QWidget* window)
+    {
+        if (!window || !window->isWindow() || window->windowType() != Qt::Tool || window->parentWidget()
+            || main_->windowHandle())
+            return false;
+        if (!held_.contains(window))
+            held_.append(window);
+        return true;
+    }
+    bool Holds(const QWidget* window) const
+    {
+        return window && std::any_of(held_.begin(), held_.end(), [window](const QPointer<QWidget>& w) { return w == window; });
+    }
+    void Release(const QWidget* window)
+    {
+        held_.removeIf([window](const QPointer<QWidget>& w) { return w.isNull() || w == window; });
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -391,7 +410,7 @@ protected:
             return false;
         auto* window = static_cast<QWidget*>(watched);
         if (window == main_) {
-            if (!early_.isEmpty())
+            if (!early_.isEmpty() || !held_.isEmpty())
                 QTimer::singleShot(0, this, &ToolWindowOwner::showEarlyOnesAgain);
             if (!stackedAtStart_) {
                 stackedAtStart_ = true;
@@ -419,18 +438,30 @@ protected:
 
 private:
     // The window manager learns whom a window stays above when the window is shown: the tool
-    // windows shown before the main window are shown again.
-    // They are shown again from the highest to the lowest, each above the ones before: a window
-    // whose title bar lies on a window higher up goes above it, so the title bars in view when
-    // the places were saved are in view again, whatever order the settings file shows them in.
+    // windows that waited for the main window are shown now, and those shown before it anyway
+    // (shown directly, not through their placement) are shown again.
+    // They are shown from the highest to the lowest, each above the ones before: a window whose
+    // title bar lies on a window higher up goes above it, so the title bars in view when the
+    // places were saved are in view again, whatever order the settings file shows them in.
     void showEarlyOnesAgain()
     {
         QList<QPointer<QWidget>> early = std::exchange(early_, {});
+        early.append(held_);
         early.removeAll(nullptr);
         std::stable_sort(early.begin(), early.end(),
                          [](const QPointer<QWidget>& a, const QPointer<QWidget>& b) { return a->geometry().top() < b->geometry().top(); });
         for (const QPointer<QWidget>& tool : early) {
-            if (!tool || !tool->isVisible() || !tool->windowHandle() || !main_->windowHandle())
+            if (!tool || !main_->windowHandle())
+                continue;
+            // Shown once, now that the main window has a window to stay above (given as it shows).
+            // It counts as waiting until it is shown: the moves and resizes the show sends first
+            // find a state given meanwhile still waiting for the window manager to map it.
+            if (Holds(tool)) {
+                tool->show();
+                Release(tool);
+                continue;
+            }
+            if (!tool->isVisible() || !tool->windowHandle())
                 continue;
             tool->windowHandle()->setTransientParent(main_->windowHandle());
             tool->hide();
@@ -468,6 +499,7 @@ private:
 
     QWidget* main_;
     QList<QPointer<QWidget>> early_;
+    QList<QPointer<QWidget>> held_; // the tool windows to be shown with the main window
     QList<QObject*> reshown_; // the windows of start-up not on the screen yet
     bool stackedAtStart_ = false;
     bool stacking_ = false; // from the main window's first show until the user first acts
@@ -505,6 +537,22 @@ void KeepToolWindowsAbove(QWidget* mainWindow)
 {
     if (mainWindow && qApp)
         new ToolWindowOwner(mainWindow);
+}
+
+bool ShowWithMainWindow(QWidget* window)
+{
+    return ToolWindowOwner::current && ToolWindowOwner::current->HoldForMainWindow(window);
+}
+
+bool WaitsForMainWindow(const QWidget* window)
+{
+    return ToolWindowOwner::current && ToolWindowOwner::current->Holds(window);
+}
+
+void KeepFromShowingWithMainWindow(const QWidget* window)
+{
+    if (ToolWindowOwner::current)
+        ToolWindowOwner::current->Release(window);
 }
 
 void StackStartUpWindowsAgain()

@@ -63,6 +63,17 @@ void KeepGrowingWindowsOnScreen();
 // as the main window.
 void KeepToolWindowsAbove(QWidget* mainWindow);
 
+// A tool window the program shows before the main window has a window of its own (from the
+// settings file) is shown with the main window, once, in the place and state it has by then: the
+// window manager learns whom a window stays above only as it maps it, and some window managers
+// lose a window that is shown, hidden and shown again at once. True when the window waits for the
+// main window (it is not shown now); false when it may show now.
+bool ShowWithMainWindow(QWidget* window);
+// Whether the tool window waits to be shown with the main window.
+bool WaitsForMainWindow(const QWidget* window);
+// The tool window no longer waits for the main window (hidden before the main window showed).
+void KeepFromShowingWithMainWindow(const QWidget* window);
+
 // A tool window placed anew while start-up still stacks the tool windows by their places (until
 // the user first clicks or types in the main window or a tool window): the windows are stacked
 // again by their new places.

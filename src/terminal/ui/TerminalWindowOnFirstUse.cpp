@@ -34,15 +34,21 @@ frmTerminal* TerminalWindowOnFirstUse::MadeWindow() const
 frmTerminal* TerminalWindowOnFirstUse::Window()
 {
     if (!window_) {
-        // The window becomes the session's view; it keeps its own size, as a section read into
-        // it would leave it.
+        // The window becomes the session's view, placed and sized as a section read into it
+        // would put it; a section without a frame leaves it its natural size.
         window_ = new frmTerminal(session_, panel_, sio_, ports_, link_);
         window_->SetProgramRun(run_);
         if (placementRead_) {
             PlaceableWindow* placed = window_->Placement();
+            const QRect saved = kept_.SavedFrame();
             placed->SetTop(kept_.top);
             placed->SetLeft(kept_.left);
+            if (!saved.isEmpty()) {
+                placed->SetHeight(kept_.height);
+                placed->SetWidth(kept_.width);
+            }
             placed->SetWindowState(kept_.state);
+            placed->NoteSavedFrame(saved);
         }
     }
     return window_.data();
@@ -74,11 +80,13 @@ void TerminalWindowOnFirstUse::SaveSettings(SettingsWriter& section)
         window_->SaveSettings(section);
         return;
     }
+    // Never placed from a section: the frame the window's first show would take, which only the
+    // window can measure; the next start puts it there and writes the same.
+    if (!placementRead_) {
+        Window()->SaveSettings(section);
+        return;
+    }
     kept_.visible = false;
-    // Never placed from a section: the window's own size where the screen holds it, as the next
-    // start would pull it onto the work area, so that the section reads back as written.
-    if (!placementRead_)
-        PlaceOnMonitor(kept_, kept_.state);
     SaveWindowPosition(kept_, section);
     session_.WriteSettings(section);
 }

@@ -5,7 +5,8 @@
 // so that the settings file, the board link and requests all reach the terminal as before:
 // - the [TERMINAL] section goes to the session at once; the placement lines are kept and given to
 //   the window when it is made, and a run that never makes it writes the section back as it was
-//   read (the session's options with them);
+//   read (the session's options with them); a run that read none makes the window to write the
+//   frame its first show takes;
 // - showing the terminal (the SIO button, a request, a visible placement) makes the window first;
 //   hiding it, status texts and received data need no window while there is none.
 #include "comms/core/LinkPortChoice.h"
@@ -92,7 +93,8 @@ private:
     // section was written, and is written back while the window is not made. Before any
     // section, the size of a window never shown.
     StoredPlacement kept_;
-    // A section was read: the window is put where it says when made.
+    // A section was read: the window is put where it says when made (sized too when it gives
+    // a whole frame).
     bool placementRead_ = false;
 };
 

@@ -486,11 +486,9 @@ PlaceableWindow* frmTerminal::Placement()
 
 void frmTerminal::LoadSettings(SettingsReader& section)
 {
-    const double width = placement_->Width();
-    const double height = placement_->Height();
+    // Place and size as the user left them; a section without a frame leaves the window its
+    // natural size for its first show.
     RestoreWindowPosition(*placement_, section);
-    placement_->SetWidth(width);
-    placement_->SetHeight(height);
     session_.ReadSettings(section);
     showOptions();
 }
@@ -498,6 +496,12 @@ void frmTerminal::LoadSettings(SettingsReader& section)
 void frmTerminal::SaveSettings(SettingsWriter& section)
 {
     hide();
+    // Never shown and given no frame: the frame its first show would take, so that the next
+    // start puts it there and writes the same.
+    if (!sized_ && placement_->SavedFrame().isEmpty()) {
+        sized_ = true;
+        takeNaturalSize();
+    }
     SaveWindowPosition(*placement_, section);
     session_.WriteSettings(section);
 }
@@ -554,19 +558,26 @@ QString frmTerminal::PickLogFile(const QString& name)
 
 void frmTerminal::showEvent(QShowEvent* event)
 {
-    // The first time it is shown the window takes its natural size, as much of it as the screen
-    // it opens on has room for (the tabs scroll), and lies on that screen; the user may resize it.
-    if (!event->spontaneous() && !fitted_) {
-        fitted_ = true;
-        // The show event comes before the window manager frames the window: the frame counts as
-        // it is expected, as the placement counts it.
-        const QSize inside = FitOnWorkArea(this, sizeHint());
-        const QSize frame = FrameGuess(this);
-        placement_->SetWidth(PixelsToTwips(inside.width() + frame.width()));
-        placement_->SetHeight(PixelsToTwips(inside.height() + frame.height()));
-        PlaceOnMonitor(*placement_, placement_->WindowState());
+    // Shown the first time with no frame from the settings file, the window takes its natural
+    // size; with one, the frame the user left it at.
+    if (!event->spontaneous() && !sized_) {
+        sized_ = true;
+        if (placement_->SavedFrame().isEmpty())
+            takeNaturalSize();
     }
     QWidget::showEvent(event);
+}
+
+void frmTerminal::takeNaturalSize()
+{
+    // As much of its natural size as the screen it opens on has room for (the tabs scroll), lying
+    // on that screen; the user may resize it. The show event comes before the window manager
+    // frames the window: the frame counts as it is expected, as the placement counts it.
+    const QSize inside = FitOnWorkArea(this, sizeHint());
+    const QSize frame = FrameGuess(this);
+    placement_->SetWidth(PixelsToTwips(inside.width() + frame.width()));
+    placement_->SetHeight(PixelsToTwips(inside.height() + frame.height()));
+    PlaceOnMonitor(*placement_, placement_->WindowState());
 }
 
 void frmTerminal::closeEvent(QCloseEvent* event)

@@ -58,7 +58,7 @@ public:
     int CallForm(int code, CallArgs& args) override;
     PlaceableWindow* Placement() override;
 
-    // The [TERMINAL] section: the window keeps its size; writing it hides the window.
+    // The [TERMINAL] section: place and size as saved; writing it hides the window.
     void LoadSettings(SettingsReader& section) override;
     void SaveSettings(SettingsWriter& section) override;
 
@@ -122,6 +122,8 @@ private:
     // The widgets from the model's options, and back.
     void showOptions();
     void SelectSettingOptions();
+    // The window's natural size, as much of it as the work area holds, on that work area.
+    void takeNaturalSize();
 
     TerminalSession& session_;
     PanelEmulator& panel_;
@@ -132,7 +134,9 @@ private:
     std::unique_ptr<WidgetPlacement> placement_;
     QTimer refresh_;
     bool showing_ = false;
-    bool fitted_ = false; // sized to the screen at its first show
+    // Sized: from the settings file's frame, or to its natural size at its first show (or, never
+    // shown, as it is written).
+    bool sized_ = false;
 
     QTabWidget* SSTab1_;
     QPlainTextEdit* txtRxData_;

@@ -1,4 +1,5 @@
 #include "translator/core/Preprocessor.h"
+#include "hash/core/HashLines.h"
 #include "hash/core/HashScanners.h"
 #include "instructions/core/EquSymbols.h"
 #include "instructions/core/LineText.h"
@@ -270,20 +271,12 @@ int Preprocessor::PreprocessLines(const QStringList& lines, const QString& fileT
         if (includeDepth_ == 1)
             programLine_ = i;
         const QString line = RightTrimBlanks(TabsToSpaces(lines.at(i)));
-        qsizetype first = 0;
-        while (first < line.size() && line.at(first) == u' ')
-            ++first;
+        const HashLine hash = ReadHashLine(line);
 
-        if (first < line.size() && line.at(first) == u'#') {
+        if (hash.kind == HashLineKind::Command) {
             out_.AddLine(u';' + line, i, fileTrace, LineType::HashComment);
-            QString rest = line.mid(first + 1);
-            qsizetype start = 0;
-            while (start < rest.size() && rest.at(start) == u' ')
-                ++start;
-            rest = rest.mid(start);
-            const qsizetype blank = rest.indexOf(u' ');
-            const QString word = blank < 0 ? rest : rest.left(blank);
-            QString theText = blank < 0 ? QString() : rest.mid(blank + 1).trimmed();
+            const QString word = hash.command.toString();
+            QString theText = hash.text.toString();
             const QString command = word.toUpper();
 
             int r = 0;
@@ -325,7 +318,7 @@ int Preprocessor::PreprocessLines(const QStringList& lines, const QString& fileT
             out_.AddLine(QStringLiteral(";Removed by #IF: ") + line, i, fileTrace, type);
             continue;
         }
-        const int equ = HandleEquLine(line, i, fileTrace);
+        const int equ = HandleEquLine(line, hash, i, fileTrace);
         if (equ < 0)
             return lineFailed(i, fileTrace);
         if (equ == 1)
@@ -358,15 +351,16 @@ int Preprocessor::PreprocessLines(const QStringList& lines, const QString& fileT
     return 0;
 }
 
-int Preprocessor::HandleEquLine(const QString& line, qint32 sourceLine, const QString& fileTrace)
+int Preprocessor::HandleEquLine(const QString& line, const HashLine& hash, qint32 sourceLine, const QString& fileTrace)
 {
     if (!line.contains(u'#'))
         return 0;
+    // Any line with a "#" has its word in column 1 checked as a label, #EQU line or not (a
+    // comment in column 1 names nothing).
     const qsizetype blank = line.indexOf(u' ');
     if (blank < 1)
         return 0;
     const QString name = line.left(blank);
-    // A comment in column 1 names nothing.
     if (name.startsWith(u';') || name.startsWith(u'*'))
         return 0;
     const QString badLabel = CheckLineLabel(name);
@@ -374,12 +368,9 @@ int Preprocessor::HandleEquLine(const QString& line, qint32 sourceLine, const QS
         ErrorBox(badLabel);
         return -1;
     }
-    const QString rest = line.mid(blank + 1).trimmed();
-    const bool equ = rest.compare(QStringLiteral("#EQU"), Qt::CaseInsensitive) == 0
-        || rest.startsWith(QStringLiteral("#EQU "), Qt::CaseInsensitive);
-    if (!equ)
+    if (hash.kind != HashLineKind::Equ)
         return 0;
-    QString valueText = rest.mid(5).trimmed();
+    QString valueText = hash.text.toString();
 
     QString value;
     if (valueText.startsWith(u'"')) {

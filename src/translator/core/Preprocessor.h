@@ -6,6 +6,7 @@
 // NVEM0 section, and tags every output line with its file, line and line type.
 #include "hash/core/HashCommands.h"
 #include "hash/core/HashGeneration.h"
+#include "hash/core/HashLines.h"
 #include "translator/core/ConditionalDirectives.h"
 #include "translator/core/PreprocessedOutput.h"
 
@@ -58,7 +59,8 @@ public:
     // The line pass over one file; 0 or -1.
     int PreprocessLines(const QStringList& lines, const QString& fileTrace);
     // A NAME #EQU value line: 0 no such line, 1 defined and written out, -1 error shown.
-    int HandleEquLine(const QString& line, qint32 sourceLine, const QString& fileTrace);
+    // `hash` is the line read by ReadHashLine.
+    int HandleEquLine(const QString& line, const HashLine& hash, qint32 sourceLine, const QString& fileTrace);
     // The #INCLUDE handler; 0 or -1.
     int doHashInclude(QString& theText, qint32 sourceLine, const QString& fileTrace);
 

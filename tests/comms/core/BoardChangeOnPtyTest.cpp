@@ -14,8 +14,8 @@
 #include "support/Doubles.h"
 #include "support/LinkStandIns.h"
 #include "support/SessionInstructions.h"
+#include "support/Waits.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -279,10 +279,7 @@ TEST_F(BoardChangeOnPty, ABoardInTheLastOnesPlaceAfterALineFailureIsIdentifiedBe
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(QFile::link(next.DevicePath(), path));
     board.Vanish();
-    const QDeadlineTimer deadline(5000);
-    while (!monitor.txtRxSim.contains(QStringLiteral("R10")) && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    ASSERT_TRUE(monitor.txtRxSim.contains(QStringLiteral("R10"))) << "the line failed";
+    ASSERT_TRUE(test::WaitUntil([this] { return monitor.txtRxSim.contains(QStringLiteral("R10")); })) << "the line failed";
     ASSERT_TRUE(link->Port().IsOpen()) << "opened again, on B";
     ExpectBoardBCheckedByItsOwnRecord(image);
 }
@@ -442,9 +439,7 @@ TEST_F(BoardChangeOnPty, BoardsChangedOnTheConnectionNeverPassAsSuccess)
             ASSERT_TRUE(QFile::link(next->DevicePath(), paths[onPath]));
             const qsizetype before = monitor.txtRxSim.count(QStringLiteral("R10"));
             here->Vanish();
-            const QDeadlineTimer deadline(5000);
-            while (monitor.txtRxSim.count(QStringLiteral("R10")) == before && !deadline.hasExpired())
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            test::WaitUntil([&] { return monitor.txtRxSim.count(QStringLiteral("R10")) > before; });
             EXPECT_GT(monitor.txtRxSim.count(QStringLiteral("R10")), before) << "run " << run;
             lineFailures += monitor.txtRxSim.count(QStringLiteral("R10")) > before ? 1 : 0;
         }

@@ -11,11 +11,11 @@
 #include "support/Doubles.h"
 #include "support/LinkStandIns.h"
 #include "support/StandInWindow.h"
+#include "support/Waits.h"
 
 #include <QHash>
 #include <QRandomGenerator>
 #include <QScopeGuard>
-#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -1250,7 +1250,7 @@ TEST_F(DownloadOnPty, UnpluggedDuringADownloadFailsAtOnceAndDrops)
         test::SettleLine(gone, *link);
         ASSERT_NE(test::TicksUntil(gone, *link, [&] { return gone.blocksHeard > 0; }, 10), -1) << row.what;
         gone.Vanish();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !link->Download().Running(); }, 3000)) << row.what;
+        EXPECT_TRUE(test::WaitUntil([this] { return !link->Download().Running(); })) << row.what;
         EXPECT_EQ(link->LinkState(), LinkDisconnected) << row.what;
         EXPECT_EQ(window.broadcasts.last(), LinkDisconnected) << row.what;
         EXPECT_EQ(link->Status().DownloadStatus, 2) << row.what;

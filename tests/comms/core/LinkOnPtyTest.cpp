@@ -9,6 +9,7 @@
 #include "shell/core/startup/CommandLineSwitches.h"
 #include "support/Doubles.h"
 #include "support/LinkStandIns.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -287,7 +288,7 @@ TEST_F(LinkOnPty, VanishedBoardLeavesOneErrorLineAndNoFlood)
     Connect();
     board.Vanish();
     // the hang-up closes the port; a flood would follow at once, so a short quiet time shows it
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !link->Port().IsOpen(); }, 5000));
+    ASSERT_TRUE(test::WaitUntil([this] { return !link->Port().IsOpen(); }));
     QTest::qWait(20);
     EXPECT_EQ(monitor.txtRxSim.count('R'), 1) << monitor.txtRxSim.toStdString();
     EXPECT_TRUE(monitor.txtRxSim.startsWith("R10")) << monitor.txtRxSim.toStdString();
@@ -304,7 +305,7 @@ TEST_F(LinkOnPty, BoardUnpluggedWhileItRunsDropsTheLink)
     Event("R");
     ASSERT_EQ(link->LinkState(), LinkRunning);
     board.Vanish();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return link->LinkState() == LinkDisconnected; }, 5000));
+    EXPECT_TRUE(test::WaitUntil([this] { return link->LinkState() == LinkDisconnected; }));
     EXPECT_EQ(window.broadcasts.last(), LinkDisconnected);
     EXPECT_FALSE(link->Port().IsOpen());
     EXPECT_EQ(monitor.txtRxSim.count('R'), 1) << monitor.txtRxSim.toStdString();
@@ -407,7 +408,7 @@ TEST_F(LinkOnPty, BusyReceiveLeavesTheBytesForTheNextTick)
     board.Send(QByteArray("\x40\x01", 2));
     // Once the port holds the bytes it has told the link of them, which left them there.
     const qsizetype wire = SimulatedBoard::Encode(QByteArray("\x40\x01", 2)).size();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return link->Port().BytesWaiting() == wire; }));
+    ASSERT_TRUE(test::WaitUntil([&] { return link->Port().BytesWaiting() == wire; }));
     EXPECT_TRUE(points.inputs.isEmpty());
     link->Record().ReceiveBusy = 0;
     link->Tick();
@@ -443,7 +444,8 @@ TEST_F(LinkOnPty, WhatArrivesWhileTheReportBoxIsUpStaysWithinTheBound)
             QCoreApplication::processEvents();
             mostWaiting = qMax(mostWaiting, link->Port().BytesWaiting());
         }
-        QTest::qWait(50);
+        // Every byte sent has reached the port, kept or dropped.
+        EXPECT_TRUE(test::WaitUntil([&] { return board.LineIdle(); }));
         mostWaiting = qMax(mostWaiting, link->Port().BytesWaiting());
     };
     Event("C");
@@ -468,7 +470,7 @@ TEST_F(LinkOnPty, WhatArrivesWhileTheReportBoxIsUpStaysWithinTheBound)
 TEST_F(LinkOnPty, AFrameCutByADropIsNeverJoinedToWhatFollows)
 {
     Connect();
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(test::WaitUntil([&] {
         link->PumpReceive();
         return link->Port().BytesWaiting() == 0;
     }));
@@ -481,11 +483,11 @@ TEST_F(LinkOnPty, AFrameCutByADropIsNeverJoinedToWhatFollows)
             const QByteArray piece = bytes.mid(at, 2048);
             board.SendRaw(piece);
             const qint64 expected = qMin(LineReceiveBound, before + at + piece.size());
-            if (!QTest::qWaitFor([&] { return link->Port().BytesWaiting() == expected; }))
+            if (!test::WaitUntil([&] { return link->Port().BytesWaiting() == expected; }))
                 return false;
         }
-        QTest::qWait(20);
-        return true;
+        // The bytes beyond the bound reach the port too, and are dropped there.
+        return test::WaitUntil([&] { return board.LineIdle(); });
     };
     const QByteArray frameStart("\xFF\x41", 2);
     ASSERT_TRUE(arrive(QByteArray(LineReceiveBound - frameStart.size(), char(0xFF)) + frameStart + QByteArray(100, 'w')));

@@ -16,6 +16,7 @@
 #include "support/Doubles.h"
 #include "support/LinkStandIns.h"
 #include "support/SessionInstructions.h"
+#include "support/Waits.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -43,6 +44,7 @@ public:
 
     int readMs = 0;
     std::function<void()> whileOpen; // called as each box opens
+    std::function<void()> whenClosed; // called as each box closes
     QStringList shown;
     QElapsedTimer sinceClosed; // since the last box closed
 
@@ -54,6 +56,8 @@ private:
             whileOpen();
         QTest::qWait(readMs);
         sinceClosed.start();
+        if (whenClosed)
+            whenClosed();
     }
 };
 
@@ -131,8 +135,6 @@ protected:
         return polls;
     }
     QString Caption() const { return window.Shown().caption; }
-    // Until the condition holds, with the link's timer running; false after ms.
-    static bool WaitFor(const std::function<bool()>& done, int ms) { return QTest::qWaitFor(done, ms); }
 };
 
 // A box that comes while the board is identified stands the link still until it is closed: no
@@ -156,19 +158,26 @@ TEST_F(LinkUpkeepOnPty, ABoxOfTheIdentificationHoldsTheLinkWhileItIsRead)
         boxes.shown.clear();
         boxes.readMs = 1600;
         int pollsWhenShown = -1;
-        boxes.whileOpen = [&] { pollsWhenShown = Polls(); };
+        boxes.whileOpen = [&] {
+            // A poll the board hears only now was sent before the box: a late answer brings the
+            // box while the poll's retry is still on the line.
+            EXPECT_TRUE(test::WaitUntil([&] { return board.LineIdle(); })) << row.what;
+            pollsWhenShown = Polls();
+        };
         window.ConnectClicked();
-        ASSERT_TRUE(WaitFor([&] { return !boxes.shown.isEmpty() && !link->Held(); }, 10000)) << row.what;
+        ASSERT_TRUE(test::WaitUntil([&] { return !boxes.shown.isEmpty() && !link->Held(); })) << row.what;
         EXPECT_EQ(boxes.shown.size(), 1) << row.what;
         EXPECT_EQ(Polls(), pollsWhenShown) << row.what << ": no poll while the box is open";
         EXPECT_EQ(link->LinkState(), LinkStopped) << row.what;
         EXPECT_TRUE(Caption().startsWith("Module V3.") && Caption().endsWith(" Stop")) << row.what << ": "
                                                                                       << Caption().toStdString();
         EXPECT_TRUE(link->Timer1().isActive()) << row.what;
-        // The link goes on: polled and answered for longer than a drop takes.
+        // The link goes on: polled and answered for longer than a drop takes, counted in the
+        // link's ticks, which a busy machine makes longer than 20 ms.
         const int polls = Polls();
-        QTest::qWait(1400);
-        EXPECT_GE(Polls() - polls, 5) << row.what;
+        const int ticks = link->Ticks();
+        EXPECT_TRUE(test::WaitUntil([&] { return link->Ticks() - ticks >= 70 && Polls() - polls >= 5; }))
+            << row.what << ": " << Polls() - polls << " polls in " << link->Ticks() - ticks << " ticks";
         EXPECT_EQ(link->LinkState(), LinkStopped) << row.what;
         EXPECT_EQ(link->Record().Countdown, CommsLink::PollTries) << row.what << ": every poll answered";
         window.DisconnectClicked();
@@ -231,7 +240,7 @@ TEST_F(LinkUpkeepOnPty, AfterEachDownloadTheLinkPollsAgainAndDiscDisconnects)
         {"random faults", [](SimulatedBoard& b, int) { b.faultChance = 0.03; }},
     };
     window.ConnectClicked();
-    ASSERT_TRUE(WaitFor([this] { return link->LinkState() == LinkStopped && link->Record().Identified; }, 10000));
+    ASSERT_TRUE(test::WaitUntil([this] { return link->LinkState() == LinkStopped && link->Record().Identified; }));
     ASSERT_EQ(board.speed, 38400);
     boxes.readMs = 300;
     // A loaded machine: the one pass of the event loop at the start of a connection meets ticks
@@ -246,16 +255,20 @@ TEST_F(LinkUpkeepOnPty, AfterEachDownloadTheLinkPollsAgainAndDiscDisconnects)
         row.knob(board, board.blocksHeard);
         const int shownBefore = int(boxes.shown.size());
         int pollsAtBox = -1;
+        int ticksAtClose = -1;
         boxes.whileOpen = [&] { pollsAtBox = Polls(); };
+        boxes.whenClosed = [&] { ticksAtClose = link->Ticks(); };
         link->DownloadProgram(ProgramImage(1536, ++seed), 1);
         ASSERT_TRUE(link->Download().Running()) << row.what;
-        ASSERT_TRUE(WaitFor([&] { return boxes.shown.size() > shownBefore && boxes.sinceClosed.isValid(); }, 60000))
+        ASSERT_TRUE(test::WaitUntil([&] { return boxes.shown.size() > shownBefore && boxes.sinceClosed.isValid(); }, 60000))
             << row.what;
-        ASSERT_TRUE(WaitFor([&] { return Polls() > pollsAtBox; }, 3000)) << row.what;
-        EXPECT_LE(boxes.sinceClosed.elapsed(), 1000) << row.what << ": a poll within a second of the end";
+        ASSERT_TRUE(test::WaitUntil([&] { return Polls() > pollsAtBox; })) << row.what;
+        // A second in the link's ticks, which a busy machine makes longer than a second.
+        EXPECT_LE(link->Ticks() - ticksAtClose, 1000 / link->Timer1().interval())
+            << row.what << ": a poll within a second of the end";
         boxes.sinceClosed.invalidate();
         const int polls = Polls();
-        EXPECT_TRUE(WaitFor([&] { return Polls() > polls; }, 1500)) << row.what << ": and polling goes on";
+        EXPECT_TRUE(test::WaitUntil([&] { return Polls() > polls; })) << row.what << ": and polling goes on";
         EXPECT_FALSE(link->Download().Running()) << row.what;
         EXPECT_FALSE(box.visible) << row.what;
         EXPECT_EQ(link->LinkState(), LinkStopped) << row.what;

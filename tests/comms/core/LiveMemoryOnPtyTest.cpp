@@ -13,14 +13,13 @@
 #include "shell/core/text/HexText.h"
 #include "support/LinkStandIns.h"
 #include "support/PeripheralStandIns.h"
+#include "support/Waits.h"
 #include "support/simulator/StandInPorts.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 #include <functional>
 
 namespace morva {
@@ -55,19 +54,13 @@ protected:
         ASSERT_TRUE(link->Port().IsOpen());
     }
 
-    // Pumps events until the condition holds (2 s at most).
+    // Pumps events and the port until the condition holds (EventWaitMs at most).
     bool Until(const std::function<bool()>& done)
     {
-        QElapsedTimer elapsed;
-        elapsed.start();
-        while (elapsed.elapsed() < 2000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return test::WaitUntil([&] {
             link->PumpReceive();
-            if (done())
-                return true;
-            QThread::msleep(1);
-        }
-        return false;
+            return done();
+        });
     }
     QByteArray LastHeard() const { return board.heard.isEmpty() ? QByteArray() : board.heard.last(); }
 };

@@ -5,6 +5,7 @@
 #include "comms/core/CommsLink.h"
 #include "comms/core/LinkStatus.h"
 #include "comms/core/ProgramDownload.h"
+#include "support/Waits.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -16,16 +17,16 @@
 namespace morva::test {
 
 // Runs events until every byte either side wrote has been taken in and answered by the other, and
-// no reply of the board is still to come (2 s at most). The wait ends on that state, not on a
-// quiet time: each round blocks until the next event of the line or of a timer.
+// no reply of the board is still to come (EventWaitMs at most). The wait ends on that state, not on
+// a quiet time: each round blocks until the next event of the line or of a timer.
 inline void SettleLine(SimulatedBoard& board, CommsLink& link)
 {
     const SerialPortControl& port = link.Port();
     const auto idle = [&] { return board.LineIdle() && port.BytesToSend() == 0; };
-    const QDeadlineTimer deadline(2000);
+    const QDeadlineTimer deadline(EventWaitMs);
     QTimer wake; // ends the last blocking round at the deadline
     wake.setSingleShot(true);
-    wake.start(2000);
+    wake.start(EventWaitMs);
     for (;;) {
         QCoreApplication::processEvents();
         if (idle()) {

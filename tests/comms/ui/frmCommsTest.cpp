@@ -20,6 +20,7 @@
 #include "support/Doubles.h"
 #include "support/LinkStandIns.h"
 #include "support/PeripheralStandIns.h"
+#include "support/Waits.h"
 #include "support/simulator/StandInPorts.h"
 #include "support/ui/ForwardedKeyRuns.h"
 #include "support/ui/KeysToCurrentDocument.h"
@@ -28,7 +29,6 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QGroupBox>
@@ -37,7 +37,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QThread>
 #include <QTimer>
 #include <QTest>
 #include <QToolButton>
@@ -95,19 +94,13 @@ protected:
         window->show();
     }
 
-    // Pumps events and the port until the condition holds (2 s at most).
+    // Pumps events and the port until the condition holds (EventWaitMs at most).
     bool Until(const std::function<bool()>& done)
     {
-        QElapsedTimer elapsed;
-        elapsed.start();
-        while (elapsed.elapsed() < 2000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return test::WaitUntil([&] {
             link.PumpReceive();
-            if (done())
-                return true;
-            QThread::msleep(1);
-        }
-        return false;
+            return done();
+        });
     }
     QByteArray LastHeard() const { return board.heard.isEmpty() ? QByteArray() : board.heard.last(); }
     int Heard(const QByteArray& command) const { return int(board.heard.count(command)); }

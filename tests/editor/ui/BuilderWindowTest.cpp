@@ -11,6 +11,7 @@
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/TextFiles.h"
 #include "support/Doubles.h"
+#include "support/Waits.h"
 
 #include <QAction>
 #include <QDir>
@@ -205,7 +206,7 @@ TEST_F(BuilderWindowTest, EditTemplateStartsItsProgramInTheWorkFolder)
 
     // The file is there before the program has written it: wait for both lines.
     QStringList call;
-    QTest::qWaitFor([&] { return (call = ReadTextLines(marker)).size() >= 2; }, 10000);
+    WaitUntil([&] { return (call = ReadTextLines(marker)).size() >= 2; });
     ASSERT_EQ(call.size(), 2);
     EXPECT_EQ(call.at(0), "/P" + FolderPath() + "/");
     EXPECT_EQ(QDir(call.at(1)).canonicalPath(), QDir(TempFolder()).canonicalPath());

@@ -6,6 +6,7 @@
 #include "editor/ui/SearchDialogs.h"
 #include "editor/ui/frmNotePad.h"
 #include "support/Doubles.h"
+#include "support/Waits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -333,7 +334,7 @@ TEST_F(FindReplace, TabGoesThroughTheFieldsTopToBottom)
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
         auto* find = dialog->findChild<QComboBox*>("comboText");
         find->setEditText("LOADX"); // OK and Replace All take the focus only when enabled
-        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }));
+        ASSERT_TRUE(WaitUntil([] { return QApplication::focusWidget() != nullptr; }));
         QStringList visited;
         for (qsizetype i = 0; i < c.order.size(); ++i) {
             QWidget* focus = QApplication::focusWidget();

@@ -1,6 +1,7 @@
 #include "instructions/core/Dialects.h"
 #include "support/SessionInstructions.h"
 #include "instructions/ui/frmDialects.h"
+#include "shell/FakeMonitors.h"
 #include "shell/core/settings/SettingsFile.h"
 #include "support/SettingsSections.h"
 #include "shell/core/windows/MainWindowRequests.h"
@@ -244,6 +245,29 @@ TEST_F(DialectsWindow, NeverShownItWritesBackThePlaceAndSizeItRead)
         EXPECT_EQ(written.Written().mid(0, 6).join(" ").toStdString(), lines.join(" ").toStdString());
     }
     NoteFrame(&window, before);
+}
+
+// On a small screen (800 x 600 at twice the scale), where the window is larger than the work
+// area, a window never shown writes back the frame it read, pulled onto the work area or not;
+// the lines a first start writes read back the same at the next start.
+TEST_F(DialectsWindow, NeverShownOnASmallScreenItWritesBackWhatItRead)
+{
+    test::FakeMonitors monitors;
+    monitors.Add(1, QRect(0, 0, 400, 300), QRect(0, 0, 400, 288));
+    monitors.ratio = 2;
+    ScopedMonitorPlatform scope(&monitors);
+    SettingsWriter firstStart;
+    window.SaveSection(firstStart);
+    const QStringList larger = {"TOP=0", "LEFT=0", "HEIGHT=5505", "WIDTH=6780", "VISIBLE=False", "WINDOWSTATE=0"};
+    const QStringList footOff = {"TOP=1500", "LEFT=300", "HEIGHT=5505", "WIDTH=5700", "VISIBLE=False", "WINDOWSTATE=0"};
+    for (const QStringList& lines : {larger, footOff, firstStart.Written().mid(0, 6)}) {
+        SCOPED_TRACE(lines.join(' ').toStdString());
+        SettingsReader read = test::SectionReader(lines + QStringList{"DIALECT=16"});
+        window.LoadSection(read);
+        SettingsWriter written;
+        window.SaveSection(written);
+        EXPECT_EQ(written.Written().mid(0, 6), lines);
+    }
 }
 
 TEST_F(DialectsWindow, SectionRoundTripsThroughTheSettingsFile)

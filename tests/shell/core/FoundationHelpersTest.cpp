@@ -13,6 +13,7 @@
 #include "FakeMonitors.h"
 #include "support/Doubles.h"
 #include "support/TestEnvironment.h"
+#include "support/Waits.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -290,7 +291,7 @@ TEST(TextFiles, ReplacedFilesAreAllLetGoOf)
     EXPECT_EQ(ReadTextLines(path), QStringList{QString(39000, u'x') + "39"});
     QElapsedTimer waited;
     waited.start();
-    while (openFiles() > before && waited.elapsed() < 5000)
+    while (openFiles() > before && waited.elapsed() < test::EventWaitMs)
         QThread::msleep(5);
     EXPECT_EQ(openFiles(), before);
     EXPECT_EQ(QDir(test::TestHome()).entryList({"replaced.txt*"}, QDir::Files), QStringList{"replaced.txt"});

@@ -6,6 +6,7 @@
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/TextFiles.h"
 #include "support/Doubles.h"
+#include "support/Waits.h"
 
 #include <QHostAddress>
 #include <QPointer>
@@ -191,7 +192,7 @@ void runCheck(VersionCheck& check, const QUrl& page)
 {
     QSignalSpy finished(&check, &VersionCheck::Finished);
     ASSERT_TRUE(check.Start(page));
-    ASSERT_TRUE(finished.wait(10000));
+    ASSERT_TRUE(finished.wait(test::EventWaitMs));
 }
 
 TEST(VersionCheck, FetchesThePageWithTheVersionQueryAndOffersTheUpdate)
@@ -206,7 +207,7 @@ TEST(VersionCheck, FetchesThePageWithTheVersionQueryAndOffersTheUpdate)
     VersionCheck* check = StartVersionCheck(plugins, &owner);
     ASSERT_NE(check, nullptr);
     QSignalSpy finished(check, &VersionCheck::Finished);
-    ASSERT_TRUE(finished.wait(10000));
+    ASSERT_TRUE(finished.wait(test::EventWaitMs));
 
     EXPECT_EQ(server.RequestLine(), QByteArray("GET /morva32_dl.htm?version HTTP/1.1"));
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);

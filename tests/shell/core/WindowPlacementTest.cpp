@@ -175,7 +175,8 @@ protected:
 // A window higher than the work area by its own size (the serial window at twice the scale on a
 // 1366 x 768 screen: 683 x 384) keeps the top it was saved with below the main window's menu bar
 // at the next start, its bottom off the screen, whether it is made already or not yet; a window
-// that can be cut, or one saved with its top off the work area, comes to the work area's top.
+// that can be cut, or one saved with its top off the work area, comes to the work area's top (one
+// not made yet as it is made: until then it keeps the top read, to write it back).
 TEST_F(ScreenAtScale2, AWindowHigherThanTheWorkAreaByItsOwnSizeKeepsItsTop)
 {
     const struct {
@@ -189,7 +190,7 @@ TEST_F(ScreenAtScale2, AWindowHigherThanTheWorkAreaByItsOwnSizeKeepsItsTop)
         {"own size, not made yet", 41, true, false, 41},
         {"can be cut", 41, false, true, 0},
         {"own size, saved above the work area", -35, true, true, 0},
-        {"own size, not made yet, saved above the work area", -35, true, false, 0},
+        {"own size, not made yet, saved above the work area", -35, true, false, -35},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -650,6 +651,49 @@ TEST(DefaultPlaces, ToolWindowsKeepTheMainWindowsControlsAndTheTitleBarsInView)
     }
 }
 
+// A window that covers the main window's title and menu bars wherever it lies wholly on the work
+// area starts just below the menu bar, its foot off the screen: the serial window (544 x 525) at
+// 1920 x 1080 and twice the scale (960 x 540), lower than the work area but higher than the room
+// below the bars, beside a main window that leaves no room as wide; the display window, wider
+// than an 800 x 600 screen at twice the scale. A window that fits below the bars, or that can be
+// cut to the room there, stays wholly on the screen.
+TEST(DefaultPlaces, AWindowThatWouldCoverTheBarsAnywhereStartsBelowTheMenuBar)
+{
+    const struct {
+        const char* what;
+        QRect work;
+        ToolWindowShape window;
+        bool footOff;
+    } cases[] = {
+        {"lower than the work area, higher than the room below the bars", QRect(0, 0, 960, 540),
+         {.name = "frmSIO", .outer = QSize(544, 525), .least = QSize(544, 525), .titleHeight = 21, .seldomUsed = true}, true},
+        {"wider than the screen", QRect(0, 0, 400, 300),
+         {.name = "frmLCD", .outer = QSize(420, 140), .least = QSize(420, 140), .titleHeight = 21}, false},
+        {"fits below the bars", QRect(0, 0, 960, 540),
+         {.name = "frmSIO", .outer = QSize(544, 475), .least = QSize(544, 475), .titleHeight = 21, .seldomUsed = true}, false},
+        {"can be cut to the room below the bars", QRect(0, 0, 960, 540),
+         {.name = "frmTimers", .outer = QSize(560, 525), .least = QSize(322, 100), .titleHeight = 21}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The main window of a first start, made to hold the serial window where the work area allows.
+        const QRect share(c.work.topLeft(), QSize(qRound(c.work.width() * 0.5), qRound(c.work.height() * 0.76)));
+        const MainWindowParts main = mainPartsOf(MainFrameHolding(share, c.work, QSize(544, 525), QSize(2, 21 + 20 + 4 + 23)));
+        const QRect menus(main.frame.topLeft(), QPoint(main.frame.right(), main.textArea.top() - 1));
+        const QRect r = PlaceToolWindow(c.work, main, {}, c.window);
+        EXPECT_FALSE(r.intersects(menus)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+        EXPECT_TRUE(c.work.contains(r.topLeft()));
+        EXPECT_EQ(r.bottom() > c.work.bottom(), c.footOff) << r.y() << " " << r.height();
+        if (c.footOff) {
+            EXPECT_EQ(r.top(), main.textArea.top()) << "just below the menu bar";
+            EXPECT_EQ(r.size(), c.window.outer);
+        }
+        if (c.window.outer.width() <= c.work.width()) {
+            EXPECT_TRUE(r.left() >= c.work.left() && r.right() <= c.work.right());
+        }
+    }
+}
+
 // Through the arrangement: the main window's place takes the largest window that cannot be cut
 // into account, and the tool windows take their places from it.
 TEST(DefaultPlaces, TheArrangementMakesRoomForTheWindowsThatCannotBeCut)
@@ -959,4 +1003,40 @@ TEST(RestoredPlaces, AMainWindowALittleLargerThanTheScreenKeepsTheUsersLayout)
     EXPECT_EQ(s.frameOf("frmFPoint"), QRect(1162, 130, 204, 393)) << "pulled back";
     EXPECT_EQ(s.frameOf("frmVP"), QRect(400, 399, 134, 369)) << "pulled back";
     EXPECT_EQ(s.frameOf("frmTimers"), QRect(900, 20, 322, 299));
+}
+
+// A main window left half off the right edge of the screen comes back onto it, and the tool
+// windows that the pull leaves over its title and menu bars are placed anew, keeping the bars in
+// view; a tool window the user left over the bars stays. The serial window, saved just below the
+// bars with its foot off the screen (lower than the work area, higher than the room below the
+// bars), is pulled up over them as it is read, and comes back below them.
+TEST(RestoredPlaces, ToolWindowsThePullLeavesOverTheMainWindowsBarsArePlacedAnew)
+{
+    {
+        SCOPED_TRACE("the main window pulled back onto the screen");
+        const QRect work(0, 0, 1366, 768);
+        RestoredScreen s(work, work);
+        const QRect overSavedBars(1100, 105, 134, 369);
+        s.restore({{"frmMDI", QRect(900, 100, 700, 500)}, {"frmFPoint", QRect(650, 120, 204, 300)},
+                   {"frmTimers", QRect(300, 90, 322, 400)}, {"frmVP", overSavedBars}, {"frmOBQC", QRect(1000, 300, 246, 150)}},
+                  "");
+        EXPECT_EQ(s.frameOf("frmMDI"), QRect(666, 100, 700, 500)) << "pulled back";
+        const MainWindowParts main = s.outline.Outline();
+        const QRect menus(main.frame.topLeft(), QPoint(main.frame.right(), main.textArea.top() - 1));
+        EXPECT_FALSE(s.frameOf("frmFPoint").intersects(menus)) << "placed anew";
+        EXPECT_TRUE(work.contains(s.frameOf("frmFPoint")));
+        EXPECT_EQ(s.frameOf("frmTimers"), QRect(300, 90, 322, 400)) << "clear of the bars: kept";
+        EXPECT_EQ(s.frameOf("frmOBQC"), QRect(1000, 300, 246, 150)) << "clear of the bars: kept";
+        EXPECT_EQ(s.frameOf("frmVP"), overSavedBars) << "the user's";
+    }
+    {
+        SCOPED_TRACE("a window saved with its foot off the screen below the bars");
+        const QRect work(0, 0, 960, 540);
+        RestoredScreen s(work, work);
+        s.standIns.Find("frmSIO")->SetLeastOuterSize(QSize(544, 525));
+        const QRect serial(0, 41, 544, 525);
+        s.restore({{"frmMDI", QRect(0, 0, 546, 540)}, {"frmSIO", serial}}, "");
+        EXPECT_EQ(s.frameOf("frmMDI"), QRect(0, 0, 546, 540));
+        EXPECT_EQ(s.frameOf("frmSIO"), serial);
+    }
 }

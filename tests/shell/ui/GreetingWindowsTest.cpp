@@ -21,6 +21,7 @@
 #include "support/Doubles.h"
 #include "support/ProgramSettings.h"
 #include "support/StandInWindow.h"
+#include "support/Waits.h"
 #include "support/ui/ModalBoxes.h"
 
 #include <QApplication>
@@ -317,9 +318,9 @@ TEST_F(WelcomeTest, LaterAppearsAfterFifteenSecondsAndBringsTheMainWindowBack)
     EXPECT_EQ(ShowWelcomeWindow(&mainWindow), w); // one welcome window at a time
 
     w->Timer1()->setInterval(10);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(w->cmdClose()->isVisible()); }));
+    EXPECT_TRUE(test::WaitUntil([&] { return bool(w->cmdClose()->isVisible()); }));
     QTest::mouseClick(w->cmdClose(), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(welcome.isNull()); }));
+    EXPECT_TRUE(test::WaitUntil([&] { return bool(welcome.isNull()); }));
     EXPECT_TRUE(mainWindow.isVisible());
     EXPECT_EQ(State().shell.ShowWelcomeMiniTute, -1);
 }
@@ -335,7 +336,7 @@ TEST_F(WelcomeTest, HoweverTheWindowClosesTheMainWindowComesBack)
             w->close(); // the window manager's close
         else
             QTest::keyClick(w, Qt::Key_Escape);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return bool(welcome.isNull()); }));
+        EXPECT_TRUE(test::WaitUntil([&] { return bool(welcome.isNull()); }));
         EXPECT_TRUE(mainWindow.isVisible());
     }
 }
@@ -346,7 +347,7 @@ TEST_F(WelcomeTest, TheQuickTourStartsTheFirstTutorial)
     tour.available = true;
     frmWelcome* w = Open();
     QTest::mouseClick(w->cmdTutorial(), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(welcome.isNull()); }));
+    EXPECT_TRUE(test::WaitUntil([&] { return bool(welcome.isNull()); }));
 
     EXPECT_EQ(tour.starts, 1);
     EXPECT_TRUE(mainWindow.isVisible());
@@ -368,7 +369,7 @@ TEST_F(WelcomeTest, TheCheckBoxAndTheQuietWaysOutSetTheStartUpFlag)
     State().shell.ShowWelcomeMiniTute = 1;
     w->Check1()->setChecked(true);
     QTest::mousePress(w->cmdTutorial(), Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(welcome.isNull()); }));
+    EXPECT_TRUE(test::WaitUntil([&] { return bool(welcome.isNull()); }));
     EXPECT_EQ(State().shell.ShowWelcomeMiniTute, 0);
     EXPECT_EQ(tour.starts, 0);
     EXPECT_TRUE(mainWindow.isVisible());
@@ -382,7 +383,7 @@ TEST_F(WelcomeTest, TheCheckBoxAndTheQuietWaysOutSetTheStartUpFlag)
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, background); // without Shift: nothing
     EXPECT_TRUE(w->isVisible());
     QTest::mouseClick(w, Qt::LeftButton, Qt::ShiftModifier, background);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(welcome.isNull()); }));
+    EXPECT_TRUE(test::WaitUntil([&] { return bool(welcome.isNull()); }));
     EXPECT_EQ(State().shell.ShowWelcomeMiniTute, 0);
     EXPECT_TRUE(mainWindow.isVisible());
 }
@@ -475,7 +476,7 @@ TEST(Backdrop, ClockSloganAndClicks)
     // The timers drive both.
     Doubles().clock.Advance(2000);
     backdrop->Timer1()->setInterval(5);
-    (void)QTest::qWaitFor([&] { return backdrop->lblTime()->text() == QStringLiteral("09:05:09\nThu 10 Dec"); });
+    (void)test::WaitUntil([&] { return backdrop->lblTime()->text() == QStringLiteral("09:05:09\nThu 10 Dec"); });
     EXPECT_EQ(backdrop->lblTime()->text(), QStringLiteral("09:05:09\nThu 10 Dec"));
 
     // "?" shows the help line, moving over the backdrop hides it.
@@ -501,7 +502,7 @@ TEST(Backdrop, ClockSloganAndClicks)
 
     // The menu item on a visible backdrop unloads it.
     EXPECT_EQ(ToggleBackground(), nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(guard.isNull()); }));
+    EXPECT_TRUE(test::WaitUntil([&] { return bool(guard.isNull()); }));
     frmBackground* fresh = ToggleBackground();
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->SloganCountdown(), 0);
@@ -603,7 +604,7 @@ TEST(ToolWindows, AreTransientForTheMainWindow)
     ASSERT_NE(mainWindow.windowHandle(), nullptr);
     EXPECT_EQ(tool.windowHandle()->transientParent(), mainWindow.windowHandle());
     EXPECT_EQ(ordinary.windowHandle()->transientParent(), nullptr);
-    (void)QTest::qWaitFor([&] { return early.windowHandle()->transientParent() == mainWindow.windowHandle(); });
+    (void)test::WaitUntil([&] { return early.windowHandle()->transientParent() == mainWindow.windowHandle(); });
     EXPECT_EQ(early.windowHandle()->transientParent(), mainWindow.windowHandle());
     EXPECT_TRUE(early.isVisible());
     EXPECT_EQ(early.pos(), QPoint(300, 200));
@@ -650,7 +651,7 @@ TEST(ToolWindows, ShownBeforeTheMainWindowComeBackHighestFirst)
     KeepToolWindowsAbove(&mainWindow);
     const auto tools = shownToolWindows({{"low", 300}, {"high", 0}, {"middle", 58}}, &order);
     mainWindow.show();
-    (void)QTest::qWaitFor([&order] { return order.names.size() == 3; }, 2000);
+    (void)test::WaitUntil([&order] { return order.names.size() == 3; });
     EXPECT_EQ(order.names, (QStringList{"high", "middle", "low"}));
 }
 
@@ -678,7 +679,7 @@ TEST(ToolWindows, PlacedAnewDuringStartUpAreStackedAgainByTheirPlace)
     room.top = 200;
     first.SetDefaultPlace({.room = &room});
     const QStringList byTop{"second", "first"};
-    EXPECT_TRUE(QTest::qWaitFor([&] { return raises.names == byTop; }, 2000)) << raises.names.join(' ').toStdString();
+    EXPECT_TRUE(test::WaitUntil([&] { return raises.names == byTop; })) << raises.names.join(' ').toStdString();
 
     QTest::keyClick(&mainWindow, Qt::Key_Space);
     raises.names.clear();

@@ -9,6 +9,7 @@
 #include "shell/ui/QtServices.h"
 #include "support/Doubles.h"
 #include "support/SilentWave.h"
+#include "support/Waits.h"
 
 #include <QApplication>
 #include <QFile>
@@ -63,7 +64,7 @@ TEST_F(SoundsTest, ThePlayerOfTheRunningProgramToleratesNoDeviceAndNoFile)
     player->PlaySound(folder.filePath(QStringLiteral("none.wav")));
     // The player loads in the background (when there is an audio device to load for): once it is
     // ready or has failed, nothing further is to come from it.
-    EXPECT_TRUE(QTest::qWaitFor([] {
+    EXPECT_TRUE(test::WaitUntil([] {
         for (const QSoundEffect* effect : qApp->findChildren<QSoundEffect*>()) {
             if (effect->status() == QSoundEffect::Loading)
                 return false;

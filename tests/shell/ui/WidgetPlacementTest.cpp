@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QScreen>
+#include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -409,5 +410,148 @@ TEST_F(SingleMonitor, AWindowThatGrowsStaysOnTheWorkArea)
         } else {
             EXPECT_EQ(after.left(), before.left());
         }
+    }
+}
+
+// A first start puts a window that would cover the main window's title and menu bars wherever it
+// lay wholly on the work area (the serial window, 544 x 525 outside, at 1920 x 1080 and twice the
+// scale: 960 x 540, beside a main window that leaves no room as wide) just below the menu bar, its
+// foot off the screen, and it stays there once its frame is known: shown as it takes its place,
+// or given it hidden (a first start writes the place of every window) and shown later.
+TEST(WidgetPlacement, AFirstStartsWindowBelowTheMenuBarKeepsItsTop)
+{
+    FakeMonitors monitors;
+    monitors.Add(1, QRect(0, 0, 960, 540));
+    ScopedMonitorPlatform scope(&monitors);
+    struct Room : FirstStartRoom {
+        MainWindowParts main{.frame = QRect(0, 0, 546, 540), .textArea = QRect(1, 41, 544, 472), .titleHeight = 21};
+        QRect TakePlace(const ToolWindowShape& window) override { return PlaceToolWindow(DefaultWorkArea(), main, {}, window); }
+    } room;
+    for (const bool shownFirst : {true, false}) {
+        SCOPED_TRACE(shownFirst ? "shown as it takes its place" : "given its place hidden, shown later");
+        QWidget window(nullptr, Qt::Tool);
+        window.setFixedSize(540, 521);
+        NoteFrame(&window, QMargins(2, 2, 2, 2));
+        WidgetPlacement placement(&window);
+        placement.SetDefaultPlace({.room = &room, .name = "frmSIO", .seldomUsed = true});
+        if (!shownFirst) {
+            placement.TakeAwaitedPlace();
+            EXPECT_EQ(placement.Top(), 41 * 15);
+        }
+        window.show();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.frameGeometry(), QRect(0, 41, 544, 525));
+        EXPECT_EQ(placement.Top(), 41 * 15);
+        EXPECT_EQ(placement.Height(), 525 * 15);
+    }
+}
+
+// A window manager may answer a window's size with one far past the monitor (fluxbox at a scale
+// of 1.5 mapped Data at 43689 x 43689 pixels of the program's, and the next start put it over
+// the main window): the window takes back the size it had, and nothing past the work area is
+// noted or written. The window manager is given no base size below none.
+TEST_F(SingleMonitor, ASizePastTheMonitorFromTheWindowManagerIsNeitherKeptNorWritten)
+{
+    const QStringList lines{"TOP=1500", "LEFT=9000", "HEIGHT=6420", "WIDTH=4695", "VISIBLE=True", "WINDOWSTATE=0"};
+    const struct {
+        const char* name;
+        QSize answer; // the window manager's inside size
+        QSize kept;
+    } cases[] = {
+        {"both sides", QSize(43689, 43689), QSize(309, 424)},
+        {"the width", QSize(43689, 424), QSize(309, 424)},
+        {"the height, the width changed too", QSize(400, 43689), QSize(400, 424)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setLines(lines);
+        QWidget window(nullptr, Qt::Tool);
+        WidgetPlacement placement(&window);
+        RestoreWindowPosition(placement, section);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(window.size(), QSize(309, 424));
+        EXPECT_EQ(window.windowHandle()->baseSize(), QSize(0, 0));
+        window.windowHandle()->resize(c.answer);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.size(), c.kept);
+        const QStringList written = saved(placement);
+        EXPECT_LE(written.at(2).mid(7).toInt(), 1040 * 15) << written.at(2).toStdString();
+        EXPECT_LE(written.at(3).mid(6).toInt(), 1920 * 15) << written.at(3).toStdString();
+        if (c.kept == QSize(309, 424))
+            EXPECT_EQ(written, lines);
+    }
+}
+
+namespace {
+
+// Counts the show and hide events a window gets, and notes whether it was shown maximised.
+struct ShowsAndHides : QObject {
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        shows += event->type() == QEvent::Show;
+        hides += event->type() == QEvent::Hide;
+        if (event->type() == QEvent::Show)
+            shownMaximised = static_cast<QWidget*>(watched)->isMaximized();
+        return false;
+    }
+    int shows = 0;
+    int hides = 0;
+    bool shownMaximised = false;
+};
+
+} // namespace
+
+// A tool window the settings file shows before the main window has shown is shown once, with the
+// main window, in its place and state: a window shown, hidden and shown again at once is lost by
+// some window managers, while the program counts it shown. A state given meanwhile waits for the
+// window to be shown; a window hidden again meanwhile is not shown at all.
+TEST_F(SingleMonitor, AToolWindowShownBeforeTheMainWindowIsShownOnceWithIt)
+{
+    const struct {
+        const char* name;
+        int state;
+        bool hiddenAgain;
+    } cases[] = {
+        {"normal", WindowNormal, false},
+        {"maximised", WindowMaximised, false},
+        {"hidden again before the main window shows", WindowNormal, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList place{"TOP=3900", "LEFT=10470", "HEIGHT=720", "WIDTH=3900"};
+        const QString state = QStringLiteral("WINDOWSTATE=%1").arg(c.state);
+        QMainWindow mainWindow;
+        KeepToolWindowsAbove(&mainWindow);
+        QWidget tool(nullptr, Qt::Tool);
+        ShowsAndHides counted;
+        tool.installEventFilter(&counted);
+        WidgetPlacement placement(&tool);
+        setLines(place + QStringList{"VISIBLE=True", state});
+        RestoreWindowPosition(placement, section);
+        if (c.hiddenAgain)
+            placement.SetVisible(false);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(counted.shows, 0) << "shown before the main window";
+        EXPECT_EQ(placement.Visible(), !c.hiddenAgain);
+        EXPECT_EQ(placement.WindowState(), c.state);
+
+        mainWindow.show();
+        const int shows = c.hiddenAgain ? 0 : 1;
+        (void)QTest::qWaitFor(
+            [&] { return counted.shows >= shows && tool.isMaximized() == (c.state == WindowMaximised); }, 2000);
+        QTest::qWait(20);
+        EXPECT_EQ(counted.shows, shows);
+        EXPECT_EQ(counted.hides, 0);
+        EXPECT_FALSE(counted.shownMaximised) << "maximised before the window manager mapped it";
+        EXPECT_EQ(tool.isVisible(), !c.hiddenAgain);
+        EXPECT_EQ(tool.isMaximized(), c.state == WindowMaximised);
+        if (!c.hiddenAgain) {
+            EXPECT_EQ(tool.windowHandle()->transientParent(), mainWindow.windowHandle());
+            if (c.state == WindowNormal)
+                EXPECT_EQ(tool.frameGeometry().topLeft(), QPoint(698, 260));
+        }
+        const QString visible = c.hiddenAgain ? QStringLiteral("VISIBLE=False") : QStringLiteral("VISIBLE=True");
+        EXPECT_EQ(saved(placement), (place + QStringList{visible, state}));
     }
 }

@@ -77,30 +77,43 @@ TEST_F(StepRoutineTest, BadLabelsAndHashLinesAreRefused)
     EXPECT_TRUE(runner.lines.isEmpty());
 }
 
-// A hash command begins in the first column: stepped or run, every line whose first character
-// is "#" stops with the message that points to the pre-processed file. A "#" further on is the
-// executor's to judge, and one in a comment is no hash line.
-TEST_F(StepRoutineTest, ALineThatBeginsWithAHashIsAHashLine)
+// Every line that the preprocessor expands as a hash line, stepped or run, stops with the message
+// that points to the pre-processed file, and the executor never sees it: a hash command whatever
+// its indent (blanks or tabs), and NAME #EQU value. A "#" in a comment is no hash line, nor is a
+// hash command after a label (the translator refuses that line as an unknown instruction).
+TEST_F(StepRoutineTest, EveryLineThePreprocessorExpandsIsAHashLine)
 {
     const struct {
         QString line;
         bool hashLine;
     } cases[] = {
         {QStringLiteral("#HMI Cls()"), true},
-        {QStringLiteral("#THERMISTOR Params(10000, 3950, 25)"), true},
-        {QStringLiteral("#HMI_LOG Open(\"T\", 0) ; note"), true},
+        {QStringLiteral(" #HMI Cls()"), true},
+        {QStringLiteral("        #HMI Cls() Print(\"Oven ready\")"), true},
+        {QStringLiteral("\t#HMI_DISP Cls()"), true},
         {QStringLiteral("# HMI stuff"), true},
-        {QStringLiteral(" #HMI Cls()"), false},
+        {QStringLiteral(" \t # HMI stuff"), true},
+        {QStringLiteral("#IF T()"), true},
+        {QStringLiteral("  #ELSEIF F()"), true},
+        {QStringLiteral("\t#else"), true},
+        {QStringLiteral("#ENDIF"), true},
+        {QStringLiteral("    #Include File(\"Oven.inc\")"), true},
+        {QStringLiteral("#TESTING123"), true},
+        {QStringLiteral("\t#THERMISTOR Params(10000, 3950, 25)"), true},
+        {QStringLiteral(" #HMI_TRACE On()"), true},
+        {QStringLiteral("#HMI_LOG Open(\"T\", 0) ; note"), true},
+        {QStringLiteral("  #OPEN_SERIAL Port(1)"), true},
+        {QStringLiteral("#4D_VISI Port(2)"), true},
+        {QStringLiteral("Model #EQU 2"), true},
+        {QStringLiteral("Model: #EQU 2 ; the oven's model"), true},
+        {QStringLiteral("Model\t#equ\t\"Oven 2\""), true},
         {QStringLiteral(" INCX ; #HMI Cls()"), false},
+        {QStringLiteral("Start: #HMI Cls()"), false},
     };
     for (const auto& c : cases) {
         for (const bool go : {false, true}) {
             const std::string what = c.line.toStdString() + (go ? " by Go" : " by Step");
             runner.lines.clear();
-            runner.script = [](LineRecord& r) {
-                r[FieldLine].clear();
-                return int(OutcomeNext);
-            };
             Doubles().errorBox.shown.clear();
             Load({QStringLiteral(" INCX"), c.line, QStringLiteral(" INCX")});
             if (go) {
@@ -113,7 +126,7 @@ TEST_F(StepRoutineTest, ALineThatBeginsWithAHashIsAHashLine)
             if (c.hashLine) {
                 EXPECT_FALSE(ErrorBoxes().isEmpty()) << what;
                 for (const QString& box : ErrorBoxes())
-                    EXPECT_EQ(box, HashLineMessage()) << what;
+                    EXPECT_EQ(box.toStdString(), HashLineMessage().toStdString()) << what;
                 EXPECT_EQ(runner.lines, QList<int>{0}) << what;
             } else {
                 EXPECT_FALSE(ErrorBoxes().contains(HashLineMessage())) << what;

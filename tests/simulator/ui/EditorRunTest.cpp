@@ -13,6 +13,7 @@
 #include "simulator/core/document/EditorDocumentRun.h"
 #include "support/Doubles.h"
 #include "support/PeripheralStandIns.h"
+#include "support/Waits.h"
 #include "support/simulator/StandInPorts.h"
 
 #include <QAction>
@@ -296,7 +297,7 @@ TEST_F(EditorRunTest, StepsSelectNothingAndGoMovesTheMarkOncePerFrame)
     EXPECT_FALSE(window->Text1->hasSelectedText());
     const int last = Highlight(window);
     EXPECT_EQ(last, highlighted.at(2) + 1);
-    (void)QTest::qWaitFor([&] { return window->Text1->MarkedLine() == last; });
+    (void)WaitUntil([&] { return window->Text1->MarkedLine() == last; });
     EXPECT_EQ(window->Text1->MarkedLine(), last);
     EXPECT_EQ(Highlight(window), last);
 }

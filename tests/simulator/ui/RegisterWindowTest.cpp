@@ -4,11 +4,20 @@
 #include "simulator/SimulatorTestSupport.h"
 #include "simulator/core/run/SimulatorCodes.h"
 #include "simulator/ui/frmVP.h"
+#include "shell/FakeMonitors.h"
+#include "shell/core/settings/SettingsFile.h"
+#include "shell/core/startup/Folders.h"
+#include "shell/core/windows/WindowArrangement.h"
+#include "shell/ui/WindowOnFirstShow.h"
+#include "support/ProgramSettings.h"
+#include "support/SettingsFileSections.h"
 #include "support/CurrentTestDocument.h"
+#include "support/Waits.h"
 #include "support/ui/KeysToCurrentDocument.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -138,7 +147,7 @@ TEST_F(RegisterWindowTest, InstructionsRepaintTheBoxesAtTheNextFrame)
     for (int i = 0; i < 50; ++i)
         ASSERT_EQ(Execute(QStringLiteral("INCX")), OutcomeNext);
     EXPECT_EQ(window->txtRegister(RegX)->text(), QStringLiteral("F")) << "no repaint per instruction";
-    (void)QTest::qWaitFor([&] { return window->txtRegister(RegX)->text() == QStringLiteral(" T"); }, 1000);
+    (void)WaitUntil([&] { return window->txtRegister(RegX)->text() == QStringLiteral(" T"); });
     EXPECT_EQ(window->txtRegister(RegX)->text(), QStringLiteral(" T"));
     EXPECT_EQ(window->txtST()->text(), QStringLiteral("0"));
 
@@ -199,7 +208,7 @@ TEST_F(SimulatorTest, TheRegisterWindowMadeWhenFirstShownKeepsTheClockGoing)
 
     const int second = ports.rtc.Clock().second;
     Doubles().clock.now = Doubles().clock.now.addSecs(7);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(ports.rtc.Clock().second != second); }, 1000));
+    EXPECT_TRUE(WaitUntil([&] { return bool(ports.rtc.Clock().second != second); }));
     EXPECT_EQ(registers->MadeWindow(), nullptr);
 
     FindPlacement(Windows(), RegisterWindowName)->SetTop(1500);
@@ -211,7 +220,46 @@ TEST_F(SimulatorTest, TheRegisterWindowMadeWhenFirstShownKeepsTheClockGoing)
     EXPECT_TRUE(window->tmrRTC().isActive());
     const int shownSecond = ports.rtc.Clock().second;
     Doubles().clock.now = Doubles().clock.now.addSecs(7);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(ports.rtc.Clock().second != shownSecond); }, 1000));
+    EXPECT_TRUE(WaitUntil([&] { return bool(ports.rtc.Clock().second != shownSecond); }));
+}
+
+// 800 x 600 at twice the scale, a work area of 400 x 288 over a task bar: a first start that never
+// shows the register window writes where the room of a first start puts it (higher than the room
+// below the main window's menu bar), and the next start, with no change, writes the same.
+TEST_F(SimulatorTest, OnASmallScreenTheRegisterWindowNeverShownIsWrittenTheSameAtTheNextStart)
+{
+    FakeMonitors monitors;
+    monitors.Add(1, QRect(0, 0, 400, 300), QRect(0, 0, 400, 288));
+    monitors.ratio = 2;
+    ScopedMonitorPlatform scope(&monitors);
+    struct TopHalf : MainWindowOutline {
+        MainWindowParts Outline() const override
+        {
+            const QRect frame(0, 0, 400, 220);
+            return {.frame = frame, .textArea = frame.adjusted(1, 41, -1, -27), .titleHeight = 21};
+        }
+    } outline;
+    WindowArrangement arrangement(Windows());
+    arrangement.SetMainWindowOutline(&outline);
+    arrangement.AddDefaultPlace(RegisterWindowName, {});
+    RegisteredOwner owner(RegisterWindowName);
+    SettingsFile file(arrangement);
+    file.AddSection(QStringLiteral("[VP]"), owner);
+    QFile::remove(IniFilePath());
+    QStringList first;
+    {
+        std::unique_ptr<WindowOnFirstShow> registers = RegisterRegisterWindowOnFirstShow(core, ports.rtc);
+        file.ReadIni();
+        arrangement.PutAtDefaultPlaces();
+        file.WriteIni();
+        first = SectionInFile(QStringLiteral("[VP]"));
+    }
+    std::unique_ptr<WindowOnFirstShow> registers = RegisterRegisterWindowOnFirstShow(core, ports.rtc);
+    file.ReadIni();
+    arrangement.PlaceAnewWhatNoLongerFits();
+    file.WriteIni();
+    EXPECT_EQ(registers->MadeWindow(), nullptr);
+    EXPECT_EQ(SectionInFile(QStringLiteral("[VP]")), first);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "peripherals/io/core/TimerRequests.h"
 #include "peripherals/io/ui/frmDataMem.h"
 #include "peripherals/io/ui/frmTimers.h"
+#include "shell/FakeMonitors.h"
 #include "shell/core/settings/SettingsFile.h"
 #include "support/ProgramSettings.h"
 #include "shell/core/startup/Folders.h"
@@ -228,6 +229,39 @@ TEST_F(WindowOnFirstShowTest, AWindowNeverShownAtAFirstStartIsWrittenWhereTheRoo
     QCoreApplication::processEvents();
     file.WriteIni();
     EXPECT_EQ(placeLines(), allShown);
+}
+
+// 800 x 600 at twice the scale: a work area of 400 x 288 above a task bar.
+void SmallScreen(FakeMonitors& monitors)
+{
+    monitors.Add(1, QRect(0, 0, 400, 300), QRect(0, 0, 400, 288));
+    monitors.ratio = 2;
+}
+
+// On a small screen, windows never shown write back the sections they read as they read them:
+// one larger than the work area, one with its foot below it, one past its right edge.
+TEST_F(WindowOnFirstShowTest, OnASmallScreenWindowsNeverShownWriteBackWhatTheyRead)
+{
+    FakeMonitors monitors;
+    SmallScreen(monitors);
+    ScopedMonitorPlatform scope(&monitors);
+    const QList<QStringList> read = {
+        withLine(withLine(TimersSection, "HEIGHT=3000", "HEIGHT=5505"), "WIDTH=456", "WIDTH=6780"),
+        withLine(DataMemorySection, "TOP=1500", "TOP=3000"),
+        withLine(FPointSection, "LEFT=750", "LEFT=5850"),
+    };
+    Models models;
+    test::WriteSettingsSections(read);
+    settings().ReadIni();
+    settings().WriteIni();
+    EXPECT_FALSE(models.anyMade());
+    for (const QStringList& section : read)
+        EXPECT_EQ(test::SectionInFile(section.first()), section);
+    // Shown, the window with its foot below the work area comes onto it.
+    PlaceableWindow* memory = FindPlacement(Windows(), DataMemoryWindowName);
+    memory->SetVisible(true);
+    EXPECT_GE(memory->Top(), 0);
+    EXPECT_LE(memory->Top() + memory->Height(), 288 * 15);
 }
 
 // Every way to a window makes it where the file put it, with the size the file gave or its own;

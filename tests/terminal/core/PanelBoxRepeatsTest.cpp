@@ -279,7 +279,7 @@ TEST(PanelBoxBurst, ABoardsRefusedRequestsEndInTwoBoxesOfEachKind)
         session.Action(TerminalOpen, board.DevicePath());
         const int setUp = PanelMessageCount(row.before);
         board.Write(row.before + row.burst[0]);
-        ASSERT_TRUE(WaitUntil([&] { return panel.Reader().Handled() == setUp + row.burst.size(); }, 20000));
+        ASSERT_TRUE(WaitUntil([&] { return panel.Reader().Handled() == setUp + row.burst.size(); }));
         // The board has stopped: the boxes end.
         for (int pass = 0; pass < 5; ++pass)
             QCoreApplication::processEvents();

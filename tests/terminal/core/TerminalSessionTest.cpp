@@ -326,7 +326,7 @@ TEST_F(TerminalSessionTest, BytesThatArriveWhileAChunkIsHandledAreReadRightAfter
     boxed.Action(TerminalOpen, pty.DevicePath());
     pty.Write("V");
     ASSERT_TRUE(WaitUntil([&] { return reader.calls >= 1; }));
-    EXPECT_TRUE(WaitUntil([&] { return boxed.PanelInputBuffer() == QByteArray("V\x01r\x03", 4); }, 500));
+    EXPECT_TRUE(WaitUntil([&] { return boxed.PanelInputBuffer() == QByteArray("V\x01r\x03", 4); }));
     EXPECT_EQ(reader.calls, 2);
     EXPECT_EQ(boxed.Port().BytesWaiting(), 0);
 }
@@ -399,7 +399,7 @@ TEST_F(TerminalSessionTest, WhatArrivesWhileABoxIsUpStaysWithinTheBound)
         pty.Write(PanelMessage('V', {"500", "w"}));
         ASSERT_TRUE(WaitUntil([&] { return handledBefore >= 0; }));
         // The box has closed: the panel works through what was kept, all of it and no more.
-        ASSERT_TRUE(WaitUntil([&] { return port.BytesWaiting() == 0 && reader.Handled() >= handledBefore + kept; }, 10000));
+        ASSERT_TRUE(WaitUntil([&] { return port.BytesWaiting() == 0 && reader.Handled() >= handledBefore + kept; }));
         WaitUntil([] { return false; }, 100);
         EXPECT_LE(mostWaiting, LineReceiveBound);
         EXPECT_EQ(reader.Handled() - handledBefore, kept);
@@ -437,7 +437,7 @@ TEST_F(TerminalSessionTest, EachDropIsToldAndDropsWhileItsBoxIsUpCounted)
     };
     terminal.session.Action(TerminalOpen, pty.DevicePath());
     pty.Write(PanelMessage('V', {"500", "w"}));
-    ASSERT_TRUE(WaitUntil([&] { return dropBoxes == 2; }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return dropBoxes == 2; }));
     WaitUntil([] { return false; }, 200);
     const QList<ShownBox> told = boxesTitled(ReceiveDroppedTitle);
     ASSERT_EQ(told.size(), 2);
@@ -451,7 +451,7 @@ TEST_F(TerminalSessionTest, EachDropIsToldAndDropsWhileItsBoxIsUpCounted)
             sendFlood();
     };
     pty.Write(PanelMessage('V', {"500", "w"}));
-    EXPECT_TRUE(WaitUntil([&] { return boxesTitled(ReceiveDroppedTitle).size() == 3; }, 10000));
+    EXPECT_TRUE(WaitUntil([&] { return boxesTitled(ReceiveDroppedTitle).size() == 3; }));
 }
 
 // A view whose every change takes the program 3 ms.
@@ -537,7 +537,7 @@ TEST_F(TerminalSessionTest, ARecordCutByTheDropIsNeverJoinedToWhatFollows)
         terminal.session.Action(TerminalOpen, pty.DevicePath());
         pty.Write(PanelMessage('Y', {"data.csv", "0"}) + PanelMessage('V', {"500", "w"}));
         ASSERT_TRUE(WaitUntil([&] { return up; }));
-        ASSERT_TRUE(WaitUntil([&] { return !boxesTitled(ReceiveDroppedTitle).isEmpty(); }, 20000));
+        ASSERT_TRUE(WaitUntil([&] { return !boxesTitled(ReceiveDroppedTitle).isEmpty(); }));
         const QString data = logs.filePath(QStringLiteral("data.csv"));
         EXPECT_EQ(fileLines(data).size(), whole + 1);
         EXPECT_EQ(fileLines(data).value(whole), DroppedRecordsLine) << "the place is marked at once";
@@ -604,7 +604,7 @@ TEST_F(TerminalSessionTest, WhatWasKeptIsHandledInSlicesWithEventsBetween)
     pty.Write(PanelMessage('Y', {"data.csv", "0"}) + PanelMessage('V', {"500", "w"}));
     ASSERT_TRUE(WaitUntil([&] { return up; }));
     const QString mark = NewLine + DroppedRecordsLine + NewLine;
-    ASSERT_TRUE(WaitUntil([&] { return QString::fromLatin1(fileBytes(options.asciiLogFile)).endsWith(mark + PrintableText(after)); }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return QString::fromLatin1(fileBytes(options.asciiLogFile)).endsWith(mark + PrintableText(after)); }));
 
     EXPECT_GE(linesAtEvent, 0);
     EXPECT_LT(linesAtEvent, whole / 2) << "the event waited for most of what was kept";
@@ -644,8 +644,8 @@ TEST_F(TerminalSessionTest, RepeatsKeptWhileABoxWasUpAreToldOnceTheyAreHandled)
     };
     terminal.session.Action(TerminalOpen, pty.DevicePath());
     pty.Write(limit);
-    ASSERT_TRUE(WaitUntil([&] { return terminal.panel.Reader().Handled() == 1 + 4 * 15000 + 3; }, 20000));
-    EXPECT_TRUE(WaitUntil([&] { return boxesTitled(LimitBox).size() >= 2; }, 500));
+    ASSERT_TRUE(WaitUntil([&] { return terminal.panel.Reader().Handled() == 1 + 4 * 15000 + 3; }));
+    EXPECT_TRUE(WaitUntil([&] { return boxesTitled(LimitBox).size() >= 2; }));
     WaitUntil([] { return false; }, 100);
     const QList<ShownBox> boxes = boxesTitled(LimitBox);
     ASSERT_EQ(boxes.size(), 2);
@@ -686,7 +686,7 @@ TEST_F(TerminalSessionTest, WhatTheClosedSessionKeptIsNeverHandled)
         };
         session.Action(TerminalOpen, first.DevicePath());
         first.Write(PanelMessage('Y', {"data.csv", "0"}) + PanelMessage('V', {"500", "w"}));
-        ASSERT_TRUE(WaitUntil([&] { return fileLines(data).size() >= 10; }, 20000));
+        ASSERT_TRUE(WaitUntil([&] { return fileLines(data).size() >= 10; }));
         const qsizetype boxes = Doubles().messages.boxes.size();
 
         PtyPair second;
@@ -747,8 +747,7 @@ TEST_F(TerminalSessionTest, AnswersABoardNeverReadsStayWithinTheBound)
         [&] {
             pty.ReadFromProgram(1 << 16, 10);
             return port.BytesToSend() == 0;
-        },
-        10000));
+        }));
     pty.ReadFromProgram(1 << 30, 200);
     pty.Write(ask);
     const QByteArray reply = ClockReply(Now());
@@ -857,7 +856,7 @@ TEST_F(TerminalSessionTest, APortWhoseDeviceWentIsSaidAndOpenedAgainWhenItIsBack
     EXPECT_EQ(view.portNote, PortLostNote());
     PtyPair third;
     plugIn(third);
-    EXPECT_TRUE(WaitUntil([&] { return session.Port().IsOpen(); }, 3 * PortRetryMs));
+    EXPECT_TRUE(WaitUntil([&] { return session.Port().IsOpen(); }));
     EXPECT_TRUE(view.portNote.isEmpty());
     EXPECT_EQ(button.captions.last(), deviceName(third));
     third.Write("RING");

@@ -15,6 +15,7 @@
 #include "terminal/core/PanelEmulator.h"
 #include "terminal/ui/TerminalWindowOnFirstUse.h"
 #include "terminal/ui/frmTerminal.h"
+#include "shell/ui/WindowsOnScreen.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -23,6 +24,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace morva::test {
@@ -128,26 +131,48 @@ TEST_F(TerminalWindowOnFirstUseTest, ARunThatNeverShowsItWritesItsSectionBackAsI
     EXPECT_EQ(test::SectionInFile("[TERMINAL]"), TerminalSection);
 }
 
-// Without a settings file the section written is the one the window, unshown, would write.
-TEST_F(TerminalWindowOnFirstUseTest, WithoutASettingsFileTheSectionIsTheUnshownWindows)
+// Without a settings file the section written is the one the window, made and never shown,
+// writes: the frame its first show takes, which the window, made hidden for it, measures.
+TEST(TerminalWindowOnFirstUse, WithoutASettingsFileTheSectionIsTheUnshownWindows)
 {
-    WriteIni();
-    const QStringList lazy = test::SectionInFile("[TERMINAL]");
-    ASSERT_EQ(terminal.MadeWindow(), nullptr);
-    terminal.Window();
+    PanelEmulator panel;
+    TerminalSession session{panel.Reader()};
+    NoSio sio;
+    NoPorts ports;
+    LinkPortAt link;
+    QStringList lazy;
+    {
+        TerminalWindowOnFirstUse terminal{session, panel, sio, ports, link};
+        WriteIni();
+        lazy = test::SectionInFile("[TERMINAL]");
+        ASSERT_NE(terminal.MadeWindow(), nullptr);
+        EXPECT_FALSE(terminal.MadeWindow()->isVisible());
+    }
+    std::unique_ptr<frmTerminal> window(RegisterTerminalWindow(session, panel, sio, ports, link));
     WriteIni();
     EXPECT_EQ(test::SectionInFile("[TERMINAL]"), lazy);
 }
 
 // Without a settings file, on a screen lower than the window's own size (1366 x 768 at twice the
-// scale), the section written reads back as it was written: the next start does not cut it.
-TEST_F(TerminalWindowOnFirstUseTest, WithoutASettingsFileTheSectionWrittenReadsBackTheSame)
+// scale), the section written reads back as it was written: the next start does not cut it, nor
+// make the window.
+TEST(TerminalWindowOnFirstUse, WithoutASettingsFileTheSectionWrittenReadsBackTheSame)
 {
     FakeMonitors monitors;
     monitors.Add(1, QRect(0, 0, 683, 384));
     ScopedMonitorPlatform scope(&monitors);
-    WriteIni();
-    const QStringList first = test::SectionInFile("[TERMINAL]");
+    PanelEmulator panel;
+    TerminalSession session{panel.Reader()};
+    NoSio sio;
+    NoPorts ports;
+    LinkPortAt link;
+    QStringList first;
+    {
+        TerminalWindowOnFirstUse terminal{session, panel, sio, ports, link};
+        WriteIni();
+        first = test::SectionInFile("[TERMINAL]");
+    }
+    TerminalWindowOnFirstUse terminal{session, panel, sio, ports, link};
     ReadIni();
     WriteIni();
     EXPECT_EQ(terminal.MadeWindow(), nullptr);
@@ -200,6 +225,84 @@ TEST(TerminalWindowMadeOnFirstUseTest, EachWayToTheWindowMakesItWithTheSettingsR
         EXPECT_TRUE(written.contains("VISIBLE=False"));
         EXPECT_FALSE(window->isVisible());
         test::WriteSettingsSections({TerminalSection});
+    }
+}
+
+// The terminal shows at the frame the settings file holds, the one the user left it at, however
+// it is made; only a first show with no frame saved takes its natural size (here the screen holds
+// all of it). The frame it showed at is the one written.
+TEST(TerminalWindowFrameTest, ItShowsAtTheSavedFrameAndAtItsNaturalSizeOnlyWithNoneSaved)
+{
+    const QRect users(94, 182, 943, 656);
+    const auto twips = [](int pixels) { return QString::number(pixels * 15); };
+    QStringList usersSection = TerminalSection;
+    usersSection[1] = "TOP=" + twips(users.top());
+    usersSection[2] = "LEFT=" + twips(users.left());
+    usersSection[3] = "HEIGHT=" + twips(users.height());
+    usersSection[4] = "WIDTH=" + twips(users.width());
+    QStringList noFrame = TerminalSection;
+    noFrame.remove(1, 4);
+    // Each start reads the file, shows the terminal (the SIO button) and writes the file.
+    enum class File { Users, NoFrame, None, FirstStartsUnshown };
+    const struct {
+        const char* row;
+        File file;
+        bool madeAtOnce;
+        std::optional<QRect> frame; // none: the natural size
+    } rows[] = {
+        {"a user's frame, made at first use", File::Users, false, users},
+        {"a user's frame, made at once", File::Users, true, users},
+        {"no settings file, made at first use", File::None, false, std::nullopt},
+        {"no settings file, made at once", File::None, true, std::nullopt},
+        {"a section without its frame", File::NoFrame, false, std::nullopt},
+        {"the section a first start wrote, never shown", File::FirstStartsUnshown, false, std::nullopt},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.row);
+        QFile::remove(IniFilePath());
+        PanelEmulator panel;
+        TerminalSession session{panel.Reader()};
+        NoSio sio;
+        NoPorts ports;
+        LinkPortAt link;
+        if (row.file == File::Users)
+            test::WriteSettingsSections({usersSection});
+        else if (row.file == File::NoFrame)
+            test::WriteSettingsSections({noFrame});
+        else if (row.file == File::FirstStartsUnshown) {
+            TerminalWindowOnFirstUse first{session, panel, sio, ports, link};
+            WriteIni();
+        }
+        std::unique_ptr<TerminalWindowOnFirstUse> onFirstUse;
+        std::unique_ptr<frmTerminal> atOnce;
+        if (row.madeAtOnce)
+            atOnce.reset(RegisterTerminalWindow(session, panel, sio, ports, link));
+        else
+            onFirstUse = std::make_unique<TerminalWindowOnFirstUse>(session, panel, sio, ports, link);
+        if (row.file != File::None)
+            ReadIni();
+        PtyPair pty;
+        session.Action(TerminalOpen, pty.DevicePath());
+        frmTerminal* window = row.madeAtOnce ? atOnce.get() : onFirstUse->MadeWindow();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->isVisible());
+        QCoreApplication::processEvents();
+        const QRect shown = window->frameGeometry();
+        if (row.frame) {
+            EXPECT_EQ(shown, *row.frame);
+        } else {
+            // Offscreen a window shows without a frame: the share of the frame expected round it
+            // may stay its own.
+            const QSize natural = window->sizeHint();
+            ASSERT_TRUE(QRect(0, 0, 1920, 1050).contains(QRect(shown.topLeft(), natural)));
+            EXPECT_TRUE(shown.size() == natural || shown.size() == natural + FrameGuess(window))
+                << shown.width() << "x" << shown.height() << " for " << natural.width() << "x" << natural.height();
+        }
+        WriteIni();
+        const QStringList written = test::SectionInFile("[TERMINAL]");
+        const QStringList frameLines = {"TOP=" + twips(shown.top()), "LEFT=" + twips(shown.left()),
+                                        "HEIGHT=" + twips(shown.height()), "WIDTH=" + twips(shown.width())};
+        EXPECT_EQ(written.mid(1, 4), frameLines);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "shell/core/settings/SettingsSection.h"
 #include "shell/ui/WindowOnFirstShow.h"
 #include "support/SessionTranslator.h"
+#include "support/Waits.h"
 #include "translator/core/TranslatorRequests.h"
 #include "translator/core/TranslatorService.h"
 #include "translator/ui/frmCompiler.h"
@@ -123,7 +124,7 @@ TEST_F(frmCompilerTest, TheBarRepaintsAtMostOnceAFrameAndEndsOnTheLastValue)
     for (int value = 1; value <= 99; ++value)
         service->ShowDownloadProgress(value);
     EXPECT_LE(counter.paints, 2 + int(steps.elapsed() / 16));
-    (void)QTest::qWaitFor([&] { return w->Gauge1->value() == 99; });
+    (void)WaitUntil([&] { return w->Gauge1->value() == 99; });
     EXPECT_EQ(w->Gauge1->value(), 99);
     // The last value waiting is on the bar when the box goes.
     service->ShowDownloadProgress(40);

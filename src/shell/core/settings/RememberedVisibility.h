@@ -34,15 +34,12 @@ inline void RestoreWindowPositionKeepingSize(PlaceableWindow& window, SettingsRe
 {
     if (window.AwaitsWindow()) {
         RestoreWindowPosition(window, section);
-        // Saved higher than the work area (its own size), the window keeps the top it was saved
-        // with where that lies on the work area, as it will once it is made; its size is its own,
-        // never cut to the work area's, so that a start that does not show it writes back what it
-        // read.
+        // Not made yet, the window keeps the place it read until it is made (then it is pulled
+        // onto the work area); its size is its own, never cut to the work area's, so that a start
+        // that does not show it writes back what it read.
         const QRect saved = window.SavedFrame();
         if (saved.isValid()) {
             const QRect work = MonitorList().MonitorForPoint(saved.left(), saved.top()).WorkArea();
-            if (saved.height() > work.height() && saved.top() > work.top() && saved.top() <= work.bottom())
-                window.SetTop(double(saved.top()) * TwipsPerPixel);
             if (saved.height() > work.height())
                 window.SetHeight(double(saved.height()) * TwipsPerPixel);
             if (saved.width() > work.width())

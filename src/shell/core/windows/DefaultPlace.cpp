@@ -32,7 +32,9 @@ void PutAtDefaultPlace(PlaceableWindow& window, const DefaultPlace& place)
     window.SetHeight(double(frame.height()) * TwipsPerPixel);
     window.SetTop(double(frame.top()) * TwipsPerPixel);
     window.SetLeft(double(frame.left()) * TwipsPerPixel);
-    PlaceOnMonitor(window, window.WindowState());
+    // The room puts a window's foot off the screen only to keep its top below the main window's
+    // menu bar: the top stays.
+    PlaceOnMonitor(window, window.WindowState(), place.room && frame.bottom() > DefaultWorkArea().bottom());
 }
 
 } // namespace morva

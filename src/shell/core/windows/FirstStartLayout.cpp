@@ -1,4 +1,5 @@
 #include "shell/core/windows/FirstStartLayout.h"
+#include "shell/core/windows/WindowPlacement.h"
 
 #include <algorithm>
 #include <compare>
@@ -16,6 +17,7 @@ qint64 areaOf(const QRect& r)
 // How a place does, the smaller the better, each part counting only where the ones before it tie.
 struct Score {
     int coversMain = 0;     // the main window's title bar and menu bar (2), its status bar (1)
+    int footOff = 0;        // its foot off the screen, though it is no higher than the work area
     qsizetype titles = 0;   // title bars of the windows placed before
     qsizetype reserved = 0; // places kept for windows not shown yet, under its title bar
     int notFree = 0;        // a window used often: not in room that no window takes
@@ -81,22 +83,22 @@ QRect PlaceToolWindow(const QRect& work, const MainWindowParts& main, const QLis
     QRect chosen;
     for (const QSize& size : sizes) {
         const qint64 cut = areaOf(QRect(QPoint(0, 0), window.outer)) - areaOf(QRect(QPoint(0, 0), size));
-        // Higher than the work area: from its top, or from just below the main window's menu bar
-        // (its bottom then runs off the screen), so that it does not cover the bars above the
-        // text area.
+        // Also from just below the main window's menu bar: a window that covers the bars above
+        // the text area wherever it lies wholly on the work area (one higher than the room below
+        // them) starts there, its foot off the screen.
         QList<int> ys = edges(work.top(), work.bottom(), size.height(), down);
         const bool tooHigh = size.height() > work.height();
-        if (tooHigh && text.isValid() && text.top() > work.top())
+        const bool belowBars = text.isValid() && text.top() > work.top();
+        if (belowBars)
             ys << text.top();
         for (const int y : ys) {
+            // Its top where a window restored there keeps it (TopOnWorkArea).
+            if (TopOnWorkArea(y, size.height(), work.top(), work.bottom() + 1, belowBars && y == text.top()) != y)
+                continue;
             for (const int x : edges(work.left(), work.right(), size.width(), across)) {
                 const QRect r(QPoint(x, y), size);
-                // On the work area; else its top-left corner on it (and, higher than the work
-                // area, on it across).
-                const bool across = (r.left() >= work.left() && r.right() <= work.right()) || r.left() == work.left();
-                const bool cornerOn = r.topLeft() == work.topLeft()
-                    || (tooHigh && across && r.top() >= work.top() && r.top() <= work.bottom());
-                if (!work.contains(r) && !cornerOn)
+                // On the work area across; else, wider than it, from its left edge.
+                if (!(r.left() >= work.left() && r.right() <= work.right()) && r.left() != work.left())
                     continue;
                 Score score;
                 // The bars above the text area hold the window's buttons and menus: where one of
@@ -105,6 +107,7 @@ QRect PlaceToolWindow(const QRect& work, const MainWindowParts& main, const QLis
                     if (r.intersects(mainParts.at(i)))
                         score.coversMain += i == 0 ? 2 : 1;
                 }
+                score.footOff = !tooHigh && r.bottom() > work.bottom() ? 1 : 0;
                 score.titles = std::count_if(titles.begin(), titles.end(), [&r](const QRect& t) { return r.intersects(t); });
                 const QRect title(r.topLeft(), QSize(r.width(), qMax(window.titleHeight, 1)));
                 score.reserved = std::count_if(reserved.begin(), reserved.end(), [&title](const QRect& k) { return title.intersects(k); });

@@ -38,15 +38,17 @@ struct ToolWindowShape {
 // The frame of a tool window shown after the ones placed (so above them). The places are ranked
 // in this order, each test counting only where the ones before it tie: a place over the main
 // window's title bar or menu bar (above its text area, with its buttons) comes last, one over its
-// status bar (below the text area) next to last; then one that covers more title bars of the windows placed before; then one that puts its
+// status bar (below the text area) next to last; then one with its foot off the screen (of a
+// window no higher than the work area); then one that covers more title bars of the windows placed before; then one that puts its
 // title bar where a window not shown yet is kept (reserved). Then room that no window takes
 // beside or below the main window (a seldom-used window skips this), then the text area; then
 // the highest place (title bars go in rows, the room below them stays whole), the one that covers
 // least of the other windows, the least cut, and the rightmost (a seldom-used one: the leftmost).
 // A window larger than where it goes is cut to it, as a window restored from the settings is cut
 // to the work area, but not below its least size: one that cannot be cut keeps its top-left corner
-// on the work area; one higher than the work area starts below the main window's menu bar where it
-// would cover it at the top, its bottom running off the screen.
+// on the work area (one wider than it: its left edge on the work area's); one that would cover the
+// main window's title and menu bars wherever it lies on the work area (higher than the work area,
+// or than the room below those bars) starts just below the menu bar, its foot off the screen.
 QRect PlaceToolWindow(const QRect& work, const MainWindowParts& main, const QList<PlacedWindow>& placed,
                       const ToolWindowShape& window, const QList<QRect>& reserved = {});
 

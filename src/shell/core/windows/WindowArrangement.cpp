@@ -112,28 +112,59 @@ void WindowArrangement::PlaceAnewWhatNoLongerFits()
         windows.append({window, place});
         saved.append({frame, monitors.MonitorForPoint(frame.left(), frame.top()).WorkArea(), place.widthShare > 0});
     }
-    const QList<bool> anew = FramesToPlaceAnew(saved);
-    if (!anew.contains(true))
-        return;
+    QList<bool> anew = FramesToPlaceAnew(saved);
     // The main window first, then the tool windows as a first start places them, each around the
     // windows that show where they were left.
+    const auto isMain = [&windows](qsizetype i) { return windows.at(i).second.widthShare > 0; };
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        if (anew.at(i) && isMain(i))
+            placementOf(windows_, windows.at(i).first)->SetDefaultPlace(windows.at(i).second);
+    }
+    const auto px = [](double twips) { return qRound(twips / TwipsPerPixel); };
+    const auto frameOf = [&px](const PlaceableWindow* w) { return QRect(px(w->Left()), px(w->Top()), px(w->Width()), px(w->Height())); };
+    // A tool window that a pull onto the screen leaves over the main window's title and menu bars
+    // is placed anew too, as a first start would place it: where the main window was pulled, or
+    // where the window was pulled itself and cannot be cut to the room below the bars (a first
+    // start puts it below them, its foot off the screen). One saved over the bars stays, as the
+    // user left it.
+    const MainWindowParts main = mainParts();
+    if (main.frame.isValid() && main.textArea.isValid() && main.textArea.top() > main.frame.top()) {
+        const QRect bars(main.frame.topLeft(), QPoint(main.frame.right(), main.textArea.top() - 1));
+        QRect savedBars = bars;
+        bool mainPulled = false;
+        for (qsizetype i = 0; i < windows.size(); ++i) {
+            if (!isMain(i))
+                continue;
+            savedBars.moveTopLeft(saved.at(i).frame.topLeft());
+            mainPulled = frameOf(placementOf(windows_, windows.at(i).first)).topLeft() != saved.at(i).frame.topLeft();
+        }
+        for (qsizetype i = 0; i < windows.size(); ++i) {
+            if (anew.at(i) || isMain(i))
+                continue;
+            const PlaceableWindow* w = placementOf(windows_, windows.at(i).first);
+            const SavedFrame& was = saved.at(i);
+            // A window not made yet keeps the size it was saved with.
+            const int least = w->AwaitsWindow() ? was.frame.height() : w->LeastOuterSize().height();
+            const bool noRoomBelowBars = least > was.work.bottom() - bars.bottom();
+            if (frameOf(w).intersects(bars) && !was.frame.intersects(savedBars) && (mainPulled || noRoomBelowBars))
+                anew[i] = true;
+        }
+    }
+    if (!anew.contains(true))
+        return;
     placed_.clear();
     held_ = {};
-    const auto px = [](double twips) { return qRound(twips / TwipsPerPixel); };
-    const int titleHeight = mainParts().titleHeight;
     for (qsizetype i = 0; i < windows.size(); ++i) {
         const PlaceableWindow* w = placementOf(windows_, windows.at(i).first);
-        if (!anew.at(i) && windows.at(i).second.widthShare <= 0 && w->Visible())
-            placed_.append({QRect(px(w->Left()), px(w->Top()), px(w->Width()), px(w->Height())), titleHeight});
+        if (!anew.at(i) && !isMain(i) && w->Visible())
+            placed_.append({frameOf(w), main.titleHeight});
     }
     for (qsizetype i = 0; i < windows.size(); ++i) {
-        if (!anew.at(i))
+        if (!anew.at(i) || isMain(i))
             continue;
         auto [window, place] = windows.at(i);
-        if (place.widthShare <= 0) {
-            place.room = this;
-            place.name = window;
-        }
+        place.room = this;
+        place.name = window;
         if (PlaceableWindow* w = placementOf(windows_, window))
             w->SetDefaultPlace(place);
     }

@@ -51,7 +51,7 @@ void SaveWindowPosition(const PlaceableWindow& window, SettingsWriter& section)
     section.Add(QStringLiteral("WINDOWSTATE"), window.WindowState());
 }
 
-void PlaceOnMonitor(PlaceableWindow& window, int state)
+void PlaceOnMonitor(PlaceableWindow& window, int state, bool keepsTop)
 {
     MonitorList monitors;
     const int x = RoundToLong(window.Left() / TwipsPerPixel).value_or(0);
@@ -59,10 +59,8 @@ void PlaceOnMonitor(PlaceableWindow& window, int state)
     const MonitorRecord m = monitors.MonitorForPoint(x, y);
 
     window.SetWindowState(WindowNormal);
-    // A window that cannot be cut to the work area's height keeps its top where it lies on the
-    // work area (below the main window's menu bar, where it was put), its bottom running off the
-    // screen: pulled up to the work area's top it would cover the main window's bars.
-    const double keptTop = window.Top();
+    // A window that cannot be cut to the work area's height keeps its own.
+    const double leastHeight = double(window.LeastOuterSize().height()) * TwipsPerPixel;
     const bool cannotBeCutDown = window.LeastOuterSize().height() > m.WorkBottom - m.WorkTop;
 
     const double workTop = double(m.WorkTop) * TwipsPerPixel;
@@ -79,14 +77,7 @@ void PlaceOnMonitor(PlaceableWindow& window, int state)
 
     // Bottom before top and right before left: a window that is still larger than the work area
     // ends with its top-left corner on the work area's top-left corner.
-    double top = window.Top();
-    const double height = window.Height();
-    if (top + height > workBottom)
-        top = workBottom - height;
-    if (top < workTop)
-        top = workTop;
-    if (cannotBeCutDown && keptTop > workTop && keptTop < workBottom)
-        top = keptTop;
+    const double top = TopOnWorkArea(window.Top(), cannotBeCutDown ? leastHeight : window.Height(), workTop, workBottom, keepsTop);
     if (top != window.Top())
         window.SetTop(top);
 
@@ -102,7 +93,19 @@ void PlaceOnMonitor(PlaceableWindow& window, int state)
     window.SetWindowState(state == WindowMinimised ? WindowNormal : state);
 }
 
-QRect FrameOnWorkArea(const QRect& frame, const QSize& least, const QRect& work)
+double TopOnWorkArea(double top, double height, double workTop, double workBottom, bool keepsTop)
+{
+    if ((keepsTop || height > workBottom - workTop) && top > workTop && top < workBottom)
+        return top;
+    double pulled = top;
+    if (pulled + height > workBottom)
+        pulled = workBottom - height;
+    if (pulled < workTop)
+        pulled = workTop;
+    return pulled;
+}
+
+QRect FrameOnWorkArea(const QRect& frame, const QSize& least, const QRect& work, bool keepsTop)
 {
     if (!work.isValid())
         return frame;
@@ -111,12 +114,7 @@ QRect FrameOnWorkArea(const QRect& frame, const QSize& least, const QRect& work)
         r.moveRight(work.right());
     if (r.left() < work.left())
         r.moveLeft(work.left());
-    // Higher than the work area still: its top stays where it lies on the work area.
-    const bool keepsTop = r.height() > work.height() && frame.top() > work.top() && frame.top() <= work.bottom();
-    if (r.bottom() > work.bottom() && !keepsTop)
-        r.moveBottom(work.bottom());
-    if (r.top() < work.top())
-        r.moveTop(work.top());
+    r.moveTop(qRound(TopOnWorkArea(r.top(), r.height(), work.top(), work.bottom() + 1, keepsTop)));
     return r;
 }
 
@@ -200,12 +198,15 @@ void RestoreWindowPosition(PlaceableWindow& window, SettingsReader& section)
     if (firstLeft != 0)
         index = firstLeft;
     section.SetIndex(index);
+    // A window not made yet is pulled onto the work area as it is made: until then its place
+    // keeps the lines as read, so that a run that never shows it writes them back.
+    if (placed && !window.AwaitsWindow())
+        PlaceOnMonitor(window, state.value_or(window.WindowState()));
+    // Noted once the window is pulled: a window never shown writes back the frame read.
     if (top && left && width && height) {
         const auto px = [](qint32 twips) { return RoundToLong(double(twips) / TwipsPerPixel).value_or(0); };
         window.NoteSavedFrame(QRect(px(*left), px(*top), px(*width), px(*height)));
     }
-    if (placed)
-        PlaceOnMonitor(window, state.value_or(window.WindowState()));
 }
 
 } // namespace morva

@@ -62,7 +62,7 @@ public:
     virtual void MakeWindowNow() {}
 
     // The frame, in pixels, the settings file gave the window, before it was pulled onto the
-    // screen; empty when none was given whole. Start-up places anew the windows whose frames were
+    // screen; empty when none was given whole. A window never shown since writes it back. Start-up places anew the windows whose frames were
     // saved on a larger screen (FramesToPlaceAnew).
     virtual void NoteSavedFrame(const QRect& frame) { savedFrame_ = frame; }
     virtual QRect SavedFrame() const { return savedFrame_; }
@@ -107,19 +107,30 @@ void SaveWindowPosition(const PlaceableWindow& window, SettingsWriter& section);
 // size or a state is pulled into the work area of the monitor under its top-left corner, as
 // PlaceOnMonitor does, in the state of its "WINDOWSTATE=" line (a minimised window comes back
 // normal) or, without one, in the state it has: whatever lines a section holds, the window ends
-// on the screen.
+// on the screen. A window not made yet (AwaitsWindow) keeps the lines as read and is pulled as it
+// is made; the frame is noted after the pull.
 void RestoreWindowPosition(PlaceableWindow& window, SettingsReader& section);
 
 // The pulling of RestoreWindowPosition on its own: a height or width larger than the work area
 // of the monitor under the window's top-left corner becomes the work area's; then the window
-// moves into that work area, bottom and right edges first (a window that cannot be cut to the work
-// area's height keeps a top that lies on it); then the state (1 gives 0).
-void PlaceOnMonitor(PlaceableWindow& window, int state);
+// moves into that work area, bottom and right edges first (its top as TopOnWorkArea keeps it, by
+// the height it cannot be cut below; keepsTop as there); then the state (1 gives 0).
+void PlaceOnMonitor(PlaceableWindow& window, int state, bool keepsTop = false);
+
+// The top a window takes on the work area that runs down from workTop to workBottom (the first
+// row below it), in any one unit: its foot comes up onto the work area, then its top down onto
+// it, so that a window that fits lies wholly on the work area and a larger one has its top on the
+// work area's top. A window higher than the work area (by the height it has cut as far as it
+// can be) keeps its top where that lies on the work area: pulled up to the work area's top it
+// would cover the main window's bars, where it was put below them. So does one whose top is
+// kept (put below the main window's menu bar with its foot off the screen, where it would cover
+// the bars anywhere else). Every placement keeps a window's top by this one rule.
+double TopOnWorkArea(double top, double height, double workTop, double workBottom, bool keepsTop = false);
 
 // A frame, in pixels, put wholly on the work area: a side larger than the work area's is cut to
 // it (not below the least size), then the frame moves into it, bottom and right edges first, so
-// that one still larger keeps its top-left corner on the work area (one still higher keeps its top
-// where that lies on the work area).
-QRect FrameOnWorkArea(const QRect& frame, const QSize& least, const QRect& work);
+// that one still larger keeps its top-left corner on the work area (its top as TopOnWorkArea
+// keeps it; keepsTop as there).
+QRect FrameOnWorkArea(const QRect& frame, const QSize& least, const QRect& work, bool keepsTop = false);
 
 } // namespace morva

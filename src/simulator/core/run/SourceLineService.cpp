@@ -1,4 +1,5 @@
 #include "simulator/core/run/SourceLineService.h"
+#include "hash/core/HashLines.h"
 #include "instructions/core/LineText.h"
 #include "instructions/core/OperandParsing.h"
 #include "shell/core/services/ErrorBox.h"
@@ -81,9 +82,9 @@ void splitLine(QString raw, bool& holdsCode, bool& holdsText, int& result, LineR
     holdsCode = !holdsNothing(text);
     holdsText = !holdsNothing(raw);
     result = ParseLine(text, fields);
-    // A hash command starts in the first column, whatever follows its "#": the simulator cannot
-    // run it, and says so (the pre-processed file can be run).
-    if (result == CodeLineResult && raw.startsWith(u'#')) {
+    // A hash line, as the preprocessor reads it (indented or not, "NAME #EQU value" too): the
+    // simulator cannot run it, and says so (the pre-processed file can be run).
+    if (result == CodeLineResult && IsHashLine(raw)) {
         result = LoneHashResult;
         for (int i = FieldLabel; i <= FieldOperandText; ++i)
             fields[i].clear();
