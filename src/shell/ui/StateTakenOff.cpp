@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QList>
+#include <QWidget>
 
 #ifdef MORVA_HAS_XCB
 #include <xcb/xcb.h>
@@ -62,16 +63,6 @@ public:
         return false;
     }
 
-private:
-    xcb_atom_t atom(const char* name) const
-    {
-        xcb_intern_atom_reply_t* reply
-            = xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
-        std::free(reply);
-        return atom;
-    }
-
     // The window's state on the X server now holds a maximised (or full-screen) one.
     bool maximised(xcb_window_t window) const
     {
@@ -85,6 +76,16 @@ private:
         }
         std::free(reply);
         return maximised;
+    }
+
+private:
+    xcb_atom_t atom(const char* name) const
+    {
+        xcb_intern_atom_reply_t* reply
+            = xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
+        std::free(reply);
+        return atom;
     }
 
     struct Window {
@@ -101,18 +102,41 @@ private:
 
 } // namespace
 
+#ifdef MORVA_HAS_XCB
+namespace {
+
+StateDeletions* stateDeletions()
+{
+    static StateDeletions* const watch = []() -> StateDeletions* {
+        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        if (!x11 || !x11->connection())
+            return nullptr;
+        auto* made = new StateDeletions(x11->connection());
+        QCoreApplication::instance()->installNativeEventFilter(made);
+        return made;
+    }();
+    return watch;
+}
+
+} // namespace
+#endif
+
 void HearStatesTakenOff()
 {
 #ifdef MORVA_HAS_XCB
-    static const bool installed = [] {
-        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-        if (!x11 || !x11->connection())
-            return false;
-        QCoreApplication::instance()->installNativeEventFilter(new StateDeletions(x11->connection()));
-        return true;
-    }();
-    Q_UNUSED(installed);
+    stateDeletions();
 #endif
+}
+
+bool MaximisedOnTheServer(const QWidget* window)
+{
+#ifdef MORVA_HAS_XCB
+    if (StateDeletions* watch = stateDeletions(); watch && window && window->testAttribute(Qt::WA_WState_Created))
+        return watch->maximised(xcb_window_t(window->internalWinId()));
+#else
+    Q_UNUSED(window);
+#endif
+    return false;
 }
 
 } // namespace morva

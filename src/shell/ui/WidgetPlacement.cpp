@@ -53,7 +53,10 @@ void WidgetPlacement::noteNormal()
     // was last seen at.
     // Shown again and not on the screen anew yet, the window has the frame of its last map (none,
     // when it was maximised): its place is noted once the window manager has framed it again.
-    if (!inNormalState() || hiddenSinceShown() || mapAwaited_ != MapAwaited::None)
+    // A window manager may give a window the size of its new state before it tells the state
+    // (fluxbox and icewm maximising do, and the window system may tell it in a later batch of
+    // events): the state the window manager has set already counts.
+    if (!inNormalState() || hiddenSinceShown() || mapAwaited_ != MapAwaited::None || MaximisedOnTheServer(window_))
         return;
     const QMargins frame = frameMargins();
     // A window manager taking the window to another state may first draw another frame round it
@@ -339,8 +342,11 @@ bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
     if (!window_)
         return false;
     const QEvent::Type type = event->type();
-    if (watched == window_.data() && type == QEvent::Resize && event->spontaneous())
+    if (watched == window_.data() && type == QEvent::Resize && event->spontaneous()) {
         refuseSizePastMonitor(static_cast<QResizeEvent*>(event)->oldSize());
+        // Sized by the window manager: it has taken the state asked for on.
+        maximiseAsked_ = false;
+    }
     // Hidden by the program or the user: the place is noted as the window shows it still, before
     // the window manager takes its frame off.
     if (watched == window_.data() && type == QEvent::Hide && !event->spontaneous() && shownOnce_ && inNormalState()
@@ -720,7 +726,7 @@ void WidgetPlacement::setState(int state)
     else if (state == WindowMaximised)
         states |= Qt::WindowMaximized;
     // Asked of the window manager of a window it shows: the maximised state is the window's
-    // until the window manager tells one.
+    // until the window manager tells one or sizes the window.
     maximiseAsked_ = state == WindowMaximised && window_->isVisible() && !(window_->windowState() & Qt::WindowMaximized);
     if (states != window_->windowState())
         window_->setWindowState(states);
