@@ -3,9 +3,10 @@
 # As root it installs them with apt-get; otherwise it prints the apt-get line and stops.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev libqscintilla2-qt6-dev qt6-serialport-dev
+packages=(cmake ninja-build g++ qt6-base-dev libxcb1-dev libqscintilla2-qt6-dev qt6-serialport-dev
           qt6-multimedia-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
-          fonts-dejavu-core ccache poppler-utils desktop-file-utils openbox xdotool x11-utils)
+          fonts-dejavu-core ccache poppler-utils desktop-file-utils openbox fluxbox icewm xdotool
+          x11-utils)
 
 missing=()
 for p in "${packages[@]}"; do

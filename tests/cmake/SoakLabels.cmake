@@ -23,4 +23,7 @@ set(MORVA_ALONE_SUITES
   ParserRobustness
   DownloadOnPty
   LinkUpkeepOnPty
+  Openbox/PlacesUnderWindowManager
+  Fluxbox/PlacesUnderWindowManager
+  Icewm/PlacesUnderWindowManager
 )

@@ -7,14 +7,17 @@
 // - what Exit writes is the frame the user last saw each window at in the normal state, its state
 //   and whether it showed.
 // - a first start frames the main window with its title bar on the screen;
-// - no tool window lies over the main window's menu bar.
-// Every check waits for what the window manager reports (a window mapped, framed, maximised or
+// - no tool window lies over the main window's menu bar;
+// - a start in which the user does nothing writes back the file it read, byte for byte.
+// The rows run under openbox and under window managers that frame windows otherwise (fluxbox,
+// icewm): the table's prefix names the window manager. Every check waits for what the window manager reports (a window mapped, framed, maximised or
 // gone), never for a time. Rows are added to the table; a window the rows use is added to the
 // windows' table.
 #include "WindowManagerDisplay.h"
 #include "shell/core/startup/CommandLineSwitches.h"
 #include "support/TestEnvironment.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -50,15 +53,18 @@ const QHash<QString, WindowKind>& windowKinds()
 }
 
 // What the user does between a start and Exit: a tool window shown or hidden with its menu
-// item (the key pressed in the main window), maximised or restored by a double click on its
-// title bar.
+// item (the key pressed in the main window), maximised or restored as the window manager lets
+// the user (a double click on its title bar, or its key), a window made larger or smaller by
+// the size given (in the program's pixels).
 struct Action {
-    enum Kind { Toggle, Maximise, Unmaximise } kind;
+    enum Kind { Toggle, Maximise, Unmaximise, Resize } kind;
     QString window;
+    QSize by = {};
 };
 Action toggle(const QString& window) { return {Action::Toggle, window}; }
 Action maximise(const QString& window) { return {Action::Maximise, window}; }
 Action unmaximise(const QString& window) { return {Action::Unmaximise, window}; }
+Action resize(const QString& window, QSize by) { return {Action::Resize, window, by}; }
 
 struct Session {
     double scale = 1; // QT_SCALE_FACTOR
@@ -69,20 +75,31 @@ struct Row {
     const char* name;
     QSize screen;
     QList<Session> sessions; // the first one is a first start
+    WindowManager manager = WindowManager::Openbox;
 };
 
-QList<Row> rows()
+QList<Row> rows(WindowManager manager)
 {
     QList<Row> table;
+    const QString main = QStringLiteral("main");
     const QString fp = QStringLiteral("fp");
     const QString timers = QStringLiteral("timers");
     const QString data = QStringLiteral("data");
+    // The tool windows the window manager lets the user maximise: openbox any, fluxbox none of
+    // a fixed width (the floating-point and timers windows), icewm none (a utility window).
+    const QStringList maximisable = manager == WindowManager::Openbox   ? QStringList{fp, timers, data}
+                                    : manager == WindowManager::Fluxbox ? QStringList{data}
+                                                                        : QStringList{};
     // Shown and maximised in the same run; the next start shows them maximised and writes them
     // so again; the one after un-maximises them, each to the frame it had before.
-    table.append({"MaximisedInTheRunFirstShown", QSize(1366, 768),
-                  {{1, {toggle(fp), toggle(timers), toggle(data), maximise(fp), maximise(timers), maximise(data)}},
-                   {1, {}},
-                   {1, {unmaximise(fp), unmaximise(timers), unmaximise(data)}}}});
+    Session shownAndMaximised{1, {toggle(fp), toggle(timers), toggle(data)}};
+    Session unmaximised{1, {}};
+    for (const QString& window : maximisable) {
+        shownAndMaximised.actions.append(maximise(window));
+        unmaximised.actions.append(unmaximise(window));
+    }
+    if (!maximisable.isEmpty())
+        table.append({"MaximisedInTheRunFirstShown", QSize(1366, 768), {shownAndMaximised, {1, {}}, unmaximised}});
     // Shown from the settings and hidden with the menu item, shown again and hidden again.
     for (const auto& [screen, scale] : {std::pair{QSize(1366, 768), 1.0}, std::pair{QSize(1920, 1080), 2.0}}) {
         table.append({"HiddenWithTheMenuItem", screen,
@@ -90,6 +107,30 @@ QList<Row> rows()
     }
     // Written at one scale, started at another and back: the windows shown come back shown.
     table.append({"ScaleChanged", QSize(1366, 768), {{1, {toggle(fp), toggle(data)}}, {2, {}}, {1, {}}}});
+    // Shown, then started twice with nothing done: the same file each time.
+    table.append({"RestartedWithNoChange", QSize(1366, 768),
+                  {{1, {toggle(fp), toggle(timers), toggle(data)}}, {1, {}}, {1, {}}}});
+    // Sized by the user: written so, and back at that size (Timers keeps its width and grows
+    // no higher than its rows).
+    table.append({"SizedByTheUser", QSize(1366, 768),
+                  {{1, {toggle(timers), toggle(data), resize(timers, QSize(0, -60)), resize(data, QSize(-40, 50)),
+                        resize(main, QSize(-200, -150))}},
+                   {1, {}},
+                   {1, {}}}});
+    // Sized by the user and maximised, round after round: each start un-maximises them to the
+    // frame they had before.
+    Session first{1, {resize(main, QSize(-200, -150)), maximise(main)}};
+    Session round{1, {unmaximise(main), maximise(main)}};
+    Session last{1, {unmaximise(main)}};
+    if (!maximisable.isEmpty()) {
+        const QString& tool = maximisable.first();
+        first.actions = {toggle(tool), resize(main, QSize(-200, -150)), maximise(main), maximise(tool)};
+        round.actions = {unmaximise(main), unmaximise(tool), maximise(main), maximise(tool)};
+        last.actions = {unmaximise(main), unmaximise(tool)};
+    }
+    table.append({"MaximisedKeepsItsNormalFrame", QSize(1366, 768), {first, round, round, last}});
+    for (Row& row : table)
+        row.manager = manager;
     return table;
 }
 
@@ -132,6 +173,35 @@ std::optional<Written> writtenPlace(const QString& file, const QString& header)
 QString text(const QRect& r)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The lines of a settings file that the other one lacks, each with its section, marked with the
+// file it is in.
+std::string changedLines(const QByteArray& before, const QByteArray& after)
+{
+    const auto lines = [](const QByteArray& file) {
+        QList<QByteArray> named;
+        QByteArray section;
+        for (const QByteArray& raw : file.split('\n')) {
+            const QByteArray line = raw.trimmed();
+            if (line.startsWith('['))
+                section = line;
+            named.append(section + ' ' + line);
+        }
+        return named;
+    };
+    const QList<QByteArray> was = lines(before);
+    const QList<QByteArray> is = lines(after);
+    std::string changed;
+    for (const QByteArray& line : was) {
+        if (!is.contains(line))
+            changed += "  read:    " + line.toStdString() + "\n";
+    }
+    for (const QByteArray& line : is) {
+        if (!was.contains(line))
+            changed += "  written: " + line.toStdString() + "\n";
+    }
+    return changed.empty() ? std::string("  the same lines in another order or spacing\n") : changed;
 }
 
 // At a scale above 1 a frame's border of one device pixel is half a pixel of the program's: a
@@ -187,8 +257,9 @@ public:
     qint64 Pid() const { return program_.processId(); }
     double Scale() const { return scale_; }
 
-    // Started, with its main window on the screen (the connection hints of a first start
-    // answered). False when it never showed.
+    // Started, with its main window on the screen and the connection hints answered (they show
+    // at every start: the answer keeps them on). The hints may come after the main window
+    // stands still: it waits for both. False when either never showed.
     bool Start()
     {
         program_.start(QStringLiteral(MORVA_PROGRAM), {HiddenSwitchName(HiddenSwitch::NoTitle), SwitchNoMT});
@@ -198,13 +269,14 @@ public:
         const QString hints = QStringLiteral("^A hint or two");
         const QString main = windowKinds().value(QStringLiteral("main")).title;
         int quiet = 0;
+        bool answered = false;
         for (int i = 0; i < 300 && program_.state() == QProcess::Running; ++i) {
             if (const ManagedWindow box = display_.Find(Pid(), hints)) {
                 display_.Keys(box.id, QStringLiteral("Return"));
-                display_.Gone(Pid(), hints);
+                answered = display_.Gone(Pid(), hints);
                 quiet = 0;
             }
-            if (display_.Find(Pid(), main) && ++quiet >= 5)
+            if (answered && display_.Find(Pid(), main) && ++quiet >= 5)
                 return bool(display_.Settled(Pid(), main));
             QThread::msleep(100);
         }
@@ -298,7 +370,7 @@ protected:
 TEST_P(PlacesUnderWindowManager, ExitWritesTheFramesSeenAndTheNextStartShowsThem)
 {
     const Row& row = GetParam();
-    WindowManagerDisplay display(row.screen);
+    WindowManagerDisplay display(row.screen, row.manager);
     ASSERT_TRUE(display.Failure().isEmpty()) << display.Failure().toStdString();
     QTemporaryDir home(TestHome() + QStringLiteral("/user-XXXXXX"));
     ASSERT_TRUE(home.isValid());
@@ -307,6 +379,9 @@ TEST_P(PlacesUnderWindowManager, ExitWritesTheFramesSeenAndTheNextStartShowsThem
         const Session& session = row.sessions.at(n);
         SCOPED_TRACE(QStringLiteral("start %1 at scale %2").arg(n + 1).arg(session.scale).toStdString());
         ProgramOnDisplay program(display, home.path(), session.scale);
+        QByteArray fileRead;
+        if (QFile file(program.IniFile()); file.open(QIODevice::ReadOnly))
+            fileRead = file.readAll();
         QHash<QString, std::optional<Written>> read;
         for (auto it = windowKinds().begin(); it != windowKinds().end(); ++it)
             read.insert(it.key(), writtenPlace(program.IniFile(), it->section));
@@ -373,13 +448,34 @@ TEST_P(PlacesUnderWindowManager, ExitWritesTheFramesSeenAndTheNextStartShowsThem
             }
             const ManagedWindow w = display.Settled(program.Pid(), title);
             ASSERT_TRUE(w) << action.window.toStdString() << " is not on the screen";
+            if (action.kind == Action::Resize) {
+                // The inside made larger or smaller, as the window manager does it for the user's
+                // drag of a corner; the user lets go once it shows the size.
+                const QSize asked(w.inside.width() + int(std::lround(action.by.width() * session.scale)),
+                                  w.inside.height() + int(std::lround(action.by.height() * session.scale)));
+                display.Run(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), w.id, QString::number(asked.width()),
+                                                        QString::number(asked.height())});
+                ManagedWindow sized;
+                QDeadlineTimer deadline(8000);
+                while (!deadline.hasExpired() && !(sized && sized.inside.size() == asked)) {
+                    QThread::msleep(40);
+                    if (const ManagedWindow now = display.Settled(program.Pid(), title, int(deadline.remainingTime())))
+                        sized = now;
+                }
+                EXPECT_TRUE(sized && sized.inside.size() == asked)
+                    << action.window.toStdString() << " is " << (sized ? text(sized.inside).toStdString() : std::string("gone"))
+                    << " inside, sized to " << asked.width() << "x" << asked.height();
+                look(display, program, seen, action.window);
+                expectMenuBarUncovered(display, program);
+                continue;
+            }
             // Before it is maximised: the frame to come back to.
             const std::optional<QRect> before = !w.maximised ? std::optional(program.Logical(w.frame))
                                                 : seen.value(action.window).normal
                                                     ? seen.value(action.window).normal
                                                     : (read.value(action.window) ? std::optional(read.value(action.window)->frame)
                                                                                  : std::nullopt);
-            display.DoubleClickTitle(w);
+            display.ToggleMaximised(w);
             const ManagedWindow after = display.WaitFor(program.Pid(), title, action.kind == Action::Maximise);
             ASSERT_TRUE(after) << action.window.toStdString() << " is not "
                                << (action.kind == Action::Maximise ? "maximised" : "restored");
@@ -419,16 +515,24 @@ TEST_P(PlacesUnderWindowManager, ExitWritesTheFramesSeenAndTheNextStartShowsThem
                 EXPECT_EQ(written->visible, (*it)->visible) << it.key().toStdString();
                 EXPECT_EQ(written->state, (*it)->state) << it.key().toStdString();
             }
+            QFile file(program.IniFile());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray fileWritten = file.readAll();
+            EXPECT_TRUE(fileWritten == fileRead) << "the file changed in a start that left it:\n"
+                                                 << changedLines(fileRead, fileWritten);
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, PlacesUnderWindowManager, ::testing::ValuesIn(rows()),
-                         [](const ::testing::TestParamInfo<Row>& info) {
-                             return std::string(info.param.name) + "_" + std::to_string(info.param.screen.width()) + "x"
-                                    + std::to_string(info.param.screen.height()) + "_scale"
-                                    + std::to_string(int(info.param.sessions.front().scale));
-                         });
+std::string rowName(const ::testing::TestParamInfo<Row>& info)
+{
+    return std::string(info.param.name) + "_" + std::to_string(info.param.screen.width()) + "x"
+           + std::to_string(info.param.screen.height()) + "_scale" + std::to_string(int(info.param.sessions.front().scale));
+}
+// Each window manager's rows are a suite of their own, run in a process of their own.
+INSTANTIATE_TEST_SUITE_P(Openbox, PlacesUnderWindowManager, ::testing::ValuesIn(rows(WindowManager::Openbox)), rowName);
+INSTANTIATE_TEST_SUITE_P(Fluxbox, PlacesUnderWindowManager, ::testing::ValuesIn(rows(WindowManager::Fluxbox)), rowName);
+INSTANTIATE_TEST_SUITE_P(Icewm, PlacesUnderWindowManager, ::testing::ValuesIn(rows(WindowManager::Icewm)), rowName);
 
 } // namespace
 } // namespace morva::test

@@ -2,6 +2,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -34,7 +35,30 @@ void stop(QProcess& process)
 
 } // namespace
 
-WindowManagerDisplay::WindowManagerDisplay(QSize screen)
+QString WindowManagerName(WindowManager manager)
+{
+    switch (manager) {
+    case WindowManager::Fluxbox:
+        return QStringLiteral("fluxbox");
+    case WindowManager::Icewm:
+        return QStringLiteral("icewm");
+    case WindowManager::Openbox:
+        break;
+    }
+    return QStringLiteral("openbox");
+}
+
+WindowManager WindowManagerNamed(const QString& name)
+{
+    for (const WindowManager manager : {WindowManager::Fluxbox, WindowManager::Icewm}) {
+        if (name == WindowManagerName(manager))
+            return manager;
+    }
+    return WindowManager::Openbox;
+}
+
+WindowManagerDisplay::WindowManagerDisplay(QSize screen, WindowManager manager)
+    : manager_(manager)
 {
     // The server writes the display number it took on the descriptor given: its standard output.
     server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
@@ -57,35 +81,71 @@ WindowManagerDisplay::WindowManagerDisplay(QSize screen)
     }
     name_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
 
-    // The window manager says it is running by running the start-up command given.
-    const QString ready = TestHome() + QStringLiteral("/window-manager-ready") + name_.mid(1);
-    QFile::remove(ready);
+    // The window manager gets a home of its own: it reads no configuration of the user's, and
+    // what it writes there on a first run (fluxbox its ~/.fluxbox) goes with the test's home.
+    const QString managerName = WindowManagerName(manager);
+    const QString home = TestHome() + QStringLiteral("/") + managerName + name_.mid(1);
+    QDir().mkpath(home + QStringLiteral("/.config"));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), name_);
-    manager_.setProcessEnvironment(env);
-    manager_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    manager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
-                                               QStringLiteral("touch ") + ready});
-    if (!manager_.waitForStarted(10000)) {
-        failure_ = QStringLiteral("openbox does not start (is the openbox package installed?)");
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    managerProcess_.setProcessEnvironment(env);
+    const QString ready = home + QStringLiteral("/ready");
+    if (manager == WindowManager::Openbox) {
+        // openbox says it is running by running the start-up command given.
+        managerProcess_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        managerProcess_.start(managerName, {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
+                                            QStringLiteral("touch ") + ready});
+    } else {
+        // fluxbox sets the root window's picture with a helper that, lacking the tool it uses,
+        // shows a message window of its own: it sets none. It tells each default it takes on
+        // its first run.
+        if (manager == WindowManager::Fluxbox && QDir().mkpath(home + QStringLiteral("/.fluxbox"))) {
+            QFile overlay(home + QStringLiteral("/.fluxbox/overlay"));
+            if (overlay.open(QIODevice::WriteOnly))
+                overlay.write("background: none\n");
+        }
+        managerProcess_.setStandardErrorFile(home + QStringLiteral("/errors"));
+        managerProcess_.start(managerName, {});
+    }
+    if (!managerProcess_.waitForStarted(10000)) {
+        failure_ = managerName + QStringLiteral(" does not start (is the ") + managerName + QStringLiteral(" package installed?)");
         return;
     }
+    // The others run once the root window names their window of their own (that window naming
+    // itself, not one of a manager gone) and the work area left by their bar.
+    const auto running = [&] {
+        if (manager == WindowManager::Openbox)
+            return QFile::exists(ready);
+        const QRegularExpression check(QStringLiteral("_NET_SUPPORTING_WM_CHECK\\(WINDOW\\): window id # (0x[0-9a-f]+)"));
+        const QString root = Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK"),
+                                                           QStringLiteral("_NET_WORKAREA")});
+        const QRegularExpressionMatch named = check.match(root);
+        if (!named.hasMatch() || !root.contains(QLatin1String("_NET_WORKAREA(CARDINAL) =")))
+            return false;
+        const QRegularExpressionMatch itself
+            = check.match(Run(QStringLiteral("xprop"), {QStringLiteral("-id"), named.captured(1), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}));
+        return itself.hasMatch() && itself.captured(1) == named.captured(1);
+    };
     QDeadlineTimer managerDeadline(EventWaitMs);
-    while (!QFile::exists(ready) && !managerDeadline.hasExpired() && manager_.state() == QProcess::Running)
+    bool up = false;
+    while (!(up = running()) && !managerDeadline.hasExpired() && managerProcess_.state() == QProcess::Running)
         QThread::msleep(20);
-    if (!QFile::exists(ready)) {
-        failure_ = QStringLiteral("openbox did not come up on ") + name_;
+    if (!up) {
+        failure_ = managerName + QStringLiteral(" did not come up on ") + name_;
         return;
     }
-    managerPid_ = manager_.processId();
+    managerPid_ = managerProcess_.processId();
     if (Run(QStringLiteral("xdotool"), {QStringLiteral("getmouselocation")}).isEmpty())
         failure_ = QStringLiteral("xdotool does not answer (is the xdotool package installed?)");
     else if (Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}).isEmpty())
         failure_ = QStringLiteral("xprop does not answer (is the x11-utils package installed?)");
 }
 
-WindowManagerDisplay::WindowManagerDisplay(const QString& name, qint64 managerPid)
-    : name_(name)
+WindowManagerDisplay::WindowManagerDisplay(const QString& name, qint64 managerPid, WindowManager manager)
+    : manager_(manager)
+    , name_(name)
     , managerPid_(managerPid)
 {
     if (name.isEmpty() || managerPid <= 0)
@@ -123,7 +183,7 @@ void WindowManagerDisplay::ResumeManager() const
 
 WindowManagerDisplay::~WindowManagerDisplay()
 {
-    stop(manager_);
+    stop(managerProcess_);
     stop(server_);
 }
 
@@ -228,6 +288,12 @@ bool WindowManagerDisplay::Gone(qint64 pid, const QString& titlePattern, int tim
 void WindowManagerDisplay::Keys(const QString& windowId, const QString& keys) const
 {
     Run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), windowId});
+    // The window manager names the window active before it gives it the keyboard (fluxbox a
+    // moment later): the keys wait for the focus, lest the first go to the window before.
+    QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired()
+           && Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).trimmed() != windowId)
+        QThread::msleep(20);
     Run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers")}
                                        + keys.split(u' ', Qt::SkipEmptyParts));
 }
@@ -246,6 +312,14 @@ void WindowManagerDisplay::DoubleClickTitle(const ManagedWindow& window) const
                                     QString::number(y), QStringLiteral("click"), QStringLiteral("--repeat"),
                                     QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("80"),
                                     QStringLiteral("1")});
+}
+
+void WindowManagerDisplay::ToggleMaximised(const ManagedWindow& window) const
+{
+    if (manager_ == WindowManager::Fluxbox)
+        Keys(window.id, QStringLiteral("alt+F10"));
+    else
+        DoubleClickTitle(window);
 }
 
 } // namespace morva::test

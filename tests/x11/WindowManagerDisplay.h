@@ -1,7 +1,8 @@
 #pragma once
-// A private X server (Xvfb, on a display number it finds free) with a window manager (openbox)
-// on it, for the tests that must see the frames a window manager puts round windows. Both go
-// with the object. The X tools (xdotool, xprop, xwininfo) act on its display as a user would.
+// A private X server (Xvfb, on a display number it finds free) with a window manager on it
+// (openbox, fluxbox or icewm, each with a home of its own), for the tests that must see the
+// frames a window manager puts round windows. Both go with the object. The X tools (xdotool,
+// xprop, xwininfo) act on its display as a user would.
 #include "support/Waits.h"
 
 #include <QProcess>
@@ -11,6 +12,14 @@
 #include <QStringList>
 
 namespace morva::test {
+
+// The window managers the tests run under: each frames windows in its own way (openbox a thin
+// border, fluxbox a title bar and a bottom handle, icewm wide borders) and keeps its own bar
+// off the work area (fluxbox and icewm).
+enum class WindowManager { Openbox, Fluxbox, Icewm };
+// Its program's name ("openbox"), and the manager that name gives (openbox for any other).
+QString WindowManagerName(WindowManager manager);
+WindowManager WindowManagerNamed(const QString& name);
 
 // A top-level window as the window manager shows it.
 struct ManagedWindow {
@@ -23,9 +32,9 @@ struct ManagedWindow {
 
 class WindowManagerDisplay {
 public:
-    explicit WindowManagerDisplay(QSize screen);
+    explicit WindowManagerDisplay(QSize screen, WindowManager manager = WindowManager::Openbox);
     // The display of another process, by its name (":N"), with the window manager's process.
-    WindowManagerDisplay(const QString& name, qint64 managerPid);
+    WindowManagerDisplay(const QString& name, qint64 managerPid, WindowManager manager = WindowManager::Openbox);
     ~WindowManagerDisplay();
     WindowManagerDisplay(const WindowManagerDisplay&) = delete;
     WindowManagerDisplay& operator=(const WindowManagerDisplay&) = delete;
@@ -35,6 +44,7 @@ public:
     // ":N".
     const QString& Name() const { return name_; }
     qint64 ManagerPid() const { return managerPid_; }
+    WindowManager Manager() const { return manager_; }
     // The window manager stopped, hearing of nothing until it goes on again; false when it did not
     // stop.
     bool PauseManager() const;
@@ -61,10 +71,14 @@ public:
     // (the window manager maximises or restores the window), the window raised first.
     void Keys(const QString& windowId, const QString& keys) const;
     void DoubleClickTitle(const ManagedWindow& window) const;
+    // Maximises or restores the window as the window manager's user does: a double click on the
+    // title bar (openbox, icewm), or its key (fluxbox, whose double click shades a window).
+    void ToggleMaximised(const ManagedWindow& window) const;
 
 private:
     QProcess server_;
-    QProcess manager_;
+    QProcess managerProcess_;
+    WindowManager manager_ = WindowManager::Openbox;
     QString name_;
     qint64 managerPid_ = 0;
     QString failure_;

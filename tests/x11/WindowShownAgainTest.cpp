@@ -2,7 +2,8 @@
 // hide: the window manager lets the window go only then, and takes off the state the window had,
 // also the one written for the new map. The window manager is stopped between the hide and the
 // show, so that it hears of both only after the show, as it does under load or at a quick second
-// press of a window's menu key.
+// press of a window's menu key. The tests run under openbox and fluxbox (a frame of another
+// shape, and its own key to maximise), and under fluxbox at a scale as well.
 #include "WindowManagerDisplay.h"
 #include "shell/core/windows/Twips.h"
 #include "shell/core/windows/WindowPlacement.h"
@@ -17,6 +18,7 @@
 
 #include <cmath>
 #include <ostream>
+#include <string>
 
 namespace morva::test {
 namespace {
@@ -53,10 +55,31 @@ ManagedWindow settledAs(const WindowManagerDisplay& display, const QString& id, 
     return same >= 3 ? last : ManagedWindow();
 }
 
+std::string text(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
 QRect framePlaced(const WidgetPlacement& placement)
 {
     const auto px = [](double twips) { return int(std::lround(twips / TwipsPerPixel)); };
     return QRect(px(placement.Left()), px(placement.Top()), px(placement.Width()), px(placement.Height()));
+}
+
+// The frame the placement keeps is the one the window manager shows, in the program's pixels:
+// at a scale above 1 a frame's border of one device pixel is half a pixel of the program's, so
+// within a pixel; at scale 1, exactly.
+::testing::AssertionResult placedAt(const WidgetPlacement& placement, const QRect& device, double scale)
+{
+    const QRect placed = framePlaced(placement);
+    const auto px = [scale](int v) { return int(std::lround(v / scale)); };
+    const QRect seen(QPoint(px(device.left()), px(device.top())),
+                     QSize(px(device.right() + 1) - px(device.left()), px(device.bottom() + 1) - px(device.top())));
+    const int slack = scale == 1 ? 0 : 1;
+    if (std::abs(placed.left() - seen.left()) <= slack && std::abs(placed.top() - seen.top()) <= slack
+        && std::abs(placed.width() - seen.width()) <= slack && std::abs(placed.height() - seen.height()) <= slack)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "placed at " << text(placed) << " where the window manager shows " << text(seen);
 }
 
 // Whether the window manager had reported the window maximised before it was hidden, and how
@@ -77,7 +100,8 @@ class WindowShownAgainBeforeTheHideIsHeard : public ::testing::TestWithParam<Sho
 TEST_P(WindowShownAgainBeforeTheHideIsHeard, ComesBackMaximisedAndUnMaximisesToItsPlace)
 {
     const WindowManagerDisplay display(qEnvironmentVariable("MORVA_TEST_DISPLAY"),
-                                       qEnvironmentVariable("MORVA_TEST_WINDOW_MANAGER").toLongLong());
+                                       qEnvironmentVariable("MORVA_TEST_WINDOW_MANAGER").toLongLong(),
+                                       WindowManagerNamed(qEnvironmentVariable("MORVA_TEST_WINDOW_MANAGER_NAME")));
     ASSERT_TRUE(display.Failure().isEmpty()) << display.Failure().toStdString();
 
     QWidget window;
@@ -92,7 +116,8 @@ TEST_P(WindowShownAgainBeforeTheHideIsHeard, ComesBackMaximisedAndUnMaximisesToI
     const ManagedWindow normal = settledAs(display, id, false);
     ASSERT_TRUE(normal) << "the window is not on the screen";
     ASSERT_NE(normal.frame, normal.inside) << "the window is not framed";
-    EXPECT_EQ(framePlaced(placement), normal.frame);
+    const double scale = window.devicePixelRatio();
+    EXPECT_TRUE(placedAt(placement, normal.frame, scale));
 
     placement.SetWindowState(WindowMaximised);
     if (GetParam().toldMaximised)
@@ -114,25 +139,30 @@ TEST_P(WindowShownAgainBeforeTheHideIsHeard, ComesBackMaximisedAndUnMaximisesToI
 
     const ManagedWindow back = settledAs(display, id, true);
     EXPECT_TRUE(back) << "the window does not come back maximised";
-    EXPECT_EQ(placement.WindowState(), WindowMaximised);
-    EXPECT_EQ(framePlaced(placement), normal.frame) << "the normal place changed";
+    // The program hears of the state after the window manager has set it.
+    EXPECT_TRUE(until([&] { return placement.WindowState() == WindowMaximised; })) << "the placement holds the window normal";
+    EXPECT_TRUE(placedAt(placement, normal.frame, scale)) << "the normal place changed";
 
     // Un-maximised by the user: where it was.
     if (back) {
-        display.DoubleClickTitle(back);
+        display.ToggleMaximised(back);
         const ManagedWindow restored = settledAs(display, id, false);
         ASSERT_TRUE(restored) << "the window is not restored";
-        EXPECT_EQ(restored.frame, normal.frame);
-        EXPECT_EQ(placement.WindowState(), WindowNormal);
-        EXPECT_EQ(framePlaced(placement), normal.frame);
+        EXPECT_EQ(text(restored.frame), text(normal.frame)) << "restored elsewhere";
+        EXPECT_TRUE(until([&] { return placement.WindowState() == WindowNormal; }))
+            << "the placement holds the window maximised (Qt holds its state " << int(window.windowState()) << ")";
+        EXPECT_TRUE(placedAt(placement, normal.frame, scale));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Maximised, WindowShownAgainBeforeTheHideIsHeard,
-                         ::testing::Values(ShownAgain{"RightAfterItWasAskedFor", false, 1},
-                                           ShownAgain{"WhenTheWindowManagerHadToldIt", true, 1},
-                                           ShownAgain{"TwiceWhenTheWindowManagerHadToldIt", true, 2}),
-                         [](const ::testing::TestParamInfo<ShownAgain>& info) { return std::string(info.param.name); });
+const auto shownAgainCases = ::testing::Values(ShownAgain{"RightAfterItWasAskedFor", false, 1},
+                                               ShownAgain{"WhenTheWindowManagerHadToldIt", true, 1},
+                                               ShownAgain{"TwiceWhenTheWindowManagerHadToldIt", true, 2});
+const auto shownAgainName = [](const ::testing::TestParamInfo<ShownAgain>& info) { return std::string(info.param.name); };
+// The prefix names the window manager and the scale the tests run under (OnDisplayTestMain).
+INSTANTIATE_TEST_SUITE_P(OpenboxScale1, WindowShownAgainBeforeTheHideIsHeard, shownAgainCases, shownAgainName);
+INSTANTIATE_TEST_SUITE_P(FluxboxScale1, WindowShownAgainBeforeTheHideIsHeard, shownAgainCases, shownAgainName);
+INSTANTIATE_TEST_SUITE_P(FluxboxScale1_5, WindowShownAgainBeforeTheHideIsHeard, shownAgainCases, shownAgainName);
 
 } // namespace
 } // namespace morva::test

@@ -3,6 +3,7 @@
 #include "shell/core/windows/DefaultPlace.h"
 #include "shell/core/windows/Monitors.h"
 #include "shell/core/windows/Twips.h"
+#include "shell/ui/StateTakenOff.h"
 #include "shell/ui/WindowFrame.h"
 #include "shell/ui/WindowsOnScreen.h"
 
@@ -30,6 +31,7 @@ WidgetPlacement::WidgetPlacement(QWidget* window)
 {
     if (window) {
         window->installEventFilter(this);
+        HearStatesTakenOff();
         noteNormal();
     }
 }
@@ -51,11 +53,25 @@ void WidgetPlacement::noteNormal()
     // was last seen at.
     // Shown again and not on the screen anew yet, the window has the frame of its last map (none,
     // when it was maximised): its place is noted once the window manager has framed it again.
-    if (inNormalState() && !hiddenSinceShown() && mapAwaited_ == MapAwaited::None) {
-        normal_ = onWorkArea(outerRect());
-        if (const QMargins frame = frameMargins(); !frame.isNull())
-            normalFrame_ = frame;
-    }
+    // A window manager may give a window the size of its new state before it tells the state
+    // (fluxbox and icewm maximising do, and the window system may tell it in a later batch of
+    // events): the state the window manager has set already counts.
+    if (!inNormalState() || hiddenSinceShown() || mapAwaited_ != MapAwaited::None || MaximisedOnTheServer(window_))
+        return;
+    const QMargins frame = frameMargins();
+    // A window manager taking the window to another state may first draw another frame round it
+    // where it stands (fluxbox takes the borders off a window it is maximising before it tells
+    // the new state, and puts them back after it has told the normal one): the inside keeps its
+    // size, and the frame's corner or the inside's stays where it was. That frame is not the
+    // normal state's, and the place noted stays the one the user saw.
+    const QPoint inside = window_->geometry().topLeft();
+    if (!frame.isNull() && !normalFrame_.isNull() && frame != normalFrame_ && normal_.isValid() && !pendingOuter_.isValid()
+        && window_->size() == InsideOf(normal_, normalFrame_).size()
+        && (FrameCorner(inside, frame) == normal_.topLeft() || inside == InsideCorner(normal_.topLeft(), normalFrame_)))
+        return;
+    normal_ = onWorkArea(outerRect());
+    if (!frame.isNull())
+        normalFrame_ = frame;
 }
 
 void WidgetPlacement::noteNormalLater()
@@ -326,8 +342,11 @@ bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
     if (!window_)
         return false;
     const QEvent::Type type = event->type();
-    if (watched == window_.data() && type == QEvent::Resize && event->spontaneous())
+    if (watched == window_.data() && type == QEvent::Resize && event->spontaneous()) {
         refuseSizePastMonitor(static_cast<QResizeEvent*>(event)->oldSize());
+        // Sized by the window manager: it has taken the state asked for on.
+        maximiseAsked_ = false;
+    }
     // Hidden by the program or the user: the place is noted as the window shows it still, before
     // the window manager takes its frame off.
     if (watched == window_.data() && type == QEvent::Hide && !event->spontaneous() && shownOnce_ && inNormalState()
@@ -363,6 +382,14 @@ bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
             if (shownBefore)
                 maximiseOnceMappedAgain();
         }
+        // Maximised by the program and told the normal state before the window manager has told
+        // the maximised one: the window system read the state the window was mapped in. The
+        // state asked for stands (a window manager that maximises a side at a time would
+        // otherwise have its first side noted as the normal place).
+        if (type == QEvent::WindowStateChange && event->spontaneous() && inNormalState() && std::exchange(maximiseAsked_, false)) {
+            window_->setWindowState(window_->windowState() | Qt::WindowMaximized);
+            return false;
+        }
         // Once per maximise: the window system may tell the same change twice.
         if (type == QEvent::WindowStateChange && !inNormalState())
             maximisedSeen_ = true;
@@ -374,6 +401,9 @@ bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
         noteNormalLater();
         applyPendingPlace();
         applyPendingState();
+    } else if (watched == window_->windowHandle() && type == QEvent::WindowStateChange) {
+        if (window_->windowHandle()->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+            maximiseAsked_ = false;
     } else if (watched == window_->windowHandle() && type == QEvent::Expose) {
         const bool exposed = window_->windowHandle()->isExposed();
         if (exposed)
@@ -695,6 +725,9 @@ void WidgetPlacement::setState(int state)
         states |= Qt::WindowMinimized;
     else if (state == WindowMaximised)
         states |= Qt::WindowMaximized;
+    // Asked of the window manager of a window it shows: the maximised state is the window's
+    // until the window manager tells one or sizes the window.
+    maximiseAsked_ = state == WindowMaximised && window_->isVisible() && !(window_->windowState() & Qt::WindowMaximized);
     if (states != window_->windowState())
         window_->setWindowState(states);
 }

@@ -125,6 +125,7 @@ private:
     QSize givenInside_;
     std::optional<QRect> giveBack_; // the normal place to give back once un-maximised
     bool maximisedSeen_ = false;    // maximised (or full screen) since the normal state was last left
+    bool maximiseAsked_ = false;    // maximised by the program, the window manager not heard since
     QMargins normalFrame_;          // the frame last seen round the window in the normal state
     mutable QMargins seenFrame_; // the frame last seen round the window while it showed
     // The frame a section gave the window never shown, as read: pulled onto the work area (or
