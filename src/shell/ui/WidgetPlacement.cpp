@@ -358,6 +358,58 @@ QRect WidgetPlacement::onWorkArea(const QRect& frame) const
     return work.isValid() ? QRect(frame.topLeft(), frame.size().boundedTo(work.size())) : frame;
 }
 
+void WidgetPlacement::shown()
+{
+    const bool shownBefore = stage_ != Stage::Made;
+    // Shown without a frame: the window manager frames it as it maps it (a window system
+    // without one frames the window as it makes it).
+    const QWindow* shownHandle = window_->windowHandle();
+    const bool unframed = shownHandle && !shownHandle->isExposed()
+        && (FrameMarginsNow(window_).isNull() || stage_ == Stage::Framing);
+    stage_ = unframed ? Stage::Framing : Stage::Shown;
+    // Scaled, the window system gives the window manager a size step (one pixel of the
+    // program's, in the screen's) and, with it, the base size Qt leaves unset: -1 pixel,
+    // scaled. Counted from a negative base, fluxbox maps a window given a place 65535
+    // pixels a side. The base is none.
+    if (QWindow* handle = window_->windowHandle(); handle && !handle->baseSize().isValid())
+        handle->setBaseSize(QSize(0, 0));
+    // The show event comes before the window system maps the window: a tool window takes
+    // its place of a first start now, so that it is mapped there.
+    if (awaited_.room) {
+        const DefaultPlace place = *std::exchange(awaited_.room, std::nullopt);
+        takeRoom(place);
+    }
+    watchExposeWhilePending();
+    // A window shown hears of its first frame at its first exposure: its place, noted
+    // meanwhile with a frame guessed, is noted again then (a window maximised before it
+    // moves would keep the guess as its normal place).
+    if (QWindow* handle = window_->windowHandle())
+        handle->installEventFilter(this);
+    if (shownBefore)
+        maximiseOnceMappedAgain();
+}
+
+bool WidgetPlacement::stateChanged(bool spontaneous)
+{
+    // Maximised by the program and told the normal state before the window manager has told
+    // the maximised one: the window system read the state the window was mapped in. The
+    // state asked for stands (a window manager that maximises a side at a time would
+    // otherwise have its first side noted as the normal place).
+    if (spontaneous && inNormalState() && maximise_ == Maximise::Asked) {
+        maximise_ = Maximise::Told;
+        window_->setWindowState(window_->windowState() | Qt::WindowMaximized);
+        return false;
+    }
+    // Once per maximise: the window system may tell the same change twice.
+    if (!inNormalState()) {
+        if (maximise_ == Maximise::None)
+            maximise_ = Maximise::Told;
+    } else if (std::exchange(maximise_, Maximise::None) != Maximise::None && normal_.isValid()) {
+        giveBack_ = normal_;
+    }
+    return true;
+}
+
 bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
 {
     if (!window_)
@@ -375,50 +427,10 @@ bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
         normal_ = FrameAround(window_->geometry(), seenFrame_);
     if (watched == window_.data()
         && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::WindowStateChange)) {
-        if (type == QEvent::Show) {
-            const bool shownBefore = stage_ != Stage::Made;
-            // Shown without a frame: the window manager frames it as it maps it (a window system
-            // without one frames the window as it makes it).
-            const QWindow* shownHandle = window_->windowHandle();
-            const bool unframed = shownHandle && !shownHandle->isExposed()
-                && (FrameMarginsNow(window_).isNull() || stage_ == Stage::Framing);
-            stage_ = unframed ? Stage::Framing : Stage::Shown;
-            // Scaled, the window system gives the window manager a size step (one pixel of the
-            // program's, in the screen's) and, with it, the base size Qt leaves unset: -1 pixel,
-            // scaled. Counted from a negative base, fluxbox maps a window given a place 65535
-            // pixels a side. The base is none.
-            if (QWindow* handle = window_->windowHandle(); handle && !handle->baseSize().isValid())
-                handle->setBaseSize(QSize(0, 0));
-            // The show event comes before the window system maps the window: a tool window takes
-            // its place of a first start now, so that it is mapped there.
-            if (awaited_.room) {
-                const DefaultPlace place = *std::exchange(awaited_.room, std::nullopt);
-                takeRoom(place);
-            }
-            watchExposeWhilePending();
-            // A window shown hears of its first frame at its first exposure: its place, noted
-            // meanwhile with a frame guessed, is noted again then (a window maximised before it
-            // moves would keep the guess as its normal place).
-            if (QWindow* handle = window_->windowHandle())
-                handle->installEventFilter(this);
-            if (shownBefore)
-                maximiseOnceMappedAgain();
-        }
-        // Maximised by the program and told the normal state before the window manager has told
-        // the maximised one: the window system read the state the window was mapped in. The
-        // state asked for stands (a window manager that maximises a side at a time would
-        // otherwise have its first side noted as the normal place).
-        if (type == QEvent::WindowStateChange && event->spontaneous() && inNormalState() && maximise_ == Maximise::Asked) {
-            maximise_ = Maximise::Told;
-            window_->setWindowState(window_->windowState() | Qt::WindowMaximized);
+        if (type == QEvent::Show)
+            shown();
+        if (type == QEvent::WindowStateChange && !stateChanged(event->spontaneous()))
             return false;
-        }
-        // Once per maximise: the window system may tell the same change twice.
-        if (type == QEvent::WindowStateChange && !inNormalState() && maximise_ == Maximise::None)
-            maximise_ = Maximise::Told;
-        if (type == QEvent::WindowStateChange && inNormalState() && std::exchange(maximise_, Maximise::None) != Maximise::None
-            && normal_.isValid())
-            giveBack_ = normal_;
         takeAwaited();
         noteNormalLater();
     } else if (watched == window_->windowHandle() && type == QEvent::WindowStateChange) {

@@ -90,6 +90,10 @@ private:
     // Has the window's Expose events come here while a place or a fit waits for the window to show.
     void watchExposeWhilePending();
     void setState(int state);
+    // Shown: the stage it shows at, and what waits for a show.
+    void shown();
+    // A state told: false when it is the state the program asked for that stands instead.
+    bool stateChanged(bool spontaneous);
     // A size the window manager gave past the monitor: the side takes back the size it had.
     void refuseSizePastMonitor(const QSize& old);
     // The frame, its size bounded by the work area under its corner.
