@@ -7,6 +7,9 @@
 // keep the unframed size as the normal one and give it back one frame larger. Until its frame is
 // known, the frame is taken to be the one last seen round another window (FrameGuess), so that a
 // window is mapped at its final size whenever the guess holds.
+// The window's stage with the window manager and how far a maximise has come are two states
+// (Stage, Maximise); what waits for the frame is kept together (Awaited) and taken in one place,
+// in one order (takeAwaited), at each event that may have brought the frame or the map.
 #include "shell/core/windows/DefaultPlace.h"
 #include "shell/core/windows/WindowPlacement.h"
 
