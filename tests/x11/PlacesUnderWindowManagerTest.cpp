@@ -289,7 +289,21 @@ public:
         const ManagedWindow main = display_.Find(Pid(), windowKinds().value(QStringLiteral("main")).title);
         if (!main)
             return false;
-        display_.Keys(main.id, QStringLiteral("alt+f x"));
+        // The menu is let open before its item is picked: on a busy machine an "x" sent at once
+        // may reach the editor before the menu opens, and the program then asks to save it.
+        const auto windowsShown = [this] {
+            return display_.Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--all"),
+                                                            QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                                            QString::number(Pid()), QStringLiteral("--class"), QStringLiteral(".")})
+                .split(u'\n', Qt::SkipEmptyParts)
+                .size();
+        };
+        const qsizetype before = windowsShown();
+        display_.Keys(main.id, QStringLiteral("alt+f"));
+        QDeadlineTimer menuOpen(10000);
+        while (!menuOpen.hasExpired() && windowsShown() <= before)
+            QThread::msleep(50);
+        display_.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("x")});
         if (program_.waitForFinished(20000))
             return program_.exitStatus() == QProcess::NormalExit && program_.exitCode() == 0;
         // What keeps it: the windows it shows.

@@ -43,7 +43,28 @@ bool WidgetPlacement::inNormalState() const
 
 bool WidgetPlacement::hiddenSinceShown() const
 {
-    return shownOnce_ && !window_->isVisible();
+    return stage_ != Stage::Made && !window_->isVisible();
+}
+
+bool WidgetPlacement::remapping() const
+{
+    return stage_ == Stage::Unmapping || stage_ == Stage::Remapping;
+}
+
+void WidgetPlacement::answered()
+{
+    if (maximise_ == Maximise::Asked)
+        maximise_ = Maximise::Told;
+}
+
+void WidgetPlacement::takeAwaited()
+{
+    // In this order: the size first (a fit and a place count the frame round it), then the fit to
+    // the work area, the place, and last the state, which takes the normal place as it stands.
+    applyPendingSize();
+    fitOnceFramed();
+    applyPendingPlace();
+    applyPendingState();
 }
 
 void WidgetPlacement::noteNormal()
@@ -56,7 +77,7 @@ void WidgetPlacement::noteNormal()
     // A window manager may give a window the size of its new state before it tells the state
     // (fluxbox and icewm maximising do, and the window system may tell it in a later batch of
     // events): the state the window manager has set already counts.
-    if (!inNormalState() || hiddenSinceShown() || mapAwaited_ != MapAwaited::None || MaximisedOnTheServer(window_))
+    if (!inNormalState() || hiddenSinceShown() || remapping() || MaximisedOnTheServer(window_))
         return;
     const QMargins frame = frameMargins();
     // A window manager taking the window to another state may first draw another frame round it
@@ -65,7 +86,7 @@ void WidgetPlacement::noteNormal()
     // size, and the frame's corner or the inside's stays where it was. That frame is not the
     // normal state's, and the place noted stays the one the user saw.
     const QPoint inside = window_->geometry().topLeft();
-    if (!frame.isNull() && !normalFrame_.isNull() && frame != normalFrame_ && normal_.isValid() && !pendingOuter_.isValid()
+    if (!frame.isNull() && !normalFrame_.isNull() && frame != normalFrame_ && normal_.isValid() && !awaited_.outer.isValid()
         && window_->size() == InsideOf(normal_, normalFrame_).size()
         && (FrameCorner(inside, frame) == normal_.topLeft() || inside == InsideCorner(normal_.topLeft(), normalFrame_)))
         return;
@@ -111,7 +132,7 @@ QMargins WidgetPlacement::frameMargins() const
         return frame;
     }
     // Hidden again: the window manager has taken its frame off, the frame it had still counts.
-    return frame.isNull() && shownOnce_ ? seenFrame_ : frame;
+    return frame.isNull() && stage_ != Stage::Made ? seenFrame_ : frame;
 }
 
 QSize WidgetPlacement::frameExtra() const
@@ -144,34 +165,34 @@ void WidgetPlacement::moveFrame(const QPoint& corner)
 
 QRect WidgetPlacement::outerRect() const
 {
-    if (pendingOuter_.isValid())
-        return QRect(frameCorner(), pendingOuter_);
+    if (awaited_.outer.isValid())
+        return QRect(frameCorner(), awaited_.outer);
     const QMargins frame = frameMargins();
     if (!frame.isNull())
         return FrameAround(window_->geometry(), frame);
     // Never shown and not sized since it was given a place: the outer size given, whatever frame
     // is expected now (the frames seen change while the program starts), so that a window never
     // shown writes back what it was given.
-    if (!shownOnce_ && givenOuter_.isValid() && window_->size() == givenInside_)
-        return QRect(window_->pos(), givenOuter_);
+    if (stage_ == Stage::Made && given_.outer.isValid() && window_->size() == given_.inside)
+        return QRect(window_->pos(), given_.outer);
     // Never shown yet, or shown and not framed yet (its frame still to come): with the frame
     // it is expected to get, so that its size is the one it will show at (and is written back as
     // such when it is never shown). A window pulled onto the work area meanwhile keeps its size.
-    const bool frameToCome = !shownOnce_ || window_->isVisible();
+    const bool frameToCome = stage_ == Stage::Made || window_->isVisible();
     const QSize size = window_->size() + (frameToCome ? FrameGuess(window_) : QSize(0, 0));
     return QRect(window_->pos(), size);
 }
 
 void WidgetPlacement::fitOnceFramed()
 {
-    if (!fitWhenFramed_ || !window_->isVisible() || !inNormalState() || frameExtra().isNull())
+    if (!awaited_.fitFramed || !window_->isVisible() || !inNormalState() || frameExtra().isNull())
         return;
-    fitWhenFramed_ = false;
+    awaited_.fitFramed = false;
     const QRect work = DefaultWorkArea();
     // Measured where the frame is to go, when it is still to be put there.
     QRect frame = outerRect();
-    if (pendingPos_)
-        frame.moveTopLeft(*pendingPos_);
+    if (awaited_.corner)
+        frame.moveTopLeft(*awaited_.corner);
     const QSize over(qMax(0, frame.right() - work.right()), qMax(0, frame.bottom() - work.bottom()));
     if (!over.isNull())
         window_->resize(window_->size() - over);
@@ -179,26 +200,26 @@ void WidgetPlacement::fitOnceFramed()
 
 void WidgetPlacement::applyPendingSize()
 {
-    if (!pendingOuter_.isValid() || !window_->isVisible() || !inNormalState())
+    if (!awaited_.outer.isValid() || !window_->isVisible() || !inNormalState())
         return;
     const QSize extra = frameExtra();
     if (extra.isNull()) {
         // Shown without a frame so far: a side the window (or the user) has sized since keeps its
         // size; the other still waits for the frame (a window that fits its height to its rows
         // keeps the width given).
-        const QSize expected = pendingOuter_ - pendingGuess_;
-        ownWidth_ = ownWidth_ || window_->width() != expected.width();
-        ownHeight_ = ownHeight_ || window_->height() != expected.height();
-        if (ownWidth_ && ownHeight_)
-            pendingOuter_ = QSize();
+        const QSize expected = awaited_.outer - awaited_.guess;
+        awaited_.ownWidth = awaited_.ownWidth || window_->width() != expected.width();
+        awaited_.ownHeight = awaited_.ownHeight || window_->height() != expected.height();
+        if (awaited_.ownWidth && awaited_.ownHeight)
+            awaited_.outer = QSize();
         return;
     }
-    QSize inside = pendingOuter_ - extra;
-    if (ownWidth_)
+    QSize inside = awaited_.outer - extra;
+    if (awaited_.ownWidth)
         inside.setWidth(window_->width());
-    if (ownHeight_)
+    if (awaited_.ownHeight)
         inside.setHeight(window_->height());
-    pendingOuter_ = QSize();
+    awaited_.outer = QSize();
     if (inNormalState() && window_->size() != inside)
         window_->resize(inside);
 }
@@ -212,7 +233,7 @@ bool WidgetPlacement::awaitsFrame() const
     const QWindow* handle = window_->windowHandle();
     // Shown again and not mapped anew yet: the states the window manager reports meanwhile are
     // those of the window's last map.
-    if (window_->isVisible() && mapAwaited_ != MapAwaited::None)
+    if (window_->isVisible() && remapping())
         return true;
     if (!window_->isVisible() || !handle || handle->isExposed() || !inNormalState())
         return false;
@@ -220,24 +241,24 @@ bool WidgetPlacement::awaitsFrame() const
     // asked for between the frame and the map goes to a window manager that is still taking the
     // window on, and is lost (the window comes back in the normal state). It waits until the
     // window is on the screen.
-    return frameExtra().isNull() || shownUnframed_;
+    return frameExtra().isNull() || stage_ == Stage::Framing;
 }
 
 void WidgetPlacement::applyPendingState()
 {
-    if (pendingState_ < 0 || awaitsFrame())
+    if (awaited_.state < 0 || awaitsFrame())
         return;
     if (window_->isVisible() && frameExtra().isNull()) {
         // Shown without a frame: the outer size is the inside one.
-        if (pendingOuter_.isValid() && window_->size() != pendingOuter_)
-            window_->resize(pendingOuter_);
-        pendingOuter_ = QSize();
+        if (awaited_.outer.isValid() && window_->size() != awaited_.outer)
+            window_->resize(awaited_.outer);
+        awaited_.outer = QSize();
     }
-    const int state = pendingState_;
-    pendingState_ = -1;
+    const int state = awaited_.state;
+    awaited_.state = -1;
     // Mapped again, the window may show for a moment at a place the window manager gives it (its
     // maximised one): the normal place is the one it had before.
-    const std::optional<QRect> kept = std::exchange(maximiseOnMap_, false) && normal_.isValid() ? std::optional(normal_) : std::nullopt;
+    const std::optional<QRect> kept = std::exchange(awaited_.stateOnMap, false) && normal_.isValid() ? std::optional(normal_) : std::nullopt;
     setState(state);
     if (kept)
         normal_ = *kept;
@@ -251,12 +272,12 @@ void WidgetPlacement::maximiseOnceMappedAgain()
     // window again (it has let it go by then), the state holds.
     // Hidden and shown again while it waited for that map, it waits for the next one.
     const bool maximised = window_->windowState() & Qt::WindowMaximized;
-    if (!maximised && !maximiseOnMap_)
+    if (!maximised && !awaited_.stateOnMap)
         return;
     const QWindow* handle = window_->windowHandle();
-    mapAwaited_ = handle && handle->isExposed() ? MapAwaited::Unmap : MapAwaited::Map;
-    pendingState_ = WindowMaximised;
-    maximiseOnMap_ = true;
+    stage_ = handle && handle->isExposed() ? Stage::Unmapping : Stage::Remapping;
+    awaited_.state = WindowMaximised;
+    awaited_.stateOnMap = true;
     if (!maximised)
         return;
     // Mapped at the normal place, which the window manager keeps to give back when the window is
@@ -273,7 +294,7 @@ void WidgetPlacement::maximiseOnceMappedAgain()
 
 void WidgetPlacement::applyPendingPlace()
 {
-    if (!pendingPos_ || !window_->isVisible() || !inNormalState() || frameExtra().isNull())
+    if (!awaited_.corner || !window_->isVisible() || !inNormalState() || frameExtra().isNull())
         return;
     // Until the window is on the screen, the place the window system reports may be one it has
     // not settled yet (the inside's place within the new frame, say): a move counted from it
@@ -281,22 +302,22 @@ void WidgetPlacement::applyPendingPlace()
     const QWindow* handle = window_->windowHandle();
     if (handle && !handle->isExposed())
         return;
-    const QPoint wanted = *pendingPos_;
-    pendingPos_.reset();
+    const QPoint wanted = *awaited_.corner;
+    awaited_.corner.reset();
     // Placed before its frame was known, the window was kept on the work area by a frame guessed
     // (none at all before any window was framed): now it is kept there by its own.
-    if (!std::exchange(fitWhenPlaced_, false)) {
+    if (!std::exchange(awaited_.fitCorner, false)) {
         moveFrame(wanted);
     } else {
         const QSize extra = frameExtra();
         const QSize least = window_->minimumSize().boundedTo(window_->size()) + extra;
-        const QRect fitted = FrameOnWorkArea(QRect(wanted, window_->size() + extra), least, WorkAreaAt(wanted), keepTopWhenPlaced_);
+        const QRect fitted = FrameOnWorkArea(QRect(wanted, window_->size() + extra), least, WorkAreaAt(wanted), awaited_.keepTop);
         const QSize inside = fitted.size() - extra;
         if (inside != window_->size())
             window_->resize(inside);
         moveFrame(fitted.topLeft());
-        if (givenCorner_)
-            givenCorner_ = fitted.topLeft();
+        if (given_.corner)
+            given_.corner = fitted.topLeft();
         if (inNormalState())
             normal_ = outerRect();
     }
@@ -307,7 +328,7 @@ void WidgetPlacement::applyPendingPlace()
 
 void WidgetPlacement::watchExposeWhilePending()
 {
-    if ((pendingPos_ || fitWhenFramed_) && window_->isVisible() && window_->windowHandle())
+    if ((awaited_.corner || awaited_.fitFramed) && window_->isVisible() && window_->windowHandle())
         window_->windowHandle()->installEventFilter(this);
 }
 
@@ -337,6 +358,58 @@ QRect WidgetPlacement::onWorkArea(const QRect& frame) const
     return work.isValid() ? QRect(frame.topLeft(), frame.size().boundedTo(work.size())) : frame;
 }
 
+void WidgetPlacement::shown()
+{
+    const bool shownBefore = stage_ != Stage::Made;
+    // Shown without a frame: the window manager frames it as it maps it (a window system
+    // without one frames the window as it makes it).
+    const QWindow* shownHandle = window_->windowHandle();
+    const bool unframed = shownHandle && !shownHandle->isExposed()
+        && (FrameMarginsNow(window_).isNull() || stage_ == Stage::Framing);
+    stage_ = unframed ? Stage::Framing : Stage::Shown;
+    // Scaled, the window system gives the window manager a size step (one pixel of the
+    // program's, in the screen's) and, with it, the base size Qt leaves unset: -1 pixel,
+    // scaled. Counted from a negative base, fluxbox maps a window given a place 65535
+    // pixels a side. The base is none.
+    if (QWindow* handle = window_->windowHandle(); handle && !handle->baseSize().isValid())
+        handle->setBaseSize(QSize(0, 0));
+    // The show event comes before the window system maps the window: a tool window takes
+    // its place of a first start now, so that it is mapped there.
+    if (awaited_.room) {
+        const DefaultPlace place = *std::exchange(awaited_.room, std::nullopt);
+        takeRoom(place);
+    }
+    watchExposeWhilePending();
+    // A window shown hears of its first frame at its first exposure: its place, noted
+    // meanwhile with a frame guessed, is noted again then (a window maximised before it
+    // moves would keep the guess as its normal place).
+    if (QWindow* handle = window_->windowHandle())
+        handle->installEventFilter(this);
+    if (shownBefore)
+        maximiseOnceMappedAgain();
+}
+
+bool WidgetPlacement::stateChanged(bool spontaneous)
+{
+    // Maximised by the program and told the normal state before the window manager has told
+    // the maximised one: the window system read the state the window was mapped in. The
+    // state asked for stands (a window manager that maximises a side at a time would
+    // otherwise have its first side noted as the normal place).
+    if (spontaneous && inNormalState() && maximise_ == Maximise::Asked) {
+        maximise_ = Maximise::Told;
+        window_->setWindowState(window_->windowState() | Qt::WindowMaximized);
+        return false;
+    }
+    // Once per maximise: the window system may tell the same change twice.
+    if (!inNormalState()) {
+        if (maximise_ == Maximise::None)
+            maximise_ = Maximise::Told;
+    } else if (std::exchange(maximise_, Maximise::None) != Maximise::None && normal_.isValid()) {
+        giveBack_ = normal_;
+    }
+    return true;
+}
+
 bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
 {
     if (!window_)
@@ -345,82 +418,37 @@ bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
     if (watched == window_.data() && type == QEvent::Resize && event->spontaneous()) {
         refuseSizePastMonitor(static_cast<QResizeEvent*>(event)->oldSize());
         // Sized by the window manager: it has taken the state asked for on.
-        maximiseAsked_ = false;
+        answered();
     }
     // Hidden by the program or the user: the place is noted as the window shows it still, before
     // the window manager takes its frame off.
-    if (watched == window_.data() && type == QEvent::Hide && !event->spontaneous() && shownOnce_ && inNormalState()
-        && !seenFrame_.isNull() && !pendingPos_ && !pendingOuter_.isValid() && mapAwaited_ == MapAwaited::None)
+    if (watched == window_.data() && type == QEvent::Hide && !event->spontaneous() && stage_ != Stage::Made && inNormalState()
+        && !seenFrame_.isNull() && !awaited_.corner && !awaited_.outer.isValid() && !remapping())
         normal_ = FrameAround(window_->geometry(), seenFrame_);
     if (watched == window_.data()
         && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::WindowStateChange)) {
-        if (type == QEvent::Show) {
-            const bool shownBefore = std::exchange(shownOnce_, true);
-            // Scaled, the window system gives the window manager a size step (one pixel of the
-            // program's, in the screen's) and, with it, the base size Qt leaves unset: -1 pixel,
-            // scaled. Counted from a negative base, fluxbox maps a window given a place 65535
-            // pixels a side. The base is none.
-            if (QWindow* handle = window_->windowHandle(); handle && !handle->baseSize().isValid())
-                handle->setBaseSize(QSize(0, 0));
-            // Shown without a frame: the window manager frames it as it maps it (a window system
-            // without one frames the window as it makes it).
-            if (const QWindow* handle = window_->windowHandle(); handle && !handle->isExposed() && FrameMarginsNow(window_).isNull())
-                shownUnframed_ = true;
-            // The show event comes before the window system maps the window: a tool window takes
-            // its place of a first start now, so that it is mapped there.
-            if (awaitedRoom_) {
-                const DefaultPlace place = *std::exchange(awaitedRoom_, std::nullopt);
-                takeRoom(place);
-            }
-            watchExposeWhilePending();
-            // A window shown hears of its first frame at its first exposure: its place, noted
-            // meanwhile with a frame guessed, is noted again then (a window maximised before it
-            // moves would keep the guess as its normal place).
-            if (QWindow* handle = window_->windowHandle())
-                handle->installEventFilter(this);
-            mapAwaited_ = MapAwaited::None;
-            if (shownBefore)
-                maximiseOnceMappedAgain();
-        }
-        // Maximised by the program and told the normal state before the window manager has told
-        // the maximised one: the window system read the state the window was mapped in. The
-        // state asked for stands (a window manager that maximises a side at a time would
-        // otherwise have its first side noted as the normal place).
-        if (type == QEvent::WindowStateChange && event->spontaneous() && inNormalState() && std::exchange(maximiseAsked_, false)) {
-            window_->setWindowState(window_->windowState() | Qt::WindowMaximized);
+        if (type == QEvent::Show)
+            shown();
+        if (type == QEvent::WindowStateChange && !stateChanged(event->spontaneous()))
             return false;
-        }
-        // Once per maximise: the window system may tell the same change twice.
-        if (type == QEvent::WindowStateChange && !inNormalState())
-            maximisedSeen_ = true;
-        if (type == QEvent::WindowStateChange && inNormalState() && std::exchange(maximisedSeen_, false)
-            && normal_.isValid())
-            giveBack_ = normal_;
-        applyPendingSize();
-        fitOnceFramed();
+        takeAwaited();
         noteNormalLater();
-        applyPendingPlace();
-        applyPendingState();
     } else if (watched == window_->windowHandle() && type == QEvent::WindowStateChange) {
         if (window_->windowHandle()->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen))
-            maximiseAsked_ = false;
+            answered();
     } else if (watched == window_->windowHandle() && type == QEvent::Expose) {
         const bool exposed = window_->windowHandle()->isExposed();
-        if (exposed)
-            shownUnframed_ = false;
-        // Taken off the screen and mapped again: the window manager has taken the window on anew.
-        if (mapAwaited_ == MapAwaited::Unmap && !exposed)
-            mapAwaited_ = MapAwaited::Map;
-        else if (mapAwaited_ == MapAwaited::Map && exposed)
-            mapAwaited_ = MapAwaited::None;
-        applyPendingSize();
-        fitOnceFramed();
-        applyPendingPlace();
-        applyPendingState();
+        // On the screen: framed and mapped. Taken off the screen and mapped again: the window
+        // manager has taken the window on anew.
+        if (exposed && (stage_ == Stage::Framing || stage_ == Stage::Remapping))
+            stage_ = Stage::Shown;
+        else if (!exposed && stage_ == Stage::Unmapping)
+            stage_ = Stage::Remapping;
+        takeAwaited();
         noteNormalLater();
         // On the screen in the normal state: the place it shows is the one to note from now on.
-        if (exposed && inNormalState() && pendingState_ < 0 && !pendingPos_)
-            givenCorner_.reset();
+        if (exposed && inNormalState() && awaited_.state < 0 && !awaited_.corner)
+            given_.corner.reset();
     }
     return false;
 }
@@ -443,7 +471,7 @@ void WidgetPlacement::setNormalRect(const QRect& rect)
 {
     if (!window_)
         return;
-    readFrame_.reset();
+    given_.read.reset();
     // Only moved: a window's own size stays its inside size, also when no frame has been seen to
     // guess from (a window made at start-up, before any other shows).
     const bool resized = rect.size() != normalRect().size();
@@ -456,29 +484,29 @@ void WidgetPlacement::setNormalRect(const QRect& rect)
     if (window_->size() != inside)
         window_->resize(inside);
     if (!known.isNull()) {
-        pendingOuter_ = QSize();
-        pendingGuess_ = QSize();
-    } else if (resized || pendingOuter_.isValid()) {
-        pendingOuter_ = rect.size();
-        pendingGuess_ = extra;
-        ownWidth_ = false;
-        ownHeight_ = false;
+        awaited_.outer = QSize();
+        awaited_.guess = QSize();
+    } else if (resized || awaited_.outer.isValid()) {
+        awaited_.outer = rect.size();
+        awaited_.guess = extra;
+        awaited_.ownWidth = false;
+        awaited_.ownHeight = false;
     }
-    if (!shownOnce_) {
-        givenOuter_ = rect.size();
-        givenInside_ = window_->size();
+    if (stage_ == Stage::Made) {
+        given_.outer = rect.size();
+        given_.inside = window_->size();
     }
-    awaitedRoom_.reset();
+    awaited_.room.reset();
     if (!window_->isVisible() || !window_->windowHandle() || !window_->windowHandle()->isExposed())
-        givenCorner_ = rect.topLeft();
+        given_.corner = rect.topLeft();
     if (known.isNull())
-        pendingPos_ = rect.topLeft();
+        awaited_.corner = rect.topLeft();
     else
-        pendingPos_.reset();
-    fitWhenPlaced_ = pendingPos_.has_value();
+        awaited_.corner.reset();
+    awaited_.fitCorner = awaited_.corner.has_value();
     // A place given with its foot off the work area was given so (its top kept, TopOnWorkArea):
     // once the frame is known, it keeps that top, as a window framed already would.
-    keepTopWhenPlaced_ = rect.bottom() > WorkAreaAt(rect.topLeft()).bottom();
+    awaited_.keepTop = rect.bottom() > WorkAreaAt(rect.topLeft()).bottom();
     watchExposeWhilePending();
     if (inNormalState())
         normal_ = rect;
@@ -486,14 +514,14 @@ void WidgetPlacement::setNormalRect(const QRect& rect)
 
 QRect WidgetPlacement::toldRect() const
 {
-    return readFrame_ && !shownOnce_ ? *readFrame_ : normalRect();
+    return given_.read && stage_ == Stage::Made ? *given_.read : normalRect();
 }
 
 void WidgetPlacement::NoteSavedFrame(const QRect& frame)
 {
     PlaceableWindow::NoteSavedFrame(frame);
-    if (window_ && !shownOnce_ && frame.isValid())
-        readFrame_ = frame;
+    if (window_ && stage_ == Stage::Made && frame.isValid())
+        given_.read = frame;
 }
 
 double WidgetPlacement::Top() const { return double(toldRect().top()) * TwipsPerPixel; }
@@ -577,11 +605,11 @@ QRect WidgetPlacement::takeRoom(const DefaultPlace& place)
 
 void WidgetPlacement::TakeAwaitedPlace()
 {
-    if (!window_ || !awaitedRoom_)
+    if (!window_ || !awaited_.room)
         return;
     // Hidden, it keeps the frame as one read from a section: written back as it is, and put
     // there once the window shows and its own frame is known.
-    setNormalRect(takeRoom(*std::exchange(awaitedRoom_, std::nullopt)));
+    setNormalRect(takeRoom(*std::exchange(awaited_.room, std::nullopt)));
 }
 
 void WidgetPlacement::KeepOwnSizeWhile(const std::function<void()>& restore)
@@ -597,10 +625,10 @@ void WidgetPlacement::KeepOwnSizeWhile(const std::function<void()>& restore)
     restore();
     if (window_->size() != own)
         window_->resize(own);
-    pendingOuter_ = QSize();
-    pendingGuess_ = QSize();
-    if (!shownOnce_ && givenOuter_.isValid())
-        givenInside_ = own;
+    awaited_.outer = QSize();
+    awaited_.guess = QSize();
+    if (stage_ == Stage::Made && given_.outer.isValid())
+        given_.inside = own;
 }
 
 void WidgetPlacement::SetDefaultPlace(const DefaultPlace& place)
@@ -608,12 +636,12 @@ void WidgetPlacement::SetDefaultPlace(const DefaultPlace& place)
     if (!window_)
         return;
     QWidget* w = window_;
-    readFrame_.reset();
-    pendingOuter_ = QSize();
-    givenOuter_ = QSize();
-    pendingPos_.reset();
-    fitWhenPlaced_ = false;
-    awaitedRoom_.reset();
+    given_.read.reset();
+    awaited_.outer = QSize();
+    given_.outer = QSize();
+    awaited_.corner.reset();
+    awaited_.fitCorner = false;
+    awaited_.room.reset();
     // The size it will show at: a window not shown yet is laid out first, as showing would.
     if (!w->isVisible() && !w->testAttribute(Qt::WA_Resized))
         w->adjustSize();
@@ -622,7 +650,7 @@ void WidgetPlacement::SetDefaultPlace(const DefaultPlace& place)
         if (w->isVisible())
             takeRoom(place);
         else
-            awaitedRoom_ = place;
+            awaited_.room = place;
         return;
     }
     // The main window, at its share of the work area: its frame as expected, so that it is mapped
@@ -633,12 +661,12 @@ void WidgetPlacement::SetDefaultPlace(const DefaultPlace& place)
     moveFrameTo(frame.topLeft());
     noteNormal();
     // As large as the work area on a side: made to fit it once the frame is known.
-    fitWhenFramed_ = frameExtra().isNull() && (frame.width() >= work.width() || frame.height() >= work.height());
+    awaited_.fitFramed = frameExtra().isNull() && (frame.width() >= work.width() || frame.height() >= work.height());
     // The frame expected may not be the one the window manager puts round it (none may have been
     // seen yet): once the frame is known, its corner goes where it was to go, so that the title
     // bar is on the work area and the tool windows are placed against the frame the user sees.
     if (frameExtra().isNull()) {
-        pendingPos_ = frame.topLeft();
+        awaited_.corner = frame.topLeft();
         watchExposeWhilePending();
     }
 }
@@ -672,8 +700,8 @@ int WidgetPlacement::WindowState() const
 {
     if (!window_)
         return WindowNormal;
-    if (pendingState_ >= 0)
-        return pendingState_;
+    if (awaited_.state >= 0)
+        return awaited_.state;
     if (window_->isMinimized())
         return WindowMinimised;
     if (window_->isMaximized())
@@ -685,11 +713,11 @@ void WidgetPlacement::SetWindowState(int state)
 {
     if (!window_)
         return;
-    pendingState_ = -1;
-    maximiseOnMap_ = false;
+    awaited_.state = -1;
+    awaited_.stateOnMap = false;
     if (state != WindowNormal && awaitsFrame()) {
         // The frame's size has yet to come off the normal size: the state waits for it.
-        pendingState_ = state;
+        awaited_.state = state;
         if (QWindow* handle = window_->windowHandle())
             handle->installEventFilter(this);
         return;
@@ -702,7 +730,7 @@ void WidgetPlacement::setState(int state)
     // Maximised or minimised, the window takes the size the window manager gives it: its
     // normal rectangle is no longer fitted to the work area when it comes back.
     if (state != WindowNormal)
-        fitWhenPlaced_ = false;
+        awaited_.fitCorner = false;
     // The frame of the normal state, for the place given back once un-maximised. The place is
     // noted now, as the window shows it: a note still waiting for the events of its last move or
     // resize would find the window maximised and keep a place it was given before (one the window
@@ -710,13 +738,13 @@ void WidgetPlacement::setState(int state)
     if (state != WindowNormal && inNormalState()) {
         if (const QMargins frame = frameMargins(); !frame.isNull()) {
             normalFrame_ = frame;
-            if (window_->isVisible() && !pendingPos_) {
+            if (window_->isVisible() && !awaited_.corner) {
                 noteNormal();
                 // Never seen on the screen in the normal state (maximised from the settings as it
                 // first shows): the place the window system reports may not be settled yet, and
                 // the place it was given is the normal one.
-                if (givenCorner_ && normal_.isValid())
-                    normal_.moveTopLeft(*givenCorner_);
+                if (given_.corner && normal_.isValid())
+                    normal_.moveTopLeft(*given_.corner);
             }
         }
     }
@@ -727,7 +755,10 @@ void WidgetPlacement::setState(int state)
         states |= Qt::WindowMaximized;
     // Asked of the window manager of a window it shows: the maximised state is the window's
     // until the window manager tells one or sizes the window.
-    maximiseAsked_ = state == WindowMaximised && window_->isVisible() && !(window_->windowState() & Qt::WindowMaximized);
+    if (state == WindowMaximised && window_->isVisible() && !(window_->windowState() & Qt::WindowMaximized))
+        maximise_ = Maximise::Asked;
+    else
+        answered();
     if (states != window_->windowState())
         window_->setWindowState(states);
 }

@@ -7,6 +7,9 @@
 // keep the unframed size as the normal one and give it back one frame larger. Until its frame is
 // known, the frame is taken to be the one last seen round another window (FrameGuess), so that a
 // window is mapped at its final size whenever the guess holds.
+// The window's stage with the window manager and how far a maximise has come are two states
+// (Stage, Maximise); what waits for the frame is kept together (Awaited) and taken in one place,
+// in one order (takeAwaited), at each event that may have brought the frame or the map.
 #include "shell/core/windows/DefaultPlace.h"
 #include "shell/core/windows/WindowPlacement.h"
 
@@ -90,6 +93,10 @@ private:
     // Has the window's Expose events come here while a place or a fit waits for the window to show.
     void watchExposeWhilePending();
     void setState(int state);
+    // Shown: the stage it shows at, and what waits for a show.
+    void shown();
+    // A state told: false when it is the state the program asked for that stands instead.
+    bool stateChanged(bool spontaneous);
     // A size the window manager gave past the monitor: the side takes back the size it had.
     void refuseSizePastMonitor(const QSize& old);
     // The frame, its size bounded by the work area under its corner.
@@ -100,37 +107,58 @@ private:
     QRect toldRect() const;
     void setNormalRect(const QRect& rect);
 
+    // Where the window stands with the window manager. A window shown once and hidden since is
+    // read from the window itself (hiddenSinceShown).
+    enum class Stage {
+        Made,      // never shown: it writes back the frame it was given
+        Framing,   // shown without a frame: the window manager frames it as it maps it
+        Unmapping, // shown again before the window manager took it off the screen: taken off first
+        Remapping, // shown again: the window manager maps it anew, in the state of its last map
+        Shown,     // framed and shown, in the state the window manager tells
+    };
+    // How far a maximise has come: asked of the window manager and not answered yet (the state
+    // asked for stands until it sizes the window or tells a state), or told.
+    enum class Maximise { None, Told, Asked };
+    // What waits for the window's frame (or its map) to be known, taken in takeAwaited.
+    struct Awaited {
+        std::optional<QPoint> corner; // the frame's corner given before the frame was known
+        bool fitCorner = false;       // the frame placed so is to be fitted to the work area
+        bool keepTop = false;         // given with its foot off the work area: fitted, it keeps its top
+        QSize outer;                  // an outer size given before the frame was known
+        QSize guess;                  // the frame taken off it meanwhile, as guessed
+        bool ownWidth = false;        // sized since by the window or the user: the side keeps its size
+        bool ownHeight = false;
+        bool fitFramed = false;       // a first start's main window, fitted to the work area once framed
+        int state = -1;               // a state given while the window waited
+        bool stateOnMap = false;      // shown again maximised: maximised once mapped anew, its normal place kept
+        std::optional<DefaultPlace> room; // a first start's place, taken when the window is first shown
+    };
+    // What the window was given before it was seen on the screen.
+    struct Given {
+        std::optional<QPoint> corner; // the frame's corner
+        QSize outer;                  // the outer size last given while never shown, and the inside size it gave
+        QSize inside;
+        // The frame a section gave the window never shown, as read: pulled onto the work area (or
+        // kept to a size of its own), the window writes it back until it shows or is placed anew.
+        std::optional<QRect> read;
+    };
+
+    bool remapping() const;
+    // The window manager has answered a maximise asked of it.
+    void answered();
+    // Takes what waits for the frame, as far as the window now allows.
+    void takeAwaited();
+
     QPointer<QWidget> window_;
-    QRect normal_;       // the last place seen in the normal state
-    QSize pendingOuter_; // an outer size given before the frame was known
-    QSize pendingGuess_; // the frame taken off it meanwhile, as guessed
-    bool ownWidth_ = false;  // sized since by the window or the user: the side keeps its size
-    bool ownHeight_ = false;
-    std::optional<QPoint> pendingPos_;          // a frame position given before the frame was known
-    std::optional<DefaultPlace> awaitedRoom_;   // a first start's place taken when the window is first shown
-    bool fitWhenFramed_ = false;
-    bool fitWhenPlaced_ = false; // the frame placed before it was known is to be fitted to the work area
-    bool keepTopWhenPlaced_ = false; // given with its foot off the work area: fitted, it keeps its top there
-    int pendingState_ = -1; // a state given while the window waited for its frame
-    bool shownOnce_ = false;
-    bool shownUnframed_ = false; // shown last with no frame yet: the window manager frames it as it maps it
-    // Shown again, the window waits for the window manager to map it anew: it is still to be taken
-    // off the screen (the hide not heard yet), or to come back on it.
-    enum class MapAwaited { None, Unmap, Map } mapAwaited_ = MapAwaited::None;
-    // Shown again maximised: maximised once mapped anew, the normal place noted before it stays.
-    bool maximiseOnMap_ = false;
-    std::optional<QPoint> givenCorner_; // the frame's corner given before the window was seen on the screen
-    bool noteQueued_ = false;
-    QSize givenOuter_;  // the outer size last given while never shown, and the inside size it gave
-    QSize givenInside_;
-    std::optional<QRect> giveBack_; // the normal place to give back once un-maximised
-    bool maximisedSeen_ = false;    // maximised (or full screen) since the normal state was last left
-    bool maximiseAsked_ = false;    // maximised by the program, the window manager not heard since
+    Stage stage_ = Stage::Made;
+    Maximise maximise_ = Maximise::None;
+    Awaited awaited_;
+    Given given_;
+    QRect normal_;                  // the last place seen in the normal state
     QMargins normalFrame_;          // the frame last seen round the window in the normal state
-    mutable QMargins seenFrame_; // the frame last seen round the window while it showed
-    // The frame a section gave the window never shown, as read: pulled onto the work area (or
-    // kept to a size of its own), the window writes it back until it shows or is placed anew.
-    std::optional<QRect> readFrame_;
+    mutable QMargins seenFrame_;    // the frame last seen round the window while it showed
+    std::optional<QRect> giveBack_; // the normal place to give back once un-maximised
+    bool noteQueued_ = false;
 };
 
 } // namespace morva
