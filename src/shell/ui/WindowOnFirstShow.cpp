@@ -1,5 +1,7 @@
 #include "shell/ui/WindowOnFirstShow.h"
 
+#include <QWidget>
+
 namespace morva {
 
 WindowOnFirstShow::WindowOnFirstShow(const QString& name, CallFormTarget& target, Place place, Maker make, Size size)
@@ -33,6 +35,11 @@ QObject* WindowOnFirstShow::Window()
 PlaceableWindow* WindowOnFirstShow::MakeWindow(const StoredPlacement& kept)
 {
     window_ = make_();
+    // A window of a size of its own is laid out first, as showing lays it out: placed and pulled
+    // onto the work area at the size of a widget not laid out yet (640 x 480), it would be moved
+    // by a size it never has (over the main window's bars on a small work area) and written so.
+    if (auto* widget = qobject_cast<QWidget*>(window_.data()); widget && size_ != Size::Kept && !widget->testAttribute(Qt::WA_Resized))
+        widget->adjustSize();
     PlaceableWindow* window = place_();
     window->NoteSavedFrame(kept.PlaceableWindow::SavedFrame());
     if (const auto& firstPlace = kept.KeptDefaultPlace()) {
