@@ -159,8 +159,19 @@ void WidgetPlacement::moveFrame(const QPoint& corner)
     // Framed: the inside goes where the frame's corner leaves it. A window hidden again shows
     // with the inside where it is put, framed as before.
     const QPoint inside = InsideCorner(corner, frame);
-    if (window_->geometry().topLeft() != inside)
-        window_->setGeometry(QRect(inside, window_->size()));
+    if (window_->geometry().topLeft() == inside)
+        return;
+    // A window the window manager gave less than its least size keeps the size given: only
+    // moved, it is not asked for its least size again. (At a scale of 1.5 the window manager
+    // sizes a window in steps of 2 pixels of the screen's, and gives a fixed size that falls
+    // between two steps the step below; asked again, it refuses without a word, while the window
+    // would count the size asked for as its own, and write it.)
+    if (QWindow* handle = window_->windowHandle();
+        handle && window_->isVisible() && (window_->width() < window_->minimumWidth() || window_->height() < window_->minimumHeight())) {
+        handle->setPosition(inside);
+        return;
+    }
+    window_->setGeometry(QRect(inside, window_->size()));
 }
 
 QRect WidgetPlacement::outerRect() const

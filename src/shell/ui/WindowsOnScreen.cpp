@@ -363,11 +363,12 @@ public:
             QTimer::singleShot(0, this, &ToolWindowOwner::stackByTop);
     }
 
-    // A tool window to be shown before the main window has a window of its own waits for it.
+    // A tool window to be shown before the main window has a window of its own, or while start-up
+    // runs, waits for it.
     bool HoldForMainWindow(QWidget* window)
     {
         if (!window || !window->isWindow() || window->windowType() != Qt::Tool || window->parentWidget()
-            || main_->windowHandle())
+            || (main_->windowHandle() && !starting_))
             return false;
         if (!held_.contains(window))
             held_.append(window);
@@ -380,6 +381,13 @@ public:
     void Release(const QWidget* window)
     {
         held_.removeIf([window](const QPointer<QWidget>& w) { return w.isNull() || w == window; });
+    }
+    // Start-up ended: the windows held show with the main window, now when it shows already.
+    void HoldWhileStarting(bool starting)
+    {
+        starting_ = starting;
+        if (!starting && main_->isVisible() && !held_.isEmpty())
+            showEarlyOnesAgain();
     }
 
 protected:
@@ -410,7 +418,7 @@ protected:
             return false;
         auto* window = static_cast<QWidget*>(watched);
         if (window == main_) {
-            if (!early_.isEmpty() || !held_.isEmpty())
+            if (!early_.isEmpty() || (!held_.isEmpty() && !starting_))
                 QTimer::singleShot(0, this, &ToolWindowOwner::showEarlyOnesAgain);
             if (!stackedAtStart_) {
                 stackedAtStart_ = true;
@@ -446,7 +454,8 @@ private:
     void showEarlyOnesAgain()
     {
         QList<QPointer<QWidget>> early = std::exchange(early_, {});
-        early.append(held_);
+        if (!starting_)
+            early.append(held_);
         early.removeAll(nullptr);
         std::stable_sort(early.begin(), early.end(),
                          [](const QPointer<QWidget>& a, const QPointer<QWidget>& b) { return a->geometry().top() < b->geometry().top(); });
@@ -501,6 +510,7 @@ private:
     QList<QPointer<QWidget>> early_;
     QList<QPointer<QWidget>> held_; // the tool windows to be shown with the main window
     QList<QObject*> reshown_; // the windows of start-up not on the screen yet
+    bool starting_ = false; // start-up runs: the tool windows shown wait for its end
     bool stackedAtStart_ = false;
     bool stacking_ = false; // from the main window's first show until the user first acts
 };
@@ -542,6 +552,12 @@ void KeepToolWindowsAbove(QWidget* mainWindow)
 bool ShowWithMainWindow(QWidget* window)
 {
     return ToolWindowOwner::current && ToolWindowOwner::current->HoldForMainWindow(window);
+}
+
+void HoldToolWindowsWhileStarting(bool starting)
+{
+    if (ToolWindowOwner::current)
+        ToolWindowOwner::current->HoldWhileStarting(starting);
 }
 
 bool WaitsForMainWindow(const QWidget* window)

@@ -69,6 +69,12 @@ void KeepToolWindowsAbove(QWidget* mainWindow);
 // lose a window that is shown, hidden and shown again at once. True when the window waits for the
 // main window (it is not shown now); false when it may show now.
 bool ShowWithMainWindow(QWidget* window);
+// While start-up reads the settings and places anew what no longer fits, a tool window the
+// program shows waits as one shown before the main window does, also once the main window shows:
+// each is mapped once, at the place start-up leaves it (a window manager may keep a window it has
+// mapped from being moved later with its foot off the work area). Once start-up ends, they show
+// with the main window, at once when it shows already.
+void HoldToolWindowsWhileStarting(bool starting);
 // Whether the tool window waits to be shown with the main window.
 bool WaitsForMainWindow(const QWidget* window);
 // The tool window no longer waits for the main window (hidden before the main window showed).

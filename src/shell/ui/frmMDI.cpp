@@ -327,7 +327,11 @@ PlaceableWindow* frmMDI::Placement()
 
 bool frmMDI::Load()
 {
-    return startup_->Start();
+    // The tool windows the settings file shows wait until start-up has placed them all.
+    HoldToolWindowsWhileStarting(true);
+    const bool started = startup_->Start();
+    HoldToolWindowsWhileStarting(false);
+    return started;
 }
 
 void frmMDI::Centre()

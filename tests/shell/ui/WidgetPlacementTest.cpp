@@ -555,3 +555,36 @@ TEST_F(SingleMonitor, AToolWindowShownBeforeTheMainWindowIsShownOnceWithIt)
         EXPECT_EQ(saved(placement), (place + QStringList{visible, state}));
     }
 }
+
+// While start-up runs, a tool window the settings file shows after the main window has shown
+// waits too: placed anew meanwhile (saved on a larger screen), it is shown once, where start-up
+// leaves it. Shown at once, a window manager may keep it where it was mapped (icewm keeps a
+// mapped window's foot on the work area, and a window below the menu bar comes over it).
+TEST_F(SingleMonitor, AToolWindowShownWhileStartingUpIsShownOnceWhereStartUpLeavesIt)
+{
+    QMainWindow mainWindow;
+    KeepToolWindowsAbove(&mainWindow);
+    HoldToolWindowsWhileStarting(true);
+    mainWindow.show();
+    QCoreApplication::processEvents();
+    QWidget tool(nullptr, Qt::Tool);
+    ShowsAndHides counted;
+    tool.installEventFilter(&counted);
+    WidgetPlacement placement(&tool);
+    setLines({"TOP=3900", "LEFT=10470", "HEIGHT=720", "WIDTH=3900", "VISIBLE=True", "WINDOWSTATE=0"});
+    RestoreWindowPosition(placement, section);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counted.shows, 0) << "shown before start-up placed it";
+    EXPECT_TRUE(placement.Visible());
+    placement.SetTop(600);
+    placement.SetLeft(1500);
+
+    HoldToolWindowsWhileStarting(false);
+    EXPECT_TRUE(tool.isVisible());
+    (void)QTest::qWaitFor([&] { return tool.windowHandle()->isExposed(); }, 2000);
+    QTest::qWait(20);
+    EXPECT_EQ(counted.shows, 1);
+    EXPECT_EQ(counted.hides, 0);
+    EXPECT_EQ(tool.windowHandle()->transientParent(), mainWindow.windowHandle());
+    EXPECT_EQ(tool.frameGeometry().topLeft(), QPoint(100, 40));
+}

@@ -8,7 +8,9 @@
 #include "shell/core/settings/SettingsFile.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/windows/WindowArrangement.h"
+#include "shell/core/text/TextFileWriter.h"
 #include "shell/ui/WindowOnFirstShow.h"
+#include "shell/ui/WindowsOnScreen.h"
 #include "support/ProgramSettings.h"
 #include "support/SettingsFileSections.h"
 #include "support/CurrentTestDocument.h"
@@ -260,6 +262,59 @@ TEST_F(SimulatorTest, OnASmallScreenTheRegisterWindowNeverShownIsWrittenTheSameA
     file.WriteIni();
     EXPECT_EQ(registers->MadeWindow(), nullptr);
     EXPECT_EQ(SectionInFile(QStringLiteral("[VP]")), first);
+}
+
+// 1366 x 768 at twice the scale, a work area of 683 x 371: a first start puts the register window
+// below the main window's menu bar, its foot off the work area. Restored there and shown with the
+// main window, it would be pulled onto the work area as it shows, over the menu bar, and written
+// there: not shown yet when start-up places anew what no longer fits, it is placed by where it
+// will show, and shows where a first start puts it.
+TEST_F(SimulatorTest, RestoredWithItsFootOffTheWorkAreaTheRegisterWindowShowsBelowTheMenuBar)
+{
+    FakeMonitors monitors;
+    monitors.Add(1, QRect(0, 0, 683, 384), QRect(0, 0, 683, 371));
+    monitors.ratio = 2;
+    ScopedMonitorPlatform scope(&monitors);
+    struct MainOutline : MainWindowOutline {
+        MainWindowParts Outline() const override
+        {
+            const QRect frame(0, 0, 554, 371);
+            return {.frame = frame, .textArea = frame.adjusted(3, 31, -3, -20), .titleHeight = 12};
+        }
+    } outline;
+    WindowArrangement arrangement(Windows());
+    arrangement.SetMainWindowOutline(&outline);
+    arrangement.AddDefaultPlace(RegisterWindowName, {});
+    RegisteredOwner owner(RegisterWindowName);
+    SettingsFile file(arrangement);
+    file.AddSection(QStringLiteral("[VP]"), owner);
+    QFile::remove(IniFilePath());
+    {
+        std::unique_ptr<WindowOnFirstShow> registers = RegisterRegisterWindowOnFirstShow(core, ports.rtc);
+        file.ReadIni();
+        arrangement.PutAtDefaultPlaces();
+        file.WriteIni();
+    }
+    QStringList lines = ReadTextLines(IniFilePath());
+    const qsizetype visible = lines.indexOf(QStringLiteral("VISIBLE=False"), lines.indexOf(QStringLiteral("[VP]")));
+    ASSERT_GT(visible, 0);
+    lines[visible] = QStringLiteral("VISIBLE=True");
+    WriteTextLines(IniFilePath(), lines);
+
+    // The next start: the main window shows once start-up is through.
+    QWidget mainWindow;
+    KeepToolWindowsAbove(&mainWindow);
+    std::unique_ptr<WindowOnFirstShow> registers = RegisterRegisterWindowOnFirstShow(core, ports.rtc);
+    file.ReadIni();
+    auto* window = qobject_cast<QWidget*>(registers->MadeWindow());
+    ASSERT_NE(window, nullptr);
+    ASSERT_GT(window->height(), 371 - 31) << "higher than the room below the menu bar";
+    arrangement.PlaceAnewWhatNoLongerFits();
+    mainWindow.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_GE(window->frameGeometry().top(), 31) << "over the main window's menu bar";
+    EXPECT_GE(window->frameGeometry().left(), 554 - window->frameGeometry().width());
 }
 
 } // namespace

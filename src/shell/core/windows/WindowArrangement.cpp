@@ -121,7 +121,12 @@ void WindowArrangement::PlaceAnewWhatNoLongerFits()
             placementOf(windows_, windows.at(i).first)->SetDefaultPlace(windows.at(i).second);
     }
     const auto px = [](double twips) { return qRound(twips / TwipsPerPixel); };
-    const auto frameOf = [&px](const PlaceableWindow* w) { return QRect(px(w->Left()), px(w->Top()), px(w->Width()), px(w->Height())); };
+    // Where the window shows: one made and not shown yet tells the frame it read, and is pulled
+    // onto the work area as it shows; one made later keeps the top it is given.
+    const auto frameOf = [&px, &saved](const PlaceableWindow* w, qsizetype i) {
+        const QRect told(px(w->Left()), px(w->Top()), px(w->Width()), px(w->Height()));
+        return w->AwaitsWindow() ? told : FrameOnWorkArea(told, w->LeastOuterSize(), saved.at(i).work);
+    };
     // A tool window that a pull onto the screen leaves over the main window's title and menu bars
     // is placed anew too, as a first start would place it: where the main window was pulled, or
     // where the window was pulled itself and cannot be cut to the room below the bars (a first
@@ -136,7 +141,7 @@ void WindowArrangement::PlaceAnewWhatNoLongerFits()
             if (!isMain(i))
                 continue;
             savedBars.moveTopLeft(saved.at(i).frame.topLeft());
-            mainPulled = frameOf(placementOf(windows_, windows.at(i).first)).topLeft() != saved.at(i).frame.topLeft();
+            mainPulled = frameOf(placementOf(windows_, windows.at(i).first), i).topLeft() != saved.at(i).frame.topLeft();
         }
         for (qsizetype i = 0; i < windows.size(); ++i) {
             if (anew.at(i) || isMain(i))
@@ -146,7 +151,7 @@ void WindowArrangement::PlaceAnewWhatNoLongerFits()
             // A window not made yet keeps the size it was saved with.
             const int least = w->AwaitsWindow() ? was.frame.height() : w->LeastOuterSize().height();
             const bool noRoomBelowBars = least > was.work.bottom() - bars.bottom();
-            if (frameOf(w).intersects(bars) && !was.frame.intersects(savedBars) && (mainPulled || noRoomBelowBars))
+            if (frameOf(w, i).intersects(bars) && !was.frame.intersects(savedBars) && (mainPulled || noRoomBelowBars))
                 anew[i] = true;
         }
     }
@@ -157,7 +162,7 @@ void WindowArrangement::PlaceAnewWhatNoLongerFits()
     for (qsizetype i = 0; i < windows.size(); ++i) {
         const PlaceableWindow* w = placementOf(windows_, windows.at(i).first);
         if (!anew.at(i) && !isMain(i) && w->Visible())
-            placed_.append({frameOf(w), main.titleHeight});
+            placed_.append({frameOf(w, i), main.titleHeight});
     }
     for (qsizetype i = 0; i < windows.size(); ++i) {
         if (!anew.at(i) || isMain(i))
