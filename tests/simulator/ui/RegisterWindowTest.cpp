@@ -225,41 +225,61 @@ TEST_F(SimulatorTest, TheRegisterWindowMadeWhenFirstShownKeepsTheClockGoing)
     EXPECT_TRUE(WaitUntil([&] { return bool(ports.rtc.Clock().second != shownSecond); }));
 }
 
+// The register window's section over starts of the program on one small screen at twice the
+// scale: the main window's outline as given, the section read and written through the settings
+// file, and the places of a first start.
+class RegisterWindowStarts {
+public:
+    RegisterWindowStarts(const QRect& screen, const QRect& work, const MainWindowParts& main)
+        : outline_(main)
+    {
+        monitors_.Add(1, screen, work);
+        monitors_.ratio = 2;
+        arrangement.SetMainWindowOutline(&outline_);
+        arrangement.AddDefaultPlace(RegisterWindowName, {});
+        file.AddSection(QStringLiteral("[VP]"), owner_);
+        QFile::remove(IniFilePath());
+    }
+
+    // A first start that never shows the window: its section as written.
+    QStringList FirstStart(SimulatorCore& core, RtcClock& clock)
+    {
+        std::unique_ptr<WindowOnFirstShow> registers = RegisterRegisterWindowOnFirstShow(core, clock);
+        file.ReadIni();
+        arrangement.PutAtDefaultPlaces();
+        file.WriteIni();
+        return SectionInFile(QStringLiteral("[VP]"));
+    }
+
+private:
+    struct GivenOutline : MainWindowOutline {
+        explicit GivenOutline(const MainWindowParts& parts) : parts(parts) {}
+        MainWindowParts Outline() const override { return parts; }
+        MainWindowParts parts;
+    };
+    FakeMonitors monitors_;
+    ScopedMonitorPlatform scope_{&monitors_};
+    GivenOutline outline_;
+    RegisteredOwner owner_{RegisterWindowName};
+
+public:
+    WindowArrangement arrangement{Windows()};
+    SettingsFile file{arrangement};
+};
+
 // 800 x 600 at twice the scale, a work area of 400 x 288 over a task bar: a first start that never
 // shows the register window writes where the room of a first start puts it (higher than the room
 // below the main window's menu bar), and the next start, with no change, writes the same.
 TEST_F(SimulatorTest, OnASmallScreenTheRegisterWindowNeverShownIsWrittenTheSameAtTheNextStart)
 {
-    FakeMonitors monitors;
-    monitors.Add(1, QRect(0, 0, 400, 300), QRect(0, 0, 400, 288));
-    monitors.ratio = 2;
-    ScopedMonitorPlatform scope(&monitors);
-    struct TopHalf : MainWindowOutline {
-        MainWindowParts Outline() const override
-        {
-            const QRect frame(0, 0, 400, 220);
-            return {.frame = frame, .textArea = frame.adjusted(1, 41, -1, -27), .titleHeight = 21};
-        }
-    } outline;
-    WindowArrangement arrangement(Windows());
-    arrangement.SetMainWindowOutline(&outline);
-    arrangement.AddDefaultPlace(RegisterWindowName, {});
-    RegisteredOwner owner(RegisterWindowName);
-    SettingsFile file(arrangement);
-    file.AddSection(QStringLiteral("[VP]"), owner);
-    QFile::remove(IniFilePath());
-    QStringList first;
-    {
-        std::unique_ptr<WindowOnFirstShow> registers = RegisterRegisterWindowOnFirstShow(core, ports.rtc);
-        file.ReadIni();
-        arrangement.PutAtDefaultPlaces();
-        file.WriteIni();
-        first = SectionInFile(QStringLiteral("[VP]"));
-    }
+    const QRect frame(0, 0, 400, 220);
+    RegisterWindowStarts starts(QRect(0, 0, 400, 300), QRect(0, 0, 400, 288),
+                                {.frame = frame, .textArea = frame.adjusted(1, 41, -1, -27), .titleHeight = 21});
+    const QStringList first = starts.FirstStart(core, ports.rtc);
     std::unique_ptr<WindowOnFirstShow> registers = RegisterRegisterWindowOnFirstShow(core, ports.rtc);
-    file.ReadIni();
-    arrangement.PlaceAnewWhatNoLongerFits();
-    file.WriteIni();
+    starts.file.ReadIni();
+    starts.arrangement.PlaceAnewWhatNoLongerFits();
+    starts.file.WriteIni();
     EXPECT_EQ(registers->MadeWindow(), nullptr);
     EXPECT_EQ(SectionInFile(QStringLiteral("[VP]")), first);
 }
@@ -271,30 +291,10 @@ TEST_F(SimulatorTest, OnASmallScreenTheRegisterWindowNeverShownIsWrittenTheSameA
 // will show, and shows where a first start puts it.
 TEST_F(SimulatorTest, RestoredWithItsFootOffTheWorkAreaTheRegisterWindowShowsBelowTheMenuBar)
 {
-    FakeMonitors monitors;
-    monitors.Add(1, QRect(0, 0, 683, 384), QRect(0, 0, 683, 371));
-    monitors.ratio = 2;
-    ScopedMonitorPlatform scope(&monitors);
-    struct MainOutline : MainWindowOutline {
-        MainWindowParts Outline() const override
-        {
-            const QRect frame(0, 0, 554, 371);
-            return {.frame = frame, .textArea = frame.adjusted(3, 31, -3, -20), .titleHeight = 12};
-        }
-    } outline;
-    WindowArrangement arrangement(Windows());
-    arrangement.SetMainWindowOutline(&outline);
-    arrangement.AddDefaultPlace(RegisterWindowName, {});
-    RegisteredOwner owner(RegisterWindowName);
-    SettingsFile file(arrangement);
-    file.AddSection(QStringLiteral("[VP]"), owner);
-    QFile::remove(IniFilePath());
-    {
-        std::unique_ptr<WindowOnFirstShow> registers = RegisterRegisterWindowOnFirstShow(core, ports.rtc);
-        file.ReadIni();
-        arrangement.PutAtDefaultPlaces();
-        file.WriteIni();
-    }
+    const QRect frame(0, 0, 554, 371);
+    RegisterWindowStarts starts(QRect(0, 0, 683, 384), QRect(0, 0, 683, 371),
+                                {.frame = frame, .textArea = frame.adjusted(3, 31, -3, -20), .titleHeight = 12});
+    (void)starts.FirstStart(core, ports.rtc);
     QStringList lines = ReadTextLines(IniFilePath());
     const qsizetype visible = lines.indexOf(QStringLiteral("VISIBLE=False"), lines.indexOf(QStringLiteral("[VP]")));
     ASSERT_GT(visible, 0);
@@ -305,11 +305,11 @@ TEST_F(SimulatorTest, RestoredWithItsFootOffTheWorkAreaTheRegisterWindowShowsBel
     QWidget mainWindow;
     KeepToolWindowsAbove(&mainWindow);
     std::unique_ptr<WindowOnFirstShow> registers = RegisterRegisterWindowOnFirstShow(core, ports.rtc);
-    file.ReadIni();
+    starts.file.ReadIni();
     auto* window = qobject_cast<QWidget*>(registers->MadeWindow());
     ASSERT_NE(window, nullptr);
     ASSERT_GT(window->height(), 371 - 31) << "higher than the room below the menu bar";
-    arrangement.PlaceAnewWhatNoLongerFits();
+    starts.arrangement.PlaceAnewWhatNoLongerFits();
     mainWindow.show();
     QCoreApplication::processEvents();
     ASSERT_TRUE(window->isVisible());
