@@ -8,6 +8,7 @@
 #include "shell/core/text/LineTags.h"
 #include "shell/core/text/LogFileAppend.h"
 #include "shell/core/text/NewLine.h"
+#include "shell/core/text/SourceFileGate.h"
 
 #include <QFile>
 #include <QLocale>
@@ -151,7 +152,7 @@ void ProjectBuilder::Build(const QString& scriptPath)
         return;
     }
 
-    const FileRead scriptFile = ReadProgramText(LocalPath(scriptPath), scriptPath);
+    const FileRead scriptFile = ReadSourceText(LocalPath(scriptPath), scriptPath);
     const QStringList lines = scriptFile.Lines();
     if (!scriptFile.read) {
         ErrorBox(scriptFile.refusal.isEmpty() ? QStringLiteral("The build file ") + scriptPath + QStringLiteral(" cannot be read.")
@@ -262,7 +263,7 @@ int ProjectBuilder::SegmentSourceFile(const QString& line, SegmentList& segments
         return 0;
     host_.HideBuilderWindow();
 
-    const FileRead source = ReadProgramText(path);
+    const FileRead source = ReadSourceText(path);
     if (!source.read) {
         ErrorBox(source.refusal.isEmpty() ? cannotFindMessage(path) : source.refusal);
         return 0;

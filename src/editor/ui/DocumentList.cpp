@@ -106,8 +106,10 @@ void DocumentList::AfterOpening(std::function<void()> action)
         afterOpening_.append(std::move(action));
 }
 
-void DocumentList::openingEnded()
+void DocumentList::openingEnded(const QString& file)
 {
+    if (!file.isEmpty())
+        filesOpening_.removeOne(file);
     if (--opening_ > 0)
         return;
     QObject* context = workspace_ ? static_cast<QObject*>(workspace_.data()) : QCoreApplication::instance();
@@ -195,6 +197,7 @@ void DocumentList::Reset()
     miniTutorial_ = nullptr;
     lastSearch_.reset();
     opening_ = 0;
+    filesOpening_.clear();
     afterOpening_.clear();
     menuWindows_ = {};
     programRun_ = nullptr;

@@ -21,6 +21,7 @@
 #include "shell/core/startup/ProgramRun.h"
 
 #include <QList>
+#include <QStringList>
 #include <QMdiArea>
 #include <QPointer>
 #include <functional>
@@ -148,17 +149,28 @@ public:
     // its caller has gone on before it runs; at once when none is opening.
     void AfterOpening(std::function<void()> action);
     // Marks an open from its start to its end; opens may nest (a request that opens a file
-    // while another opens).
+    // while another opens). An open of a file holds the file's place in the list until it ends:
+    // while it waits (for another copy's save, for a box), no other road gives the file a window.
     class Opening {
     public:
-        explicit Opening(DocumentList& documents) : documents_(documents) { ++documents_.opening_; }
-        ~Opening() { documents_.openingEnded(); }
+        explicit Opening(DocumentList& documents, const QString& file = QString())
+            : documents_(documents)
+            , file_(file)
+        {
+            ++documents_.opening_;
+            if (!file.isEmpty())
+                documents_.filesOpening_.append(file);
+        }
+        ~Opening() { documents_.openingEnded(file_); }
         Opening(const Opening&) = delete;
         Opening& operator=(const Opening&) = delete;
 
     private:
         DocumentList& documents_;
+        QString file_;
     };
+    // The files whose opens are under way (each by the path it was asked for).
+    const QStringList& FilesOpening() const { return filesOpening_; }
     // True when an open window holds edits not yet saved.
     bool AnyUnsavedDocument() const;
 
@@ -223,7 +235,7 @@ public:
     void ToggleToolbar(QAction* item);
 
 private:
-    void openingEnded();
+    void openingEnded(const QString& file);
 
     QPointer<QMdiArea> workspace_;
     DocumentRunFactory* runFactory_ = nullptr;
@@ -249,6 +261,7 @@ private:
     std::optional<SearchRequest> lastSearch_;
     QList<QPointer<frmNotePad>> windows_; // index 0 is slot 1
     int opening_ = 0;
+    QStringList filesOpening_;
     QList<std::function<void()>> afterOpening_;
 };
 

@@ -13,10 +13,8 @@
 #include "shell/core/services/Services.h"
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/FileReadCheck.h"
-#include "shell/core/text/CutOffSaves.h"
-#include "shell/core/text/KeptTextPutBack.h"
 #include "shell/core/text/NewLine.h"
-#include "shell/core/text/SaveInPlaceHold.h"
+#include "shell/core/text/SourceFileGate.h"
 #include "shell/core/windows/CallArgs.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "shell/core/windows/WindowRegistry.h"
@@ -51,38 +49,18 @@ void showUnableToSave(const QString& path, const QString& why)
     ShowErrorMessage(QStringLiteral("Unable to save ") + QDir::toNativeSeparators(path) + NewLine + why);
 }
 
-// How long an open waits for another copy's save of the file to end.
-constexpr qint64 SaveInPlaceWaitMs = 10000;
-
-// Waits, with the hourglass, while another copy of the program writes into the file in place;
-// true once none does (the hold is then taken), false when the wait ran out.
-bool waitForSaveInPlace(SaveInPlaceHold& hold)
+// True when an open editor window other than the slot to skip holds the file, under this name or
+// another that leads to it now.
+bool inWindowElsewhere(const DocumentList& documents, const QString& path, int skipSlot)
 {
-    if (hold.Take())
-        return true;
-    const BusyCursor busy;
-    const qint64 end = services().clock->MonotonicMs() + SaveInPlaceWaitMs;
-    while (!hold.Take() && services().clock->MonotonicMs() < end)
-        WaitForEvents(50);
-    return !hold.Busy();
-}
-
-// The cut-off saves of the file to tell. While another copy of the program asks about one of them
-// (or writes into the file), the open waits for its answer as for a save, with the hourglass;
-// false when the wait ran out.
-bool cutOffSavesToTell(const QString& path, QList<CutOffSave>* found)
-{
-    bool asked = false;
-    *found = TellCutOffSaves(path, &asked);
-    if (!asked)
-        return true;
-    const BusyCursor busy;
-    for (const qint64 end = services().clock->MonotonicMs() + SaveInPlaceWaitMs;
-         asked && services().clock->MonotonicMs() < end;) {
-        WaitForEvents(100);
-        *found = TellCutOffSaves(path, &asked);
+    for (int slot : documents.OpenSlots()) {
+        if (slot == skipSlot)
+            continue;
+        const frmNotePad* window = documents.Document(slot);
+        if (window && SameFilePath(window->Document().Fields().Path, path))
+            return true;
     }
-    return !asked;
+    return false;
 }
 
 } // namespace
@@ -92,48 +70,31 @@ int OpenSourceFile(DocumentList& documents, const QString& requested, bool readO
     const QString path = SourcePathForOpen(requested);
     // The name as the user gave it, with the extension that was added to it.
     const QString named = shown.isEmpty() || !path.startsWith(requested) ? path : shown + path.mid(requested.size());
-    // Until this returns (its waits and boxes too, and then the half-made window), a close of the
-    // main window waits for it: nothing closes under the open or the command that asked for it.
-    const DocumentList::Opening opening(documents);
     if (IsFileOpenElsewhere(documents, path, -1)) {
         ErrorBox(OpenTwiceMessage);
         return 0;
     }
-    // A file that another copy writes into this moment is never read half-written: the open waits
-    // for the save to end, or opens nothing.
-    SaveInPlaceHold hold(path);
-    const QString beingSaved = QDir::toNativeSeparators(named)
-        + QStringLiteral(" is being saved by another copy of the program (or written by another program that locks "
-                         "it). It was not opened, so that no half-written text is shown: open it again once the save "
-                         "is done.");
-    if (!waitForSaveInPlace(hold)) {
-        MsgBox(beingSaved, BoxExclamation, QStringLiteral("Morva32"));
+    // Until this returns (its waits and boxes too, and then the half-made window), a close of the
+    // main window waits for it: nothing closes under the open or the command that asked for it. The
+    // file's place in the list is held meanwhile: an open of it by any road (by this name or
+    // another) while this one waits is refused as a second window on one file.
+    const DocumentList::Opening opening(documents, path);
+    // A file that another copy writes into this moment is never read half-written, and a save of it
+    // that a run did not finish is asked about before it is read.
+    SourceFileGate gate(path, named, [](bool waiting) {
+        if (waiting)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    });
+    if (!gate.Pass(SourceFileGate::Reader::Opening)) {
+        MsgBox(gate.Refusal(), BoxExclamation, QStringLiteral("Morva32"));
         return 0;
     }
-    // A save in place that a run of the program did not finish (it ended on the way) is told
-    // before the file is read, and the user chooses which text the file keeps. Until the answer is
-    // carried out, every open asks again; an open in another copy waits meanwhile.
-    hold.Release();
-    QList<CutOffSave> cutOff;
-    if (!cutOffSavesToTell(madeAbsolute(path), &cutOff)) {
-        MsgBox(QDir::toNativeSeparators(named)
-                   + QStringLiteral(" was being saved when a run of the program ended, and another copy of the program "
-                                    "is asking what the file is to hold. It was not opened, so that no half-written "
-                                    "text is shown: open it again once that question is answered."),
-               BoxExclamation, QStringLiteral("Morva32"));
-        return 0;
-    }
-    for (const CutOffSave& save : std::as_const(cutOff)) {
-        QString told;
-        const int answer = MsgBox(save.Question(), save.Buttons() | BoxExclamation, QStringLiteral("Morva32"),
-                                  save.ButtonTexts());
-        const bool done = AnswerCutOffSave(save, answer, &told);
-        if (!told.isEmpty())
-            MsgBox(told, done ? BoxInformation : BoxExclamation, QStringLiteral("Morva32"));
-    }
-    cutOff.clear();
-    if (!waitForSaveInPlace(hold)) {
-        MsgBox(beingSaved, BoxExclamation, QStringLiteral("Morva32"));
+    // The waits let everything through: a window may have been given the file meanwhile by a road
+    // that is no open (a Save As).
+    if (inWindowElsewhere(documents, path, -1)) {
+        ErrorBox(OpenTwiceMessage);
         return 0;
     }
     int slot = 0;
@@ -148,7 +109,7 @@ int OpenSourceFile(DocumentList& documents, const QString& requested, bool readO
                         + path + u'<');
         file = window->Text1->ReadFile(path, named);
     }
-    hold.Release();
+    gate.Release();
     if (!file.read) {
         if (file.refusal.isEmpty()) {
             // A file that could not be read: the prepared window stays, empty and untitled.
@@ -298,11 +259,10 @@ void ShowReplacedCharacters(const QString& characters)
 
 int IsFileOpenElsewhere(const DocumentList& documents, const QString& path, int skipSlot)
 {
-    for (int slot : documents.OpenSlots()) {
-        if (slot == skipSlot)
-            continue;
-        const frmNotePad* window = documents.Document(slot);
-        if (window && SameFilePath(window->Document().Fields().Path, path))
+    if (inWindowElsewhere(documents, path, skipSlot))
+        return -1;
+    for (const QString& opening : documents.FilesOpening()) {
+        if (SameFilePath(opening, path))
             return -1;
     }
     return 0;

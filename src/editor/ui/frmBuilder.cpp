@@ -99,12 +99,20 @@ void frmBuilder::CloseBuilderWindow()
 
 bool frmBuilder::OpenMergedFile(const QString& mergePath, const QString& programPath)
 {
+    // The merged window takes the program's name: never while another window holds that file, nor
+    // while an open of it is under way, and no road gives it a window until this one has it.
+    const QString program = QFileInfo(LocalPath(programPath)).absoluteFilePath();
+    if (IsFileOpenElsewhere(documents_, program, -1)) {
+        ErrorBox(OpenTwiceMessage);
+        return false;
+    }
+    const DocumentList::Opening opening(documents_, program);
     if (OpenSourceFile(documents_, mergePath, false) != -1)
         return false;
     frmNotePad* window = documents_.Current();
     if (!window)
         return false;
-    window->Document().Fields().Path = QFileInfo(LocalPath(programPath)).absoluteFilePath();
+    window->Document().Fields().Path = program;
     window->setWindowTitle(programPath);
     window->Text1->ExecuteCmd(EditorControl::CmdGotoLine, 0);
     window->Text1->SetReadOnly(true);

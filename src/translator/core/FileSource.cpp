@@ -1,6 +1,6 @@
 #include "translator/core/FileSource.h"
 #include "shell/core/startup/Folders.h"
-#include "shell/core/text/FileReadCheck.h"
+#include "shell/core/text/SourceFileGate.h"
 
 namespace morva {
 
@@ -9,7 +9,7 @@ bool DiskFileSource::ReadLines(const QString& path, QStringList& lines, QString&
     const QString local = LocalPath(path);
     if (local.isEmpty())
         return false;
-    const FileRead file = ReadProgramText(local, path);
+    const FileRead file = ReadSourceText(local, path);
     refusal = file.refusal;
     lines = file.Lines();
     return file.read;

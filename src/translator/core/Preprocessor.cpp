@@ -170,6 +170,7 @@ void Preprocessor::reset()
     hash_.Equ = &symbols_;
     out_.Clear();
     includeDepth_ = 0;
+    includedText_ = 0;
     programLine_ = 0;
     failedLine_ = 0;
     failedProgramLine_ = 0;
@@ -450,6 +451,24 @@ int Preprocessor::doHashInclude(QString& theText, qint32 sourceLine, const QStri
             ErrorBox(message);
             return -1;
         }
+        // An include read again and again (or a huge one) would fill the memory long before the
+        // translation could end: what all of them hold is bounded.
+        qint64 size = 0;
+        for (const QString& line : std::as_const(lines))
+            size += line.size() + 2;
+        if (includedText_ + size > MaxIncludedText) {
+            QString message = QStringLiteral("The include file ") + fileName
+                + QStringLiteral(" was not read: with it, the include files of this translation would hold more than "
+                                 "%1 MB of text (%2 bytes before it). A board holds at most 64 KB of program: look "
+                                 "for a file included again and again, or one that is no program text.")
+                      .arg(MaxIncludedText >> 20)
+                      .arg(includedText_);
+            if (!fileTrace.isEmpty())
+                message += QStringLiteral(" The include file trace is:") + NewLine + fileTrace;
+            ErrorBox(message);
+            return -1;
+        }
+        includedText_ += size;
         // The lines of a file that the program includes remember the #INCLUDE line that read them.
         if (includeDepth_ == 1)
             setIncludeLine(sourceLine);

@@ -21,6 +21,9 @@ class FileSource;
 
 // The deepest nesting of files (the program and nine levels of include files).
 inline constexpr int MaxIncludeDepth = 10;
+// The most text the include files of one translation may hold in all, every reading of a file
+// counted: a board holds at most 64 KB of program, and one file may hold up to 16 MB.
+inline constexpr qint64 MaxIncludedText = qint64(16) << 20;
 
 class Preprocessor {
 public:
@@ -91,6 +94,7 @@ private:
     PreprocessedOutput mequLines_;
     PreprocessedOutput relocatedNv0Lines_;
     int includeDepth_ = 0;
+    qint64 includedText_ = 0; // what this run's include files held, in bytes
     int programLine_ = 0;
     int failedLine_ = 0;
     int failedProgramLine_ = 0;

@@ -11,6 +11,7 @@
 #include "support/Doubles.h"
 #include "support/FifoGuard.h"
 #include "support/FileSizeLimit.h"
+#include "support/SourceFileStates.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -601,6 +602,68 @@ TEST_F(ProjectBuilderTest, FilesThatAreNoProgramTextsStopTheBuildByName)
         EXPECT_TRUE(WorkFilesLeft().isEmpty());
     }
     EXPECT_FALSE(guard.Unblocked()) << "the builder opened the named pipe";
+}
+
+// A source the script lists, or the script itself, that another copy of the program is saving in
+// place or whose save in place a killed run cut off: the build waits for the save and merges the
+// whole text once it ends; otherwise it stops with a box that names the file, and no torn text is
+// merged.
+TEST_F(ProjectBuilderTest, NoHalfWrittenFileIsMerged)
+{
+    const QByteArray before = ";<MAIN>\r\n LOADX 1 ; the text before the save\r\n";
+    const QByteArray saving = ";<MAIN>\r\n LOADX 2 ; the text being saved, longer than the old one\r\n";
+    const QString cutOff = " was being saved when a run of the program ended, before the save was whole. It was not "
+                           "read, so that no half-written text is used: open it in the editor, which asks what the "
+                           "file is to hold, and then try again.";
+    const QString beingSaved = " is being saved by another copy of the program (or written by another program that "
+                               "locks it). It was not read, so that no half-written text is used: try again once the "
+                               "save is done.";
+    struct Row {
+        const char* state;
+        bool script; // the script is the file, else the source it lists
+        bool cut;    // a save cut off, else a copy at work
+        bool endsInTime;
+    };
+    const Row rows[] = {
+        {"a source cut off", false, true, false},
+        {"a script cut off", true, true, false},
+        {"a source whose save ends within the wait", false, false, true},
+        {"a source whose save outlasts the wait", false, false, false},
+        {"a script whose save outlasts the wait", true, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.state);
+        ResetDoubles();
+        Doubles().Install();
+        host = RecordingBuilderHost();
+        const QString script = Write("p.b1d", {"MAIN", "#---", "F.mvt"});
+        const QString source = Write("F.mvt", {});
+        const QString file = row.script ? script : source;
+        QFile scriptFile(script);
+        ASSERT_TRUE(scriptFile.open(QIODevice::ReadOnly));
+        const QByteArray scriptText = scriptFile.readAll();
+        scriptFile.close();
+        if (row.cut) {
+            ASSERT_TRUE(LeaveCutOffSave(file, row.script ? scriptText : before, row.script ? scriptText + "F.mvt\r\n" : saving, 12));
+            BuildWithoutTrace(script);
+        } else {
+            ASSERT_TRUE(WriteBinaryFile(source, before));
+            auto copy = CopySavingInPlace(file, row.script ? scriptText : saving);
+            WhileACopySaves(*copy, row.endsInTime, [&] { BuildWithoutTrace(script); });
+        }
+        if (row.endsInTime) {
+            EXPECT_EQ(host.opened, 1);
+            EXPECT_TRUE(ErrorTexts().isEmpty()) << qPrintable(ErrorTexts().join("|"));
+            EXPECT_EQ(host.Texts(), QStringList({"", " LOADX 2 ; the text being saved, longer than the old one"}));
+        } else {
+            EXPECT_EQ(host.opened, 0);
+            ASSERT_FALSE(ErrorTexts().isEmpty());
+            EXPECT_EQ(ErrorTexts().at(0), file + (row.cut ? cutOff : beingSaved));
+        }
+        EXPECT_TRUE(WorkFilesLeft().isEmpty());
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+    }
 }
 
 // Without a work folder a build stops before it writes anything, and a template is not

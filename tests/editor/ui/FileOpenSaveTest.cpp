@@ -16,6 +16,7 @@
 #include "support/Doubles.h"
 #include "support/FifoGuard.h"
 #include "support/FileSizeLimit.h"
+#include "support/SourceFileStates.h"
 #include "support/SpecialNodes.h"
 #include "support/ui/ModalBoxes.h"
 
@@ -433,6 +434,90 @@ TEST_F(EditorTest, OneFileIsNeverOpenInTwoWindows)
     ASSERT_EQ(::rename(QFile::encodeName(replacing).constData(), QFile::encodeName(own).constData()), 0);
     EXPECT_FALSE(refused(later));
     EXPECT_EQ(documents.OpenSlots().size(), 4);
+}
+
+// While an open of a file waits (for another copy's save in place of it, or for the user's answer
+// about a save of it that was cut off), the user opens the same file again, by its name or by a
+// hard link, or saves another window under its name: each is refused, the first open goes on, and
+// the file ends in one window.
+TEST_F(EditorTest, NothingDoneDuringAnOpensWaitGivesTheFileASecondWindow)
+{
+    const QString path = FolderPath() + "/PROG.MVT";
+    const QString link = FolderPath() + "/LINK.MVT";
+    const QByteArray before = "Old: GoTo Old\r\n";
+    const QByteArray saving = "New: GoTo New, longer\r\n";
+    enum class During { SaveInPlace, Question };
+    enum class Then { OpenByName, OpenByLink, SaveAs };
+    for (const During during : {During::SaveInPlace, During::Question}) {
+        for (const Then then : {Then::OpenByName, Then::OpenByLink, Then::SaveAs}) {
+            SCOPED_TRACE(QString("wait %1, then %2").arg(int(during)).arg(int(then)).toStdString());
+            QFile::remove(path);
+            QFile::remove(link);
+            for (const QString& name : QDir(FolderPath()).entryList({"PROG.MVT.*"}, QDir::Files | QDir::Hidden))
+                QFile::remove(FolderPath() + '/' + name);
+            frmNotePad* other = Window(documents.NewUntitledDocument());
+            int nested = -2;
+            const auto meanwhile = [&] {
+                if (nested != -2)
+                    return;
+                nested = 0;
+                Doubles().errorBox.shown.clear();
+                if (then == Then::SaveAs) {
+                    dialogs.saveAnswers = {path};
+                    Doubles().messages.answers.prepend(AnswerYes); // replace it
+                    other->findChild<QAction*>("mnuFSaveAs")->trigger();
+                    EXPECT_EQ(other->Document().Fields().Path, "");
+                } else {
+                    nested = OpenSourceFile(documents, then == Then::OpenByName ? path : link, false);
+                    EXPECT_EQ(nested, 0);
+                }
+                ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
+                EXPECT_TRUE(Doubles().errorBox.shown[0].text == OpenTwiceMessage
+                            || Doubles().errorBox.shown[0].text == SaveElsewhereMessage)
+                    << Doubles().errorBox.shown[0].text.toStdString();
+            };
+            int opened = 0;
+            if (during == During::SaveInPlace) {
+                ASSERT_TRUE(WriteTextFile(path, QString::fromLatin1(before)));
+                ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()), 0);
+                auto copy = CopySavingInPlace(path, saving);
+                int pumps = 0;
+                Doubles().pump.onPump = [&] {
+                    Doubles().clock.Advance(1000);
+                    if (++pumps == 1)
+                        meanwhile();
+                    if (pumps == 3)
+                        EXPECT_EQ(copy->Finish(), 0);
+                };
+                opened = OpenSourceFile(documents, path, false);
+                Doubles().pump.onPump = nullptr;
+            } else {
+                ASSERT_TRUE(LeaveCutOffSave(path, before, saving, 5));
+                ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()), 0);
+                Doubles().messages.answers = {AnswerCancel}; // keep the file as it is
+                Doubles().messages.whileShown = [&](const ShownBox&) { meanwhile(); };
+                opened = OpenSourceFile(documents, path, false);
+                Doubles().messages.whileShown = nullptr;
+            }
+            EXPECT_NE(nested, -2) << "nothing was done during the wait";
+            EXPECT_EQ(opened, -1);
+            int holding = 0;
+            for (const int slot : documents.OpenSlots())
+                holding += SameFilePath(documents.Document(slot)->Document().Fields().Path, path) ? 1 : 0;
+            EXPECT_EQ(holding, 1);
+            // The window that has it saves it.
+            frmNotePad* window = documents.Current();
+            ASSERT_NE(window, nullptr);
+            ASSERT_EQ(window->Document().Fields().Path, path);
+            Type(window, "x");
+            Doubles().errorBox.shown.clear();
+            window->mnuFSave->trigger();
+            EXPECT_TRUE(Doubles().errorBox.shown.isEmpty());
+            EXPECT_TRUE(ReadFile(path).startsWith("x"));
+            window->Kill();
+            other->Kill();
+        }
+    }
 }
 
 TEST_F(EditorTest, SavingToAFileOpenElsewhereIsRefused)

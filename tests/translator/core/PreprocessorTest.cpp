@@ -4,6 +4,7 @@
 #include "shell/core/text/TextFiles.h"
 #include "support/Doubles.h"
 #include "support/FifoGuard.h"
+#include "support/SourceFileStates.h"
 #include "support/TestEnvironment.h"
 #include "translator/core/FileSource.h"
 #include "translator/core/Preprocessor.h"
@@ -209,6 +210,87 @@ TEST_F(PreprocessorTest, IncludeFilesThatAreNoProgramTextsAreRefused)
     }
     EXPECT_FALSE(guard.Unblocked()) << "the translator opened the named pipe";
     QDir(folder).removeRecursively();
+}
+
+// An include file that another copy of the program is saving in place, or whose save in place a
+// killed run cut off: the translation never uses its text half-written. It waits for the save (and
+// uses the whole text once it ends); otherwise it stops with a box that names the file.
+TEST_F(PreprocessorTest, AnIncludeFileIsNeverUsedHalfWritten)
+{
+    const QString folder = test::TestHome() + "/torn";
+    const QString include = folder + "/inc.mvt";
+    const QString trace = " The include file trace is:\r\n" + Caption;
+    const QByteArray before = " LOADX 1 ; the text before the save\r\n";
+    const QByteArray saving = " LOADX 2 ; the text being saved, longer than the old one\r\n";
+    const auto translate = [&] {
+        DiskFileSource disk;
+        Preprocessor diskPre(disk, equ);
+        const int result = diskPre.Preprocess({"#INCLUDE File(inc.mvt)"}, Caption, folder + "/prog.mvt");
+        return std::make_pair(result, Texts(diskPre.Lines()).value(1));
+    };
+    const struct {
+        const char* state;
+        int result;
+        QString used;  // the include's line used, when it was used
+        QString error; // after "Unable to open the include file inc.mvt. " and the path
+    } rows[] = {
+        {"a save cut off", -1, "",
+         " was being saved when a run of the program ended, before the save was whole. It was not read, so that no "
+         "half-written text is used: open it in the editor, which asks what the file is to hold, and then try again."},
+        {"a save that ends within the wait", 0, " LOADX 3", ""},
+        {"a save that outlasts the wait", -1, "",
+         " is being saved by another copy of the program (or written by another program that locks it). It was not "
+         "read, so that no half-written text is used: try again once the save is done."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.state);
+        test::ResetDoubles();
+        test::Doubles().Install();
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        std::pair<int, QString> got;
+        if (QString(row.state) == "a save cut off") {
+            ASSERT_TRUE(test::LeaveCutOffSave(include, before, saving, 20));
+            got = translate();
+        } else {
+            ASSERT_TRUE(WriteBinaryFile(include, before));
+            auto copy = test::CopySavingInPlace(include, " LOADX 3\r\n");
+            test::WhileACopySaves(*copy, row.result == 0, [&] { got = translate(); });
+        }
+        EXPECT_EQ(got.first, row.result);
+        if (row.result == 0) {
+            EXPECT_EQ(got.second, row.used);
+            EXPECT_TRUE(errors().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(errors().size(), 1);
+        EXPECT_EQ(errors()[0], "Unable to open the include file inc.mvt. " + include + row.error + trace);
+    }
+    QDir(folder).removeRecursively();
+}
+
+// What the include files of one translation hold is bounded, every reading counted: the include
+// that would take it past the bound stops the translation with a box that names it.
+TEST_F(PreprocessorTest, WhatIncludeFilesHoldInAllIsBounded)
+{
+    // 6 MB of comment lines: two readings fit, the third does not.
+    files.Add("/src/huge.inc", QStringList(1536, ";" + QString(4094, u'x')));
+    files.Add("/src/small.inc", {" LOADX 1"});
+    EXPECT_EQ(run({"#INCLUDE File(small.inc)", "#INCLUDE File(huge.inc)", "#INCLUDE File(huge.inc)",
+                   "#INCLUDE File(huge.inc)", "#INCLUDE File(small.inc)"}),
+              -1);
+    ASSERT_EQ(errors().size(), 1);
+    EXPECT_EQ(errors()[0], QString("The include file huge.inc was not read: with it, the include files of this "
+                                   "translation would hold more than 16 MB of text (12585994 bytes before it). A board "
+                                   "holds at most 64 KB of program: look for a file included again and again, or one "
+                                   "that is no program text. The include file trace is:\r\n")
+                               + Caption);
+    EXPECT_EQ(files.Requests().size(), 4);
+    // Each translation counts afresh.
+    test::ResetDoubles();
+    test::Doubles().Install();
+    EXPECT_EQ(run({"#INCLUDE File(huge.inc)", "#INCLUDE File(small.inc)"}), 0);
+    EXPECT_TRUE(errors().isEmpty());
 }
 
 TEST_F(PreprocessorTest, ASelfIncludingFileFailsAtItsTenthInclusion)

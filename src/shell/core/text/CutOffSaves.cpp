@@ -355,6 +355,7 @@ std::optional<CutOffSave> tellOne(KeptPair pair, const Opened& opened, bool* bus
     }
     const QString file = ShownPath(opened.as);
     CutOffSave save = pending(pair, held, proven);
+    save.ofFile = true;
     QString before;
     QString saving;
     const KeptFile reading(opened.real);

@@ -52,6 +52,7 @@ struct CutOffSave {
     QString saving;  // the same, for the text that was being saved
     QString present; // where the file's present text goes when a kept text is put back
     QByteArray seen; // the file's bytes when it was looked at
+    bool ofFile = false; // about the file looked at, not another file of its folder
 
     // What ends the question once the answer is carried out: the save, its kept texts under the
     // names the save gave them (only those proved the program's), and whether this box's answer

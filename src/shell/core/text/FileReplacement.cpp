@@ -186,6 +186,25 @@ bool holds(int fd, const QByteArray& bytes)
     return at == bytes.size() && std::memcmp(now.constData(), bytes.constData(), size_t(at)) == 0;
 }
 
+// Takes the lock that saves in place hold while they write, for a replacement by rename. An open in
+// another copy holds it shared for the moment of its read: that is waited for, a little.
+bool lockForReplacing(int fd)
+{
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)
+            return true; // where the system keeps no locks, none is waited for
+        ::usleep(10000);
+    }
+    return false;
+}
+
+// True while the name leads to the open file.
+bool leadsTo(const QByteArray& path, const struct stat& file)
+{
+    struct stat named {};
+    return ::stat(path.constData(), &named) == 0 && named.st_dev == file.st_dev && named.st_ino == file.st_ino;
+}
+
 QString changedSince(const QString& path)
 {
     return path + QStringLiteral(" has been changed since it was looked at. Nothing was written to it.");
@@ -308,9 +327,12 @@ bool FileReplacement::Commit(Durability durability, QString* error)
             && (named.st_nlink > 1 || made.st_uid != named.st_uid || made.st_gid != named.st_gid))
             return writeInPlace(error);
         const int replaced = holdReplacedFile(target);
-        if (present_) {
-            // Read again under the lock of saves in place, which is held until the rename.
-            const bool busy = replaced >= 0 && ::flock(replaced, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        // Another copy's save in place holds the file's lock while it writes: the file is never
+        // replaced under it. The lock is held until the rename, so a save in place that starts
+        // meanwhile finds it taken.
+        const bool busy = replaced >= 0 && !lockForReplacing(replaced);
+        if (present_ || busy) {
+            // Read again under that lock.
             changed_ = !busy && (replaced < 0 || !holds(replaced, *present_));
             if (busy || changed_) {
                 if (replaced >= 0)
@@ -401,7 +423,20 @@ bool FileReplacement::writeInPlace(QString* error)
                 failure = errno;
             else if ((failure = copyWhole(lock_, file, &written)) != 0)
                 keep = PutBackText(copy, file, written, qint64(old.st_size)) != 0; // the old text back
+            else if (!leadsTo(target, old))
+                failure = ESTALE; // the name was given to another file (a program that takes no lock)
         }
+    }
+    // The text went into a file that no name leads to now: it stays, under a name to read.
+    QString notInFile;
+    if (failure == ESTALE && !changed_ && !saving.isEmpty()) {
+        const QFileInfo info(path_);
+        const QString readable = FreeNameBeside(info.absolutePath(), info.fileName(), QStringLiteral("unfinished-save"));
+        // Under its kept name where no name to read can be given.
+        notInFile = !readable.isEmpty() && RenameWithoutReplacing(saving, QFile::encodeName(readable)) == 0
+            ? readable
+            : QFile::decodeName(saving);
+        saving.clear();
     }
     if (!copying.isEmpty())
         ::unlink(copying.constData());
@@ -428,6 +463,11 @@ bool FileReplacement::writeInPlace(QString* error)
             *error = beingSaved(path_);
         else if (changed_)
             *error = changedSince(path_);
+        else if (!notInFile.isEmpty())
+            *error = path_
+                + QStringLiteral(" was replaced by another file while this save wrote into it, so it does not hold the "
+                                 "text saved here. That text is kept in ")
+                + notInFile + u'.';
         else if (unrecorded)
             *error = QStringLiteral("The record of saves under way, ") + CutOffSavesRecordPath()
                 + QStringLiteral(", could not be written: ") + ReasonOf(failure)
