@@ -16,6 +16,7 @@
 #include "shell/core/text/CutOffSaves.h"
 #include "shell/core/text/KeptTextPutBack.h"
 #include "shell/core/text/NewLine.h"
+#include "shell/core/text/ResolvedFilePath.h"
 #include "shell/core/text/SaveInPlaceHold.h"
 #include "shell/core/windows/CallArgs.h"
 #include "shell/core/windows/RequestCodes.h"
@@ -169,7 +170,7 @@ int OpenSourceFile(DocumentList& documents, const QString& requested, bool readO
     window->Text1->SetReadOnly(readOnly);
     documents.ApplyEditorFont(slot);
     window->SetTag(QString::number(slot));
-    window->Document().Fields().Path = madeAbsolute(path);
+    window->Document().Fields().Path = ResolvedFilePath(path);
     window->setWindowTitle(CaptionForPath(window->Document().Fields().Path));
     window->ShowDocument();
     if (!file.note.isEmpty())
@@ -277,7 +278,7 @@ int SaveDocumentAs(frmNotePad* window, const QString& requested)
         showUnableToSave(path, error);
         saveFailed = -1;
     } else {
-        window->Document().Fields().Path = madeAbsolute(path);
+        window->Document().Fields().Path = ResolvedFilePath(path);
         window->setWindowTitle(CaptionForPath(window->Document().Fields().Path));
         saveFailed = 0;
         // Characters typed since the last save that the file could not hold.
