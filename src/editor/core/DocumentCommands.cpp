@@ -257,9 +257,13 @@ void DocumentCommands::SaveObjectFile()
     const QString name = document_.IsUntitled() ? window_.AskFileNameAsChosen() : document_.FilePath();
     if (name.isEmpty())
         return;
-    if (window_.OpenElsewhere(name)) {
-        ErrorBox(QStringLiteral("A file of that name is open in another window. You may not save to that name from this window."));
-        return;
+    // The object and hex files are written beside it: a window that holds any of the three
+    // would have its file replaced underneath.
+    for (const QString& written : QStringList{name} + ObjectFileNames(name)) {
+        if (window_.OpenElsewhere(written)) {
+            ErrorBox(SaveElsewhereMessage);
+            return;
+        }
     }
     QString path = name;
     WriteObjectFiles(path, document_.Fields().BoardImage);

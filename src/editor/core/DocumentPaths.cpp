@@ -1,6 +1,7 @@
 #include "editor/core/DocumentPaths.h"
 #include "editor/core/TranslateCommandTexts.h"
 #include "shell/core/startup/Folders.h"
+#include "shell/core/text/ResolvedFilePath.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,14 +50,10 @@ QString CanonicalPath(const QString& path)
 {
     if (path.isEmpty())
         return QString();
-    const QFileInfo info(path);
-    const QString whole = info.canonicalFilePath();
+    const QString whole = QFileInfo(path).canonicalFilePath();
     if (!whole.isEmpty())
         return whole;
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    if (!folder.isEmpty())
-        return QDir(folder).filePath(info.fileName());
-    return QDir::cleanPath(info.absoluteFilePath());
+    return ResolvedFilePath(path);
 }
 
 QString FileReplacedBySave(const QString& path)

@@ -130,11 +130,18 @@ bool WriteImageFile(const QString& sourcePath, const QByteArray& image, bool sta
     return writeOrSay(QStringLiteral("binary file"), name, ImageFileBytes(image, stale, dialect));
 }
 
+QStringList ObjectFileNames(const QString& path)
+{
+    const QString objectName = StripExtension(path) + QStringLiteral(".OBJ");
+    return {objectName, StripExtension(objectName) + QStringLiteral(".ASM")};
+}
+
 void WriteObjectFiles(QString& path, const QByteArray& image)
 {
     const QByteArray stamped = StampImageLength(image);
-    const QString objectName = StripExtension(path) + QStringLiteral(".OBJ");
-    const QString hexName = StripExtension(objectName) + QStringLiteral(".ASM");
+    const QStringList names = ObjectFileNames(path);
+    const QString& objectName = names.at(0);
+    const QString& hexName = names.at(1);
     // A source named like one of the two files is never replaced by them.
     if (SameFilePath(objectName, path) || SameFilePath(hexName, path))
         return;

@@ -9,6 +9,7 @@
 // first (-1 as FF FF). Files of kind 0 and 127 have no trailer: the rest is the image.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace morva {
 
@@ -56,6 +57,10 @@ QString ImageFileNameFor(const QString& sourcePath);
 // source's own file. A file that cannot be written is reported in the error box by name.
 // True when the file was written.
 bool WriteImageFile(const QString& sourcePath, const QByteArray& image, bool stale, int dialect);
+
+// The names of the object file and the hex file of a source, in that order: the path without its
+// extension, then ".OBJ" and ".ASM".
+QStringList ObjectFileNames(const QString& path);
 
 // Writes the object file and then the hex file of the image (with its length stamped, as the
 // board takes it) beside the path. `path` comes back as the hex file's name. A file that cannot

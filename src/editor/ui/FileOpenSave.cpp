@@ -14,6 +14,7 @@
 #include "shell/core/startup/Folders.h"
 #include "shell/core/text/FileReadCheck.h"
 #include "shell/core/text/NewLine.h"
+#include "shell/core/text/ResolvedFilePath.h"
 #include "shell/core/text/SourceFileGate.h"
 #include "shell/core/windows/CallArgs.h"
 #include "shell/core/windows/RequestCodes.h"
@@ -36,11 +37,6 @@ public:
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
-
-QString madeAbsolute(const QString& path)
-{
-    return QFileInfo(path).absoluteFilePath();
-}
 
 // The system's description or the refusal alone ("No such file or directory") does not say
 // which file.
@@ -130,7 +126,7 @@ int OpenSourceFile(DocumentList& documents, const QString& requested, bool readO
     window->Text1->SetReadOnly(readOnly);
     documents.ApplyEditorFont(slot);
     window->SetTag(QString::number(slot));
-    window->Document().Fields().Path = madeAbsolute(path);
+    window->Document().Fields().Path = ResolvedFilePath(path);
     window->setWindowTitle(CaptionForPath(window->Document().Fields().Path));
     window->ShowDocument();
     if (!file.note.isEmpty())
@@ -238,7 +234,7 @@ int SaveDocumentAs(frmNotePad* window, const QString& requested)
         showUnableToSave(path, error);
         saveFailed = -1;
     } else {
-        window->Document().Fields().Path = madeAbsolute(path);
+        window->Document().Fields().Path = ResolvedFilePath(path);
         window->setWindowTitle(CaptionForPath(window->Document().Fields().Path));
         saveFailed = 0;
         // Characters typed since the last save that the file could not hold.

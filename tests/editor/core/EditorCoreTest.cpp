@@ -158,6 +158,25 @@ TEST(EditorFileNames, SameFileComparesWholeResolvedPaths)
     QDir(folder).removeRecursively();
 }
 
+// ".." after a symbolic link to a folder goes where the system goes, for a file not there yet too:
+// with "a" a link to "x/sub", "d/a/../new.MVT" is "x/new.MVT", not "d/new.MVT".
+TEST(EditorFileNames, DotDotAfterALinkIsWhereTheSystemGoes)
+{
+    QDir(TestHome() + "/dots").removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(TestHome() + "/dots/d"));
+    ASSERT_TRUE(QDir().mkpath(TestHome() + "/dots/x/sub"));
+    const QString folder = QDir(TestHome() + "/dots").canonicalPath();
+    ASSERT_TRUE(QFile::link(folder + "/x/sub", folder + "/d/a"));
+    ASSERT_TRUE(WriteTextFile(folder + "/x/PROG.MVT", "text\r\n"));
+    ASSERT_TRUE(WriteTextFile(folder + "/d/PROG.MVT", "other\r\n"));
+    EXPECT_EQ(CanonicalPath(folder + "/d/a/../new.MVT"), folder + "/x/new.MVT");
+    EXPECT_TRUE(SameFilePath(folder + "/d/a/../new.MVT", folder + "/x/new.MVT"));
+    EXPECT_FALSE(SameFilePath(folder + "/d/a/../new.MVT", folder + "/d/new.MVT"));
+    EXPECT_TRUE(SameFilePath(folder + "/d/a/../PROG.MVT", folder + "/x/PROG.MVT"));
+    EXPECT_FALSE(SameFilePath(folder + "/d/a/../PROG.MVT", folder + "/d/PROG.MVT"));
+    QDir(folder).removeRecursively();
+}
+
 // A file is the file itself, whatever name reaches it: another name in its folder or in
 // another folder (a hard link) is the same file; a copy is not, nor a name whose file was
 // replaced since by another of that name.

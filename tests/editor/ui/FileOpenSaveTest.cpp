@@ -520,6 +520,29 @@ TEST_F(EditorTest, NothingDoneDuringAnOpensWaitGivesTheFileASecondWindow)
     }
 }
 
+// The window keeps the path the system opened: ".." after a symbolic link to a folder is not
+// taken off as text ("d/a/../F.MVT" with "a" a link to "x/sub" is "x/F.MVT"), on open and on
+// Save As, and the file of the same name beside the link stays another file.
+TEST_F(EditorTest, AWindowKeepsThePathTheSystemOpened)
+{
+    ASSERT_TRUE(QDir().mkpath(FolderPath() + "/d"));
+    ASSERT_TRUE(QDir().mkpath(FolderPath() + "/x/sub"));
+    const QString folder = QDir(FolderPath()).canonicalPath();
+    ASSERT_TRUE(QFile::link(folder + "/x/sub", folder + "/d/a"));
+    WriteFile("x/F.MVT", "real");
+    WriteFile("d/F.MVT", "beside the link");
+    ASSERT_EQ(OpenSourceFile(documents, folder + "/d/a/../F.MVT", false), -1);
+    frmNotePad* window = documents.Current();
+    EXPECT_EQ(window->Document().Fields().Path, folder + "/x/F.MVT");
+    EXPECT_EQ(window->windowTitle(), (folder + "/x/F.MVT").toUpper());
+    EXPECT_EQ(OpenSourceFile(documents, folder + "/d/F.MVT", false), -1) << "another file";
+    EXPECT_EQ(documents.OpenSlots().size(), 2);
+
+    ASSERT_EQ(SaveDocumentAs(window, folder + "/d/a/../G.MVT"), 0);
+    EXPECT_EQ(window->Document().Fields().Path, folder + "/x/G.MVT");
+    EXPECT_EQ(ReadFile(folder + "/x/G.MVT"), "real");
+}
+
 TEST_F(EditorTest, SavingToAFileOpenElsewhereIsRefused)
 {
     const QString prog = WriteFile("PROG.MVT", "held");

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTimer>
+#include <unistd.h>
 #include "instructions/core/MemoryLabels.h"
 #include "support/StateResets.h"
 
@@ -423,16 +424,43 @@ TEST_F(TranslateCommands, SaveObjectFileWritesTheObjectAndHexFilesUnlessTheNameI
     EXPECT_EQ(Read(FolderPath() + "/Obj.OBJ"), translator.image);
     EXPECT_TRUE(Read(FolderPath() + "/Obj.ASM").startsWith("\r\n     db      $00,"));
 
-    // The same file in another window: refused, nothing written.
-    QFile::remove(FolderPath() + "/Obj.OBJ");
-    frmNotePad* other = Window(documents.NewUntitledDocument());
-    other->Document().Fields().Path = path;
-    other->setWindowTitle(path.toUpper());
-    window->RunMenuCommand("mnuFSaveObject");
-    ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
-    EXPECT_EQ(Doubles().errorBox.shown.at(0).text,
-              "A file of that name is open in another window. You may not save to that name from this window.");
-    EXPECT_FALSE(QFile::exists(FolderPath() + "/Obj.OBJ"));
+    // Another window holds the source, the object file, the hex file or another name of one of
+    // them (a hard link): refused, nothing written, the other window's file as it was.
+    ASSERT_TRUE(QFile::link(FolderPath() + "/Obj.ASM", FolderPath() + "/Linked.ASM"));
+    ASSERT_EQ(::link(QFile::encodeName(FolderPath() + "/Obj.ASM").constData(), QFile::encodeName(FolderPath() + "/Hard.ASM").constData()), 0);
+    // Written in place, so that the hard link stays a name of the hex file.
+    const auto putInPlace = [this](const QString& name, const QByteArray& bytes) {
+        QFile file(FolderPath() + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    };
+    struct Row {
+        const char* name;
+        QString held;
+    };
+    const Row rows[] = {
+        {"the source", path},
+        {"the object file", FolderPath() + "/Obj.OBJ"},
+        {"the hex file", FolderPath() + "/Obj.ASM"},
+        {"a hard link to the hex file", FolderPath() + "/Hard.ASM"},
+        {"a symbolic link to the hex file", FolderPath() + "/Linked.ASM"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Doubles().errorBox.shown.clear();
+        putInPlace("Obj.OBJ", "held object");
+        putInPlace("Obj.ASM", "held hex");
+        frmNotePad* other = Window(documents.NewUntitledDocument());
+        other->Document().Fields().Path = row.held;
+        other->setWindowTitle(row.held.toUpper());
+        window->RunMenuCommand("mnuFSaveObject");
+        ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
+        EXPECT_EQ(Doubles().errorBox.shown.at(0).text,
+                  "A file of that name is open in another window. You may not save to that name from this window.");
+        EXPECT_EQ(Read(FolderPath() + "/Obj.OBJ"), "held object");
+        EXPECT_EQ(Read(FolderPath() + "/Obj.ASM"), "held hex");
+        other->Document().Fields().Path.clear();
+    }
 }
 
 TEST_F(TranslateCommands, TheMenusFollowTheLinkTheBuildScriptAndTheFile)

@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -385,6 +387,105 @@ TEST(SettingsFile, OwnersAreObjectsReadInTheFilesOrderAndWrittenInTheirs)
     EXPECT_EQ(written, crlf(QStringList{"V7.016", "[ONE]"} << placement(1) << "FIRST=11" << "" << "[TWO]" << placement(2)
                                                            << "SECOND=22" << "" << "[THREE]" << placement(3) << "THIRD=33"
                                                            << ""));
+    QFile::remove(IniBackupPath());
+}
+
+// An owner of a section of its own: a placement and texts under their keys, written in the
+// keys' order.
+class TextOwner : public SettingsOwner {
+public:
+    void LoadSettings(SettingsReader& section) override
+    {
+        RestoreWindowPosition(placement, section);
+        section.ReadRest([this](const QString& key, const QString& line) {
+            texts.insert(key, IniValue(line));
+            return true;
+        });
+    }
+    void SaveSettings(SettingsWriter& section) override
+    {
+        SaveWindowPosition(placement, section);
+        for (auto t = texts.cbegin(); t != texts.cend(); ++t)
+            section.Add(t.key(), t.value());
+    }
+    StandInWindow placement{"texts"};
+    QMap<QString, QString> texts;
+};
+
+// What the user typed goes into the file in a form that reads back the same: a line break (and
+// a section header after it) and characters beyond Latin-1 come back as they were, the sections
+// after them are read, and a plain value is written byte for byte as ever. A value of an earlier
+// file that only looks like the escaped form is read as it stands.
+TEST(SettingsFile, ValuesWithLineBreaksAndCharactersBeyondLatin1ReadBackAsTheyWere)
+{
+    const QMap<QString, QString> typed = {
+        {"A_PLAIN", QString::fromUtf8("COM1 ;; 'FF Gr\xc3\xb6\xc3\x9f" "e 100% \\ \t")},
+        {"B_BREAKS", "first\r\n[BOGUS]\nsecond\r"},
+        {"C_EURO", QString::fromUtf8("\xe2\x82\xac 5")},
+        {"D_FOLDER", QString::fromUtf8("~/\xd0\x94\xd0\xbe\xd0\xba\xd1\x83\xd0\xbc\xd0\xb5\xd0\xbd\xd1\x82\xd1\x8b")},
+        {"E_LOOKS_ESCAPED", "@Utf8(%41)"},
+        {"F_EMPTY", ""},
+        {"G_OUTSIDE_THE_PLANE", QString::fromUtf8("\xf0\x9f\x98\x80 ()")},
+    };
+    // Three sections of a run: texts, a number, texts.
+    struct Run {
+        Run()
+        {
+            settings.AddSection("[ONE]", first);
+            settings.AddSection("[TWO]", second);
+            settings.AddSection("[THREE]", third);
+        }
+        QStringList log;
+        TextOwner first, third;
+        NumberOwner second{"SECOND", log};
+        WindowArrangement arrangement{Windows()};
+        SettingsFile settings{arrangement};
+    };
+    QByteArray written;
+    {
+        Run run;
+        run.first.texts = typed;
+        run.second.number = 22;
+        run.third.texts = {{"LAST", "after"}};
+        run.settings.WriteIni();
+        written = readFile(IniFilePath());
+    }
+    ASSERT_FALSE(written.isEmpty());
+    const QStringList lines = QString::fromLatin1(written).split("\r\n");
+    EXPECT_FALSE(lines.contains("[BOGUS]"));
+    EXPECT_TRUE(lines.contains("A_PLAIN=" + typed.value("A_PLAIN"))) << "a plain value is written as it stands";
+    EXPECT_TRUE(lines.contains("C_EURO=@Utf8(%E2%82%AC 5)"));
+    for (const QString& line : lines) {
+        const bool ascii = std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c.unicode() < 0x80; });
+        EXPECT_TRUE(ascii || line.startsWith("A_PLAIN=")) << line.toStdString();
+    }
+
+    // The next run.
+    Run next;
+    TextOwner& first = next.first;
+    SettingsFile& settings = next.settings;
+    settings.ReadIni();
+    EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+    EXPECT_FALSE(settings.ReadAbandoned());
+    EXPECT_FALSE(settings.LinesDropped());
+    EXPECT_EQ(first.texts, typed);
+    EXPECT_EQ(next.second.number, 22);
+    EXPECT_EQ(next.third.texts.value("LAST"), "after");
+    settings.WriteIni();
+    EXPECT_EQ(readFile(IniFilePath()), written);
+
+    // A file of an earlier version: values that only look like the escaped form stand as they are.
+    const QStringList earlier = {QString::fromLatin1("X=@Utf8(\xfc)"), "Y=@Utf8(%4)", "Z=@Utf8(%C3)", "W=@Utf8(abc", "V=@Utf8(a b) ", "U=@Utf8(%4G)"};
+    writeSettingsFile(crlf(QStringList{"V7.016", "[ONE]"} << placement(1) << earlier << ""));
+    first.texts.clear();
+    settings.ReadIni();
+    EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+    QStringList read;
+    for (auto t = first.texts.cbegin(); t != first.texts.cend(); ++t)
+        read << t.key() + "=" + t.value();
+    QStringList expected = earlier;
+    expected.sort();
+    EXPECT_EQ(read, expected);
     QFile::remove(IniBackupPath());
 }
 

@@ -288,6 +288,9 @@ TEST_F(MainWindowTest, StartUpRemovesTheSideFilesAKilledRunLeftInThePerUserFolde
 TEST_F(MainWindowTest, CommandLines)
 {
     const QString pump = makeFile(work + "/Pump.mvt");
+    const QString tank = makeFile(work + "/Tank.mvt");
+    const QString quoted = makeFile(work + "/q.mvt\"");
+    makeFile(work + "/q.mvt");
     const QString longName = work + "/" + QString(240 - work.size() - 1, 'x');
     ASSERT_EQ(longName.size(), 240);
     const QString tooLong = longName + "y";
@@ -302,7 +305,11 @@ TEST_F(MainWindowTest, CommandLines)
     };
     const Case cases[] = {
         {"empty", {}, {"Untitled:1"}, {}, true, "", false},
-        {"a quoted path", {'"' + pump + '"'}, {pump.toUpper()}, {}, true, work + "/", false},
+        {"quotes are part of a name", {'"' + pump + '"'}, {"Untitled:1"}, {}, true, "", false},
+        {"a quote at the end of a name", {"q.mvt\""}, {quoted.toUpper()}, {}, true, work + "/", false},
+        {"every file opens, in order", {pump, "/NoMT", "Tank.mvt"}, {pump.toUpper(), tank.toUpper()}, {}, true, work + "/", false},
+        {"a file that does not open leaves the others", {work + "/Missing.mvt", tank}, {tank.toUpper()}, {}, true, work + "/", false},
+        {"a build script and a file", {work + "/Line3.b1d", pump}, {pump.toUpper()}, {work + "/Line3.b1d"}, false, work + "/", false},
         {"a switch before the path", {"/NoMT", pump}, {pump.toUpper()}, {}, true, work + "/", false},
         {"a relative path", {"Pump.mvt"}, {pump.toUpper()}, {}, true, work + "/", false},
         {"a path that does not open", {work + "/Missing.mvt"}, {"Untitled:1"}, {}, true, "", false},
@@ -568,6 +575,9 @@ TEST_F(MainWindowTest, Requests)
     frmMDI& m = makeMain({.documents = &documents});
     m.show();
     const QString pump = makeFile(work + "/Pump.mvt");
+    const QString tank = makeFile(work + "/Tank.mvt");
+    const QString quoted = makeFile(work + "/q.mvt\"");
+    makeFile(work + "/q.mvt");
     QList<int>& forbidden = documents.forbidden;
     QList<int>& noTutorials = documents.noTutorials;
     documents.current = 4;

@@ -131,6 +131,40 @@ TEST_F(TerminalWindowOnFirstUseTest, ARunThatNeverShowsItWritesItsSectionBackAsI
     EXPECT_EQ(test::SectionInFile("[TERMINAL]"), TerminalSection);
 }
 
+// A transmit line pasted with a line break and a header after it, and characters beyond Latin-1
+// in a transmit line and in the log folder: the next run reads every one back as it was, and the
+// rest of the section with them.
+TEST(TerminalWindowOnFirstUse, TypedTextReadsBackAsItWasTyped)
+{
+    PanelEmulator panel;
+    NoSio sio;
+    NoPorts ports;
+    LinkPortAt link;
+    TerminalOptions typed;
+    {
+        TerminalSession session{panel.Reader()};
+        TerminalWindowOnFirstUse terminal{session, panel, sio, ports, link};
+        session.Options().txLines[1] = QStringLiteral("first\r\n[BOGUS]\r\nsecond");
+        session.Options().txLines[2] = QString::fromUtf8("\xe2\x82\xac 5'0D");
+        session.Options().hmiLogFolder = QString::fromUtf8("~/\xd0\x94\xd0\xbe\xd0\xba\xd1\x83\xd0\xbc\xd0\xb5\xd0\xbd\xd1\x82\xd1\x8b");
+        session.Options().baudIndex = 3;
+        session.Options().logSent = true;
+        typed = session.Options();
+        WriteIni();
+    }
+    Doubles().messages.boxes.clear();
+    TerminalSession session{panel.Reader()};
+    TerminalWindowOnFirstUse terminal{session, panel, sio, ports, link};
+    ReadIni();
+    EXPECT_TRUE(Doubles().messages.boxes.isEmpty());
+    EXPECT_FALSE(terminalSettings().ReadAbandoned());
+    for (int n = 0; n < TransmitLineCount; ++n)
+        EXPECT_EQ(session.Options().txLines[n], typed.txLines[n]) << n;
+    EXPECT_EQ(session.Options().hmiLogFolder, typed.hmiLogFolder);
+    EXPECT_EQ(session.Options().baudIndex, 3);
+    EXPECT_TRUE(session.Options().logSent);
+}
+
 // Without a settings file the section written is the one the window, made and never shown,
 // writes: the frame its first show takes, which the window, made hidden for it, measures.
 TEST(TerminalWindowOnFirstUse, WithoutASettingsFileTheSectionIsTheUnshownWindows)

@@ -1,4 +1,5 @@
 #include "shell/core/settings/SettingsFile.h"
+#include "shell/core/settings/SettingsLineForm.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/startup/AppState.h"
@@ -187,16 +188,19 @@ void SettingsFile::ReadIni()
         int kept = 0;
         QString next;
         while (pos < file.size()) {
-            const QString line = file.at(pos++);
-            if (isHeader(line)) {
-                next = headerOf(line);
+            const QString raw = file.at(pos++);
+            if (isHeader(raw)) {
+                next = headerOf(raw);
                 --n;
                 break;
             }
-            if (line.startsWith(u'\'')) {
+            if (raw.startsWith(u'\'')) {
                 linesDropped_ = true;
                 continue;
             }
+            // A value written in its escaped form (a line break, a character beyond Latin-1) is
+            // handed over as it was before it was written.
+            const QString line = IniLineFromFile(raw);
             ++n;
             if (!line.isEmpty())
                 lines[++kept] = line;
@@ -291,7 +295,7 @@ void SettingsFile::WriteIni()
         section.owner->SaveSettings(writer);
         writeLine(section.header);
         for (const QString& line : writer.Written())
-            writeLine(line);
+            writeLine(IniLineToFile(line));
         writeLine(QString());
     }
 

@@ -4,7 +4,9 @@
 // knows no owner's keys, nor which owners have a section: app/ adds each owner with its section
 // at start-up, and the sections are written in the order added. ReadIni hands each section to
 // its owner's LoadSettings as a SettingsReader, and WriteIni collects it from its SaveSettings
-// through a SettingsWriter.
+// through a SettingsWriter. A value that cannot stand in the file as it is (a line break, a
+// character beyond Latin-1) is written in the escaped form of SettingsLineForm.h and handed back
+// to its owner as it was.
 #include "shell/core/settings/SettingsSection.h"
 
 #include <QList>

@@ -1,6 +1,7 @@
 #include "shell/core/startup/CommandLinePath.h"
 #include "shell/core/startup/CommandLineSwitches.h"
 #include "shell/core/text/NewLine.h"
+#include "shell/core/text/ResolvedFilePath.h"
 
 #include <QDir>
 
@@ -21,37 +22,11 @@ bool IsKnownSwitch(const QString& argument)
     return false;
 }
 
-CommandLineRequest InterpretCommandLine(const QString& commandLine, const QStringList& arguments,
-                                        const QString& launchFolder)
+namespace {
+
+CommandLineFile commandLineFile(const QString& text, const QString& launchFolder)
 {
-    CommandLineRequest request;
-    if (commandLine.size() > CommandLineMaxLength) {
-        request.kind = CommandLineRequest::TooLong;
-        return request;
-    }
-
-    QString text;
-    for (const QString& argument : arguments) {
-        if (!IsKnownSwitch(argument)) {
-            text = argument;
-            break;
-        }
-    }
-
-    request.logLines << QStringLiteral("Check for quote");
-    if (text.endsWith(u'"')) {
-        request.logLines << QStringLiteral("Strip RH quote from >") + text + u'<';
-        text.chop(1);
-        request.logLines << QStringLiteral("Stripped = >") + text + u'<';
-    }
-    if (text.startsWith(u'"')) {
-        request.logLines << QStringLiteral("Strip LH quote from >") + text + u'<';
-        text.remove(0, 1);
-        request.logLines << QStringLiteral("Stripped = >") + text + u'<';
-    }
-    if (text.isEmpty())
-        return request;
-
+    CommandLineFile file;
     // A drive letter path starts at its letter, a network path at its first backslash; anything
     // before it is skipped.
     qsizetype d = text.indexOf(QStringLiteral(":\\")) + 1;
@@ -59,15 +34,31 @@ CommandLineRequest InterpretCommandLine(const QString& commandLine, const QStrin
     if (u >= 1)
         d = u + 1;
     if (d >= 2 || u >= 1)
-        request.path = text.mid(d - 2);
-    else if (QDir::isAbsolutePath(text))
-        request.path = QDir::cleanPath(text);
+        file.path = text.mid(d - 2);
     else
-        request.path = QDir::cleanPath(QDir(launchFolder).absoluteFilePath(text));
-    request.given = d >= 2 || u >= 1 ? request.path : text;
+        file.path = ResolvedFilePath(text, launchFolder);
+    file.given = d >= 2 || u >= 1 ? file.path : text;
+    file.kind = file.path.right(4).toUpper() == QLatin1String(".B1D") ? CommandLineFile::Build : CommandLineFile::Open;
+    return file;
+}
 
-    request.kind = request.path.right(4).toUpper() == QLatin1String(".B1D") ? CommandLineRequest::Build
-                                                                           : CommandLineRequest::Open;
+} // namespace
+
+CommandLineRequest InterpretCommandLine(const QString& commandLine, const QStringList& arguments,
+                                        const QString& launchFolder)
+{
+    CommandLineRequest request;
+    if (commandLine.size() > CommandLineMaxLength) {
+        request.tooLong = true;
+        return request;
+    }
+    // The arguments come as the system passed them, each a whole name: a quote at an end of one
+    // is part of the name, and taking it off would name another file.
+    request.logLines << QStringLiteral("Check for quote");
+    for (const QString& argument : arguments) {
+        if (!argument.isEmpty() && !IsKnownSwitch(argument))
+            request.files.append(commandLineFile(argument, launchFolder));
+    }
     return request;
 }
 

@@ -166,37 +166,41 @@ void StartupController::greetUser()
         window_.ShowTitleScreen();
 }
 
-// The command line's file: a build script is built, a program opened; otherwise, or when the
-// program cannot be opened, the user starts with one untitled document.
+// The command line's files, in order: a build script is built, a program opened (each open that
+// fails says why, naming the file). When none was built and no program opened, the user starts
+// with one untitled document.
 void StartupController::openCommandLineFile()
 {
     const ShellState& s = State().shell;
     const CommandLineRequest request = InterpretCommandLine(s.CommandLine, s.CommandArguments, s.LaunchFolder);
-    if (request.kind == CommandLineRequest::TooLong) {
+    if (request.tooLong) {
         MsgBox(CommandLineTooLongText(s.CommandLine), BoxCritical, QStringLiteral("D'oh!"));
         return;
     }
     for (const QString& line : request.logLines)
         log(line);
 
-    switch (request.kind) {
-    case CommandLineRequest::Build:
-        parts_.builder->StartBuild(request.path);
-        break;
-    case CommandLineRequest::Open:
-        log(QStringLiteral("Openfile >") + request.path + u'<');
-        if (parts_.documents->OpenSourceFile(request.path, false, request.given) == -1) {
-            log(QStringLiteral("Extract directory"));
-            openDialogFolder_ = FolderPart(request.path);
-        } else if (!parts_.documents->AnyDocumentOpen()) {
-            // A refused file leaves no window: the user then starts with an untitled one.
-            NewDocument();
+    bool built = false;
+    bool opened = false;
+    for (const CommandLineFile& file : request.files) {
+        // The user ended the program, or closed the main window, while a file was opening: the
+        // rest are not opened.
+        if (ended_ || closeAfterOpening_)
+            return;
+        if (file.kind == CommandLineFile::Build) {
+            parts_.builder->StartBuild(file.path);
+            built = true;
+            continue;
         }
-        break;
-    default:
-        NewDocument();
-        break;
+        log(QStringLiteral("Openfile >") + file.path + u'<');
+        if (parts_.documents->OpenSourceFile(file.path, false, file.given) == -1 && !std::exchange(opened, true)) {
+            log(QStringLiteral("Extract directory"));
+            openDialogFolder_ = FolderPart(file.path);
+        }
     }
+    // A refused file leaves no window: the user then starts with an untitled one.
+    if (!built && !ended_ && !parts_.documents->AnyDocumentOpen())
+        NewDocument();
 }
 
 // The welcome window, unless the command line or the settings turn it off. True when shown.
