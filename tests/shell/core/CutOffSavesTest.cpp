@@ -1640,8 +1640,9 @@ TEST_F(CutOffSavesTest, KeptTextsReachedByTwoPathsAreOneSave)
 }
 
 // On a file system that keeps no marks (ramfs), only the record's line proves the kept texts. Their
-// folder renamed since the save was cut off, the line still proves them where they are: the
-// question is asked with its choice, and once answered it is not asked again.
+// folder renamed since the save was cut off (and a file of another folder opened first), the line
+// still proves them where they are: the question is asked with its choice, and once answered it is
+// not asked again.
 TEST_F(CutOffSavesTest, AQuestionAnsweredWhereNoMarksAreKeptIsNotAskedAgain)
 {
     if (::geteuid() != 0)
@@ -1660,8 +1661,15 @@ TEST_F(CutOffSavesTest, AQuestionAnsweredWhereNoMarksAreKeptIsNotAskedAgain)
             return 104;
         if (::rename(QFile::encodeName(was).constData(), QFile::encodeName(now).constData()) != 0)
             return 105;
+        if (!QDir().mkpath(folder + "/else") || !WriteBinaryFile(folder + "/else/E.mvt", "else\r\n")
+            || !TellCutOffSaves(folder + "/else/E.mvt").isEmpty())
+            return 106;
         if (const int failed = askedOnceAndKept(now + "/F.mvt"))
             return failed;
+        for (const CutOffSaveEntry& line : ReadCutOffSaveRecord()) {
+            if (line.path.startsWith(folder))
+                return 107; // the lines of the save go with its answer
+        }
         const QStringList left = QDir(now).entryList(QDir::Files | QDir::Hidden, QDir::Name);
         return left == QStringList{"F.mvt", "F.mvt.before-save", "F.mvt.unfinished-save", "G.mvt"}
                 && read(now + "/F.mvt.before-save") == Before && read(now + "/F.mvt.unfinished-save") == Saving

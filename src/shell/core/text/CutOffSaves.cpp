@@ -157,6 +157,15 @@ void removeHeld(const QString& kept, const KeptFile& held)
         ::unlink(name.constData());
 }
 
+// Another line of the same save whose kept texts are not where it says (its folder was renamed or
+// moved, and they were found there since): it goes with the save's answer.
+bool movedLineOf(const CutOffSaveEntry& line, const CutOffSaveEntry& save)
+{
+    return !line.SameSave(save) && line.device == save.device && line.inode == save.inode && line.number == save.number
+        && !line.settled && recordedKept(line, KeptRole::Before).isEmpty()
+        && recordedKept(line, KeptRole::Saving).isEmpty() && !writerAtWork(line);
+}
+
 // An answer carried out, by a run that ended before its kept texts were gone: they go now.
 void finishSettled(const CutOffSaveEntry& entry)
 {
@@ -166,8 +175,9 @@ void finishSettled(const CutOffSaveEntry& entry)
     removeHeld(recordedKept(entry, KeptRole::Before), held.before);
     removeHeld(recordedKept(entry, KeptRole::Saving), held.saving);
     ForgetCutOffSavesIf([&](const CutOffSaveEntry& line) {
-        return line.SameSave(entry) && line.settled && recordedKept(line, KeptRole::Before).isEmpty()
-            && recordedKept(line, KeptRole::Saving).isEmpty();
+        return (line.SameSave(entry) && line.settled && recordedKept(line, KeptRole::Before).isEmpty()
+                && recordedKept(line, KeptRole::Saving).isEmpty())
+            || movedLineOf(line, entry);
     });
 }
 
@@ -572,12 +582,14 @@ QList<CutOffSave> TellCutOffSaves(const QString& path, bool* asked)
         if (std::optional<CutOffSave> save = tellOne(pair, opened, &busy))
             told << *save;
     }
-    // Lines whose kept texts are gone (settled, or removed by their saves) go, but not the line of a
-    // save whose writer has yet to make them, nor one whose kept texts were found elsewhere.
+    // Lines whose kept texts are gone from their folder (settled, or removed by their saves) go, but
+    // not the line of a save whose writer has yet to make them, nor one whose folder is not there
+    // (renamed, moved, or on a disk not mounted now: the line proves its kept texts where they are
+    // found later), nor one whose kept texts were found elsewhere.
     if (!staleLines.isEmpty()) {
         ForgetCutOffSavesIf([&](const CutOffSaveEntry& entry) {
             return recordedKept(entry, KeptRole::Before).isEmpty() && recordedKept(entry, KeptRole::Saving).isEmpty()
-                && !writerAtWork(entry)
+                && there(QFileInfo(entry.path).absolutePath()) && !writerAtWork(entry)
                 && std::none_of(movedLines.cbegin(), movedLines.cend(),
                                 [&](const CutOffSaveEntry& moved) { return moved.SameSave(entry); });
         });
@@ -598,7 +610,9 @@ void SettleCutOffSave(const CutOffSave& save)
     SettleCutOffSaveEntry(save.save);
     removeHeld(save.keptBefore, save.held->before);
     removeHeld(save.keptSaving, save.held->saving);
-    ForgetCutOffSavesIf([&](const CutOffSaveEntry& line) { return line.SameSave(save.save) && line.settled; });
+    ForgetCutOffSavesIf([&](const CutOffSaveEntry& line) {
+        return (line.SameSave(save.save) && line.settled) || movedLineOf(line, save.save);
+    });
 }
 
 QString CutOffSave::Question() const
