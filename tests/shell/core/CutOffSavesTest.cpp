@@ -1542,38 +1542,49 @@ TEST_F(CutOffSavesTest, ARecordThatIsNoPlainFileIsNeverWaitedFor)
 
 // On a file system that makes no second name for a file (every link() refused, as on one without
 // hard links), the kept texts are renamed to the names to read before the box names them: whatever
-// the answer, the texts the box names stay, and the question is not asked again.
+// the answer, the texts the box names stay, and the question is not asked again. Where not even a
+// rename can be made, the box names the kept texts, and they stay with the question.
 TEST_F(CutOffSavesTest, WhereNoSecondNameCanBeMadeNoAnswerRemovesATextTheBoxNames)
 {
-    for (const int answer : {AnswerCancel, AnswerYes, AnswerNo}) {
-        SCOPED_TRACE("answer " + std::to_string(answer));
+    struct Case {
+        int answer;
+        bool renames; // renameat2() is made
+    };
+    const QList<Case> cases = {{AnswerCancel, true}, {AnswerYes, true}, {AnswerNo, true}, {AnswerCancel, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("answer " + std::to_string(c.answer) + (c.renames ? "" : ", no rename"));
         fresh();
         cutOff(file, link, 300);
         const QByteArray half = read(file);
+        const struct stat info = statOf(file);
+        const auto kept = [&](KeptRole role) { return KeptTextName(file, info.st_dev, info.st_ino, 1, role); };
+        const QString before = c.renames ? file + ".before-save" : kept(KeptRole::Before);
+        const QString saving = c.renames ? file + ".unfinished-save" : kept(KeptRole::Saving);
         const int ended = test::RunStepByStep(
             [&] {
                 QList<CutOffSave> found = TellCutOffSaves(file);
                 if (found.size() != 1
-                    || !found[0].told.endsWith(" The text it had before is kept in " + file + ".before-save, and the "
-                                               "text that was being saved in " + file + ".unfinished-save."))
+                    || !found[0].told.endsWith(" The text it had before is kept in " + before
+                                               + ", and the text that was being saved in " + saving + "."))
                     return 1;
                 QString told;
-                if (!AnswerCutOffSave(found[0], answer, &told))
+                if (!AnswerCutOffSave(found[0], c.answer, &told))
                     return 2;
                 found.clear();
-                return TellCutOffSaves(file).isEmpty() ? 0 : 3;
+                return TellCutOffSaves(file).size() == (c.renames ? 0 : 1) ? 0 : 3;
             },
-            [](int, long call, pid_t) {
-                return call == SYS_link || call == SYS_linkat ? test::AtStep::Refuse : test::AtStep::GoOn;
+            [&](int, long call, pid_t) {
+                const bool refused = call == SYS_link || call == SYS_linkat || (!c.renames && call == SYS_renameat2);
+                return refused ? test::AtStep::Refuse : test::AtStep::GoOn;
             });
         EXPECT_EQ(ended, 0) << text(names());
-        EXPECT_EQ(read(file + ".before-save"), Before);
-        EXPECT_EQ(read(file + ".unfinished-save"), Saving);
-        EXPECT_EQ(read(file), answer == AnswerYes ? Before : answer == AnswerNo ? Saving : half);
-        if (answer != AnswerCancel) {
+        EXPECT_EQ(read(before), Before);
+        EXPECT_EQ(read(saving), Saving);
+        EXPECT_EQ(read(file), c.answer == AnswerYes ? Before : c.answer == AnswerNo ? Saving : half);
+        if (c.answer != AnswerCancel) {
             EXPECT_EQ(read(file + ".found-at-open"), half);
         }
-        EXPECT_EQ(names().filter(".morva32-").size(), 0) << text(names());
+        EXPECT_EQ(names().filter(".morva32-").size(), c.renames ? 0 : 2) << text(names());
     }
 }
 
@@ -1652,10 +1663,11 @@ TEST_F(CutOffSavesTest, AQuestionAnsweredWhereNoMarksAreKeptIsNotAskedAgain)
             return 100;
         const QString was = folder + "/was";
         const QString now = folder + "/now";
+        const QByteArray name = QFile::encodeName(was + "/F.mvt");
         if (!QDir().mkpath(was) || !WriteBinaryFile(was + "/F.mvt", Before)
-            || ::link(QFile::encodeName(was + "/F.mvt").constData(), QFile::encodeName(was + "/G.mvt").constData()) != 0)
+            || ::link(name.constData(), QFile::encodeName(was + "/G.mvt").constData()) != 0)
             return 102;
-        if (::setxattr(QFile::encodeName(was + "/F.mvt").constData(), "user.morva32.kept", "x", 1, 0) == 0)
+        if (::setxattr(name.constData(), "user.morva32.kept", "x", 1, 0) == 0)
             return 103; // this file system keeps marks
         if (killedSave(was + "/F.mvt") != 1000 + SIGXFSZ)
             return 104;
@@ -1704,8 +1716,8 @@ TEST_F(CutOffSavesTest, AnotherUsersPlantedKeptTextsAreNeverTakenForTheUsers)
             ASSERT_TRUE(WriteBinaryFile(planted.back(), "planted\r\n"));
             ASSERT_EQ(::chown(name.constData(), Planter, Planter), 0);
             ASSERT_EQ(::chmod(name.constData(), 0644), 0);
-            const QByteArray mark = QByteArray::number(quint64(info.st_dev)) + '-' + QByteArray::number(quint64(info.st_ino))
-                + "-1";
+            const QByteArray mark = QByteArray::number(quint64(info.st_dev)) + '-'
+                + QByteArray::number(quint64(info.st_ino)) + "-1";
             (void)::setxattr(name.constData(), "user.morva32.kept", mark.constData(), size_t(mark.size()), 0);
         }
         const QString data = shared.Path() + QString("/data-%1").arg(user);

@@ -219,7 +219,7 @@ CutOffSave pending(const KeptPair& pair, const std::shared_ptr<const KeptTextsHe
 
 // Told with the kept texts under names to read. A kept name that has no second name beside it (it
 // was renamed to the name to read, or neither could be made and the box names it) is not removed
-// by the answer.
+// by the answer; where the box names a kept name, nothing is, and the question stays with it.
 void tellWith(CutOffSave& save, const KeptPair& pair, const QString& name, const QString& told, QString* before,
               QString* saving)
 {
@@ -230,6 +230,10 @@ void tellWith(CutOffSave& save, const KeptPair& pair, const QString& name, const
     *saving = readableName(pair.saving, pair.folder, name, QStringLiteral("unfinished-save"), &second);
     if (!second)
         save.keptSaving.clear();
+    if ((!pair.before.isEmpty() && *before == pair.before) || (!pair.saving.isEmpty() && *saving == pair.saving)) {
+        save.keptBefore.clear();
+        save.keptSaving.clear();
+    }
     save.told = told + keptSentence(*before, *saving);
 }
 

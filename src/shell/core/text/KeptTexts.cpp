@@ -68,8 +68,8 @@ QByteArray secretMade()
     const int out = MakeSideFile(secretPath(), &side, &failure);
     if (out < 0)
         return QByteArray();
-    const bool written = ::fchmod(out, 0600) == 0 && ::write(out, secret.constData(), size_t(secret.size())) == secret.size()
-        && ::fdatasync(out) == 0;
+    const bool written = ::fchmod(out, 0600) == 0
+        && ::write(out, secret.constData(), size_t(secret.size())) == secret.size() && ::fdatasync(out) == 0;
     const bool closed = ::close(out) == 0;
     if (!written || !closed || RenameWithoutReplacing(side, QFile::encodeName(secretPath())) != 0)
         ::unlink(side.constData());
