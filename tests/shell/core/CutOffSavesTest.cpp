@@ -1692,10 +1692,10 @@ TEST_F(CutOffSavesTest, AQuestionAnsweredWhereNoMarksAreKeptIsNotAskedAgain)
 }
 
 // Another user plants kept texts of the user's file in a folder everyone may write (sticky, as /tmp
-// is), named with the file's device and inode and marked as anyone can work out from them. The
-// user's copies of the program did not write them: the open tells them as such, offers nothing,
-// and neither renames nor removes them; the file keeps the user's text. As an ordinary user and as
-// root.
+// is), named with the file's device and inode and marked as anyone can work out from them, and a
+// text as earlier builds kept it. The user's copies of the program did not write them: the open
+// tells them as such, offers nothing, and neither renames nor removes them; the file keeps the
+// user's text. As an ordinary user and as root.
 TEST_F(CutOffSavesTest, AnotherUsersPlantedKeptTextsAreNeverTakenForTheUsers)
 {
     if (::geteuid() != 0)
@@ -1709,11 +1709,12 @@ TEST_F(CutOffSavesTest, AnotherUsersPlantedKeptTextsAreNeverTakenForTheUsers)
         ASSERT_TRUE(WriteBinaryFile(path, "the user's text\r\n"));
         ASSERT_EQ(::chown(QFile::encodeName(path).constData(), user, user), 0);
         const struct stat info = statOf(path);
-        QStringList planted;
-        for (const KeptRole role : {KeptRole::Before, KeptRole::Saving}) {
-            planted << KeptTextName(path, info.st_dev, info.st_ino, 1, role);
-            const QByteArray name = QFile::encodeName(planted.back());
-            ASSERT_TRUE(WriteBinaryFile(planted.back(), "planted\r\n"));
+        const QStringList planted = {KeptTextName(path, info.st_dev, info.st_ino, 1, KeptRole::Before),
+                                     KeptTextName(path, info.st_dev, info.st_ino, 1, KeptRole::Saving),
+                                     shared.Path() + QString("/.morva32-4242-4-%1.old").arg(info.st_ino)};
+        for (const QString& plant : planted) {
+            const QByteArray name = QFile::encodeName(plant);
+            ASSERT_TRUE(WriteBinaryFile(plant, "planted\r\n"));
             ASSERT_EQ(::chown(name.constData(), Planter, Planter), 0);
             ASSERT_EQ(::chmod(name.constData(), 0644), 0);
             const QByteArray mark = QByteArray::number(quint64(info.st_dev)) + '-'
@@ -1729,14 +1730,21 @@ TEST_F(CutOffSavesTest, AnotherUsersPlantedKeptTextsAreNeverTakenForTheUsers)
                 return 100;
             ::setenv("XDG_DATA_HOME", QFile::encodeName(data).constData(), 1);
             QList<CutOffSave> found = TellCutOffSaves(path);
-            if (found.size() != 1 || found[0].HasChoice())
+            if (found.size() != 2 || found[0].HasChoice() || found[1].HasChoice())
                 return 1;
-            if (found[0].told != planted[0] + " and " + planted[1] + " have the names of texts that the program keeps "
-                                 "while it saves " + path + ", but the program did not write them. Nothing was done "
-                                 "with them.")
+            if (found[0].told != planted[2] + " has the name of a text that the program keeps while it saves " + path
+                    + ", but the program did not write it. Nothing was done with it."
+                || found[1].told != planted[0] + " and " + planted[1] + " have the names of texts that the program "
+                                   "keeps while it saves " + path + ", but the program did not write them. Nothing "
+                                   "was done with them.")
                 return 2;
             QString told;
-            return AnswerCutOffSave(found[0], AnswerOk, &told) && TellCutOffSaves(path).size() == 1 ? 0 : 3;
+            for (const CutOffSave& save : found) {
+                if (!AnswerCutOffSave(save, AnswerOk, &told))
+                    return 3;
+            }
+            found.clear();
+            return TellCutOffSaves(path).size() == 2 ? 0 : 4;
         });
         EXPECT_EQ(ended, 0);
         EXPECT_EQ(read(path), "the user's text\r\n");

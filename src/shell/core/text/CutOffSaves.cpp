@@ -307,6 +307,18 @@ QString whatItHolds(const KeptTextsHeld& held, const QByteArray& now, const std:
                          "been written since.");
 }
 
+// Files under the names of kept texts of the file that the user's own copies of the program did not
+// write, told.
+QString notWritten(const QStringList& foreign, const QString& file)
+{
+    return foreign.size() == 1
+        ? ShownPath(foreign[0]) + QStringLiteral(" has the name of a text that the program keeps while it saves ")
+            + ShownPath(file) + QStringLiteral(", but the program did not write it. Nothing was done with it.")
+        : ShownPath(foreign[0]) + QStringLiteral(" and ") + ShownPath(foreign[1])
+            + QStringLiteral(" have the names of texts that the program keeps while it saves ") + ShownPath(file)
+            + QStringLiteral(", but the program did not write them. Nothing was done with them.");
+}
+
 // The kept texts of the pair that the user's own copies of the program could not have written: one
 // that belongs neither to the user nor to the file's owner (a save as root gives the text being
 // saved the file's owner), or whose save neither the record nor the program's mark proves. They
@@ -342,12 +354,7 @@ std::optional<CutOffSave> setApart(KeptPair& pair, const Opened& opened)
     if (foreign.isEmpty() || !toldHere)
         return std::nullopt;
     CutOffSave save;
-    save.told = foreign.size() == 1
-        ? ShownPath(foreign[0]) + QStringLiteral(" has the name of a text that the program keeps while it saves ")
-            + ShownPath(opened.as) + QStringLiteral(", but the program did not write it. Nothing was done with it.")
-        : ShownPath(foreign[0]) + QStringLiteral(" and ") + ShownPath(foreign[1])
-            + QStringLiteral(" have the names of texts that the program keeps while it saves ") + ShownPath(opened.as)
-            + QStringLiteral(", but the program did not write them. Nothing was done with them.");
+    save.told = notWritten(foreign, opened.as);
     return save;
 }
 
@@ -474,6 +481,11 @@ QString tellEarlier(const QString& folder, const QString& kept, quint64 inode, c
     if (!held.IsOpen() || !held.Lock())
         return QString();
     const quint64 device = quint64(held.Info().st_dev);
+    // Another user's file (not the user's, nor that of the file of the inode opened) is none of the
+    // program's: told at that file's open, and left as it is.
+    const uid_t owner = held.Info().st_uid;
+    if (owner != ::geteuid() && !(opened.Is(device, inode) && owner == opened.info.st_uid))
+        return opened.Is(device, inode) ? notWritten({kept}, opened.as) : QString();
     if (opened.Is(device, inode)) {
         const QString readable
             = toReadableName(kept, folder, QFileInfo(opened.real).fileName(), QStringLiteral("before-save"));
