@@ -327,11 +327,10 @@ QString notWritten(const QStringList& foreign, const QString& file)
 std::optional<CutOffSave> setApart(KeptPair& pair, const Opened& opened)
 {
     const QString named = pair.name.isEmpty() ? QString() : pair.folder + u'/' + pair.name;
-    struct stat file {};
+    struct stat file = opened.info;
     const bool fileThere = opened.Is(pair.device, pair.inode)
-        ? (file = opened.info, true)
-        : !named.isEmpty() && ::stat(QFile::encodeName(named).constData(), &file) == 0
-            && IsFile(file, pair.device, pair.inode);
+        || (!named.isEmpty() && ::stat(QFile::encodeName(named).constData(), &file) == 0
+            && IsFile(file, pair.device, pair.inode));
     QStringList foreign;
     for (QString* kept : {&pair.before, &pair.saving}) {
         if (kept->isEmpty())
