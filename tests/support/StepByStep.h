@@ -2,8 +2,10 @@
 // A child process run under the test's watch (ptrace): it is stopped at each call it makes that
 // can change a file (opening one to write or make it, a write, a rename, a link, an unlink, an
 // extended attribute, a mode, an owner, a size, a flush), before the call is made, and the test
-// decides there: let it go on (after doing something of its own meanwhile), or kill it, as a crash
-// or a power cut would at that point. What the child leaves is then looked at by the test.
+// decides there: let it go on (after doing something of its own meanwhile), kill it, as a crash
+// or a power cut would at that point, or refuse the call (it fails with EPERM, not made), as a file
+// system that cannot do it (a second name of a file, on one without hard links) refuses it. What the child leaves is then looked at by the test.
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
@@ -15,7 +17,7 @@
 
 namespace morva::test {
 
-enum class AtStep { GoOn, Kill };
+enum class AtStep { GoOn, Kill, Refuse };
 
 namespace steps {
 
@@ -63,6 +65,7 @@ inline int RunStepByStep(const std::function<int()>& body,
     // the child is waited for: other children of the test are not taken.
     ::ptrace(PTRACE_SETOPTIONS, child, nullptr, reinterpret_cast<void*>(long(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL)));
     bool entering = false; // between a call's entry and its return
+    bool refused = false;  // the call entered was refused: it returns EPERM
     int step = 0;
     int signal = 0;
     for (;;) {
@@ -78,9 +81,26 @@ inline int RunStepByStep(const std::function<int()>& body,
         if (stop == (SIGTRAP | 0x80)) {
             entering = !entering;
             user_regs_struct call {};
-            if (!entering || ::ptrace(PTRACE_GETREGS, child, nullptr, &call) != 0 || !steps::ChangesAFile(call))
+            if (::ptrace(PTRACE_GETREGS, child, nullptr, &call) != 0)
                 continue;
-            if (at(++step, long(call.orig_rax), child) == AtStep::Kill) {
+            if (!entering) {
+                if (refused) {
+                    call.rax = static_cast<unsigned long long>(-EPERM);
+                    ::ptrace(PTRACE_SETREGS, child, nullptr, &call);
+                    refused = false;
+                }
+                continue;
+            }
+            if (!steps::ChangesAFile(call))
+                continue;
+            const AtStep next = at(++step, long(call.orig_rax), child);
+            if (next == AtStep::Refuse) {
+                // No call is made; its return is set on the way out.
+                call.orig_rax = static_cast<unsigned long long>(-1);
+                refused = ::ptrace(PTRACE_SETREGS, child, nullptr, &call) == 0;
+                continue;
+            }
+            if (next == AtStep::Kill) {
                 ::kill(child, SIGKILL);
                 while (::waitpid(child, &status, __WALL) == child && !WIFEXITED(status) && !WIFSIGNALED(status)) {
                 }

@@ -12,6 +12,7 @@
 #include "shell/core/text/StaleSideFiles.h"
 #include "shell/core/text/TextFiles.h"
 #include "support/ChildAtWork.h"
+#include "support/FifoGuard.h"
 #include "support/StepByStep.h"
 #include "support/TestEnvironment.h"
 
@@ -31,6 +32,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -557,6 +559,18 @@ int inChild(const std::function<int()>& body)
     return child.Finish();
 }
 
+// The child process's mounts made its own (as root): what it mounts is gone with it.
+bool mountsOfItsOwn()
+{
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// A file system of the type mounted over the folder in a child of the test, the mount its own.
+bool mountedOver(const QString& folder, const char* type, const char* options)
+{
+    return mountsOfItsOwn() && ::mount(type, QFile::encodeName(folder).constData(), type, 0, options) == 0;
+}
+
 } // namespace
 
 // A full disk, or a file-size limit below the texts: a kept text chosen is not put back at all
@@ -566,10 +580,8 @@ TEST_F(CutOffSavesTest, AFullDiskNeverGetsAPartOfTheOldText)
     if (::geteuid() != 0)
         GTEST_SKIP() << "a small disk is mounted as root";
     const int ended = inChild([&] {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        if (!mountedOver(folder, "tmpfs", "size=64k"))
             return 100;
-        if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") != 0)
-            return 101;
         int failed = 0;
         const auto fill = [&] {
             QFile filler(folder + "/filler");
@@ -682,8 +694,9 @@ TEST_F(CutOffSavesTest, AFileMadeReadOnlySinceIsNotCalledGone)
     });
     EXPECT_EQ(ended, 0);
 
-    // Another user's cut-off, whose file and kept texts this user may not open: told as such, under
-    // the names they have, and nothing is touched.
+    // Another user's cut-off, whose file and kept texts this user may not open: this user's copies of
+    // the program did not write them, and they are told as such, under the names they have; nothing
+    // is touched.
     const QString theirs = shared.Path() + "/Theirs.mvt";
     cutOff(theirs, shared.Path() + "/Theirs-link.mvt", 300);
     const QStringList before = QDir(shared.Path()).entryList(QDir::Files);
@@ -695,9 +708,9 @@ TEST_F(CutOffSavesTest, AFileMadeReadOnlySinceIsNotCalledGone)
         const QList<CutOffSave> found = TellCutOffSaves(theirs);
         if (found.size() != 1 || found[0].HasChoice())
             return 1;
-        return found[0].told.startsWith(theirs + " was being saved when the program ended, before the save was whole, "
-                                                 "and it cannot be read now: Permission denied. The text it had before "
-                                                 "is kept in " + theirs + ".morva32-1-")
+        return found[0].told.startsWith(theirs + ".morva32-1-")
+                && found[0].told.endsWith(" have the names of texts that the program keeps while it saves " + theirs
+                                          + ", but the program did not write them. Nothing was done with them.")
             ? 0
             : 2;
     });
@@ -763,9 +776,10 @@ QByteArray recordOfSaves()
 } // namespace
 
 // A group's file (mode 0660 in a folder of the group without the set-group-ID bit, hard-linked)
-// saved in place by one member and cut off: the kept texts take the file's group and mode, so that
-// another member's open tells it with its choice; a kept text that member may still not read is
-// told as such, never taken for a save at work.
+// saved in place by one member and cut off: the kept texts take the file's group and mode, and
+// the member whose save it was is asked with its choice. Another member's copies of the program did
+// not write them: that member's open tells them as files the program did not write, whether he may
+// read them or not, and never waits for them.
 TEST_F(CutOffSavesTest, AGroupsFileCutOffByOneMemberIsToldToTheOthers)
 {
     if (::geteuid() != 0)
@@ -814,23 +828,29 @@ TEST_F(CutOffSavesTest, AGroupsFileCutOffByOneMemberIsToldToTheOthers)
         }
         const QByteArray half = read(path);
 
+        // Another member's copies of the program did not write them: told as such, never offered,
+        // renamed or waited for.
+        const QStringList was = QDir(groupFolder).entryList(QDir::Files | QDir::Hidden);
         EXPECT_EQ(member(60001, [&] {
+            QList<CutOffSave> found = TellCutOffSaves(path);
+            if (found.size() != 1 || found[0].HasChoice())
+                return false;
+            return found[0].told.endsWith(" have the names of texts that the program keeps while it saves " + path
+                                          + ", but the program did not write them. Nothing was done with them.");
+        }), 0);
+        EXPECT_EQ(QDir(groupFolder).entryList(QDir::Files | QDir::Hidden), was);
+        EXPECT_EQ(read(path), half);
+        // The member whose save it was is asked, and a text put back keeps the group.
+        EXPECT_EQ(member(60002, [&] {
             QList<CutOffSave> found = TellCutOffSaves(path);
             if (found.size() != 1 || !found[0].HasChoice())
                 return false;
-            if (!readable)
-                return found[0].told.contains(", and a kept text cannot be read to compare: Permission denied.")
-                    && found[0].before.isEmpty();
             const QByteArray chosen = read(found[0].Chosen(AnswerYes));
             QString told;
             return AnswerCutOffSave(found[0], AnswerYes, &told) && read(path) == chosen;
         }), 0);
-        if (readable) {
-            EXPECT_NE(read(path), half);
-            EXPECT_EQ(statOf(path + ".found-at-open").st_gid, Group);
-        } else {
-            EXPECT_EQ(read(path), half);
-        }
+        EXPECT_NE(read(path), half);
+        EXPECT_EQ(statOf(path + ".found-at-open").st_gid, Group);
     }
 }
 
@@ -1454,7 +1474,8 @@ TEST_F(CutOffSavesTest, ASaveKilledAtAnyStepIsToldUntilItIsAnswered)
 // The user's answer to a cut-off (the text before put back) killed at each of its steps: until the
 // answer is carried out whole, the next open asks again; every text (the one before, the one that
 // was being saved, and the one the file held) is whole in the file or in a file a box names; and
-// once answered, nothing is told again.
+// once answered, nothing is told again. The answer is marked settled before its kept texts go: a
+// run killed once one of them has gone leaves nothing to ask.
 TEST_F(CutOffSavesTest, AnAnswerKilledAtAnyStepLeavesTheQuestion)
 {
     int done = 0;
@@ -1476,8 +1497,13 @@ TEST_F(CutOffSavesTest, AnAnswerKilledAtAnyStepLeavesTheQuestion)
         }
         found.clear();
         const QByteArray left = read(file);
+        const qsizetype keptLeft
+            = names().filter(QRegularExpression("\\.morva32-1-[0-9]+-[0-9]+\\.(before|saving)$")).size();
         QList<CutOffSave> again = TellCutOffSaves(file);
         EXPECT_EQ(read(file), left) << "nothing is written by the look";
+        if (keptLeft == 1) {
+            EXPECT_EQ(text(again), "") << "killed while the kept texts of an answer carried out went";
+        }
         if (done != 0) {
             EXPECT_EQ(text(again), "") << "carried out whole";
         } else if (left != Before) {
@@ -1491,4 +1517,239 @@ TEST_F(CutOffSavesTest, AnAnswerKilledAtAnyStepLeavesTheQuestion)
         EXPECT_EQ(text(names().filter(QRegularExpression("\\.(before|saving)$"))), "");
     }
     EXPECT_GT(done, 10) << "the answer ran to its end within the steps tried";
+}
+
+// The record of saves under way made a named pipe: it is no record, and neither an open nor a save
+// in place waits on it; the save says the record could not be written and leaves the file alone.
+TEST_F(CutOffSavesTest, ARecordThatIsNoPlainFileIsNeverWaitedFor)
+{
+    const QString record = AppDataFolder() + "CutOffSaves.list";
+    ASSERT_TRUE(QDir().mkpath(AppDataFolder()));
+    QFile::remove(record);
+    ASSERT_TRUE(WriteBinaryFile(file, Before));
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(link).constData()), 0);
+    const test::FifoGuard pipe(record, std::chrono::seconds(5));
+    ASSERT_TRUE(pipe.Made());
+    EXPECT_EQ(text(TellCutOffSaves(file)), "");
+    EXPECT_TRUE(ReadCutOffSaveRecord().isEmpty());
+    QString reason;
+    EXPECT_FALSE(WriteBinaryFile(file, Saving, &reason));
+    EXPECT_EQ(reason, "The record of saves under way, " + record
+                          + ", could not be written: Invalid argument. Nothing was written to the file.");
+    EXPECT_EQ(read(file), Before);
+    EXPECT_FALSE(pipe.Unblocked()) << "the record was opened as a pipe and waited on";
+}
+
+// On a file system that makes no second name for a file (every link() refused, as on one without
+// hard links), the kept texts are renamed to the names to read before the box names them: whatever
+// the answer, the texts the box names stay, and the question is not asked again. Where not even a
+// rename can be made, the box names the kept texts, and they stay with the question.
+TEST_F(CutOffSavesTest, WhereNoSecondNameCanBeMadeNoAnswerRemovesATextTheBoxNames)
+{
+    struct Case {
+        int answer;
+        bool renames; // renameat2() is made
+    };
+    const QList<Case> cases = {{AnswerCancel, true}, {AnswerYes, true}, {AnswerNo, true}, {AnswerCancel, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("answer " + std::to_string(c.answer) + (c.renames ? "" : ", no rename"));
+        fresh();
+        cutOff(file, link, 300);
+        const QByteArray half = read(file);
+        const struct stat info = statOf(file);
+        const auto kept = [&](KeptRole role) { return KeptTextName(file, info.st_dev, info.st_ino, 1, role); };
+        const QString before = c.renames ? file + ".before-save" : kept(KeptRole::Before);
+        const QString saving = c.renames ? file + ".unfinished-save" : kept(KeptRole::Saving);
+        const int ended = test::RunStepByStep(
+            [&] {
+                QList<CutOffSave> found = TellCutOffSaves(file);
+                if (found.size() != 1
+                    || !found[0].told.endsWith(" The text it had before is kept in " + before
+                                               + ", and the text that was being saved in " + saving + "."))
+                    return 1;
+                QString told;
+                if (!AnswerCutOffSave(found[0], c.answer, &told))
+                    return 2;
+                found.clear();
+                return TellCutOffSaves(file).size() == (c.renames ? 0 : 1) ? 0 : 3;
+            },
+            [&](int, long call, pid_t) {
+                const bool refused = call == SYS_link || call == SYS_linkat || (!c.renames && call == SYS_renameat2);
+                return refused ? test::AtStep::Refuse : test::AtStep::GoOn;
+            });
+        EXPECT_EQ(ended, 0) << text(names());
+        EXPECT_EQ(read(before), Before);
+        EXPECT_EQ(read(saving), Saving);
+        EXPECT_EQ(read(file), c.answer == AnswerYes ? Before : c.answer == AnswerNo ? Saving : half);
+        if (c.answer != AnswerCancel) {
+            EXPECT_EQ(read(file + ".found-at-open"), half);
+        }
+        EXPECT_EQ(names().filter(".morva32-").size(), c.renames ? 0 : 2) << text(names());
+    }
+}
+
+namespace {
+
+// The open of the file asks one question with its choice (not taken for another copy's); the file
+// is kept as it is, and the next opens ask nothing: 0, or which of these failed.
+int askedOnceAndKept(const QString& opened)
+{
+    bool asked = false;
+    QList<CutOffSave> found = TellCutOffSaves(opened, &asked);
+    if (asked)
+        return 1;
+    if (found.size() != 1 || !found[0].HasChoice())
+        return 2;
+    QString told;
+    if (!AnswerCutOffSave(found[0], keepAnswer(found[0]), &told))
+        return 3;
+    found.clear();
+    for (int open = 0; open < 2; ++open) {
+        if (!TellCutOffSaves(opened).isEmpty())
+            return 4;
+    }
+    return 0;
+}
+
+} // namespace
+
+// A folder reached by two paths (mounted a second time with --bind): the record's line and the
+// folder's names lead to the same kept texts, which are one save, whichever path the save and the
+// open took: the question is asked once, never taken for another copy's, and not again once
+// answered.
+TEST_F(CutOffSavesTest, KeptTextsReachedByTwoPathsAreOneSave)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a folder is mounted a second time as root";
+    const QString one = folder + "/d";
+    const QString two = folder + "/b";
+    ASSERT_TRUE(QDir().mkpath(one));
+    ASSERT_TRUE(QDir().mkpath(two));
+    for (const bool savedByTheSecond : {false, true}) {
+        SCOPED_TRACE(savedByTheSecond ? "saved through the second path, opened through the first"
+                                      : "saved through the first path, opened through the second");
+        const int ended = inChild([&] {
+            if (!mountsOfItsOwn())
+                return 100;
+            if (::mount(QFile::encodeName(one).constData(), QFile::encodeName(two).constData(), nullptr, MS_BIND,
+                        nullptr) != 0)
+                return 101;
+            const QString saved = (savedByTheSecond ? two : one) + "/F.mvt";
+            const QString opened = (savedByTheSecond ? one : two) + "/F.mvt";
+            cutOff(saved, (savedByTheSecond ? two : one) + "/F-link.mvt", 300);
+            if (const int failed = askedOnceAndKept(opened))
+                return failed;
+            return TellCutOffSaves(saved).isEmpty() ? 0 : 5;
+        });
+        EXPECT_EQ(ended, 0);
+        EXPECT_EQ(QDir(one).entryList({"*.morva32-*"}, QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_EQ(read(one + "/F.mvt.before-save"), Before);
+        EXPECT_EQ(read(one + "/F.mvt.unfinished-save"), Saving);
+        for (const QString& name : QDir(one).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(one + '/' + name);
+    }
+}
+
+// On a file system that keeps no marks (ramfs), only the record's line proves the kept texts. Their
+// folder renamed since the save was cut off (and a file of another folder opened first), the line
+// still proves them where they are: the question is asked with its choice, and once answered it is
+// not asked again.
+TEST_F(CutOffSavesTest, AQuestionAnsweredWhereNoMarksAreKeptIsNotAskedAgain)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file system without marks is mounted as root";
+    const int ended = inChild([&] {
+        if (!mountedOver(folder, "ramfs", nullptr))
+            return 100;
+        const QString was = folder + "/was";
+        const QString now = folder + "/now";
+        const QByteArray name = QFile::encodeName(was + "/F.mvt");
+        if (!QDir().mkpath(was) || !WriteBinaryFile(was + "/F.mvt", Before)
+            || ::link(name.constData(), QFile::encodeName(was + "/G.mvt").constData()) != 0)
+            return 102;
+        if (::setxattr(name.constData(), "user.morva32.kept", "x", 1, 0) == 0)
+            return 103; // this file system keeps marks
+        if (killedSave(was + "/F.mvt") != 1000 + SIGXFSZ)
+            return 104;
+        if (::rename(QFile::encodeName(was).constData(), QFile::encodeName(now).constData()) != 0)
+            return 105;
+        if (!QDir().mkpath(folder + "/else") || !WriteBinaryFile(folder + "/else/E.mvt", "else\r\n")
+            || !TellCutOffSaves(folder + "/else/E.mvt").isEmpty())
+            return 106;
+        if (const int failed = askedOnceAndKept(now + "/F.mvt"))
+            return failed;
+        for (const CutOffSaveEntry& line : ReadCutOffSaveRecord()) {
+            if (line.path.startsWith(folder))
+                return 107; // the lines of the save go with its answer
+        }
+        const QStringList left = QDir(now).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        return left == QStringList{"F.mvt", "F.mvt.before-save", "F.mvt.unfinished-save", "G.mvt"}
+                && read(now + "/F.mvt.before-save") == Before && read(now + "/F.mvt.unfinished-save") == Saving
+            ? 0
+            : 4;
+    });
+    EXPECT_EQ(ended, 0);
+}
+
+// Another user plants kept texts of the user's file in a folder everyone may write (sticky, as /tmp
+// is), named with the file's device and inode and marked as anyone can work out from them, and a
+// text as earlier builds kept it. The user's copies of the program did not write them: the open
+// tells them as such, offers nothing, and neither renames nor removes them; the file keeps the
+// user's text. As an ordinary user and as root.
+TEST_F(CutOffSavesTest, AnotherUsersPlantedKeptTextsAreNeverTakenForTheUsers)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "run as root: the other user's files are given to that user";
+    constexpr uid_t Planter = 60005;
+    const SharedFolder shared;
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.Path()).constData(), 01777), 0);
+    for (const uid_t user : {uid_t(65534), uid_t(0)}) {
+        SCOPED_TRACE("the user " + std::to_string(user));
+        const QString path = shared.Path() + QString("/prog-%1.mvt").arg(user);
+        ASSERT_TRUE(WriteBinaryFile(path, "the user's text\r\n"));
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), user, user), 0);
+        const struct stat info = statOf(path);
+        const QStringList planted = {KeptTextName(path, info.st_dev, info.st_ino, 1, KeptRole::Before),
+                                     KeptTextName(path, info.st_dev, info.st_ino, 1, KeptRole::Saving),
+                                     shared.Path() + QString("/.morva32-4242-4-%1.old").arg(info.st_ino)};
+        for (const QString& plant : planted) {
+            const QByteArray name = QFile::encodeName(plant);
+            ASSERT_TRUE(WriteBinaryFile(plant, "planted\r\n"));
+            ASSERT_EQ(::chown(name.constData(), Planter, Planter), 0);
+            ASSERT_EQ(::chmod(name.constData(), 0644), 0);
+            const QByteArray mark = QByteArray::number(quint64(info.st_dev)) + '-'
+                + QByteArray::number(quint64(info.st_ino)) + "-1";
+            (void)::setxattr(name.constData(), "user.morva32.kept", mark.constData(), size_t(mark.size()), 0);
+        }
+        const QString data = shared.Path() + QString("/data-%1").arg(user);
+        ASSERT_TRUE(QDir().mkpath(data));
+        ASSERT_EQ(::chown(QFile::encodeName(data).constData(), user, user), 0);
+        const QStringList was = QDir(shared.Path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        const int ended = inChild([&] {
+            if (user != 0 && (::setgid(user) != 0 || ::setuid(user) != 0))
+                return 100;
+            ::setenv("XDG_DATA_HOME", QFile::encodeName(data).constData(), 1);
+            QList<CutOffSave> found = TellCutOffSaves(path);
+            if (found.size() != 2 || found[0].HasChoice() || found[1].HasChoice())
+                return 1;
+            if (found[0].told != planted[2] + " has the name of a text that the program keeps while it saves " + path
+                    + ", but the program did not write it. Nothing was done with it."
+                || found[1].told != planted[0] + " and " + planted[1] + " have the names of texts that the program "
+                                   "keeps while it saves " + path + ", but the program did not write them. Nothing "
+                                   "was done with them.")
+                return 2;
+            QString told;
+            for (const CutOffSave& save : found) {
+                if (!AnswerCutOffSave(save, AnswerOk, &told))
+                    return 3;
+            }
+            found.clear();
+            return TellCutOffSaves(path).size() == 2 ? 0 : 4;
+        });
+        EXPECT_EQ(ended, 0);
+        EXPECT_EQ(read(path), "the user's text\r\n");
+        EXPECT_EQ(QDir(shared.Path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), was);
+        for (const QString& name : planted)
+            EXPECT_EQ(read(name), "planted\r\n");
+    }
 }

@@ -1,5 +1,6 @@
 #include "shell/core/text/CutOffSaveRecord.h"
 #include "shell/core/startup/Folders.h"
+#include "shell/core/text/FileIdentity.h"
 #include "shell/core/text/StaleSideFiles.h"
 
 #include <QDir>
@@ -61,6 +62,23 @@ bool sameList(const QList<CutOffSaveEntry>& a, const QList<CutOffSaveEntry>& b)
     return true;
 }
 
+// The record's text, open as `fd` (its first megabyte: no record of saves under way is longer).
+QByteArray recordText(int fd)
+{
+    QByteArray bytes;
+    char block[4096];
+    for (off_t at = 0; bytes.size() < (1 << 20);) {
+        const ssize_t n = ::pread(fd, block, sizeof block, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        bytes.append(block, n);
+        at += n;
+    }
+    return bytes;
+}
+
 // Replaces the record with the text: a new file beside it, renamed over it; 0 or the errno.
 int replaceRecord(const QString& path, const QByteArray& text)
 {
@@ -95,33 +113,22 @@ int changeRecord(const std::function<void(QList<CutOffSaveEntry>&)>& change)
     if (!QDir().mkpath(AppDataFolder()))
         return errno ? errno : EACCES;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
         if (fd < 0)
             return errno;
         struct stat held {};
         struct stat named {};
         if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
-            const int failure = errno ? errno : EINVAL;
+            const int failure = S_ISREG(held.st_mode) || held.st_mode == 0 ? errno : EINVAL;
             ::close(fd);
             return failure;
         }
         // Replaced by another copy while this one waited: its lock is on the new file.
-        if (::stat(name.constData(), &named) != 0 || named.st_ino != held.st_ino || named.st_dev != held.st_dev) {
+        if (::stat(name.constData(), &named) != 0 || !SameFile(named, held)) {
             ::close(fd);
             continue;
         }
-        QByteArray bytes;
-        char block[4096];
-        for (off_t at = 0; bytes.size() < (1 << 20);) {
-            const ssize_t n = ::pread(fd, block, sizeof block, at);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            bytes.append(block, n);
-            at += n;
-        }
-        const QList<CutOffSaveEntry> was = parsed(bytes);
+        const QList<CutOffSaveEntry> was = parsed(recordText(fd));
         QList<CutOffSaveEntry> list = was;
         change(list);
         const int failure = sameList(list, was) ? 0 : replaceRecord(path, written(list));
@@ -162,8 +169,17 @@ QString CutOffSavesRecordPath()
 
 QList<CutOffSaveEntry> ReadCutOffSaveRecord()
 {
-    QFile file(CutOffSavesRecordPath());
-    return file.open(QIODevice::ReadOnly) ? parsed(file.read(qint64(1) << 20)) : QList<CutOffSaveEntry>();
+    // Read as every file the program reads: what is not a plain file (a named pipe, a device) is no
+    // record, and opening it neither waits nor acts on it.
+    const int fd = ::open(QFile::encodeName(CutOffSavesRecordPath()).constData(),
+                          O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return QList<CutOffSaveEntry>();
+    struct stat info {};
+    const QList<CutOffSaveEntry> list
+        = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? parsed(recordText(fd)) : QList<CutOffSaveEntry>();
+    ::close(fd);
+    return list;
 }
 
 int RecordCutOffSave(const QString& file, quint64 device, quint64 inode, int number)

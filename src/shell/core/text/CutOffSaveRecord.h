@@ -5,8 +5,9 @@
 // the save ends whole. A save that a killed run cut off keeps its line until the user's answer to
 // it has been carried out; the answer marks the line settled before the kept texts go, so that a
 // run killed while they go leaves nothing to ask again. The line proves the kept texts of its
-// number the program's own, and finds them from any folder the file is opened in; what is done
-// with them is decided by the files themselves.
+// number the program's own, and finds them from any folder the file is opened in (where the line's
+// folder was renamed or moved, the folder scan finds them, and the line proves them there); what is
+// done with them is decided by the files themselves.
 #include <QList>
 #include <QString>
 

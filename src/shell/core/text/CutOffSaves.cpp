@@ -1,5 +1,6 @@
 #include "shell/core/text/CutOffSaves.h"
 #include "shell/core/services/Services.h"
+#include "shell/core/text/FileIdentity.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <QMap>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
@@ -39,11 +41,6 @@ bool there(const QString& path)
     return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
-bool isFile(const struct stat& info, quint64 device, quint64 inode)
-{
-    return quint64(info.st_dev) == device && quint64(info.st_ino) == inode;
-}
-
 // Where the file holds the text being saved up to one point and the old text after it (the state
 // a save cut off there leaves), the length of the part that is not the old text's; nothing when it
 // holds anything else.
@@ -70,7 +67,7 @@ QString nameOfInode(const QString& folder, quint64 device, quint64 inode)
     for (const QString& name : names) {
         struct stat info {};
         if (::lstat(QFile::encodeName(folder + u'/' + name).constData(), &info) == 0 && S_ISREG(info.st_mode)
-            && isFile(info, device, inode))
+            && IsFile(info, device, inode))
             return name;
     }
     return QString();
@@ -79,45 +76,36 @@ QString nameOfInode(const QString& folder, quint64 device, quint64 inode)
 // Renames a kept text to a name to read beside the file; the name it has now.
 QString toReadableName(const QString& kept, const QString& folder, const QString& name, const QString& ending)
 {
-    for (int n = 1; n < 100; ++n) {
-        const QString readable
-            = folder + u'/' + FittedName(folder, name, u'.' + ending + (n > 1 ? u'-' + QString::number(n) : QString()));
-        const int failure = RenameWithoutReplacing(QFile::encodeName(kept), QFile::encodeName(readable));
-        if (failure == 0)
-            return readable;
-        if (failure != EEXIST)
-            break;
-    }
-    return kept;
+    const QString readable = TakeFreeName(folder, name, u'.' + ending, [&](const QString& free) {
+        return RenameWithoutReplacing(QFile::encodeName(kept), QFile::encodeName(free));
+    });
+    return readable.isEmpty() ? kept : readable;
 }
 
 // A second name to read for a kept text the program proves its own: "<name>.<ending>" (then "-2",
 // "-3" ...) beside it, or the one an earlier look gave it (the same file). The kept name stays, so
 // that the question is found again until its answer is carried out. Where the file system makes
-// no second name, the kept text is named as it is.
-QString readableName(const QString& kept, const QString& folder, const QString& name, const QString& ending)
+// no second name (one without hard links), the kept text is renamed to the name to read, so that
+// the box never names a file that its answer removes; *second says whether the kept name stays
+// beside the name returned (where neither can be made, the kept name is returned and stays).
+QString readableName(const QString& kept, const QString& folder, const QString& name, const QString& ending,
+                     bool* second)
 {
+    *second = false;
     struct stat keptInfo {};
     if (kept.isEmpty() || ::lstat(QFile::encodeName(kept).constData(), &keptInfo) != 0)
         return kept;
-    for (int n = 1; n < 100; ++n) {
-        const QString readable
-            = folder + u'/' + FittedName(folder, name, u'.' + ending + (n > 1 ? u'-' + QString::number(n) : QString()));
+    const QString linked = TakeFreeName(folder, name, u'.' + ending, [&](const QString& readable) {
         const QByteArray encoded = QFile::encodeName(readable);
         struct stat info {};
-        if (::lstat(encoded.constData(), &info) == 0) {
-            if (S_ISREG(info.st_mode) && info.st_dev == keptInfo.st_dev && info.st_ino == keptInfo.st_ino)
-                return readable;
-            continue;
-        }
+        if (::lstat(encoded.constData(), &info) == 0)
+            return S_ISREG(info.st_mode) && SameFile(info, keptInfo) ? 0 : EEXIST;
         if (errno != ENOENT)
-            break;
-        if (::link(QFile::encodeName(kept).constData(), encoded.constData()) == 0)
-            return readable;
-        if (errno != EEXIST)
-            break;
-    }
-    return kept;
+            return errno;
+        return ::link(QFile::encodeName(kept).constData(), encoded.constData()) == 0 ? 0 : errno;
+    });
+    *second = !linked.isEmpty();
+    return *second ? linked : toReadableName(kept, folder, name, ending);
 }
 
 // "The text it had before is kept in A, and the text that was being saved in B."
@@ -153,7 +141,7 @@ bool writerAtWork(const CutOffSaveEntry& entry)
     if (fd < 0)
         return false;
     struct stat info {};
-    const bool held = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && isFile(info, entry.device, entry.inode)
+    const bool held = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && IsFile(info, entry.device, entry.inode)
         && ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     ::close(fd);
     return held;
@@ -165,8 +153,17 @@ void removeHeld(const QString& kept, const KeptFile& held)
     struct stat info {};
     const QByteArray name = QFile::encodeName(kept);
     if (!kept.isEmpty() && held.IsOpen() && ::lstat(name.constData(), &info) == 0
-        && isFile(info, quint64(held.Info().st_dev), quint64(held.Info().st_ino)))
+        && SameFile(info, held.Info()))
         ::unlink(name.constData());
+}
+
+// Another line of the same save whose kept texts are not where it says (its folder was renamed or
+// moved, and they were found there since): it goes with the save's answer.
+bool movedLineOf(const CutOffSaveEntry& line, const CutOffSaveEntry& save)
+{
+    return !line.SameSave(save) && line.device == save.device && line.inode == save.inode && line.number == save.number
+        && !line.settled && recordedKept(line, KeptRole::Before).isEmpty()
+        && recordedKept(line, KeptRole::Saving).isEmpty() && !writerAtWork(line);
 }
 
 // An answer carried out, by a run that ended before its kept texts were gone: they go now.
@@ -178,8 +175,9 @@ void finishSettled(const CutOffSaveEntry& entry)
     removeHeld(recordedKept(entry, KeptRole::Before), held.before);
     removeHeld(recordedKept(entry, KeptRole::Saving), held.saving);
     ForgetCutOffSavesIf([&](const CutOffSaveEntry& line) {
-        return line.SameSave(entry) && line.settled && recordedKept(line, KeptRole::Before).isEmpty()
-            && recordedKept(line, KeptRole::Saving).isEmpty();
+        return (line.SameSave(entry) && line.settled && recordedKept(line, KeptRole::Before).isEmpty()
+                && recordedKept(line, KeptRole::Saving).isEmpty())
+            || movedLineOf(line, entry);
     });
 }
 
@@ -204,33 +202,37 @@ struct Opened {
     struct stat info {};
     bool there = false;
 
-    bool Is(quint64 device, quint64 inode) const { return there && isFile(info, device, inode); }
+    bool Is(quint64 device, quint64 inode) const { return there && IsFile(info, device, inode); }
 };
 
 // What telling needs to end the question once it is answered.
-CutOffSave pending(const KeptPair& pair, const std::shared_ptr<const KeptTextsHeld>& held, bool proven)
+CutOffSave pending(const KeptPair& pair, const std::shared_ptr<const KeptTextsHeld>& held)
 {
     CutOffSave save;
     save.save = CutOffSaveEntry{pair.device, pair.inode, pair.number,
                                 pair.recorded ? pair.recordedAs : pair.folder + u'/' + pair.name, false};
-    if (proven) {
-        save.keptBefore = held->before.IsOpen() ? pair.before : QString();
-        save.keptSaving = held->saving.IsOpen() ? pair.saving : QString();
-    }
+    save.keptBefore = held->before.IsOpen() ? pair.before : QString();
+    save.keptSaving = held->saving.IsOpen() ? pair.saving : QString();
     save.held = held;
     return save;
 }
 
-// Told with the kept texts under names to read (those the program proves its own; the others under
-// the names they have).
-void tellWith(CutOffSave& save, const KeptPair& pair, bool proven, const QString& name, const QString& told,
-              QString* before, QString* saving)
+// Told with the kept texts under names to read. A kept name that has no second name beside it (it
+// was renamed to the name to read, or neither could be made and the box names it) is not removed
+// by the answer; where the box names a kept name, nothing is, and the question stays with it.
+void tellWith(CutOffSave& save, const KeptPair& pair, const QString& name, const QString& told, QString* before,
+              QString* saving)
 {
-    *before = pair.before;
-    *saving = pair.saving;
-    if (proven) {
-        *before = readableName(pair.before, pair.folder, name, QStringLiteral("before-save"));
-        *saving = readableName(pair.saving, pair.folder, name, QStringLiteral("unfinished-save"));
+    bool second = false;
+    *before = readableName(pair.before, pair.folder, name, QStringLiteral("before-save"), &second);
+    if (!second)
+        save.keptBefore.clear();
+    *saving = readableName(pair.saving, pair.folder, name, QStringLiteral("unfinished-save"), &second);
+    if (!second)
+        save.keptSaving.clear();
+    if ((!pair.before.isEmpty() && *before == pair.before) || (!pair.saving.isEmpty() && *saving == pair.saving)) {
+        save.keptBefore.clear();
+        save.keptSaving.clear();
     }
     save.told = told + keptSentence(*before, *saving);
 }
@@ -240,10 +242,10 @@ void tellWith(CutOffSave& save, const KeptPair& pair, bool proven, const QString
 CutOffSave notice(const KeptPair& pair, const std::shared_ptr<const KeptTextsHeld>& held, const QString& told,
                   const QString& readableAs)
 {
-    CutOffSave save = pending(pair, held, true);
+    CutOffSave save = pending(pair, held);
     QString before;
     QString saving;
-    tellWith(save, pair, true, readableAs, told, &before, &saving);
+    tellWith(save, pair, readableAs, told, &before, &saving);
     save.endsWithAnswer = true;
     return save;
 }
@@ -305,6 +307,69 @@ QString whatItHolds(const KeptTextsHeld& held, const QByteArray& now, const std:
                          "been written since.");
 }
 
+// Files under the names of kept texts of the file that the user's own copies of the program did not
+// write, told.
+QString notWritten(const QStringList& foreign, const QString& file)
+{
+    return foreign.size() == 1
+        ? ShownPath(foreign[0]) + QStringLiteral(" has the name of a text that the program keeps while it saves ")
+            + ShownPath(file) + QStringLiteral(", but the program did not write it. Nothing was done with it.")
+        : ShownPath(foreign[0]) + QStringLiteral(" and ") + ShownPath(foreign[1])
+            + QStringLiteral(" have the names of texts that the program keeps while it saves ") + ShownPath(file)
+            + QStringLiteral(", but the program did not write them. Nothing was done with them.");
+}
+
+// The kept texts of the pair that the user's own copies of the program could not have written: one
+// that belongs neither to the user nor to the file's owner (a save as root gives the text being
+// saved the file's owner), or whose save neither the record nor the program's mark proves. They
+// leave the pair: never offered for the file, renamed, removed or waited for. At the open of the
+// file their names name they are told as files the program did not write.
+std::optional<CutOffSave> setApart(KeptPair& pair, const Opened& opened)
+{
+    const QString named = pair.name.isEmpty() ? QString() : pair.folder + u'/' + pair.name;
+    struct stat file = opened.info;
+    const bool fileThere = opened.Is(pair.device, pair.inode)
+        || (!named.isEmpty() && ::stat(QFile::encodeName(named).constData(), &file) == 0
+            && IsFile(file, pair.device, pair.inode));
+    QStringList foreign;
+    for (QString* kept : {&pair.before, &pair.saving}) {
+        if (kept->isEmpty())
+            continue;
+        const KeptFile text(*kept);
+        if (text.Missing())
+            continue;
+        const uid_t owner = text.Info().st_uid;
+        const bool owned = text.Info().st_nlink > 0 && (owner == ::geteuid() || (fileThere && owner == file.st_uid));
+        if (owned && (pair.recorded || text.IsMarked(pair.device, pair.inode, pair.number)))
+            continue;
+        foreign << *kept;
+        kept->clear();
+    }
+    // Told at the open of the file the names name: its device and inode, and its name in the folder
+    // (where the names say it).
+    struct stat info {};
+    const bool toldHere = opened.Is(pair.device, pair.inode)
+        && (named.isEmpty() || (::stat(QFile::encodeName(named).constData(), &info) == 0 && SameFile(info, opened.info)));
+    if (foreign.isEmpty() || !toldHere)
+        return std::nullopt;
+    CutOffSave save;
+    save.told = notWritten(foreign, opened.as);
+    return save;
+}
+
+// The key of a save's kept texts in one look: the device and inode of the text being saved (of the
+// text before, where it is the only one), so that kept texts reached by two paths (the record's
+// and the folder's, a folder mounted at two places) are one save.
+QString keyOf(const QString& before, const QString& saving)
+{
+    for (const QString& kept : {saving, before}) {
+        struct stat info {};
+        if (!kept.isEmpty() && ::lstat(QFile::encodeName(kept).constData(), &info) == 0)
+            return QStringLiteral("%1:%2").arg(quint64(info.st_dev)).arg(quint64(info.st_ino));
+    }
+    return before + u'|' + saving;
+}
+
 // What became of one cut-off save; nothing when there is nothing to tell (yet), and *busy set when
 // another copy asks about it or writes it now. The file itself is never written here.
 std::optional<CutOffSave> tellOne(KeptPair pair, const Opened& opened, bool* busy)
@@ -312,10 +377,8 @@ std::optional<CutOffSave> tellOne(KeptPair pair, const Opened& opened, bool* bus
     // Told and answered already under another of the folder's names.
     if (!there(pair.before) && !there(pair.saving))
         return std::nullopt;
+    // Only what the program proves its own is left here (setApart): it is named again and removed.
     const auto held = std::make_shared<const KeptTextsHeld>(pair.before, pair.saving);
-    // Only what the program proves its own is named again or removed.
-    const bool proven = pair.recorded || held->before.IsMarked(pair.device, pair.inode, pair.number)
-        || held->saving.IsMarked(pair.device, pair.inode, pair.number);
     const bool isOpened = opened.Is(pair.device, pair.inode);
     if (pair.name.isEmpty()) {
         // The short names say only the device and inode.
@@ -325,12 +388,12 @@ std::optional<CutOffSave> tellOne(KeptPair pair, const Opened& opened, bool* bus
     const QString filePath = pair.folder + u'/' + pair.name;
     struct stat named {};
     const bool isTheFile = !pair.name.isEmpty() && ::lstat(QFile::encodeName(filePath).constData(), &named) == 0
-        && S_ISREG(named.st_mode) && isFile(named, pair.device, pair.inode);
+        && S_ISREG(named.st_mode) && IsFile(named, pair.device, pair.inode);
 
     if (!isOpened) {
-        // Told when that file is opened, under whichever name it has in the folder; a file of the
-        // user's under such a name, only there. One that another copy asks about, later.
-        if (isTheFile || !proven || lockedElsewhere())
+        // Told when that file is opened, under whichever name it has in the folder. One that another
+        // copy asks about, later.
+        if (isTheFile || lockedElsewhere())
             return std::nullopt;
         if (pair.name.isEmpty()) {
             const QString unknown = QStringLiteral("cut-off-save-%1").arg(pair.inode);
@@ -345,27 +408,24 @@ std::optional<CutOffSave> tellOne(KeptPair pair, const Opened& opened, bool* bus
         return noticeOfGone(pair, held);
     }
 
-    // The file opened. A file of the user's under a kept text's name is told only at the open of
-    // the file its name leads to.
-    if (!proven && !isTheFile)
-        return std::nullopt;
+    // The file opened.
     if (lockedElsewhere()) {
         *busy = true;
         return std::nullopt;
     }
     const QString file = ShownPath(opened.as);
-    CutOffSave save = pending(pair, held, proven);
+    CutOffSave save = pending(pair, held);
     save.ofFile = true;
     QString before;
     QString saving;
     const KeptFile reading(opened.real);
     if (!reading.IsOpen()) {
-        tellWith(save, pair, proven, pair.name,
+        tellWith(save, pair, pair.name,
                  file + ended() + QStringLiteral(", and it cannot be read now: ") + ReasonOf(reading.Error()) + u'.',
                  &before, &saving);
         return save;
     }
-    if (!isFile(reading.Info(), pair.device, pair.inode))
+    if (!IsFile(reading.Info(), pair.device, pair.inode))
         return std::nullopt; // replaced this moment: looked at again at the next open
     if (!reading.Lock()) {
         *busy = true; // being written
@@ -383,7 +443,7 @@ std::optional<CutOffSave> tellOne(KeptPair pair, const Opened& opened, bool* bus
         if (!leftBySave)
             return noticeOfGone(pair, held);
     }
-    if (proven && now
+    if (now
         && ((saved && *now == *saved) || (held->saving.Missing() && old && *now == *old))) {
         // The save was whole, or it failed and its text was taken away, and the file holds the
         // text it had: the one text kept is the file's.
@@ -391,12 +451,12 @@ std::optional<CutOffSave> tellOne(KeptPair pair, const Opened& opened, bool* bus
         return std::nullopt;
     }
     if (!now) {
-        tellWith(save, pair, proven, pair.name,
+        tellWith(save, pair, pair.name,
                  file + ended() + QStringLiteral(", and it is too large to be compared with them."), &before, &saving);
         return save;
     }
     save.seen = *now;
-    tellWith(save, pair, proven, pair.name, file + whatItHolds(*held, *now, old, saved), &before, &saving);
+    tellWith(save, pair, pair.name, file + whatItHolds(*held, *now, old, saved), &before, &saving);
     save.file = opened.as;
     if (held->before.IsOpen() && old && *now != *old)
         save.before = before;
@@ -421,6 +481,11 @@ QString tellEarlier(const QString& folder, const QString& kept, quint64 inode, c
     if (!held.IsOpen() || !held.Lock())
         return QString();
     const quint64 device = quint64(held.Info().st_dev);
+    // Another user's file (not the user's, nor that of the file of the inode opened) is none of the
+    // program's: told at that file's open, and left as it is.
+    const uid_t owner = held.Info().st_uid;
+    if (owner != ::geteuid() && !(opened.Is(device, inode) && owner == opened.info.st_uid))
+        return opened.Is(device, inode) ? notWritten({kept}, opened.as) : QString();
     if (opened.Is(device, inode)) {
         const QString readable
             = toReadableName(kept, folder, QFileInfo(opened.real).fileName(), QStringLiteral("before-save"));
@@ -434,7 +499,7 @@ QString tellEarlier(const QString& folder, const QString& kept, quint64 inode, c
     for (const QString& name : names) {
         struct stat info {};
         if (::lstat(QFile::encodeName(folder + u'/' + name).constData(), &info) == 0 && S_ISREG(info.st_mode)
-            && isFile(info, device, inode) && folder + u'/' + name != kept)
+            && IsFile(info, device, inode) && folder + u'/' + name != kept)
             return QString();
     }
     const QString readable
@@ -467,7 +532,7 @@ QList<CutOffSave> TellCutOffSaves(const QString& path, bool* asked)
     QMap<QString, KeptPair> pairs;
     // Saves recorded for this file, whichever folder they were saved in and whatever its name is
     // now, and those of this folder.
-    bool stale = false;
+    QList<CutOffSaveEntry> staleLines; // no kept texts where the line says
     for (const CutOffSaveEntry& entry : ReadCutOffSaveRecord()) {
         if (entry.settled) {
             finishSettled(entry);
@@ -484,14 +549,13 @@ QList<CutOffSave> TellCutOffSaves(const QString& path, bool* asked)
         pair.before = recordedKept(entry, KeptRole::Before);
         pair.saving = recordedKept(entry, KeptRole::Saving);
         if (pair.before.isEmpty() && pair.saving.isEmpty()) {
-            stale = true;
+            staleLines << entry;
             continue;
         }
-        if (opened.Is(entry.device, entry.inode) || pair.folder == folder) {
-            const QString& kept = pair.saving.isEmpty() ? pair.before : pair.saving;
-            pairs.insert(kept.left(kept.lastIndexOf(u'.')), pair);
-        }
+        if (opened.Is(entry.device, entry.inode) || pair.folder == folder)
+            pairs.insert(keyOf(pair.before, pair.saving), pair);
     }
+    QList<CutOffSaveEntry> movedLines; // stale lines whose kept texts are found in this folder
     // Those of the folder, under either form of their names.
     const QStringList names = QDir(folder).entryList({QStringLiteral("*.morva32-*")}, QDir::Files | QDir::Hidden);
     for (const QString& name : names) {
@@ -507,7 +571,8 @@ QList<CutOffSave> TellCutOffSaves(const QString& path, bool* asked)
         const QRegularExpressionMatch match = keptPattern().match(name);
         if (!match.hasMatch())
             continue;
-        KeptPair& pair = pairs[folder + u'/' + name.left(name.lastIndexOf(u'.'))];
+        const QString stem = folder + u'/' + name.left(name.lastIndexOf(u'.'));
+        KeptPair& pair = pairs[keyOf(stem + QStringLiteral(".before"), stem + QStringLiteral(".saving"))];
         pair.folder = folder;
         if (!pair.recorded)
             pair.name = match.captured(1);
@@ -515,18 +580,34 @@ QList<CutOffSave> TellCutOffSaves(const QString& path, bool* asked)
         pair.device = match.captured(3).toULongLong();
         pair.inode = match.captured(4).toULongLong();
         (match.captured(5) == QLatin1String("before") ? pair.before : pair.saving) = folder + u'/' + name;
+        // The kept texts of a recorded save whose folder was renamed or moved: the line proves them
+        // where they are now (on a file system that keeps no marks, nothing else does).
+        const auto line = std::find_if(staleLines.cbegin(), staleLines.cend(), [&](const CutOffSaveEntry& entry) {
+            return entry.device == pair.device && entry.inode == pair.inode && entry.number == pair.number;
+        });
+        if (!pair.recorded && line != staleLines.cend()) {
+            pair.recorded = true;
+            pair.recordedAs = folder + u'/' + (pair.name.isEmpty() ? QFileInfo(line->path).fileName() : pair.name);
+            movedLines << *line;
+        }
     }
     bool busy = false;
-    for (const KeptPair& pair : std::as_const(pairs)) {
+    for (KeptPair& pair : pairs) {
+        if (std::optional<CutOffSave> apart = setApart(pair, opened))
+            told << *apart;
         if (std::optional<CutOffSave> save = tellOne(pair, opened, &busy))
             told << *save;
     }
-    // Lines whose kept texts are gone (settled, or removed by their saves) go, but not the line of a
-    // save whose writer has yet to make them.
-    if (stale) {
-        ForgetCutOffSavesIf([](const CutOffSaveEntry& entry) {
+    // Lines whose kept texts are gone from their folder (settled, or removed by their saves) go, but
+    // not the line of a save whose writer has yet to make them, nor one whose folder is not there
+    // (renamed, moved, or on a disk not mounted now: the line proves its kept texts where they are
+    // found later), nor one whose kept texts were found elsewhere.
+    if (!staleLines.isEmpty()) {
+        ForgetCutOffSavesIf([&](const CutOffSaveEntry& entry) {
             return recordedKept(entry, KeptRole::Before).isEmpty() && recordedKept(entry, KeptRole::Saving).isEmpty()
-                && !writerAtWork(entry);
+                && there(QFileInfo(entry.path).absolutePath()) && !writerAtWork(entry)
+                && std::none_of(movedLines.cbegin(), movedLines.cend(),
+                                [&](const CutOffSaveEntry& moved) { return moved.SameSave(entry); });
         });
     }
     if (busy) {
@@ -545,7 +626,9 @@ void SettleCutOffSave(const CutOffSave& save)
     SettleCutOffSaveEntry(save.save);
     removeHeld(save.keptBefore, save.held->before);
     removeHeld(save.keptSaving, save.held->saving);
-    ForgetCutOffSavesIf([&](const CutOffSaveEntry& line) { return line.SameSave(save.save) && line.settled; });
+    ForgetCutOffSavesIf([&](const CutOffSaveEntry& line) {
+        return (line.SameSave(save.save) && line.settled) || movedLineOf(line, save.save);
+    });
 }
 
 QString CutOffSave::Question() const

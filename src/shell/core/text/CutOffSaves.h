@@ -19,12 +19,15 @@
 // The question stays: every open, in any copy of the program, tells it again until the answer has
 // been carried out whole (SettleCutOffSave); only then do the kept names go. While one copy asks,
 // it holds the kept texts' locks, and an open in another copy waits for the answer.
-// Only kept texts the program proves its own (its mark, or the record's line) are named again or
-// removed; a file of the user's under such a name is never touched, and is told only at the open
-// of the file its name leads to, under the name it has. A kept text that cannot be read is told
-// as such.
+// Only kept texts that the user's own copies of the program could have written are named again,
+// offered or removed: those of the user (or of the file's owner) whose save the user's record or
+// the program's mark proves. Kept texts reached by two paths (a folder mounted twice) are one save.
+// Any other file under such a name is never touched nor waited for, and is told only at the open
+// of the file its name leads to, under the name it has, as a file the program did not write. A
+// kept text that cannot be read is told as such. Where the file system makes no second name, the
+// kept texts are renamed to the names to read before the box names them.
 // A text that earlier builds kept (".morva32-<pid>-<n>-<inode>.old") is told once too and renamed
-// to a name to read; nothing is written to any file for it.
+// to a name to read (the user's own, or the file's owner's); nothing is written to any file for it.
 #include "shell/core/text/CutOffSaveRecord.h"
 #include "shell/core/text/KeptTexts.h"
 

@@ -1,5 +1,6 @@
 #include "shell/core/text/FileReplacement.h"
 #include "shell/core/text/CutOffSaveRecord.h"
+#include "shell/core/text/FileIdentity.h"
 #include "shell/core/text/FileReadCheck.h"
 #include "shell/core/text/KeptTexts.h"
 #include "shell/core/text/StaleSideFiles.h"
@@ -37,7 +38,7 @@ int holdReplacedFile(const QByteArray& path)
     if (fd < 0)
         return -1;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_ino != named.st_ino || st.st_dev != named.st_dev) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !SameFile(st, named)) {
         ::close(fd);
         return -1;
     }
@@ -202,7 +203,7 @@ bool lockForReplacing(int fd)
 bool leadsTo(const QByteArray& path, const struct stat& file)
 {
     struct stat named {};
-    return ::stat(path.constData(), &named) == 0 && named.st_dev == file.st_dev && named.st_ino == file.st_ino;
+    return ::stat(path.constData(), &named) == 0 && SameFile(named, file);
 }
 
 QString changedSince(const QString& path)

@@ -36,9 +36,12 @@ int keepPresentText(const QByteArray& text, const struct stat& file, QString* ke
     if (::close(out) != 0 && failure == 0)
         failure = errno;
     if (failure == 0) {
-        const QString asked = *kept;
-        for (int n = 2; (failure = RenameWithoutReplacing(side, QFile::encodeName(*kept))) == EEXIST && n < 100; ++n)
-            *kept = asked + u'-' + QString::number(n);
+        const QFileInfo asked(*kept);
+        const QString taken = TakeFreeName(
+            asked.path(), asked.fileName(), QString(),
+            [&](const QString& free) { return RenameWithoutReplacing(side, QFile::encodeName(free)); }, &failure);
+        if (!taken.isEmpty())
+            *kept = taken;
     }
     if (failure != 0)
         ::unlink(side.constData());

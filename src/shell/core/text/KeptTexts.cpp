@@ -1,8 +1,14 @@
 #include "shell/core/text/KeptTexts.h"
+#include "shell/core/startup/Folders.h"
+#include "shell/core/text/FileIdentity.h"
+#include "shell/core/text/StaleSideFiles.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageAuthenticationCode>
+#include <QRandomGenerator>
 #include <QStringList>
 
 #include <climits>
@@ -22,9 +28,66 @@ constexpr qint64 LargestCompared = qint64(256) << 20;
 
 constexpr const char* MarkAttribute = "user.morva32.kept";
 
-QByteArray markOf(quint64 device, quint64 inode, int number)
+// The secret of the user's marks: 64 hexadecimal digits in a plain file of the user's own that
+// nobody else may read or write.
+constexpr qsizetype SecretSize = 64;
+
+QString secretPath()
+{
+    return AppDataFolder() + QStringLiteral("KeptTexts.key");
+}
+
+QByteArray readSecret()
+{
+    const int fd = ::open(QFile::encodeName(secretPath()).constData(),
+                          O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return QByteArray();
+    QByteArray secret(SecretSize + 1, Qt::Uninitialized);
+    struct stat info {};
+    const bool own = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()
+        && (info.st_mode & 077) == 0;
+    const ssize_t size = own ? ::pread(fd, secret.data(), size_t(secret.size()), 0) : -1;
+    ::close(fd);
+    return size == SecretSize ? secret.left(SecretSize) : QByteArray();
+}
+
+// The secret, made where there is none yet (whole or not at all: two copies making it at once end
+// with the one that was first).
+QByteArray secretMade()
+{
+    if (QByteArray secret = readSecret(); !secret.isEmpty())
+        return secret;
+    if (!QDir().mkpath(AppDataFolder()))
+        return QByteArray();
+    quint32 words[8];
+    QRandomGenerator::system()->fillRange(words);
+    const QByteArray secret = QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex();
+    QByteArray side;
+    int failure = 0;
+    const int out = MakeSideFile(secretPath(), &side, &failure);
+    if (out < 0)
+        return QByteArray();
+    const bool written = ::fchmod(out, 0600) == 0
+        && ::write(out, secret.constData(), size_t(secret.size())) == secret.size() && ::fdatasync(out) == 0;
+    const bool closed = ::close(out) == 0;
+    if (!written || !closed || RenameWithoutReplacing(side, QFile::encodeName(secretPath())) != 0)
+        ::unlink(side.constData());
+    return readSecret();
+}
+
+QByteArray saveOf(quint64 device, quint64 inode, int number)
 {
     return QByteArray::number(device) + '-' + QByteArray::number(inode) + '-' + QByteArray::number(number);
+}
+
+// "<device>-<inode>-<number>-<the save's sum under the secret>"; empty without a secret.
+QByteArray markOf(const QByteArray& secret, quint64 device, quint64 inode, int number)
+{
+    if (secret.isEmpty())
+        return QByteArray();
+    const QByteArray save = saveOf(device, inode, number);
+    return save + '-' + QMessageAuthenticationCode::hash(save, secret, QCryptographicHash::Sha256).toHex();
 }
 
 // The longest name the folder's file system takes.
@@ -67,16 +130,32 @@ QString FittedName(const QString& folder, QString name, const QString& ending)
     return name + ending;
 }
 
+QString TakeFreeName(const QString& folder, const QString& name, const QString& ending,
+                     const std::function<int(const QString&)>& take, int* failure)
+{
+    int answer = EEXIST;
+    for (int n = 1; n < 100 && answer == EEXIST; ++n) {
+        const QString free
+            = folder + u'/' + FittedName(folder, name, ending + (n > 1 ? u'-' + QString::number(n) : QString()));
+        if ((answer = take(free)) == 0) {
+            if (failure)
+                *failure = 0;
+            return free;
+        }
+    }
+    if (failure)
+        *failure = answer;
+    return QString();
+}
+
 QString FreeNameBeside(const QString& folder, const QString& name, const QString& ending)
 {
-    for (int n = 1; n < 100; ++n) {
-        const QString free
-            = folder + u'/' + FittedName(folder, name, u'.' + ending + (n > 1 ? u'-' + QString::number(n) : QString()));
+    return TakeFreeName(folder, name, u'.' + ending, [](const QString& free) {
         struct stat info {};
-        if (::lstat(QFile::encodeName(free).constData(), &info) != 0 && errno == ENOENT)
-            return free;
-    }
-    return QString();
+        if (::lstat(QFile::encodeName(free).constData(), &info) == 0)
+            return EEXIST;
+        return errno == ENOENT ? 0 : errno;
+    });
 }
 
 QString KeptTextNameIn(const QString& file, quint64 device, quint64 inode, int number, KeptRole role, bool shortForm)
@@ -111,8 +190,8 @@ int FreeKeptTextNumber(const QString& file, quint64 device, quint64 inode)
 
 bool MarkKeptText(int fd, quint64 device, quint64 inode, int number)
 {
-    const QByteArray mark = markOf(device, inode, number);
-    return ::fsetxattr(fd, MarkAttribute, mark.constData(), size_t(mark.size()), 0) == 0;
+    const QByteArray mark = markOf(secretMade(), device, inode, number);
+    return !mark.isEmpty() && ::fsetxattr(fd, MarkAttribute, mark.constData(), size_t(mark.size()), 0) == 0;
 }
 
 int RenameWithoutReplacing(const QByteArray& from, const QByteArray& to)
@@ -175,6 +254,7 @@ KeptFile::KeptFile(const QString& path)
         error_ = path.isEmpty() ? ENOENT : errno;
         return;
     }
+    info_ = named;
     if (!S_ISREG(named.st_mode)) {
         error_ = EINVAL;
         return;
@@ -183,7 +263,7 @@ KeptFile::KeptFile(const QString& path)
     fd_ = ::open(name.constData(), O_RDWR | flags);
     if (fd_ < 0)
         fd_ = ::open(name.constData(), O_RDONLY | flags);
-    if (fd_ >= 0 && (::fstat(fd_, &info_) != 0 || !S_ISREG(info_.st_mode))) {
+    if (fd_ >= 0 && (::fstat(fd_, &info_) != 0 || !S_ISREG(info_.st_mode) || !SameFile(info_, named))) {
         ::close(fd_);
         fd_ = -1;
         errno = EINVAL;
@@ -207,9 +287,10 @@ bool KeptFile::IsMarked(quint64 device, quint64 inode, int number) const
 {
     if (fd_ < 0)
         return false;
-    char value[80] = {};
+    char value[256] = {};
     const ssize_t size = ::fgetxattr(fd_, MarkAttribute, value, sizeof value);
-    return size > 0 && QByteArray(value, size) == markOf(device, inode, number);
+    const QByteArray mark = size > 0 ? markOf(readSecret(), device, inode, number) : QByteArray();
+    return !mark.isEmpty() && QByteArray(value, size) == mark;
 }
 
 std::optional<QByteArray> KeptFile::Text() const

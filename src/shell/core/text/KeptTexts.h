@@ -7,11 +7,14 @@
 //
 // or ".morva32-<n>-<device>-<inode>.<role>" alone, where the file's name leaves no room. Each
 // carries the program's mark (an extended attribute, where the file system keeps them) from
-// before it has that name.
+// before it has that name. Anyone can make a file of such a name, and set an attribute: the mark
+// holds, besides the save it names, a sum of that save made with a secret only the user's own
+// copies of the program read ("KeptTexts.key" in the per-user data folder, mode 0600).
 #include <QByteArray>
 #include <QString>
 
 #include <cerrno>
+#include <functional>
 #include <optional>
 #include <sys/stat.h>
 
@@ -26,7 +29,8 @@ QString KeptTextName(const QString& file, quint64 device, quint64 inode, int num
 QString KeptTextNameIn(const QString& file, quint64 device, quint64 inode, int number, KeptRole role, bool shortForm);
 // The lowest number for which neither kept text of the file exists.
 int FreeKeptTextNumber(const QString& file, quint64 device, quint64 inode);
-// Marks a kept text, open as `fd`, as the program's own; false where the file system keeps no mark.
+// Marks a kept text, open as `fd`, as the program's own; false where the file system keeps no mark
+// (or the secret cannot be made).
 bool MarkKeptText(int fd, quint64 device, quint64 inode, int number);
 
 // Renames without ever replacing a file that is there already; 0 or the errno.
@@ -52,6 +56,12 @@ QString ShownPath(const QString& path);
 // The first name `<name>.<ending>` (then "-2", "-3" ...) in the folder that nothing has, with as
 // much of the name in front as the folder's file system takes; empty when there is none.
 QString FreeNameBeside(const QString& folder, const QString& name, const QString& ending);
+// The first name `<name><ending>` (then "-2", "-3" ... up to "-99") in the folder, with as much of
+// the name in front as the folder's file system takes, that `take` takes: it answers 0 when it has
+// made the name (or found it its own), EEXIST when something else has it (the next is tried), or
+// another errno (nothing more is tried). The name taken, or empty; *failure gets the last answer.
+QString TakeFreeName(const QString& folder, const QString& name, const QString& ending,
+                     const std::function<int(const QString&)>& take, int* failure = nullptr);
 // `name` + `ending`, with as much of the name in front as the folder's file system takes.
 QString FittedName(const QString& folder, QString name, const QString& ending);
 
@@ -71,6 +81,7 @@ public:
     bool Missing() const { return fd_ < 0 && error_ == ENOENT; }
     int Fd() const { return fd_; }
     int Error() const { return error_; }
+    // What it is (also when it is there but cannot be opened: its owner, its device and inode).
     const struct stat& Info() const { return info_; }
     // Takes the lock that a writer holds from the file's making until it is removed. False only
     // when another holds it; a file that is not open holds nothing.

@@ -1,4 +1,5 @@
 #include "shell/core/text/StaleSideFiles.h"
+#include "shell/core/text/FileIdentity.h"
 #include "shell/core/text/FileReadCheck.h"
 
 #include <QCoreApplication>
@@ -67,7 +68,7 @@ bool removeIfStale(const QString& path)
     bool removed = false;
     struct stat held {};
     if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
-        && ::lstat(name.constData(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev)
+        && ::lstat(name.constData(), &named) == 0 && SameFile(named, held))
         removed = ::unlink(name.constData()) == 0;
     ::close(fd);
     return removed;
