@@ -1,6 +1,7 @@
 #include "editor/core/DocumentPaths.h"
 #include "editor/core/TranslateCommandTexts.h"
 #include "shell/core/startup/Folders.h"
+#include "shell/core/text/FileIdentity.h"
 #include "shell/core/text/ResolvedFilePath.h"
 
 #include <QDir>
@@ -111,7 +112,7 @@ bool SameFilePath(const QString& a, const QString& b)
     struct stat first {};
     struct stat second {};
     return ::stat(QFile::encodeName(a).constData(), &first) == 0 && ::stat(QFile::encodeName(b).constData(), &second) == 0
-        && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+        && SameFile(first, second);
 }
 
 } // namespace morva
