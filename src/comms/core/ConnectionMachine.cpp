@@ -235,7 +235,7 @@ void CommsLink::DropLink()
     StepBaud('D');
     record_.Identified = 0;
     record_.IdentifiedRecord.clear();
-    record_.RuntimeErrorTold.clear();
+    record_.RuntimeErrorsTold.clear();
     SetFirmware(0, 0);
     linkState_ = LinkDisconnected;
     parts_.window->ShowLinkButtons();
@@ -263,7 +263,7 @@ void CommsLink::BoardStarted()
 {
     linkState_ = LinkRunning;
     // Started, the board has cleared its run-time error: one it shows later is news.
-    record_.RuntimeErrorTold.clear();
+    record_.RuntimeErrorsTold.clear();
     SetPortMode('D');
     record_.Countdown = 3;
     StepBaud('R');

@@ -121,7 +121,7 @@ bool ProgramDownload::Start(const QByteArray& image)
         return false;
     link_.SendLinkFrame(LinkMessage(ClassControl, ControlLoadMode));
     // A program sent clears the board's run-time error: one it shows later is news.
-    link_.Record().RuntimeErrorTold.clear();
+    link_.Record().RuntimeErrorsTold.clear();
     Forget();
     const DownloadRecord last = std::exchange(record_, DownloadRecord());
     record_.Clock = link_.Ticks();
