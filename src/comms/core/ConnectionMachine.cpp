@@ -394,7 +394,10 @@ void CommsLink::HandleControlAck(int value)
         PlaySnapSound();
     } else if (value >= 17 && value <= 31) {
         StepBaud('c', value & 0x0F);
-        SendStatusPoll();
+        // No status poll goes out while a download runs: its waits are its own, and its end is
+        // proved by a poll of its own.
+        if (!download_->Running())
+            SendStatusPoll();
     }
 }
 
