@@ -116,7 +116,7 @@ void BoardIdentityDecoder::DecodeIdentity(CommsLink& link, const QByteArray& rec
 
     r.ErrorCode = Byte(record, 15);
     if (r.ErrorCode == 0)
-        r.RuntimeErrorTold.clear();
+        r.RuntimeErrorsTold.clear();
     else if (r.Identified == -1)
         ReportRuntimeError(link, record);
 
@@ -160,9 +160,9 @@ void BoardIdentityDecoder::ReportRuntimeError(CommsLink& link, const QByteArray&
     // and return stack. The bytes that flap are the board's own, and the link staying up is what
     // ties the report to the board; a record chosen by hand is told each time.
     if (link.LinkState() != LinkDisconnected) {
-        if (r.ReportText == r.RuntimeErrorTold)
+        if (r.RuntimeErrorsTold.contains(r.ReportText))
             return;
-        r.RuntimeErrorTold = r.ReportText;
+        r.RuntimeErrorsTold.append(r.ReportText);
     }
     Beep();
     // The link stands still while the box is open: no polls, time-outs or retries.

@@ -28,6 +28,9 @@ CommsLink::CommsLink(const LinkParts& parts, QObject* parent)
     timer_.setInterval(TickMs);
     connect(&timer_, &QTimer::timeout, this, &CommsLink::Tick);
     connect(&port_, &SerialPortControl::PortEvent, this, &CommsLink::PortEvent);
+    pumpLater_.setSingleShot(true);
+    pumpLater_.setInterval(0);
+    connect(&pumpLater_, &QTimer::timeout, this, &CommsLink::PumpReceive);
     settingsText_ = port_.Settings();
 }
 
@@ -131,8 +134,13 @@ CommsLink::BoxHold::BoxHold(CommsLink& link) : link_(link)
 
 CommsLink::BoxHold::~BoxHold()
 {
-    if (--link_.holds_ == 0 && link_.timerRanBeforeHold_)
+    if (--link_.holds_ != 0)
+        return;
+    if (link_.timerRanBeforeHold_)
         link_.timer_.start();
+    // What the port kept meanwhile is handled from the event loop, a slice at a time.
+    if (link_.ReceivePending())
+        link_.pumpLater_.start();
 }
 
 void CommsLink::Tick()

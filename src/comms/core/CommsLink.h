@@ -50,6 +50,8 @@ public:
     static constexpr int RunCommands = 3;
     static constexpr int FlashTicks = 2;
     static constexpr int WrongAnswersTolerated = 5;
+    // What the port received is handled this many bytes at a time, the event loop run between.
+    static constexpr qsizetype ReceiveSliceBytes = 4096;
     static inline const QString Settings9600 = QStringLiteral("9600,n,8,1");
     static inline const QString Settings38400 = QStringLiteral("38400,n,8,1");
 
@@ -117,7 +119,10 @@ public:
     void CloseComm();
     void SetBaud(int selector);
     void StepBaud(char event, int number = 0);
+    // Handles a slice of what the port received; the rest follows from the event loop.
     void PumpReceive();
+    // Received bytes are still to be handled.
+    bool ReceivePending() const;
     void SetPortMode(char request);
     // The port's event codes.
     void PortEvent(int code);
@@ -209,6 +214,11 @@ private:
     bool crcDownloadMode_ = false;
     bool allow38K_ = true;
     QByteArray receiveBuffer_;
+    // What the port gave last, handled up to receivedAt_; the bytes it dropped right after it.
+    QByteArray received_;
+    qsizetype receivedAt_ = 0;
+    qint64 droppedAfterReceived_ = 0;
+    QTimer pumpLater_;
     QByteArray permDumpText_;
     QString traceFile_ = CommsTraceFilePath();
     bool traceFailureReported_ = false;

@@ -235,7 +235,7 @@ void CommsLink::DropLink()
     StepBaud('D');
     record_.Identified = 0;
     record_.IdentifiedRecord.clear();
-    record_.RuntimeErrorTold.clear();
+    record_.RuntimeErrorsTold.clear();
     SetFirmware(0, 0);
     linkState_ = LinkDisconnected;
     parts_.window->ShowLinkButtons();
@@ -263,7 +263,7 @@ void CommsLink::BoardStarted()
 {
     linkState_ = LinkRunning;
     // Started, the board has cleared its run-time error: one it shows later is news.
-    record_.RuntimeErrorTold.clear();
+    record_.RuntimeErrorsTold.clear();
     SetPortMode('D');
     record_.Countdown = 3;
     StepBaud('R');
@@ -394,7 +394,10 @@ void CommsLink::HandleControlAck(int value)
         PlaySnapSound();
     } else if (value >= 17 && value <= 31) {
         StepBaud('c', value & 0x0F);
-        SendStatusPoll();
+        // No status poll goes out while a download runs: its waits are its own, and its end is
+        // proved by a poll of its own.
+        if (!download_->Running())
+            SendStatusPoll();
     }
 }
 

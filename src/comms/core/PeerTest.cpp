@@ -28,8 +28,19 @@ void PeerTest::Sent(int challenge)
 void PeerTest::Heard(quint8 answer)
 {
     answerMet_[answer] = ++met_;
+    lastHeard_[answer] = met_;
     if (firstHeard_[answer] == 0)
         firstHeard_[answer] = met_;
+}
+
+void PeerTest::ForgetHeardBefore(quint64 mark)
+{
+    for (int answer = 0; answer < 256; ++answer) {
+        if (lastHeard_[answer] < mark)
+            firstHeard_[answer] = 0;
+        else if (firstHeard_[answer] < mark)
+            firstHeard_[answer] = mark; // heard since the mark: before any later one
+    }
 }
 
 bool PeerTest::HeardBefore(quint8 answer, quint64 mark) const

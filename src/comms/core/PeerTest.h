@@ -27,9 +27,11 @@ public:
     void Heard(quint8 answer);
     // A count that grows with every challenge sent and answer heard: a mark of the moment.
     quint64 Mark() const { return met_; }
-    // Whether a status answer of this byte was heard before the mark: a copy of that earlier
-    // answer could carry it.
+    // Whether a status answer of this byte was heard before the mark (and not forgotten since): a
+    // copy of that earlier answer could carry it.
     bool HeardBefore(quint8 answer, quint64 mark) const;
+    // The answers last heard before the mark are forgotten: HeardBefore no longer counts them.
+    void ForgetHeardBefore(quint64 mark);
     // For a poll whose answer must be told from every other status answer (whether or not the
     // test is enabled): a challenge whose answer none of those has carried, or once every one
     // has, the one met longest ago. Never 0.
@@ -39,8 +41,9 @@ private:
     bool enabled_ = false;
     // By answer, when it was last sent for or heard (0: never), on a count of both.
     std::array<quint64, 256> answerMet_{};
-    // By answer, when it was first heard (0: never).
+    // By answer, when it was first heard since it was last forgotten (0: never), and last heard.
     std::array<quint64, 256> firstHeard_{};
+    std::array<quint64, 256> lastHeard_{};
     quint64 met_ = 0;
 };
 

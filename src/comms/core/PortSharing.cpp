@@ -8,6 +8,8 @@
 #include "shell/core/services/Services.h"
 #include "shell/core/text/NewLine.h"
 
+#include <utility>
+
 namespace morva {
 
 
@@ -99,30 +101,50 @@ void CommsLink::StepBaud(char event, int number)
     }
 }
 
+// What the port received is handled a slice at a time, and the event loop runs between slices:
+// the megabyte the port kept while a box was up must not keep keys and windows waiting. The port
+// is read again only once what it gave was all handled, so a gap it tells of is told right after
+// the bytes it follows.
 void CommsLink::PumpReceive()
 {
     if (record_.ReceiveBusy || Held())
         return;
+    // A port closed meanwhile (a Disc, the terminal took it): what it gave is handled no more.
+    if (!port_.IsOpen()) {
+        received_.clear();
+        receivedAt_ = 0;
+        droppedAfterReceived_ = 0;
+        return;
+    }
+    if (receivedAt_ == received_.size()) {
+        received_.clear();
+        receivedAt_ = 0;
+        if (port_.BytesWaiting() <= 0)
+            return;
+        received_ = port_.ReadInput();
+        droppedAfterReceived_ = port_.DroppedAfterInput();
+        if (received_.isEmpty() && droppedAfterReceived_ == 0)
+            return;
+        reopenAllowed_ = reopenAllowed_ || !received_.isEmpty();
+    }
     record_.ReceiveBusy = -1;
+    QByteArray slice = received_.mid(receivedAt_, ReceiveSliceBytes);
+    receivedAt_ += slice.size();
+    // After a gap the bytes start in the middle of a frame: they count from a delimiter on.
+    if (skipToDelimiter_ && !slice.isEmpty()) {
+        const qsizetype at = slice.indexOf(FrameDelimiter);
+        slice.remove(0, at < 0 ? slice.size() : at);
+        skipToDelimiter_ = at < 0;
+    }
+    receiveBuffer_ = receiveBuffer_.right(ReceiveBufferKeep) + slice;
+    ParseReceiveBuffer();
     qint64 dropped = 0;
-    if (port_.BytesWaiting() > 0) {
-        QByteArray arrived = port_.ReadInput();
-        dropped = port_.DroppedAfterInput();
-        if (!arrived.isEmpty())
-            reopenAllowed_ = true;
-        // After a gap the bytes start in the middle of a frame: they count from a delimiter on.
-        if (skipToDelimiter_ && !arrived.isEmpty()) {
-            const qsizetype at = arrived.indexOf(FrameDelimiter);
-            arrived.remove(0, at < 0 ? arrived.size() : at);
-            skipToDelimiter_ = at < 0;
-        }
-        receiveBuffer_ = receiveBuffer_.right(ReceiveBufferKeep) + arrived;
-        ParseReceiveBuffer();
-        // The frame the gap cut has lost its end: it is never joined to what follows.
-        if (dropped > 0) {
-            receiveBuffer_.clear();
-            skipToDelimiter_ = true;
-        }
+    if (receivedAt_ == received_.size())
+        dropped = std::exchange(droppedAfterReceived_, 0);
+    // The frame the gap cut has lost its end: it is never joined to what follows.
+    if (dropped > 0) {
+        receiveBuffer_.clear();
+        skipToDelimiter_ = true;
     }
     record_.ReceiveBusy = 0;
     // Told each time, once what was kept has been read (the box that kept it from being read
@@ -132,6 +154,13 @@ void CommsLink::PumpReceive()
         const BoxHold hold(*this);
         dropBoxes_.Show(PortOverflowText(PortReceiveOverflow), BoxOkOnly | BoxExclamation, ReceiveDroppedTitle);
     }
+    if (ReceivePending())
+        pumpLater_.start();
+}
+
+bool CommsLink::ReceivePending() const
+{
+    return receivedAt_ < received_.size() || (port_.IsOpen() && port_.BytesWaiting() > 0);
 }
 
 void CommsLink::PortEvent(int code)

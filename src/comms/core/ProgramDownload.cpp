@@ -121,8 +121,14 @@ bool ProgramDownload::Start(const QByteArray& image)
         return false;
     link_.SendLinkFrame(LinkMessage(ClassControl, ControlLoadMode));
     // A program sent clears the board's run-time error: one it shows later is news.
-    link_.Record().RuntimeErrorTold.clear();
+    link_.Record().RuntimeErrorsTold.clear();
     Forget();
+    // The status answers that may stand for this download's closing poll are those heard since
+    // the download before it began: every download is judged on as many, the first as the
+    // thousandth, and a board's answers are never used up.
+    PeerTest& peer = link_.Peer();
+    peer.ForgetHeardBefore(lastStartMark_);
+    lastStartMark_ = peer.Mark();
     const DownloadRecord last = std::exchange(record_, DownloadRecord());
     record_.Clock = link_.Ticks();
     record_.ShowDownloadResult = last.ShowDownloadResult;
@@ -130,9 +136,9 @@ bool ProgramDownload::Start(const QByteArray& image)
     record_.ImageRest = StampImageLength(image);
     record_.WrittenImage = record_.ImageRest;
     record_.ImageLength = qint32(image.size());
-    // The first block goes after the load-mode wait; a value that an event stores meanwhile (a
-    // control acknowledgement, say) replaces the ticks still to wait.
-    link_.Record().WorkValue = LoadModeTicks;
+    // The first block goes after the load-mode wait, which counts its own ticks: nothing the
+    // board sends meanwhile shortens or lengthens it.
+    record_.LoadModeTicksLeft = LoadModeTicks;
     link_.Record().Phase = LinkPhase::LoadModeWait;
     box_->ShowProgressBox(ProgressCaption);
     link_.SetDownloadStatus(0);
@@ -248,6 +254,14 @@ void ProgramDownload::Written(qint32 address)
         record_.StaleFrom[address] = *last;
 }
 
+// An answer of an earlier download read the same at this address: a copy of it would look like
+// this one.
+bool ProgramDownload::MayBeCopy(qint32 address, const QByteArray& payload) const
+{
+    const auto earlier = earlierAnswers_.constFind(address);
+    return earlier != earlierAnswers_.cend() && (earlier->contains(qHash(payload)) || earlier->contains(AnyAnswer));
+}
+
 bool ProgramDownload::MayBeStale(qint32 address) const
 {
     const auto from = record_.StaleFrom.constFind(address);
@@ -258,9 +272,19 @@ bool ProgramDownload::MayBeStale(qint32 address) const
 }
 
 // The download ends (done, failed, cut): the requests it asked and saw no answer to are handed to
-// the downloads after it, with the time their answers may still come.
+// the downloads after it, with the time their answers may still come; the answers it heard, so
+// that a copy of one never stands alone for a later download's answer.
 void ProgramDownload::RememberUnanswered()
 {
+    for (auto heard = record_.AnswersHeard.cbegin(); heard != record_.AnswersHeard.cend(); ++heard) {
+        QSet<size_t>& earlier = earlierAnswers_[heard.key()];
+        earlier.unite(heard.value());
+        // More answers of one address than are kept: any answer of it may be a copy (AnyAnswer),
+        // and each needs a second.
+        if (earlier.size() > EarlierAnswersKept)
+            earlier = {AnyAnswer};
+    }
+    record_.AnswersHeard.clear();
     QHash<qint32, int> lastAsked = record_.UnansweredAt;
     for (const ReadBackAsked& asked : record_.ReadsAsked) {
         const auto at = lastAsked.constFind(asked.Address);
@@ -332,6 +356,8 @@ void ProgramDownload::ReadBack(const QByteArray& payload)
     if (record_.ResultBoxOpen || link_.LinkState() != LinkStopped)
         return;
     const LinkPhase phase = link_.Record().Phase;
+    if (payload.size() >= 2 && IsDownloadPhase(phase))
+        record_.AnswersHeard[quint8(payload[0]) * 256 + quint8(payload[1])].insert(qHash(payload));
     if (phase == LinkPhase::CrcAckWait)
         CrcReadBack(payload);
     else if (phase == LinkPhase::BlockAckWait || phase == LinkPhase::ReadBackWait)
@@ -397,10 +423,17 @@ void ProgramDownload::BlockReadBack(const QByteArray& payload)
     link_.Monitor().ShowBlockSent(HexToAsciiString(record_.BlockInFlight));
     link_.Monitor().ShowBlockReadBack(HexToAsciiString(payload));
     if (ReadBackConfirms(record_.BlockInFlight, record_.BlockAddress, payload, record_.VerifyExclusions)) {
-        if (MayBeStale(record_.BlockAddress))
+        if (MayBeStale(record_.BlockAddress)) {
             record_.Deferred = true;
-        else if (++record_.RightAnswers >= record_.AnswersNeeded)
+        } else if (record_.AnswersNeeded < 2 && MayBeCopy(record_.BlockAddress, payload)) {
+            // It may be a copy of an earlier download's answer: a second answer, asked now,
+            // shows what the board holds.
+            record_.AnswersNeeded = 2;
+            record_.RightAnswers = 1;
+            AskBlockReadBackAgain();
+        } else if (++record_.RightAnswers >= record_.AnswersNeeded) {
             BlockPassed();
+        }
         return;
     }
     // Read back wrong: sent again at once.
@@ -451,7 +484,7 @@ void ProgramDownload::Tick()
         return;
     LinkRecord& link = link_.Record();
     if (link.Phase == LinkPhase::LoadModeWait) {
-        if (--link.WorkValue <= 0)
+        if (--record_.LoadModeTicksLeft <= 0)
             SendNextBlock();
         return;
     }
@@ -615,6 +648,8 @@ void ProgramDownload::StatusAnswer(const QByteArray& payload)
         !link_.Peer().HeardBefore(quint8(payload[0]), record_.ClosingPolls.first().Mark))
         at = 0;
     if (payload.isEmpty() || at == record_.ClosingPolls.size()) {
+        if (!payload.isEmpty() && !record_.ClosingPolls.isEmpty())
+            ++record_.ClosingAnswersHeardBefore;
         ++record_.UnaskedAnswers;
         link_.Monitor().AppendRxSim(QStringLiteral("Unasked status answer ") + QString::number(record_.UnaskedAnswers) +
                                     QStringLiteral(": ") + HexToAsciiString(payload) + NewLine);
@@ -629,23 +664,45 @@ void ProgramDownload::StatusAnswer(const QByteArray& payload)
             ReadAgainOrClose();
         return;
     }
-    if (!unsettled) {
-        bool done = record_.ImageRest.isEmpty();
-        for (const CrcBlockInFlight& block : record_.CrcBlocks)
-            done = done && Done(block);
-        if (done) {
-            Finish();
-            return;
-        }
+    if (!unsettled && AllReadBackRight()) {
+        Finish();
+        return;
     }
     PumpCrc();
 }
 
-// False when the download has ended: the end has lasted as long as it may.
+// Every piece of the image has read back right since its last write, and nothing has read back
+// otherwise since: only the closing poll's answer is missing.
+bool ProgramDownload::AllReadBackRight() const
+{
+    if (!record_.ImageRest.isEmpty())
+        return false;
+    if (!link_.CrcDownloadMode())
+        return record_.Closing && record_.ReadAgain.isEmpty();
+    for (const CrcBlockInFlight& block : record_.CrcBlocks) {
+        if (!Done(block))
+            return false;
+    }
+    for (const ClosingPoll& poll : record_.ClosingPolls) {
+        if (poll.Unsettled)
+            return false;
+    }
+    return true;
+}
+
+// False when the download has ended: the end has lasted as long as it may. A board that answered
+// the closing polls, every time with an answer heard before, cannot prove its end: it answers
+// every challenge alike, and the box says so.
 bool ProgramDownload::EndTick()
 {
     if (record_.EndFrom >= 0 && record_.Clock - record_.EndFrom >= TicksFor(EndMs)) {
-        Fail();
+        if (record_.Closing && record_.ClosingAnswersHeardBefore >= 2 && AllReadBackRight()) {
+            Forget();
+            ReportDownloadFailed(UnprovedEndText);
+            BackToPolling();
+        } else {
+            Fail();
+        }
         return false;
     }
     if (record_.Closing && record_.Clock - record_.ClosingPollAt >= TicksFor(LateReplyMs))
@@ -689,6 +746,7 @@ void ProgramDownload::WriteCrcBlock(CrcBlockInFlight& block, bool withReadBack)
     }
     block.Due = false;
     block.Confirmed = 0;
+    block.CopyChecked = 0;
     block.ReadWrong = 0;
     block.Recheck = 0;
     block.RightOnce = 0;
@@ -904,7 +962,16 @@ void ProgramDownload::CrcReadBack(const QByteArray& payload)
         } else if (ReadBackConfirms(piece, address, payload, record_.VerifyExclusions)) {
             if (MayBeStale(address)) {
                 block->Deferred |= bit;
+            } else if (block->Generation == 0 && !(block->CopyChecked & bit) && MayBeCopy(address, payload)) {
+                // It may be a copy of an earlier download's answer, in place of the board's own:
+                // read again, as after a first wrong answer. (Written again, a block's pieces need
+                // two right answers anyway.)
+                block->CopyChecked |= bit;
+                block->RightOnce |= bit;
+                block->ReadWrong &= ~bit;
+                block->ToAsk |= bit;
             } else {
+                block->CopyChecked |= bit;
                 if (block->Generation == 0 || (block->RightOnce & bit))
                     block->Confirmed |= bit;
                 block->RightOnce |= bit;
@@ -959,6 +1026,7 @@ bool ProgramDownload::WriteAgain(CrcBlockInFlight& block)
     block.Due = true;
     block.AwaitingAck = false;
     block.Confirmed = 0;
+    block.CopyChecked = 0;
     block.ToAsk = 0;
     block.Recheck = 0;
     block.Deferred = 0;

@@ -22,7 +22,9 @@
 // that read-back's answer can no longer come (see MayBeStale); the same holds across downloads:
 // the read-backs a download leaves unanswered, however it ends (done, failed, its box closed, a
 // Disc), are remembered by the link, and in the downloads after it no answer of their addresses
-// counts until theirs can no longer come. A piece that
+// counts until theirs can no longer come; the answers it heard are remembered too, and in the
+// downloads after it a right answer that reads as one of them (a copy of it may have come in place
+// of the board's own) counts only with a second, asked after it. A piece that
 // reads back wrong is asked for once more (the answer may have been garbled on its way); read back
 // wrong again, its block is sent again (10 times at most) and read back again. An 8-byte block
 // whose read-back goes unanswered within its wait is asked for again, not written again. A piece
@@ -44,6 +46,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -95,6 +98,10 @@ struct CrcBlockInFlight {
     // Pieces read back right while an answer asked for before the block's last write may still
     // come: asked for again once it can no longer.
     quint32 Deferred = 0;
+    // Pieces read back right since the block was last written, once asked for again when that
+    // answer read as an earlier download's (a copy of it may have come in place of the board's
+    // own): from then on the answers are the board's own.
+    quint32 CopyChecked = 0;
     // Read-backs asked for each piece since the block was last written.
     std::array<quint8, 16> Asks{};
     bool Due = false;         // to be written again
@@ -121,6 +128,8 @@ struct ClosingPoll {
 
 // Where a download stands.
 struct DownloadRecord {
+    // Ticks left of the load-mode wait: its own count, which nothing the board sends changes.
+    int LoadModeTicksLeft = 0;
     QByteArray ImageRest;     // image bytes not yet sent
     qint32 NextBlockAddress = 0;
     qint32 ImageLength = 0;   // the base of the progress percentage
@@ -161,6 +170,8 @@ struct DownloadRecord {
     // not yet). The end lasts EndMs at most, whatever the line carries.
     bool Closing = false;
     QList<ClosingPoll> ClosingPolls;
+    // Status answers that came while closing polls were out and carried a byte heard before.
+    int ClosingAnswersHeardBefore = 0;
     int ClosingPollAt = 0;
     int EndFrom = -1;
     // Ticks since the board was last heard while something was awaited; since it was last heard;
@@ -180,6 +191,8 @@ struct DownloadRecord {
     QHash<qint32, int> AskedAt;
     QHash<qint32, int> UnansweredAt;
     QHash<qint32, int> StaleFrom;
+    // The read-back answers heard, by address (hashes of address and bytes).
+    QHash<qint32, QSet<size_t>> AnswersHeard;
     // 8-byte blocks: the block in flight read back right while an answer from before its last
     // write may still come.
     bool Deferred = false;
@@ -208,6 +221,13 @@ inline const QString BoardChangedText = QStringLiteral(
     "Sorry, your program did not successfully download to the Morva module.\r\n\r\n"
     "The module on the line has changed: another module answered while your program was being sent. "
     "It is being identified now; check that it is the module you want, then send your program again.");
+// The failure box of a download whose every piece read back right but whose board gave its
+// closing polls only answers heard before: its end cannot be told from an earlier answer.
+inline const QString UnprovedEndText = QStringLiteral(
+    "Sorry, your program could not be confirmed as downloaded to the Morva module.\r\n\r\n"
+    "Every part of it read back right, but the module gave the same answer to every status poll, so its "
+    "answer to the last poll cannot be told from an earlier one and the end of the download cannot be "
+    "proved. A module that answers every status poll alike cannot complete a download.");
 inline const QString ImageTooLargeTitle = QStringLiteral("Program too large");
 QString ImageTooLargeText(qsizetype imageBytes);
 
@@ -309,6 +329,7 @@ private:
     // A piece lost its confirmation: the polls out can no longer end the download.
     void Unsettle();
     bool EndTick();
+    bool AllReadBackRight() const;
     // An answer that no request awaited: counted and shown; true when it reads the image otherwise
     // than written at its address.
     bool Unasked(qint32 address, const QByteArray& payload);
@@ -321,6 +342,7 @@ private:
     void Written(qint32 address);
     bool MayBeStale(qint32 address) const;
     void RememberUnanswered();
+    bool MayBeCopy(qint32 address, const QByteArray& payload) const;
     void AskBlockReadBackAgain();
     int QuietSpellTicks() const;
     int StaleTicks() const;
@@ -360,6 +382,15 @@ private:
     // asked whatever the PC does meanwhile: an answer of such an address shows the memory before
     // this download wrote it, and looks like the answer to this download's request.
     QHash<qint32, int> earlierAnswersDue_;
+    // Kept across downloads too: by address, the answers heard in earlier downloads (their
+    // hashes; AnyAnswer once there were more than EarlierAnswersKept). However late a copy of one
+    // comes, it reads as that answer did: a right answer that reads so is believed only together
+    // with a second one, asked after it.
+    static constexpr qsizetype EarlierAnswersKept = 8;
+    static constexpr size_t AnyAnswer = 0;
+    QHash<qint32, QSet<size_t>> earlierAnswers_;
+    // The peer test's mark when the last download began.
+    quint64 lastStartMark_ = 0;
     std::function<void()> ended_;
 };
 

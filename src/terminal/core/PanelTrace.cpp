@@ -12,8 +12,13 @@ void PanelTrace::AttachView(TraceView* view)
     if (view_) {
         view_->ShowTracePane(shown_);
         view_->ShowFrozen(frozen_);
-        view_->ShowTraceText(buffer_);
+        view_->TraceChanged();
     }
+}
+
+QString PanelTrace::Buffer() const
+{
+    return buffer_.size() > TraceBufferKeep ? buffer_.right(TraceBufferKeep) : buffer_;
 }
 
 void PanelTrace::AppendTrace(const QString& text, bool clear)
@@ -22,7 +27,7 @@ void PanelTrace::AppendTrace(const QString& text, bool clear)
         buffer_.clear();
     } else {
         buffer_ += text;
-        if (buffer_.size() > TraceBufferKeep)
+        if (buffer_.size() > 2 * TraceBufferKeep)
             buffer_.remove(0, buffer_.size() - TraceBufferKeep);
         if (ToDisk() && !text.isEmpty())
             AppendTraceFile(text);
@@ -30,7 +35,7 @@ void PanelTrace::AppendTrace(const QString& text, bool clear)
     if (frozen_)
         return;
     if (view_)
-        view_->ShowTraceText(buffer_);
+        view_->TraceChanged();
 }
 
 void PanelTrace::AppendTraceFile(const QString& text) const
@@ -56,6 +61,7 @@ void PanelTrace::MarkDataLost(const QString& line)
 void PanelTrace::ToggleFreeze()
 {
     frozen_ = !frozen_;
+    frozenText_ = frozen_ ? Buffer() : QString();
     if (view_)
         view_->ShowFrozen(frozen_);
     if (!frozen_)

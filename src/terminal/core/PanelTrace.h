@@ -18,8 +18,10 @@ inline constexpr qsizetype TraceBufferKeep = 50000;
 class TraceView {
 public:
     virtual ~TraceView() = default;
-    // The whole trace, with the caret after its last character.
-    virtual void ShowTraceText(const QString& text) = 0;
+    // The trace to show changed: the view shows ShownText() (the whole trace, with the caret
+    // after its last character) when it next paints. It is called for every line: the view
+    // copies nothing here.
+    virtual void TraceChanged() = 0;
     virtual void ShowTracePane(bool shown) = 0;
     virtual void ShowFrozen(bool frozen) = 0;
 };
@@ -56,7 +58,10 @@ public:
     void SetShown(bool shown);
     bool Shown() const { return shown_; }
     bool Frozen() const { return frozen_; }
-    const QString& Buffer() const { return buffer_; }
+    // The last TraceBufferKeep characters.
+    QString Buffer() const;
+    // What the pane shows: the buffer, or while frozen, the buffer as it was when frozen.
+    QString ShownText() const { return frozen_ ? frozenText_ : Buffer(); }
     bool ToDisk() const { return options_->logHmi; }
     void SetToDisk(bool on) { options_->logHmi = on; }
     const QString& FileName() const { return options_->hmiTraceFile; }
@@ -67,7 +72,10 @@ public:
 private:
     TerminalOptions* options_;
     TraceView* view_ = nullptr;
+    // The trace; it may run up to twice TraceBufferKeep before its start is cut, so that a line
+    // added costs its own length, not the buffer's.
     QString buffer_;
+    QString frozenText_;
     bool frozen_ = false;
     bool shown_ = false;
     mutable LogFileWriter file_;

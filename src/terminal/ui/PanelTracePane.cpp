@@ -81,16 +81,16 @@ PanelTracePane::~PanelTracePane()
     panel_.Trace().AttachView(nullptr);
 }
 
-void PanelTracePane::ShowTraceText(const QString& text)
+void PanelTracePane::TraceChanged()
 {
-    text_ = text;
     if (!refresh_.isActive())
         refresh_.start();
 }
 
+// The trace is taken when the pane paints, not at each line: a line added copies no text.
 void PanelTracePane::showText()
 {
-    txtHMITrace_->setPlainText(text_);
+    txtHMITrace_->setPlainText(panel_.Trace().ShownText());
     txtHMITrace_->moveCursor(QTextCursor::End);
 }
 

@@ -21,7 +21,7 @@ public:
     ~PanelTracePane() override;
 
     // TraceView
-    void ShowTraceText(const QString& text) override;
+    void TraceChanged() override;
     void ShowTracePane(bool shown) override;
     void ShowFrozen(bool frozen) override;
 
@@ -37,7 +37,6 @@ private:
 
     PanelEmulator& panel_;
     QTimer refresh_;
-    QString text_;
     QPlainTextEdit* txtHMITrace_;
     QPushButton* cmdLogFrz_;
     QCheckBox* chkHMITraceToDisk_;

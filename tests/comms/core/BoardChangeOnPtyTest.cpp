@@ -670,8 +670,8 @@ TEST_F(BoardChangeOnPty, BoardsSwappedOnTheLineNeverPassAsSuccess)
 
 
 // A board whose program stopped on a run-time error, and whose record changes at every poll (a
-// loose cable, a failing board): each change is identified afresh, and its error is told once
-// while the link stays up. Another error, the link down and up again, or the board run and
+// loose cable, a failing board): each change is identified afresh, and each of its errors is told
+// once while the link stays up, also when the record goes back and forth between two. Another error, the link down and up again, or the board run and
 // stopped on the error again, is told again.
 TEST_F(BoardChangeOnPty, ARunTimeErrorOfAFlappingBoardIsToldOnceWhileTheLinkIsUp)
 {
@@ -706,6 +706,10 @@ TEST_F(BoardChangeOnPty, ARunTimeErrorOfAFlappingBoardIsToldOnceWhileTheLinkIsUp
     EXPECT_EQ(link->Record().ErrorCode, 9);
     ASSERT_NE(identifiedAs(flapped(12, 9)), -1);
     EXPECT_EQ(reports(), 2);
+    // A record that goes back and forth between the two errors: each was told already.
+    for (int flap = 13; flap <= 20; ++flap)
+        ASSERT_NE(identifiedAs(flapped(flap, flap % 2 ? 7 : 9)), -1) << "flap " << flap;
+    EXPECT_EQ(reports(), 2) << "two errors in turn, each told once";
 
     ConnectBoard(flapped(12, 9));
     EXPECT_EQ(reports(), 3) << "the link went down and up";

@@ -172,14 +172,78 @@ TEST_F(DownloadOnPty, EightByteBlocksLeaveTheStampedImageInTheBoard)
     EXPECT_TRUE(BoardHolds(StampImageLength(ProgramImage(16, 1))));
 }
 
-TEST_F(DownloadOnPty, ControlAcknowledgementDuringLoadModeSetsTheTicksLeft)
+// A board that talks all through a download, several messages a tick (control acknowledgements,
+// live memory replies, as a board kept busy by its program sends): none of the download's waits
+// counts what it says. The load-mode wait, the blocks' waits and the closing poll each end as for
+// a quiet board, and no status poll goes out while the download runs. One that talks but answers
+// nothing of the download fails within the silence's bound, with the box that says so.
+TEST_F(DownloadOnPty, ABoardTalkingThroughADownloadHoldsNoWaitOpen)
 {
+    struct Row {
+        const char* what;
+        bool crc;
+        QByteArray chatter;
+        bool answers = true; // it answers the download's blocks and read-backs
+    } rows[] = {
+        {"8-byte blocks, control acknowledgements 80 11", false, QByteArray("\x80\x11", 2)},
+        {"8-byte blocks, control acknowledgements 80 1F", false, QByteArray("\x80\x1F", 2)},
+        {"8-byte blocks, live memory replies E0 03", false, QByteArray("\xE0\x03\x00\x01\x02", 5)},
+        {"CRC blocks, control acknowledgements 80 11", true, QByteArray("\x80\x11", 2)},
+        {"CRC blocks, live memory replies E0 03", true, QByteArray("\xE0\x03\x00\x01\x02", 5)},
+        {"8-byte blocks, 80 11, no block answered", false, QByteArray("\x80\x11", 2), false},
+        {"CRC blocks, E0 03, no block answered", true, QByteArray("\xE0\x03\x00\x01\x02", 5), false},
+    };
+    const auto isRegularPoll = [](const QByteArray& c) { return c == QByteArray("\x60\x00", 2); };
+    board.identity = BoardIdentityRecord(1);
     Connect();
-    link->DownloadProgram(ProgramImage(8), 0);
-    Settle();
-    board.Send(QByteArray("\x80\x01", 2));
-    Settle();
-    EXPECT_EQ(TicksUntil([this] { return Heard(IsBlock) > 0; }, 10), 1);
+    int seed = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        link->SetCrcDownloadMode(row.crc);
+        board.memory.fill(char(0x55));
+        Doubles().errorBox.shown.clear();
+        const QByteArray image = ProgramImage(30, ++seed); // about ten lines
+        const int quiet = Download(image);
+        ASSERT_NE(quiet, -1);
+        ASSERT_EQ(link->Status().DownloadStatus, 1);
+        ExpectBackToPolling();
+
+        board.memory.fill(char(0x55));
+        const QByteArray expected = StampImageLength(ProgramImage(30, ++seed));
+        link->DownloadProgram(ProgramImage(30, seed), 0);
+        Settle();
+        ASSERT_TRUE(link->Download().Running());
+        board.silent = !row.answers;
+        const int pollsBefore = Heard(isRegularPoll);
+        int pollsWhileRunning = pollsBefore;
+        const int ticks = TicksUntil(
+            [&] {
+                if (!link->Download().Running())
+                    return true;
+                pollsWhileRunning = Heard(isRegularPoll);
+                for (int i = 0; i < 3; ++i)
+                    board.Send(row.chatter);
+                return false;
+            },
+            300);
+        board.silent = false;
+        ASSERT_NE(ticks, -1) << "still under way after 30 s";
+        EXPECT_EQ(pollsWhileRunning, pollsBefore) << "status polls went during the download";
+        if (row.answers) {
+            EXPECT_LE(ticks, quiet + 1) << "a quiet board's took " << quiet;
+            EXPECT_EQ(link->Status().DownloadStatus, 1);
+            EXPECT_TRUE(BoardHolds(expected));
+            EXPECT_TRUE(Doubles().errorBox.shown.isEmpty());
+        } else {
+            EXPECT_LE(ticks, ProgramDownload::LoadModeTicks + (ProgramDownload::SilenceMs + ProgramDownload::LateReplyMs) / CommsLink::TickMs + 2);
+            EXPECT_EQ(link->Status().DownloadStatus, 2);
+            ASSERT_EQ(Doubles().errorBox.shown.size(), 1);
+            EXPECT_TRUE(Doubles().errorBox.shown[0].text.startsWith(
+                "Sorry, your program did not successfully download to the Morva module."));
+        }
+        link->fsmComms("D");
+        Connect();
+    }
 }
 
 TEST_F(DownloadOnPty, PassingFaultsAreResentAndTheDownloadSucceeds)
@@ -689,9 +753,15 @@ TEST_F(DownloadOnPty, LateAnswersAreWaitedForAtFullPace)
         EXPECT_EQ(link->Status().DownloadStatus, 1) << row.what;
         EXPECT_TRUE(BoardHolds(StampImageLength(image))) << row.what;
         EXPECT_FALSE(link->Download().Record().OneAtATime) << row.what;
+        // The image's first 48 bytes read as in the download before, whose answer a copy could
+        // stand for: those pieces are read twice by rule.
+        const auto readsAsBefore = [&](const QByteArray& ask) {
+            return seed > 1 && quint8(ask[1]) * 256 + quint8(ask[2]) < 48;
+        };
         QHash<QByteArray, int> asks;
         for (qsizetype i = heardBefore; i < board.heard.size(); ++i) {
-            if (board.heard[i].startsWith(char(ClassReadBack)) && ++asks[board.heard[i]] == 2)
+            if (board.heard[i].startsWith(char(ClassReadBack)) && !readsAsBefore(board.heard[i]) &&
+                ++asks[board.heard[i]] == 2)
                 ADD_FAILURE() << row.what << ": asked for twice: " << board.heard[i].toHex().constData();
         }
         // Four blocks at a time: about a second a round of four.
@@ -866,24 +936,33 @@ TEST_F(DownloadOnPty, AKeptAnswerFromACutDownloadNeverConfirmsTheNext)
     }
 }
 
-// A download that ends in success, and a second copy of its answer to the last piece's read-back
-// that comes in the next download of the same program, right before the board's own answer for
-// that piece, which it stored wrong this time: the copy must not stand in for that answer.
+// A download that ends in success, and a second copy of its answer to a piece's read-back that
+// comes in the next download of the same program, right before the board's own answer for that
+// piece, which it stored wrong this time, or in its place, the board's own answer lost: the copy
+// must not stand in for that answer. The piece is read again, found wrong and written again.
 TEST_F(DownloadOnPty, ASecondCopyOfAnAnsweredReadBackNeverConfirmsTheNextDownload)
 {
     struct Row {
         const char* what;
         bool crc;
         int imageBytes;
-        int piece; // the image's last
+        int piece;
         int block;
         int byte; // stored wrong at this place of the block's data in the second download
         int waitMs;
+        bool inPlace = false; // the copy comes in place of the board's own answer
     } rows[] = {
         {"8-byte board, 0.5 s between", false, 358, 0x160, 0x160, 2, 500},
         {"CRC board, 0.5 s between", true, 2058, 0x808, 0x800, 8 + 1, 500},
         {"8-byte board, 30 s between", false, 358, 0x160, 0x160, 5, 30000},
         {"CRC board, 30 s between", true, 2058, 0x808, 0x800, 8, 30000},
+        {"8-byte board, in place, the first piece", false, 358, 0x00, 0x00, 3, 0, true},
+        {"8-byte board, in place, a middle piece", false, 358, 0xA0, 0xA0, 6, 0, true},
+        {"8-byte board, in place, the last piece", false, 358, 0x160, 0x160, 2, 0, true},
+        {"CRC board, in place, the first piece", true, 2058, 0x00, 0x00, 1, 0, true},
+        {"CRC board, in place, a middle piece", true, 2058, 0x438, 0x400, 0x38 + 4, 0, true},
+        {"CRC board, in place, the last piece", true, 2058, 0x808, 0x800, 8 + 1, 0, true},
+        {"CRC board, in place, 30 s between", true, 2058, 0x438, 0x400, 0x38 + 4, 30000, true},
     };
     int seed = 0;
     for (const Row& row : rows) {
@@ -903,6 +982,7 @@ TEST_F(DownloadOnPty, ASecondCopyOfAnAnsweredReadBackNeverConfirmsTheNextDownloa
         ASSERT_TRUE(board.AnswerKept()) << row.what;
         TicksUntil([] { return false; }, row.waitMs / CommsLink::TickMs);
 
+        board.keptAnswerInPlace = row.inPlace;
         board.wrongStoresAt[row.block] = {row.byte};
         ASSERT_NE(Download(image), -1) << row.what;
         EXPECT_FALSE(board.AnswerKept()) << row.what << ": the copy came";
@@ -1550,6 +1630,63 @@ TEST_F(DownloadOnPty, AStrayStatusAnswerIsNeverTheClosingPollsAnswer)
         EXPECT_TRUE(BoardHolds(StampImageLength(image))) << "done over memory the board does not hold";
         EXPECT_TRUE(Doubles().errorBox.shown.isEmpty());
     }
+}
+
+// Boards that answer the status poll by a function of their own. A download is judged on the
+// status answers heard since the one before it began, so the 300th download of a run is judged as
+// the first, however many answers the earlier ones heard: each ends done, within a few closing
+// polls. A board that gives one answer to every challenge cannot prove the end of any download:
+// each ends at the end's bound, failed, in a box that says why, not as a download that went wrong.
+TEST_F(DownloadOnPty, BoardsWithAnswersOfTheirOwnAreJudgedAlikeAtEveryDownload)
+{
+    struct Row {
+        const char* what;
+        std::function<quint8(quint8)> answer;
+        int downloads;
+        bool provable;
+    } rows[] = {
+        {"five answers", [](quint8 c) { return quint8(0x30 + c % 5); }, 300, true},
+        {"one to one", [](quint8 c) { return quint8(c ^ 0x5A); }, 300, true},
+        {"one answer to every challenge", [](quint8) { return quint8(0x77); }, 3, false},
+    };
+    board.identity = BoardIdentityRecord(1);
+    Connect();
+    link->SetCrcDownloadMode(true);
+    const int endTicks = ProgramDownload::EndMs / CommsLink::TickMs;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        board.answerFunction = row.answer;
+        // The link has heard the board's answer to its regular poll.
+        const int polls = Heard(IsPoll);
+        ASSERT_NE(TicksUntil([&] { return Heard(IsPoll) > polls; }, CommsLink::PollIntervalTicks + 2), -1);
+        int longest = 0;
+        for (int n = 1; n <= row.downloads; ++n) {
+            Doubles().errorBox.shown.clear();
+            const QByteArray image = ProgramImage(16, n);
+            const int ticks = Download(image, 0, 2 * endTicks);
+            ASSERT_NE(ticks, -1) << "download " << n << " still under way";
+            ASSERT_TRUE(BoardHolds(StampImageLength(image))) << "download " << n;
+            longest = qMax(longest, ticks);
+            if (row.provable) {
+                ASSERT_EQ(link->Status().DownloadStatus, 1) << "download " << n << " failed over right memory";
+                ASSERT_TRUE(Doubles().errorBox.shown.isEmpty()) << "download " << n;
+                ASSERT_LE(ticks, endTicks / 2) << "download " << n;
+            } else {
+                EXPECT_EQ(link->Status().DownloadStatus, 2) << "download " << n;
+                ASSERT_EQ(Doubles().errorBox.shown.size(), 1) << "download " << n;
+                EXPECT_EQ(Doubles().errorBox.shown[0].text, QStringLiteral(
+                    "Sorry, your program could not be confirmed as downloaded to the Morva module.\r\n\r\n"
+                    "Every part of it read back right, but the module gave the same answer to every status poll, "
+                    "so its answer to the last poll cannot be told from an earlier one and the end of the "
+                    "download cannot be proved. A module that answers every status poll alike cannot complete "
+                    "a download.")) << "download " << n;
+                EXPECT_LE(ticks, endTicks + ProgramDownload::LoadModeTicks + 4) << "download " << n;
+            }
+        }
+        std::printf("%s: %d downloads, the longest %.1f s\n", row.what, row.downloads,
+                    longest * CommsLink::TickMs / 1000.0);
+    }
+    board.answerFunction = nullptr;
 }
 
 // Whatever goes wrong on the line or in the board, a download reported as done has left the

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <functional>
 
 namespace morva {
@@ -452,10 +453,12 @@ TEST_F(LinkOnPty, WhatArrivesWhileTheReportBoxIsUpStaysWithinTheBound)
     ASSERT_NE(TicksUntil([this] { return link->LinkState() == LinkStopped; }, 40), -1);
     ASSERT_TRUE(shown);
     EXPECT_LE(mostWaiting, LineReceiveBound);
-    // What was kept is read at the next tick, and no more; the drop is told then, in the monitor
-    // and in a box, once the box that kept the bytes from being read has closed.
+    // What was kept is read at the next tick, and no more; the drop is told once it has been
+    // handled, in the monitor and in a box, once the box that kept the bytes from being read has
+    // closed.
     link->Tick();
     EXPECT_EQ(link->Port().BytesWaiting(), 0);
+    ASSERT_TRUE(test::WaitUntil([&] { return !link->ReceivePending(); })) << "what was kept is not all handled";
     EXPECT_LE(points.outputs.size() * lot.size() / 512, LineReceiveBound);
     EXPECT_EQ(reporting.decoded.size(), 1);
     EXPECT_EQ(monitor.txtRxSim, PortOverflowText(PortReceiveOverflow) + "\r\n");
@@ -492,15 +495,59 @@ TEST_F(LinkOnPty, AFrameCutByADropIsNeverJoinedToWhatFollows)
     const QByteArray frameStart("\xFF\x41", 2);
     ASSERT_TRUE(arrive(QByteArray(LineReceiveBound - frameStart.size(), char(0xFF)) + frameStart + QByteArray(100, 'w')));
     ASSERT_EQ(link->Port().BytesWaiting(), LineReceiveBound);
-    link->PumpReceive();
+    // Read, and handled a slice at a time from the event loop.
+    const auto readAll = [&] {
+        link->PumpReceive();
+        return test::WaitUntil([&] { return !link->ReceivePending(); });
+    };
+    ASSERT_TRUE(readAll());
     EXPECT_EQ(Doubles().messages.boxes.size(), 1);
     // 41 01 42: class 40 with one byte, the input byte 01, and the sum of the two.
     ASSERT_TRUE(arrive(QByteArray("\x01\x42\xFF", 3)));
-    link->PumpReceive();
+    ASSERT_TRUE(readAll());
     EXPECT_TRUE(points.inputs.isEmpty());
     ASSERT_TRUE(arrive(QByteArray("\xFF\x41\x02\x43\xFF", 5)));
-    link->PumpReceive();
+    ASSERT_TRUE(readAll());
     EXPECT_EQ(points.inputs, QList<QByteArray>{QByteArray("\x02")});
+}
+
+// What the port kept while a box held the link (a board that went on talking) is handled a slice
+// at a time once the box has closed, the event loop running between slices: a key pressed then is
+// answered after the first slice, not after the last. Every frame is handled, in order.
+TEST_F(LinkOnPty, WhatWasKeptWhileABoxWasUpIsHandledInSlices)
+{
+    Connect();
+    ASSERT_TRUE(test::WaitUntil([&] {
+        link->PumpReceive();
+        return !link->ReceivePending();
+    }));
+    points.outputs.clear();
+    constexpr int Frames = 40000;
+    QByteArray lot;
+    for (int n = 0; n < Frames; ++n)
+        lot += SimulatedBoard::Encode(QByteArray(1, char(0x00)) + char(n % 256) + char(n / 256));
+    ASSERT_LT(lot.size(), LineReceiveBound);
+    {
+        const CommsLink::BoxHold hold(*link);
+        for (qsizetype at = 0; at < lot.size(); at += 2048) {
+            const QByteArray piece = lot.mid(at, 2048);
+            board.SendRaw(piece);
+            ASSERT_TRUE(test::WaitUntil([&] { return link->Port().BytesWaiting() == at + piece.size(); }))
+                << link->Port().BytesWaiting() << " of " << at + piece.size() << " bytes came";
+        }
+    }
+    qsizetype handledWhenKeyCame = -1;
+    QTimer::singleShot(0, [&] { handledWhenKeyCame = points.outputs.size(); });
+    link->Tick(); // as Timer1 does once the box has closed
+    ASSERT_TRUE(test::WaitUntil([&] { return points.outputs.size() == Frames && handledWhenKeyCame >= 0; }))
+        << points.outputs.size() << " of " << Frames << " frames handled, the key "
+        << (handledWhenKeyCame >= 0 ? "answered" : "not answered");
+    EXPECT_GT(handledWhenKeyCame, 0);
+    EXPECT_LE(handledWhenKeyCame, CommsLink::ReceiveSliceBytes) << "the key waited for the whole lot";
+    bool inOrder = true;
+    for (int n = 0; n < Frames; ++n)
+        inOrder = inOrder && points.outputs[n] == QByteArray(1, char(n % 256)) + char(n / 256);
+    EXPECT_TRUE(inOrder);
 }
 
 TEST_F(LinkOnPty, PortEventCodes)

@@ -22,7 +22,7 @@ namespace morva::test {
 inline void SettleLine(SimulatedBoard& board, CommsLink& link)
 {
     const SerialPortControl& port = link.Port();
-    const auto idle = [&] { return board.LineIdle() && port.BytesToSend() == 0; };
+    const auto idle = [&] { return board.LineIdle() && port.BytesToSend() == 0 && !link.ReceivePending(); };
     const QDeadlineTimer deadline(EventWaitMs);
     QTimer wake; // ends the last blocking round at the deadline
     wake.setSingleShot(true);

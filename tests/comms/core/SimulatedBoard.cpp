@@ -218,6 +218,8 @@ void SimulatedBoard::Handle(const QByteArray& body)
         quint8 answer = challenge == 0 ? 0 : PeerAnswer(challenge);
         if (wrongAnswer)
             answer = quint8(answer + 1);
+        if (answerFunction)
+            answer = answerFunction(challenge);
         if (onStatusPoll)
             onStatusPoll();
         lastStatusAnswer = QByteArray(1, char(0x60)) + char(answer) + identity;
@@ -335,6 +337,8 @@ void SimulatedBoard::ReadBack(const QByteArray& address)
         Reply(std::exchange(keptAnswer_, {}));
         keptAnswerDue_ = false;
         keptAnswerAddress = -1;
+        if (std::exchange(keptAnswerInPlace, false))
+            return;
     }
     if (at == unansweredAddress || lostAnswers.contains(number))
         return;
@@ -383,7 +387,9 @@ void SimulatedBoard::ReadBack(const QByteArray& address)
     for (int i = 0; unaskedEveryReads > 0 && number % unaskedEveryReads == unaskedEveryReads - 1 && i < unaskedBurst &&
                     !storesAt_.isEmpty();
          ++i) {
-        const QList<int> stored = storesAt_.keys();
+        // In address order: the same pieces in every process, whatever the hash's order.
+        QList<int> stored = storesAt_.keys();
+        std::sort(stored.begin(), stored.end());
         const int piece = stored[unaskedSent % stored.size()];
         QByteArray unasked = char(0xA0) + QByteArray(1, char(piece / 256)) + char(piece % 256) + memory.mid(piece, 8);
         if (unaskedWrong)

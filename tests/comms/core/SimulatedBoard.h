@@ -35,6 +35,8 @@ public:
     QByteArray identity;   // the record of its status answers (22 bytes, speed capability byte 19)
     bool silent = false;   // answers nothing
     bool wrongAnswer = false;
+    // When set, the answer byte of its status answers: a function of the challenge of its own.
+    std::function<quint8(quint8)> answerFunction;
     bool withholdRunAck = false;
     int corruptReplies = 0; // the next n replies go out with a bad sum
     bool splitReplies = false; // each reply written in two parts, 30 ms apart
@@ -91,11 +93,14 @@ public:
     int keptAnswerAddress = -1;
     // When set, that read-back is answered at the time all the same: what is kept is a second copy.
     bool keptAnswerSaid = false;
+    // When set, the kept answer goes out in place of the board's own answer, which is lost.
+    bool keptAnswerInPlace = false;
     bool AnswerKept() const { return !keptAnswer_.isEmpty(); }
     void DropKeptAnswer()
     {
         keptAnswerAddress = -1;
         keptAnswerSaid = false;
+        keptAnswerInPlace = false;
         keptAnswer_.clear();
         keptAnswerDue_ = false;
     }

@@ -118,8 +118,8 @@ TEST_F(PanelBoxRepeatsTest, TheSameBoxAskedWhileItIsUpIsCountedAndToldOnce)
         const QList<ShownBox> boxes = boxesTitled(QLatin1String(row.title));
         ASSERT_EQ(boxes.size(), 3);
         EXPECT_FALSE(boxes[0].text.contains(QStringLiteral("more like it")));
-        EXPECT_EQ(boxes[1].text, boxes[0].text + "\r\n\r\n" + MoreBoxesLine(134));
-        EXPECT_EQ(boxes[2].text, boxes[0].text + "\r\n\r\n" + MoreBoxesLine(3));
+        EXPECT_EQ(boxes[1].text, boxes[0].text + "\r\n\r\n" + QStringLiteral("(and 134 more like it while it was shown)"));
+        EXPECT_EQ(boxes[2].text, boxes[0].text + "\r\n\r\n" + QStringLiteral("(and 3 more like it while it was shown)"));
         EXPECT_EQ(boxes[1].style, boxes[0].style);
 
         feed(row.ask);
@@ -138,18 +138,23 @@ TEST_F(PanelBoxRepeatsTest, BoxesThatNameAnotherFileAreCountedAndNamed)
         QByteArray before;
         QList<QByteArray> asks;
         QStringList named;
+        QString moreLine; // the line that the second box ends with
     } rows[] = {
         {"Missing logging mode", {},
          {PanelMessage('Y', {"Temp", ""}), PanelMessage('Y', {"Temperatures", ""}), PanelMessage('Y', {"Pressures", ""})},
-         {"Temp", "Temperatures", "Pressures"}},
+         {"Temp", "Temperatures", "Pressures"},
+         R"((and 2 more like it while it was shown, naming "Temperatures", "Pressures"))"},
         {"Missing logging mode", {},
          {PanelMessage('Y', {"alpha.csv", ""}), PanelMessage('Y', {"beta.csv", ""}), PanelMessage('Y', {"alpha.csv", ""})},
-         {"alpha.csv", "beta.csv", "alpha.csv"}},
-        {"Logging error.", {}, {PanelMessage('Z', {"alpha"}), PanelMessage('Z', {"beta"})}, {"alpha", "beta"}},
+         {"alpha.csv", "beta.csv", "alpha.csv"},
+         R"((and 2 more like it while it was shown, naming "beta.csv", "alpha.csv"))"},
+        {"Logging error.", {}, {PanelMessage('Z', {"alpha"}), PanelMessage('Z', {"beta"})}, {"alpha", "beta"},
+         R"((and 1 more like it while it was shown, naming "beta"))"},
         {"Log file name refused", {}, {PanelMessage('Y', {"../a", "0"}), PanelMessage('Y', {"../b", "0"})},
-         {"../a", "../b"}},
+         {"../a", "../b"}, R"((and 1 more like it while it was shown, naming "../b"))"},
         {"Log file allocation problem", twentyLogs(),
-         {PanelMessage('Y', {"Extra", "0"}), PanelMessage('Y', {"Other", "0"})}, {"Extra", "Other"}},
+         {PanelMessage('Y', {"Extra", "0"}), PanelMessage('Y', {"Other", "0"})}, {"Extra", "Other"},
+         R"((and 1 more like it while it was shown, naming "Other"))"},
     };
     for (const Row& row : rows) {
         for (const bool whileUp : {true, false}) {
@@ -176,13 +181,7 @@ TEST_F(PanelBoxRepeatsTest, BoxesThatNameAnotherFileAreCountedAndNamed)
             EXPECT_TRUE(boxes[0].text.contains(row.named[0] + u' ') || boxes[0].text.contains(row.named[0] + u'.'))
                 << boxes[0].text.toStdString();
             EXPECT_FALSE(boxes[0].text.contains(QStringLiteral("more like it")));
-            QStringList others;
-            for (const QString& name : row.named.mid(1)) {
-                if (!others.contains(name))
-                    others.append(name);
-            }
-            EXPECT_EQ(boxes[1].text.toStdString(),
-                      (boxes[0].text + "\r\n\r\n" + MoreBoxesLine(int(row.named.size() - 1), others)).toStdString());
+            EXPECT_EQ(boxes[1].text.toStdString(), (boxes[0].text + "\r\n\r\n" + row.moreLine).toStdString());
         }
     }
 }
@@ -198,7 +197,7 @@ TEST_F(PanelBoxRepeatsTest, AsksHandledRightAfterTheBoxClosedAreCountedToo)
     idle();
     const QList<ShownBox> boxes = boxesTitled(QStringLiteral("Limit exceeded"));
     ASSERT_EQ(boxes.size(), 2);
-    EXPECT_TRUE(boxes[1].text.endsWith(MoreBoxesLine(40)));
+    EXPECT_TRUE(boxes[1].text.endsWith(QStringLiteral("(and 40 more like it while it was shown)")));
     EXPECT_EQ(replies.sent.count("w\x04"), 41) << "each width message still answers";
     idle();
     EXPECT_EQ(Doubles().messages.boxes.size(), 3);
@@ -300,7 +299,7 @@ TEST(PanelBoxBurst, ABoardsRefusedRequestsEndInTwoBoxesOfEachKind)
             EXPECT_TRUE(told.text.contains(more)) << told.text.toStdString();
         }
         if (row.named.isEmpty() && row.told.size() == 1) {
-            EXPECT_EQ(boxes[1].text, boxes[0].text + "\r\n\r\n" + MoreBoxesLine(1999));
+            EXPECT_EQ(boxes[1].text, boxes[0].text + "\r\n\r\n" + QStringLiteral("(and 1999 more like it while it was shown)"));
         }
         for (const QString& name : row.named)
             EXPECT_TRUE(boxes[1].text.contains(u'"' + name + u'"')) << name.toStdString();

@@ -12,11 +12,16 @@
 namespace morva::test {
 namespace {
 
+// Shows what the trace gives at each change.
 class FakeTraceView : public TraceView {
 public:
-    void ShowTraceText(const QString& t) override
+    explicit FakeTraceView(const PanelTrace& trace)
+        : trace_(trace)
     {
-        text = t;
+    }
+    void TraceChanged() override
+    {
+        text = trace_.ShownText();
         ++updates;
     }
     void ShowTracePane(bool s) override { shown = s; }
@@ -25,6 +30,9 @@ public:
     int updates = 0;
     bool shown = false;
     bool frozen = false;
+
+private:
+    const PanelTrace& trace_;
 };
 
 class PanelTraceTest : public ::testing::Test {
@@ -52,7 +60,7 @@ protected:
     TerminalOptions options;
     PanelEmulator panel;
     RecordingReplies sink;
-    FakeTraceView view;
+    FakeTraceView view{panel.Trace()};
     QByteArray input;
 };
 

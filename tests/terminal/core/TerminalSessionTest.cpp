@@ -442,7 +442,7 @@ TEST_F(TerminalSessionTest, EachDropIsToldAndDropsWhileItsBoxIsUpCounted)
     const QList<ShownBox> told = boxesTitled(ReceiveDroppedTitle);
     ASSERT_EQ(told.size(), 2);
     EXPECT_EQ(told[0].text, ReceiveDroppedText());
-    EXPECT_EQ(told[1].text, ReceiveDroppedText() + "\r\n\r\n" + MoreBoxesLine(1));
+    EXPECT_EQ(told[1].text, ReceiveDroppedText() + "\r\n\r\n" + QStringLiteral("(and 1 more like it while it was shown)"));
     EXPECT_EQ(limitBoxes, 1);
 
     // Later, another box and another drop: told again.
@@ -649,7 +649,7 @@ TEST_F(TerminalSessionTest, RepeatsKeptWhileABoxWasUpAreToldOnceTheyAreHandled)
     WaitUntil([] { return false; }, 100);
     const QList<ShownBox> boxes = boxesTitled(LimitBox);
     ASSERT_EQ(boxes.size(), 2);
-    EXPECT_EQ(boxes[1].text, boxes[0].text + "\r\n\r\n" + MoreBoxesLine(3));
+    EXPECT_EQ(boxes[1].text, boxes[0].text + "\r\n\r\n" + QStringLiteral("(and 3 more like it while it was shown)"));
 }
 
 // The board logs records while "Limit exceeded" is up; once the box has closed they are worked

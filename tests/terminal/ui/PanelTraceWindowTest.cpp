@@ -21,6 +21,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <ctime>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -84,6 +86,39 @@ TEST_F(PanelTraceWindowTest, ATraceMessageShowsAfterShowTrace)
     // "To disk" is the terminal's option.
     child<QCheckBox>("chkHMITraceToDisk")->click();
     EXPECT_TRUE(session.Options().logHmi);
+}
+
+// A board that floods the trace while the pane is shown: a line costs its own length whatever the
+// trace holds, so the trace is read at the pace of plain text on the panel's screen, however long
+// it has run, and the pane shows its last line.
+TEST_F(PanelTraceWindowTest, ATraceFloodIsReadAtThePaceOfPlainText)
+{
+    child<QPushButton>("cmdShowTrace")->click();
+    auto* text = child<QPlainTextEdit>("txtHMITrace");
+    ASSERT_TRUE(text && text->isVisible());
+    constexpr int Lines = 30000;
+    const auto flood = [](char letter, int from) {
+        QByteArray bytes;
+        for (int n = from; n < from + Lines; ++n)
+            bytes += PanelMessage(letter, {"trace " + QByteArray::number(n) + "\r\n"});
+        return bytes;
+    };
+    const auto processorMs = [] { return std::clock() * 1000.0 / CLOCKS_PER_SEC; };
+    const auto timed = [&](const QByteArray& bytes) {
+        const double start = processorMs();
+        receive(bytes);
+        QCoreApplication::processEvents();
+        return processorMs() - start;
+    };
+    // The trace full first.
+    receive(flood('!', 0));
+    const double plain = timed(flood('@', 0));
+    const double trace = timed(flood('!', Lines));
+    std::printf("%d lines: %.0f ms as plain text, %.0f ms as trace\n", Lines, plain, trace);
+    EXPECT_LT(trace, 2 * plain + 200) << "the trace is read slower than plain text";
+    EXPECT_EQ(panel.Trace().Buffer().size(), TraceBufferKeep);
+    const QString last = QStringLiteral("trace %1\n").arg(2 * Lines - 1);
+    ASSERT_TRUE(WaitUntil([&] { return text->toPlainText().endsWith(last); })) << "the pane shows no last line";
 }
 
 // Nothing on the panel tab covers a control: the tools (with "Show trace") stand clear of the
