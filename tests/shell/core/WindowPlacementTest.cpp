@@ -694,6 +694,28 @@ TEST(DefaultPlaces, AWindowThatWouldCoverTheBarsAnywhereStartsBelowTheMenuBar)
     }
 }
 
+// A first start's main window made larger to hold a window never fills the work area: a window
+// manager (xfwm4, metacity) maps a window whose frame is as large as the work area maximised, and
+// the program would save it so. Its frame, not known on a first start, fits in the room left: the
+// sizes of 800 x 600 at one and a half times and at twice the scale, and of 1366 x 768.
+TEST(DefaultPlaces, TheFirstStartsMainWindowLeavesRoomRoundItsFrame)
+{
+    for (const QSize screen : {QSize(533, 400), QSize(400, 288), QSize(1366, 741)}) {
+        SCOPED_TRACE(std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
+        const QRect work(QPoint(0, 0), screen);
+        const QRect share(0, 0, qRound(screen.width() * 0.5), qRound(screen.height() * 0.76));
+        // The serial window's size at the scale, and one larger than the screen.
+        for (const QSize toHold : {QSize(544, 525), QSize(363, 350), QSize(2000, 2000)}) {
+            const QRect frame = MainFrameHolding(share, work, toHold, QSize(2, 21 + 20 + 4 + 23));
+            EXPECT_TRUE(frame.contains(share));
+            // A frame of a title bar and borders round what the window was given.
+            const QRect framed = frame.adjusted(-3, -3, 3, 3 + 21);
+            EXPECT_LT(framed.width(), work.width()) << toHold.width() << "x" << toHold.height();
+            EXPECT_LT(framed.height(), work.height()) << toHold.width() << "x" << toHold.height();
+        }
+    }
+}
+
 // Through the arrangement: the main window's place takes the largest window that cannot be cut
 // into account, and the tool windows take their places from it.
 TEST(DefaultPlaces, TheArrangementMakesRoomForTheWindowsThatCannotBeCut)
