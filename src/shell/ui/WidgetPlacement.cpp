@@ -605,7 +605,8 @@ QRect WidgetPlacement::takeRoom(const DefaultPlace& place)
                                                .outer = w->size() + extra,
                                                .least = LeastOuterSize(),
                                                .titleHeight = frame.top(),
-                                               .seldomUsed = place.seldomUsed});
+                                               .seldomUsed = place.seldomUsed,
+                                               .cutOnlyToFit = ScrollsWhenCut(w)});
     // Cut to the room where the window allows it (a window that scrolls when cut, to its least).
     const QSize inside = (given.size() - extra).expandedTo(leastInside());
     if (inside != w->size())

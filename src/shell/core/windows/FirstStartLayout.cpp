@@ -73,8 +73,14 @@ QRect PlaceToolWindow(const QRect& work, const MainWindowParts& main, const QLis
         down.append({r.top(), r.bottom()});
     }
 
-    // As large as it is where that fits, else cut to the work area or to the text area.
-    const auto fitted = [&window](const QSize& room) { return window.outer.boundedTo(room).expandedTo(window.least); };
+    // As large as it is where that fits, else cut to the work area or to the text area. A window
+    // whose controls scroll when cut is cut only where it cannot lie whole below the bars.
+    const QSize roomBelowBars(work.width(), text.isValid() ? work.bottom() + 1 - qMax(work.top(), text.top()) : work.height());
+    const QSize least = window.cutOnlyToFit && window.outer.width() <= roomBelowBars.width()
+            && window.outer.height() <= roomBelowBars.height()
+        ? window.outer
+        : window.least;
+    const auto fitted = [&window, &least](const QSize& room) { return window.outer.boundedTo(room).expandedTo(least); };
     QList<QSize> sizes{fitted(work.size())};
     // Cut to the room below the main window's bars, where it can be: kept on the screen whole
     // there, it covers neither the bars nor the screen's edge.

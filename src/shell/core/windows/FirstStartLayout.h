@@ -33,6 +33,9 @@ struct ToolWindowShape {
     QSize least;
     int titleHeight = 0;
     bool seldomUsed = false;
+    // Its controls scroll when it is cut: it is cut only where it cannot lie whole on the work
+    // area below the main window's bars (it keeps its own size otherwise).
+    bool cutOnlyToFit = false;
 };
 
 // The frame of a tool window shown after the ones placed (so above them). The places are ranked
