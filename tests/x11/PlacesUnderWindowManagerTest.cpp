@@ -406,7 +406,10 @@ protected:
     // its frame with it, so that all of it can be reached.
     static void expectMenuBarUncovered(const WindowManagerDisplay& display, const ProgramOnDisplay& program)
     {
-        const QRect work = display.WorkArea();
+        // At a scale that is not whole, a frame placed at the work area's edge in the program's
+        // pixels may pass it by one pixel of the screen's.
+        const int slack = program.Scale() == std::floor(program.Scale()) ? 0 : 1;
+        const QRect work = display.WorkArea().adjusted(-slack, -slack, slack, slack);
         for (auto it = windowKinds().begin(); it != windowKinds().end(); ++it) {
             const ManagedWindow w = display.Find(program.Pid(), it->title);
             if (w && !w.maximised && work.isValid()) {
