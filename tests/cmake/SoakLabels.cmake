@@ -26,4 +26,6 @@ set(MORVA_ALONE_SUITES
   Openbox/PlacesUnderWindowManager
   Fluxbox/PlacesUnderWindowManager
   Icewm/PlacesUnderWindowManager
+  Xfwm4/PlacesUnderWindowManager
+  Metacity/PlacesUnderWindowManager
 )

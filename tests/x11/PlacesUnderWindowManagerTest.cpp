@@ -10,7 +10,8 @@
 // - no tool window lies over the main window's menu bar;
 // - a start in which the user does nothing writes back the file it read, byte for byte.
 // The rows run under openbox and under window managers that frame windows otherwise (fluxbox,
-// icewm): the table's prefix names the window manager. Every check waits for what the window manager reports (a window mapped, framed, maximised or
+// icewm) or keep them on the screen otherwise (xfwm4, metacity): the table's prefix names the
+// window manager. Every check waits for what the window manager reports (a window mapped, framed, maximised or
 // gone), never for a time. Rows are added to the table; a window the rows use is added to the
 // windows' table.
 #include "WindowManagerDisplay.h"
@@ -33,7 +34,8 @@ namespace morva::test {
 namespace {
 
 // The windows the rows use: the title they show (a pattern), their settings section and the
-// key of the Window menu item that shows or hides them (xdotool's names). The floating-point
+// key of the Window menu item that shows or hides them (xdotool's names; two keys: the menu's,
+// then the item's). The floating-point
 // and data windows' titles name the row under the pointer while the pointer rests on one (a
 // window restored from maximised leaves the pointer over whatever lay under it).
 struct WindowKind {
@@ -48,6 +50,8 @@ const QHash<QString, WindowKind>& windowKinds()
         {QStringLiteral("fp"), {QStringLiteral("^FP (processor|[0-9]+)$"), QStringLiteral("[FPOINT]"), QStringLiteral("ctrl+p")}},
         {QStringLiteral("timers"), {QStringLiteral("Timers$"), QStringLiteral("[TIMERS]"), QStringLiteral("ctrl+t")}},
         {QStringLiteral("data"), {QStringLiteral("^(Data|Mem [0-9]+)$"), QStringLiteral("[DATAMEM]"), QStringLiteral("ctrl+d")}},
+        {QStringLiteral("registers"), {QStringLiteral("^Regs$"), QStringLiteral("[VP]"), QStringLiteral("ctrl+r")}},
+        {QStringLiteral("serial"), {QStringLiteral("^Serial I/O$"), QStringLiteral("[SIO]"), QStringLiteral("alt+w s")}},
     };
     return kinds;
 }
@@ -81,6 +85,20 @@ struct Row {
 QList<Row> rows(WindowManager manager)
 {
     QList<Row> table;
+    // Under the window managers that move a window mapped partly off the screen wholly onto it
+    // (xfwm4, metacity), and jwm, which shows a window as large as the screen full screen: a
+    // first start with the windows shown that are higher than the room below the main window's
+    // menu bar at the larger scales (Serial I/O, the registers), then two starts with nothing
+    // done, on the screens where they did not fit, at each scale.
+    if (manager == WindowManager::Xfwm4 || manager == WindowManager::Metacity || manager == WindowManager::Jwm) {
+        for (const auto& [screen, scale] :
+             {std::pair{QSize(1366, 768), 1.0}, std::pair{QSize(800, 600), 1.5}, std::pair{QSize(1920, 1080), 2.0}}) {
+            const Session shown{scale, {toggle(QStringLiteral("timers")), toggle(QStringLiteral("data")),
+                                        toggle(QStringLiteral("registers")), toggle(QStringLiteral("serial"))}};
+            table.append({"RestartedWithNoChange", screen, {shown, {scale, {}}, {scale, {}}}, manager});
+        }
+        return table;
+    }
     const QString main = QStringLiteral("main");
     const QString fp = QStringLiteral("fp");
     const QString timers = QStringLiteral("timers");
@@ -220,6 +238,8 @@ std::string changedLines(const QByteArray& before, const QByteArray& after)
 // scale, no title screen and no welcome window.
 class ProgramOnDisplay {
 public:
+    static inline const QString noteTitle = QStringLiteral("^This is a simulation$");
+
     ProgramOnDisplay(const WindowManagerDisplay& display, const QString& home, double scale)
         : display_(display), scale_(scale)
     {
@@ -270,12 +290,17 @@ public:
         const QString main = windowKinds().value(QStringLiteral("main")).title;
         int quiet = 0;
         bool answered = false;
-        for (int i = 0; i < 300 && program_.state() == QProcess::Running; ++i) {
+        // On a busy machine (the managers' rows run side by side) a start takes long: it is given
+        // as long as any event waited for.
+        QDeadlineTimer deadline(EventWaitMs);
+        while (!deadline.hasExpired() && program_.state() == QProcess::Running) {
             if (const ManagedWindow box = display_.Find(Pid(), hints)) {
                 display_.Keys(box.id, QStringLiteral("Return"));
                 answered = display_.Gone(Pid(), hints);
                 quiet = 0;
             }
+            if (AnswerNote())
+                quiet = 0;
             if (answered && display_.Find(Pid(), main) && ++quiet >= 5)
                 return bool(display_.Settled(Pid(), main));
             QThread::msleep(100);
@@ -286,24 +311,11 @@ public:
     // File > Exit, and the program ended well.
     bool Exit()
     {
+        AnswerNote();
         const ManagedWindow main = display_.Find(Pid(), windowKinds().value(QStringLiteral("main")).title);
         if (!main)
             return false;
-        // The menu is let open before its item is picked: on a busy machine an "x" sent at once
-        // may reach the editor before the menu opens, and the program then asks to save it.
-        const auto windowsShown = [this] {
-            return display_.Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--all"),
-                                                            QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                                            QString::number(Pid()), QStringLiteral("--class"), QStringLiteral(".")})
-                .split(u'\n', Qt::SkipEmptyParts)
-                .size();
-        };
-        const qsizetype before = windowsShown();
-        display_.Keys(main.id, QStringLiteral("alt+f"));
-        QDeadlineTimer menuOpen(10000);
-        while (!menuOpen.hasExpired() && windowsShown() <= before)
-            QThread::msleep(50);
-        display_.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("x")});
+        Press(main.id, QStringLiteral("alt+f x"));
         if (program_.waitForFinished(20000))
             return program_.exitStatus() == QProcess::NormalExit && program_.exitCode() == 0;
         // What keeps it: the windows it shows.
@@ -313,6 +325,55 @@ public:
                                                                          QStringLiteral(".")})
                                      .split(u'\n', Qt::SkipEmptyParts))
             ADD_FAILURE() << "still shown: " << display_.Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}).toStdString();
+        return false;
+    }
+
+    // Keys to the window; two keys open a menu, then pick its item. The menu is let open before its
+    // item is picked: on a busy machine an "x" sent at once may reach the editor before the menu
+    // opens (and the program then asks to save it).
+    void Press(const QString& windowId, const QString& keys) const
+    {
+        AnswerNote();
+        const QStringList parts = keys.split(u' ', Qt::SkipEmptyParts);
+        if (parts.size() != 2) {
+            display_.Keys(windowId, keys);
+            return;
+        }
+        const auto windowsShown = [this] {
+            return display_.Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--all"),
+                                                            QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                                            QString::number(Pid()), QStringLiteral("--class"), QStringLiteral(".")})
+                .split(u'\n', Qt::SkipEmptyParts)
+                .size();
+        };
+        const qsizetype before = windowsShown();
+        display_.Keys(windowId, parts.first());
+        QDeadlineTimer menuOpen(10000);
+        while (!menuOpen.hasExpired() && windowsShown() <= before)
+            QThread::msleep(50);
+        display_.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), parts.last()});
+    }
+
+    // The note the Serial I/O window shows the first time it is active in a run: answered when it
+    // shows (a window manager that gives a window the focus as it maps it shows it unasked).
+    bool AnswerNote() const
+    {
+        const ManagedWindow note = display_.Find(Pid(), noteTitle);
+        if (!note)
+            return false;
+        display_.Keys(note.id, QStringLiteral("Return"));
+        return display_.Gone(Pid(), noteTitle);
+    }
+    // The Serial I/O window made active, as the user clicks it: its note shows and is answered.
+    bool ActivateAndAnswerNote(const QString& windowId) const
+    {
+        display_.Run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), windowId});
+        QDeadlineTimer deadline(EventWaitMs);
+        while (!deadline.hasExpired()) {
+            if (AnswerNote())
+                return true;
+            QThread::msleep(50);
+        }
         return false;
     }
 
@@ -341,9 +402,21 @@ struct Seen {
 class PlacesUnderWindowManager : public ::testing::TestWithParam<Row> {
 protected:
     // No tool window of the table lies over the main window's menu bar (the top rows of its
-    // inside), whatever else it covers.
+    // inside), whatever else it covers; every window not maximised lies wholly on the work area,
+    // its frame with it, so that all of it can be reached.
     static void expectMenuBarUncovered(const WindowManagerDisplay& display, const ProgramOnDisplay& program)
     {
+        // At a scale that is not whole, a frame placed at the work area's edge in the program's
+        // pixels may pass it by one pixel of the screen's.
+        const int slack = program.Scale() == std::floor(program.Scale()) ? 0 : 1;
+        const QRect work = display.WorkArea().adjusted(-slack, -slack, slack, slack);
+        for (auto it = windowKinds().begin(); it != windowKinds().end(); ++it) {
+            const ManagedWindow w = display.Find(program.Pid(), it->title);
+            if (w && !w.maximised && work.isValid()) {
+                EXPECT_TRUE(work.contains(w.frame)) << it.key().toStdString() << " at " << text(w.frame).toStdString()
+                                                    << " is not wholly on the work area " << text(work).toStdString();
+            }
+        }
         const ManagedWindow main = display.Find(program.Pid(), windowKinds().value(QStringLiteral("main")).title);
         if (!main || main.maximised)
             return;
@@ -425,6 +498,8 @@ TEST_P(PlacesUnderWindowManager, ExitWritesTheFramesSeenAndTheNextStartShowsThem
             ASSERT_TRUE(main);
             EXPECT_GE(main.frame.left(), 0) << text(main.frame).toStdString();
             EXPECT_GE(main.frame.top(), 0) << text(main.frame).toStdString();
+            // Not taken for maximised: the user never maximised it.
+            EXPECT_FALSE(main.maximised) << "a first start's main window shows maximised at " << text(main.frame).toStdString();
         }
         expectMenuBarUncovered(display, program);
 
@@ -435,12 +510,16 @@ TEST_P(PlacesUnderWindowManager, ExitWritesTheFramesSeenAndTheNextStartShowsThem
                 ASSERT_TRUE(main) << "the main window is not on the screen";
                 const QHash<QString, Seen> was = seen;
                 const Seen before = was.value(action.window);
-                display.Keys(main.id, windowKinds().value(action.window).showKey);
+                program.Press(main.id, windowKinds().value(action.window).showKey);
                 // Shown: in the state it was hidden in. Hidden: gone from the screen.
                 if (before.visible)
                     EXPECT_TRUE(display.Gone(program.Pid(), title)) << action.window.toStdString() << " is not hidden";
                 else
                     EXPECT_TRUE(display.WaitFor(program.Pid(), title, before.maximised)) << action.window.toStdString() << " is not shown";
+                if (!before.visible && action.window == QLatin1String("serial")) {
+                    const ManagedWindow serial = display.Find(program.Pid(), title);
+                    EXPECT_TRUE(serial && program.ActivateAndAnswerNote(serial.id)) << "the Serial I/O window's note is not shown";
+                }
                 look(display, program, seen);
                 expectMenuBarUncovered(display, program);
                 // A window shown again shows where it was last seen; shown for the first time in
@@ -540,13 +619,18 @@ TEST_P(PlacesUnderWindowManager, ExitWritesTheFramesSeenAndTheNextStartShowsThem
 
 std::string rowName(const ::testing::TestParamInfo<Row>& info)
 {
+    const double scale = info.param.sessions.front().scale;
+    const int tenths = int(std::lround(scale * 10)) % 10;
     return std::string(info.param.name) + "_" + std::to_string(info.param.screen.width()) + "x"
-           + std::to_string(info.param.screen.height()) + "_scale" + std::to_string(int(info.param.sessions.front().scale));
+           + std::to_string(info.param.screen.height()) + "_scale" + std::to_string(int(scale))
+           + (tenths ? "_" + std::to_string(tenths) : std::string());
 }
 // Each window manager's rows are a suite of their own, run in a process of their own.
 INSTANTIATE_TEST_SUITE_P(Openbox, PlacesUnderWindowManager, ::testing::ValuesIn(rows(WindowManager::Openbox)), rowName);
 INSTANTIATE_TEST_SUITE_P(Fluxbox, PlacesUnderWindowManager, ::testing::ValuesIn(rows(WindowManager::Fluxbox)), rowName);
 INSTANTIATE_TEST_SUITE_P(Icewm, PlacesUnderWindowManager, ::testing::ValuesIn(rows(WindowManager::Icewm)), rowName);
+INSTANTIATE_TEST_SUITE_P(Xfwm4, PlacesUnderWindowManager, ::testing::ValuesIn(rows(WindowManager::Xfwm4)), rowName);
+INSTANTIATE_TEST_SUITE_P(Metacity, PlacesUnderWindowManager, ::testing::ValuesIn(rows(WindowManager::Metacity)), rowName);
 
 } // namespace
 } // namespace morva::test

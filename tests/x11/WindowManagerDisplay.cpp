@@ -42,6 +42,12 @@ QString WindowManagerName(WindowManager manager)
         return QStringLiteral("fluxbox");
     case WindowManager::Icewm:
         return QStringLiteral("icewm");
+    case WindowManager::Xfwm4:
+        return QStringLiteral("xfwm4");
+    case WindowManager::Metacity:
+        return QStringLiteral("metacity");
+    case WindowManager::Jwm:
+        return QStringLiteral("jwm");
     case WindowManager::Openbox:
         break;
     }
@@ -50,7 +56,8 @@ QString WindowManagerName(WindowManager manager)
 
 WindowManager WindowManagerNamed(const QString& name)
 {
-    for (const WindowManager manager : {WindowManager::Fluxbox, WindowManager::Icewm}) {
+    for (const WindowManager manager :
+         {WindowManager::Fluxbox, WindowManager::Icewm, WindowManager::Xfwm4, WindowManager::Metacity, WindowManager::Jwm}) {
         if (name == WindowManagerName(manager))
             return manager;
     }
@@ -106,8 +113,34 @@ WindowManagerDisplay::WindowManagerDisplay(QSize screen, WindowManager manager)
             if (overlay.open(QIODevice::WriteOnly))
                 overlay.write("background: none\n");
         }
+        // xfwm4 reads its settings from a settings service it reaches on the session bus: it
+        // gets a bus of its own, which goes with the display.
+        if (manager == WindowManager::Xfwm4) {
+            bus_.setProcessEnvironment(env);
+            bus_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                       QStringLiteral("--print-address=1")});
+            QByteArray address;
+            QDeadlineTimer busDeadline(EventWaitMs);
+            while (!address.contains('\n') && !busDeadline.hasExpired() && bus_.state() != QProcess::NotRunning) {
+                bus_.waitForReadyRead(200);
+                address += bus_.readAllStandardOutput();
+            }
+            if (!address.contains('\n')) {
+                failure_ = QStringLiteral("dbus-daemon gave no address (is the dbus-daemon package installed?)");
+                return;
+            }
+            env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromLatin1(address.trimmed()));
+            // No accessibility bus: it would outlive the display.
+            env.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
+            managerProcess_.setProcessEnvironment(env);
+        }
+        QStringList arguments;
+        if (manager == WindowManager::Xfwm4)
+            arguments = {QStringLiteral("--compositor=off")};
+        else if (manager == WindowManager::Metacity)
+            arguments = {QStringLiteral("--sm-disable"), QStringLiteral("--no-composite")};
         managerProcess_.setStandardErrorFile(home + QStringLiteral("/errors"));
-        managerProcess_.start(managerName, {});
+        managerProcess_.start(managerName, arguments);
     }
     if (!managerProcess_.waitForStarted(10000)) {
         failure_ = managerName + QStringLiteral(" does not start (is the ") + managerName + QStringLiteral(" package installed?)");
@@ -184,6 +217,7 @@ void WindowManagerDisplay::ResumeManager() const
 WindowManagerDisplay::~WindowManagerDisplay()
 {
     stop(managerProcess_);
+    stop(bus_);
     stop(server_);
 }
 
@@ -225,6 +259,16 @@ ManagedWindow WindowManagerDisplay::Look(const QString& id) const
     window.maximised = props.contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_VERT"))
                        && props.contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_HORZ"));
     return window;
+}
+
+QRect WindowManagerDisplay::WorkArea() const
+{
+    const QRegularExpressionMatch area
+        = QRegularExpression(QStringLiteral("_NET_WORKAREA\\(CARDINAL\\) = (\\d+), (\\d+), (\\d+), (\\d+)"))
+              .match(Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")}));
+    if (!area.hasMatch())
+        return {};
+    return QRect(area.captured(1).toInt(), area.captured(2).toInt(), area.captured(3).toInt(), area.captured(4).toInt());
 }
 
 ManagedWindow WindowManagerDisplay::Find(qint64 pid, const QString& titlePattern) const

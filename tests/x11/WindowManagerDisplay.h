@@ -1,6 +1,7 @@
 #pragma once
 // A private X server (Xvfb, on a display number it finds free) with a window manager on it
-// (openbox, fluxbox or icewm, each with a home of its own), for the tests that must see the
+// (openbox, fluxbox, icewm, xfwm4, metacity or jwm, each with a home of its own; xfwm4 with a
+// session bus of its own, where it finds its settings), for the tests that must see the
 // frames a window manager puts round windows. Both go with the object. The X tools (xdotool,
 // xprop, xwininfo) act on its display as a user would.
 #include "support/Waits.h"
@@ -15,8 +16,9 @@ namespace morva::test {
 
 // The window managers the tests run under: each frames windows in its own way (openbox a thin
 // border, fluxbox a title bar and a bottom handle, icewm wide borders) and keeps its own bar
-// off the work area (fluxbox and icewm).
-enum class WindowManager { Openbox, Fluxbox, Icewm };
+// off the work area (fluxbox, icewm and jwm). xfwm4 and metacity move a window mapped partly off
+// the screen wholly onto it; jwm shows a window as large as the screen full screen.
+enum class WindowManager { Openbox, Fluxbox, Icewm, Xfwm4, Metacity, Jwm };
 // Its program's name ("openbox"), and the manager that name gives (openbox for any other).
 QString WindowManagerName(WindowManager manager);
 WindowManager WindowManagerNamed(const QString& name);
@@ -57,6 +59,8 @@ public:
     ManagedWindow Find(qint64 pid, const QString& titlePattern) const;
     // The window's frame, inside and state now.
     ManagedWindow Look(const QString& id) const;
+    // The work area the window manager leaves to windows, in device pixels.
+    QRect WorkArea() const;
     // Waits until the window of the process stands still (the same frame and state for a
     // while) and answers it; an empty one when it is not mapped by then.
     ManagedWindow Settled(qint64 pid, const QString& titlePattern, int timeoutMs = EventWaitMs) const;
@@ -77,6 +81,7 @@ public:
 
 private:
     QProcess server_;
+    QProcess bus_;
     QProcess managerProcess_;
     WindowManager manager_ = WindowManager::Openbox;
     QString name_;

@@ -3,6 +3,7 @@
 #include "shell/core/windows/DefaultPlace.h"
 #include "shell/core/windows/Monitors.h"
 #include "shell/core/windows/Twips.h"
+#include "shell/ui/ScrolledWhenCut.h"
 #include "shell/ui/StateTakenOff.h"
 #include "shell/ui/WindowFrame.h"
 #include "shell/ui/WindowsOnScreen.h"
@@ -232,7 +233,7 @@ void WidgetPlacement::applyPendingSize()
         inside.setHeight(window_->height());
     awaited_.outer = QSize();
     if (inNormalState() && window_->size() != inside)
-        window_->resize(inside);
+        ResizeInside(window_, inside);
 }
 
 bool WidgetPlacement::awaitsFrame() const
@@ -321,11 +322,17 @@ void WidgetPlacement::applyPendingPlace()
         moveFrame(wanted);
     } else {
         const QSize extra = frameExtra();
-        const QSize least = window_->minimumSize().boundedTo(window_->size()) + extra;
-        const QRect fitted = FrameOnWorkArea(QRect(wanted, window_->size() + extra), least, WorkAreaAt(wanted), awaited_.keepTop);
+        const QSize least = leastInside() + extra;
+        const QRect work = WorkAreaAt(wanted);
+        QRect fitted = FrameOnWorkArea(QRect(wanted, window_->size() + extra), least, work, awaited_.keepTop);
+        // Kept below the main window's menu bar, a window that can be cut is cut to the room there:
+        // its foot stays on the work area (a window manager may move a window wholly onto the
+        // screen, over the bar).
+        if (awaited_.keepTop && ScrollsWhenCut(window_) && fitted.bottom() > work.bottom())
+            fitted.setBottom(qMax(work.bottom(), fitted.top() + least.height() - 1));
         const QSize inside = fitted.size() - extra;
         if (inside != window_->size())
-            window_->resize(inside);
+            ResizeInside(window_, inside);
         moveFrame(fitted.topLeft());
         if (given_.corner)
             given_.corner = fitted.topLeft();
@@ -492,8 +499,12 @@ void WidgetPlacement::setNormalRect(const QRect& rect)
     // known (nothing changes when the guess held).
     const QSize extra = known.isNull() ? FrameGuess(window_) : known;
     const QSize inside = rect.size() - extra;
+    // A window that scrolls when cut is cut now, also with a frame guessed, so that the window
+    // manager maps it at the size it keeps (one mapped larger than the screen is moved onto it,
+    // over the main window's bars, or taken for maximised); the size is set right once its own
+    // frame is known.
     if (window_->size() != inside)
-        window_->resize(inside);
+        ResizeInside(window_, inside);
     if (!known.isNull()) {
         awaited_.outer = QSize();
         awaited_.guess = QSize();
@@ -594,11 +605,12 @@ QRect WidgetPlacement::takeRoom(const DefaultPlace& place)
                                                .outer = w->size() + extra,
                                                .least = LeastOuterSize(),
                                                .titleHeight = frame.top(),
-                                               .seldomUsed = place.seldomUsed});
-    // Cut to the room where the window allows it.
-    const QSize inside = (given.size() - extra).expandedTo(w->minimumSize());
+                                               .seldomUsed = place.seldomUsed,
+                                               .cutOnlyToFit = ScrollsWhenCut(w)});
+    // Cut to the room where the window allows it (a window that scrolls when cut, to its least).
+    const QSize inside = (given.size() - extra).expandedTo(leastInside());
     if (inside != w->size())
-        w->resize(inside.boundedTo(w->size()));
+        ResizeInside(w, inside.boundedTo(w->size()));
     // A window that cannot be cut keeps as much of itself on the work area as it can; one higher
     // than the work area, or one the room put below the main window's menu bar with its foot off
     // the screen, keeps the top the room gave it.
@@ -625,7 +637,9 @@ void WidgetPlacement::TakeAwaitedPlace()
 
 void WidgetPlacement::KeepOwnSizeWhile(const std::function<void()>& restore)
 {
-    if (!window_) {
+    // A window that scrolls when cut takes the size read, up to its own: the size it was cut to
+    // where the screen could not hold it whole.
+    if (!window_ || ScrollsWhenCut(window_)) {
         restore();
         return;
     }
@@ -671,8 +685,8 @@ void WidgetPlacement::SetDefaultPlace(const DefaultPlace& place)
     w->resize(frame.size() - FrameGuess(w));
     moveFrameTo(frame.topLeft());
     noteNormal();
-    // As large as the work area on a side: made to fit it once the frame is known.
-    awaited_.fitFramed = frameExtra().isNull() && (frame.width() >= work.width() || frame.height() >= work.height());
+    // Its frame not known yet: made to fit the work area once it is, where the frame passes it.
+    awaited_.fitFramed = frameExtra().isNull();
     // The frame expected may not be the one the window manager puts round it (none may have been
     // seen yet): once the frame is known, its corner goes where it was to go, so that the title
     // bar is on the work area and the tool windows are placed against the frame the user sees.
@@ -682,12 +696,17 @@ void WidgetPlacement::SetDefaultPlace(const DefaultPlace& place)
     }
 }
 
+QSize WidgetPlacement::leastInside() const
+{
+    const QWidget* w = window_;
+    return (ScrollsWhenCut(w) ? LeastCutSize(w) : w->minimumSize()).boundedTo(w->size());
+}
+
 QSize WidgetPlacement::LeastOuterSize() const
 {
     if (!window_)
         return {};
-    const QWidget* w = window_;
-    return w->minimumSize().boundedTo(w->size()) + FrameGuess(w);
+    return leastInside() + FrameGuess(window_);
 }
 
 bool WidgetPlacement::Visible() const

@@ -53,6 +53,9 @@ protected:
 
 private:
     bool inNormalState() const;
+    // The least inside size the window can be cut to (a window that scrolls when cut: its least
+    // cut size), never above its size now.
+    QSize leastInside() const;
     // Shown once and hidden since: the window manager has taken its frame off.
     bool hiddenSinceShown() const;
     // Notes the window's place while it is in the normal state.
@@ -71,7 +74,7 @@ private:
     QRect outerRect() const;
     // Gives a waiting outer size to the window once its frame is known.
     void applyPendingSize();
-    // The main window of a first start as large as the work area on a side: its frame, guessed
+    // The main window of a first start: its frame, guessed
     // from windows of another kind (a fixed dialog has no resize handle), is made to fit the work
     // area once it is known.
     void fitOnceFramed();

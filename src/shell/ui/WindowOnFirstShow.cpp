@@ -1,4 +1,5 @@
 #include "shell/ui/WindowOnFirstShow.h"
+#include "shell/ui/ScrolledWhenCut.h"
 
 #include <QWidget>
 
@@ -59,9 +60,11 @@ PlaceableWindow* WindowOnFirstShow::MakeWindow(const StoredPlacement& kept)
     // into the work area of its monitor in its state.
     window->SetTop(kept.top);
     window->SetLeft(kept.left);
-    if (size_ != Size::Own)
+    // A window of its own size whose controls scroll when it is cut takes the size it was cut to.
+    const bool cut = ScrollsWhenCut(qobject_cast<QWidget*>(window_.data()));
+    if (size_ != Size::Own || cut)
         window->SetHeight(kept.height);
-    if (size_ == Size::Kept)
+    if (size_ == Size::Kept || cut)
         window->SetWidth(kept.width);
     window->SetVisible(kept.visible);
     PlaceOnMonitor(*window, kept.state);

@@ -1,6 +1,7 @@
 #include "simulator/ui/frmVP.h"
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/windows/WindowRegistry.h"
+#include "shell/ui/ScrolledWhenCut.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowHelpers.h"
 #include "simulator/core/run/SimulatorCodes.h"
@@ -152,6 +153,9 @@ frmVP::frmVP(SimulatorCore& core, RtcClock& clock, QWidget* parent)
         box->installEventFilter(this);
 
     setFixedWidth(WindowWidth);
+    // Higher than the room a small screen leaves below the main window's menu bar, the window is
+    // cut to it and its rows scroll.
+    ScrollWhenCut(this);
     placement_ = std::make_unique<WidgetPlacement>(this);
     model_.AttachView(this);
     clock_.AttachView(this);
@@ -212,7 +216,7 @@ int frmVP::RowsHeight(RegisterRows rows) const
 
 void frmVP::FitRows(RegisterRows rows)
 {
-    setFixedHeight(RowsHeight(rows));
+    SetDesignedSize(this, QSize(DesignedSize(this).width(), RowsHeight(rows)));
 }
 
 void frmVP::Flush()

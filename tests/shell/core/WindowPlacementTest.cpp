@@ -694,6 +694,58 @@ TEST(DefaultPlaces, AWindowThatWouldCoverTheBarsAnywhereStartsBelowTheMenuBar)
     }
 }
 
+// A first start's main window made larger to hold a window never fills the work area: a window
+// manager (xfwm4, metacity) maps a window whose frame is as large as the work area maximised, and
+// the program would save it so. Its frame, not known on a first start, fits in the room left: the
+// sizes of 800 x 600 at one and a half times and at twice the scale, and of 1366 x 768.
+TEST(DefaultPlaces, TheFirstStartsMainWindowLeavesRoomRoundItsFrame)
+{
+    for (const QSize screen : {QSize(533, 400), QSize(400, 288), QSize(1366, 741)}) {
+        SCOPED_TRACE(std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
+        const QRect work(QPoint(0, 0), screen);
+        const QRect share(0, 0, qRound(screen.width() * 0.5), qRound(screen.height() * 0.76));
+        // The serial window's size at the scale, and one larger than the screen.
+        for (const QSize toHold : {QSize(544, 525), QSize(363, 350), QSize(2000, 2000)}) {
+            const QRect frame = MainFrameHolding(share, work, toHold, QSize(2, 21 + 20 + 4 + 23));
+            EXPECT_TRUE(frame.contains(share));
+            // A frame of a title bar and borders round what the window was given.
+            const QRect framed = frame.adjusted(-3, -3, 3, 3 + 21);
+            EXPECT_LT(framed.width(), work.width()) << toHold.width() << "x" << toHold.height();
+            EXPECT_LT(framed.height(), work.height()) << toHold.width() << "x" << toHold.height();
+        }
+    }
+}
+
+// A window whose controls scroll when it is cut is cut only where it cannot lie whole below the
+// main window's bars: on 800 x 600, with the room beside the main window taken, the register
+// window (142 x 377) keeps its size (cut to the main window's text area, lower than it, its rows
+// would scroll for nothing); at 1920 x 1080 and twice the scale the serial window (544 x 525) is
+// cut to the room below the bars, wholly on the work area.
+TEST(DefaultPlaces, AWindowThatScrollsWhenCutIsCutOnlyWhereItDoesNotFit)
+{
+    const struct {
+        const char* what;
+        QRect work;
+        QSize outer;
+        QList<PlacedWindow> placed;
+        bool cut;
+    } cases[] = {
+        {"fits below the bars", QRect(0, 0, 800, 575), QSize(142, 377), {{QRect(400, 0, 400, 575), 21}}, false},
+        {"higher than the room below the bars", QRect(0, 0, 960, 540), QSize(544, 525), {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRect share(c.work.topLeft(), QSize(qRound(c.work.width() * 0.5), qRound(c.work.height() * 0.76)));
+        const MainWindowParts main = mainPartsOf(MainFrameHolding(share, c.work, QSize(0, 0), QSize(2, 21 + 20 + 4 + 23)));
+        const QRect r = PlaceToolWindow(c.work, main, c.placed,
+                                        {.name = "w", .outer = c.outer, .least = QSize(100, 60), .titleHeight = 21, .cutOnlyToFit = true});
+        EXPECT_EQ(r.size() != c.outer, c.cut) << r.width() << "x" << r.height();
+        EXPECT_TRUE(c.work.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+        const QRect bars(main.frame.topLeft(), QPoint(main.frame.right(), main.textArea.top() - 1));
+        EXPECT_FALSE(r.intersects(bars)) << "over the main window's bars";
+    }
+}
+
 // Through the arrangement: the main window's place takes the largest window that cannot be cut
 // into account, and the tool windows take their places from it.
 TEST(DefaultPlaces, TheArrangementMakesRoomForTheWindowsThatCannotBeCut)

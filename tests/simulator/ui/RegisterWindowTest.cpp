@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -284,11 +286,11 @@ TEST_F(SimulatorTest, OnASmallScreenTheRegisterWindowNeverShownIsWrittenTheSameA
     EXPECT_EQ(SectionInFile(QStringLiteral("[VP]")), first);
 }
 
-// 1366 x 768 at twice the scale, a work area of 683 x 371: a first start puts the register window
-// below the main window's menu bar, its foot off the work area. Restored there and shown with the
-// main window, it would be pulled onto the work area as it shows, over the menu bar, and written
-// there: not shown yet when start-up places anew what no longer fits, it is placed by where it
-// will show, and shows where a first start puts it.
+// 1366 x 768 at twice the scale, a work area of 683 x 371: a file of an earlier start holds the
+// register window below the main window's menu bar, its foot off the work area. Restored there and
+// shown with the main window, it would be pulled onto the work area as it shows, over the menu
+// bar, and written there: not shown yet when start-up places anew what no longer fits, it is
+// placed by where it will show, and shows where a first start puts it.
 TEST_F(SimulatorTest, RestoredWithItsFootOffTheWorkAreaTheRegisterWindowShowsBelowTheMenuBar)
 {
     const QRect frame(0, 0, 554, 371);
@@ -299,6 +301,12 @@ TEST_F(SimulatorTest, RestoredWithItsFootOffTheWorkAreaTheRegisterWindowShowsBel
     const qsizetype visible = lines.indexOf(QStringLiteral("VISIBLE=False"), lines.indexOf(QStringLiteral("[VP]")));
     ASSERT_GT(visible, 0);
     lines[visible] = QStringLiteral("VISIBLE=True");
+    // Its foot off the work area, 20 pixels below it.
+    const qsizetype height = lines.indexOf(QRegularExpression(QStringLiteral("HEIGHT=.*")), lines.indexOf(QStringLiteral("[VP]")));
+    const qsizetype top = lines.indexOf(QRegularExpression(QStringLiteral("TOP=.*")), lines.indexOf(QStringLiteral("[VP]")));
+    ASSERT_GT(height, 0);
+    ASSERT_GT(top, 0);
+    lines[height] = QStringLiteral("HEIGHT=%1").arg((371 + 20 - lines.at(top).mid(4).toInt() / 15) * 15);
     WriteTextLines(IniFilePath(), lines);
 
     // The next start: the main window shows once start-up is through.
@@ -314,7 +322,62 @@ TEST_F(SimulatorTest, RestoredWithItsFootOffTheWorkAreaTheRegisterWindowShowsBel
     QCoreApplication::processEvents();
     ASSERT_TRUE(window->isVisible());
     EXPECT_GE(window->frameGeometry().top(), 31) << "over the main window's menu bar";
-    EXPECT_GE(window->frameGeometry().left(), 554 - window->frameGeometry().width());
+    // At the right of the main window's text area, where a first start puts it.
+    EXPECT_GE(window->frameGeometry().left(), 551 - window->frameGeometry().width());
+}
+
+// 1366 x 768 at twice the scale, a work area of 683 x 371: the register window, higher than the
+// room below the main window's menu bar, is cut to that room as a first start shows it, its frame
+// wholly on the work area (a window manager moves a window with its foot off the screen wholly
+// onto it, over the bar), and its rows scroll, so that every box can be reached. The next start,
+// with no change, shows it at the same place and size and writes the same section.
+TEST_F(SimulatorTest, HigherThanTheRoomBelowTheMenuBarTheRegisterWindowIsCutToItAndItsRowsScroll)
+{
+    const QRect frame(0, 0, 554, 340);
+    const MainWindowParts parts{.frame = frame, .textArea = frame.adjusted(3, 31, -3, -20), .titleHeight = 12};
+    const QRect work(0, 0, 683, 371);
+    RegisterWindowStarts starts(QRect(0, 0, 683, 384), work, parts);
+    QWidget mainWindow;
+    KeepToolWindowsAbove(&mainWindow);
+    mainWindow.show();
+    QStringList sections;
+    QRect shownAt;
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start == 0 ? "first start" : "next start");
+        std::unique_ptr<WindowOnFirstShow> registers = RegisterRegisterWindowOnFirstShow(core, ports.rtc);
+        starts.file.ReadIni();
+        if (start == 0)
+            starts.arrangement.PutAtDefaultPlaces();
+        else
+            starts.arrangement.PlaceAnewWhatNoLongerFits();
+        FindPlacement(Windows(), RegisterWindowName)->SetVisible(true);
+        auto* window = qobject_cast<QWidget*>(registers->MadeWindow());
+        ASSERT_NE(window, nullptr);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(window->isVisible());
+        const QRect shown = window->frameGeometry();
+        EXPECT_GE(shown.top(), parts.textArea.top()) << "over the main window's menu bar";
+        EXPECT_TRUE(work.contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height()
+                                          << " is not wholly on the work area";
+        if (start == 1) {
+            EXPECT_EQ(shown, shownAt) << "shown elsewhere at the next start";
+        }
+        shownAt = shown;
+        // Every box can be scrolled into view.
+        auto* view = window->findChild<QScrollArea*>();
+        ASSERT_NE(view, nullptr) << "the window is cut with no view that scrolls";
+        for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
+            if (box->isHidden())
+                continue;
+            view->ensureWidgetVisible(box, 0, 0);
+            const QRect inWindow(box->mapTo(window, QPoint(0, 0)), box->size());
+            EXPECT_TRUE(window->rect().contains(inWindow)) << box->objectName().toStdString() << " cannot be reached";
+        }
+        starts.file.WriteIni();
+        sections.append(SectionInFile(QStringLiteral("[VP]")).join(u'\n'));
+        FindPlacement(Windows(), RegisterWindowName)->SetVisible(false);
+    }
+    EXPECT_EQ(sections.at(1).toStdString(), sections.at(0).toStdString());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "peripherals/devices/core/SimSerialRequests.h"
 #include "shell/core/services/Services.h"
 #include "shell/ui/RegisteredModel.h"
+#include "shell/ui/ScrolledWhenCut.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowHelpers.h"
 
@@ -212,6 +213,9 @@ frmSIO::frmSIO(SimSerialPort& model, QWidget* parent)
     frame_.setInterval(FrameMs);
     connect(&frame_, &QTimer::timeout, this, &frmSIO::Flush);
 
+    // Higher than the room a small screen (or a large scale) leaves below the main window's menu
+    // bar, the window is cut to it and its controls scroll.
+    ScrollWhenCut(this);
     placement_ = std::make_unique<WidgetPlacement>(this);
     model_.AttachView(this);
     Flush();

@@ -73,11 +73,22 @@ QRect PlaceToolWindow(const QRect& work, const MainWindowParts& main, const QLis
         down.append({r.top(), r.bottom()});
     }
 
-    // As large as it is where that fits, else cut to the work area or to the text area.
-    const auto fitted = [&window](const QSize& room) { return window.outer.boundedTo(room).expandedTo(window.least); };
+    // As large as it is where that fits, else cut to the work area or to the text area. A window
+    // whose controls scroll when cut is cut only where it cannot lie whole below the bars.
+    const QSize roomBelowBars(work.width(), text.isValid() ? work.bottom() + 1 - qMax(work.top(), text.top()) : work.height());
+    const QSize least = window.cutOnlyToFit && window.outer.width() <= roomBelowBars.width()
+            && window.outer.height() <= roomBelowBars.height()
+        ? window.outer
+        : window.least;
+    const auto fitted = [&window, &least](const QSize& room) { return window.outer.boundedTo(room).expandedTo(least); };
     QList<QSize> sizes{fitted(work.size())};
-    if (text.isValid() && fitted(text.size()) != sizes.first())
+    // Cut to the room below the main window's bars, where it can be: kept on the screen whole
+    // there, it covers neither the bars nor the screen's edge.
+    if (text.isValid() && text.top() > work.top())
+        sizes << fitted(QSize(work.width(), work.bottom() + 1 - text.top()));
+    if (text.isValid())
         sizes << fitted(text.size());
+    sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
 
     std::optional<Score> best;
     QRect chosen;
@@ -146,7 +157,12 @@ QRect MainFrameHolding(const QRect& share, const QRect& work, const QSize& toHol
             size.setHeight(work.height());
         size = size.expandedTo(need);
     }
-    return QRect(share.topLeft(), size.boundedTo(work.size()));
+    // Never as large as the work area: a window manager takes a window whose frame fills the work
+    // area (or whose frame, not known yet here, would pass it) for a maximised one, and keeps it so.
+    // The room holds a title bar and borders at least.
+    const int least = 32;
+    const QSize room(qMin(qMax(least, work.width() / 16), work.width() / 2), qMin(qMax(least, work.height() / 16), work.height() / 2));
+    return QRect(share.topLeft(), size.boundedTo(work.size() - room));
 }
 
 QList<bool> FramesToPlaceAnew(const QList<SavedFrame>& saved)

@@ -33,6 +33,9 @@ struct ToolWindowShape {
     QSize least;
     int titleHeight = 0;
     bool seldomUsed = false;
+    // Its controls scroll when it is cut: it is cut only where it cannot lie whole on the work
+    // area below the main window's bars (it keeps its own size otherwise).
+    bool cutOnlyToFit = false;
 };
 
 // The frame of a tool window shown after the ones placed (so above them). The places are ranked
@@ -44,8 +47,10 @@ struct ToolWindowShape {
 // beside or below the main window (a seldom-used window skips this), then the text area; then
 // the highest place (title bars go in rows, the room below them stays whole), the one that covers
 // least of the other windows, the least cut, and the rightmost (a seldom-used one: the leftmost).
-// A window larger than where it goes is cut to it, as a window restored from the settings is cut
-// to the work area, but not below its least size: one that cannot be cut keeps its top-left corner
+// A window larger than where it goes is cut to it (the work area, the room below the main
+// window's bars, or the text area), as a window restored from the settings is cut to the work
+// area, but not below its least size (a window whose controls scroll when it is cut has a small
+// one, so that it fits below the bars wholly on the screen): one that cannot be cut keeps its top-left corner
 // on the work area (one wider than it: its left edge on the work area's); one that would cover the
 // main window's title and menu bars wherever it lies on the work area (higher than the work area,
 // or than the room below those bars) starts just below the menu bar, its foot off the screen.
@@ -60,7 +65,9 @@ QRect KeptPlace(const MainWindowParts& main, const QSize& window);
 // made larger where the share would leave its text area too small to hold a window of the size
 // given whole (around: what the frame, the menu bar and the status bar add to the text area):
 // as wide as that needs, and as high as the work area, so that title bars fit above the window
-// held. Never larger than the work area.
+// held. Never as large as the work area: a sixteenth of it (32 pixels at least) stays free on the
+// right and below, so that no window manager takes the window for a maximised one (its frame, not
+// known on a first start, is counted in that room).
 QRect MainFrameHolding(const QRect& share, const QRect& work, const QSize& toHold, const QSize& around);
 
 // A window's frame as the settings file gave it, the work area of the monitor it comes back on,

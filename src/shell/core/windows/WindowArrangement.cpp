@@ -129,9 +129,9 @@ void WindowArrangement::PlaceAnewWhatNoLongerFits()
     };
     // A tool window that a pull onto the screen leaves over the main window's title and menu bars
     // is placed anew too, as a first start would place it: where the main window was pulled, or
-    // where the window was pulled itself and cannot be cut to the room below the bars (a first
-    // start puts it below them, its foot off the screen). One saved over the bars stays, as the
-    // user left it.
+    // where the window was pulled itself (one that cannot be cut to the room below the bars goes
+    // below them, its foot off the screen; one that can is cut to it). One saved over the bars
+    // stays, as the user left it.
     const MainWindowParts main = mainParts();
     if (main.frame.isValid() && main.textArea.isValid() && main.textArea.top() > main.frame.top()) {
         const QRect bars(main.frame.topLeft(), QPoint(main.frame.right(), main.textArea.top() - 1));
@@ -151,7 +151,8 @@ void WindowArrangement::PlaceAnewWhatNoLongerFits()
             // A window not made yet keeps the size it was saved with.
             const int least = w->AwaitsWindow() ? was.frame.height() : w->LeastOuterSize().height();
             const bool noRoomBelowBars = least > was.work.bottom() - bars.bottom();
-            if (frameOf(w, i).intersects(bars) && !was.frame.intersects(savedBars) && (mainPulled || noRoomBelowBars))
+            const bool pulled = frameOf(w, i).topLeft() != was.frame.topLeft();
+            if (frameOf(w, i).intersects(bars) && !was.frame.intersects(savedBars) && (mainPulled || noRoomBelowBars || pulled))
                 anew[i] = true;
         }
     }

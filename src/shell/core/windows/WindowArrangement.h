@@ -58,8 +58,8 @@ public:
     // around the windows kept where they were left; where they were written at another scale,
     // every tool window takes its place of a first start round the main window, which keeps its
     // place and size as read. A tool window that the pull onto the screen leaves over the main
-    // window's title and menu bars (the main window pulled back, or the window pulled up itself
-    // where it cannot be cut to the room below the bars) takes its place of a first start too;
+    // window's title and menu bars (the main window pulled back, or the window pulled up itself)
+    // takes its place of a first start too;
     // otherwise nothing moves.
     void PlaceAnewWhatNoLongerFits();
     // The tool windows not shown since they were given a place of a first start take it now, in

@@ -3,13 +3,19 @@
 // registration.
 #include "peripherals/devices/core/SimSerialRequests.h"
 #include "peripherals/devices/ui/frmSIO.h"
+#include "shell/FakeMonitors.h"
+#include "shell/core/settings/SettingsSection.h"
 #include "shell/core/windows/WindowRegistry.h"
+#include "shell/ui/WindowOnFirstShow.h"
+#include "shell/ui/WindowsOnScreen.h"
 #include "support/Doubles.h"
+#include "support/SettingsSections.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -80,6 +86,56 @@ TEST_F(SimSerialWindowTest, TheTransmittedFrame)
     EXPECT_TRUE(sio.TxDisplay().endsWith("held"));
 
     window->grab().save(QStringLiteral("frmSIO.png"));
+}
+
+// 1920 x 1080 at twice the scale (960 x 540): the window, higher than the room below the main
+// window's menu bar, was cut to that room and written so. Read back, it shows at the size it was
+// cut to, where it was, its controls in a view that scrolls so that each can be reached, and it
+// writes back the place and size it read (kept at its own size, it showed past the foot of the
+// work area, or over the menu bar where a window manager moved it onto the screen).
+TEST(SimSerialWindowOnASmallScreen, ReadAtTheSizeItWasCutToItShowsSoAndWritesItBack)
+{
+    FakeMonitors monitors;
+    monitors.Add(1, QRect(0, 0, 960, 540), QRect(0, 0, 960, 540));
+    monitors.ratio = 2;
+    ScopedMonitorPlatform scope(&monitors);
+    QWidget mainWindow;
+    KeepToolWindowsAbove(&mainWindow);
+    SimSerialPort sio;
+    QSize own;
+    {
+        SimSerialPort other;
+        frmSIO designed(other);
+        own = designed.size();
+    }
+    ASSERT_GT(own.height(), 200);
+    const QRect cut(400, 540 - (own.height() - 60), own.width(), own.height() - 60);
+    const auto twips = [](int px) { return QString::number(px * 15); };
+    const QStringList lines = {"TOP=" + twips(cut.top()), "LEFT=" + twips(cut.left()), "HEIGHT=" + twips(cut.height()),
+                               "WIDTH=" + twips(cut.width()), "VISIBLE=True", "WINDOWSTATE=0"};
+    const auto made = MakeWindowOnFirstShow<frmSIO>(SimSerialWindowName, sio, WindowOnFirstShow::Size::Own);
+    SettingsReader read = SectionReader(lines);
+    sio.LoadSettings(read);
+    auto* window = qobject_cast<QWidget*>(made->MadeWindow());
+    ASSERT_NE(window, nullptr);
+    mainWindow.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(window->frameGeometry(), cut) << window->frameGeometry().y() << " " << window->frameGeometry().height();
+    auto* view = window->findChild<QScrollArea*>();
+    ASSERT_NE(view, nullptr) << "the window is cut with no view that scrolls";
+    for (QWidget* control : window->findChildren<QPushButton*>()) {
+        if (!control->isVisibleTo(window) || !view->widget()->rect().contains(control->mapTo(view->widget(), QPoint(0, 0))))
+            continue; // the test buttons, past the window's own size
+        view->ensureWidgetVisible(control, 0, 0);
+        EXPECT_TRUE(window->rect().contains(QRect(control->mapTo(window, QPoint(0, 0)), control->size())))
+            << control->objectName().toStdString() << " cannot be reached";
+    }
+    SettingsWriter written;
+    sio.SaveSettings(written);
+    EXPECT_EQ(written.Written().mid(0, 4).join(u' ').toStdString(), lines.mid(0, 4).join(u' ').toStdString());
+    NoteFrame(window, QMargins());
+    NoteFrame(&mainWindow, QMargins());
 }
 
 } // namespace

@@ -1,0 +1,32 @@
+#pragma once
+// A tool window of placed controls at a fixed, designed size, on a screen (or at a scale) whose
+// work area cannot hold it below the main window's menu bar: cut to the room it is given, it
+// shows its controls in a view that scrolls, so that every control can still be reached and its
+// frame stays on the work area. At its designed size it is as it was made: the view is put in
+// only when the window is first cut.
+#include <QSize>
+
+class QWidget;
+
+namespace morva {
+
+// The window may be cut below its designed size (its fixed size now), its controls then
+// scrolling.
+void ScrollWhenCut(QWidget* window);
+bool ScrollsWhenCut(const QWidget* window);
+
+// The window's designed size: its controls' whole size, whether or not it is cut.
+QSize DesignedSize(const QWidget* window);
+// The least inside size such a window is cut to: a few rows and columns of its controls.
+QSize LeastCutSize(const QWidget* window);
+
+// Sizes the window's inside, never above its designed size: a window that scrolls when cut is cut
+// to the size (not below its least), its controls put into a view that scrolls first; any other
+// window is resized as far as its own limits allow.
+void ResizeInside(QWidget* window, const QSize& inside);
+
+// Gives the window a new designed size (in place of setFixedSize): a window not cut takes it as
+// its fixed size; a cut one keeps its size, up to the new designed one, and scrolls over it.
+void SetDesignedSize(QWidget* window, const QSize& size);
+
+} // namespace morva
