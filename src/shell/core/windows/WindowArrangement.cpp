@@ -151,8 +151,9 @@ void WindowArrangement::PlaceAnewWhatNoLongerFits()
             // A window not made yet keeps the size it was saved with.
             const int least = w->AwaitsWindow() ? was.frame.height() : w->LeastOuterSize().height();
             const bool noRoomBelowBars = least > was.work.bottom() - bars.bottom();
-            const bool pulled = frameOf(w, i).topLeft() != was.frame.topLeft();
-            if (frameOf(w, i).intersects(bars) && !was.frame.intersects(savedBars) && (mainPulled || noRoomBelowBars || pulled))
+            // Saved with its corner on the work area and its foot off it, and pulled up over the bars.
+            const bool pulledUp = was.work.contains(was.frame.topLeft()) && frameOf(w, i).top() < was.frame.top();
+            if (frameOf(w, i).intersects(bars) && !was.frame.intersects(savedBars) && (mainPulled || noRoomBelowBars || pulledUp))
                 anew[i] = true;
         }
     }
