@@ -11,10 +11,11 @@
 //       [--polls /tmp/polls.log]
 //       [--late-copies 2] [--second-write-answers 80:-1] [--reads-back-after-reset] [--reset-after-storing]
 //       [--answers-twice] [--lost-answers 20,45] [--doubled-answers 3,50]
-//       [--kept-answer 808 [--store-wrong-after-kept] [--kept-said]]
+//       [--kept-answer 808 [--store-wrong-after-kept] [--kept-said] [--kept-in-place]]
 //       [--unasked-every 1000 [--unasked-wrong] [--unasked-burst 20]]
 //       [--swap-on /tmp/swap --swap-to 020164C8... [--swap-silence 4000] [--swap-stuck 2E]]
 //       [--flap-ms 150] [--stray-at-close 40] [--own-answers]
+//       [--chatter 8011 --chatter-ms 20] [--answer-kinds 5] [--run-time-error 5]
 // Read-back numbers count from each load-mode command.
 // Addresses are hexadecimal.
 #include "SimulatedBoard.h"
@@ -133,6 +134,22 @@ int main(int argc, char** argv)
     const QCommandLineOption ownAnswers(QStringLiteral("own-answers"),
                                         "Answer status poll challenges by a function of its own, not the peer test's.");
     parser.addOptions({flap, strayAtClose, ownAnswers});
+    const QCommandLineOption chatter(QStringLiteral("chatter"),
+                                     "Send this message all the time, asked or not (a control acknowledgement "
+                                     "8011, an extended reply E003).",
+                                     "hex");
+    const QCommandLineOption chatterMs(QStringLiteral("chatter-ms"), "Send it this often.", "ms");
+    const QCommandLineOption answerKinds(QStringLiteral("answer-kinds"),
+                                         "Answer status poll challenges with only this many answers (1: the same "
+                                         "answer to every challenge).",
+                                         "n");
+    const QCommandLineOption keptInPlace(QStringLiteral("kept-in-place"),
+                                         "The kept answer goes out in place of the board's own, which is lost.");
+    const QCommandLineOption runTimeError(QStringLiteral("run-time-error"),
+                                          "Its program stopped on this error code at address 1; with --flap-ms the "
+                                          "address goes from 1 to 2 and back as well.",
+                                          "code");
+    parser.addOptions({chatter, chatterMs, answerKinds, keptInPlace, runTimeError});
     const QCommandLineOption keptSaid(QStringLiteral("kept-said"),
                                       "Answer the kept read-back at the time as well: what is kept is a second copy.");
     const QCommandLineOption unaskedEvery(QStringLiteral("unasked-every"),
@@ -207,6 +224,7 @@ int main(int argc, char** argv)
     if (parser.isSet(kept))
         board.keptAnswerAddress = parser.value(kept).toInt(nullptr, 16);
     board.keptAnswerSaid = parser.isSet(keptSaid);
+    board.keptAnswerInPlace = parser.isSet(keptInPlace);
     board.lateFirstOvertaken = parser.isSet(overtaken);
     board.duplicateRightAnswers = parser.isSet(dupRight);
     if (parser.isSet(unanswered))
@@ -344,10 +362,28 @@ int main(int argc, char** argv)
     if (parser.isSet(unaskedEvery))
         unasked.start(parser.value(unaskedEvery).toInt());
     QTimer flapping;
-    QObject::connect(&flapping, &QTimer::timeout, &app, [&] { board.identity[20] = char(quint8(board.identity[20]) ^ 1); });
+    if (parser.isSet(runTimeError)) {
+        board.identity[12] = 0;
+        board.identity[13] = 1;
+        board.identity[14] = char(parser.value(runTimeError).toInt());
+    }
+    QObject::connect(&flapping, &QTimer::timeout, &app, [&] {
+        board.identity[20] = char(quint8(board.identity[20]) ^ 1);
+        if (parser.isSet(runTimeError))
+            board.identity[13] = char(quint8(board.identity[13]) ^ 3);
+    });
     board.wrongAnswer = parser.isSet(ownAnswers);
+    if (parser.isSet(answerKinds)) {
+        const int kinds = qMax(1, parser.value(answerKinds).toInt());
+        board.answerFunction = [kinds](quint8 challenge) { return quint8(0x40 + challenge % kinds); };
+    }
     if (parser.isSet(flap))
         flapping.start(parser.value(flap).toInt());
+    QTimer chatting;
+    const QByteArray chat = QByteArray::fromHex(parser.value(chatter).toLatin1());
+    QObject::connect(&chatting, &QTimer::timeout, &app, [&] { board.Send(chat); });
+    if (!chat.isEmpty())
+        chatting.start(qMax(1, parser.value(chatterMs).toInt()));
     qsizetype strayHeardUpTo = 0;
     if (parser.isSet(strayAtClose)) {
         const int at = parser.value(strayAtClose).toInt(nullptr, 16);
