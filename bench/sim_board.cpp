@@ -16,6 +16,7 @@
 //       [--swap-on /tmp/swap --swap-to 020164C8... [--swap-silence 4000] [--swap-stuck 2E]]
 //       [--flap-ms 150] [--stray-at-close 40] [--own-answers]
 //       [--chatter 8011 --chatter-ms 20] [--answer-kinds 5] [--run-time-error 5]
+//       [--burst-on /tmp/go --burst-bytes 1000000]
 // Read-back numbers count from each load-mode command.
 // Addresses are hexadecimal.
 #include "SimulatedBoard.h"
@@ -149,7 +150,11 @@ int main(int argc, char** argv)
                                           "Its program stopped on this error code at address 1; with --flap-ms the "
                                           "address goes from 1 to 2 and back as well.",
                                           "code");
-    parser.addOptions({chatter, chatterMs, answerKinds, keptInPlace, runTimeError});
+    const QCommandLineOption burstOn(QStringLiteral("burst-on"),
+                                     "When this file appears, send --burst-bytes of live memory replies at once.",
+                                     "file");
+    const QCommandLineOption burstBytes(QStringLiteral("burst-bytes"), "How many bytes the burst holds.", "n");
+    parser.addOptions({chatter, chatterMs, answerKinds, keptInPlace, runTimeError, burstOn, burstBytes});
     const QCommandLineOption keptSaid(QStringLiteral("kept-said"),
                                       "Answer the kept read-back at the time as well: what is kept is a second copy.");
     const QCommandLineOption unaskedEvery(QStringLiteral("unasked-every"),
@@ -384,6 +389,22 @@ int main(int argc, char** argv)
     QObject::connect(&chatting, &QTimer::timeout, &app, [&] { board.Send(chat); });
     if (!chat.isEmpty())
         chatting.start(qMax(1, parser.value(chatterMs).toInt()));
+    QTimer bursting;
+    QObject::connect(&bursting, &QTimer::timeout, &app, [&] {
+        if (!QFile::exists(parser.value(burstOn)))
+            return;
+        bursting.stop();
+        const QByteArray reply("\xE0\x03\x00\x01\x02\x03", 6);
+        QByteArray burst;
+        while (burst.size() < parser.value(burstBytes).toLongLong())
+            burst += reply;
+        for (qsizetype at = 0; at < burst.size(); at += reply.size())
+            board.Send(burst.mid(at, reply.size()));
+        std::printf("burst of %lld bytes sent\n", static_cast<long long>(burst.size()));
+        std::fflush(stdout);
+    });
+    if (parser.isSet(burstOn))
+        bursting.start(50);
     qsizetype strayHeardUpTo = 0;
     if (parser.isSet(strayAtClose)) {
         const int at = parser.value(strayAtClose).toInt(nullptr, 16);
