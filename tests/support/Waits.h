@@ -15,19 +15,30 @@ namespace morva::test {
 // megabyte a slice at a time beside eight busy processes takes more than 30 s.
 inline constexpr int EventWaitMs = 120000;
 
-// Runs the event loop until the condition holds or mostMs have passed; its final value.
+// Runs the event loop until the condition holds or mostMs have passed; its final value. The
+// condition is asked once after each pass of the loop, never twice in a row.
 template <typename Condition>
 bool WaitUntil(Condition condition, int mostMs = EventWaitMs)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!condition() && timer.elapsed() < mostMs) {
+    while (!condition()) {
+        if (timer.elapsed() >= mostMs)
+            return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         // What was let go with deleteLater goes, as in the program's own event loop.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QThread::msleep(2);
     }
-    return condition();
+    return true;
+}
+
+// For a wait that shows something does NOT happen: runs the event loop for ms and tells whether
+// the condition held all along (false at the first time it does not).
+template <typename Condition>
+bool HoldsFor(Condition condition, int ms)
+{
+    return !WaitUntil([&condition] { return !condition(); }, ms);
 }
 
 } // namespace morva::test

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -68,6 +69,33 @@ QByteArray PtyPair::ReadFromProgram(qsizetype least, int mostMs)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return got;
+}
+
+QByteArray PtyPair::ReadWaiting()
+{
+    QByteArray got;
+    char buffer[4096];
+    ssize_t n = 0;
+    while (master_ >= 0 && (n = ::read(master_, buffer, sizeof buffer)) > 0)
+        got.append(buffer, n);
+    return got;
+}
+
+bool PtyPair::TakenByProgram(int mostMs)
+{
+    QElapsedTimer empty;
+    return WaitUntil(
+        [&] {
+            int waiting = -1;
+            if (slave_ < 0 || ::ioctl(slave_, FIONREAD, &waiting) != 0 || waiting != 0) {
+                empty.invalidate();
+                return false;
+            }
+            if (!empty.isValid())
+                empty.start();
+            return empty.elapsed() >= 100;
+        },
+        mostMs);
 }
 
 int PtyPair::LineSpeed() const

@@ -23,6 +23,13 @@ public:
     bool Feed(const QByteArray& bytes, int mostMs = EventWaitMs);
     // What the program sent, reading until at least `least` bytes came or the time ran out.
     QByteArray ReadFromProgram(qsizetype least, int mostMs = EventWaitMs);
+    // What the program sent that is there to read now.
+    QByteArray ReadWaiting();
+    // Runs events until the program's port has read every byte written to it (kept or dropped
+    // them); false when it has not within the time. The pty hands written bytes on to the
+    // program's end a moment later, unseen: the line counts as read once nothing has waited on it
+    // for 100 ms.
+    bool TakenByProgram(int mostMs = EventWaitMs);
     // The line speed the program set (300 to 38400), -1 for another.
     int LineSpeed() const;
     // Both ends closed: the program's port loses its line.

@@ -348,9 +348,14 @@ public:
         };
         const qsizetype before = windowsShown();
         display_.Keys(windowId, parts.first());
-        QDeadlineTimer menuOpen(10000);
-        while (!menuOpen.hasExpired() && windowsShown() <= before)
+        QDeadlineTimer menuOpen(EventWaitMs);
+        while (windowsShown() <= before) {
+            if (menuOpen.hasExpired()) {
+                ADD_FAILURE() << "no menu opened at " << parts.first().toStdString();
+                return;
+            }
             QThread::msleep(50);
+        }
         display_.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), parts.last()});
     }
 

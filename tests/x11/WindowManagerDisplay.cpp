@@ -7,6 +7,7 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QThread>
+#include <gtest/gtest.h>
 
 #include <csignal>
 #include <sys/types.h>
@@ -334,10 +335,14 @@ void WindowManagerDisplay::Keys(const QString& windowId, const QString& keys) co
     Run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), windowId});
     // The window manager names the window active before it gives it the keyboard (fluxbox a
     // moment later): the keys wait for the focus, lest the first go to the window before.
-    QDeadlineTimer deadline(5000);
-    while (!deadline.hasExpired()
-           && Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).trimmed() != windowId)
+    QDeadlineTimer deadline(EventWaitMs);
+    while (Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).trimmed() != windowId) {
+        if (deadline.hasExpired()) {
+            ADD_FAILURE() << "window " << windowId.toStdString() << " did not get the keyboard for " << keys.toStdString();
+            return;
+        }
         QThread::msleep(20);
+    }
     Run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers")}
                                        + keys.split(u' ', Qt::SkipEmptyParts));
 }

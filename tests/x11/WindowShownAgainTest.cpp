@@ -10,7 +10,6 @@
 #include "shell/ui/WidgetPlacement.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
@@ -23,27 +22,15 @@
 namespace morva::test {
 namespace {
 
-// Waits until the condition holds, the program's events handled meanwhile (the window hears of
-// the window manager through them); false when it does not hold within the time.
-template <class Condition>
-bool until(Condition condition, int timeoutMs = EventWaitMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (condition())
-            return true;
-        QThread::msleep(10);
-    }
-    return false;
-}
-
 // The window as the window manager shows it once it stands still in the state asked for.
 ManagedWindow settledAs(const WindowManagerDisplay& display, const QString& id, bool maximised)
 {
     ManagedWindow last;
     int same = 0;
-    until([&] {
+    WaitUntil([&] {
+        // Standing still: three looks alike, some 40 ms apart.
+        if (last)
+            QThread::msleep(40);
         const ManagedWindow now = display.Look(id);
         if (now && now.maximised == maximised && last && now.frame == last.frame && now.maximised == last.maximised)
             ++same;
@@ -130,7 +117,7 @@ TEST_P(WindowShownAgainBeforeTheHideIsHeard, ComesBackMaximisedAndUnMaximisesToI
     }
     // The server has taken the hide and the show once it has a title set after them.
     window.setWindowTitle(QStringLiteral("Shown again, and titled"));
-    const bool taken = until([&] {
+    const bool taken = WaitUntil([&] {
         return display.Run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("WM_NAME")})
             .contains(QLatin1String("titled"));
     });
@@ -140,7 +127,7 @@ TEST_P(WindowShownAgainBeforeTheHideIsHeard, ComesBackMaximisedAndUnMaximisesToI
     const ManagedWindow back = settledAs(display, id, true);
     EXPECT_TRUE(back) << "the window does not come back maximised";
     // The program hears of the state after the window manager has set it.
-    EXPECT_TRUE(until([&] { return placement.WindowState() == WindowMaximised; })) << "the placement holds the window normal";
+    EXPECT_TRUE(WaitUntil([&] { return placement.WindowState() == WindowMaximised; })) << "the placement holds the window normal";
     EXPECT_TRUE(placedAt(placement, normal.frame, scale)) << "the normal place changed";
 
     // Un-maximised by the user: where it was.
@@ -149,7 +136,7 @@ TEST_P(WindowShownAgainBeforeTheHideIsHeard, ComesBackMaximisedAndUnMaximisesToI
         const ManagedWindow restored = settledAs(display, id, false);
         ASSERT_TRUE(restored) << "the window is not restored";
         EXPECT_EQ(text(restored.frame), text(normal.frame)) << "restored elsewhere";
-        EXPECT_TRUE(until([&] { return placement.WindowState() == WindowNormal; }))
+        EXPECT_TRUE(WaitUntil([&] { return placement.WindowState() == WindowNormal; }))
             << "the placement holds the window maximised (Qt holds its state " << int(window.windowState()) << ")";
         EXPECT_TRUE(placedAt(placement, normal.frame, scale));
     }

@@ -87,11 +87,11 @@ protected:
     void ConnectBoard(const QByteArray& record)
     {
         link->fsmComms("D");
-        test::SettleLine(board, *link);
+        ASSERT_TRUE(test::SettleLine(board, *link)) << "the line did not settle";
         board.identity = record;
         board.memory.fill(char(0xFF));
         link->fsmComms("C");
-        test::SettleLine(board, *link);
+        ASSERT_TRUE(test::SettleLine(board, *link)) << "the line did not settle";
         ASSERT_NE(test::TicksUntil(board, *link, [this] { return link->LinkState() == LinkStopped; }, 40), -1);
     }
 
@@ -99,7 +99,7 @@ protected:
     void Download(const QByteArray& image)
     {
         ASSERT_TRUE(link->DownloadProgram(image, 1));
-        test::SettleLine(board, *link);
+        ASSERT_TRUE(test::SettleLine(board, *link)) << "the line did not settle";
         ASSERT_NE(test::TicksUntil(board, *link, [this] { return !link->Download().Running(); }, 2000), -1);
     }
 
@@ -144,7 +144,7 @@ protected:
         EXPECT_EQ(link->Status().FirmwareMajor, 0);
         EXPECT_FALSE(link->DownloadProgram(image, 1)) << "no download before B is identified";
         EXPECT_EQ(link->Status().DownloadStatus, 2);
-        test::SettleLine(next, *link);
+        ASSERT_TRUE(test::SettleLine(next, *link)) << "the line did not settle";
         ASSERT_FALSE(next.heard.isEmpty());
         EXPECT_TRUE(next.heard.first().startsWith(char(ClassStatus))) << "a status poll first";
         for (const QByteArray& command : next.heard)
@@ -154,7 +154,7 @@ protected:
         EXPECT_TRUE(link->Record().VerifyExclusions.isEmpty());
 
         ASSERT_TRUE(link->DownloadProgram(image, 1));
-        test::SettleLine(next, *link);
+        ASSERT_TRUE(test::SettleLine(next, *link)) << "the line did not settle";
         ASSERT_NE(test::TicksUntil(next, *link, [this] { return !link->Download().Running(); }, 2000), -1);
         EXPECT_EQ(link->Status().DownloadStatus, 2);
         EXPECT_EQ(ItWorkedBoxes(), 1) << "no success over byte 46 stored wrong";
@@ -182,7 +182,7 @@ protected:
     {
         board.silent = true;
         if (silenceTicks > 0)
-            test::TicksUntil(board, *link, [] { return false; }, silenceTicks);
+            ASSERT_TRUE(test::Ticks(board, *link, silenceTicks)) << "the line did not settle";
         board.identity = record;
         if (another) {
             board.loadMode = false;
@@ -349,7 +349,7 @@ TEST_F(BoardChangeOnPty, ADownloadDuringWhichAnotherBoardAnswersFailsAndSaysSo)
         for (int i = 0; i < 30 && link->Record().Phase != LinkPhase::ReplyWait; ++i) {
             link->Tick();
             if (link->Record().Phase != LinkPhase::ReplyWait)
-                test::SettleLine(board, *link);
+                ASSERT_TRUE(test::SettleLine(board, *link)) << "the line did not settle";
         }
         ASSERT_EQ(link->Record().Phase, LinkPhase::ReplyWait);
         const qsizetype heardBefore = board.heard.size();
@@ -390,7 +390,7 @@ TEST_F(BoardChangeOnPty, BoardsChangedOnTheConnectionNeverPassAsSuccess)
     ASSERT_TRUE(QFile::link(here->DevicePath(), paths[onPath]));
     ApplyPortChoice(*link, window, paths[onPath], true);
     link->fsmComms("C");
-    test::SettleLine(*here, *link);
+    ASSERT_TRUE(test::SettleLine(*here, *link)) << "the line did not settle";
     ASSERT_NE(test::TicksUntil(*here, *link, [this] { return link->LinkState() == LinkStopped; }, 40), -1);
 
     enum Record { Skip254, Short, Plain, Fast, Records };
@@ -418,13 +418,13 @@ TEST_F(BoardChangeOnPty, BoardsChangedOnTheConnectionNeverPassAsSuccess)
         // sent a program, as the first board of a session is.
         if ((run / 8) % 2 == 0 || link->LinkState() == LinkDisconnected) {
             link->fsmComms("D");
-            test::SettleLine(*here, *link);
+            ASSERT_TRUE(test::SettleLine(*here, *link)) << "the line did not settle";
             link->fsmComms("C");
-            test::SettleLine(*here, *link);
+            ASSERT_TRUE(test::SettleLine(*here, *link)) << "the line did not settle";
             ASSERT_NE(test::TicksUntil(*here, *link, [this] { return link->LinkState() == LinkStopped; }, 60), -1)
                 << "run " << run;
             link->DownloadProgram(ProgramImage(16), 0);
-            test::SettleLine(*here, *link);
+            ASSERT_TRUE(test::SettleLine(*here, *link)) << "the line did not settle";
             ASSERT_NE(test::TicksUntil(*here, *link, [this] { return !link->Download().Running(); }, 2000), -1);
         }
         const bool byDialog = (run / 4) % 2 == 0;
@@ -439,8 +439,8 @@ TEST_F(BoardChangeOnPty, BoardsChangedOnTheConnectionNeverPassAsSuccess)
             ASSERT_TRUE(QFile::link(next->DevicePath(), paths[onPath]));
             const qsizetype before = monitor.txtRxSim.count(QStringLiteral("R10"));
             here->Vanish();
-            test::WaitUntil([&] { return monitor.txtRxSim.count(QStringLiteral("R10")) > before; });
-            EXPECT_GT(monitor.txtRxSim.count(QStringLiteral("R10")), before) << "run " << run;
+            EXPECT_TRUE(test::WaitUntil([&] { return monitor.txtRxSim.count(QStringLiteral("R10")) > before; }))
+                << "run " << run << ": no line tells of the lost line";
             lineFailures += monitor.txtRxSim.count(QStringLiteral("R10")) > before ? 1 : 0;
         }
         here = std::move(next);
@@ -460,7 +460,7 @@ TEST_F(BoardChangeOnPty, BoardsChangedOnTheConnectionNeverPassAsSuccess)
                 ++notStarted;
                 return;
             }
-            test::SettleLine(*here, *link);
+            ASSERT_TRUE(test::SettleLine(*here, *link)) << "the line did not settle";
             ASSERT_NE(test::TicksUntil(*here, *link, [this] { return !link->Download().Running(); }, 2000), -1)
                 << "run " << run;
             if (link->Status().DownloadStatus == 1) {
@@ -478,13 +478,13 @@ TEST_F(BoardChangeOnPty, BoardsChangedOnTheConnectionNeverPassAsSuccess)
         // At once, or up to 13 ticks later (a poll goes each 10 ticks).
         const int wait = int(pick.bounded(14));
         if (wait > 0)
-            test::TicksUntil(*here, *link, [] { return false; }, wait);
+            ASSERT_TRUE(test::Ticks(*here, *link, wait)) << "the line did not settle";
         download(true);
         if (test::TicksUntil(*here, *link, [this] { return link->LinkState() == LinkStopped; }, 60) == -1) {
             ADD_FAILURE() << "run " << run << ": the board is not identified";
             ++dropped;
             link->fsmComms("C");
-            test::SettleLine(*here, *link);
+            ASSERT_TRUE(test::SettleLine(*here, *link)) << "the line did not settle";
             ASSERT_NE(test::TicksUntil(*here, *link, [this] { return link->LinkState() == LinkStopped; }, 60), -1);
         }
         download(false);
@@ -513,7 +513,7 @@ TEST_F(BoardChangeOnPty, BoardsSwappedOnTheLineNeverPassAsSuccess)
     link->Timer1().setInterval(200); // waits of 5 s are 25 ticks
     board.identity = LongRecord(0, 0);
     link->fsmComms("C");
-    test::SettleLine(board, *link);
+    ASSERT_TRUE(test::SettleLine(board, *link)) << "the line did not settle";
     ASSERT_NE(test::TicksUntil(board, *link, [this] { return link->LinkState() == LinkStopped; }, 40), -1);
 
     enum Record { Skip254, Short, Plain, Fast, Records };
@@ -547,7 +547,7 @@ TEST_F(BoardChangeOnPty, BoardsSwappedOnTheLineNeverPassAsSuccess)
         const auto swap = [&] {
             board.silent = true;
             if (silenceTicks > 0)
-                test::TicksUntil(board, *link, [] { return false; }, silenceTicks);
+                ASSERT_TRUE(test::Ticks(board, *link, silenceTicks)) << "the line did not settle";
             board.DropKeptAnswer();
             board.identity = record;
             board.speed = 9600;
@@ -581,7 +581,7 @@ TEST_F(BoardChangeOnPty, BoardsSwappedOnTheLineNeverPassAsSuccess)
                 ++notStarted;
                 return;
             }
-            test::SettleLine(board, *link);
+            ASSERT_TRUE(test::SettleLine(board, *link)) << "the line did not settle";
             ASSERT_NE(test::TicksUntil(board, *link, [this] { return !link->Download().Running(); }, 2000), -1)
                 << "run " << run << " " << when;
             if (link->Status().DownloadStatus == 1) {
@@ -622,14 +622,13 @@ TEST_F(BoardChangeOnPty, BoardsSwappedOnTheLineNeverPassAsSuccess)
             ++reconnects;
             link->fsmComms("D");
             link->fsmComms("C");
-            test::SettleLine(board, *link);
             return test::TicksUntil(board, *link, isThisBoard, 120) != -1;
         };
 
         // The last board has been identified again since its download, and is polled.
         test::TicksUntil(board, *link, [this] { return link->LinkState() == LinkStopped && link->Record().Identified; }, 40);
         if (midDownload && link->DownloadProgram(image, 0)) {
-            test::SettleLine(board, *link);
+            ASSERT_TRUE(test::SettleLine(board, *link)) << "the line did not settle";
             test::TicksUntil(board, *link, [this] { return !link->Download().Running(); }, int(pick.bounded(8)));
             if (link->Download().Running()) {
                 ++duringDownload;
@@ -651,7 +650,7 @@ TEST_F(BoardChangeOnPty, BoardsSwappedOnTheLineNeverPassAsSuccess)
             // At once, or up to 13 ticks later (a poll goes each 10 ticks).
             const int wait = int(pick.bounded(14));
             if (wait > 0)
-                test::TicksUntil(board, *link, [] { return false; }, wait);
+                ASSERT_TRUE(test::Ticks(board, *link, wait)) << "the line did not settle";
             download("asked after the swap");
         }
         ASSERT_TRUE(identified()) << "run " << run << ": the board is not identified";

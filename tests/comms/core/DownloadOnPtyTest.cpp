@@ -68,7 +68,7 @@ public: // the table rows act on the fixture
         ASSERT_TRUE(link->Port().IsOpen());
     }
 
-    void Settle() { test::SettleLine(board, *link); }
+    void Settle() { ASSERT_TRUE(test::SettleLine(board, *link)) << "the line did not settle"; }
     int TicksUntil(const std::function<bool()>& done, int mostTicks)
     {
         return test::TicksUntil(board, *link, done, mostTicks);
@@ -804,7 +804,7 @@ TEST_F(DownloadOnPty, ALostAnswerCostsItsWaitAndOneMoreRequest)
     int seed = 0;
     for (const Row& row : rows) {
         // The downloads before are long over: no answer of theirs may still come.
-        TicksUntil([] { return false; }, 2 * ProgramDownload::SilenceMs / CommsLink::TickMs);
+        ASSERT_TRUE(test::Ticks(board, *link, 2 * ProgramDownload::SilenceMs / CommsLink::TickMs)) << "the line did not settle";
         board.readBacksHeard = 0;
         board.lostAnswers = row.lost;
         board.blocksHeard = 0;
@@ -914,7 +914,7 @@ TEST_F(DownloadOnPty, AKeptAnswerFromACutDownloadNeverConfirmsTheNext)
             box.Close();
         }
         ASSERT_FALSE(link->Download().Running()) << row.what;
-        TicksUntil([] { return false; }, row.waitS * 1000 / CommsLink::TickMs);
+        ASSERT_TRUE(test::Ticks(board, *link, row.waitS * 1000 / CommsLink::TickMs)) << "the line did not settle";
 
         board.wrongStoresAt[row.block] = {row.byte};
         const int blocksBefore = board.blocksHeard;
@@ -980,7 +980,7 @@ TEST_F(DownloadOnPty, ASecondCopyOfAnAnsweredReadBackNeverConfirmsTheNextDownloa
         ASSERT_NE(Download(image), -1) << row.what;
         ASSERT_EQ(link->Status().DownloadStatus, 1) << row.what;
         ASSERT_TRUE(board.AnswerKept()) << row.what;
-        TicksUntil([] { return false; }, row.waitMs / CommsLink::TickMs);
+        ASSERT_TRUE(test::Ticks(board, *link, row.waitMs / CommsLink::TickMs)) << "the line did not settle";
 
         board.keptAnswerInPlace = row.inPlace;
         board.wrongStoresAt[row.block] = {row.byte};
@@ -1321,13 +1321,13 @@ TEST_F(DownloadOnPty, UnpluggedDuringADownloadFailsAtOnceAndDrops)
         link->Port().Close();
         link->SetComPortNumber(gone.DevicePath());
         link->fsmComms("C");
-        test::SettleLine(gone, *link);
+        ASSERT_TRUE(test::SettleLine(gone, *link)) << "the line did not settle";
         ASSERT_NE(test::TicksUntil(gone, *link, [this] { return link->LinkState() == LinkStopped; }, 40), -1) << row.what;
         link->SetCrcDownloadMode(row.crc);
         gone.silent = true;
         Doubles().errorBox.shown.clear();
         link->DownloadProgram(ProgramImage(2000), 0);
-        test::SettleLine(gone, *link);
+        ASSERT_TRUE(test::SettleLine(gone, *link)) << "the line did not settle";
         ASSERT_NE(test::TicksUntil(gone, *link, [&] { return gone.blocksHeard > 0; }, 10), -1) << row.what;
         gone.Vanish();
         EXPECT_TRUE(test::WaitUntil([this] { return !link->Download().Running(); })) << row.what;
@@ -1764,7 +1764,8 @@ TEST_F(DownloadOnPty, RandomFaultsNeverPassAsSuccess)
         // answer of an earlier download any more: one that may still come holds its address's
         // right answer over, and asking for it again then puts off the next round of requests.
         if (kind == Unanswered)
-            test::TicksUntil(board, *link, [] { return false; }, 2 * ProgramDownload::SilenceMs / link->Timer1().interval());
+            ASSERT_TRUE(test::Ticks(board, *link, 2 * ProgramDownload::SilenceMs / link->Timer1().interval()))
+                << "the line did not settle";
         if (kind == CutKeptAnswer) {
             const int piece = int(pick.bounded(int(expected.size() + 7) / 8)) * 8;
             const int pieceBytes = int(qMin(qsizetype(8), expected.size() - piece));
@@ -1843,7 +1844,7 @@ TEST_F(DownloadOnPty, LateCopiesUnaskedAnswersAndNoiseNeverPassAsSuccess)
     int runs[Kinds] = {}, failed[Kinds] = {};
     int downloads = 0, falseSuccesses = 0, failuresOverRightMemory = 0, hangs = 0;
     const int tickMs = link->Timer1().interval();
-    const auto wait = [&](int ms) { test::TicksUntil(board, *link, [] { return false; }, ms / tickMs); };
+    const auto wait = [&](int ms) { ASSERT_TRUE(test::Ticks(board, *link, ms / tickMs)) << "the line did not settle"; };
     for (int run = 0; run < 280; ++run) {
         board.SeedFaults(quint32(run) + 50000u);
         QRandomGenerator pick(quint32(run) * 104729u + 7);

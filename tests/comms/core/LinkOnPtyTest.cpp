@@ -63,7 +63,7 @@ protected:
     }
 
     // Lets bytes cross both ways until the line has settled (2 s at most).
-    void Settle() { test::SettleLine(board, *link); }
+    void Settle() { ASSERT_TRUE(test::SettleLine(board, *link)) << "the line did not settle"; }
 
     void Event(const char* text)
     {
@@ -290,7 +290,7 @@ TEST_F(LinkOnPty, VanishedBoardLeavesOneErrorLineAndNoFlood)
     board.Vanish();
     // the hang-up closes the port; a flood would follow at once, so a short quiet time shows it
     ASSERT_TRUE(test::WaitUntil([this] { return !link->Port().IsOpen(); }));
-    QTest::qWait(20);
+    EXPECT_TRUE(test::HoldsFor([this] { return monitor.txtRxSim.count('R') <= 1; }, 20)) << monitor.txtRxSim.toStdString();
     EXPECT_EQ(monitor.txtRxSim.count('R'), 1) << monitor.txtRxSim.toStdString();
     EXPECT_TRUE(monitor.txtRxSim.startsWith("R10")) << monitor.txtRxSim.toStdString();
     EXPECT_FALSE(link->Port().IsOpen());

@@ -54,7 +54,7 @@ private:
         shown.append(text);
         if (whileOpen)
             whileOpen();
-        QTest::qWait(readMs);
+        QTest::qWait(readMs); // the user reads the box for a while
         sinceClosed.start();
         if (whenClosed)
             whenClosed();
@@ -192,7 +192,7 @@ TEST_F(LinkUpkeepOnPty, DiscTakenWhileAConnectionBeginsEndsIt)
     window.ConnectClicked();
     ASSERT_NE(test::TicksUntil(board, *link, [this] { return link->LinkState() == LinkStopped; }, 40), -1);
     window.RunClicked();
-    test::SettleLine(board, *link);
+    ASSERT_TRUE(test::SettleLine(board, *link)) << "the line did not settle";
     ASSERT_EQ(link->LinkState(), LinkRunning);
 
     bool discTaken = false;
@@ -207,14 +207,17 @@ TEST_F(LinkUpkeepOnPty, DiscTakenWhileAConnectionBeginsEndsIt)
     EXPECT_EQ(Caption(), "Module: Disc");
     EXPECT_FALSE(window.Shown().runEnabled);
     EXPECT_TRUE(window.Shown().connectShown);
-    // The port is closed: whatever the board still says stays on the line.
-    QTest::qWait(100);
+    // The port is closed: whatever the board still says stays on the line, and the board takes in
+    // what was sent before the Disc.
+    EXPECT_FALSE(link->Port().IsOpen());
+    ASSERT_TRUE(test::WaitUntil([this] { return board.HeardAll(); })) << "the board did not take in what was sent";
     const int polls = Polls();
     for (int tick = 0; tick < 30; ++tick) {
         link->Tick();
-        QTest::qWait(5);
+        QTest::qWait(0);
     }
-    EXPECT_EQ(Polls(), polls) << "no poll after the Disc";
+    // Anything a tick sent would reach the board within this time.
+    EXPECT_TRUE(test::HoldsFor([&] { return Polls() == polls; }, 100)) << "no poll after the Disc";
 
     // The next connection works.
     window.ConnectClicked();
@@ -245,7 +248,7 @@ TEST_F(LinkUpkeepOnPty, AfterEachDownloadTheLinkPollsAgainAndDiscDisconnects)
     boxes.readMs = 300;
     // A loaded machine: the one pass of the event loop at the start of a connection meets ticks
     // and replies that are due.
-    Doubles().pump.onPump = [] { QTest::qWait(150); };
+    Doubles().pump.onPump = [] { QTest::qWait(150); }; // the pass takes this long
     int seed = 0;
     for (const Row& row : rows) {
         board.doubledAcks.clear();
@@ -282,8 +285,8 @@ TEST_F(LinkUpkeepOnPty, AfterEachDownloadTheLinkPollsAgainAndDiscDisconnects)
     EXPECT_EQ(link->LinkState(), LinkDisconnected);
     EXPECT_EQ(Caption(), "Module: Disc");
     const int polls = Polls();
-    QTest::qWait(1200);
-    EXPECT_EQ(Polls(), polls);
+    // No poll comes for more than a second's ticks after the Disc.
+    EXPECT_TRUE(test::HoldsFor([&] { return Polls() == polls; }, 1200)) << "a poll after the Disc";
 }
 
 } // namespace

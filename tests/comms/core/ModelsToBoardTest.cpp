@@ -62,7 +62,7 @@ TEST_F(ModelsToBoard, OutputsAndAnalogValuesGoToTheConnectedBoard)
     // A stopped board takes the program's analog outputs (at most 255).
     analog.LinkStateChanged(LinkStopped);
     ASSERT_EQ(analog.WriteAnalogOutput(2, QStringLiteral("300")).result, 0);
-    test::SettleLine(board, link);
+    ASSERT_TRUE(test::SettleLine(board, link)) << "the line did not settle";
     EXPECT_TRUE(Heard(QByteArray("\x00\x00\x02\x00", 4)));
     EXPECT_TRUE(Heard(QByteArray("\xE0\x02\x02\x00\xFF", 5)));
 }

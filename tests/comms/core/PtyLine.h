@@ -17,9 +17,10 @@
 namespace morva::test {
 
 // Runs events until every byte either side wrote has been taken in and answered by the other, and
-// no reply of the board is still to come (EventWaitMs at most). The wait ends on that state, not on
-// a quiet time: each round blocks until the next event of the line or of a timer.
-inline void SettleLine(SimulatedBoard& board, CommsLink& link)
+// no reply of the board is still to come; false when that state has not come in EventWaitMs. The
+// wait ends on that state, not on a quiet time: each round blocks until the next event of the line
+// or of a timer.
+[[nodiscard]] inline bool SettleLine(SimulatedBoard& board, CommsLink& link)
 {
     const SerialPortControl& port = link.Port();
     const auto idle = [&] { return board.LineIdle() && port.BytesToSend() == 0 && !link.ReceivePending(); };
@@ -33,23 +34,34 @@ inline void SettleLine(SimulatedBoard& board, CommsLink& link)
             // What the last round posted runs too, so that anything it would send is seen.
             QCoreApplication::processEvents();
             if (idle())
-                return;
+                return true;
         }
         if (deadline.hasExpired())
-            return;
+            return false;
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
 
+// Ticks the link count times, letting the line settle after each; false when it did not settle.
+// Each tick moves the board's clock of late replies on by the tick's interval.
+[[nodiscard]] inline bool Ticks(SimulatedBoard& board, CommsLink& link, int count)
+{
+    for (int tick = 0; tick < count; ++tick) {
+        link.Tick();
+        board.AdvanceClock(link.Timer1().interval());
+        if (!SettleLine(board, link))
+            return false;
+    }
+    return true;
+}
+
 // Ticks, letting the line settle after each, until the condition holds; the number of ticks
-// given, or -1 after mostTicks. Each tick moves the board's clock of late replies on by the tick's
-// interval.
+// given, or -1 after mostTicks or when the line does not settle.
 inline int TicksUntil(SimulatedBoard& board, CommsLink& link, const std::function<bool()>& done, int mostTicks)
 {
     for (int ticks = 1; ticks <= mostTicks; ++ticks) {
-        link.Tick();
-        board.AdvanceClock(link.Timer1().interval());
-        SettleLine(board, link);
+        if (!Ticks(board, link, 1))
+            return -1;
         if (done())
             return ticks;
     }

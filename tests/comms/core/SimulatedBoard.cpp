@@ -132,6 +132,11 @@ bool SimulatedBoard::LineIdle() const
     return pending == 0 && !Readable(master_) && !Readable(slave_ >= 0 ? slave_ : heldSlave_);
 }
 
+bool SimulatedBoard::HeardAll() const
+{
+    return !Readable(master_);
+}
+
 int SimulatedBoard::LineSpeed() const
 {
     termios t{};

@@ -180,6 +180,8 @@ public:
     // written and no reply is still to be written. Asking the line also hands on what the
     // terminal layer still holds.
     bool LineIdle() const;
+    // Every byte the program wrote has been read here.
+    bool HeardAll() const;
 
     // An unsolicited frame: the class byte and payload.
     void Send(const QByteArray& message);

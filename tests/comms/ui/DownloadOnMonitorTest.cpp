@@ -42,14 +42,14 @@ protected:
     void Connect()
     {
         link->fsmComms("C");
-        test::SettleLine(board, *link);
+        ASSERT_TRUE(test::SettleLine(board, *link)) << "the line did not settle";
         ASSERT_NE(test::TicksUntil(board, *link, [this] { return link->LinkState() == LinkStopped; }, 40), -1);
     }
 
     void Download(const QByteArray& image)
     {
         link->DownloadProgram(image, 0);
-        test::SettleLine(board, *link);
+        ASSERT_TRUE(test::SettleLine(board, *link)) << "the line did not settle";
         ASSERT_NE(test::TicksUntil(board, *link, [this] { return !link->Download().Running(); }, 400), -1);
         ASSERT_EQ(link->Status().DownloadStatus, 1);
     }

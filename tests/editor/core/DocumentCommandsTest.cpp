@@ -18,6 +18,7 @@
 #include "support/Doubles.h"
 #include "support/StandInWindow.h"
 #include "support/TestEnvironment.h"
+#include "support/Waits.h"
 #include "translator/core/TranslationRun.h"
 #include "translator/core/TranslatorRequests.h"
 #include "translator/core/TranslatorState.h"
@@ -432,8 +433,9 @@ TEST_F(DocumentCommandsTest, TranslateAndGoWhoseImageTheLinkRefusesRunsNothing)
     comms.underWay = true;
     commands->TranslateAndGo();
     EXPECT_EQ(comms.images.size(), 1);
-    QTest::qWait(50); // the download under way ends meanwhile
-    EXPECT_EQ(comms.status, 1);
+    // The download under way ends; what its end posted runs.
+    ASSERT_TRUE(WaitUntil([this] { return comms.status == 1; })) << "the download under way did not end";
+    QTest::qWait(0);
     EXPECT_EQ(comms.runs, 0);
     EXPECT_TRUE(Titles().isEmpty()) << "no box says the program runs";
 }

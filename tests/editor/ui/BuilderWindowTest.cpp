@@ -206,7 +206,7 @@ TEST_F(BuilderWindowTest, EditTemplateStartsItsProgramInTheWorkFolder)
 
     // The file is there before the program has written it: wait for both lines.
     QStringList call;
-    WaitUntil([&] { return (call = ReadTextLines(marker)).size() >= 2; });
+    ASSERT_TRUE(WaitUntil([&] { return (call = ReadTextLines(marker)).size() >= 2; })) << "the program did not note its call";
     ASSERT_EQ(call.size(), 2);
     EXPECT_EQ(call.at(0), "/P" + FolderPath() + "/");
     EXPECT_EQ(QDir(call.at(1)).canonicalPath(), QDir(TempFolder()).canonicalPath());

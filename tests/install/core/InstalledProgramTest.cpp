@@ -6,6 +6,7 @@
 #include "comms/core/LinkFrame.h"
 #include "support/RawPty.h"
 #include "support/SilentWave.h"
+#include "support/Waits.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -21,6 +22,7 @@
 #include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -164,6 +166,16 @@ protected:
         const QByteArray frame = morva::WireFrame(QByteArray("\x80\x02", 2));
         ASSERT_EQ(::write(pty.master, frame.constData(), size_t(frame.size())), frame.size());
     }
+    // Until the program has read everything the board sent.
+    bool lineRead()
+    {
+        return QTest::qWaitFor(
+            [this] {
+                int waiting = -1;
+                return ::ioctl(pty.slave, FIONREAD, &waiting) == 0 && waiting == 0;
+            },
+            waitMs);
+    }
 
     QTemporaryDir work;
     QString home;
@@ -262,8 +274,10 @@ TEST_F(InstalledProgram, RefusesDamagedAndMismatchedPluginsAndCarriesOn)
     boardAcknowledges();
     ASSERT_TRUE(refused(sound)) << log().join(u'\n').toStdString();
     boardAcknowledges();
-    QTest::qWait(500);
-    EXPECT_EQ(program.state(), QProcess::Running);
+    ASSERT_TRUE(lineRead()) << "the program did not read the second acknowledgement";
+    // It goes on after it.
+    EXPECT_TRUE(morva::test::HoldsFor([this] { return program.state() == QProcess::Running; }, 500))
+        << "the program ended after the second acknowledgement";
     EXPECT_TRUE(page.Received().isEmpty());
 }
 

@@ -289,10 +289,7 @@ TEST(TextFiles, ReplacedFilesAreAllLetGoOf)
         ASSERT_TRUE(file.Commit());
     }
     EXPECT_EQ(ReadTextLines(path), QStringList{QString(39000, u'x') + "39"});
-    QElapsedTimer waited;
-    waited.start();
-    while (openFiles() > before && waited.elapsed() < test::EventWaitMs)
-        QThread::msleep(5);
+    EXPECT_TRUE(test::WaitUntil([&] { return openFiles() <= before; })) << openFiles() - before << " files still open";
     EXPECT_EQ(openFiles(), before);
     EXPECT_EQ(QDir(test::TestHome()).entryList({"replaced.txt*"}, QDir::Files), QStringList{"replaced.txt"});
 

@@ -476,8 +476,8 @@ TEST(Backdrop, ClockSloganAndClicks)
     // The timers drive both.
     Doubles().clock.Advance(2000);
     backdrop->Timer1()->setInterval(5);
-    (void)test::WaitUntil([&] { return backdrop->lblTime()->text() == QStringLiteral("09:05:09\nThu 10 Dec"); });
-    EXPECT_EQ(backdrop->lblTime()->text(), QStringLiteral("09:05:09\nThu 10 Dec"));
+    EXPECT_TRUE(test::WaitUntil([&] { return backdrop->lblTime()->text() == QStringLiteral("09:05:09\nThu 10 Dec"); }))
+        << "the timer showed " << backdrop->lblTime()->text().toStdString();
 
     // "?" shows the help line, moving over the backdrop hides it.
     QTest::mouseMove(backdrop->lblQry());
@@ -604,8 +604,8 @@ TEST(ToolWindows, AreTransientForTheMainWindow)
     ASSERT_NE(mainWindow.windowHandle(), nullptr);
     EXPECT_EQ(tool.windowHandle()->transientParent(), mainWindow.windowHandle());
     EXPECT_EQ(ordinary.windowHandle()->transientParent(), nullptr);
-    (void)test::WaitUntil([&] { return early.windowHandle()->transientParent() == mainWindow.windowHandle(); });
-    EXPECT_EQ(early.windowHandle()->transientParent(), mainWindow.windowHandle());
+    EXPECT_TRUE(test::WaitUntil([&] { return early.windowHandle()->transientParent() == mainWindow.windowHandle(); }))
+        << "the window shown early does not stay above the main window";
     EXPECT_TRUE(early.isVisible());
     EXPECT_EQ(early.pos(), QPoint(300, 200));
 }
@@ -651,7 +651,8 @@ TEST(ToolWindows, ShownBeforeTheMainWindowComeBackHighestFirst)
     KeepToolWindowsAbove(&mainWindow);
     const auto tools = shownToolWindows({{"low", 300}, {"high", 0}, {"middle", 58}}, &order);
     mainWindow.show();
-    (void)test::WaitUntil([&order] { return order.names.size() == 3; });
+    ASSERT_TRUE(test::WaitUntil([&order] { return order.names.size() >= 3; }))
+        << "shown again: " << order.names.join(' ').toStdString();
     EXPECT_EQ(order.names, (QStringList{"high", "middle", "low"}));
 }
 
@@ -685,8 +686,8 @@ TEST(ToolWindows, PlacedAnewDuringStartUpAreStackedAgainByTheirPlace)
     raises.names.clear();
     room.top = 300;
     second.SetDefaultPlace({.room = &room});
-    QTest::qWait(50);
-    EXPECT_TRUE(raises.names.isEmpty()) << raises.names.join(' ').toStdString();
+    // The stacking has ended: none comes with the events that follow (above, it came with them).
+    EXPECT_TRUE(test::HoldsFor([&] { return raises.names.isEmpty(); }, 50)) << raises.names.join(' ').toStdString();
 }
 
 } // namespace

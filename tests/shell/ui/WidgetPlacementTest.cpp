@@ -3,6 +3,7 @@
 #include "shell/core/settings/RememberedVisibility.h"
 #include "shell/core/settings/SettingsSection.h"
 #include "support/SettingsSections.h"
+#include "support/Waits.h"
 #include "shell/core/windows/Monitors.h"
 #include "shell/core/windows/WindowPlacement.h"
 #include "shell/ui/WidgetPlacement.h"
@@ -538,9 +539,16 @@ TEST_F(SingleMonitor, AToolWindowShownBeforeTheMainWindowIsShownOnceWithIt)
 
         mainWindow.show();
         const int shows = c.hiddenAgain ? 0 : 1;
-        (void)QTest::qWaitFor(
-            [&] { return counted.shows >= shows && tool.isMaximized() == (c.state == WindowMaximised); }, 2000);
-        QTest::qWait(20);
+        if (c.hiddenAgain) {
+            ASSERT_TRUE(test::WaitUntil([&] { return mainWindow.windowHandle()->isExposed(); }))
+                << "the main window did not show";
+        } else {
+            ASSERT_TRUE(test::WaitUntil([&] {
+                return counted.shows >= 1 && tool.windowHandle() && tool.windowHandle()->isExposed()
+                    && tool.isMaximized() == (c.state == WindowMaximised);
+            })) << "the tool window did not show in its state (shown " << counted.shows << " times)";
+        }
+        QTest::qWait(0); // what the show posted runs
         EXPECT_EQ(counted.shows, shows);
         EXPECT_EQ(counted.hides, 0);
         EXPECT_FALSE(counted.shownMaximised) << "maximised before the window manager mapped it";
@@ -581,8 +589,8 @@ TEST_F(SingleMonitor, AToolWindowShownWhileStartingUpIsShownOnceWhereStartUpLeav
 
     HoldToolWindowsWhileStarting(false);
     EXPECT_TRUE(tool.isVisible());
-    (void)QTest::qWaitFor([&] { return tool.windowHandle()->isExposed(); }, 2000);
-    QTest::qWait(20);
+    ASSERT_TRUE(test::WaitUntil([&] { return tool.windowHandle()->isExposed(); })) << "the tool window did not show";
+    QTest::qWait(0); // what the show posted runs
     EXPECT_EQ(counted.shows, 1);
     EXPECT_EQ(counted.hides, 0);
     EXPECT_EQ(tool.windowHandle()->transientParent(), mainWindow.windowHandle());

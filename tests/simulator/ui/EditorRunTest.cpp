@@ -297,8 +297,8 @@ TEST_F(EditorRunTest, StepsSelectNothingAndGoMovesTheMarkOncePerFrame)
     EXPECT_FALSE(window->Text1->hasSelectedText());
     const int last = Highlight(window);
     EXPECT_EQ(last, highlighted.at(2) + 1);
-    (void)WaitUntil([&] { return window->Text1->MarkedLine() == last; });
-    EXPECT_EQ(window->Text1->MarkedLine(), last);
+    EXPECT_TRUE(WaitUntil([&] { return window->Text1->MarkedLine() == last; }))
+        << "the mark is on line " << window->Text1->MarkedLine() << ", not on the last one run, " << last;
     EXPECT_EQ(Highlight(window), last);
 }
 

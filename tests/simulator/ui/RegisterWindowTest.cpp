@@ -151,8 +151,8 @@ TEST_F(RegisterWindowTest, InstructionsRepaintTheBoxesAtTheNextFrame)
     for (int i = 0; i < 50; ++i)
         ASSERT_EQ(Execute(QStringLiteral("INCX")), OutcomeNext);
     EXPECT_EQ(window->txtRegister(RegX)->text(), QStringLiteral("F")) << "no repaint per instruction";
-    (void)WaitUntil([&] { return window->txtRegister(RegX)->text() == QStringLiteral(" T"); });
-    EXPECT_EQ(window->txtRegister(RegX)->text(), QStringLiteral(" T"));
+    EXPECT_TRUE(WaitUntil([&] { return window->txtRegister(RegX)->text() == QStringLiteral(" T"); }))
+        << "the box shows " << window->txtRegister(RegX)->text().toStdString() << " after the next frame";
     EXPECT_EQ(window->txtST()->text(), QStringLiteral("0"));
 
     QTest::mouseClick(window->cmdFormat(), Qt::LeftButton);

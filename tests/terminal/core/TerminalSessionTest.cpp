@@ -11,6 +11,7 @@
 #include "shell/core/services/RepeatedBoxes.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -321,7 +322,7 @@ TEST_F(TerminalSessionTest, BytesThatArriveWhileAChunkIsHandledAreReadRightAfter
         pty.Write(QByteArray("\x01r\x03", 3));
         // The box is up: the bytes reach the port, and their event finds the pump busy.
         ASSERT_TRUE(WaitUntil([&] { return boxed.Port().BytesWaiting() == 3; }));
-        WaitUntil([] { return false; }, 50);
+        QCoreApplication::processEvents(); // the event the port posted as it read them
     };
     boxed.Action(TerminalOpen, pty.DevicePath());
     pty.Write("V");
@@ -390,7 +391,7 @@ TEST_F(TerminalSessionTest, WhatArrivesWhileABoxIsUpStaysWithinTheBound)
             }
             EXPECT_TRUE(WaitUntil([&] { return port.BytesWaiting() == LineReceiveBound; }));
             // The last bytes written reach the line (and are dropped) while the box is up.
-            WaitUntil([] { return false; }, 100);
+            ASSERT_TRUE(pty.TakenByProgram()) << "the port did not read the last bytes";
             mostWaiting = qMax(mostWaiting, port.BytesWaiting());
             EXPECT_EQ(reader.Handled(), handledBefore) << "nothing is handled while the box is up";
             EXPECT_TRUE(boxesTitled(ReceiveDroppedTitle).isEmpty()) << "nothing is told over the box";
@@ -400,7 +401,7 @@ TEST_F(TerminalSessionTest, WhatArrivesWhileABoxIsUpStaysWithinTheBound)
         ASSERT_TRUE(WaitUntil([&] { return handledBefore >= 0; }));
         // The box has closed: the panel works through what was kept, all of it and no more.
         ASSERT_TRUE(WaitUntil([&] { return port.BytesWaiting() == 0 && reader.Handled() >= handledBefore + kept; }));
-        WaitUntil([] { return false; }, 100);
+        EXPECT_TRUE(HoldsFor([&] { return reader.Handled() == handledBefore + kept; }, 100)) << "more handled than was kept";
         EXPECT_LE(mostWaiting, LineReceiveBound);
         EXPECT_EQ(reader.Handled() - handledBefore, kept);
         EXPECT_EQ(boxesTitled(ReceiveDroppedTitle).size(), row.dropped ? 1 : 0);
@@ -427,7 +428,7 @@ TEST_F(TerminalSessionTest, EachDropIsToldAndDropsWhileItsBoxIsUpCounted)
     const auto sendFlood = [&] {
         for (qsizetype at = 0; at < flood.size(); at += 65536)
             ASSERT_TRUE(pty.Feed(flood.mid(at, 65536)));
-        WaitUntil([] { return false; }, 50);
+        ASSERT_TRUE(pty.TakenByProgram()) << "the port did not read the flood";
     };
     Doubles().messages.whileShown = [&](const ShownBox& box) {
         if (box.title == LimitBox && ++limitBoxes == 1)
@@ -438,7 +439,7 @@ TEST_F(TerminalSessionTest, EachDropIsToldAndDropsWhileItsBoxIsUpCounted)
     terminal.session.Action(TerminalOpen, pty.DevicePath());
     pty.Write(PanelMessage('V', {"500", "w"}));
     ASSERT_TRUE(WaitUntil([&] { return dropBoxes == 2; }));
-    WaitUntil([] { return false; }, 200);
+    EXPECT_TRUE(HoldsFor([&] { return dropBoxes == 2; }, 200)) << "a third box tells of a drop";
     const QList<ShownBox> told = boxesTitled(ReceiveDroppedTitle);
     ASSERT_EQ(told.size(), 2);
     EXPECT_EQ(told[0].text, ReceiveDroppedText());
@@ -532,7 +533,7 @@ TEST_F(TerminalSessionTest, ARecordCutByTheDropIsNeverJoinedToWhatFollows)
             up = true;
             for (qsizetype at = 0; at < flood.size(); at += 65536)
                 ASSERT_TRUE(pty.Feed(flood.mid(at, 65536)));
-            WaitUntil([] { return false; }, 100);
+            ASSERT_TRUE(pty.TakenByProgram()) << "the port did not read the flood";
         };
         terminal.session.Action(TerminalOpen, pty.DevicePath());
         pty.Write(PanelMessage('Y', {"data.csv", "0"}) + PanelMessage('V', {"500", "w"}));
@@ -594,7 +595,7 @@ TEST_F(TerminalSessionTest, WhatWasKeptIsHandledInSlicesWithEventsBetween)
             return;
         for (qsizetype at = 0; at < flood.size(); at += 65536)
             ASSERT_TRUE(pty.Feed(flood.mid(at, 65536)));
-        WaitUntil([] { return false; }, 100);
+        ASSERT_TRUE(pty.TakenByProgram()) << "the port did not read the flood";
         QTimer::singleShot(0, &terminal.session, [&] {
             linesAtEvent = fileLines(data).size();
             pty.Write(after);
@@ -646,7 +647,7 @@ TEST_F(TerminalSessionTest, RepeatsKeptWhileABoxWasUpAreToldOnceTheyAreHandled)
     pty.Write(limit);
     ASSERT_TRUE(WaitUntil([&] { return terminal.panel.Reader().Handled() == 1 + 4 * 15000 + 3; }));
     EXPECT_TRUE(WaitUntil([&] { return boxesTitled(LimitBox).size() >= 2; }));
-    WaitUntil([] { return false; }, 100);
+    EXPECT_TRUE(HoldsFor([&] { return boxesTitled(LimitBox).size() <= 2; }, 100)) << "a third box";
     const QList<ShownBox> boxes = boxesTitled(LimitBox);
     ASSERT_EQ(boxes.size(), 2);
     EXPECT_EQ(boxes[1].text, boxes[0].text + "\r\n\r\n" + QStringLiteral("(and 3 more like it while it was shown)"));
@@ -745,10 +746,17 @@ TEST_F(TerminalSessionTest, AnswersABoardNeverReadsStayWithinTheBound)
     // Once the board reads again, what waited goes out, and answers again after it.
     EXPECT_TRUE(WaitUntil(
         [&] {
-            pty.ReadFromProgram(1 << 16, 10);
+            pty.ReadWaiting();
             return port.BytesToSend() == 0;
         }));
-    pty.ReadFromProgram(1 << 30, 200);
+    // The answers still on the way are read, until none has come for 200 ms.
+    QElapsedTimer quiet;
+    quiet.start();
+    ASSERT_TRUE(WaitUntil([&] {
+        if (!pty.ReadWaiting().isEmpty() || port.BytesWaiting() != 0 || port.BytesToSend() != 0)
+            quiet.start();
+        return quiet.elapsed() >= 200;
+    })) << "the program's answers did not end";
     pty.Write(ask);
     const QByteArray reply = ClockReply(Now());
     EXPECT_EQ(pty.ReadFromProgram(reply.size()), reply);
@@ -796,8 +804,7 @@ TEST_F(TerminalSessionTest, ALostLineClosesThePortWithoutEndlessReopening)
     pty.Vanish();
     EXPECT_TRUE(WaitUntil([&] { return !session.Port().IsOpen(); }));
     // It stays closed: the single reopen is spent or fails.
-    WaitUntil([] { return false; }, 100);
-    EXPECT_FALSE(session.Port().IsOpen());
+    EXPECT_TRUE(HoldsFor([&] { return !session.Port().IsOpen(); }, 100)) << "the port opened again";
 }
 
 // An adapter unplugged and plugged in again keeps its name (a link under /dev/serial/by-id/ leads
@@ -867,8 +874,8 @@ TEST_F(TerminalSessionTest, APortWhoseDeviceWentIsSaidAndOpenedAgainWhenItIsBack
     unplug(third);
     PtyPair fourth;
     plugIn(fourth);
-    WaitUntil([] { return false; }, 2 * PortRetryMs);
-    EXPECT_FALSE(session.Port().IsOpen());
+    // No try to open it comes within two of its periods.
+    EXPECT_TRUE(HoldsFor([&] { return !session.Port().IsOpen(); }, 2 * PortRetryMs)) << "the port opened again";
 }
 
 } // namespace

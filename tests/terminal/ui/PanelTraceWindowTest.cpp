@@ -237,7 +237,10 @@ TEST_F(PanelTraceWindowTest, ASpeechMessageShowsTheToastUntilClicked)
     QDir().mkpath(folder);
     child<QPushButton>("cmdShowTrace")->click();
     receive(PanelMessage('!', {"Trace line one\r\nTrace line two"}));
-    WaitUntil([] { return false; }, 100);
+    auto* trace = child<QPlainTextEdit>("txtHMITrace");
+    ASSERT_TRUE(trace);
+    ASSERT_TRUE(WaitUntil([&] { return trace->toPlainText().endsWith(QStringLiteral("Trace line two")); }))
+        << "the trace shows " << trace->toPlainText().toStdString();
     window->grab().toImage().save(QDir(folder).filePath(QStringLiteral("panel-trace-toast.png")));
 
     QTest::mouseClick(child<QLabel>("lblDismissToastMsg"), Qt::LeftButton);

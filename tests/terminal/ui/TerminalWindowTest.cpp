@@ -147,8 +147,9 @@ TEST_F(TerminalWindowTest, ReceivedDataShowsInTheChosenViewAndFreezes)
     EXPECT_EQ(window->cmdRxFreeze()->text(), QStringLiteral("Update"));
     pty.Write("more");
     ASSERT_TRUE(WaitUntil([&] { return session.AsciiHistory().endsWith(QStringLiteral("more")); }));
-    WaitUntil([] { return false; }, 120);
-    EXPECT_FALSE(window->txtRxData()->toPlainText().contains(QStringLiteral("more")));
+    // The frozen view stays as it was for several frames.
+    EXPECT_TRUE(HoldsFor([&] { return !window->txtRxData()->toPlainText().contains(QStringLiteral("more")); }, 120))
+        << "the frozen view shows what came";
     window->cmdRxClear()->click();
     EXPECT_TRUE(window->txtRxData()->toPlainText().isEmpty());
 }

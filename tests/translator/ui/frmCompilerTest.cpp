@@ -124,8 +124,7 @@ TEST_F(frmCompilerTest, TheBarRepaintsAtMostOnceAFrameAndEndsOnTheLastValue)
     for (int value = 1; value <= 99; ++value)
         service->ShowDownloadProgress(value);
     EXPECT_LE(counter.paints, 2 + int(steps.elapsed() / 16));
-    (void)WaitUntil([&] { return w->Gauge1->value() == 99; });
-    EXPECT_EQ(w->Gauge1->value(), 99);
+    EXPECT_TRUE(WaitUntil([&] { return w->Gauge1->value() == 99; })) << "the bar shows " << w->Gauge1->value() << ", not 99";
     // The last value waiting is on the bar when the box goes.
     service->ShowDownloadProgress(40);
     service->ShowDownloadProgress(41);

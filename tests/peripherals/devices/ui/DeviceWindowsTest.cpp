@@ -6,11 +6,9 @@
 #include "peripherals/devices/ui/frmNexlo.h"
 #include "peripherals/devices/ui/frmOBQC.h"
 #include "peripherals/devices/ui/frmTSP.h"
-#include "shell/FakeMonitors.h"
 #include "shell/core/settings/SettingsSection.h"
-#include "shell/ui/WindowOnFirstShow.h"
-#include "shell/ui/WindowsOnScreen.h"
 #include "support/SettingsSections.h"
+#include "support/ui/ToolWindowReadAtStart.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -209,32 +207,18 @@ TEST(QuadratureWindowTest, BoxesFollowTheRules)
 // was moved over the main window's bars, and written there.
 TEST(QuadratureWindowTest, ShownByItsSectionOnASmallScreenItKeepsThePlaceRead)
 {
-    FakeMonitors monitors;
-    // 1366 x 768 at twice the scale, a tool bar at its foot.
-    monitors.Add(1, QRect(0, 0, 683, 384), QRect(0, 0, 683, 374));
-    monitors.ratio = 2;
-    ScopedMonitorPlatform scope(&monitors);
-    // Read as the program starts: the main window not shown yet, a tool window shown with it.
-    QWidget mainWindow;
-    KeepToolWindowsAbove(&mainWindow);
     QuadratureCounter qc;
-    const auto made = MakeWindowOnFirstShow<frmOBQC>(QuadratureWindowName, qc, WindowOnFirstShow::Size::Own);
+    // 1366 x 768 at twice the scale, a tool bar at its foot.
+    ToolWindowReadAtStart start(QRect(0, 0, 683, 384), QRect(0, 0, 683, 374));
     const QStringList lines = {"TOP=1185", "LEFT=4485", "HEIGHT=2100", "WIDTH=3690", "VISIBLE=True", "WINDOWSTATE=0"};
-    SettingsReader read = SectionReader(lines);
-    qc.LoadSettings(read);
-    auto* window = qobject_cast<QWidget*>(made->MadeWindow());
+    QWidget* window = start.Show<frmOBQC>(QuadratureWindowName, qc, lines);
     ASSERT_NE(window, nullptr);
-    mainWindow.show();
-    QCoreApplication::processEvents();
     ASSERT_TRUE(window->isVisible());
     ASSERT_LE(299 + window->frameGeometry().width(), 683) << "it fits where it was left";
     EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(299, 79));
     SettingsWriter written;
     qc.SaveSettings(written);
     EXPECT_EQ(written.Written().mid(0, 2).join(u' ').toStdString(), lines.mid(0, 2).join(u' ').toStdString());
-    // The frames seen here are not guessed round the windows of the tests after.
-    NoteFrame(window, QMargins());
-    NoteFrame(&mainWindow, QMargins());
 }
 
 TEST(TspWindowTest, MadeWhenAddressedAndDestroyedWhenClosed)

@@ -3,13 +3,11 @@
 // registration.
 #include "peripherals/devices/core/SimSerialRequests.h"
 #include "peripherals/devices/ui/frmSIO.h"
-#include "shell/FakeMonitors.h"
 #include "shell/core/settings/SettingsSection.h"
 #include "shell/core/windows/WindowRegistry.h"
-#include "shell/ui/WindowOnFirstShow.h"
-#include "shell/ui/WindowsOnScreen.h"
 #include "support/Doubles.h"
 #include "support/SettingsSections.h"
+#include "support/ui/ToolWindowReadAtStart.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -95,13 +93,8 @@ TEST_F(SimSerialWindowTest, TheTransmittedFrame)
 // work area, or over the menu bar where a window manager moved it onto the screen).
 TEST(SimSerialWindowOnASmallScreen, ReadAtTheSizeItWasCutToItShowsSoAndWritesItBack)
 {
-    FakeMonitors monitors;
-    monitors.Add(1, QRect(0, 0, 960, 540), QRect(0, 0, 960, 540));
-    monitors.ratio = 2;
-    ScopedMonitorPlatform scope(&monitors);
-    QWidget mainWindow;
-    KeepToolWindowsAbove(&mainWindow);
     SimSerialPort sio;
+    ToolWindowReadAtStart start(QRect(0, 0, 960, 540), QRect(0, 0, 960, 540));
     QSize own;
     {
         SimSerialPort other;
@@ -113,13 +106,8 @@ TEST(SimSerialWindowOnASmallScreen, ReadAtTheSizeItWasCutToItShowsSoAndWritesItB
     const auto twips = [](int px) { return QString::number(px * 15); };
     const QStringList lines = {"TOP=" + twips(cut.top()), "LEFT=" + twips(cut.left()), "HEIGHT=" + twips(cut.height()),
                                "WIDTH=" + twips(cut.width()), "VISIBLE=True", "WINDOWSTATE=0"};
-    const auto made = MakeWindowOnFirstShow<frmSIO>(SimSerialWindowName, sio, WindowOnFirstShow::Size::Own);
-    SettingsReader read = SectionReader(lines);
-    sio.LoadSettings(read);
-    auto* window = qobject_cast<QWidget*>(made->MadeWindow());
+    QWidget* window = start.Show<frmSIO>(SimSerialWindowName, sio, lines);
     ASSERT_NE(window, nullptr);
-    mainWindow.show();
-    QCoreApplication::processEvents();
     ASSERT_TRUE(window->isVisible());
     EXPECT_EQ(window->frameGeometry(), cut) << window->frameGeometry().y() << " " << window->frameGeometry().height();
     auto* view = window->findChild<QScrollArea*>();
@@ -134,8 +122,6 @@ TEST(SimSerialWindowOnASmallScreen, ReadAtTheSizeItWasCutToItShowsSoAndWritesItB
     SettingsWriter written;
     sio.SaveSettings(written);
     EXPECT_EQ(written.Written().mid(0, 4).join(u' ').toStdString(), lines.mid(0, 4).join(u' ').toStdString());
-    NoteFrame(window, QMargins());
-    NoteFrame(&mainWindow, QMargins());
 }
 
 } // namespace
