@@ -4,7 +4,6 @@
 #include "shell/ui/ScrolledWhenCut.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowHelpers.h"
-#include "shell/ui/WindowsOnScreen.h"
 #include "simulator/core/run/SimulatorCodes.h"
 
 #include <QClipboard>
@@ -167,10 +166,8 @@ void frmLCD::fitWindow()
     surface_->setFixedSize(size);
     SetDesignedSize(this, size);
     // The map and the editor widen the window: it stays on the screen, cut to it where it is larger.
-    if (grows && isVisible()) {
-        ResizeInside(this, FitOnWorkArea(this, size));
-        KeepOnScreen(this);
-    }
+    if (grows && isVisible())
+        CutToWorkArea(this);
 }
 
 QRect frmLCD::CellRect(int index) const

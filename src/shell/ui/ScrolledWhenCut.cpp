@@ -1,4 +1,5 @@
 #include "shell/ui/ScrolledWhenCut.h"
+#include "shell/ui/WindowsOnScreen.h"
 
 #include <QFontMetrics>
 #include <QScrollArea>
@@ -117,6 +118,14 @@ void SetDesignedSize(QWidget* window, const QSize& size)
     view->widget()->setFixedSize(size);
     window->setMinimumSize(LeastCutSize(window));
     window->setMaximumSize(size);
+}
+
+void CutToWorkArea(QWidget* window)
+{
+    if (!window || (window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    ResizeInside(window, FitOnWorkArea(window, DesignedSize(window)));
+    KeepOnScreen(window);
 }
 
 } // namespace morva

@@ -29,4 +29,9 @@ void ResizeInside(QWidget* window, const QSize& inside);
 // its fixed size; a cut one keeps its size, up to the new designed one, and scrolls over it.
 void SetDesignedSize(QWidget* window, const QSize& size);
 
+// A window that scrolls when cut, shown at a place of the program's own choosing (not below the
+// main window's bars): cut to the work area of the monitor under its corner where it is larger
+// (given its designed size back where the work area holds it), and moved onto the work area.
+void CutToWorkArea(QWidget* window);
+
 } // namespace morva
