@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -88,7 +90,11 @@ frmCommMon::frmCommMon(QWidget* parent)
     Command2 = named(new QPushButton(QStringLiteral("Do It!"), frame1), "Command2");
     timers->addWidget(Command2, 3, 0);
 
-    auto* grid = new QGridLayout(this);
+    // The controls lie in a view that scrolls: a screen too small for them all (at a large scale)
+    // cuts the window, and every control can still be reached.
+    auto* controls = new QWidget;
+    controls->setObjectName(QStringLiteral("picControls"));
+    auto* grid = new QGridLayout(controls);
     grid->addWidget(lblTx, 0, 0, 1, 3);
     grid->addWidget(lblRx, 1, 0, 1, 3);
     grid->addWidget(chkMonLog, 2, 0);
@@ -104,6 +110,14 @@ frmCommMon::frmCommMon(QWidget* parent)
     grid->addWidget(Label4, 9, 0, 1, 3);
     grid->addWidget(frame2, 10, 0);
     grid->addWidget(frame1, 10, 1, 1, 2);
+    auto* view = new QScrollArea;
+    view->setObjectName(QStringLiteral("ControlsView"));
+    view->setFrameShape(QFrame::NoFrame);
+    view->setWidgetResizable(true);
+    view->setWidget(controls);
+    auto* whole = new QVBoxLayout(this);
+    whole->setContentsMargins(0, 0, 0, 0);
+    whole->addWidget(view);
     resize(DesignSize);
 
     connect(Command1, &QPushButton::clicked, this, &frmCommMon::Command1_Click);
