@@ -10,6 +10,7 @@
 #include "shell/core/text/NewLine.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "shell/ui/ElidedLabel.h"
+#include "shell/ui/ScrolledWhenCut.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "simulator/core/run/SimulatorCodes.h"
 
@@ -20,8 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QScrollArea>
-#include <QVBoxLayout>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -92,9 +91,7 @@ frmCommMon::frmCommMon(QWidget* parent)
 
     // The controls lie in a view that scrolls: a screen too small for them all (at a large scale)
     // cuts the window, and every control can still be reached.
-    auto* controls = new QWidget;
-    controls->setObjectName(QStringLiteral("picControls"));
-    auto* grid = new QGridLayout(controls);
+    auto* grid = new QGridLayout(ScrolledControls(this));
     grid->addWidget(lblTx, 0, 0, 1, 3);
     grid->addWidget(lblRx, 1, 0, 1, 3);
     grid->addWidget(chkMonLog, 2, 0);
@@ -110,14 +107,6 @@ frmCommMon::frmCommMon(QWidget* parent)
     grid->addWidget(Label4, 9, 0, 1, 3);
     grid->addWidget(frame2, 10, 0);
     grid->addWidget(frame1, 10, 1, 1, 2);
-    auto* view = new QScrollArea;
-    view->setObjectName(QStringLiteral("ControlsView"));
-    view->setFrameShape(QFrame::NoFrame);
-    view->setWidgetResizable(true);
-    view->setWidget(controls);
-    auto* whole = new QVBoxLayout(this);
-    whole->setContentsMargins(0, 0, 0, 0);
-    whole->addWidget(view);
     resize(DesignSize);
 
     connect(Command1, &QPushButton::clicked, this, &frmCommMon::Command1_Click);
