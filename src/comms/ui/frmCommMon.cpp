@@ -10,6 +10,7 @@
 #include "shell/core/text/NewLine.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "shell/ui/ElidedLabel.h"
+#include "shell/ui/ScrolledWhenCut.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "simulator/core/run/SimulatorCodes.h"
 
@@ -88,7 +89,9 @@ frmCommMon::frmCommMon(QWidget* parent)
     Command2 = named(new QPushButton(QStringLiteral("Do It!"), frame1), "Command2");
     timers->addWidget(Command2, 3, 0);
 
-    auto* grid = new QGridLayout(this);
+    // The controls lie in a view that scrolls: a screen too small for them all (at a large scale)
+    // cuts the window, and every control can still be reached.
+    auto* grid = new QGridLayout(ScrolledControls(this));
     grid->addWidget(lblTx, 0, 0, 1, 3);
     grid->addWidget(lblRx, 1, 0, 1, 3);
     grid->addWidget(chkMonLog, 2, 0);

@@ -11,8 +11,10 @@
 #include "shell/core/windows/RequestCodes.h"
 #include "shell/core/windows/Twips.h"
 #include "shell/ui/RegisteredModel.h"
+#include "shell/ui/ScrolledWhenCut.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowHelpers.h"
+#include "shell/ui/WindowsOnScreen.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -138,6 +140,9 @@ frmComms::frmComms(CommsWindowModel& model, LiveMemory& live, QWidget* parent)
     ForwardShortcutKeys(this, {cmdConnect_, cmdDisconnect_, cmdRun_, cmdStop_});
 
     setFixedSize(TwipsToPixels(width), TwipsToPixels(CommsWindowModel::CompactClientTwips));
+    // At its full height higher than the room a small screen (or a large scale) leaves below the
+    // main window's menu bar, the window is cut to it and its controls scroll.
+    ScrollWhenCut(this);
     model_.AttachView(this);
 }
 
@@ -324,7 +329,14 @@ void frmComms::Changed()
     fraMorvaLink_->setVisible(face.livePanelShown);
     fraPermDisp_->setVisible(!face.livePanelShown);
     const int height = face.fullHeight ? CommsWindowModel::FullClientTwips : CommsWindowModel::CompactClientTwips;
-    setFixedSize(TwipsToPixels(CommsWindowModel::WidthTwips), TwipsToPixels(height));
+    const QSize designed(TwipsToPixels(CommsWindowModel::WidthTwips), TwipsToPixels(height));
+    if (designed != DesignedSize(this)) {
+        // The model gives the window's place its new height before the window takes it: the
+        // window takes its new size whole, cut only where the work area cannot hold it.
+        SetDesignedSize(this, designed);
+        if (isVisible())
+            ResizeInside(this, FitOnWorkArea(this, designed));
+    }
 }
 
 // The port button is narrow: a device name that does not fit after "COM:" is shown alone, and

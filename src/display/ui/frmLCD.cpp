@@ -1,9 +1,9 @@
 #include "display/ui/frmLCD.h"
 #include "display/core/LcdRequests.h"
 #include "shell/ui/RegisteredModel.h"
+#include "shell/ui/ScrolledWhenCut.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowHelpers.h"
-#include "shell/ui/WindowsOnScreen.h"
 #include "simulator/core/run/SimulatorCodes.h"
 
 #include <QClipboard>
@@ -47,6 +47,44 @@ void drawLabel(QPainter& painter, const QRect& rect, const QString& text, const 
 
 } // namespace
 
+// The painted frame: the window's one control, which a window cut to the work area scrolls.
+class frmLCD::Surface : public QWidget {
+public:
+    explicit Surface(frmLCD* window)
+        : QWidget(window)
+        , window_(window)
+    {
+        setObjectName(QStringLiteral("picDisplay"));
+        setMouseTracking(false);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        window_->paint(painter, rect());
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            window_->ClickAt(event->position().toPoint());
+    }
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return QWidget::event(event);
+        auto* help = static_cast<QHelpEvent*>(event);
+        if (const QString tip = window_->tipAt(help->pos()); tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, this);
+        return true;
+    }
+
+private:
+    frmLCD* window_;
+};
+
 frmLCD::frmLCD(LcdModel& model, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , model_(model)
@@ -62,7 +100,7 @@ frmLCD::frmLCD(LcdModel& model, QWidget* parent)
     const QFontMetrics labels(font());
     for (const QString& label : ModeLabels())
         left0_ = qMax(left0_, labels.horizontalAdvance(label) + 6);
-    setMouseTracking(false);
+    surface_ = new Surface(this);
 
     frame_.setSingleShot(true);
     frame_.setInterval(FrameMs);
@@ -71,6 +109,9 @@ frmLCD::frmLCD(LcdModel& model, QWidget* parent)
     connect(&blink_, &QTimer::timeout, this, [this] { model_.UpdateCursorDisplay(CursorEvent::Tick); });
     blink_.start();
 
+    // Larger than the work area (at a large scale, or widened by the map or the editor), the window
+    // is cut to it and the frame scrolls.
+    ScrollWhenCut(this);
     placement_ = std::make_unique<WidgetPlacement>(this);
     ForwardShortcutKeys(this);
     model_.AttachView(this);
@@ -100,7 +141,7 @@ void frmLCD::Flush()
     frame_.stop();
     setWindowTitle(model_.Caption());
     fitWindow();
-    update();
+    surface_->update();
 }
 
 QSize frmLCD::FrameSize() const
@@ -114,17 +155,19 @@ QSize frmLCD::FrameSize() const
 
 void frmLCD::fitWindow()
 {
-    // In its normal state the window is exactly the frame; a maximised window keeps its size.
+    // In its normal state the window is exactly the frame, or cut to the work area; a maximised
+    // window keeps its size.
     if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
         return;
     const QSize size = FrameSize();
-    if (size == this->size() && size == minimumSize() && size == maximumSize())
+    if (size == surface_->size() && size == DesignedSize(this))
         return;
-    const bool grows = size.width() > width() || size.height() > height();
-    setFixedSize(size);
-    // The map and the editor widen the window: it stays on the screen.
+    const bool grows = size.width() > surface_->width() || size.height() > surface_->height();
+    surface_->setFixedSize(size);
+    SetDesignedSize(this, size);
+    // The map and the editor widen the window: it stays on the screen, cut to it where it is larger.
     if (grows && isVisible())
-        KeepOnScreen(this);
+        CutToWorkArea(this);
 }
 
 QRect frmLCD::CellRect(int index) const
@@ -212,38 +255,22 @@ void frmLCD::ClickAt(const QPoint& point)
     Flush();
 }
 
-void frmLCD::mousePressEvent(QMouseEvent* event)
+QString frmLCD::tipAt(const QPoint& point) const
 {
-    if (event->button() == Qt::LeftButton)
-        ClickAt(event->position().toPoint());
+    if (ModeLabelRect(0).contains(point))
+        return QStringLiteral("Character Map");
+    if (ModeLabelRect(1).contains(point))
+        return QStringLiteral("Custom Characters");
+    if (ModeLabelRect(2).contains(point))
+        return QStringLiteral("Pixel Mode");
+    if (const int cell = cellAt(point); cell >= 0)
+        return model_.Cell(cell).tooltip;
+    return QString();
 }
 
-bool frmLCD::event(QEvent* event)
+void frmLCD::paint(QPainter& painter, const QRect& rect)
 {
-    if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        QString tip;
-        if (ModeLabelRect(0).contains(help->pos()))
-            tip = QStringLiteral("Character Map");
-        else if (ModeLabelRect(1).contains(help->pos()))
-            tip = QStringLiteral("Custom Characters");
-        else if (ModeLabelRect(2).contains(help->pos()))
-            tip = QStringLiteral("Pixel Mode");
-        else if (const int cell = cellAt(help->pos()); cell >= 0)
-            tip = model_.Cell(cell).tooltip;
-        if (tip.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), tip, this);
-        return true;
-    }
-    return QWidget::event(event);
-}
-
-void frmLCD::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
+    painter.fillRect(rect, Qt::black);
     QFont small = font();
     painter.setFont(small);
 

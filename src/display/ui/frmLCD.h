@@ -3,14 +3,17 @@
 // numbers, the mode labels CM (character map), CC (custom characters) and PM (pixel mode) at its
 // left edge, the cells (a PC-font glyph or 5 x 8 dots each), the underline cursor and, in the
 // views, the hint under the cells and the custom-character editor's pixel grid and buttons. The
-// window always takes the size of its frame; it repaints at most once a frame and sends the
-// model the cursor blink's 400 ms tick.
+// window takes the size of its frame, unless the work area cannot hold it: then it is cut to the
+// work area and the frame scrolls in it. It repaints at most once a frame and sends the model the
+// cursor blink's 400 ms tick.
 #include "display/core/LcdModel.h"
 
 #include <QTimer>
 #include <QWidget>
 
 #include <memory>
+
+class QPainter;
 
 namespace morva {
 
@@ -40,7 +43,7 @@ public:
     // The cell pitch measured from the display font.
     int CellWidth() const { return cellWidth_; }
     int CellHeight() const { return cellHeight_; }
-    // Where things lie, in the window's pixels.
+    // Where things lie, in the frame's pixels (the window's, unless it is cut and scrolled).
     QRect CellRect(int index) const;
     QRect PixelBoxRect(int box) const;
     QRect ModeLabelRect(int n) const; // 0 CM, 1 CC, 2 PM
@@ -50,15 +53,15 @@ public:
     QRect CommentRect() const;
     QSize FrameSize() const;
 
-    // A click at a point of the window, as the mouse gives it.
+    // A click at a point of the frame, as the mouse gives it.
     void ClickAt(const QPoint& point);
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    bool event(QEvent* event) override;
-
 private:
+    class Surface;
+
+    void paint(QPainter& painter, const QRect& rect);
+    // The tip for a point of the frame (empty: none).
+    QString tipAt(const QPoint& point) const;
     void copyToClipboard(const std::optional<QString>& text);
     int cellAt(const QPoint& point) const;
     int displayWidth(int columns) const { return cellWidth_ * columns + 2 * left0_; }
@@ -66,6 +69,7 @@ private:
 
     LcdModel& model_;
     std::unique_ptr<WidgetPlacement> placement_;
+    Surface* surface_ = nullptr; // the painted frame, which takes the clicks
     QTimer frame_;
     QTimer blink_;
     QFont displayFont_;

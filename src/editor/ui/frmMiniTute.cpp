@@ -9,6 +9,7 @@
 #include "shell/core/startup/ProgramRun.h"
 #include "shell/core/startup/ProgramFolder.h"
 #include "shell/core/windows/Twips.h"
+#include "shell/ui/ScrolledWhenCut.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowHelpers.h"
 #include "shell/ui/frmBackground.h"
@@ -76,6 +77,9 @@ frmMiniTute::frmMiniTute(DocumentList& documents, TutorialWindows& windows, Tuto
     player_.SetProgramRun(documents.ProgramRunOf());
     setWindowTitle(QStringLiteral("Mini Tutorial"));
     setFixedSize(TwipsToPixels(6495), TwipsToPixels(3765));
+    // Wider than a small screen at a large scale, the window is cut to the work area as it shows
+    // and its controls scroll.
+    ScrollWhenCut(this);
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(192, 192, 192));
     setPalette(grey);
@@ -150,6 +154,7 @@ void frmMiniTute::SetScriptFile(const QString& path)
 
 void frmMiniTute::ShowWindow()
 {
+    CutToWorkArea(this);
     show();
 }
 
@@ -165,6 +170,7 @@ void frmMiniTute::BringToFront()
 
 void frmMiniTute::CentreWindow()
 {
+    CutToWorkArea(this);
     CentreForm(this);
 }
 

@@ -3,6 +3,8 @@
 #include "shell/core/services/Services.h"
 #include "shell/core/text/NewLine.h"
 #include "shell/core/text/NumberConversions.h"
+#include "shell/ui/ScrolledWhenCut.h"
+#include "shell/ui/WindowsOnScreen.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -166,7 +168,10 @@ frmThermistorHash::frmThermistorHash(QWidget* parent)
     buttons->addStretch();
     buttons->addWidget(cmdSandBox_);
     left->addLayout(buttons);
-    auto* whole = new QHBoxLayout(this);
+    // The controls lie in a view that scrolls: a screen too small for them all (at a large scale)
+    // cuts the window to its work area, and every control can still be reached.
+    controls_ = ScrolledControls(this);
+    auto* whole = new QHBoxLayout(controls_);
     whole->addLayout(left);
     whole->addWidget(fraSandBox_);
     fraSandBox_->hide();
@@ -192,10 +197,12 @@ bool frmThermistorHash::SandboxOpen() const
 
 void frmThermistorHash::fixSize()
 {
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    adjustSize();
-    setFixedSize(sizeHint());
+    // The window takes its controls' whole size, cut to the work area where that is larger.
+    const QSize whole = controls_->sizeHint();
+    setMaximumSize(whole);
+    resize(FitOnWorkArea(this, whole));
+    if (isVisible())
+        KeepOnScreen(this);
 }
 
 void frmThermistorHash::toggleSandbox()
@@ -325,6 +332,7 @@ int frmThermistorHash::ThermistorParam(const QString& sourceLineText, const Ther
         // The window the user must answer is the top of the modal stack: a modal box of the
         // command that runs the translation (the translator's progress box) would block it.
         setWindowModality(Qt::ApplicationModal);
+        fixSize();
         show();
         raise();
         activateWindow();

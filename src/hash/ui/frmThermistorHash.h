@@ -55,6 +55,7 @@ private:
     QPushButton* cmdCancel_;
     QPushButton* cmdSandBox_;
     QGroupBox* fraSandBox_;
+    QWidget* controls_ = nullptr; // every control, in a view that scrolls
     QLineEdit* txtR25_;
     QLineEdit* txtBeta_;
     QLineEdit* txtVfeed_;

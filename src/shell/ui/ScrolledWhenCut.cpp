@@ -1,4 +1,5 @@
 #include "shell/ui/ScrolledWhenCut.h"
+#include "shell/ui/WindowsOnScreen.h"
 
 #include <QFontMetrics>
 #include <QScrollArea>
@@ -117,6 +118,29 @@ void SetDesignedSize(QWidget* window, const QSize& size)
     view->widget()->setFixedSize(size);
     window->setMinimumSize(LeastCutSize(window));
     window->setMaximumSize(size);
+}
+
+QWidget* ScrolledControls(QWidget* window)
+{
+    auto* controls = new QWidget;
+    controls->setObjectName(QStringLiteral("picControls"));
+    auto* view = new QScrollArea;
+    view->setObjectName(QStringLiteral("ControlsView"));
+    view->setFrameShape(QFrame::NoFrame);
+    view->setWidgetResizable(true);
+    view->setWidget(controls);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
+    return controls;
+}
+
+void CutToWorkArea(QWidget* window)
+{
+    if (!window || (window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    ResizeInside(window, FitOnWorkArea(window, DesignedSize(window)));
+    KeepOnScreen(window);
 }
 
 } // namespace morva

@@ -29,4 +29,14 @@ void ResizeInside(QWidget* window, const QSize& inside);
 // its fixed size; a cut one keeps its size, up to the new designed one, and scrolls over it.
 void SetDesignedSize(QWidget* window, const QSize& size);
 
+// For a window whose controls are laid out: the widget to lay them out on, which lies in a view that
+// scrolls and fills the window, so that a window cut below its controls' least size (by a small
+// screen, or a large scale) still reaches each of them.
+QWidget* ScrolledControls(QWidget* window);
+
+// A window that scrolls when cut, shown at a place of the program's own choosing (not below the
+// main window's bars): cut to the work area of the monitor under its corner where it is larger
+// (given its designed size back where the work area holds it), and moved onto the work area.
+void CutToWorkArea(QWidget* window);
+
 } // namespace morva

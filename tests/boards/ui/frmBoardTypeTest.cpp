@@ -11,6 +11,7 @@
 #include "support/Doubles.h"
 #include "support/RegistryPorts.h"
 #include "support/ui/ModalBoxes.h"
+#include "support/ui/ScreenFits.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 
 using namespace morva;
 using morva::test::Doubles;
@@ -136,4 +138,15 @@ TEST_F(BoardTypeDialog, DialectChangeRebuildsTheListWithTheNewStackDepth)
     ASSERT_EQ(link.records.size(), 1);
     EXPECT_EQ(RecordByte(link.records.first(), RecordGosubStackSize), 6);
     EXPECT_EQ(RecordByte(link.records.first(), RecordAnalogConfiguration), 253);
+}
+
+// On the screens the program starts on, at every scale: the dialog lies whole on the work area,
+// or is fitted to it as it shows with its buttons on it.
+TEST_F(BoardTypeDialog, OnEveryScreenAtEveryScaleItsControlsCanBeReached)
+{
+    test::SessionInstructions().SetCurrentDialect(16);
+    ASSERT_EQ(request(1), 0);
+    std::string table = test::ScreenFitsTableHead();
+    test::ExpectReachableOnEveryScreen("frmBoardType", entry.Window(), table);
+    std::cout << table;
 }

@@ -7,6 +7,7 @@
 #include "comms/core/BoardIdentityDecoder.h"
 #include "comms/core/CommsLink.h"
 #include "comms/core/LiveMemory.h"
+#include "comms/ui/frmCommMon.h"
 #include "comms/ui/frmComms.h"
 #include "instructions/core/CurrentBoard.h"
 #include "peripherals/io/core/DataMemory.h"
@@ -24,6 +25,7 @@
 #include "support/simulator/StandInPorts.h"
 #include "support/ui/ForwardedKeyRuns.h"
 #include "support/ui/KeysToCurrentDocument.h"
+#include "support/ui/ScreenFits.h"
 #include "support/ui/StandInShell.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +43,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <functional>
+#include <iostream>
 
 namespace morva {
 namespace {
@@ -426,6 +429,26 @@ TEST_F(frmCommsTest, TheProgramEndsWithTheWindowOpen)
         EXPECT_EQ(Doubles().messages.boxes.size() - asked, c.questions);
         EXPECT_TRUE(QFile::exists(IniFilePath()));
     }
+}
+
+// The Module window, compact and at its full height, and the comms monitor on the screens the
+// program starts on, at every scale: below the main window's menu bar each lies whole, or is cut
+// with its controls scrolling (at its full height at twice the scale on 800 x 600 the Module
+// window was higher than the room there, its lower controls past the screen's foot).
+TEST_F(frmCommsTest, OnEveryScreenAtEveryScaleItsControlsCanBeReached)
+{
+    std::string table = test::ScreenFitsTableHead();
+    test::ExpectReachableOnEveryScreen("frmComms", window, table);
+    QTest::mouseClick(window->cmdMorvaLink(), Qt::LeftButton); // the MorvaLink panel: full height
+    ASSERT_TRUE(Full());
+    test::ExpectReachableOnEveryScreen("frmComms full", window, table);
+    QTest::mouseClick(window->cmdMorvaLink(), Qt::LeftButton);
+    EXPECT_TRUE(Compact());
+    QTest::mouseClick(window->cmdMorvaLink(), Qt::LeftButton);
+    EXPECT_TRUE(Full()) << "opened again, the window keeps the size it was cut to";
+    frmCommMon monitor;
+    test::ExpectReachableOnEveryScreen("frmCommMon", &monitor, table);
+    std::cout << table;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "support/Doubles.h"
 #include "support/LinkStandIns.h"
 #include "support/ui/ModalBoxes.h"
+#include "support/ui/ScreenFits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <iostream>
 
 using namespace morva;
 
@@ -127,4 +129,14 @@ TEST_F(SetPortDialog, FitsAScreenOfFourHundredByThreeHundredPixels)
             EXPECT_TRUE(d->rect().contains(QRect(control->pos(), control->size())));
         d->cmdPortCancel()->click();
     });
+}
+
+// On the screens the program starts on, at every scale: the dialog lies whole on the work area,
+// or is fitted to it as it shows with its buttons on it.
+TEST_F(SetPortDialog, OnEveryScreenAtEveryScaleItsControlsCanBeReached)
+{
+    frmSetPort dialog(lister, link, button);
+    std::string table = test::ScreenFitsTableHead();
+    test::ExpectReachableOnEveryScreen("frmSetPort", &dialog, table);
+    std::cout << table;
 }

@@ -10,6 +10,8 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFontMetrics>
+#include <QScrollArea>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace morva::test {
@@ -81,6 +83,45 @@ TEST(DisplayWindow, TheModeLabelsShowWholeAndAWidenedWindowStaysOnTheScreen)
         EXPECT_TRUE(work.contains(window->frameGeometry()))
             << "label " << label << ": " << window->frameGeometry().right() << " past " << work.right();
     }
+    delete window;
+}
+
+// 1366 x 768 at twice the scale, a work area of 683 x 371: the map widens the window past the
+// work area. It is cut to the work area, its frame on it, and the frame scrolls: the last cell
+// can be scrolled into view and clicked with the mouse (kept at its size, the right half of the
+// map lay past the screen's edge).
+TEST(DisplayWindow, WidenedPastTheWorkAreaItIsCutToItAndTheLastCellCanBeClicked)
+{
+    FakeMonitors monitors;
+    const QRect work(0, 0, 683, 371);
+    monitors.Add(1, QRect(0, 0, 683, 384), work);
+    monitors.ratio = 2;
+    ScopedMonitorPlatform scope(&monitors);
+    LcdModel model;
+    frmLCD* window = RegisterDisplayWindow(model);
+    window->move(100, 60);
+    window->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(work.contains(window->frameGeometry()));
+
+    window->ClickAt(window->ModeLabelRect(0).center());
+    QCoreApplication::processEvents();
+    ASSERT_GT(window->FrameSize().width(), work.width()) << "the map fits the work area: nothing to cut";
+    EXPECT_TRUE(work.contains(window->frameGeometry()))
+        << window->frameGeometry().right() << " past the work area's right edge " << work.right();
+    auto* view = window->findChild<QScrollArea*>();
+    ASSERT_NE(view, nullptr) << "the window is cut with no view that scrolls";
+    const QRect last = window->CellRect(model.LastCellIndex());
+    view->ensureVisible(last.center().x(), last.center().y(), last.width() / 2 + 1, last.height() / 2 + 1);
+    QWidget* frame = view->widget()->findChild<QWidget*>(QStringLiteral("picDisplay"));
+    ASSERT_NE(frame, nullptr);
+    const QPoint at = frame->mapTo(window, last.center());
+    ASSERT_TRUE(window->rect().contains(at)) << "the last cell cannot be scrolled into view";
+    QWidget* under = window->childAt(at);
+    ASSERT_EQ(under, frame) << "the last cell is covered";
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(window, at));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("255")) << "the map's last code";
     delete window;
 }
 

@@ -12,8 +12,11 @@
 #include "shell/core/text/TextFiles.h"
 #include "shell/core/windows/Twips.h"
 #include "shell/core/windows/WindowRegistry.h"
+#include "shell/FakeMonitors.h"
 #include "shell/ui/WidgetPlacement.h"
+#include "shell/ui/WindowsOnScreen.h"
 #include "support/Doubles.h"
+#include "support/ui/ScreenFits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,8 +26,11 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <iostream>
 
 namespace morva::test {
 
@@ -249,6 +255,38 @@ TEST_F(MiniTuteWindowTest, TheQuickTourAsAUserTakesIt)
     EXPECT_TRUE(besideChecked);
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
     EXPECT_TRUE(Doubles().messages.boxes.isEmpty()) << "every command is known";
+}
+
+// 800 x 600 at twice the scale, a work area of 400 x 300: the tutorial window, wider than the work
+// area, is cut to it as it shows, its frame no larger than it, and its controls scroll: the narrative's right
+// edge, with its scroll bar, can be scrolled into view (kept at its size, it lay past the screen).
+TEST_F(MiniTuteWindowTest, OnEveryScreenAtEveryScaleItsControlsCanBeReached)
+{
+    FakeMonitors monitors;
+    const QRect work(0, 0, 400, 300);
+    monitors.Add(1, work, work);
+    monitors.ratio = 2;
+    ScopedMonitorPlatform scope(&monitors);
+    frmMiniTute& window = tutorial->Window();
+    std::string table = ScreenFitsTableHead();
+    ExpectReachableOnEveryScreen("frmMiniTute", &window, table);
+    std::cout << table;
+
+    // The frame this platform puts round a window, as seen round the windows shown before.
+    NoteFrame(&window, QMargins(2, 2, 2, 2));
+    window.ShowWindow();
+    QCoreApplication::processEvents();
+    const QSize outer = window.frameGeometry().size();
+    EXPECT_TRUE(outer.width() <= work.width() && outer.height() <= work.height())
+        << outer.width() << "x" << outer.height() << " is larger than the work area";
+    auto* view = window.findChild<QScrollArea*>();
+    ASSERT_NE(view, nullptr) << "the window is cut with no view that scrolls";
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+    const QPlainTextEdit* narrative = window.txtNarrative;
+    const QPoint rightEdge = narrative->mapTo(&window, QPoint(narrative->width() - 1, 0));
+    EXPECT_TRUE(window.rect().contains(rightEdge)) << "the narrative's right edge cannot be reached";
+    window.HideWindow();
+    NoteFrame(&window, QMargins());
 }
 
 } // namespace morva::test

@@ -2,6 +2,9 @@
 // continues; the sandbox recalculates, copies its command line and ends the wait with Bits 0.
 #include "hash/ui/frmThermistorHash.h"
 #include "support/Doubles.h"
+#include "shell/FakeMonitors.h"
+#include "shell/ui/WindowsOnScreen.h"
+#include "support/ui/ScreenFits.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -10,10 +13,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <gtest/gtest.h>
+#include <iostream>
 
 namespace morva::test {
 namespace {
@@ -208,6 +213,45 @@ TEST_F(ThermistorWindow, SandboxRecalculatesCopiesAndEndsTheWaitWithBitsZero)
     // The command's own values: Fahrenheit, order 5, A(0) near 1.8 * 141.33 + 32.
     EXPECT_NEAR(result[0], 1.8 * 141.3262281108404 + 32, 1e-4);
     EXPECT_NE(result[5], 0.0);
+}
+
+// On the screens the program starts on, at every scale: the window lies whole on the work area
+// below the main window's menu bar, or is cut with every control still reached. On 800 x 600 at
+// twice the scale (a work area of 400 x 300) it shows cut to the work area, and its Continue
+// button can be scrolled into view and clicked (at its own size, 668 x 430, it lay past the
+// screen's foot).
+TEST_F(ThermistorWindow, OnEveryScreenAtEveryScaleItsControlsCanBeReached)
+{
+    std::string table = ScreenFitsTableHead();
+    ExpectReachableOnEveryScreen("frmThermistorHash", &window, table);
+    std::cout << table;
+
+    FakeMonitors monitors;
+    const QRect work(0, 0, 400, 300);
+    monitors.Add(1, work, work);
+    monitors.ratio = 2;
+    ScopedMonitorPlatform scope(&monitors);
+    // The frame this platform puts round a window, as seen round the windows shown before.
+    NoteFrame(&window, QMargins(2, 2, 2, 2));
+    QSize shown;
+    bool reached = false;
+    EXPECT_EQ(runWaiting(ThermistorValues(), [&] {
+                  shown = window.frameGeometry().size();
+                  auto* view = window.findChild<QScrollArea*>();
+                  QPushButton* button = child<QPushButton>("cmdContinue");
+                  if (!view || !button)
+                      return;
+                  view->ensureWidgetVisible(button, 0, 0);
+                  const QRect at(button->mapTo(&window, QPoint(0, 0)), button->size());
+                  reached = window.rect().contains(at);
+                  if (reached)
+                      QTest::mouseClick(button, Qt::LeftButton);
+              }),
+              -1);
+    EXPECT_TRUE(shown.width() <= work.width() && shown.height() <= work.height())
+        << shown.width() << "x" << shown.height() << " is larger than the work area";
+    EXPECT_TRUE(reached) << "Continue cannot be scrolled into view";
+    NoteFrame(&window, QMargins());
 }
 
 } // namespace

@@ -4,7 +4,10 @@
 #include "shell/ui/WindowsOnScreen.h"
 #include "shell/ui/frmConnectPrompt.h"
 #include "shell/ui/GreetingPictures.h"
+#include "shell/ui/frmErrorMsgBox.h"
 #include "shell/ui/frmHello.h"
+#include "shell/ui/frmSecrets.h"
+#include "shell/ui/frmWelcome.h"
 #include "support/TestEnvironment.h"
 
 #include <QColorDialog>
@@ -55,7 +58,7 @@ TEST(DialogsOnSmallScreen, FitTheWorkAreaWithTheirButtonsOnIt)
 {
     const test::ChildRun run = test::RunOnScreens(
         R"({"screens":[{"name":"small","x":0,"y":0,"width":400,"height":300,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})",
-        ChildVariable, "DialogsOnSmallScreenChild.*", 5);
+        ChildVariable, "DialogsOnSmallScreenChild.*", 6);
     EXPECT_TRUE(run.passed) << run.output.toStdString();
 }
 
@@ -102,6 +105,28 @@ TEST(DialogsOnSmallScreenChild, PlacedControlsMoveInWithTheEdge)
     ASSERT_NE(buttons, nullptr);
     for (const QAbstractButton* button : buttons->buttons())
         EXPECT_TRUE(InsideItsWindow(button)) << button->text().toStdString();
+}
+
+// The shell's other dialogs larger than a work area of 400 x 300 (800 x 600 at twice the scale):
+// each shows on the work area with every control it shows inside it.
+TEST(DialogsOnSmallScreenChild, TheShellsDialogsShowEveryControlOnTheWorkArea)
+{
+    if (qEnvironmentVariableIsEmpty(ChildVariable))
+        GTEST_SKIP() << "runs only inside DialogsOnSmallScreen";
+    FitDialogsOnScreen();
+    frmWelcome welcome;
+    frmSecrets secrets;
+    frmErrorMsgBox error;
+    for (QDialog* dialog : {static_cast<QDialog*>(&welcome), static_cast<QDialog*>(&secrets), static_cast<QDialog*>(&error)}) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        dialog->show();
+        EXPECT_TRUE(OnTheWorkArea(dialog));
+        for (const QWidget* control : dialog->findChildren<QWidget*>()) {
+            if (control->isVisibleTo(dialog) && (qobject_cast<const QAbstractButton*>(control) || qobject_cast<const QLineEdit*>(control)))
+                EXPECT_TRUE(InsideItsWindow(control));
+        }
+        dialog->hide();
+    }
 }
 
 TEST(DialogsOnSmallScreenChild, ADialogThatFitsStaysWhereItIs)

@@ -13,7 +13,9 @@
 #include "shell/ui/GreetingPictures.h"
 #include "shell/ui/frmBackground.h"
 #include "shell/ui/frmConnectPrompt.h"
+#include "shell/ui/frmErrorMsgBox.h"
 #include "shell/ui/frmHello.h"
+#include "shell/ui/frmSecrets.h"
 #include "shell/ui/frmWelcome.h"
 #include "shell/ui/frmWhatsNew.h"
 #include "shell/ui/WidgetPlacement.h"
@@ -23,6 +25,7 @@
 #include "support/StandInWindow.h"
 #include "support/Waits.h"
 #include "support/ui/ModalBoxes.h"
+#include "support/ui/ScreenFits.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,6 +45,7 @@
 #include <memory>
 #include <vector>
 #include <gtest/gtest.h>
+#include <iostream>
 
 using namespace morva;
 using morva::test::Doubles;
@@ -688,6 +692,23 @@ TEST(ToolWindows, PlacedAnewDuringStartUpAreStackedAgainByTheirPlace)
     second.SetDefaultPlace({.room = &room});
     // The stacking has ended: none comes with the events that follow (above, it came with them).
     EXPECT_TRUE(test::HoldsFor([&] { return raises.names.isEmpty(); }, 50)) << raises.names.join(' ').toStdString();
+}
+
+// The greeting windows and the shell's dialogs on the screens the program starts on, at every
+// scale: each lies whole on the work area, or is fitted to it as it shows with its buttons on it.
+TEST(GreetingWindowsOnScreens, EveryDialogFitsOrIsFittedToTheWorkArea)
+{
+    const QList<std::pair<const char*, std::function<QDialog*()>>> dialogs = {
+        {"frmConnectPrompt", [] { return new frmConnectPrompt; }}, {"frmHello", [] { return new frmHello; }},
+        {"frmWelcome", [] { return new frmWelcome; }},             {"frmWhatsNew", [] { return new frmWhatsNew; }},
+        {"frmSecrets", [] { return new frmSecrets; }},             {"frmErrorMsgBox", [] { return new frmErrorMsgBox; }},
+    };
+    std::string table = test::ScreenFitsTableHead();
+    for (const auto& [name, make] : dialogs) {
+        std::unique_ptr<QDialog> dialog(make());
+        test::ExpectReachableOnEveryScreen(name, dialog.get(), table);
+    }
+    std::cout << table;
 }
 
 } // namespace

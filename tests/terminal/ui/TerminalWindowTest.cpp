@@ -15,6 +15,7 @@
 #include "shell/ui/QtServices.h"
 #include "shell/ui/frmErrorMsgBox.h"
 #include "support/ui/ModalBoxes.h"
+#include "support/ui/ScreenFits.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -28,6 +29,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <iostream>
 
 namespace morva::test {
 namespace {
@@ -243,6 +245,15 @@ TEST_P(TerminalOnScreen, EachTabShowsItsControlsWhole)
     window->optRxASCII()->click();
     EXPECT_TRUE(box->toPlainText().endsWith("y"));
     EXPECT_EQ(box->horizontalScrollBar()->value(), 0) << "the lines keep their start in view";
+}
+
+// On the screens the program starts on, at every scale: the window lies whole on the work area
+// below the main window's menu bar, or is cut with every control still reached.
+TEST_F(TerminalWindowTest, OnEveryScreenAtEveryScaleItsControlsCanBeReached)
+{
+    std::string table = ScreenFitsTableHead();
+    ExpectReachableOnEveryScreen("frmTerminal", window, table);
+    std::cout << table;
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TerminalOnScreen,
