@@ -43,6 +43,7 @@ ShellWiring::ShellWiring(const QString& siteFileRefusal) : plugins(PluginFolders
     InstallScreenMonitors();
     FitDialogsOnScreen();
     KeepGrowingWindowsOnScreen();
+    KeepWindowsOutOfFullScreen();
     if (!siteFileRefusal.isEmpty())
         MsgBox(siteFileRefusal, BoxExclamation, QStringLiteral("Morva32"));
 }

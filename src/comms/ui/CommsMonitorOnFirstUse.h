@@ -64,6 +64,7 @@ private:
     double Left() const override;
     double Width() const override;
     double Height() const override;
+    QRect FrameReadBack() const override { return placement().FrameReadBack(); }
     void SetTop(double twips) override;
     void SetLeft(double twips) override;
     void SetWidth(double twips) override;

@@ -66,6 +66,20 @@ void WidgetPlacement::takeAwaited()
     fitOnceFramed();
     applyPendingPlace();
     applyPendingState();
+    forgetReadOnceShown();
+}
+
+void WidgetPlacement::forgetReadOnceShown()
+{
+    // On the screen (the window manager has mapped it, framed) with nothing left waiting for
+    // its frame: its place is the one it shows.
+    if (!given_.read || stage_ != Stage::Shown || !window_->isVisible())
+        return;
+    const QWindow* handle = window_->windowHandle();
+    if (!handle || !handle->isExposed() || awaited_.corner || awaited_.outer.isValid() || awaited_.state >= 0
+        || awaited_.fitFramed)
+        return;
+    given_.read.reset();
 }
 
 void WidgetPlacement::noteNormal()
@@ -407,8 +421,16 @@ void WidgetPlacement::shown()
         maximiseOnceMappedAgain();
 }
 
-bool WidgetPlacement::stateChanged(bool spontaneous)
+bool WidgetPlacement::stateChanged(bool spontaneous, Qt::WindowStates old)
 {
+    // Taken out of a full screen the window manager gave it unasked (KeepWindowsOutOfFullScreen):
+    // the window manager frames it again where it had mapped it, or where the full screen left
+    // it. It goes back to its place once framed and on the screen.
+    if ((old & Qt::WindowFullScreen) && inNormalState() && normal_.isValid()) {
+        awaited_.corner = normal_.topLeft();
+        awaited_.fitCorner = false;
+        watchExposeWhilePending();
+    }
     // Maximised by the program and told the normal state before the window manager has told
     // the maximised one: the window system read the state the window was mapped in. The
     // state asked for stands (a window manager that maximises a side at a time would
@@ -447,7 +469,8 @@ bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
         && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::WindowStateChange)) {
         if (type == QEvent::Show)
             shown();
-        if (type == QEvent::WindowStateChange && !stateChanged(event->spontaneous()))
+        if (type == QEvent::WindowStateChange
+            && !stateChanged(event->spontaneous(), static_cast<QWindowStateChangeEvent*>(event)->oldState()))
             return false;
         takeAwaited();
         noteNormalLater();
@@ -542,8 +565,16 @@ QRect WidgetPlacement::toldRect() const
 void WidgetPlacement::NoteSavedFrame(const QRect& frame)
 {
     PlaceableWindow::NoteSavedFrame(frame);
-    if (window_ && stage_ == Stage::Made && frame.isValid())
+    if (window_ && frame.isValid()) {
         given_.read = frame;
+        // Placed where it shows already, with nothing waiting: the place it shows stands.
+        forgetReadOnceShown();
+    }
+}
+
+QRect WidgetPlacement::FrameReadBack() const
+{
+    return given_.read.value_or(QRect());
 }
 
 double WidgetPlacement::Top() const { return double(toldRect().top()) * TwipsPerPixel; }

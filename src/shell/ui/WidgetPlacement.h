@@ -47,6 +47,7 @@ public:
     void TakeAwaitedPlace() override;
     QSize LeastOuterSize() const override;
     void NoteSavedFrame(const QRect& frame) override;
+    QRect FrameReadBack() const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -99,15 +100,18 @@ private:
     // Shown: the stage it shows at, and what waits for a show.
     void shown();
     // A state told: false when it is the state the program asked for that stands instead.
-    bool stateChanged(bool spontaneous);
+    bool stateChanged(bool spontaneous, Qt::WindowStates old);
     // A size the window manager gave past the monitor: the side takes back the size it had.
     void refuseSizePastMonitor(const QSize& old);
     // The frame, its size bounded by the work area under its corner.
     QRect onWorkArea(const QRect& frame) const;
     // The frame's rectangle, in pixels, of the normal state.
     QRect normalRect() const;
-    // The frame's rectangle as the window tells it: a section's as read while it stands.
+    // The frame's rectangle as the window tells it: a section's as read while it was never shown.
     QRect toldRect() const;
+    // The window manager has put the window on the screen and what waited for its frame is
+    // taken: the frame a section gave it no longer stands.
+    void forgetReadOnceShown();
     void setNormalRect(const QRect& rect);
 
     // Where the window stands with the window manager. A window shown once and hidden since is
@@ -142,7 +146,10 @@ private:
         QSize outer;                  // the outer size last given while never shown, and the inside size it gave
         QSize inside;
         // The frame a section gave the window never shown, as read: pulled onto the work area (or
-        // kept to a size of its own), the window writes it back until it shows or is placed anew.
+        // kept to a size of its own), the window writes it back until it is placed anew or the
+        // window manager has put it on the screen (mapped, its frame known, and given what waited
+        // for the frame). A window Exit finds still on its way there (a busy machine, a window
+        // manager slow to frame it) writes back what it read, not a frame guessed or half given.
         std::optional<QRect> read;
     };
 

@@ -42,7 +42,8 @@ PlaceableWindow* WindowOnFirstShow::MakeWindow(const StoredPlacement& kept)
     if (auto* widget = qobject_cast<QWidget*>(window_.data()); widget && size_ != Size::Kept && !widget->testAttribute(Qt::WA_Resized))
         widget->adjustSize();
     PlaceableWindow* window = place_();
-    window->NoteSavedFrame(kept.PlaceableWindow::SavedFrame());
+    const QRect saved = kept.PlaceableWindow::SavedFrame();
+    window->NoteSavedFrame(saved);
     if (const auto& firstPlace = kept.KeptDefaultPlace()) {
         // The place of a first start, at the window's own size.
         window->SetDefaultPlace(*firstPlace);
@@ -68,6 +69,9 @@ PlaceableWindow* WindowOnFirstShow::MakeWindow(const StoredPlacement& kept)
         window->SetWidth(kept.width);
     window->SetVisible(kept.visible);
     PlaceOnMonitor(*window, kept.state);
+    // Noted again once the window is pulled, as a section read into it is: until the window
+    // manager has it on the screen, it writes back the frame read.
+    window->NoteSavedFrame(saved);
     return window;
 }
 

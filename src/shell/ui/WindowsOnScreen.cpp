@@ -342,6 +342,41 @@ void KeepGrowingWindowsOnScreen()
 
 namespace {
 
+// Hears every window the window manager puts in the full screen, and takes it out again.
+class FullScreenRefuser : public QObject {
+public:
+    explicit FullScreenRefuser(QObject* parent)
+        : QObject(parent)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::WindowStateChange || !event->spontaneous() || !watched->isWidgetType())
+            return false;
+        auto* window = static_cast<QWidget*>(watched);
+        if (!window->isWindow() || !(window->windowState() & Qt::WindowFullScreen))
+            return false;
+        // Back in the state it had: the window manager frames it where it mapped it. The change
+        // is the window's own, and no one else hears of the full screen.
+        window->setWindowState(window->windowState() & ~Qt::WindowFullScreen);
+        return true;
+    }
+};
+
+} // namespace
+
+void KeepWindowsOutOfFullScreen()
+{
+    static QPointer<FullScreenRefuser> refuser;
+    if (!refuser && qApp)
+        refuser = new FullScreenRefuser(qApp);
+}
+
+namespace {
+
 class ToolWindowOwner : public QObject {
 public:
     explicit ToolWindowOwner(QWidget* mainWindow)

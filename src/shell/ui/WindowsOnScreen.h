@@ -57,6 +57,14 @@ void KeepGrowingWindowOnScreen(QWidget* window, const QSize& oldSize);
 // waiting are handled, in the normal state.
 void KeepGrowingWindowsOnScreen();
 
+// The program asks for the full screen nowhere. A window manager may still show a window of a
+// fixed size full screen, without its frame (jwm counts a window's least size in its size steps,
+// and at a scale of 1.5 the window system gives a step of two pixels of the screen's: a fixed
+// window half as wide and half as high as the screen is taken for one as large as the screen).
+// Every window it shows so from now on is put back in the state it had, and framed where it was
+// mapped.
+void KeepWindowsOutOfFullScreen();
+
 // Every tool window (Qt::Tool) shown from now on without a window of its own to stay above is
 // made transient for the main window: the window manager keeps it above the main window and
 // minimises it with it. One shown before the main window is shown again after it. Lives as long

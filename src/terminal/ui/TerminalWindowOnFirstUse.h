@@ -73,6 +73,7 @@ private:
     double Left() const override { return placement().Left(); }
     double Width() const override { return placement().Width(); }
     double Height() const override { return placement().Height(); }
+    QRect FrameReadBack() const override { return placement().FrameReadBack(); }
     void SetTop(double twips) override { placement().SetTop(twips); }
     void SetLeft(double twips) override { placement().SetLeft(twips); }
     void SetWidth(double twips) override { placement().SetWidth(twips); }

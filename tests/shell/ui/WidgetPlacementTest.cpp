@@ -10,6 +10,7 @@
 #include "shell/ui/WindowsOnScreen.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QMainWindow>
 #include <QScreen>
 #include <QTest>
@@ -287,7 +288,10 @@ TEST_F(SingleMonitor, AWindowFramedWhereItWasPutSavesItsFrame)
 
 // A window shown from the settings before the window manager has framed it, and pulled onto the
 // work area meanwhile (left half off its right edge), keeps the size it was saved with: its frame
-// still to come counts as the frame last seen round a window of its kind.
+// still to come counts as the frame last seen round a window of its kind. Until the window manager
+// has it on the screen, framed, it writes back the place it read (Exit on a busy machine, or under
+// a window manager slow to frame it, must not write a frame guessed or half given); then the
+// place it shows.
 TEST_F(SingleMonitor, AWindowPulledOntoTheScreenBeforeItIsFramedKeepsItsSize)
 {
     QWidget framed(nullptr, Qt::Tool);
@@ -305,13 +309,55 @@ TEST_F(SingleMonitor, AWindowPulledOntoTheScreenBeforeItIsFramedKeepsItsSize)
         // Not framed yet: the window system has no frame round it.
         window.windowHandle()->setFlags(window.windowHandle()->flags() | Qt::FramelessWindowHint);
         WidgetPlacement placement(&window);
-        setLines({"TOP=1950", "LEFT=" + QString::number(left * 15), "HEIGHT=" + QString::number(393 * 15), "WIDTH=3060",
-                  "VISIBLE=True", "WINDOWSTATE=0"});
+        const QStringList lines{"TOP=1950", "LEFT=" + QString::number(left * 15), "HEIGHT=" + QString::number(393 * 15),
+                                "WIDTH=3060", "VISIBLE=True", "WINDOWSTATE=0"};
+        setLines(lines);
         RestoreWindowPosition(placement, section);
         ASSERT_TRUE(window.isVisible());
         EXPECT_EQ(window.size(), QSize(200, 389));
+        EXPECT_EQ(saved(placement), lines) << "not on the screen yet";
+        // On the screen, and not framed yet.
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(window.windowHandle()->isExposed());
+        setLines(lines);
+        EXPECT_EQ(saved(placement), lines) << "its frame not known yet";
+        // Framed by the window manager: the place it shows.
+        frameBehindItsBack(window);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(window.windowHandle()->frameMargins(), QMargins(2, 2, 2, 2));
         EXPECT_EQ(saved(placement), (QStringList{"TOP=1950", "LEFT=25740", "HEIGHT=5895", "WIDTH=3060", "VISIBLE=True", "WINDOWSTATE=0"}));
     }
+}
+
+// A window manager may show a window full screen, without its frame, that never asked for it
+// (jwm a window of a fixed size half as wide and high as the screen, at a scale of 1.5). The
+// window comes back in its state, framed at its place, and writes that place; a dialog without a
+// place of its own comes back in its state too.
+TEST_F(SingleMonitor, AWindowShownFullScreenUnaskedComesBackToItsPlace)
+{
+    KeepWindowsOutOfFullScreen();
+    const QStringList lines{"TOP=3900", "LEFT=10470", "HEIGHT=720", "WIDTH=3900", "VISIBLE=True", "WINDOWSTATE=0"};
+    setLines(lines);
+    QWidget window(nullptr, Qt::Tool);
+    WidgetPlacement placement(&window);
+    RestoreWindowPosition(placement, section);
+    QCoreApplication::processEvents();
+    const QRect placed = window.frameGeometry();
+    ASSERT_EQ(placed, QRect(698, 260, 260, 48));
+
+    QDialog dialog;
+    dialog.setFixedSize(300, 200);
+    dialog.show();
+    QCoreApplication::processEvents();
+
+    // The window manager's full screen: the screen's place and size, no frame, then the state.
+    for (QWidget* shown : {static_cast<QWidget*>(&window), static_cast<QWidget*>(&dialog)})
+        shown->windowHandle()->setWindowStates(Qt::WindowFullScreen);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.isFullScreen());
+    EXPECT_FALSE(dialog.isFullScreen());
+    EXPECT_EQ(window.frameGeometry(), placed);
+    EXPECT_EQ(saved(placement), lines);
 }
 
 // A window never shown writes back the place and size it read, whatever frame the window manager

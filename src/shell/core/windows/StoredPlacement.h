@@ -89,6 +89,7 @@ public:
             window_->NoteSavedFrame(frame);
     }
     QRect SavedFrame() const override { return window_ ? window_->SavedFrame() : PlaceableWindow::SavedFrame(); }
+    QRect FrameReadBack() const override { return window_ ? window_->FrameReadBack() : QRect(); }
 
     // A window not made yet keeps the place for when it is made (it takes the place of one its
     // model gave it as it loaded); a later place given to it wins.

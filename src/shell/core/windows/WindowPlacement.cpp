@@ -43,10 +43,12 @@ QString SingleText(double value)
 
 void SaveWindowPosition(const PlaceableWindow& window, SettingsWriter& section)
 {
-    section.Add(QStringLiteral("TOP"), SingleText(window.Top()));
-    section.Add(QStringLiteral("LEFT"), SingleText(window.Left()));
-    section.Add(QStringLiteral("HEIGHT"), SingleText(window.Height()));
-    section.Add(QStringLiteral("WIDTH"), SingleText(window.Width()));
+    const QRect read = window.FrameReadBack();
+    const auto twips = [&read](double now, int pixels) { return read.isValid() ? double(pixels) * TwipsPerPixel : now; };
+    section.Add(QStringLiteral("TOP"), SingleText(twips(window.Top(), read.top())));
+    section.Add(QStringLiteral("LEFT"), SingleText(twips(window.Left(), read.left())));
+    section.Add(QStringLiteral("HEIGHT"), SingleText(twips(window.Height(), read.height())));
+    section.Add(QStringLiteral("WIDTH"), SingleText(twips(window.Width(), read.width())));
     section.Add(QStringLiteral("VISIBLE"), window.Visible() ? QStringLiteral("True") : QStringLiteral("False"));
     section.Add(QStringLiteral("WINDOWSTATE"), window.WindowState());
 }

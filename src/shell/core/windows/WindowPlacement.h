@@ -66,6 +66,11 @@ public:
     // saved on a larger screen (FramesToPlaceAnew).
     virtual void NoteSavedFrame(const QRect& frame) { savedFrame_ = frame; }
     virtual QRect SavedFrame() const { return savedFrame_; }
+    // The frame, in pixels, the settings are to be given back as they were read, in place of the
+    // window's place: a window shown from them that the window manager has not put on the screen
+    // yet (not framed, or framed and not given its place yet) has no place of its own to write.
+    // Empty when the window writes its place (Top, Left, Width and Height).
+    virtual QRect FrameReadBack() const { return {}; }
     // The main window: the scale of its monitor when the settings file was written (PixelRatioAt);
     // 0 when the file does not say. A change of scale places every window anew.
     void NoteSavedScale(double scale) { savedScale_ = scale; }
