@@ -50,11 +50,7 @@ endforeach()
 
 set(text "# Written by TestProcesses.cmake from ${TEST_PROGRAM} --gtest_list_tests.\n")
 function(register name filter)
-  set(extra "")
-  if(SERIAL)
-    set(extra "RUN_SERIAL;TRUE")
-  endif()
-  string(REPLACE ";" " " properties "TIMEOUT;${TIMEOUT};${extra};${ARGN}")
+  string(REPLACE ";" " " properties "TIMEOUT;${TIMEOUT};${ARGN}")
   string(APPEND text
     "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
     "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIR}]==] ${properties})\n")

@@ -27,6 +27,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -328,9 +329,10 @@ public:
         return false;
     }
 
-    // Keys to the window; two keys open a menu, then pick its item. The menu is let open before its
-    // item is picked: on a busy machine an "x" sent at once may reach the editor before the menu
-    // opens (and the program then asks to save it).
+    // Keys to the window; two keys open a menu, then pick its item. The item waits until the menu
+    // shows: on a busy machine an "x" sent at once may reach the editor before the menu opens (and
+    // the program then asks to save it). Another window of the program mapped meanwhile (a tooltip
+    // under a pointer that stands still) is no sign of it: only a window that is a menu is.
     void Press(const QString& windowId, const QString& keys) const
     {
         AnswerNote();
@@ -339,22 +341,34 @@ public:
             display_.Keys(windowId, keys);
             return;
         }
-        const auto windowsShown = [this] {
-            return display_.Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--all"),
-                                                            QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                                            QString::number(Pid()), QStringLiteral("--class"), QStringLiteral(".")})
-                .split(u'\n', Qt::SkipEmptyParts)
-                .size();
+        const auto menuShown = [this] {
+            const QStringList shown = display_.Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--all"),
+                                                                               QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                                                               QString::number(Pid()), QStringLiteral("--class"),
+                                                                               QStringLiteral(".")})
+                                          .split(u'\n', Qt::SkipEmptyParts);
+            return std::any_of(shown.begin(), shown.end(), [this](const QString& id) {
+                return display_.Run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_WINDOW_TYPE")})
+                    .contains(QLatin1String("_MENU"));
+            });
         };
-        const qsizetype before = windowsShown();
-        display_.Keys(windowId, parts.first());
-        QDeadlineTimer menuOpen(EventWaitMs);
-        while (windowsShown() <= before) {
-            if (menuOpen.hasExpired()) {
-                ADD_FAILURE() << "no menu opened at " << parts.first().toStdString();
-                return;
+        // The program takes the menu's key as the menu's once it has heard that its window is
+        // active, which the window manager tells it after it gives the window the keyboard (fluxbox
+        // on a busy machine a while after): a key in between is the editor's, and is lost. The
+        // user then presses it again, and so does this, twice at most.
+        const auto opens = [&](int waitMs) {
+            display_.Keys(windowId, parts.first());
+            QDeadlineTimer menuOpen(waitMs);
+            while (!menuShown()) {
+                if (menuOpen.hasExpired())
+                    return false;
+                QThread::msleep(50);
             }
-            QThread::msleep(50);
+            return true;
+        };
+        if (!opens(5000) && !opens(5000) && !opens(EventWaitMs)) {
+            ADD_FAILURE() << "no menu opened at " << parts.first().toStdString();
+            return;
         }
         display_.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), parts.last()});
     }

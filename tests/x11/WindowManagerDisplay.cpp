@@ -167,7 +167,16 @@ WindowManagerDisplay::WindowManagerDisplay(QSize screen, WindowManager manager)
     while (!(up = running()) && !managerDeadline.hasExpired() && managerProcess_.state() == QProcess::Running)
         QThread::msleep(20);
     if (!up) {
-        failure_ = managerName + QStringLiteral(" did not come up on ") + name_;
+        // What there is to tell why: whether it still runs, what it said, what the root window has.
+        QFile errors(home + QStringLiteral("/errors"));
+        const QString said = errors.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(errors.readAll().right(400)) : QString();
+        failure_ = managerName + QStringLiteral(" did not come up on ") + name_
+                   + (managerProcess_.state() == QProcess::Running
+                          ? QStringLiteral(" (still running)")
+                          : QStringLiteral(" (ended with %1)").arg(managerProcess_.exitCode()))
+                   + QStringLiteral("; it said: ") + said + QStringLiteral("; the root window has: ")
+                   + Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK"),
+                                                   QStringLiteral("_NET_WORKAREA")});
         return;
     }
     managerPid_ = managerProcess_.processId();
