@@ -68,6 +68,11 @@ PlaceableWindow* WindowOnFirstShow::MakeWindow(const StoredPlacement& kept)
     if (size_ == Size::Kept || cut)
         window->SetWidth(kept.width);
     window->SetVisible(kept.visible);
+    // Pulled with the frame read, the window's own when it was saved: before any window of its
+    // kind is framed in the run, its frame is guessed from another kind's (a main window's, with
+    // a handle at its foot that a window of a fixed size lacks), and one saved with its foot on
+    // the work area's bottom would be pulled up by the difference at every start.
+    window->NoteSavedFrame(saved);
     PlaceOnMonitor(*window, kept.state);
     // Noted again once the window is pulled, as a section read into it is: until the window
     // manager has it on the screen, it writes back the frame read.

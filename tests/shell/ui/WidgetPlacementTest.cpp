@@ -7,17 +7,21 @@
 #include "shell/core/windows/Monitors.h"
 #include "shell/core/windows/WindowPlacement.h"
 #include "shell/ui/WidgetPlacement.h"
+#include "shell/ui/WindowOnFirstShow.h"
+#include "shell/core/windows/StoredPlacement.h"
 #include "shell/ui/WindowsOnScreen.h"
 
 #include <QCoreApplication>
 #include <QDialog>
 #include <QMainWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 using namespace morva;
 using test::FakeMonitors;
@@ -327,6 +331,54 @@ TEST_F(SingleMonitor, AWindowPulledOntoTheScreenBeforeItIsFramedKeepsItsSize)
         ASSERT_EQ(window.windowHandle()->frameMargins(), QMargins(2, 2, 2, 2));
         EXPECT_EQ(saved(placement), (QStringList{"TOP=1950", "LEFT=25740", "HEIGHT=5895", "WIDTH=3060", "VISIBLE=True", "WINDOWSTATE=0"}));
     }
+}
+
+// A window of a fixed size made when it is first shown, before any window of its kind is framed
+// in the run, is pulled onto the work area with the frame it was saved with, not a frame guessed
+// taller (another kind's, a main window's with a handle at its foot): saved with its foot on the
+// work area's bottom, it keeps the top it was saved at, start after start.
+TEST_F(SingleMonitor, AWindowOfAFixedSizeSavedAtTheWorkAreasFootKeepsItsTopWhileItsFrameIsGuessed)
+{
+    QWidget kind(nullptr, Qt::Tool);
+    kind.setFixedSize(100, 100);
+    NoteFrame(&kind, QMargins(2, 2, 2, 8));
+    ASSERT_EQ(FrameGuess(&kind), QSize(4, 10));
+
+    struct NoRequests : CallFormTarget {
+        int CallForm(int, CallArgs&) override { return 0; }
+    } target;
+    // 200 x 300 inside a frame of 2 pixels, its foot on the work area's bottom (1040). Made by
+    // its "VISIBLE=True" line, while the program starts: shown with the main window.
+    const QStringList lines{"TOP=11040", "LEFT=1500", "HEIGHT=4560", "WIDTH=3060", "VISIBLE=True", "WINDOWSTATE=0"};
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        NoteFrame(&kind, QMargins(2, 2, 2, 8));
+        QMainWindow main;
+        KeepToolWindowsAbove(&main);
+        StoredPlacement kept;
+        QPointer<QWidget> window;
+        std::unique_ptr<WidgetPlacement> placement;
+        WindowOnFirstShow onFirstShow(
+            QStringLiteral("frmFixedSizeTest"), target,
+            [&]() -> PlaceableWindow* { return placement ? static_cast<PlaceableWindow*>(placement.get()) : &kept; },
+            [&]() -> QObject* {
+                window = new QWidget(nullptr, Qt::Tool);
+                window->setFixedSize(200, 300);
+                placement = std::make_unique<WidgetPlacement>(window);
+                return window.data();
+            },
+            WindowOnFirstShow::Size::Own);
+        setLines(lines);
+        RestoreWindowPosition(kept, section);
+        ASSERT_NE(onFirstShow.MadeWindow(), nullptr);
+        ASSERT_FALSE(window->isVisible()) << "held for the main window";
+        main.show();
+        ASSERT_TRUE(test::WaitUntil([&] { return window->isVisible(); }));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(window->windowHandle()->frameMargins(), QMargins(2, 2, 2, 2));
+        EXPECT_EQ(saved(*placement), lines);
+    }
+    NoteFrame(&kind, QMargins(2, 2, 2, 2));
 }
 
 // A window manager may show a window full screen, without its frame, that never asked for it

@@ -140,6 +140,8 @@ void RestoreWindowPosition(PlaceableWindow& window, SettingsReader& section)
     bool placed = false;
     std::optional<int> state;
     std::optional<qint32> top, left, width, height;
+    std::optional<QRect> frameRead;
+    const auto px = [](qint32 twips) { return RoundToLong(double(twips) / TwipsPerPixel).value_or(0); };
     // The placement lines are the first six. A line that is not "KEY=value", or a placement key
     // met a second time, is told and skipped; every other line is applied as read. So that a
     // line skipped among them loses no other, a placement line it pushed past the sixth is still
@@ -196,6 +198,12 @@ void RestoreWindowPosition(PlaceableWindow& window, SettingsReader& section)
         if (key != QLatin1String("VISIBLE"))
             placed = true;
         section.MarkDone(index);
+        // The frame read, noted as soon as it is whole: a window that the "VISIBLE=True" line
+        // after it makes is pulled onto the work area with it.
+        if (!frameRead && top && left && width && height) {
+            frameRead = QRect(px(*left), px(*top), px(*width), px(*height));
+            window.NoteSavedFrame(*frameRead);
+        }
     }
     if (firstLeft != 0)
         index = firstLeft;
@@ -204,11 +212,9 @@ void RestoreWindowPosition(PlaceableWindow& window, SettingsReader& section)
     // keeps the lines as read, so that a run that never shows it writes them back.
     if (placed && !window.AwaitsWindow())
         PlaceOnMonitor(window, state.value_or(window.WindowState()));
-    // Noted once the window is pulled: a window never shown writes back the frame read.
-    if (top && left && width && height) {
-        const auto px = [](qint32 twips) { return RoundToLong(double(twips) / TwipsPerPixel).value_or(0); };
-        window.NoteSavedFrame(QRect(px(*left), px(*top), px(*width), px(*height)));
-    }
+    // Noted again once the window is pulled: a window never shown writes back the frame read.
+    if (frameRead)
+        window.NoteSavedFrame(*frameRead);
 }
 
 } // namespace morva
