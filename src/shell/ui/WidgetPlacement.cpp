@@ -426,8 +426,12 @@ bool WidgetPlacement::stateChanged(bool spontaneous, Qt::WindowStates old)
     // Taken out of a full screen the window manager gave it unasked (KeepWindowsOutOfFullScreen):
     // the window manager frames it again where it had mapped it, or where the full screen left
     // it. It goes back to its place once framed and on the screen.
+    // A corner still waiting for the frame is the place the program gave: it stands, as it is (the
+    // window may be framed again at the full screen's size, before it takes back its own: a fit to
+    // the work area would measure that one).
     if ((old & Qt::WindowFullScreen) && inNormalState() && normal_.isValid()) {
-        awaited_.corner = normal_.topLeft();
+        if (!awaited_.corner)
+            awaited_.corner = normal_.topLeft();
         awaited_.fitCorner = false;
         watchExposeWhilePending();
     }
@@ -625,6 +629,13 @@ void WidgetPlacement::moveFrameTo(const QPoint& corner)
     }
     if (w->pos() != wanted)
         w->move(wanted);
+    // Until the frame is known, the place the window shows is its inside's, which the place noted
+    // counts as the frame's: the frame's corner waits to be put where it was to go (nothing moves
+    // when the frame expected is the one put round it). A window manager that shows the window
+    // full screen before it frames it gives it back there.
+    awaited_.corner = corner;
+    awaited_.fitCorner = false;
+    watchExposeWhilePending();
 }
 
 QRect WidgetPlacement::takeRoom(const DefaultPlace& place)

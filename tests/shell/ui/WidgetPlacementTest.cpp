@@ -546,6 +546,47 @@ TEST(WidgetPlacement, AFirstStartsWindowBelowTheMenuBarKeepsItsTop)
     }
 }
 
+// A window manager may show a first start's window full screen as it maps it, before it frames
+// it (jwm the serial window, 542 x 454 inside, at 1920 x 1080 and twice the scale, where its
+// tray leaves a work area 528 high). Taken out of the full screen, the window goes to the place
+// the room gave its frame (below the menu bar, its foot on the work area), not to a place that
+// counts the inside's corner, placed by the frame expected, as the frame's: that one puts its
+// foot off the work area, and the window manager moves the window at the next start.
+TEST(WidgetPlacement, AFirstStartsWindowShownFullScreenBeforeItIsFramedTakesItsPlace)
+{
+    FakeMonitors monitors;
+    monitors.Add(1, QRect(0, 0, 960, 540), QRect(0, 0, 960, 528));
+    ScopedMonitorPlatform scope(&monitors);
+    KeepWindowsOutOfFullScreen();
+    struct Room : FirstStartRoom {
+        QRect TakePlace(const ToolWindowShape& window) override { return QRect(QPoint(0, 47), window.outer); }
+    } room;
+    // Made by the window system without a frame, which the window manager is to put round it.
+    QWidget window(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    window.setFixedSize(542, 466);
+    window.winId();
+    window.overrideWindowFlags(Qt::Tool);
+    NoteFrame(&window, QMargins(2, 2, 2, 2));
+    ASSERT_EQ(window.windowHandle()->frameMargins(), QMargins());
+    ASSERT_EQ(FrameGuess(&window), QSize(4, 4));
+    WidgetPlacement placement(&window);
+    placement.SetDefaultPlace({.room = &room, .name = "frmSIO", .seldomUsed = true});
+    window.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window.geometry(), QRect(2, 49, 542, 466)) << "the inside where the frame expected leaves it";
+
+    window.windowHandle()->setWindowStates(Qt::WindowFullScreen);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(window.isFullScreen());
+    frameBehindItsBack(window);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window.windowHandle()->frameMargins(), QMargins(2, 2, 2, 2));
+    EXPECT_EQ(window.windowHandle()->frameGeometry(), QRect(0, 47, 546, 470));
+    EXPECT_EQ(placement.Top(), 47 * 15);
+    EXPECT_EQ(placement.Left(), 0);
+}
+
 // A window manager may answer a window's size with one far past the monitor (fluxbox at a scale
 // of 1.5 mapped Data at 43689 x 43689 pixels of the program's, and the next start put it over
 // the main window): the window takes back the size it had, and nothing past the work area is
