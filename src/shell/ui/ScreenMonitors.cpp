@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <cmath>
 #include <limits>
 
 namespace morva {
@@ -76,8 +77,25 @@ bool ScreenMonitors::MonitorInfo(qint64 handle, QRect* rect, QRect* work) const
     if (rect)
         *rect = s->geometry();
     if (work)
-        *work = s->availableGeometry();
+        *work = WholePixelsOf(s->availableGeometry(), s->devicePixelRatio());
     return true;
+}
+
+QRect WholePixelsOf(const QRect& rect, double ratio)
+{
+    if (ratio <= 0 || ratio == std::floor(ratio) || rect.isEmpty())
+        return rect;
+    // Each edge in the screen's pixels, rounded inwards when it falls inside one of them, and
+    // back in the program's, rounded inwards again.
+    const auto start = [ratio](int edge) {
+        return int(std::ceil(std::ceil(edge * ratio - 1e-9) / ratio - 1e-9));
+    };
+    const auto end = [ratio](int edge) {
+        return int(std::floor(std::floor(edge * ratio + 1e-9) / ratio + 1e-9));
+    };
+    const int left = start(rect.left());
+    const int top = start(rect.top());
+    return QRect(left, top, qMax(0, end(rect.left() + rect.width()) - left), qMax(0, end(rect.top() + rect.height()) - top));
 }
 
 qint64 ScreenMonitors::PrimaryMonitor() const

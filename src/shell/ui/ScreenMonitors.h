@@ -16,6 +16,12 @@ public:
     double PixelRatio(qint64 handle) const override;
 };
 
+// The part of a rectangle given in the program's pixels (a screen's, as the window system tells
+// it at the scale) whose every pixel lies wholly on the screen's own: at a scale of 1.5 a screen
+// 1366 pixels wide is told as 911 of the program's (1366.5 of its own), and a window put against
+// that edge would lie one of the screen's pixels past it. At a whole scale, the rectangle itself.
+QRect WholePixelsOf(const QRect& rect, double ratio);
+
 // Makes the screens of the window system the monitors of window placement.
 void InstallScreenMonitors();
 

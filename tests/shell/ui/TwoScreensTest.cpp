@@ -75,3 +75,30 @@ TEST(TwoScreensChild, PlacementOnTheScreensOfTheWindowSystem)
     EXPECT_EQ(window.pos(), QPoint(3200 - 400, 1024 - 300));
     EXPECT_EQ(window.screen()->name(), "right");
 }
+
+// The work area as the window system tells it at a scale, in the program's pixels rounded to the
+// nearest, and the part of it whose every pixel lies on the screen: a window put against its edge
+// lies wholly on the screen. (At 1.5 a screen 1366 pixels wide is told as 911 of the program's.)
+TEST(ScreenWorkArea, AtAScaleThatIsNotWholeItKeepsThePixelsWhollyOnTheScreen)
+{
+    struct Case {
+        QRect told;
+        double ratio;
+        QRect whole;
+    };
+    const Case cases[] = {
+        {QRect(0, 0, 911, 512), 1.5, QRect(0, 0, 910, 512)},    // 1366 x 768
+        {QRect(0, 0, 533, 400), 1.5, QRect(0, 0, 532, 400)},    // 800 x 600
+        {QRect(0, 0, 1280, 720), 1.5, QRect(0, 0, 1280, 720)},  // 1920 x 1080: whole already
+        {QRect(0, 17, 911, 495), 1.5, QRect(0, 18, 910, 494)},  // a bar of 25 pixels above
+        {QRect(0, 0, 683, 384), 2, QRect(0, 0, 683, 384)},      // a whole scale: as told
+        {QRect(911, 0, 911, 512), 1.5, QRect(912, 0, 910, 512)}, // a second screen on the right
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1,%2 %3x%4 at %5").arg(c.told.x()).arg(c.told.y()).arg(c.told.width()).arg(c.told.height()).arg(c.ratio).toStdString());
+        const QRect whole = WholePixelsOf(c.told, c.ratio);
+        EXPECT_EQ(whole, c.whole);
+        // Every pixel of it is on the screen's: its far edges fall within the screen's pixels.
+        EXPECT_LE((whole.x() + whole.width()) * c.ratio, std::floor((c.told.x() + c.told.width()) * c.ratio));
+    }
+}
