@@ -60,8 +60,10 @@ void WidgetPlacement::answered()
 
 void WidgetPlacement::takeAwaited()
 {
-    // In this order: the size first (a fit and a place count the frame round it), then the fit to
-    // the work area, the place, and last the state, which takes the normal place as it stands.
+    // A place given with a frame finished since waits again. Then, in this order: the size first
+    // (a fit and a place count the frame round it), then the fit to the work area, the place, and
+    // last the state, which takes the normal place as it stands.
+    placeAgainOnceFrameFinished();
     applyPendingSize();
     fitOnceFramed();
     applyPendingPlace();
@@ -332,7 +334,8 @@ void WidgetPlacement::applyPendingPlace()
     awaited_.corner.reset();
     // Placed before its frame was known, the window was kept on the work area by a frame guessed
     // (none at all before any window was framed): now it is kept there by its own.
-    if (!std::exchange(awaited_.fitCorner, false)) {
+    const bool fit = std::exchange(awaited_.fitCorner, false);
+    if (!fit) {
         moveFrame(wanted);
     } else {
         const QSize extra = frameExtra();
@@ -353,9 +356,38 @@ void WidgetPlacement::applyPendingPlace()
         if (inNormalState())
             normal_ = outerRect();
     }
+    awaited_.placed = Awaited::Placed{wanted, fit, awaited_.keepTop, frameMargins(), window_->geometry(), outerRect().size()};
     // Stacked at start-up by the place it had before its frame was known: stacked again by its
     // place now.
     StackStartUpWindowsAgain();
+}
+
+void WidgetPlacement::placeAgainOnceFrameFinished()
+{
+    if (!awaited_.placed || awaited_.corner)
+        return;
+    // Hidden, or in another state: the place given is no longer the one it shows.
+    if (!window_->isVisible() || !inNormalState() || remapping()) {
+        awaited_.placed.reset();
+        return;
+    }
+    const QMargins frame = frameMargins();
+    if (frame.isNull() || frame == awaited_.placed->frame)
+        return;
+    // A window moved or sized since was placed by the user or the window manager. A frame that
+    // changed at its sides is one the window manager draws for another state (fluxbox takes the
+    // borders off a window it maximises before it tells the state).
+    const Awaited::Placed placed = *std::exchange(awaited_.placed, std::nullopt);
+    if (window_->geometry() != placed.inside || frame.left() != placed.frame.left() || frame.right() != placed.frame.right())
+        return;
+    // The frame keeps the size it was given too.
+    awaited_.outer = placed.outer;
+    awaited_.guess = FrameExtra(placed.frame);
+    awaited_.ownWidth = false;
+    awaited_.ownHeight = false;
+    awaited_.corner = placed.corner;
+    awaited_.fitCorner = placed.fit;
+    awaited_.keepTop = placed.keepTop;
 }
 
 void WidgetPlacement::watchExposeWhilePending()
@@ -399,6 +431,8 @@ void WidgetPlacement::shown()
     const bool unframed = shownHandle && !shownHandle->isExposed()
         && (FrameMarginsNow(window_).isNull() || stage_ == Stage::Framing);
     stage_ = unframed ? Stage::Framing : Stage::Shown;
+    // Shown again: framed anew, as the window manager maps it again.
+    awaited_.placed.reset();
     // Scaled, the window system gives the window manager a size step (one pixel of the
     // program's, in the screen's) and, with it, the base size Qt leaves unset: -1 pixel,
     // scaled. Counted from a negative base, fluxbox maps a window given a place 65535

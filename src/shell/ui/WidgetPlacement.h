@@ -90,6 +90,10 @@ private:
     // Puts the frame where it was to go once the frame is known and the window is on the screen:
     // a place given before counted no frame (the window system puts the inside there).
     void applyPendingPlace();
+    // A frame finished at its top or foot round the window since it was put in its place, the
+    // window left where it was put: the place and size wait to be given again, with the frame it
+    // has now.
+    void placeAgainOnceFrameFinished();
     // Puts the frame's top-left corner there, the frame counted as expected while it is not known.
     void moveFrameTo(const QPoint& corner);
     // Takes the tool window's place of a first start from the room: the frame given.
@@ -139,6 +143,18 @@ private:
         int state = -1;               // a state given while the window waited
         bool stateOnMap = false;      // shown again maximised: maximised once mapped anew, its normal place kept
         std::optional<DefaultPlace> room; // a first start's place, taken when the window is first shown
+        // The place given once the frame was known, and the frame it counted, until the frame
+        // changes: a window manager may still be finishing the frame (fluxbox may first report the
+        // inside a pixel higher in it), and the frame's corner would end where it is finished.
+        struct Placed {
+            QPoint corner;
+            bool fit = false;
+            bool keepTop = false;
+            QMargins frame;
+            QRect inside; // where the window was put, and the outer size it was given
+            QSize outer;
+        };
+        std::optional<Placed> placed;
     };
     // What the window was given before it was seen on the screen.
     struct Given {

@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <functional>
+
 class QWidget;
 
 namespace morva {
@@ -17,6 +19,21 @@ namespace morva {
 // the widget's account while it has no window on the screen. Nothing while it is not framed, or
 // while its frame is still in the making.
 QMargins FrameMarginsNow(const QWidget* window);
+
+// Stands in, for the life of the guard, for the window system's report of the frame round a
+// shown window (given what the window system reports): a window manager that reports a frame
+// other than the platform's, or changes it while the window stays where it is.
+class ScopedFrameReport {
+public:
+    using Report = std::function<QMargins(const QWidget* window, const QMargins& reported)>;
+    explicit ScopedFrameReport(Report report);
+    ~ScopedFrameReport();
+    ScopedFrameReport(const ScopedFrameReport&) = delete;
+    ScopedFrameReport& operator=(const ScopedFrameReport&) = delete;
+
+private:
+    Report previous_;
+};
 
 // A frame the window manager is still building: the window system may report the frame window at
 // its first size, smaller than the window it holds. It counts as none.

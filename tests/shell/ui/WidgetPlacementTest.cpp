@@ -9,6 +9,7 @@
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowOnFirstShow.h"
 #include "shell/core/windows/StoredPlacement.h"
+#include "shell/ui/WindowFrame.h"
 #include "shell/ui/WindowsOnScreen.h"
 
 #include <QCoreApplication>
@@ -330,6 +331,61 @@ TEST_F(SingleMonitor, AWindowPulledOntoTheScreenBeforeItIsFramedKeepsItsSize)
         QCoreApplication::processEvents();
         ASSERT_EQ(window.windowHandle()->frameMargins(), QMargins(2, 2, 2, 2));
         EXPECT_EQ(saved(placement), (QStringList{"TOP=1950", "LEFT=25740", "HEIGHT=5895", "WIDTH=3060", "VISIBLE=True", "WINDOWSTATE=0"}));
+    }
+}
+
+// A window manager may report a frame round a window it has just put on the screen before it has
+// finished it (fluxbox, with the inside a pixel higher in it, or a pixel short at the top and the
+// foot), and report the frame it keeps a moment later, the window where it was. The frame so
+// finished keeps its corner where the window was to go, and its size. A frame changed at its
+// sides is the window manager's for another state (the borders taken off a window being
+// maximised), and a window moved since stays where it was moved.
+TEST_F(SingleMonitor, AFrameFinishedOnceTheWindowIsPlacedKeepsItsCornerWhereTheWindowWasToGo)
+{
+    struct Case {
+        const char* name;
+        QMargins first;
+        QPoint movedTo;     // where the window was moved before the frame changed, if anywhere
+        QMargins then;
+        QPoint inside;      // where the inside ends
+    };
+    const QMargins finished(1, 20, 1, 4);
+    const Case cases[] = {
+        {"the inside a pixel higher at first", QMargins(1, 19, 1, 5), {}, finished, QPoint(1163, 20)},
+        {"a pixel short at first", QMargins(1, 19, 1, 3), {}, finished, QPoint(1163, 20)},
+        {"its borders taken off", finished, {}, QMargins(0, 19, 0, 3), QPoint(1163, 20)},
+        {"moved since", QMargins(1, 19, 1, 3), QPoint(600, 300), finished, QPoint(600, 300)},
+    };
+    // The frame at (1162, 0), 204 x 392.
+    const QStringList lines{"TOP=0", "LEFT=17430", "HEIGHT=5880", "WIDTH=3060", "VISIBLE=True", "WINDOWSTATE=0"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMargins reported = c.first;
+        // Framed as the window manager puts it on the screen.
+        ScopedFrameReport manager([&reported](const QWidget* w, const QMargins&) {
+            return w->windowHandle() && w->windowHandle()->isExposed() ? reported : QMargins();
+        });
+        setLines(lines);
+        QWidget window(nullptr, Qt::Tool);
+        WidgetPlacement placement(&window);
+        RestoreWindowPosition(placement, section);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(window.windowHandle()->isExposed());
+        ASSERT_EQ(window.geometry().topLeft(), QPoint(1162 + c.first.left(), c.first.top()));
+        if (!c.movedTo.isNull()) {
+            window.setGeometry(QRect(c.movedTo, window.size()));
+            QCoreApplication::processEvents();
+        }
+        reported = c.then;
+        QExposeEvent exposed(QRegion(window.rect()));
+        QCoreApplication::sendEvent(window.windowHandle(), &exposed);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.geometry().topLeft(), c.inside);
+        // Kept where and as large as the section gave it, start after start.
+        if (c.movedTo.isNull() && c.then == finished) {
+            EXPECT_EQ(FrameAround(window.geometry(), c.then), QRect(1162, 0, 204, 392));
+            EXPECT_EQ(saved(placement), lines);
+        }
     }
 }
 
