@@ -242,6 +242,12 @@ void WidgetPlacement::applyPendingSize()
             awaited_.outer = QSize();
         return;
     }
+    // Framed and not on the screen yet, the window is still being taken on by the window manager:
+    // a size asked for meanwhile may be answered late with the size it was mapped at (fluxbox),
+    // which the window would take for its own. The size is given once the window shows, as its
+    // place is.
+    if (const QWindow* handle = window_->windowHandle(); handle && !handle->isExposed())
+        return;
     QSize inside = awaited_.outer - extra;
     if (awaited_.ownWidth)
         inside.setWidth(window_->width());

@@ -389,6 +389,31 @@ TEST_F(SingleMonitor, AFrameFinishedOnceTheWindowIsPlacedKeepsItsCornerWhereTheW
     }
 }
 
+// A window manager may frame a window before it has it on the screen, and answer a size asked for
+// meanwhile with the size it mapped the window at (fluxbox, late). The size read
+// is given once the window shows, as its place is, and the frame keeps the size it was saved at.
+TEST_F(SingleMonitor, ASizeReadIsGivenOnceTheWindowIsOnTheScreen)
+{
+    const QMargins frame(1, 13, 1, 3);
+    ScopedFrameReport manager([&frame](const QWidget* w, const QMargins&) { return w->isVisible() ? frame : QMargins(); });
+    // The frame at (250, 32), 204 x 321.
+    const QStringList lines{"TOP=480", "LEFT=3750", "HEIGHT=4815", "WIDTH=3060", "VISIBLE=True", "WINDOWSTATE=0"};
+    setLines(lines);
+    QWidget window(nullptr, Qt::Tool);
+    window.resize(202, 368);
+    WidgetPlacement placement(&window);
+    RestoreWindowPosition(placement, section);
+    ASSERT_TRUE(window.isVisible());
+    ASSERT_FALSE(window.windowHandle()->isExposed());
+    // The window manager answers late with the size it mapped the window at: the outer size read,
+    // taken whole while no frame was known.
+    window.resize(204, 321);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window.windowHandle()->isExposed());
+    EXPECT_EQ(FrameAround(window.geometry(), frame), QRect(250, 32, 204, 321));
+    EXPECT_EQ(saved(placement), lines);
+}
+
 // A window of a fixed size made when it is first shown, before any window of its kind is framed
 // in the run, is pulled onto the work area with the frame it was saved with, not a frame guessed
 // taller (another kind's, a main window's with a handle at its foot): saved with its foot on the
