@@ -23,7 +23,7 @@ CommsWindowModel::CommsWindowModel(CommsPanels& panels) : panels_(panels)
 {
     stored_.left = 5000;
     stored_.top = 0;
-    stored_.width = WidthTwips;
+    stored_.width = PlacedWidthTwips;
     stored_.height = CompactHeightTwips;
 }
 

@@ -70,6 +70,9 @@ public:
     static constexpr int CompactHeightTwips = CompactClientTwips + TitleBarTwips;
     static constexpr int FullHeightTwips = FullClientTwips + TitleBarTwips;
     static constexpr int WidthTwips = 2 * 615 + 1800 + 840;
+    // The width the window is first placed at counts the frame's sides as well: room for sides of
+    // up to 8 pixels each. The window grows no wider than its inside, and writes the frame it shows.
+    static constexpr int PlacedWidthTwips = WidthTwips + 2 * 8 * 15;
 
     explicit CommsWindowModel(CommsPanels& panels);
 

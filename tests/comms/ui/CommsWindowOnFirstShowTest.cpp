@@ -18,12 +18,15 @@
 #include "shell/core/windows/StoredPlacement.h"
 #include "shell/core/windows/WindowArrangement.h"
 #include "shell/core/windows/WindowRegistry.h"
+#include "shell/core/windows/Twips.h"
+#include "shell/ui/WindowsOnScreen.h"
 #include "support/Doubles.h"
 #include "support/LinkStandIns.h"
 #include "support/PeripheralStandIns.h"
 #include "support/SettingsFileSections.h"
 #include "support/simulator/StandInPorts.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <functional>
@@ -128,6 +131,23 @@ TEST_F(CommsWindowOnFirstShowTest, TheLinkOrItsPlaceShowingItMakesItWhereTheFile
         EXPECT_TRUE(written.contains("VISIBLE=True"));
         EXPECT_TRUE(written.contains("COMMPORT=/dev/ttyNONE"));
     }
+}
+
+// A first start shows it whole: the width it is given counts the frame expected round it (the
+// sides a window of another kind was framed with), so that nothing of it is cut off and scrolled.
+TEST_F(CommsWindowOnFirstShowTest, AFirstStartShowsItWholeWithinTheFrameExpected)
+{
+    QWidget framed(nullptr, Qt::Tool);
+    framed.show();
+    QCoreApplication::processEvents();
+    NoteFrame(&framed);
+    ASSERT_GT(FrameGuess(&framed).width(), 0);
+    std::unique_ptr<WindowOnFirstShow> registration = RegisterCommsWindowOnFirstShow(model, live);
+    model.MakeVisible();
+    auto* window = qobject_cast<frmComms*>(registration->MadeWindow());
+    ASSERT_NE(window, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->width(), TwipsToPixels(CommsWindowModel::WidthTwips));
 }
 
 } // namespace
