@@ -235,7 +235,8 @@ void WidgetPlacement::applyPendingSize()
         // Shown without a frame so far: a side the window (or the user) has sized since keeps its
         // size; the other still waits for the frame (a window that fits its height to its rows
         // keeps the width given).
-        const QSize expected = awaited_.outer - awaited_.guess;
+        // A side held to the window's least or largest size is not one it sized itself.
+        const QSize expected = (awaited_.outer - awaited_.guess).boundedTo(window_->maximumSize()).expandedTo(window_->minimumSize());
         awaited_.ownWidth = awaited_.ownWidth || window_->width() != expected.width();
         awaited_.ownHeight = awaited_.ownHeight || window_->height() != expected.height();
         if (awaited_.ownWidth && awaited_.ownHeight)

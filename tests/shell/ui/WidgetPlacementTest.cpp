@@ -414,6 +414,29 @@ TEST_F(SingleMonitor, ASizeReadIsGivenOnceTheWindowIsOnTheScreen)
     EXPECT_EQ(saved(placement), lines);
 }
 
+// A window that grows no higher than its rows, saved cut (by the room of a first start), is given
+// the size read once its frame is known: the rows it could not take while its frame was not known
+// were not its own choice, and the frame keeps the size it was saved at.
+TEST_F(SingleMonitor, AWindowSavedCutKeepsItsSizeThoughItWasHeldToItsRowsWhileNotFramed)
+{
+    const QMargins frame(4, 39, 4, 4);
+    ScopedFrameReport manager([&frame](const QWidget* w, const QMargins&) {
+        return w->windowHandle() && w->windowHandle()->isExposed() ? frame : QMargins();
+    });
+    // The frame at (210, 61), 328 x 495: the inside 320 x 452, of the 464 its rows take.
+    const QStringList lines{"TOP=915", "LEFT=3150", "HEIGHT=7425", "WIDTH=4920", "VISIBLE=True", "WINDOWSTATE=0"};
+    setLines(lines);
+    QWidget window(nullptr, Qt::Tool);
+    window.resize(320, 464);
+    window.setMaximumHeight(464);
+    WidgetPlacement placement(&window);
+    RestoreWindowPosition(placement, section);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window.windowHandle()->isExposed());
+    EXPECT_EQ(FrameAround(window.geometry(), frame), QRect(210, 61, 328, 495));
+    EXPECT_EQ(saved(placement), lines);
+}
+
 // A window of a fixed size made when it is first shown, before any window of its kind is framed
 // in the run, is pulled onto the work area with the frame it was saved with, not a frame guessed
 // taller (another kind's, a main window's with a handle at its foot): saved with its foot on the
