@@ -339,6 +339,7 @@ void WidgetPlacement::applyPendingPlace()
         return;
     const QPoint wanted = *awaited_.corner;
     awaited_.corner.reset();
+    const QPoint before = window_->geometry().topLeft();
     // Placed before its frame was known, the window was kept on the work area by a frame guessed
     // (none at all before any window was framed): now it is kept there by its own.
     const bool fit = std::exchange(awaited_.fitCorner, false);
@@ -363,7 +364,7 @@ void WidgetPlacement::applyPendingPlace()
         if (inNormalState())
             normal_ = outerRect();
     }
-    awaited_.placed = Awaited::Placed{wanted, fit, awaited_.keepTop, frameMargins(), window_->geometry(), outerRect().size()};
+    awaited_.placed = Awaited::Placed{wanted, fit, awaited_.keepTop, frameMargins(), window_->geometry(), outerRect().size(), before};
     // Stacked at start-up by the place it had before its frame was known: stacked again by its
     // place now.
     StackStartUpWindowsAgain();
@@ -371,7 +372,9 @@ void WidgetPlacement::applyPendingPlace()
 
 void WidgetPlacement::placeAgainOnceFrameFinished()
 {
-    if (!awaited_.placed || awaited_.corner)
+    // Given again twice at the most in a show: a window manager that keeps the window elsewhere
+    // has the last word.
+    if (!awaited_.placed || awaited_.corner || awaited_.placedAgain >= 2)
         return;
     // Hidden, or in another state: the place given is no longer the one it shows.
     if (!window_->isVisible() || !inNormalState() || remapping()) {
@@ -379,14 +382,28 @@ void WidgetPlacement::placeAgainOnceFrameFinished()
         return;
     }
     const QMargins frame = frameMargins();
-    if (frame.isNull() || frame == awaited_.placed->frame)
+    const QRect inside = window_->geometry();
+    if (frame.isNull() || (frame == awaited_.placed->frame && inside == awaited_.placed->inside))
         return;
+    const Awaited::Placed placed = *std::exchange(awaited_.placed, std::nullopt);
+    if (frame == placed.frame) {
+        // Back where it stood before it was put in its place, its frame as it was: the window
+        // manager's late answer to the move before (fluxbox, once it finished the frame), and the
+        // window is put in its place again. Moved anywhere else, by the user or the window
+        // manager, it stays.
+        if (inside == QRect(placed.before, placed.inside.size()) && placed.before != placed.inside.topLeft()) {
+            ++awaited_.placedAgain;
+            awaited_.corner = placed.corner;
+            awaited_.fitCorner = false;
+        }
+        return;
+    }
     // A window moved or sized since was placed by the user or the window manager. A frame that
     // changed at its sides is one the window manager draws for another state (fluxbox takes the
     // borders off a window it maximises before it tells the state).
-    const Awaited::Placed placed = *std::exchange(awaited_.placed, std::nullopt);
-    if (window_->geometry() != placed.inside || frame.left() != placed.frame.left() || frame.right() != placed.frame.right())
+    if (inside != placed.inside || frame.left() != placed.frame.left() || frame.right() != placed.frame.right())
         return;
+    ++awaited_.placedAgain;
     // The frame keeps the size it was given too.
     awaited_.outer = placed.outer;
     awaited_.guess = FrameExtra(placed.frame);
@@ -440,6 +457,7 @@ void WidgetPlacement::shown()
     stage_ = unframed ? Stage::Framing : Stage::Shown;
     // Shown again: framed anew, as the window manager maps it again.
     awaited_.placed.reset();
+    awaited_.placedAgain = 0;
     // Scaled, the window system gives the window manager a size step (one pixel of the
     // program's, in the screen's) and, with it, the base size Qt leaves unset: -1 pixel,
     // scaled. Counted from a negative base, fluxbox maps a window given a place 65535

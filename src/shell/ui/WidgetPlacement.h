@@ -92,7 +92,7 @@ private:
     void applyPendingPlace();
     // A frame finished at its top or foot round the window since it was put in its place, the
     // window left where it was put: the place and size wait to be given again, with the frame it
-    // has now.
+    // has now. Put back where it stood before, its frame unchanged, the place waits again.
     void placeAgainOnceFrameFinished();
     // Puts the frame's top-left corner there, the frame counted as expected while it is not known.
     void moveFrameTo(const QPoint& corner);
@@ -153,8 +153,10 @@ private:
             QMargins frame;
             QRect inside; // where the window was put, and the outer size it was given
             QSize outer;
+            QPoint before; // where the inside stood before
         };
         std::optional<Placed> placed;
+        int placedAgain = 0; // how often the place was given again so since the window was shown
     };
     // What the window was given before it was seen on the screen.
     struct Given {

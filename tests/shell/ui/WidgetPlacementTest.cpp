@@ -381,6 +381,20 @@ TEST_F(SingleMonitor, AFrameFinishedOnceTheWindowIsPlacedKeepsItsCornerWhereTheW
         QCoreApplication::sendEvent(window.windowHandle(), &exposed);
         QCoreApplication::processEvents();
         EXPECT_EQ(window.geometry().topLeft(), c.inside);
+        // The window manager answers the move before late (the window back where the first frame
+        // put its inside): the window is put in its place again. A window manager that keeps it
+        // there has the last word.
+        if (c.movedTo.isNull() && c.then == finished) {
+            const QPoint early(1162 + c.first.left(), c.first.top());
+            window.setGeometry(QRect(early, window.size()));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(window.geometry().topLeft(), c.inside) << "put in its place again";
+            window.setGeometry(QRect(early, window.size()));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(window.geometry().topLeft(), early) << "kept there by the window manager";
+            window.setGeometry(QRect(c.inside, window.size()));
+            QCoreApplication::processEvents();
+        }
         // Kept where and as large as the section gave it, start after start.
         if (c.movedTo.isNull() && c.then == finished) {
             EXPECT_EQ(FrameAround(window.geometry(), c.then), QRect(1162, 0, 204, 392));
