@@ -391,24 +391,21 @@ void WidgetPlacement::placeAgainOnceFrameFinished()
         // manager's late answer to the move before (fluxbox, once it finished the frame), and the
         // window is put in its place again. Moved anywhere else, by the user or the window
         // manager, it stays.
-        if (inside == QRect(placed.before, placed.inside.size()) && placed.before != placed.inside.topLeft()) {
-            ++awaited_.placedAgain;
-            awaited_.corner = placed.corner;
-            awaited_.fitCorner = false;
-        }
-        return;
+        if (inside != QRect(placed.before, placed.inside.size()) || placed.before == placed.inside.topLeft())
+            return;
+    } else {
+        // A window moved or sized since was placed by the user or the window manager. A frame
+        // that changed at its sides is one the window manager draws for another state (fluxbox
+        // takes the borders off a window it maximises before it tells the state).
+        if (inside != placed.inside || frame.left() != placed.frame.left() || frame.right() != placed.frame.right())
+            return;
+        // The frame keeps the size it was given too.
+        awaited_.outer = placed.outer;
+        awaited_.guess = FrameExtra(placed.frame);
+        awaited_.ownWidth = false;
+        awaited_.ownHeight = false;
     }
-    // A window moved or sized since was placed by the user or the window manager. A frame that
-    // changed at its sides is one the window manager draws for another state (fluxbox takes the
-    // borders off a window it maximises before it tells the state).
-    if (inside != placed.inside || frame.left() != placed.frame.left() || frame.right() != placed.frame.right())
-        return;
     ++awaited_.placedAgain;
-    // The frame keeps the size it was given too.
-    awaited_.outer = placed.outer;
-    awaited_.guess = FrameExtra(placed.frame);
-    awaited_.ownWidth = false;
-    awaited_.ownHeight = false;
     awaited_.corner = placed.corner;
     awaited_.fitCorner = placed.fit;
     awaited_.keepTop = placed.keepTop;

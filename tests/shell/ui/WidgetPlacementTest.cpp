@@ -403,6 +403,31 @@ TEST_F(SingleMonitor, AFrameFinishedOnceTheWindowIsPlacedKeepsItsCornerWhereTheW
     }
 }
 
+// A window of a fixed size saved partly past the work area's edge is pulled onto it with no frame
+// known, and again with its own once framed; put back by the window manager's late answer to the
+// move before, it goes to the place it was pulled to.
+TEST_F(SingleMonitor, AWindowPutBackByALateAnswerGoesWhereItWasPulledTo)
+{
+    const QMargins frame(4, 30, 4, 4); // wider than any frame guessed from those seen
+    ScopedFrameReport manager([&frame](const QWidget* w, const QMargins&) {
+        return w->windowHandle() && w->windowHandle()->isExposed() ? frame : QMargins();
+    });
+    // The frame at (1800, 0): past the right edge.
+    setLines({"TOP=0", "LEFT=27000", "HEIGHT=5880", "WIDTH=3060", "VISIBLE=True", "WINDOWSTATE=0"});
+    QWidget window(nullptr, Qt::Tool);
+    window.setFixedSize(202, 368);
+    WidgetPlacement placement(&window);
+    RestoreWindowPosition(placement, section);
+    const QPoint mapped = window.geometry().topLeft();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window.windowHandle()->isExposed());
+    const QRect pulled(1710, 0, 210, 402);
+    ASSERT_EQ(FrameAround(window.geometry(), frame), pulled);
+    window.setGeometry(QRect(mapped, window.size()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FrameAround(window.geometry(), frame), pulled);
+}
+
 // A window manager may frame a window before it has it on the screen, and answer a size asked for
 // meanwhile with the size it mapped the window at (fluxbox, late). The size read
 // is given once the window shows, as its place is, and the frame keeps the size it was saved at.
