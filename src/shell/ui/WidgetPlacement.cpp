@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <cmath>
+#include <cstdlib>
 #include <utility>
 
 namespace morva {
@@ -627,6 +629,7 @@ void WidgetPlacement::NoteSavedFrame(const QRect& frame)
     PlaceableWindow::NoteSavedFrame(frame);
     if (window_ && frame.isValid()) {
         given_.read = frame;
+        given_.readBeforeShown = frame;
         // Placed where it shows already, with nothing waiting: the place it shows stands.
         forgetReadOnceShown();
     }
@@ -634,7 +637,21 @@ void WidgetPlacement::NoteSavedFrame(const QRect& frame)
 
 QRect WidgetPlacement::FrameReadBack() const
 {
-    return given_.read.value_or(QRect());
+    if (given_.read)
+        return *given_.read;
+    // Shown within a pixel of the place read, at a scale that is not whole: the window manager put
+    // it on the screen's pixels, and the place read stands (a restart with no change writes the
+    // file it read).
+    const qreal scale = window_ ? window_->devicePixelRatio() : 1;
+    if (!given_.readBeforeShown || scale == std::floor(scale))
+        return QRect();
+    const QRect read = *given_.readBeforeShown;
+    const QRect now = normalRect();
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
+    if (near(now.left(), read.left()) && near(now.top(), read.top()) && near(now.width(), read.width())
+        && near(now.height(), read.height()))
+        return read;
+    return QRect();
 }
 
 double WidgetPlacement::Top() const { return double(toldRect().top()) * TwipsPerPixel; }
@@ -760,6 +777,7 @@ void WidgetPlacement::SetDefaultPlace(const DefaultPlace& place)
         return;
     QWidget* w = window_;
     given_.read.reset();
+    given_.readBeforeShown.reset();
     awaited_.outer = QSize();
     given_.outer = QSize();
     awaited_.corner.reset();

@@ -169,6 +169,10 @@ private:
         // for the frame). A window Exit finds still on its way there (a busy machine, a window
         // manager slow to frame it) writes back what it read, not a frame guessed or half given.
         std::optional<QRect> read;
+        // The frame read, kept while the window shows: at a scale that is not whole, a pixel of
+        // the program's is not a whole number of the screen's, and a window manager that puts the
+        // frame on a pixel of the screen's moves or sizes it by a pixel of the program's.
+        std::optional<QRect> readBeforeShown;
     };
 
     bool remapping() const;

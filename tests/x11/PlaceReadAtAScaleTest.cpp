@@ -1,0 +1,120 @@
+// A window put back from the settings at a scale of 1.5, where a pixel of the program's is one and
+// a half of the screen's: the window manager puts the frame on a pixel of the screen's, a pixel
+// of the program's away at the most. A window shown within a pixel of the place read writes back
+// the place read, so that a start with no change writes the file it read; moved further, it
+// writes where it is.
+#include "WindowManagerDisplay.h"
+#include "shell/core/settings/SettingsSection.h"
+#include "shell/core/windows/WindowPlacement.h"
+#include "shell/ui/WidgetPlacement.h"
+#include "support/SettingsSections.h"
+#include "support/Waits.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace morva::test {
+namespace {
+
+// What the window manager does to the window once it shows, in pixels of the screen's.
+struct Nudge {
+    const char* name;
+    QPoint moved;
+    QSize sized;
+    bool readWritten; // the place read is written back; otherwise the one the window shows
+};
+
+class PlaceReadAtAScale : public ::testing::TestWithParam<Nudge> {};
+
+TEST_P(PlaceReadAtAScale, AWindowShownWithinAPixelOfItWritesItBack)
+{
+    const WindowManagerDisplay display(qEnvironmentVariable("MORVA_TEST_DISPLAY"),
+                                       qEnvironmentVariable("MORVA_TEST_WINDOW_MANAGER").toLongLong(),
+                                       WindowManagerNamed(qEnvironmentVariable("MORVA_TEST_WINDOW_MANAGER_NAME")));
+    ASSERT_TRUE(display.Failure().isEmpty()) << display.Failure().toStdString();
+    const Nudge nudge = GetParam();
+
+    QWidget window(nullptr, Qt::Tool);
+    window.setWindowTitle(QStringLiteral("Place read"));
+    window.winId();
+    WidgetPlacement placement(&window);
+    // 301 of the program's pixels is 451.5 of the screen's: a pixel of the screen's further
+    // is 302 of the program's.
+    const QStringList read{QStringLiteral("TOP=3015"),    QStringLiteral("LEFT=4515"),   QStringLiteral("HEIGHT=2415"),
+                           QStringLiteral("WIDTH=4815"),  QStringLiteral("VISIBLE=True"), QStringLiteral("WINDOWSTATE=0")};
+    SettingsReader section = SectionReader(read);
+    RestoreWindowPosition(placement, section);
+    const QString id = QString::number(window.winId());
+    const double scale = window.devicePixelRatio();
+    ASSERT_NE(scale, std::floor(scale)) << "run at a scale that is not whole";
+
+    ManagedWindow shown;
+    ASSERT_TRUE(WaitUntil([&] {
+        shown = display.Look(id);
+        return shown && shown.frame != shown.inside && window.windowHandle()->isExposed()
+            && std::abs(shown.frame.left() / scale - 301) <= 1 && std::abs(shown.frame.top() / scale - 201) <= 1;
+    })) << "the window is not framed at its place";
+    // Stood still: the window manager has done with it.
+    ManagedWindow placed = shown;
+    HoldsFor([&] {
+        const ManagedWindow again = display.Look(id);
+        const bool still = again.frame == placed.frame && again.inside == placed.inside;
+        placed = again;
+        return still;
+    }, 400);
+
+    // The window manager's move or size, asked of it as a client would: the move counted again
+    // when the window manager takes the place asked for as the frame's.
+    const QRect wanted(placed.inside.topLeft() + nudge.moved, placed.inside.size() + nudge.sized);
+    QPoint asked = wanted.topLeft();
+    ManagedWindow now;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        display.Run(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), id, QString::number(asked.x()),
+                                                QString::number(asked.y())});
+        display.Run(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), id, QString::number(wanted.width()),
+                                                QString::number(wanted.height())});
+        WaitUntil([&] {
+            now = display.Look(id);
+            return now && now.inside != placed.inside;
+        }, 2000);
+        if (!now || now.inside == wanted)
+            break;
+        asked += wanted.topLeft() - now.inside.topLeft();
+    }
+    ASSERT_TRUE(now && now.inside == wanted) << "the window manager did not put the window where asked: "
+                                             << now.inside.x() << "," << now.inside.y() << " " << now.inside.width() << "x"
+                                             << now.inside.height() << " for " << wanted.x() << "," << wanted.y() << " "
+                                             << wanted.width() << "x" << wanted.height();
+    // Heard by the window.
+    const QSize sizeBefore = window.size();
+    EXPECT_TRUE(WaitUntil([&] {
+        const QRect inside = window.geometry();
+        return std::abs(inside.left() * scale - wanted.left()) < 1 && std::abs(inside.top() * scale - wanted.top()) < 1
+            && (nudge.sized.isNull() || window.size() != sizeBefore);
+    }, 3000)) << "the window holds " << window.width() << "x" << window.height();
+
+    SettingsWriter written;
+    SaveWindowPosition(placement, written);
+    if (nudge.readWritten) {
+        EXPECT_EQ(written.Written().join(u' ').toStdString(), read.join(u' ').toStdString());
+    } else {
+        EXPECT_NE(written.Written().mid(0, 2).join(u' ').toStdString(), read.mid(0, 2).join(u' ').toStdString())
+            << "moved two pixels, the window writes where it is";
+    }
+}
+
+const auto nudges = ::testing::Values(Nudge{"MovedAPixelRight", QPoint(1, 0), QSize(0, 0), true},
+                                      Nudge{"MovedAPixelDown", QPoint(0, 1), QSize(0, 0), true},
+                                      Nudge{"MadeTwoPixelsWider", QPoint(), QSize(2, 0), true},
+                                      Nudge{"MovedThreePixelsDown", QPoint(0, 3), QSize(0, 0), false});
+const auto nudgeName = [](const ::testing::TestParamInfo<Nudge>& info) { return std::string(info.param.name); };
+// The prefix names the window manager and the scale the tests run under (OnDisplayTestMain).
+INSTANTIATE_TEST_SUITE_P(OpenboxScale1_5, PlaceReadAtAScale, nudges, nudgeName);
+
+} // namespace
+} // namespace morva::test
