@@ -2,7 +2,8 @@
 // starts an X server with a window manager and runs the tests again in a child process, with the
 // widget application on that display. A suite's prefix names the set-up it runs under, the
 // window manager and the scale ("FluxboxScale1_5/..." under fluxbox at scale 1.5; a suite
-// without one under openbox at scale 1): the tests of each set-up run on a display of their own.
+// without one under openbox at scale 1), and the screen when it is not 1366 x 768
+// ("IcewmScale1_5Screen1920x1080"): the tests of each set-up run on a display of their own.
 // Listing the tests needs no display.
 #include "WindowManagerDisplay.h"
 #include "support/TestEnvironment.h"
@@ -33,19 +34,24 @@ bool listing(int argc, char** argv)
     return false;
 }
 
-// A set-up read from a suite's prefix: "OpenboxScale1", "FluxboxScale1_5".
+// A set-up read from a suite's prefix: "OpenboxScale1", "FluxboxScale1_5",
+// "IcewmScale1_5Screen1920x1080".
 struct SetUp {
     morva::test::WindowManager manager = morva::test::WindowManager::Openbox;
     double scale = 1;
+    QSize screen = QSize(1366, 768);
 };
 
 SetUp setUpNamed(const QString& prefix)
 {
-    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("^([A-Za-z]+)Scale([0-9_]+)$")).match(prefix);
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("^([A-Za-z]+)Scale([0-9_]+)(?:Screen([0-9]+)x([0-9]+))?$")).match(prefix);
     if (!match.hasMatch())
         return {};
-    return {morva::test::WindowManagerNamed(match.captured(1).toLower()),
-            match.captured(2).replace(u'_', u'.').toDouble()};
+    SetUp setUp{morva::test::WindowManagerNamed(match.captured(1).toLower()), match.captured(2).replace(u'_', u'.').toDouble()};
+    if (match.hasCaptured(3))
+        setUp.screen = QSize(match.captured(3).toInt(), match.captured(4).toInt());
+    return setUp;
 }
 
 // The tests the arguments select, each by its full name, by the prefix of its suite; none when
@@ -93,8 +99,9 @@ int main(int argc, char** argv)
         int result = 0;
         for (auto it = tests->begin(); it != tests->end(); ++it) {
             const SetUp setUp = setUpNamed(it.key());
-            const morva::test::WindowManagerDisplay screen(QSize(1366, 768), setUp.manager);
-            std::fprintf(stderr, "Under %s at scale %g:\n", qPrintable(morva::test::WindowManagerName(setUp.manager)), setUp.scale);
+            const morva::test::WindowManagerDisplay screen(setUp.screen, setUp.manager);
+            std::fprintf(stderr, "Under %s at scale %g on %dx%d:\n", qPrintable(morva::test::WindowManagerName(setUp.manager)),
+                         setUp.scale, setUp.screen.width(), setUp.screen.height());
             if (!screen.Failure().isEmpty()) {
                 std::fprintf(stderr, "%s\n", qPrintable(screen.Failure()));
                 result = 1;

@@ -6,6 +6,7 @@
 #include "WindowManagerDisplay.h"
 #include "shell/core/settings/SettingsSection.h"
 #include "shell/core/windows/WindowPlacement.h"
+#include "shell/ui/ScreenMonitors.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "support/SettingsSections.h"
 #include "support/Waits.h"
@@ -17,6 +18,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace morva::test {
 namespace {
@@ -115,6 +117,83 @@ const auto nudges = ::testing::Values(Nudge{"MovedAPixelRight", QPoint(1, 0), QS
 const auto nudgeName = [](const ::testing::TestParamInfo<Nudge>& info) { return std::string(info.param.name); };
 // The prefix names the window manager and the scale the tests run under (OnDisplayTestMain).
 INSTANTIATE_TEST_SUITE_P(OpenboxScale1_5, PlaceReadAtAScale, nudges, nudgeName);
+
+// A window read past the work area's right edge and foot (written on a larger screen) is pulled
+// against them: its frame, counted in the program's pixels and put on the screen's, lies wholly
+// on the work area.
+class PulledAgainstTheEdgeAtAScale : public ::testing::TestWithParam<QSize> {};
+
+// Shows a window of the fixed size from the section's lines; the lines it writes once its frame
+// has stood still, and the frame.
+std::pair<QStringList, ManagedWindow> shownFrom(const WindowManagerDisplay& display, const QSize& size,
+                                                const QStringList& lines)
+{
+    QWidget window(nullptr, Qt::Tool);
+    window.setWindowTitle(QStringLiteral("Pulled"));
+    window.setFixedSize(size);
+    window.winId();
+    WidgetPlacement placement(&window);
+    SettingsReader section = SectionReader(lines);
+    RestoreWindowPosition(placement, section);
+    const QString id = QString::number(window.winId());
+    ManagedWindow shown;
+    if (!WaitUntil([&] {
+            shown = display.Look(id);
+            return shown && shown.frame != shown.inside && window.windowHandle()->isExposed();
+        }))
+        return {};
+    HoldsFor([&] {
+        const ManagedWindow now = display.Look(id);
+        const bool still = now.frame == shown.frame;
+        shown = now;
+        return still;
+    }, 600);
+    SettingsWriter written;
+    SaveWindowPosition(placement, written);
+    return {written.Written(), shown};
+}
+
+TEST_P(PulledAgainstTheEdgeAtAScale, ItsFrameEndsOnTheWorkArea)
+{
+    const WindowManagerDisplay display(qEnvironmentVariable("MORVA_TEST_DISPLAY"),
+                                       qEnvironmentVariable("MORVA_TEST_WINDOW_MANAGER").toLongLong(),
+                                       WindowManagerNamed(qEnvironmentVariable("MORVA_TEST_WINDOW_MANAGER_NAME")));
+    ASSERT_TRUE(display.Failure().isEmpty()) << display.Failure().toStdString();
+    // The program's monitors: the display's screen.
+    InstallScreenMonitors();
+
+    // Its frame as written at a start before.
+    const auto [lines, first] = shownFrom(display, GetParam(),
+                                          {QStringLiteral("TOP=3000"), QStringLiteral("LEFT=3000"), QStringLiteral("VISIBLE=True"),
+                                           QStringLiteral("WINDOWSTATE=0")});
+    ASSERT_TRUE(first) << "the window is not framed";
+    ASSERT_EQ(lines.size(), 6);
+    // Moved past the screen's right edge and foot.
+    QStringList past = lines;
+    past[0] = QStringLiteral("TOP=15000");
+    past[1] = QStringLiteral("LEFT=30000");
+    const auto [written, shown] = shownFrom(display, GetParam(), past);
+    ASSERT_TRUE(shown) << "the window is not framed";
+    const QRect work = display.WorkArea();
+    EXPECT_TRUE(work.contains(shown.frame)) << "the frame " << shown.frame.x() << "," << shown.frame.y() << " "
+                                            << shown.frame.width() << "x" << shown.frame.height() << " is past the work area "
+                                            << work.width() << "x" << work.height();
+    // Against the edges it was pulled to: two pixels of the program's away at the most (the
+    // screen's pixels it cannot lie on wholly, and the one left for the frame's rounding).
+    EXPECT_GE(shown.frame.right() + 3, work.right());
+    EXPECT_GE(shown.frame.bottom() + 3, work.bottom());
+}
+
+// Fixed sizes, in the program's pixels, whose frames fall between the screen's pixels at 1.5.
+const auto pulledSizes = ::testing::Values(QSize(533, 121), QSize(298, 82), QSize(401, 157));
+const auto pulledName = [](const ::testing::TestParamInfo<QSize>& info) {
+    return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+};
+// On a screen whose pixels are whole in the program's at 1.5 (1920 x 1080: 1280 x 720), and on
+// one whose are not (1366 x 768).
+INSTANTIATE_TEST_SUITE_P(IcewmScale1_5Screen1920x1080, PulledAgainstTheEdgeAtAScale, pulledSizes, pulledName);
+INSTANTIATE_TEST_SUITE_P(IcewmScale1_5, PulledAgainstTheEdgeAtAScale, pulledSizes, pulledName);
+INSTANTIATE_TEST_SUITE_P(FluxboxScale1_5, PulledAgainstTheEdgeAtAScale, pulledSizes, pulledName);
 
 } // namespace
 } // namespace morva::test

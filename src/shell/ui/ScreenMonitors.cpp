@@ -77,7 +77,7 @@ bool ScreenMonitors::MonitorInfo(qint64 handle, QRect* rect, QRect* work) const
     if (rect)
         *rect = s->geometry();
     if (work)
-        *work = WholePixelsOf(s->availableGeometry(), s->devicePixelRatio());
+        *work = FrameRoomOf(s->availableGeometry(), s->devicePixelRatio());
     return true;
 }
 
@@ -96,6 +96,14 @@ QRect WholePixelsOf(const QRect& rect, double ratio)
     const int left = start(rect.left());
     const int top = start(rect.top());
     return QRect(left, top, qMax(0, end(rect.left() + rect.width()) - left), qMax(0, end(rect.top() + rect.height()) - top));
+}
+
+QRect FrameRoomOf(const QRect& work, double ratio)
+{
+    const QRect whole = WholePixelsOf(work, ratio);
+    if (ratio <= 0 || ratio == std::floor(ratio) || whole.isEmpty())
+        return whole;
+    return whole.adjusted(0, 0, -1, -1);
 }
 
 qint64 ScreenMonitors::PrimaryMonitor() const

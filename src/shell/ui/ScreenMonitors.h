@@ -22,6 +22,12 @@ public:
 // that edge would lie one of the screen's pixels past it. At a whole scale, the rectangle itself.
 QRect WholePixelsOf(const QRect& rect, double ratio);
 
+// The room a window's frame has on a work area given in the program's pixels: its whole pixels
+// (WholePixelsOf), less a pixel of the program's at the right edge and the foot at a scale that is
+// not whole. The frame is counted in the program's pixels, each side rounded on its own, and the
+// window manager draws it in the screen's: it may end up to a pixel of the program's further.
+QRect FrameRoomOf(const QRect& work, double ratio);
+
 // Makes the screens of the window system the monitors of window placement.
 void InstallScreenMonitors();
 

@@ -1,6 +1,7 @@
 #include "shell/ui/WindowsOnScreen.h"
 #include "shell/core/windows/Monitors.h"
 #include "shell/ui/PlacedControlsFit.h"
+#include "shell/ui/ScreenMonitors.h"
 #include "shell/ui/WindowFrame.h"
 
 #include <QApplication>
@@ -208,7 +209,7 @@ void FitDialogOnScreen(QWidget* dialog)
         screen = dialog->screen();
     if (!screen)
         return;
-    const QRect work = screen->availableGeometry();
+    const QRect work = FrameRoomOf(screen->availableGeometry(), screen->devicePixelRatio());
     const QSize room = work.size().shrunkBy(frame);
     const QSize size = dialog->size();
     if (size.width() > room.width() || size.height() > room.height()) {
