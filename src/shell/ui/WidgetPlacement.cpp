@@ -583,17 +583,27 @@ void WidgetPlacement::setNormalRect(const QRect& rect)
     // Without a frame yet, the frame is guessed, and its share is taken off again once it is
     // known (nothing changes when the guess held).
     const QSize extra = known.isNull() ? FrameGuess(window_) : known;
-    const QSize inside = rect.size() - extra;
+    QSize inside = rect.size() - extra;
     // A window that scrolls when cut is cut now, also with a frame guessed, so that the window
     // manager maps it at the size it keeps (one mapped larger than the screen is moved onto it,
     // over the main window's bars, or taken for maximised); the size is set right once its own
-    // frame is known.
+    // frame is known. One whose designed size lies on the work area there waits for its frame:
+    // a frame guessed from another kind of window (a handle at its foot) would cut it by the
+    // guess's error, and put into a view a window of a fixed size becomes one the window manager
+    // lets the user size.
+    if (known.isNull() && ScrollsWhenCut(window_)) {
+        const QSize designed = DesignedSize(window_);
+        const QRect work = WorkAreaAt(rect.topLeft());
+        if (work.isValid() && work.contains(QRect(rect.topLeft(), designed + extra)))
+            inside = inside.expandedTo(designed);
+    }
+    const bool waitsForFrame = inside != rect.size() - extra;
     if (window_->size() != inside)
         ResizeInside(window_, inside);
     if (!known.isNull()) {
         awaited_.outer = QSize();
         awaited_.guess = QSize();
-    } else if (resized || awaited_.outer.isValid()) {
+    } else if (resized || waitsForFrame || awaited_.outer.isValid()) {
         awaited_.outer = rect.size();
         awaited_.guess = extra;
         awaited_.ownWidth = false;

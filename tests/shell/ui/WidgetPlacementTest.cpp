@@ -6,6 +6,7 @@
 #include "support/Waits.h"
 #include "shell/core/windows/Monitors.h"
 #include "shell/core/windows/WindowPlacement.h"
+#include "shell/ui/ScrolledWhenCut.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowOnFirstShow.h"
 #include "shell/core/windows/StoredPlacement.h"
@@ -473,6 +474,35 @@ TEST_F(SingleMonitor, AWindowSavedCutKeepsItsSizeThoughItWasHeldToItsRowsWhileNo
     QCoreApplication::processEvents();
     ASSERT_TRUE(window.windowHandle()->isExposed());
     EXPECT_EQ(FrameAround(window.geometry(), frame), QRect(210, 61, 328, 495));
+    EXPECT_EQ(saved(placement), lines);
+}
+
+// A window of a fixed size that scrolls when cut, shown from its section before any window of its
+// kind is framed in the run: the frame guessed from a window that can be sized (a handle at its
+// foot) is taller than its own. It is not cut by the guess's error (put into a view, a window of
+// a fixed size would become one the window manager lets the user size, framed with a handle), and
+// writes back what it read.
+TEST_F(SingleMonitor, AFixedWindowThatScrollsWhenCutIsNotCutByAFrameGuessedFromAnotherKind)
+{
+    QWidget sized(nullptr, Qt::Tool);
+    sized.resize(100, 100);
+    NoteFrame(&sized, QMargins(1, 20, 1, 4));
+    const QMargins own(1, 20, 1, 1);
+    ScopedFrameReport manager([&own](const QWidget* w, const QMargins&) {
+        return w->windowHandle() && w->windowHandle()->isExposed() ? own : QMargins();
+    });
+    // The frame 260 x 48 at (1, 59): the inside 258 x 27.
+    const QStringList lines{"TOP=885", "LEFT=15", "HEIGHT=720", "WIDTH=3900", "VISIBLE=True", "WINDOWSTATE=0"};
+    setLines(lines);
+    QWidget window(nullptr, Qt::Tool);
+    window.setFixedSize(258, 27);
+    ScrollWhenCut(&window);
+    WidgetPlacement placement(&window);
+    RestoreWindowPosition(placement, section);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window.windowHandle()->isExposed());
+    EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "put into a view: the window can be sized";
+    EXPECT_EQ(FrameAround(window.geometry(), own), QRect(1, 59, 260, 48));
     EXPECT_EQ(saved(placement), lines);
 }
 
