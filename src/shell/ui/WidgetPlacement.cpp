@@ -391,9 +391,15 @@ void WidgetPlacement::placeAgainOnceFrameFinished()
     if (frame == placed.frame) {
         // Back where it stood before it was put in its place, its frame as it was: the window
         // manager's late answer to the move before (fluxbox, once it finished the frame), and the
-        // window is put in its place again. Moved anywhere else, by the user or the window
-        // manager, it stays.
-        if (inside != QRect(placed.before, placed.inside.size()) || placed.before == placed.inside.topLeft())
+        // window is put in its place again. So is a window put with its title bar above the work
+        // area, where it was put below its top: no user drags it there (openbox at scale 2 now and
+        // then answers the place with the inside at the screen's corner, the frame over the main
+        // window's menu bar). Moved anywhere else, by the user or the window manager, it stays.
+        const bool back = inside == QRect(placed.before, placed.inside.size()) && placed.before != placed.inside.topLeft();
+        const int workTop = WorkAreaAt(placed.corner).top();
+        const bool aboveTheWorkArea = FrameAround(inside, frame).top() < workTop
+            && FrameAround(placed.inside, frame).top() >= workTop;
+        if (!back && !aboveTheWorkArea)
             return;
     } else {
         // A window moved or sized since was placed by the user or the window manager. A frame

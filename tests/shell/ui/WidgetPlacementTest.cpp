@@ -429,6 +429,42 @@ TEST_F(SingleMonitor, AWindowPutBackByALateAnswerGoesWhereItWasPulledTo)
     EXPECT_EQ(FrameAround(window.geometry(), frame), pulled);
 }
 
+// A window manager may answer the place given once the frame is known by putting the window's
+// inside at the screen's corner, its title bar above the work area (openbox at scale 2, now and
+// then): no user drags a title bar there, and the window is put in its place again. Moved by the
+// window manager or the user anywhere on the work area, it stays.
+TEST_F(SingleMonitor, AWindowPushedAboveTheWorkAreaAfterItWasPlacedGoesBackToItsPlace)
+{
+    const QMargins frame(1, 20, 1, 3);
+    ScopedFrameReport manager([&frame](const QWidget* w, const QMargins&) {
+        return w->windowHandle() && w->windowHandle()->isExposed() ? frame : QMargins();
+    });
+    struct Case {
+        const char* name;
+        QPoint movedTo; // the inside's corner
+        QRect expected; // the frame
+    };
+    const QRect placed(100, 200, 206, 123);
+    const Case cases[] = {
+        {"to the screen's corner", QPoint(0, 0), placed},
+        {"elsewhere on the work area", QPoint(501, 420), QRect(500, 400, 206, 123)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setLines({"TOP=3000", "LEFT=1500", "HEIGHT=1845", "WIDTH=3090", "VISIBLE=True", "WINDOWSTATE=0"});
+        QWidget window(nullptr, Qt::Tool);
+        window.setFixedSize(204, 100);
+        WidgetPlacement placement(&window);
+        RestoreWindowPosition(placement, section);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(window.windowHandle()->isExposed());
+        ASSERT_EQ(FrameAround(window.geometry(), frame), placed);
+        window.setGeometry(QRect(c.movedTo, window.size()));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(FrameAround(window.geometry(), frame), c.expected);
+    }
+}
+
 // A window manager may frame a window before it has it on the screen, and answer a size asked for
 // meanwhile with the size it mapped the window at (fluxbox, late). The size read
 // is given once the window shows, as its place is, and the frame keeps the size it was saved at.
