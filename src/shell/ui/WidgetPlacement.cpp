@@ -257,8 +257,10 @@ void WidgetPlacement::applyPendingSize()
     if (awaited_.ownHeight)
         inside.setHeight(window_->height());
     awaited_.outer = QSize();
-    if (inNormalState() && window_->size() != inside)
+    if (inNormalState() && window_->size() != inside) {
+        awaited_.sizedFrom = window_->size();
         ResizeInside(window_, inside);
+    }
 }
 
 bool WidgetPlacement::awaitsFrame() const
@@ -366,7 +368,8 @@ void WidgetPlacement::applyPendingPlace()
         if (inNormalState())
             normal_ = outerRect();
     }
-    awaited_.placed = Awaited::Placed{wanted, fit, awaited_.keepTop, frameMargins(), window_->geometry(), outerRect().size(), before};
+    awaited_.placed = Awaited::Placed{wanted, fit, awaited_.keepTop, frameMargins(), window_->geometry(), outerRect().size(), before,
+                                      std::exchange(awaited_.sizedFrom, QSize())};
     // Stacked at start-up by the place it had before its frame was known: stacked again by its
     // place now.
     StackStartUpWindowsAgain();
@@ -399,8 +402,20 @@ void WidgetPlacement::placeAgainOnceFrameFinished()
         const int workTop = WorkAreaAt(placed.corner).top();
         const bool aboveTheWorkArea = FrameAround(inside, frame).top() < workTop
             && FrameAround(placed.inside, frame).top() >= workTop;
-        if (!back && !aboveTheWorkArea)
+        // Sized back, where it was put, to the size it was mapped at (a pixel of the screen's
+        // apart at 1.5): fluxbox's late answer to the size given as it mapped the window. The
+        // window is given its size again.
+        const QSize from = placed.sizedFrom;
+        const bool sizedBack = from.isValid() && inside.topLeft() == placed.inside.topLeft() && inside.size() != placed.inside.size()
+            && std::abs(inside.width() - from.width()) <= 1 && std::abs(inside.height() - from.height()) <= 1;
+        if (!back && !aboveTheWorkArea && !sizedBack)
             return;
+        if (sizedBack) {
+            awaited_.outer = placed.outer;
+            awaited_.guess = FrameExtra(placed.frame);
+            awaited_.ownWidth = false;
+            awaited_.ownHeight = false;
+        }
     } else {
         // A window moved or sized since was placed by the user or the window manager. A frame
         // that changed at its sides is one the window manager draws for another state (fluxbox
@@ -463,6 +478,7 @@ void WidgetPlacement::shown()
     // Shown again: framed anew, as the window manager maps it again.
     awaited_.placed.reset();
     awaited_.placedAgain = 0;
+    awaited_.sizedFrom = QSize();
     // Scaled, the window system gives the window manager a size step (one pixel of the
     // program's, in the screen's) and, with it, the base size Qt leaves unset: -1 pixel,
     // scaled. Counted from a negative base, fluxbox maps a window given a place 65535

@@ -143,6 +143,7 @@ private:
         int state = -1;               // a state given while the window waited
         bool stateOnMap = false;      // shown again maximised: maximised once mapped anew, its normal place kept
         std::optional<DefaultPlace> room; // a first start's place, taken when the window is first shown
+        QSize sizedFrom; // the inside's size the size waiting for the frame was given over (as mapped)
         // The place given once the frame was known, and the frame it counted, until the frame
         // changes: a window manager may still be finishing the frame (fluxbox may first report the
         // inside a pixel higher in it), and the frame's corner would end where it is finished.
@@ -154,6 +155,7 @@ private:
             QRect inside; // where the window was put, and the outer size it was given
             QSize outer;
             QPoint before; // where the inside stood before
+            QSize sizedFrom; // the size it was mapped at, when it was given another
         };
         std::optional<Placed> placed;
         int placedAgain = 0; // how often the place was given again so since the window was shown

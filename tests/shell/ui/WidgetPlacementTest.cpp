@@ -490,6 +490,32 @@ TEST_F(SingleMonitor, ASizeReadIsGivenOnceTheWindowIsOnTheScreen)
     EXPECT_EQ(saved(placement), lines);
 }
 
+// The window manager may also answer the size given once the window is on the screen late, with
+// the size it mapped the window at (fluxbox under load; at 1.5 a pixel of the screen's narrower):
+// the window is given its size again, and the frame keeps the size it was saved at.
+TEST_F(SingleMonitor, ASizeAnsweredLateWithTheSizeMappedIsGivenAgain)
+{
+    const QMargins frame(1, 13, 1, 3);
+    ScopedFrameReport manager([&frame](const QWidget* w, const QMargins&) {
+        return w->windowHandle() && w->windowHandle()->isExposed() ? frame : QMargins();
+    });
+    const QStringList lines{"TOP=480", "LEFT=3750", "HEIGHT=4815", "WIDTH=3060", "VISIBLE=True", "WINDOWSTATE=0"};
+    setLines(lines);
+    QWidget window(nullptr, Qt::Tool);
+    window.resize(202, 368);
+    WidgetPlacement placement(&window);
+    RestoreWindowPosition(placement, section);
+    const QSize mapped = window.size();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window.windowHandle()->isExposed());
+    ASSERT_EQ(FrameAround(window.geometry(), frame), QRect(250, 32, 204, 321));
+    ASSERT_NE(window.size(), mapped);
+    window.resize(mapped - QSize(1, 0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FrameAround(window.geometry(), frame), QRect(250, 32, 204, 321));
+    EXPECT_EQ(saved(placement), lines);
+}
+
 // A window that grows no higher than its rows, saved cut (by the room of a first start), is given
 // the size read once its frame is known: the rows it could not take while its frame was not known
 // were not its own choice, and the frame keeps the size it was saved at.
