@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev libxcb1-dev libqscintilla2-qt6-dev qt6-serialport-dev
           qt6-multimedia-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
-          fonts-dejavu-core ccache poppler-utils desktop-file-utils openbox fluxbox icewm xfwm4 metacity
+          fonts-dejavu-core ccache poppler-utils desktop-file-utils openbox fluxbox icewm xfwm4 metacity jwm
           dbus-daemon xdotool x11-utils)
 
 missing=()

@@ -11,7 +11,8 @@
 #include "support/SettingsSections.h"
 #include "support/Waits.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -124,9 +125,10 @@ INSTANTIATE_TEST_SUITE_P(OpenboxScale1_5, PlaceReadAtAScale, nudges, nudgeName);
 class PulledAgainstTheEdgeAtAScale : public ::testing::TestWithParam<QSize> {};
 
 // Shows a window of the fixed size from the section's lines; the lines it writes once its frame
-// has stood still, and the frame.
+// has stood still, and the frame. Put against the foot: once shown, the window manager moves it
+// down until its frame's foot lies on the work area's (as jwm snaps a window to an edge).
 std::pair<QStringList, ManagedWindow> shownFrom(const WindowManagerDisplay& display, const QSize& size,
-                                                const QStringList& lines)
+                                                const QStringList& lines, bool putAgainstTheFoot = false)
 {
     QWidget window(nullptr, Qt::Tool);
     window.setWindowTitle(QStringLiteral("Pulled"));
@@ -148,9 +150,55 @@ std::pair<QStringList, ManagedWindow> shownFrom(const WindowManagerDisplay& disp
         shown = now;
         return still;
     }, 600);
+    if (putAgainstTheFoot) {
+        // Asked as a client would; asked again by what it missed, when the window manager takes
+        // the place asked for as the frame's.
+        const QPoint wanted = shown.inside.topLeft() + QPoint(0, display.WorkArea().bottom() - shown.frame.bottom());
+        const int topBefore = window.y();
+        QPoint asked = wanted;
+        for (int attempt = 0; attempt < 3 && shown.inside.topLeft() != wanted; ++attempt) {
+            display.Run(QStringLiteral("xdotool"),
+                        {QStringLiteral("windowmove"), id, QString::number(asked.x()), QString::number(asked.y())});
+            const QRect before = shown.inside;
+            WaitUntil([&] {
+                shown = display.Look(id);
+                return shown && shown.inside != before;
+            }, 2000);
+            asked += wanted - shown.inside.topLeft();
+        }
+        if (shown.inside.topLeft() != wanted || !WaitUntil([&] { return window.y() != topBefore; }, 3000))
+            return {};
+    }
     SettingsWriter written;
     SaveWindowPosition(placement, written);
     return {written.Written(), shown};
+}
+
+// Shows a window of the fixed size at a place written before, then read past the work area's
+// right edge and foot: its frame must end on the work area, against them.
+void expectPulledOntoTheWorkArea(const WindowManagerDisplay& display, const QSize& size)
+{
+    // Its frame as written at a start before.
+    const auto [lines, first] = shownFrom(display, size,
+                                          {QStringLiteral("TOP=3000"), QStringLiteral("LEFT=3000"), QStringLiteral("VISIBLE=True"),
+                                           QStringLiteral("WINDOWSTATE=0")});
+    ASSERT_TRUE(first) << "the window is not framed";
+    ASSERT_EQ(lines.size(), 6);
+    // Moved past the screen's right edge and foot.
+    QStringList past = lines;
+    past[0] = QStringLiteral("TOP=15000");
+    past[1] = QStringLiteral("LEFT=30000");
+    const auto [written, shown] = shownFrom(display, size, past);
+    ASSERT_TRUE(shown) << "the window is not framed";
+    const QRect work = display.WorkArea();
+    EXPECT_TRUE(work.contains(shown.frame)) << "the frame " << shown.frame.x() << "," << shown.frame.y() << " "
+                                            << shown.frame.width() << "x" << shown.frame.height() << " is past the work area "
+                                            << work.width() << "x" << work.height();
+    // Against the edges it was pulled to: two pixels of the program's away at the most (the
+    // screen's pixels it cannot lie on wholly, and the one left for the frame's rounding).
+    const int near = int(std::ceil(2 * qApp->devicePixelRatio()));
+    EXPECT_GE(shown.frame.right() + near, work.right());
+    EXPECT_GE(shown.frame.bottom() + near, work.bottom());
 }
 
 TEST_P(PulledAgainstTheEdgeAtAScale, ItsFrameEndsOnTheWorkArea)
@@ -161,27 +209,81 @@ TEST_P(PulledAgainstTheEdgeAtAScale, ItsFrameEndsOnTheWorkArea)
     ASSERT_TRUE(display.Failure().isEmpty()) << display.Failure().toStdString();
     // The program's monitors: the display's screen.
     InstallScreenMonitors();
+    expectPulledOntoTheWorkArea(display, GetParam());
+}
 
-    // Its frame as written at a start before.
+// A panel keeping the screen's foot off the work area, 41 of the screen's pixels (more than the
+// window managers' own bars).
+class Panel {
+public:
+    explicit Panel(const WindowManagerDisplay& display)
+        : display_(display)
+    {
+        window_.setWindowTitle(QStringLiteral("Panel"));
+        window_.resize(200, 20);
+        window_.show();
+        if (!WaitUntil([&] { return window_.windowHandle()->isExposed(); }))
+            return;
+        display.Run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window_.winId()), QStringLiteral("-f"),
+                                              QStringLiteral("_NET_WM_STRUT"), QStringLiteral("32c"), QStringLiteral("-set"),
+                                              QStringLiteral("_NET_WM_STRUT"), QStringLiteral("0,0,0,41")});
+    }
+    // The work area ends above the panel, as the window manager and the window system tell it.
+    bool KeepsTheFoot() const
+    {
+        const double ratio = qApp->devicePixelRatio();
+        const int foot = qRound(qApp->primaryScreen()->geometry().height() * ratio) - 41;
+        return WaitUntil([&] {
+            return display_.WorkArea().bottom() + 1 == foot
+                && std::abs(qApp->primaryScreen()->availableGeometry().bottom() + 1 - foot / ratio) < 1;
+        });
+    }
+
+private:
+    const WindowManagerDisplay& display_;
+    QWidget window_{nullptr, Qt::Tool};
+};
+
+// The same on a work area whose foot falls inside a pixel of the program's: a panel keeps an odd
+// number of the screen's pixels at the foot, and at a scale of 2 the window system tells the work
+// area half a pixel of the program's taller than it is.
+// The display with the panel on it, the program's monitors its screen.
+class PulledAgainstAFootInsideAPixel : public ::testing::TestWithParam<QSize> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(display.Failure().isEmpty()) << display.Failure().toStdString();
+        InstallScreenMonitors();
+        ASSERT_TRUE(panel.KeepsTheFoot()) << "the panel keeps no foot off the work area";
+    }
+
+    const WindowManagerDisplay display{qEnvironmentVariable("MORVA_TEST_DISPLAY"),
+                                       qEnvironmentVariable("MORVA_TEST_WINDOW_MANAGER").toLongLong(),
+                                       WindowManagerNamed(qEnvironmentVariable("MORVA_TEST_WINDOW_MANAGER_NAME"))};
+    const Panel panel{display};
+};
+
+TEST_P(PulledAgainstAFootInsideAPixel, ItsFrameEndsOnTheWorkArea)
+{
+    expectPulledOntoTheWorkArea(display, GetParam());
+}
+
+// A window the window manager put with its frame's foot on the work area's writes the place it
+// read at the next start, where it is pulled onto the room left for the frame's rounding: a start
+// with no change writes the file it read.
+TEST_P(PulledAgainstAFootInsideAPixel, PutAgainstItByTheWindowManagerItWritesThePlaceItReadAgain)
+{
     const auto [lines, first] = shownFrom(display, GetParam(),
                                           {QStringLiteral("TOP=3000"), QStringLiteral("LEFT=3000"), QStringLiteral("VISIBLE=True"),
-                                           QStringLiteral("WINDOWSTATE=0")});
-    ASSERT_TRUE(first) << "the window is not framed";
-    ASSERT_EQ(lines.size(), 6);
-    // Moved past the screen's right edge and foot.
-    QStringList past = lines;
-    past[0] = QStringLiteral("TOP=15000");
-    past[1] = QStringLiteral("LEFT=30000");
-    const auto [written, shown] = shownFrom(display, GetParam(), past);
+                                           QStringLiteral("WINDOWSTATE=0")},
+                                          true);
+    ASSERT_TRUE(first) << "the window manager did not put the window against the foot";
+    const auto [again, shown] = shownFrom(display, GetParam(), lines);
     ASSERT_TRUE(shown) << "the window is not framed";
-    const QRect work = display.WorkArea();
-    EXPECT_TRUE(work.contains(shown.frame)) << "the frame " << shown.frame.x() << "," << shown.frame.y() << " "
-                                            << shown.frame.width() << "x" << shown.frame.height() << " is past the work area "
-                                            << work.width() << "x" << work.height();
-    // Against the edges it was pulled to: two pixels of the program's away at the most (the
-    // screen's pixels it cannot lie on wholly, and the one left for the frame's rounding).
-    EXPECT_GE(shown.frame.right() + 3, work.right());
-    EXPECT_GE(shown.frame.bottom() + 3, work.bottom());
+    EXPECT_EQ(again.join(u' ').toStdString(), lines.join(u' ').toStdString());
+    EXPECT_TRUE(display.WorkArea().contains(shown.frame))
+        << "the frame " << shown.frame.x() << "," << shown.frame.y() << " " << shown.frame.width() << "x" << shown.frame.height()
+        << " is past the work area";
 }
 
 // Fixed sizes, in the program's pixels, whose frames fall between the screen's pixels at 1.5.
@@ -194,6 +296,9 @@ const auto pulledName = [](const ::testing::TestParamInfo<QSize>& info) {
 INSTANTIATE_TEST_SUITE_P(IcewmScale1_5Screen1920x1080, PulledAgainstTheEdgeAtAScale, pulledSizes, pulledName);
 INSTANTIATE_TEST_SUITE_P(IcewmScale1_5, PulledAgainstTheEdgeAtAScale, pulledSizes, pulledName);
 INSTANTIATE_TEST_SUITE_P(FluxboxScale1_5, PulledAgainstTheEdgeAtAScale, pulledSizes, pulledName);
+// Under jwm, whose frame's foot is an even number of the screen's pixels: the frame counted in the
+// program's pixels ends where the drawn one does.
+INSTANTIATE_TEST_SUITE_P(JwmScale2, PulledAgainstAFootInsideAPixel, pulledSizes, pulledName);
 
 } // namespace
 } // namespace morva::test

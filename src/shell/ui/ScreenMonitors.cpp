@@ -101,7 +101,7 @@ QRect WholePixelsOf(const QRect& rect, double ratio)
 QRect FrameRoomOf(const QRect& work, double ratio)
 {
     const QRect whole = WholePixelsOf(work, ratio);
-    if (ratio <= 0 || ratio == std::floor(ratio) || whole.isEmpty())
+    if (ratio <= 0 || ratio == 1 || whole.isEmpty())
         return whole;
     return whole.adjusted(0, 0, -1, -1);
 }

@@ -23,9 +23,11 @@ public:
 QRect WholePixelsOf(const QRect& rect, double ratio);
 
 // The room a window's frame has on a work area given in the program's pixels: its whole pixels
-// (WholePixelsOf), less a pixel of the program's at the right edge and the foot at a scale that is
-// not whole. The frame is counted in the program's pixels, each side rounded on its own, and the
-// window manager draws it in the screen's: it may end up to a pixel of the program's further.
+// (WholePixelsOf), less a pixel of the program's at the right edge and the foot at any scale but
+// 1. The frame is counted in the program's pixels, each side rounded on its own, and the window
+// manager draws it in the screen's: it may end up to a pixel of the program's further. At a whole
+// scale the work area's size is told rounded too: a panel an odd number of the screen's pixels
+// tall leaves a work area at 2 that is told half a pixel of the program's taller than it is.
 QRect FrameRoomOf(const QRect& work, double ratio);
 
 // Makes the screens of the window system the monitors of window placement.

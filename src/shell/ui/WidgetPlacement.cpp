@@ -671,11 +671,12 @@ QRect WidgetPlacement::FrameReadBack() const
 {
     if (given_.read)
         return *given_.read;
-    // Shown within a pixel of the place read, at a scale that is not whole: the window manager put
-    // it on the screen's pixels, and the place read stands (a restart with no change writes the
-    // file it read).
+    // Shown within a pixel of the place read, at any scale but 1: the window manager put it on the
+    // screen's pixels (at 1.5), or it was pulled onto the room left for the frame's rounding (a
+    // window the window manager put against the work area's edge at 2), and the place read stands
+    // (a restart with no change writes the file it read).
     const qreal scale = window_ ? window_->devicePixelRatio() : 1;
-    if (!given_.readBeforeShown || scale == std::floor(scale))
+    if (!given_.readBeforeShown || scale == 1)
         return QRect();
     const QRect read = *given_.readBeforeShown;
     const QRect now = normalRect();

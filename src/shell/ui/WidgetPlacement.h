@@ -173,7 +173,8 @@ private:
         std::optional<QRect> read;
         // The frame read, kept while the window shows: at a scale that is not whole, a pixel of
         // the program's is not a whole number of the screen's, and a window manager that puts the
-        // frame on a pixel of the screen's moves or sizes it by a pixel of the program's.
+        // frame on a pixel of the screen's moves or sizes it by a pixel of the program's; at any
+        // scale but 1 a window against the work area's edge is pulled a pixel in.
         std::optional<QRect> readBeforeShown;
     };
 
