@@ -299,6 +299,7 @@ INSTANTIATE_TEST_SUITE_P(FluxboxScale1_5, PulledAgainstTheEdgeAtAScale, pulledSi
 // Under jwm, whose frame's foot is an even number of the screen's pixels: the frame counted in the
 // program's pixels ends where the drawn one does.
 INSTANTIATE_TEST_SUITE_P(JwmScale2, PulledAgainstAFootInsideAPixel, pulledSizes, pulledName);
+INSTANTIATE_TEST_SUITE_P(JwmScale1_5, PulledAgainstAFootInsideAPixel, pulledSizes, pulledName);
 
 } // namespace
 } // namespace morva::test

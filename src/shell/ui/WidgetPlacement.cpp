@@ -672,17 +672,27 @@ QRect WidgetPlacement::FrameReadBack() const
     if (given_.read)
         return *given_.read;
     // Shown within a pixel of the place read, at any scale but 1: the window manager put it on the
-    // screen's pixels (at 1.5), or it was pulled onto the room left for the frame's rounding (a
-    // window the window manager put against the work area's edge at 2), and the place read stands
-    // (a restart with no change writes the file it read).
+    // screen's pixels (at 1.5), and the place read stands (a restart with no change writes the
+    // file it read). So it does when the window was shown where the place read is pulled onto the
+    // room left for the frame's rounding (FrameRoomOf): a window the window manager or the user
+    // put against the work area's edge (jwm snaps one there as it maps it) is pulled up to two
+    // pixels in at the next start.
     const qreal scale = window_ ? window_->devicePixelRatio() : 1;
     if (!given_.readBeforeShown || scale == 1)
         return QRect();
     const QRect read = *given_.readBeforeShown;
     const QRect now = normalRect();
-    const auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
-    if (near(now.left(), read.left()) && near(now.top(), read.top()) && near(now.width(), read.width())
-        && near(now.height(), read.height()))
+    const auto near = [&now](const QRect& place) {
+        const auto close = [](int a, int b) { return std::abs(a - b) <= 1; };
+        return close(now.left(), place.left()) && close(now.top(), place.top()) && close(now.width(), place.width())
+            && close(now.height(), place.height());
+    };
+    const QRect room = WorkAreaAt(read.topLeft());
+    QRect pulled = read;
+    pulled.moveLeft(qMax(room.left(), qMin(read.left(), room.right() + 1 - read.width())));
+    pulled.moveTop(qMax(room.top(), qMin(read.top(), room.bottom() + 1 - read.height())));
+    const QPoint pull = pulled.topLeft() - read.topLeft();
+    if (near(read) || (std::abs(pull.x()) <= 2 && std::abs(pull.y()) <= 2 && near(pulled)))
         return read;
     return QRect();
 }
