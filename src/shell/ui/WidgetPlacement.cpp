@@ -296,11 +296,16 @@ void WidgetPlacement::applyPendingState()
     const int state = awaited_.state;
     awaited_.state = -1;
     // Mapped again, the window may show for a moment at a place the window manager gives it (its
-    // maximised one): the normal place is the one it had before.
-    const std::optional<QRect> kept = std::exchange(awaited_.stateOnMap, false) && normal_.isValid() ? std::optional(normal_) : std::nullopt;
+    // maximised one, with the frame of that state: fluxbox has taken the borders off already): the
+    // normal place is the one it had before, and so is its frame.
+    const bool onMap = std::exchange(awaited_.stateOnMap, false) && normal_.isValid();
+    const QRect keptPlace = normal_;
+    const QMargins keptFrame = normalFrame_;
     setState(state);
-    if (kept)
-        normal_ = *kept;
+    if (onMap) {
+        normal_ = keptPlace;
+        normalFrame_ = keptFrame;
+    }
 }
 
 void WidgetPlacement::maximiseOnceMappedAgain()
