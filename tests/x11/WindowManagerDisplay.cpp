@@ -99,7 +99,10 @@ WindowManagerDisplay::WindowManagerDisplay(QSize screen, WindowManager manager)
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
     managerProcess_.setProcessEnvironment(env);
+    // The home goes with the display's number, which a later set-up of the same test program may
+    // take again: a file left by the window manager run there before says nothing of this one.
     const QString ready = home + QStringLiteral("/ready");
+    QFile::remove(ready);
     if (manager == WindowManager::Openbox) {
         // openbox says it is running by running the start-up command given.
         managerProcess_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
