@@ -680,8 +680,9 @@ QRect WidgetPlacement::FrameReadBack() const
     // screen's pixels (at 1.5), and the place read stands (a restart with no change writes the
     // file it read). So it does when the window was shown where the place read is pulled onto the
     // room left for the frame's rounding (FrameRoomOf): a window the window manager or the user
-    // put against the work area's edge (jwm snaps one there as it maps it) is pulled up to two
-    // pixels in at the next start.
+    // put against the work area's edge (jwm snaps one there as it maps it) is pulled up to three
+    // pixels in at the next start: the one left for the frame, and at 1.5 one each for the edge
+    // and the frame, which fall inside pixels of the program's.
     const qreal scale = window_ ? window_->devicePixelRatio() : 1;
     if (!given_.readBeforeShown || scale == 1)
         return QRect();
@@ -697,7 +698,7 @@ QRect WidgetPlacement::FrameReadBack() const
     pulled.moveLeft(qMax(room.left(), qMin(read.left(), room.right() + 1 - read.width())));
     pulled.moveTop(qMax(room.top(), qMin(read.top(), room.bottom() + 1 - read.height())));
     const QPoint pull = pulled.topLeft() - read.topLeft();
-    if (near(read) || (std::abs(pull.x()) <= 2 && std::abs(pull.y()) <= 2 && near(pulled)))
+    if (near(read) || (std::abs(pull.x()) <= 3 && std::abs(pull.y()) <= 3 && near(pulled)))
         return read;
     return QRect();
 }
