@@ -105,10 +105,17 @@ void WidgetPlacement::noteNormal()
     // size, and the frame's corner or the inside's stays where it was. That frame is not the
     // normal state's, and the place noted stays the one the user saw.
     const QPoint inside = window_->geometry().topLeft();
+    const bool frameKeptItsCorner = FrameCorner(inside, frame) == normal_.topLeft();
     if (!frame.isNull() && !normalFrame_.isNull() && frame != normalFrame_ && normal_.isValid() && !awaited_.outer.isValid()
         && window_->size() == InsideOf(normal_, normalFrame_).size()
-        && (FrameCorner(inside, frame) == normal_.topLeft() || inside == InsideCorner(normal_.topLeft(), normalFrame_)))
+        && (frameKeptItsCorner || inside == InsideCorner(normal_.topLeft(), normalFrame_))) {
+        // A frame of the same size with the window put back in it where it was (fluxbox finishes
+        // a first frame with its title a pixel taller and its foot a pixel shorter) is the
+        // normal state's from now on: the window comes back within it when un-maximised.
+        if (frameKeptItsCorner && FrameExtra(frame) == FrameExtra(normalFrame_))
+            normalFrame_ = frame;
         return;
+    }
     normal_ = onWorkArea(outerRect());
     if (!frame.isNull())
         normalFrame_ = frame;

@@ -404,6 +404,52 @@ TEST_F(SingleMonitor, AFrameFinishedOnceTheWindowIsPlacedKeepsItsCornerWhereTheW
     }
 }
 
+// fluxbox may draw a window's first frame a pixel off (its title a pixel shorter, its foot a pixel
+// taller) and finish it once the window is in its place, which keeps the frame where it was. That
+// finished frame is the normal state's: maximised and un-maximised, the window comes back within
+// it, to the place it was saved at, and not a pixel above the work area.
+TEST_F(SingleMonitor, AWindowUnMaximisedComesBackWithinTheFrameItWasFinishedWith)
+{
+    const QMargins first(1, 19, 1, 5);
+    const QMargins finished(1, 20, 1, 4);
+    QMargins reported = first;
+    ScopedFrameReport manager([&reported](const QWidget* w, const QMargins&) {
+        return w->windowHandle() && w->windowHandle()->isExposed() ? reported : QMargins();
+    });
+    // The frame at (1162, 0), 204 x 392.
+    const QStringList lines{"TOP=0", "LEFT=17430", "HEIGHT=5880", "WIDTH=3060", "VISIBLE=True", "WINDOWSTATE=0"};
+    setLines(lines);
+    QWidget window(nullptr, Qt::Tool);
+    WidgetPlacement placement(&window);
+    RestoreWindowPosition(placement, section);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window.windowHandle()->isExposed());
+    ASSERT_EQ(FrameAround(window.geometry(), first), QRect(1162, 0, 204, 392));
+
+    reported = finished;
+    QExposeEvent exposed(QRegion(window.rect()));
+    QCoreApplication::sendEvent(window.windowHandle(), &exposed);
+    QCoreApplication::processEvents();
+    const QRect inside = window.geometry();
+    ASSERT_EQ(FrameAround(inside, finished), QRect(1162, 0, 204, 392));
+
+    // Maximised: the borders off, then the work area, then the state. Un-maximised: the frame
+    // back, the state, then the size.
+    reported = QMargins(0, 19, 0, 3);
+    window.setGeometry(QRect(0, 19, 1920, 1040 - 22));
+    window.setWindowState(Qt::WindowMaximized);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window.isMaximized());
+    reported = finished;
+    window.setWindowState(Qt::WindowNoState);
+    window.setGeometry(inside);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(window.isMaximized());
+    EXPECT_EQ(FrameAround(window.geometry(), finished), QRect(1162, 0, 204, 392));
+    EXPECT_EQ(saved(placement), lines);
+}
+
 // A window of a fixed size saved partly past the work area's edge is pulled onto it with no frame
 // known, and again with its own once framed; put back by the window manager's late answer to the
 // move before, it goes to the place it was pulled to.
