@@ -131,6 +131,8 @@ public:
         : QObject(parent)
     {
         qApp->installEventFilter(this);
+        framePoll_.setInterval(100);
+        connect(&framePoll_, &QTimer::timeout, this, &DialogFitter::lookForFrames);
     }
 
 protected:
@@ -143,8 +145,11 @@ protected:
                 // Fitted with the frame of another window, or none: fitted again once its own
                 // frame is known.
                 const QMargins own = marginsOf(dialog);
-                if ((own.isNull() || frameInTheMaking(own)) && !(dialog->windowFlags() & Qt::FramelessWindowHint))
+                if ((own.isNull() || frameInTheMaking(own)) && !(dialog->windowFlags() & Qt::FramelessWindowHint)) {
                     unframed_.append(dialog);
+                    pollsLeft_ = FramePolls;
+                    framePoll_.start();
+                }
             }
         }
         // The frame is known once the window manager has framed the window. The dialog hears of it
@@ -154,9 +159,7 @@ protected:
         if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::Paint || type == QEvent::WindowActivate)
             && unframed_.contains(watched)) {
             auto* dialog = static_cast<QWidget*>(watched);
-            const QWindow* handle = dialog->windowHandle();
-            const QMargins frame = handle && handle->isVisible() ? handle->frameMargins() : QMargins();
-            if (!frame.isNull() && !frameInTheMaking(frame)) {
+            if (framed(dialog)) {
                 unframed_.removeAll(watched);
                 if (type == QEvent::Move || type == QEvent::Resize)
                     FitDialogOnScreen(dialog);
@@ -179,7 +182,30 @@ protected:
     }
 
 private:
+    static bool framed(const QWidget* dialog) { return dialog->isVisible() && !marginsOf(dialog).isNull(); }
+
+    // The window manager may frame a dialog after the last event the dialog hears (fluxbox does,
+    // now and then, seconds before the next one): a dialog shown at the screen's edge would stay
+    // with its frame past it. The dialogs not framed yet are looked at a while longer.
+    void lookForFrames()
+    {
+        QList<QWidget*> fit;
+        unframed_.removeIf([&fit](const QPointer<QObject>& watched) {
+            auto* dialog = qobject_cast<QWidget*>(watched.data());
+            if (dialog && dialog->isVisible() && framed(dialog))
+                fit.append(dialog);
+            return !dialog || fit.contains(dialog);
+        });
+        for (QWidget* dialog : std::as_const(fit))
+            FitDialogOnScreen(dialog);
+        if (unframed_.isEmpty() || --pollsLeft_ <= 0)
+            framePoll_.stop();
+    }
+
+    static constexpr int FramePolls = 50; // five seconds
     QList<QPointer<QObject>> unframed_;
+    QTimer framePoll_;
+    int pollsLeft_ = 0;
     bool fitting_ = false; // a message box is being fitted: its own resizes pass
 };
 
@@ -192,10 +218,7 @@ void FitDialogOnScreen(QWidget* dialog)
     // A dialog on the screen: its frame as the window system has it now. The dialog itself learns
     // of a frame the window manager put round it only at its next move, which may never come.
     // A frame still in the making counts as none.
-    QWindow* handle = dialog->windowHandle();
-    QMargins framed = handle && handle->isVisible() ? handle->frameMargins() : QMargins();
-    if (frameInTheMaking(framed))
-        framed = QMargins();
+    const QMargins framed = dialog->isVisible() ? marginsOf(dialog) : QMargins();
     QMargins frame = framed.isNull() ? FrameMarginsGuess(dialog) : framed;
     const bool guessed = framed.isNull() && !frameInTheMaking(frame);
     if (frameInTheMaking(frame))

@@ -2,6 +2,8 @@
 // the application starts, so the test runs this test program again on a small screen with only
 // the child tests selected.
 #include "shell/ui/WindowsOnScreen.h"
+#include "shell/ui/WindowFrame.h"
+#include "support/Waits.h"
 #include "shell/ui/frmConnectPrompt.h"
 #include "shell/ui/GreetingPictures.h"
 #include "shell/ui/frmErrorMsgBox.h"
@@ -58,7 +60,7 @@ TEST(DialogsOnSmallScreen, FitTheWorkAreaWithTheirButtonsOnIt)
 {
     const test::ChildRun run = test::RunOnScreens(
         R"({"screens":[{"name":"small","x":0,"y":0,"width":400,"height":300,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})",
-        ChildVariable, "DialogsOnSmallScreenChild.*", 6);
+        ChildVariable, "DialogsOnSmallScreenChild.*", 7);
     EXPECT_TRUE(run.passed) << run.output.toStdString();
 }
 
@@ -140,6 +142,32 @@ TEST(DialogsOnSmallScreenChild, ADialogThatFitsStaysWhereItIs)
     small.show();
     EXPECT_EQ(small.pos(), QPoint(30, 40));
     EXPECT_EQ(small.size(), QSize(120, 80));
+}
+
+// The window manager may frame a dialog after the last event the dialog hears (fluxbox, now and
+// then): shown with its inside at the screen's left edge, its frame lies past it until it is moved
+// in, which it is once the frame is there.
+TEST(DialogsOnSmallScreenChild, ADialogFramedAfterItsLastEventIsMovedOntoTheWorkArea)
+{
+    if (qEnvironmentVariableIsEmpty(ChildVariable))
+        GTEST_SKIP() << "runs only inside DialogsOnSmallScreen";
+    FitDialogsOnScreen();
+    QMargins frame; // none until the window manager has framed the dialog
+    ScopedFrameReport manager([&frame](const QWidget*, const QMargins&) { return frame; });
+    QDialog dialog;
+    dialog.setFixedSize(120, 80);
+    dialog.show();
+    QCoreApplication::processEvents();
+    dialog.setGeometry(QRect(QPoint(0, 60), dialog.size()));
+    QCoreApplication::processEvents();
+    const QPoint inside = dialog.geometry().topLeft();
+    ASSERT_LE(inside.x(), 2) << "the window system keeps the inside near the edge";
+    // Framed with its left side a pixel past the screen's edge.
+    frame = QMargins(inside.x() + 1, 20, 1, 1);
+    EXPECT_TRUE(test::WaitUntil([&dialog, inside] {
+        QCoreApplication::processEvents();
+        return dialog.geometry().topLeft() == inside + QPoint(1, 0);
+    }, 2000)) << "the inside at " << dialog.geometry().x() << "," << dialog.geometry().y();
 }
 
 // A row of buttons below the scrolling text, wider than the screen: the text gives up the cut
