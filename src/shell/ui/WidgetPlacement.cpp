@@ -471,6 +471,21 @@ void WidgetPlacement::refuseSizePastMonitor(const QSize& old)
         window_->resize(inside);
 }
 
+void WidgetPlacement::refuseSizePastMaximum()
+{
+    // A window manager may map a window larger than its largest size (i3 gives a floating window
+    // at least 50 pixels' height, also one of a fixed size shown from the Window menu): no user
+    // made it, and the window asks for its own size again, once a show. A size given below the
+    // window's least one (a scale's size step) is kept: asked again, the window manager refuses.
+    if (askedOwnSize_ || !inNormalState())
+        return;
+    const QSize own = window_->size().boundedTo(window_->maximumSize());
+    if (own == window_->size())
+        return;
+    askedOwnSize_ = true;
+    window_->resize(own);
+}
+
 QRect WidgetPlacement::onWorkArea(const QRect& frame) const
 {
     // A size is never noted, given or written larger than the work area under its corner.
@@ -491,6 +506,7 @@ void WidgetPlacement::shown()
     awaited_.placed.reset();
     awaited_.placedAgain = 0;
     awaited_.sizedFrom = QSize();
+    askedOwnSize_ = false;
     // Scaled, the window system gives the window manager a size step (one pixel of the
     // program's, in the screen's) and, with it, the base size Qt leaves unset: -1 pixel,
     // scaled. Counted from a negative base, fluxbox maps a window given a place 65535
@@ -553,6 +569,7 @@ bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (watched == window_.data() && type == QEvent::Resize && event->spontaneous()) {
         refuseSizePastMonitor(static_cast<QResizeEvent*>(event)->oldSize());
+        refuseSizePastMaximum();
         // Sized by the window manager: it has taken the state asked for on.
         answered();
     }

@@ -107,6 +107,7 @@ private:
     bool stateChanged(bool spontaneous, Qt::WindowStates old);
     // A size the window manager gave past the monitor: the side takes back the size it had.
     void refuseSizePastMonitor(const QSize& old);
+    void refuseSizePastMaximum();
     // The frame, its size bounded by the work area under its corner.
     QRect onWorkArea(const QRect& frame) const;
     // The frame's rectangle, in pixels, of the normal state.
@@ -194,6 +195,7 @@ private:
     mutable QMargins seenFrame_;    // the frame last seen round the window while it showed
     std::optional<QRect> giveBack_; // the normal place to give back once un-maximised
     bool noteQueued_ = false;
+    bool askedOwnSize_ = false; // asked for its own size again since it was last shown
 };
 
 } // namespace morva

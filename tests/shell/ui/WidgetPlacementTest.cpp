@@ -904,6 +904,27 @@ TEST_F(SingleMonitor, ASizePastTheMonitorFromTheWindowManagerIsNeitherKeptNorWri
     }
 }
 
+// A window manager may map a window of a fixed size larger than it is (i3 gives a floating window
+// at least 50 pixels' height): no user made it, and the window asks for its own size again. A
+// size given below its own (a scale's size step) is kept.
+TEST_F(SingleMonitor, AFixedWindowMadeLargerByTheWindowManagerAsksForItsOwnSizeAgain)
+{
+    QWidget window(nullptr, Qt::Tool);
+    window.setFixedSize(258, 27);
+    WidgetPlacement placement(&window);
+    window.show();
+    QCoreApplication::processEvents();
+    window.windowHandle()->resize(QSize(258, 50));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(test::WaitUntil([&window] {
+        QCoreApplication::processEvents();
+        return window.size() == QSize(258, 27);
+    }, 1000)) << "the window holds " << window.width() << "x" << window.height();
+    window.windowHandle()->resize(QSize(257, 26));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.size(), QSize(257, 26));
+}
+
 namespace {
 
 // Counts the show and hide events a window gets, and notes whether it was shown maximised.
