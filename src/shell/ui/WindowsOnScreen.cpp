@@ -192,7 +192,7 @@ private:
         QList<QWidget*> fit;
         unframed_.removeIf([&fit](const QPointer<QObject>& watched) {
             auto* dialog = qobject_cast<QWidget*>(watched.data());
-            if (dialog && dialog->isVisible() && framed(dialog))
+            if (dialog && framed(dialog))
                 fit.append(dialog);
             return !dialog || fit.contains(dialog);
         });
