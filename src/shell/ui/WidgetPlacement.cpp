@@ -305,10 +305,21 @@ void WidgetPlacement::applyPendingState()
     // Mapped again, the window may show for a moment at a place the window manager gives it (its
     // maximised one, with the frame of that state: fluxbox has taken the borders off already): the
     // normal place is the one it had before, and so is its frame.
-    const bool onMap = std::exchange(awaited_.stateOnMap, false) && normal_.isValid();
+    const bool mappedAgain = std::exchange(awaited_.stateOnMap, false);
+    const bool onMap = mappedAgain && normal_.isValid();
     const QRect keptPlace = normal_;
     const QMargins keptFrame = normalFrame_;
+    // Told meanwhile, the window holds the maximised state of the map the window manager let go
+    // (it may tell it while the window is off the screen, and the new map's normal one after):
+    // asked of the window system, a state the window holds already goes nowhere. It is asked of
+    // the new map all the same. The window manager may answer nothing (it had maximised the new
+    // map already): the state stands as told, and a normal one told after is the user's.
+    const bool toldAlready = mappedAgain && state == WindowMaximised && (window_->windowState() & Qt::WindowMaximized);
+    if (toldAlready)
+        window_->setWindowState(window_->windowState() & ~Qt::WindowMaximized);
     setState(state);
+    if (toldAlready)
+        maximise_ = Maximise::Told;
     if (onMap) {
         normal_ = keptPlace;
         normalFrame_ = keptFrame;

@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 using namespace morva;
 using test::FakeMonitors;
@@ -448,6 +449,71 @@ TEST_F(SingleMonitor, AWindowUnMaximisedComesBackWithinTheFrameItWasFinishedWith
     ASSERT_FALSE(window.isMaximized());
     EXPECT_EQ(FrameAround(window.geometry(), finished), QRect(1162, 0, 204, 392));
     EXPECT_EQ(saved(placement), lines);
+}
+
+namespace {
+
+// Plays a window manager that lets a window go and maps it anew: before the window hears it is on
+// the screen again, it hears the maximised state of the map let go, and the normal state of the
+// new map is on its way.
+struct StatesOfTwoMaps : QObject {
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* handle = static_cast<QWindow*>(watched);
+        if (event->type() != QEvent::Expose || !handle->isExposed() || !armed)
+            return false;
+        // The exposures held back until the states are told.
+        if (!std::exchange(telling, true)) {
+            handle->setWindowStates(Qt::WindowMaximized);
+            QCoreApplication::processEvents();
+            handle->setWindowStates(Qt::WindowNoState);
+            armed = false;
+        }
+        return true;
+    }
+    bool armed = true;
+    bool telling = false;
+};
+
+} // namespace
+
+// A window maximised, hidden and shown again at once is maximised again once the window manager
+// has mapped it anew (it takes the state off a window it lets go). A window manager may tell the
+// state of the map it let go while the window is off the screen, and the new map's after the window
+// is on it: the state is asked of the new map though the window holds it already, and the window
+// comes back maximised, with its normal place kept; un-maximised by the user then, it stays so.
+TEST_F(SingleMonitor, AWindowShownAgainIsMaximisedThoughTheStateOfItsLastMapWasToldMeanwhile)
+{
+    const QStringList lines{"TOP=3000", "LEFT=4500", "HEIGHT=3600", "WIDTH=4800", "VISIBLE=True", "WINDOWSTATE=0"};
+    setLines(lines);
+    QWidget window;
+    WidgetPlacement placement(&window);
+    RestoreWindowPosition(placement, section);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window.windowHandle()->isExposed());
+    placement.SetWindowState(WindowMaximised);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window.isMaximized());
+
+    window.hide();
+    window.show();
+    StatesOfTwoMaps manager;
+    window.windowHandle()->installEventFilter(&manager);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(manager.armed) << "the window was not mapped anew";
+    EXPECT_TRUE(window.isMaximized());
+    EXPECT_EQ(window.frameGeometry(), window.screen()->availableGeometry()) << "maximised in name only";
+    EXPECT_EQ(placement.WindowState(), WindowMaximised);
+    EXPECT_EQ(saved(placement).join(' ').toStdString(), (lines.mid(0, 5) + QStringList{"WINDOWSTATE=2"}).join(' ').toStdString());
+
+    // Un-maximised by the user: it stays so, at its place.
+    window.windowHandle()->setWindowStates(Qt::WindowNoState);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.isMaximized()) << "maximised again against the user";
+    EXPECT_EQ(window.frameGeometry(), QRect(300, 200, 320, 240));
+    EXPECT_EQ(saved(placement).join(' ').toStdString(), lines.join(' ').toStdString());
 }
 
 // A window of a fixed size saved partly past the work area's edge is pulled onto it with no frame
