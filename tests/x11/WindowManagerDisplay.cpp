@@ -88,6 +88,20 @@ WindowManagerDisplay::WindowManagerDisplay(QSize screen, WindowManager manager)
         return;
     }
     name_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+    // The server has told its number: it runs once it answers a client (a window manager started
+    // before may find no server to connect to, and end).
+    const auto answers = [&] {
+        return !Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}).isEmpty();
+    };
+    bool answered = false;
+    while (!(answered = answers()) && !serverDeadline.hasExpired() && !server_.waitForFinished(50)) {
+    }
+    if (!answered) {
+        failure_ = QStringLiteral("Xvfb on %1 answers no client (%2): ")
+                       .arg(name_, server_.state() == QProcess::Running ? QStringLiteral("still running") : QStringLiteral("ended"))
+                   + QString::fromLocal8Bit(server_.readAllStandardError().right(400));
+        return;
+    }
 
     // The window manager gets a home of its own: it reads no configuration of the user's, and
     // what it writes there on a first run (fluxbox its ~/.fluxbox) goes with the test's home.
@@ -103,11 +117,12 @@ WindowManagerDisplay::WindowManagerDisplay(QSize screen, WindowManager manager)
     // take again: a file left by the window manager run there before says nothing of this one.
     const QString ready = home + QStringLiteral("/ready");
     QFile::remove(ready);
+    QFile::remove(home + QStringLiteral("/errors"));
+    QStringList arguments;
     if (manager == WindowManager::Openbox) {
         // openbox says it is running by running the start-up command given.
         managerProcess_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        managerProcess_.start(managerName, {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
-                                            QStringLiteral("touch ") + ready});
+        arguments = {QStringLiteral("--sm-disable"), QStringLiteral("--startup"), QStringLiteral("touch ") + ready};
     } else {
         // fluxbox sets the root window's picture with a helper that, lacking the tool it uses,
         // shows a message window of its own: it sets none. It tells each default it takes on
@@ -138,14 +153,13 @@ WindowManagerDisplay::WindowManagerDisplay(QSize screen, WindowManager manager)
             env.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
             managerProcess_.setProcessEnvironment(env);
         }
-        QStringList arguments;
         if (manager == WindowManager::Xfwm4)
             arguments = {QStringLiteral("--compositor=off")};
         else if (manager == WindowManager::Metacity)
             arguments = {QStringLiteral("--sm-disable"), QStringLiteral("--no-composite")};
-        managerProcess_.setStandardErrorFile(home + QStringLiteral("/errors"));
-        managerProcess_.start(managerName, arguments);
+        managerProcess_.setStandardErrorFile(home + QStringLiteral("/errors"), QIODevice::Append);
     }
+    managerProcess_.start(managerName, arguments);
     if (!managerProcess_.waitForStarted(10000)) {
         failure_ = managerName + QStringLiteral(" does not start (is the ") + managerName + QStringLiteral(" package installed?)");
         return;
@@ -165,10 +179,20 @@ WindowManagerDisplay::WindowManagerDisplay(QSize screen, WindowManager manager)
             = check.match(Run(QStringLiteral("xprop"), {QStringLiteral("-id"), named.captured(1), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}));
         return itself.hasMatch() && itself.captured(1) == named.captured(1);
     };
+    // A window manager that ends before it runs (it could not reach the server, on a busy
+    // machine) is started again, twice at the most.
     QDeadlineTimer managerDeadline(EventWaitMs);
     bool up = false;
-    while (!(up = running()) && !managerDeadline.hasExpired() && managerProcess_.state() == QProcess::Running)
-        QThread::msleep(20);
+    int startsLeft = 2;
+    while (!(up = running()) && !managerDeadline.hasExpired()) {
+        if (managerProcess_.state() != QProcess::NotRunning && !managerProcess_.waitForFinished(20))
+            continue;
+        if (startsLeft-- == 0)
+            break;
+        managerProcess_.start(managerName, arguments);
+        if (!managerProcess_.waitForStarted(10000))
+            break;
+    }
     if (!up) {
         // What there is to tell why: whether it still runs, what it said, what the root window has.
         QFile errors(home + QStringLiteral("/errors"));
