@@ -125,12 +125,18 @@ WindowManagerDisplay::WindowManagerDisplay(QSize screen, WindowManager manager)
         arguments = {QStringLiteral("--sm-disable"), QStringLiteral("--startup"), QStringLiteral("touch ") + ready};
     } else {
         // fluxbox sets the root window's picture with a helper that, lacking the tool it uses,
-        // shows a message window of its own: it sets none. It tells each default it takes on
-        // its first run.
+        // maps a message window of its own a second or so after the start, in the middle of
+        // the first test, and takes the focus to it: it leaves the root window as it is. The
+        // style's overlay it reads is the system's unless its settings name another; the
+        // settings' version is the one it writes on a first run, so that it does not start its
+        // updater, which has it read everything again. It tells each default it takes.
         if (manager == WindowManager::Fluxbox && QDir().mkpath(home + QStringLiteral("/.fluxbox"))) {
             QFile overlay(home + QStringLiteral("/.fluxbox/overlay"));
             if (overlay.open(QIODevice::WriteOnly))
-                overlay.write("background: none\n");
+                overlay.write("background: unset\n");
+            QFile init(home + QStringLiteral("/.fluxbox/init"));
+            if (init.open(QIODevice::WriteOnly))
+                init.write("session.styleOverlay: " + overlay.fileName().toLocal8Bit() + "\nsession.configVersion: 13\n");
         }
         // xfwm4 reads its settings from a settings service it reaches on the session bus: it
         // gets a bus of its own, which goes with the display.
