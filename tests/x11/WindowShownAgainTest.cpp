@@ -2,7 +2,8 @@
 // hide: the window manager lets the window go only then, and takes off the state the window had,
 // also the one written for the new map. The window manager is stopped between the hide and the
 // show, so that it hears of both only after the show, as it does under load or at a quick second
-// press of a window's menu key. The tests run under openbox and fluxbox (a frame of another
+// press of a window's menu key. The window manager may have maximised the window already, told
+// or not yet heard by a program busy meanwhile. The tests run under openbox and fluxbox (a frame of another
 // shape, and its own key to maximise), and under fluxbox at a scale as well.
 #include "WindowManagerDisplay.h"
 #include "shell/core/windows/Twips.h"
@@ -10,6 +11,7 @@
 #include "shell/ui/WidgetPlacement.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
@@ -69,12 +71,13 @@ QRect framePlaced(const WidgetPlacement& placement)
     return ::testing::AssertionFailure() << "placed at " << text(placed) << " where the window manager shows " << text(seen);
 }
 
-// Whether the window manager had reported the window maximised before it was hidden, and how
-// many times it was hidden and shown again.
+// Whether the window manager had maximised the window before it was hidden, whether the window
+// had heard of it by then, and how many times it was hidden and shown again.
 struct ShownAgain {
     const char* name;
     bool toldMaximised;
     int times;
+    bool heard = true;
 };
 
 void PrintTo(const ShownAgain& shown, std::ostream* out)
@@ -107,8 +110,19 @@ TEST_P(WindowShownAgainBeforeTheHideIsHeard, ComesBackMaximisedAndUnMaximisesToI
     EXPECT_TRUE(placedAt(placement, normal.frame, scale));
 
     placement.SetWindowState(WindowMaximised);
-    if (GetParam().toldMaximised)
+    if (GetParam().toldMaximised && GetParam().heard)
         ASSERT_TRUE(settledAs(display, id, true)) << "the window is not maximised";
+    // Maximised by the window manager while the program was busy: what it told waits unread.
+    if (GetParam().toldMaximised && !GetParam().heard) {
+        QElapsedTimer busy;
+        busy.start();
+        ManagedWindow last;
+        for (ManagedWindow now; !(now.maximised && now.frame == last.frame) && busy.elapsed() < EventWaitMs; QThread::msleep(40)) {
+            last = now;
+            now = display.Look(id);
+        }
+        ASSERT_LT(busy.elapsed(), EventWaitMs) << "the window is not maximised";
+    }
 
     ASSERT_TRUE(display.PauseManager());
     for (int i = 0; i < GetParam().times; ++i) {
@@ -144,7 +158,8 @@ TEST_P(WindowShownAgainBeforeTheHideIsHeard, ComesBackMaximisedAndUnMaximisesToI
 
 const auto shownAgainCases = ::testing::Values(ShownAgain{"RightAfterItWasAskedFor", false, 1},
                                                ShownAgain{"WhenTheWindowManagerHadToldIt", true, 1},
-                                               ShownAgain{"TwiceWhenTheWindowManagerHadToldIt", true, 2});
+                                               ShownAgain{"TwiceWhenTheWindowManagerHadToldIt", true, 2},
+                                               ShownAgain{"WhenTheWindowManagerHadMaximisedItUnheard", true, 1, false});
 const auto shownAgainName = [](const ::testing::TestParamInfo<ShownAgain>& info) { return std::string(info.param.name); };
 // The prefix names the window manager and the scale the tests run under (OnDisplayTestMain).
 INSTANTIATE_TEST_SUITE_P(OpenboxScale1, WindowShownAgainBeforeTheHideIsHeard, shownAgainCases, shownAgainName);

@@ -310,16 +310,15 @@ void WidgetPlacement::applyPendingState()
     const QRect keptPlace = normal_;
     const QMargins keptFrame = normalFrame_;
     // Told meanwhile, the window holds the maximised state of the map the window manager let go
-    // (it may tell it while the window is off the screen, and the new map's normal one after):
-    // asked of the window system, a state the window holds already goes nowhere. It is asked of
-    // the new map all the same. The window manager may answer nothing (it had maximised the new
-    // map already): the state stands as told, and a normal one told after is the user's.
+    // (it may tell it while the window is off the screen, also when it maximised the window
+    // before the program heard of it): asked of the window system, a state the window holds
+    // already goes nowhere. It is asked of the new map all the same, and stands as asked until
+    // the window manager answers: the normal state the window manager tells first is the one it
+    // took the new map on in, before it read the request.
     const bool toldAlready = mappedAgain && state == WindowMaximised && (window_->windowState() & Qt::WindowMaximized);
     if (toldAlready)
         window_->setWindowState(window_->windowState() & ~Qt::WindowMaximized);
     setState(state);
-    if (toldAlready)
-        maximise_ = Maximise::Told;
     if (onMap) {
         normal_ = keptPlace;
         normalFrame_ = keptFrame;
