@@ -132,6 +132,8 @@ void WidgetPlacement::noteNormalLater()
     noteQueued_ = true;
     QTimer::singleShot(0, this, [this] {
         noteQueued_ = false;
+        if (std::exchange(refusePending_, false))
+            refuseSizePastMaximum();
         // Un-maximised: the window manager gives back a place of its own (the one it first mapped
         // the window at, maximised by the settings): the normal place kept is given back.
         // The frame the window manager reports may still be the maximised one (without borders):
@@ -493,7 +495,10 @@ void WidgetPlacement::refuseSizePastMaximum()
     if (own == window_->size())
         return;
     askedOwnSize_ = true;
-    window_->resize(own);
+    // Asked where the window last stood at a size it can hold: the larger size may have come with
+    // a place of the window manager's (jwm's whole screen at its corner, taken back once the window
+    // leaves the full screen), and the window would be moved there.
+    window_->setGeometry(QRect(heldPlace_.value_or(window_->geometry().topLeft()), own));
 }
 
 QRect WidgetPlacement::onWorkArea(const QRect& frame) const
@@ -579,7 +584,12 @@ bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (watched == window_.data() && type == QEvent::Resize && event->spontaneous()) {
         refuseSizePastMonitor(static_cast<QResizeEvent*>(event)->oldSize());
-        refuseSizePastMaximum();
+        // A size past the window's largest may come with a place the window manager takes back in
+        // the same batch of events (jwm tells a window of a fixed size the whole screen at its
+        // corner, then its own place and size): asked for at once, the window's own size would be
+        // asked at that corner, and the window moved there. It is asked for once the events now
+        // waiting are handled, if the window still holds a larger one (noteNormalLater).
+        refusePending_ = true;
         // Sized by the window manager: it has taken the state asked for on.
         answered();
     }
@@ -588,6 +598,8 @@ bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
     if (watched == window_.data() && type == QEvent::Hide && !event->spontaneous() && stage_ != Stage::Made && inNormalState()
         && !seenFrame_.isNull() && !awaited_.corner && !awaited_.outer.isValid() && !remapping())
         normal_ = FrameAround(window_->geometry(), seenFrame_);
+    if (inNormalState() && window_->width() <= window_->maximumWidth() && window_->height() <= window_->maximumHeight())
+        heldPlace_ = window_->geometry().topLeft();
     if (watched == window_.data()
         && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::WindowStateChange)) {
         if (type == QEvent::Show)

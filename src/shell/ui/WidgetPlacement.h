@@ -107,6 +107,8 @@ private:
     bool stateChanged(bool spontaneous, Qt::WindowStates old);
     // A size the window manager gave past the monitor: the side takes back the size it had.
     void refuseSizePastMonitor(const QSize& old);
+    // Past the window's largest size: the window asks for its own, once a show; asked for once the
+    // batch of events the size came in is handled.
     void refuseSizePastMaximum();
     // The frame, its size bounded by the work area under its corner.
     QRect onWorkArea(const QRect& frame) const;
@@ -195,6 +197,8 @@ private:
     mutable QMargins seenFrame_;    // the frame last seen round the window while it showed
     std::optional<QRect> giveBack_; // the normal place to give back once un-maximised
     bool noteQueued_ = false;
+    bool refusePending_ = false; // a size past the largest to be refused once the batch is handled
+    std::optional<QPoint> heldPlace_; // the inside's place, last seen at a size the window can hold
     bool askedOwnSize_ = false; // asked for its own size again since it was last shown
 };
 

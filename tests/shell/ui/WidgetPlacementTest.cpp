@@ -991,6 +991,45 @@ TEST_F(SingleMonitor, AFixedWindowMadeLargerByTheWindowManagerAsksForItsOwnSizeA
     EXPECT_EQ(window.size(), QSize(257, 26));
 }
 
+// A window manager may tell a window of a fixed size the whole screen at the screen's corner and,
+// in the same batch of events, its own place and size (jwm mapping a window at a scale of 1.5).
+// The window asks for nothing on the word of the first: asked for its own size at that corner, it
+// would be moved there, its title bar off the screen and over the main window's menu bar.
+TEST_F(SingleMonitor, AFixedWindowToldTheWholeScreenAsksForNothingAtItsCorner)
+{
+    QWidget window(nullptr, Qt::Tool);
+    window.setFixedSize(297, 220);
+    WidgetPlacement placement(&window);
+    window.move(6, 91);
+    window.show();
+    QCoreApplication::processEvents();
+    const QRect own = window.geometry();
+    QWindow* handle = window.windowHandle();
+    handle->setGeometry(QRect(QPoint(0, 0), handle->screen()->size()));
+    const QRect told = handle->geometry();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window.size(), told.size());
+    EXPECT_EQ(handle->geometry(), told) << "asked for " << handle->width() << "x" << handle->height() << " at "
+                                        << handle->x() << "," << handle->y();
+    handle->setGeometry(own);
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(10);
+    }
+    EXPECT_EQ(window.geometry(), own);
+    EXPECT_EQ(handle->geometry(), own);
+    // With no place given back, the window asks for its own size where it stood, not at the corner.
+    window.hide();
+    window.show();
+    QCoreApplication::processEvents();
+    handle->setGeometry(QRect(QPoint(0, 0), handle->screen()->size()));
+    EXPECT_TRUE(test::WaitUntil([&window] {
+        QCoreApplication::processEvents();
+        return window.size() == QSize(297, 220);
+    })) << "the window holds " << window.width() << "x" << window.height();
+    EXPECT_EQ(window.geometry(), own);
+}
+
 namespace {
 
 // Counts the show and hide events a window gets, and notes whether it was shown maximised.
