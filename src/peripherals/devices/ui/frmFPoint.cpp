@@ -79,12 +79,12 @@ frmFPoint::frmFPoint(FloatUnit& model, QWidget* parent)
     connect(spnWord_, &TwoButtonSpinner::upClicked, this, [this] { model_.WordUp(); });
     connect(spnWord_, &TwoButtonSpinner::downClicked, this, [this] { model_.WordDown(); });
 
-    fixedWidth_ = Margin * 2 + LabelWidth + BoxWidth + 20;
+    const int fixedWidth = Margin * 2 + LabelWidth + BoxWidth + 20;
     const int fullHeight = listTop + (model_.LastRow() + 1) * RowHeight + BarHeight;
-    setMinimumWidth(fixedWidth_);
-    setMaximumWidth(fixedWidth_);
+    setMinimumWidth(fixedWidth);
+    setMaximumWidth(fixedWidth);
     setMaximumHeight(fullHeight);
-    resize(fixedWidth_, std::min(fullHeight, listTop + 12 * RowHeight + BarHeight));
+    resize(fixedWidth, std::min(fullHeight, listTop + 12 * RowHeight + BarHeight));
     CentreForm(this);
     ForwardShortcutKeys(this, sources);
 
@@ -223,8 +223,9 @@ bool frmFPoint::eventFilter(QObject* watched, QEvent* event)
 void frmFPoint::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (width() != fixedWidth_)
-        resize(fixedWidth_, height());
+    // The width is held by the least and largest widths; a width the window manager gives a step
+    // of the screen's pixels off (at a scale) is kept, never asked back: asked while the window is
+    // framed, the size would go with the height the window was mapped at.
     // The spinner bar stays at the bottom edge, over the rows that do not fit.
     picCoverUp_->setGeometry(0, height() - BarHeight, width(), BarHeight);
     picCoverUp_->raise();

@@ -64,7 +64,6 @@ private:
     int lastDirty_ = -1;
     bool registersDirty_ = false;
     QString textAtFocus_;
-    int fixedWidth_ = 0;
 };
 
 // Makes the floating-point window for the model and registers the model under "frmFPoint". The

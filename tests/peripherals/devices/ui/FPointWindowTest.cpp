@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace morva::test {
@@ -87,6 +88,28 @@ TEST_F(FPointWindowTest, TheListAndItsSpinners)
     EXPECT_TRUE(window->txtValue(1)->isHidden());
     QCoreApplication::processEvents(); // the layout of the rows just hidden
     window->grab().save(QStringLiteral("/tmp/frmFPoint.png"));
+}
+
+// At a scale the window manager sizes a window in steps of the screen's pixels and may give the
+// window a pixel less than its width, while it frames it at the size it was mapped at. The window
+// asks for no size of its own then: asked while being framed, the height it was mapped at would be
+// asked with the width and kept, and written a frame taller at every start.
+TEST_F(FPointWindowTest, AWidthAStepNarrowerFromTheWindowManagerIsKept)
+{
+    QCoreApplication::processEvents();
+    QWindow* handle = window->windowHandle();
+    ASSERT_NE(handle, nullptr);
+    const QSize given(window->width() - 1, window->height() + 16);
+    handle->resize(given);
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(10);
+    }
+    EXPECT_EQ(handle->size(), given);
+    // The spinner bar stays at the foot.
+    const auto* bar = window->findChild<QWidget*>(QStringLiteral("picCoverUp"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->geometry().bottom(), window->height() - 1);
 }
 
 TEST_F(FPointWindowTest, EditingWAndRows)
