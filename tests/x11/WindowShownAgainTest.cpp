@@ -20,6 +20,7 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <utility>
 
 namespace morva::test {
 namespace {
@@ -78,6 +79,32 @@ struct ShownAgain {
     bool toldMaximised;
     int times;
     bool heard = true;
+    // The program is held up once it has asked for the state again on the new map, till the
+    // window manager has answered: it reads the answer only after (the window manager may have
+    // set the state more than once by then, and the window system hears the last).
+    bool slowAfterAsking = false;
+};
+
+// Holds the program up for a while once the window is asked maximised by the program after the
+// show, at the next pass of the test's wait (the request has gone to the X server by then).
+class SlowAfterAsking : public QObject {
+public:
+    bool armed = false;
+    bool asked = false;
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (armed && event->type() == QEvent::WindowStateChange && !event->spontaneous()
+            && (static_cast<QWidget*>(parent())->windowState() & Qt::WindowMaximized))
+            asked = true;
+        return false;
+    }
+
+    void holdUpOnce()
+    {
+        if (std::exchange(asked, false) && std::exchange(armed, false))
+            QThread::msleep(1500);
+    }
 };
 
 void PrintTo(const ShownAgain& shown, std::ostream* out)
@@ -124,6 +151,11 @@ TEST_P(WindowShownAgainBeforeTheHideIsHeard, ComesBackMaximisedAndUnMaximisesToI
         ASSERT_LT(busy.elapsed(), EventWaitMs) << "the window is not maximised";
     }
 
+    SlowAfterAsking slow;
+    slow.setParent(&window);
+    window.installEventFilter(&slow);
+    slow.armed = GetParam().slowAfterAsking;
+
     ASSERT_TRUE(display.PauseManager());
     for (int i = 0; i < GetParam().times; ++i) {
         window.hide();
@@ -138,6 +170,11 @@ TEST_P(WindowShownAgainBeforeTheHideIsHeard, ComesBackMaximisedAndUnMaximisesToI
     display.ResumeManager();
     ASSERT_TRUE(taken);
 
+    if (GetParam().slowAfterAsking)
+        WaitUntil([&] {
+            slow.holdUpOnce();
+            return !slow.armed;
+        });
     const ManagedWindow back = settledAs(display, id, true);
     EXPECT_TRUE(back) << "the window does not come back maximised";
     // The program hears of the state after the window manager has set it.
@@ -159,7 +196,8 @@ TEST_P(WindowShownAgainBeforeTheHideIsHeard, ComesBackMaximisedAndUnMaximisesToI
 const auto shownAgainCases = ::testing::Values(ShownAgain{"RightAfterItWasAskedFor", false, 1},
                                                ShownAgain{"WhenTheWindowManagerHadToldIt", true, 1},
                                                ShownAgain{"TwiceWhenTheWindowManagerHadToldIt", true, 2},
-                                               ShownAgain{"WhenTheWindowManagerHadMaximisedItUnheard", true, 1, false});
+                                               ShownAgain{"WhenTheWindowManagerHadMaximisedItUnheard", true, 1, false},
+                                               ShownAgain{"AndTheProgramReadTheAnswerLate", true, 1, false, true});
 const auto shownAgainName = [](const ::testing::TestParamInfo<ShownAgain>& info) { return std::string(info.param.name); };
 // The prefix names the window manager and the scale the tests run under (OnDisplayTestMain).
 INSTANTIATE_TEST_SUITE_P(OpenboxScale1, WindowShownAgainBeforeTheHideIsHeard, shownAgainCases, shownAgainName);

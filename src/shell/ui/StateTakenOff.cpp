@@ -51,6 +51,7 @@ public:
             Window& window = windows_[property->window];
             if (property->state != XCB_PROPERTY_DELETE) {
                 window.maximised = maximised(property->window);
+                window.maximisedHeard += window.maximised ? 1 : 0;
             } else if (window.mapped && window.maximised && !maximised(property->window)) {
                 // A window manager may also rewrite a state by deleting it and setting it anew
                 // (fluxbox asked to maximise): a state the X server has again by now is left to
@@ -78,6 +79,11 @@ public:
         return maximised;
     }
 
+    unsigned maximisedHeard(xcb_window_t window) const
+    {
+        return windows_.value(window).maximisedHeard;
+    }
+
 private:
     xcb_atom_t atom(const char* name) const
     {
@@ -91,6 +97,7 @@ private:
     struct Window {
         bool mapped = false;    // as the X server last told
         bool maximised = false; // the last state set was a maximised (or full-screen) one
+        unsigned maximisedHeard = 0; // states set read as maximised (or full-screen)
     };
     xcb_connection_t* connection_;
     xcb_atom_t state_ = XCB_NONE;
@@ -128,15 +135,33 @@ void HearStatesTakenOff()
 #endif
 }
 
-bool MaximisedOnTheServer(const QWidget* window)
+namespace {
+
+// What the watch answers of the window's X window; fallback under another window system or for a
+// window without one yet.
+template <typename Answer, typename Ask>
+Answer askedOfTheServer(const QWidget* window, Answer fallback, Ask ask)
 {
 #ifdef MORVA_HAS_XCB
     if (StateDeletions* watch = stateDeletions(); watch && window && window->testAttribute(Qt::WA_WState_Created))
-        return watch->maximised(xcb_window_t(window->internalWinId()));
+        return ask(*watch, xcb_window_t(window->internalWinId()));
 #else
     Q_UNUSED(window);
+    Q_UNUSED(ask);
 #endif
-    return false;
+    return fallback;
+}
+
+} // namespace
+
+bool MaximisedOnTheServer(const QWidget* window)
+{
+    return askedOfTheServer(window, false, [](const auto& watch, auto id) { return watch.maximised(id); });
+}
+
+unsigned MaximisedStatesHeard(const QWidget* window)
+{
+    return askedOfTheServer(window, 0u, [](const auto& watch, auto id) { return watch.maximisedHeard(id); });
 }
 
 } // namespace morva

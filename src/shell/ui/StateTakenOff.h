@@ -18,4 +18,11 @@ void HearStatesTakenOff();
 // sets the state. False under another window system.
 bool MaximisedOnTheServer(const QWidget* window);
 
+// How many times so far the window's state was heard set on the X server and read as a maximised
+// (or full-screen) one. The window system reads a state when it handles its event, and hears none
+// of those it finds unchanged: a window manager that set two states (normal, then maximised)
+// before the program handled the first is told nothing. The count grows all the same. 0 under
+// another window system.
+unsigned MaximisedStatesHeard(const QWidget* window);
+
 } // namespace morva

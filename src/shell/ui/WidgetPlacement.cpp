@@ -562,6 +562,12 @@ bool WidgetPlacement::stateChanged(bool spontaneous, Qt::WindowStates old)
     // the maximised one: the window system read the state the window was mapped in. The
     // state asked for stands (a window manager that maximises a side at a time would
     // otherwise have its first side noted as the normal place).
+    // The window manager may have answered already, its answer unheard: the window system reads a
+    // state late and finds the maximised one it holds (asked of a window that held it, the state
+    // is taken off and set again, and the window manager sets both before the program reads the
+    // first). A normal state told after is the user's.
+    if (maximise_ == Maximise::Asked && MaximisedStatesHeard(window_) != heardWhenAsked_)
+        answered();
     if (spontaneous && inNormalState() && maximise_ == Maximise::Asked) {
         maximise_ = Maximise::Told;
         window_->setWindowState(window_->windowState() | Qt::WindowMaximized);
@@ -996,9 +1002,10 @@ void WidgetPlacement::setState(int state)
         states |= Qt::WindowMaximized;
     // Asked of the window manager of a window it shows: the maximised state is the window's
     // until the window manager tells one or sizes the window.
-    if (state == WindowMaximised && window_->isVisible() && !(window_->windowState() & Qt::WindowMaximized))
+    if (state == WindowMaximised && window_->isVisible() && !(window_->windowState() & Qt::WindowMaximized)) {
         maximise_ = Maximise::Asked;
-    else
+        heardWhenAsked_ = MaximisedStatesHeard(window_);
+    } else
         answered();
     if (states != window_->windowState())
         window_->setWindowState(states);

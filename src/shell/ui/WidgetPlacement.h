@@ -190,6 +190,7 @@ private:
     QPointer<QWidget> window_;
     Stage stage_ = Stage::Made;
     Maximise maximise_ = Maximise::None;
+    unsigned heardWhenAsked_ = 0; // MaximisedStatesHeard as the maximise was asked
     Awaited awaited_;
     Given given_;
     QRect normal_;                  // the last place seen in the normal state
