@@ -432,7 +432,14 @@ void WidgetPlacement::placeAgainOnceFrameFinished()
         const QSize from = placed.sizedFrom;
         const bool sizedBack = from.isValid() && inside.topLeft() == placed.inside.topLeft() && inside.size() != placed.inside.size()
             && std::abs(inside.width() - from.width()) <= 1 && std::abs(inside.height() - from.height()) <= 1;
-        if (!back && !aboveTheWorkArea && !sizedBack)
+        // Moved by its frame's offset from where it was put (within a pixel: at a scale, the
+        // offset and the place are rounded apart): the window manager's late answer to the map,
+        // which puts the frame where the window's inside was when it was mapped (i3, when the
+        // place was given before it had answered). No user drags a window by just that.
+        const QPoint by = inside.topLeft() - placed.inside.topLeft();
+        const bool framedAtTheInside = inside.size() == placed.inside.size() && std::abs(by.x() - frame.left()) <= 1
+            && std::abs(by.y() - frame.top()) <= 1 && !frame.isNull();
+        if (!back && !aboveTheWorkArea && !sizedBack && !framedAtTheInside)
             return;
         if (sizedBack) {
             awaited_.outer = placed.outer;

@@ -543,8 +543,9 @@ TEST_F(SingleMonitor, AWindowPutBackByALateAnswerGoesWhereItWasPulledTo)
 
 // A window manager may answer the place given once the frame is known by putting the window's
 // inside at the screen's corner, its title bar above the work area (openbox at scale 2, now and
-// then): no user drags a title bar there, and the window is put in its place again. Moved by the
-// window manager or the user anywhere on the work area, it stays.
+// then), or by framing it where its inside was (i3, under load): no user drags a window there, and
+// the window is put in its place again. Moved by the window manager or the user anywhere else on
+// the work area, it stays.
 TEST_F(SingleMonitor, AWindowPushedAboveTheWorkAreaAfterItWasPlacedGoesBackToItsPlace)
 {
     const QMargins frame(1, 20, 1, 3);
@@ -559,6 +560,8 @@ TEST_F(SingleMonitor, AWindowPushedAboveTheWorkAreaAfterItWasPlacedGoesBackToIts
     const QRect placed(100, 200, 206, 123);
     const Case cases[] = {
         {"to the screen's corner", QPoint(0, 0), placed},
+        // i3, late: the frame where the inside was.
+        {"by its frame's offset", QPoint(102, 240), placed},
         {"elsewhere on the work area", QPoint(501, 420), QRect(500, 400, 206, 123)},
     };
     for (const Case& c : cases) {
