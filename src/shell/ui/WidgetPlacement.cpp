@@ -611,7 +611,9 @@ bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
     if (watched == window_.data() && type == QEvent::Hide && !event->spontaneous() && stage_ != Stage::Made && inNormalState()
         && !seenFrame_.isNull() && !awaited_.corner && !awaited_.outer.isValid() && !remapping())
         normal_ = FrameAround(window_->geometry(), seenFrame_);
-    if (inNormalState() && window_->width() <= window_->maximumWidth() && window_->height() <= window_->maximumHeight())
+    // A size a step past the largest (a pixel of the program's at a scale) is the window manager's
+    // rounding of the window's own: the place that comes with it is one the window manager gave.
+    if (inNormalState() && window_->width() <= window_->maximumWidth() + 1 && window_->height() <= window_->maximumHeight() + 1)
         heldPlace_ = window_->geometry().topLeft();
     if (watched == window_.data()
         && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::WindowStateChange)) {

@@ -1033,6 +1033,27 @@ TEST_F(SingleMonitor, AFixedWindowToldTheWholeScreenAsksForNothingAtItsCorner)
     EXPECT_EQ(window.geometry(), own);
 }
 
+// A window manager may frame a window of a fixed size a step of the screen's pixels larger than it
+// is, and move it by its frame in the same batch (metacity at a scale of 1.5): the place is the
+// window manager's own, and the window asks for its own size there. Asked where it stood before,
+// it would be moved up and left by its frame, and that place written.
+TEST_F(SingleMonitor, AFixedWindowFramedAStepLargerAsksForItsOwnSizeWhereItWasFramed)
+{
+    QWidget window(nullptr, Qt::Tool);
+    window.setFixedSize(298, 82);
+    WidgetPlacement placement(&window);
+    window.move(26, 388);
+    window.show();
+    QCoreApplication::processEvents();
+    QWindow* handle = window.windowHandle();
+    handle->setGeometry(QRect(29, 414, 299, 83));
+    EXPECT_TRUE(test::WaitUntil([&window] {
+        QCoreApplication::processEvents();
+        return window.size() == QSize(298, 82);
+    }, 1000)) << "the window holds " << window.width() << "x" << window.height();
+    EXPECT_EQ(window.geometry(), QRect(29, 414, 298, 82));
+}
+
 namespace {
 
 // Counts the show and hide events a window gets, and notes whether it was shown maximised.
