@@ -438,7 +438,7 @@ void WidgetPlacement::placeAgainOnceFrameFinished()
         // place was given before it had answered). No user drags a window by just that.
         const QPoint by = inside.topLeft() - placed.inside.topLeft();
         const bool framedAtTheInside = inside.size() == placed.inside.size() && std::abs(by.x() - frame.left()) <= 1
-            && std::abs(by.y() - frame.top()) <= 1 && !frame.isNull();
+            && std::abs(by.y() - frame.top()) <= 1;
         if (!back && !aboveTheWorkArea && !sizedBack && !framedAtTheInside)
             return;
         if (sizedBack) {
@@ -565,16 +565,16 @@ bool WidgetPlacement::stateChanged(bool spontaneous, Qt::WindowStates old)
         awaited_.fitCorner = false;
         watchExposeWhilePending();
     }
-    // Maximised by the program and told the normal state before the window manager has told
-    // the maximised one: the window system read the state the window was mapped in. The
-    // state asked for stands (a window manager that maximises a side at a time would
-    // otherwise have its first side noted as the normal place).
     // The window manager may have answered already, its answer unheard: the window system reads a
     // state late and finds the maximised one it holds (asked of a window that held it, the state
     // is taken off and set again, and the window manager sets both before the program reads the
     // first). A normal state told after is the user's.
     if (maximise_ == Maximise::Asked && MaximisedStatesHeard(window_) != heardWhenAsked_)
         answered();
+    // Maximised by the program and told the normal state before the window manager has told
+    // the maximised one: the window system read the state the window was mapped in. The
+    // state asked for stands (a window manager that maximises a side at a time would
+    // otherwise have its first side noted as the normal place).
     if (spontaneous && inNormalState() && maximise_ == Maximise::Asked) {
         maximise_ = Maximise::Told;
         window_->setWindowState(window_->windowState() | Qt::WindowMaximized);
@@ -1014,8 +1014,9 @@ void WidgetPlacement::setState(int state)
     if (state == WindowMaximised && window_->isVisible() && !(window_->windowState() & Qt::WindowMaximized)) {
         maximise_ = Maximise::Asked;
         heardWhenAsked_ = MaximisedStatesHeard(window_);
-    } else
+    } else {
         answered();
+    }
     if (states != window_->windowState())
         window_->setWindowState(states);
 }
