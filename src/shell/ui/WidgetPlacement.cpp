@@ -415,14 +415,15 @@ void WidgetPlacement::placeAgainOnceFrameFinished()
     if (frame.isNull() || (frame == awaited_.placed->frame && inside == awaited_.placed->inside))
         return;
     const Awaited::Placed placed = *std::exchange(awaited_.placed, std::nullopt);
+    // Back where it stood before it was put in its place: the window manager's late answer to the
+    // move before (fluxbox, once it finished the frame), and the window is put in its place again.
+    const bool back = inside == QRect(placed.before, placed.inside.size()) && placed.before != placed.inside.topLeft();
     if (frame == placed.frame) {
-        // Back where it stood before it was put in its place, its frame as it was: the window
-        // manager's late answer to the move before (fluxbox, once it finished the frame), and the
-        // window is put in its place again. So is a window put with its title bar above the work
-        // area, where it was put below its top: no user drags it there (openbox at scale 2 now and
-        // then answers the place with the inside at the screen's corner, the frame over the main
-        // window's menu bar). Moved anywhere else, by the user or the window manager, it stays.
-        const bool back = inside == QRect(placed.before, placed.inside.size()) && placed.before != placed.inside.topLeft();
+        // Its frame as it was, a window put with its title bar above the work area, where it was
+        // put below its top, is put in its place again too: no user drags it there (openbox at
+        // scale 2 now and then answers the place with the inside at the screen's corner, the frame
+        // over the main window's menu bar). Moved anywhere else, by the user or the window
+        // manager, it stays.
         const int workTop = WorkAreaAt(placed.corner).top();
         const bool aboveTheWorkArea = FrameAround(inside, frame).top() < workTop
             && FrameAround(placed.inside, frame).top() >= workTop;
@@ -448,10 +449,14 @@ void WidgetPlacement::placeAgainOnceFrameFinished()
             awaited_.ownHeight = false;
         }
     } else {
-        // A window moved or sized since was placed by the user or the window manager. A frame
-        // that changed at its sides is one the window manager draws for another state (fluxbox
-        // takes the borders off a window it maximises before it tells the state).
-        if (inside != placed.inside || frame.left() != placed.frame.left() || frame.right() != placed.frame.right())
+        // A window moved or sized since was placed by the user or the window manager, unless it
+        // is back where it stood (fluxbox under load finishes the frame as it answers the move
+        // before: the window left where it was mapped, the frame's foot a pixel shorter). A frame
+        // narrower at its sides is one the window manager draws for another state (fluxbox takes
+        // the borders off a window it maximises before it tells the state); one wider has the
+        // borders the first frame had not yet (fluxbox at scale 2, where a border of a pixel of the
+        // screen's is none of the program's in the first frame).
+        if ((inside != placed.inside && !back) || frame.left() < placed.frame.left() || frame.right() < placed.frame.right())
             return;
         // The frame keeps the size it was given too.
         awaited_.outer = placed.outer;

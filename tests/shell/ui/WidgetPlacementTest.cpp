@@ -405,6 +405,63 @@ TEST_F(SingleMonitor, AFrameFinishedOnceTheWindowIsPlacedKeepsItsCornerWhereTheW
     }
 }
 
+// fluxbox at scale 2, under load, may finish a window's frame only as it answers the place given:
+// - it may leave the window where it mapped it (its inside at the corner its frame was to have,
+//   the title bar over the main window's menu bar) and tell it with the frame a pixel shorter at
+//   its foot;
+// - it may put on borders its first frame had not (a pixel of the screen's rounds to none of the
+//   program's, or to one).
+// Neither is a move or a size of the user's: the window is put in its place again, and its frame
+// keeps the size it was given (a restart with no change writes the place it read).
+TEST_F(SingleMonitor, AFrameFinishedAsThePlaceIsAnsweredLeavesTheWindowInItsPlace)
+{
+    const struct {
+        const char* name;
+        QMargins first;
+        QMargins finished;
+        bool leftWhereMapped;
+    } cases[] = {
+        {"left where mapped, its foot a pixel shorter", QMargins(1, 20, 1, 3), QMargins(1, 20, 1, 2), true},
+        {"left where mapped, its title a pixel taller, its foot a pixel shorter", QMargins(1, 20, 1, 3),
+         QMargins(1, 21, 1, 2), true},
+        {"its borders put on", QMargins(0, 9, 0, 1), QMargins(1, 10, 1, 2), false},
+    };
+    // The frame at (100, 200), 206 x 123.
+    const QRect placed(100, 200, 206, 123);
+    const QStringList lines{"TOP=3000", "LEFT=1500", "HEIGHT=1845", "WIDTH=3090", "VISIBLE=True", "WINDOWSTATE=0"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Mapped, then framed.
+        QMargins reported;
+        ScopedFrameReport manager([&reported](const QWidget* w, const QMargins&) {
+            return w->windowHandle() && w->windowHandle()->isExposed() ? reported : QMargins();
+        });
+        setLines(lines);
+        QWidget window(nullptr, Qt::Tool);
+        window.resize(204, 100);
+        WidgetPlacement placement(&window);
+        RestoreWindowPosition(placement, section);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(window.windowHandle()->isExposed());
+        const QPoint mapped = window.geometry().topLeft();
+        reported = c.first;
+        QExposeEvent exposed(QRegion(window.rect()));
+        QCoreApplication::sendEvent(window.windowHandle(), &exposed);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(FrameAround(window.geometry(), c.first), placed);
+        reported = c.finished;
+        if (c.leftWhereMapped) {
+            window.setGeometry(QRect(mapped, window.size()));
+        } else {
+            QExposeEvent again(QRegion(window.rect()));
+            QCoreApplication::sendEvent(window.windowHandle(), &again);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(FrameAround(window.geometry(), c.finished), placed);
+        EXPECT_EQ(saved(placement), lines);
+    }
+}
+
 // fluxbox may draw a window's first frame a pixel off (its title a pixel shorter, its foot a pixel
 // taller) and finish it once the window is in its place, which keeps the frame where it was. That
 // finished frame is the normal state's: maximised and un-maximised, the window comes back within
