@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHash>
-#include <QList>
 #include <QWidget>
 
 #ifdef MORVA_HAS_XCB
@@ -26,8 +25,9 @@ public:
         : connection_(connection)
     {
         state_ = atom("_NET_WM_STATE");
-        maximisedStates_ = {atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_MAXIMIZED_HORZ"),
-                            atom("_NET_WM_STATE_FULLSCREEN")};
+        vertical_ = atom("_NET_WM_STATE_MAXIMIZED_VERT");
+        horizontal_ = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+        fullScreen_ = atom("_NET_WM_STATE_FULLSCREEN");
     }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
@@ -50,9 +50,13 @@ public:
                 return false;
             Window& window = windows_[property->window];
             if (property->state != XCB_PROPERTY_DELETE) {
-                window.maximised = maximised(property->window);
-                window.maximisedHeard += window.maximised ? 1 : 0;
-            } else if (window.mapped && window.maximised && !maximised(property->window)) {
+                // A window manager may maximise a side at a time (fluxbox sets the horizontal
+                // state first): the window system reads one side as the normal state, and only
+                // the state with both is heard as a maximised one.
+                const Held held = heldOn(property->window);
+                window.maximised = held != Held::None;
+                window.maximisedHeard += held == Held::Whole ? 1 : 0;
+            } else if (window.mapped && window.maximised && heldOn(property->window) == Held::None) {
                 // A window manager may also rewrite a state by deleting it and setting it anew
                 // (fluxbox asked to maximise): a state the X server has again by now is left to
                 // its own event. The window system reads the state anew on a state set: it finds
@@ -64,19 +68,33 @@ public:
         return false;
     }
 
-    // The window's state on the X server now holds a maximised (or full-screen) one.
-    bool maximised(xcb_window_t window) const
+    // How much of a maximised (or full-screen) state the window's state on the X server holds now:
+    // none, a side, or the whole (both sides, or the full screen).
+    enum class Held { None, Side, Whole };
+    Held heldOn(xcb_window_t window) const
     {
         xcb_get_property_reply_t* reply = xcb_get_property_reply(
             connection_, xcb_get_property(connection_, 0, window, state_, XCB_ATOM_ATOM, 0, 32), nullptr);
-        bool maximised = false;
+        bool vertical = false;
+        bool horizontal = false;
+        bool fullScreen = false;
         if (reply && reply->type == XCB_ATOM_ATOM && reply->format == 32) {
             const auto* states = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-            for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i)
-                maximised = maximised || maximisedStates_.contains(states[i]);
+            for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i) {
+                vertical = vertical || states[i] == vertical_;
+                horizontal = horizontal || states[i] == horizontal_;
+                fullScreen = fullScreen || states[i] == fullScreen_;
+            }
         }
         std::free(reply);
-        return maximised;
+        if (fullScreen || (vertical && horizontal))
+            return Held::Whole;
+        return vertical || horizontal ? Held::Side : Held::None;
+    }
+
+    bool maximised(xcb_window_t window) const
+    {
+        return heldOn(window) != Held::None;
     }
 
     unsigned maximisedHeard(xcb_window_t window) const
@@ -96,12 +114,14 @@ private:
 
     struct Window {
         bool mapped = false;    // as the X server last told
-        bool maximised = false; // the last state set was a maximised (or full-screen) one
-        unsigned maximisedHeard = 0; // states set read as maximised (or full-screen)
+        bool maximised = false; // the last state set was a maximised (a side at least, or full-screen) one
+        unsigned maximisedHeard = 0; // states set read as maximised on both sides (or full-screen)
     };
     xcb_connection_t* connection_;
     xcb_atom_t state_ = XCB_NONE;
-    QList<xcb_atom_t> maximisedStates_;
+    xcb_atom_t vertical_ = XCB_NONE;
+    xcb_atom_t horizontal_ = XCB_NONE;
+    xcb_atom_t fullScreen_ = XCB_NONE;
     QHash<xcb_window_t, Window> windows_;
 };
 

@@ -13,14 +13,15 @@ namespace morva {
 // among the other events. Nothing under another window system; once is enough.
 void HearStatesTakenOff();
 
-// The window manager has the window maximised (or full-screen) on the X server now, whether or
-// not the window system has told it yet: a window manager may size a window for a state before it
-// sets the state. False under another window system.
+// The window manager has the window maximised (a side at least, or full-screen) on the X server
+// now, whether or not the window system has told it yet: a window manager may size a window for a
+// state before it sets the state. False under another window system.
 bool MaximisedOnTheServer(const QWidget* window);
 
 // How many times so far the window's state was heard set on the X server and read as a maximised
-// (or full-screen) one. The window system reads a state when it handles its event, and hears none
-// of those it finds unchanged: a window manager that set two states (normal, then maximised)
+// (or full-screen) one, as the window system reads it: maximised on both sides (a window manager
+// may set one side first). The window system reads a state when it handles its event, and hears
+// none of those it finds unchanged: a window manager that set two states (normal, then maximised)
 // before the program handled the first is told nothing. The count grows all the same. 0 under
 // another window system.
 unsigned MaximisedStatesHeard(const QWidget* window);

@@ -571,8 +571,12 @@ bool WidgetPlacement::stateChanged(bool spontaneous, Qt::WindowStates old)
     // The window manager may have answered already, its answer unheard: the window system reads a
     // state late and finds the maximised one it holds (asked of a window that held it, the state
     // is taken off and set again, and the window manager sets both before the program reads the
-    // first). A normal state told after is the user's.
-    if (maximise_ == Maximise::Asked && MaximisedStatesHeard(window_) != heardWhenAsked_)
+    // first). A normal state told after is the user's, unless the window manager holds a maximised
+    // one on the X server as it is told: the window system read the normal state before the window
+    // manager set the maximised one, and tells it late (fluxbox, at a first map, sets the states
+    // only after the program has heard of the map and asked for the maximise).
+    if (maximise_ == Maximise::Asked && MaximisedStatesHeard(window_) != heardWhenAsked_
+        && !(spontaneous && inNormalState() && MaximisedOnTheServer(window_)))
         answered();
     // Maximised by the program and told the normal state before the window manager has told
     // the maximised one: the window system read the state the window was mapped in. The
