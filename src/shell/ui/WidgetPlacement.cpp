@@ -452,9 +452,11 @@ void WidgetPlacement::placeAgainOnceFrameFinished()
         // A window moved or sized since was placed by the user or the window manager, unless it
         // is back where it stood (fluxbox under load finishes the frame as it answers the move
         // before: the window left where it was mapped, the frame's foot a pixel shorter). A frame
-        // that changed at its sides is one the window manager draws for another state (fluxbox
-        // takes the borders off a window it maximises before it tells the state).
-        if ((inside != placed.inside && !back) || frame.left() != placed.frame.left() || frame.right() != placed.frame.right())
+        // narrower at its sides is one the window manager draws for another state (fluxbox takes
+        // the borders off a window it maximises before it tells the state); one wider has the
+        // borders the first frame had not yet (fluxbox at scale 2, where a border of a pixel of the
+        // screen's is none of the program's in the first frame).
+        if ((inside != placed.inside && !back) || frame.left() < placed.frame.left() || frame.right() < placed.frame.right())
             return;
         // The frame keeps the size it was given too.
         awaited_.outer = placed.outer;

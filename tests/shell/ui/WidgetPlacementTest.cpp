@@ -405,19 +405,26 @@ TEST_F(SingleMonitor, AFrameFinishedOnceTheWindowIsPlacedKeepsItsCornerWhereTheW
     }
 }
 
-// fluxbox at scale 2, under load, may leave a window where it mapped it (its inside at the corner
-// its frame was to have, the title bar over the main window's menu bar) and tell it only as it
-// finishes the frame, a pixel shorter at its foot: the late answer to the place given, not a move
-// of the user's. The window is put in its place again, and its frame keeps the size it was given.
-TEST_F(SingleMonitor, AWindowLeftWhereItWasMappedAsItsFrameIsFinishedGoesToItsPlace)
+// fluxbox at scale 2, under load, may finish a window's frame only as it answers the place given:
+// - it may leave the window where it mapped it (its inside at the corner its frame was to have,
+//   the title bar over the main window's menu bar) and tell it with the frame a pixel shorter at
+//   its foot;
+// - it may put on borders its first frame had not (a pixel of the screen's rounds to none of the
+//   program's, or to one).
+// Neither is a move or a size of the user's: the window is put in its place again, and its frame
+// keeps the size it was given (a restart with no change writes the place it read).
+TEST_F(SingleMonitor, AFrameFinishedAsThePlaceIsAnsweredLeavesTheWindowInItsPlace)
 {
-    const QMargins first(1, 20, 1, 3);
     const struct {
         const char* name;
+        QMargins first;
         QMargins finished;
+        bool leftWhereMapped;
     } cases[] = {
-        {"its foot a pixel shorter", QMargins(1, 20, 1, 2)},
-        {"its title a pixel taller, its foot a pixel shorter", QMargins(1, 21, 1, 2)},
+        {"left where mapped, its foot a pixel shorter", QMargins(1, 20, 1, 3), QMargins(1, 20, 1, 2), true},
+        {"left where mapped, its title a pixel taller, its foot a pixel shorter", QMargins(1, 20, 1, 3),
+         QMargins(1, 21, 1, 2), true},
+        {"its borders put on", QMargins(0, 9, 0, 1), QMargins(1, 10, 1, 2), false},
     };
     // The frame at (100, 200), 206 x 123.
     const QRect placed(100, 200, 206, 123);
@@ -437,13 +444,18 @@ TEST_F(SingleMonitor, AWindowLeftWhereItWasMappedAsItsFrameIsFinishedGoesToItsPl
         QCoreApplication::processEvents();
         ASSERT_TRUE(window.windowHandle()->isExposed());
         const QPoint mapped = window.geometry().topLeft();
-        reported = first;
+        reported = c.first;
         QExposeEvent exposed(QRegion(window.rect()));
         QCoreApplication::sendEvent(window.windowHandle(), &exposed);
         QCoreApplication::processEvents();
-        ASSERT_EQ(FrameAround(window.geometry(), first), placed);
+        ASSERT_EQ(FrameAround(window.geometry(), c.first), placed);
         reported = c.finished;
-        window.setGeometry(QRect(mapped, window.size()));
+        if (c.leftWhereMapped) {
+            window.setGeometry(QRect(mapped, window.size()));
+        } else {
+            QExposeEvent again(QRegion(window.rect()));
+            QCoreApplication::sendEvent(window.windowHandle(), &again);
+        }
         QCoreApplication::processEvents();
         EXPECT_EQ(FrameAround(window.geometry(), c.finished), placed);
         EXPECT_EQ(saved(placement), lines);
