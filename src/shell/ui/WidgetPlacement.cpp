@@ -419,14 +419,17 @@ void WidgetPlacement::placeAgainOnceFrameFinished()
     // move before (fluxbox, once it finished the frame), and the window is put in its place again.
     const bool back = inside == QRect(placed.before, placed.inside.size()) && placed.before != placed.inside.topLeft();
     if (frame == placed.frame) {
-        // Its frame as it was, a window put with its title bar above the work area, where it was
-        // put below its top, is put in its place again too: no user drags it there (openbox at
-        // scale 2 now and then answers the place with the inside at the screen's corner, the frame
-        // over the main window's menu bar). Moved anywhere else, by the user or the window
-        // manager, it stays.
-        const int workTop = WorkAreaAt(placed.corner).top();
-        const bool aboveTheWorkArea = FrameAround(inside, frame).top() < workTop
-            && FrameAround(placed.inside, frame).top() >= workTop;
+        // Its frame as it was, a window put with its title bar above the work area or its frame past
+        // the work area's left edge, where it was put within them, is put in its place again too:
+        // no user drags it there (openbox at scale 2 now and then answers the place with the inside
+        // at the screen's corner, and xfwm4 at 1.5 moves a window it mapped where it was put to the
+        // screen's left edge, its frame's top at the screen's: either frame over the main window's
+        // menu bar). Moved anywhere else, by the user or the window manager, it stays.
+        const QRect work = WorkAreaAt(placed.corner);
+        const QRect now = FrameAround(inside, frame);
+        const QRect put = FrameAround(placed.inside, frame);
+        const bool offTheWorkArea = (now.top() < work.top() && put.top() >= work.top())
+            || (now.left() < work.left() && put.left() >= work.left());
         // Sized back, where it was put, to the size it was mapped at (a pixel of the screen's
         // apart at 1.5): fluxbox's late answer to the size given as it mapped the window. The
         // window is given its size again.
@@ -440,7 +443,7 @@ void WidgetPlacement::placeAgainOnceFrameFinished()
         const QPoint by = inside.topLeft() - placed.inside.topLeft();
         const bool framedAtTheInside = inside.size() == placed.inside.size() && std::abs(by.x() - frame.left()) <= 1
             && std::abs(by.y() - frame.top()) <= 1;
-        if (!back && !aboveTheWorkArea && !sizedBack && !framedAtTheInside)
+        if (!back && !offTheWorkArea && !sizedBack && !framedAtTheInside)
             return;
         if (sizedBack) {
             awaited_.outer = placed.outer;

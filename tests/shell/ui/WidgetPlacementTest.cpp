@@ -600,10 +600,11 @@ TEST_F(SingleMonitor, AWindowPutBackByALateAnswerGoesWhereItWasPulledTo)
 
 // A window manager may answer the place given once the frame is known by putting the window's
 // inside at the screen's corner, its title bar above the work area (openbox at scale 2, now and
+// then), by putting it at the screen's left edge, its frame a border past it (xfwm4 at 1.5, now and
 // then), or by framing it where its inside was (i3, under load): no user drags a window there, and
 // the window is put in its place again. Moved by the window manager or the user anywhere else on
 // the work area, it stays.
-TEST_F(SingleMonitor, AWindowPushedAboveTheWorkAreaAfterItWasPlacedGoesBackToItsPlace)
+TEST_F(SingleMonitor, AWindowPushedOffTheWorkAreaAfterItWasPlacedGoesBackToItsPlace)
 {
     const QMargins frame(1, 20, 1, 3);
     ScopedFrameReport manager([&frame](const QWidget* w, const QMargins&) {
@@ -617,6 +618,7 @@ TEST_F(SingleMonitor, AWindowPushedAboveTheWorkAreaAfterItWasPlacedGoesBackToIts
     const QRect placed(100, 200, 206, 123);
     const Case cases[] = {
         {"to the screen's corner", QPoint(0, 0), placed},
+        {"to the screen's left edge, its frame's top at the screen's", QPoint(0, 20), placed},
         // i3, late: the frame where the inside was.
         {"by its frame's offset", QPoint(102, 240), placed},
         {"elsewhere on the work area", QPoint(501, 420), QRect(500, 400, 206, 123)},
