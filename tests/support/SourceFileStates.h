@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -43,6 +44,40 @@ inline bool LeaveCutOffSave(const QString& file, const QByteArray& before, const
     if (fd >= 0)
         ::close(fd);
     return torn;
+}
+
+// The same left by another user's copy of the program (the user `other`): its kept texts are that
+// user's, and the line that proves them is in that user's record, not in this one. False when it
+// could not be made (the kept texts are given to that user only as root).
+inline bool LeaveAnotherUsersCutOffSave(const QString& file, const QByteArray& before, const QByteArray& saving,
+                                        qsizetype written, uid_t other)
+{
+    if (!LeaveCutOffSave(file, before, saving, written))
+        return false;
+    struct stat info {};
+    if (::stat(QFile::encodeName(file).constData(), &info) != 0)
+        return false;
+    ForgetCutOffSave(QFileInfo(file).canonicalFilePath(), info.st_dev, info.st_ino, 1);
+    for (const KeptRole role : {KeptRole::Before, KeptRole::Saving}) {
+        if (::chown(QFile::encodeName(KeptTextName(file, info.st_dev, info.st_ino, 1, role)).constData(), other, other)
+            != 0)
+            return false;
+    }
+    return true;
+}
+
+// What a reader that cannot ask says of a file beside which that copy's kept texts lie.
+inline QString MayBeTornRefusal(const QString& file)
+{
+    struct stat info {};
+    ::stat(QFile::encodeName(file).constData(), &info);
+    return QDir::toNativeSeparators(file) + " may be torn: "
+        + KeptTextName(file, info.st_dev, info.st_ino, 1, KeptRole::Before) + " and "
+        + KeptTextName(file, info.st_dev, info.st_ino, 1, KeptRole::Saving)
+        + " beside it have the names of texts that the program keeps while it saves the file, and this user's copies "
+          "of the program did not write them (another copy may have been saving the file when it ended). It was not "
+          "read, so that no half-written text is used: look at it in the editor, and try again once those files are "
+          "gone.";
 }
 
 // Another copy of the program writing into the file in place: it holds the file's lock until it

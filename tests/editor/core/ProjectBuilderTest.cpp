@@ -623,10 +623,13 @@ TEST_F(ProjectBuilderTest, NoHalfWrittenFileIsMerged)
         bool script; // the script is the file, else the source it lists
         bool cut;    // a save cut off, else a copy at work
         bool endsInTime;
+        bool others = false; // the save cut off was another user's
     };
     const Row rows[] = {
         {"a source cut off", false, true, false},
         {"a script cut off", true, true, false},
+        {"a source cut off by another user's copy", false, true, false, true},
+        {"a script cut off by another user's copy", true, true, false, true},
         {"a source whose save ends within the wait", false, false, true},
         {"a source whose save outlasts the wait", false, false, false},
         {"a script whose save outlasts the wait", true, false, false},
@@ -643,7 +646,13 @@ TEST_F(ProjectBuilderTest, NoHalfWrittenFileIsMerged)
         ASSERT_TRUE(scriptFile.open(QIODevice::ReadOnly));
         const QByteArray scriptText = scriptFile.readAll();
         scriptFile.close();
-        if (row.cut) {
+        if (row.others) {
+            if (::geteuid() != 0)
+                continue; // the kept texts are given to another user only as root
+            ASSERT_TRUE(LeaveAnotherUsersCutOffSave(file, row.script ? scriptText : before,
+                                                    row.script ? scriptText + "F.mvt\r\n" : saving, 12, 60005));
+            BuildWithoutTrace(script);
+        } else if (row.cut) {
             ASSERT_TRUE(LeaveCutOffSave(file, row.script ? scriptText : before, row.script ? scriptText + "F.mvt\r\n" : saving, 12));
             BuildWithoutTrace(script);
         } else {
@@ -658,7 +667,7 @@ TEST_F(ProjectBuilderTest, NoHalfWrittenFileIsMerged)
         } else {
             EXPECT_EQ(host.opened, 0);
             ASSERT_FALSE(ErrorTexts().isEmpty());
-            EXPECT_EQ(ErrorTexts().at(0), file + (row.cut ? cutOff : beingSaved));
+            EXPECT_EQ(ErrorTexts().at(0), row.others ? MayBeTornRefusal(file) : file + (row.cut ? cutOff : beingSaved));
         }
         EXPECT_TRUE(WorkFilesLeft().isEmpty());
         QDir(folder).removeRecursively();

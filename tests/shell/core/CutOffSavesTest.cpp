@@ -9,10 +9,12 @@
 #include "shell/core/text/FileReplacement.h"
 #include "shell/core/text/KeptTextPutBack.h"
 #include "shell/core/text/SaveInPlaceHold.h"
+#include "shell/core/text/SourceFileGate.h"
 #include "shell/core/text/StaleSideFiles.h"
 #include "shell/core/text/TextFiles.h"
 #include "support/ChildAtWork.h"
 #include "support/FifoGuard.h"
+#include "support/SharedFolder.h"
 #include "support/StepByStep.h"
 #include "support/TestEnvironment.h"
 
@@ -109,6 +111,13 @@ void keepAsTheyAre(QList<CutOffSave>& found)
         EXPECT_TRUE(AnswerCutOffSave(save, keepAnswer(save), &told)) << told.toStdString();
     }
     found.clear();
+}
+
+// What the open tells of a file beside which kept texts lie that the program did not write.
+QString mayBeTorn(const QString& file)
+{
+    return " Another copy of the program may have been saving the file when it ended, so " + file
+        + " may be torn, part of one text and part of another: look at what it holds before it is used. ";
 }
 
 // A path as a box names it: a name longer than 80 characters by its first and last 40.
@@ -640,26 +649,7 @@ TEST_F(CutOffSavesTest, AFullDiskNeverGetsAPartOfTheOldText)
     EXPECT_EQ(names().filter(".morva32-").size(), 2) << "the question stays";
 }
 
-namespace {
-
-// A folder under the system's temporary folder that an ordinary user can write (as root).
-class SharedFolder {
-public:
-    SharedFolder()
-    {
-        QByteArray name = "/tmp/morva32-shared-XXXXXX";
-        if (::mkdtemp(name.data()))
-            path_ = QFile::decodeName(name);
-        ::chmod(name.constData(), 0777);
-    }
-    ~SharedFolder() { QDir(path_).removeRecursively(); }
-    QString Path() const { return path_; }
-
-private:
-    QString path_;
-};
-
-} // namespace
+using test::SharedFolder;
 
 // After a cut-off the user made the file read-only: it is named as it is, never as gone, and
 // a kept text chosen cannot be put back: nothing is written, and the box says why.
@@ -710,7 +700,8 @@ TEST_F(CutOffSavesTest, AFileMadeReadOnlySinceIsNotCalledGone)
             return 1;
         return found[0].told.startsWith(theirs + ".morva32-1-")
                 && found[0].told.endsWith(" have the names of texts that the program keeps while it saves " + theirs
-                                          + ", but the program did not write them. Nothing was done with them.")
+                                          + ", but the program did not write them." + mayBeTorn(theirs)
+                                          + "Nothing was done with them.")
             ? 0
             : 2;
     });
@@ -828,15 +819,19 @@ TEST_F(CutOffSavesTest, AGroupsFileCutOffByOneMemberIsToldToTheOthers)
         }
         const QByteArray half = read(path);
 
-        // Another member's copies of the program did not write them: told as such, never offered,
-        // renamed or waited for.
+        // Another member's copies of the program did not write them: told as such, with the file as
+        // possibly torn, never offered, renamed or waited for; a reader that cannot ask (a build, an
+        // include) reads nothing of the file.
         const QStringList was = QDir(groupFolder).entryList(QDir::Files | QDir::Hidden);
         EXPECT_EQ(member(60001, [&] {
+            if (ReadSourceText(path).read)
+                return false;
             QList<CutOffSave> found = TellCutOffSaves(path);
             if (found.size() != 1 || found[0].HasChoice())
                 return false;
             return found[0].told.endsWith(" have the names of texts that the program keeps while it saves " + path
-                                          + ", but the program did not write them. Nothing was done with them.");
+                                          + ", but the program did not write them." + mayBeTorn(path)
+                                          + "Nothing was done with them.");
         }), 0);
         EXPECT_EQ(QDir(groupFolder).entryList(QDir::Files | QDir::Hidden), was);
         EXPECT_EQ(read(path), half);
@@ -1732,11 +1727,12 @@ TEST_F(CutOffSavesTest, AnotherUsersPlantedKeptTextsAreNeverTakenForTheUsers)
             QList<CutOffSave> found = TellCutOffSaves(path);
             if (found.size() != 2 || found[0].HasChoice() || found[1].HasChoice())
                 return 1;
+            const QString torn = mayBeTorn(path);
             if (found[0].told != planted[2] + " has the name of a text that the program keeps while it saves " + path
-                    + ", but the program did not write it. Nothing was done with it."
+                    + ", but the program did not write it." + torn + "Nothing was done with it."
                 || found[1].told != planted[0] + " and " + planted[1] + " have the names of texts that the program "
-                                   "keeps while it saves " + path + ", but the program did not write them. Nothing "
-                                   "was done with them.")
+                                   "keeps while it saves " + path + ", but the program did not write them." + torn
+                                   + "Nothing was done with them.")
                 return 2;
             QString told;
             for (const CutOffSave& save : found) {

@@ -237,6 +237,7 @@ TEST_F(PreprocessorTest, AnIncludeFileIsNeverUsedHalfWritten)
         {"a save cut off", -1, "",
          " was being saved when a run of the program ended, before the save was whole. It was not read, so that no "
          "half-written text is used: open it in the editor, which asks what the file is to hold, and then try again."},
+        {"another user's save cut off", -1, "", ""},
         {"a save that ends within the wait", 0, " LOADX 3", ""},
         {"a save that outlasts the wait", -1, "",
          " is being saved by another copy of the program (or written by another program that locks it). It was not "
@@ -249,7 +250,13 @@ TEST_F(PreprocessorTest, AnIncludeFileIsNeverUsedHalfWritten)
         QDir(folder).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(folder));
         std::pair<int, QString> got;
-        if (QString(row.state) == "a save cut off") {
+        const bool others = QString(row.state) == "another user's save cut off";
+        if (others && ::geteuid() != 0)
+            continue; // the kept texts are given to another user only as root
+        if (others) {
+            ASSERT_TRUE(test::LeaveAnotherUsersCutOffSave(include, before, saving, 20, 60005));
+            got = translate();
+        } else if (QString(row.state) == "a save cut off") {
             ASSERT_TRUE(test::LeaveCutOffSave(include, before, saving, 20));
             got = translate();
         } else {
@@ -264,7 +271,8 @@ TEST_F(PreprocessorTest, AnIncludeFileIsNeverUsedHalfWritten)
             continue;
         }
         ASSERT_EQ(errors().size(), 1);
-        EXPECT_EQ(errors()[0], "Unable to open the include file inc.mvt. " + include + row.error + trace);
+        EXPECT_EQ(errors()[0], "Unable to open the include file inc.mvt. "
+                      + (others ? test::MayBeTornRefusal(include) : include + row.error) + trace);
     }
     QDir(folder).removeRecursively();
 }

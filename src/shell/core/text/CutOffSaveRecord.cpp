@@ -207,4 +207,16 @@ void ForgetCutOffSavesIf(const std::function<bool(const CutOffSaveEntry&)>& stal
     changeRecord([&](QList<CutOffSaveEntry>& list) { list.removeIf(stale); });
 }
 
+void KeepLatestCutOffSavesOf(qsizetype most, const std::function<bool(const CutOffSaveEntry&)>& of)
+{
+    changeRecord([&](QList<CutOffSaveEntry>& list) {
+        // A line is written last when it is set: the latest lines are at the end.
+        qsizetype kept = 0;
+        for (qsizetype i = list.size() - 1; i >= 0; --i) {
+            if (of(list[i]) && ++kept > most)
+                list.removeAt(i);
+        }
+    });
+}
+
 } // namespace morva

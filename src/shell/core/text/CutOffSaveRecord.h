@@ -40,6 +40,8 @@ int SettleCutOffSaveEntry(const CutOffSaveEntry& entry);
 void ForgetCutOffSave(const QString& file, quint64 device, quint64 inode, int number);
 // The lines for which `stale` answers true go.
 void ForgetCutOffSavesIf(const std::function<bool(const CutOffSaveEntry&)>& stale);
+// Of the lines for which `of` answers true, all but the latest `most` go.
+void KeepLatestCutOffSavesOf(qsizetype most, const std::function<bool(const CutOffSaveEntry&)>& of);
 
 // The record's path, for a box that says it could not be written.
 QString CutOffSavesRecordPath();

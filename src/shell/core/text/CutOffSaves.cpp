@@ -20,6 +20,10 @@ namespace morva {
 
 namespace {
 
+// How many lines of saves whose folder is not there (renamed, moved, on a disk not mounted now, or
+// removed) the record keeps.
+constexpr qsizetype MostLinesOfFoldersGone = 64;
+
 const QRegularExpression& keptPattern()
 {
     static const QRegularExpression pattern(
@@ -308,15 +312,23 @@ QString whatItHolds(const KeptTextsHeld& held, const QByteArray& now, const std:
 }
 
 // Files under the names of kept texts of the file that the user's own copies of the program did not
-// write, told.
-QString notWritten(const QStringList& foreign, const QString& file)
+// write, told with the file they make doubtful: whoever wrote them may have been saving it.
+CutOffSave notWritten(const QStringList& foreign, const QString& file)
 {
-    return foreign.size() == 1
-        ? ShownPath(foreign[0]) + QStringLiteral(" has the name of a text that the program keeps while it saves ")
-            + ShownPath(file) + QStringLiteral(", but the program did not write it. Nothing was done with it.")
-        : ShownPath(foreign[0]) + QStringLiteral(" and ") + ShownPath(foreign[1])
-            + QStringLiteral(" have the names of texts that the program keeps while it saves ") + ShownPath(file)
-            + QStringLiteral(", but the program did not write them. Nothing was done with them.");
+    CutOffSave save;
+    save.ofFile = true;
+    save.unproved = foreign;
+    const QString shown = ShownPath(file);
+    save.told = (foreign.size() == 1
+                     ? ShownPath(foreign[0]) + QStringLiteral(" has the name of a text that the program keeps while it saves ")
+                         + shown + QStringLiteral(", but the program did not write it.")
+                     : ShownPath(foreign[0]) + QStringLiteral(" and ") + ShownPath(foreign[1])
+                         + QStringLiteral(" have the names of texts that the program keeps while it saves ") + shown
+                         + QStringLiteral(", but the program did not write them."))
+        + QStringLiteral(" Another copy of the program may have been saving the file when it ended, so ") + shown
+        + QStringLiteral(" may be torn, part of one text and part of another: look at what it holds before it is used. ")
+        + (foreign.size() == 1 ? QStringLiteral("Nothing was done with it.") : QStringLiteral("Nothing was done with them."));
+    return save;
 }
 
 // The kept texts of the pair that the user's own copies of the program could not have written: one
@@ -352,9 +364,7 @@ std::optional<CutOffSave> setApart(KeptPair& pair, const Opened& opened)
         && (named.isEmpty() || (::stat(QFile::encodeName(named).constData(), &info) == 0 && SameFile(info, opened.info)));
     if (foreign.isEmpty() || !toldHere)
         return std::nullopt;
-    CutOffSave save;
-    save.told = notWritten(foreign, opened.as);
-    return save;
+    return notWritten(foreign, opened.as);
 }
 
 // The key of a save's kept texts in one look: the device and inode of the text being saved (of the
@@ -475,24 +485,26 @@ std::optional<CutOffSave> tellOne(KeptPair pair, const Opened& opened, bool* bus
 
 // A text kept by an earlier build ("<folder>/.morva32-<pid>-<n>-<inode>.old"): told once, under
 // a name to read. Nothing is written to any file: that build kept no text of what it was saving.
-QString tellEarlier(const QString& folder, const QString& kept, quint64 inode, const Opened& opened)
+CutOffSave tellEarlier(const QString& folder, const QString& kept, quint64 inode, const Opened& opened)
 {
     const KeptFile held(kept);
     if (!held.IsOpen() || !held.Lock())
-        return QString();
+        return CutOffSave();
     const quint64 device = quint64(held.Info().st_dev);
     // Another user's file (not the user's, nor that of the file of the inode opened) is none of the
     // program's: told at that file's open, and left as it is.
     const uid_t owner = held.Info().st_uid;
     if (owner != ::geteuid() && !(opened.Is(device, inode) && owner == opened.info.st_uid))
-        return opened.Is(device, inode) ? notWritten({kept}, opened.as) : QString();
+        return opened.Is(device, inode) ? notWritten({kept}, opened.as) : CutOffSave();
+    CutOffSave save;
     if (opened.Is(device, inode)) {
         const QString readable
             = toReadableName(kept, folder, QFileInfo(opened.real).fileName(), QStringLiteral("before-save"));
-        return QStringLiteral("An earlier version of the program was saving ") + ShownPath(opened.as)
+        save.told = QStringLiteral("An earlier version of the program was saving ") + ShownPath(opened.as)
             + QStringLiteral(" when it ended, before the save was whole (the file it kept names only this file's "
                              "inode number). Nothing was written to it. The text it had before is kept in ")
             + ShownPath(readable) + u'.';
+        return save;
     }
     // Told when the file of that inode is opened.
     const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
@@ -500,14 +512,16 @@ QString tellEarlier(const QString& folder, const QString& kept, quint64 inode, c
         struct stat info {};
         if (::lstat(QFile::encodeName(folder + u'/' + name).constData(), &info) == 0 && S_ISREG(info.st_mode)
             && IsFile(info, device, inode) && folder + u'/' + name != kept)
-            return QString();
+            return save;
     }
     const QString readable
         = toReadableName(kept, folder, QStringLiteral("cut-off-save-%1").arg(inode), QStringLiteral("before-save"));
-    return QStringLiteral("An earlier version of the program ended while it was saving a file in ") + ShownPath(folder)
+    save.told = QStringLiteral("An earlier version of the program ended while it was saving a file in ")
+        + ShownPath(folder)
         + QStringLiteral(", before the save was whole, and which file it was is not known. The text that file had "
                          "before is kept in ")
         + ShownPath(readable) + u'.';
+    return save;
 }
 
 } // namespace
@@ -560,12 +574,9 @@ QList<CutOffSave> TellCutOffSaves(const QString& path, bool* asked)
     const QStringList names = QDir(folder).entryList({QStringLiteral("*.morva32-*")}, QDir::Files | QDir::Hidden);
     for (const QString& name : names) {
         if (const QRegularExpressionMatch earlier = earlierKeptPattern().match(name); earlier.hasMatch()) {
-            const QString message = tellEarlier(folder, folder + u'/' + name, earlier.captured(3).toULongLong(), opened);
-            if (!message.isEmpty()) {
-                CutOffSave save;
-                save.told = message;
+            const CutOffSave save = tellEarlier(folder, folder + u'/' + name, earlier.captured(3).toULongLong(), opened);
+            if (!save.told.isEmpty())
                 told << save;
-            }
             continue;
         }
         const QRegularExpressionMatch match = keptPattern().match(name);
@@ -603,11 +614,19 @@ QList<CutOffSave> TellCutOffSaves(const QString& path, bool* asked)
     // (renamed, moved, or on a disk not mounted now: the line proves its kept texts where they are
     // found later), nor one whose kept texts were found elsewhere.
     if (!staleLines.isEmpty()) {
+        const auto movedHere = [&](const CutOffSaveEntry& entry) {
+            return std::any_of(movedLines.cbegin(), movedLines.cend(),
+                               [&](const CutOffSaveEntry& moved) { return moved.SameSave(entry); });
+        };
         ForgetCutOffSavesIf([&](const CutOffSaveEntry& entry) {
             return recordedKept(entry, KeptRole::Before).isEmpty() && recordedKept(entry, KeptRole::Saving).isEmpty()
-                && there(QFileInfo(entry.path).absolutePath()) && !writerAtWork(entry)
-                && std::none_of(movedLines.cbegin(), movedLines.cend(),
-                                [&](const CutOffSaveEntry& moved) { return moved.SameSave(entry); });
+                && there(QFileInfo(entry.path).absolutePath()) && !writerAtWork(entry) && !movedHere(entry);
+        });
+        // Lines whose folder is not there are kept, but not without end: every reader of every file
+        // looks at each. Of those, only the latest are kept (a save cut off in a folder gone since,
+        // whose line goes, is still told, by its mark or as texts the program did not write).
+        KeepLatestCutOffSavesOf(MostLinesOfFoldersGone, [&](const CutOffSaveEntry& entry) {
+            return !entry.settled && !there(QFileInfo(entry.path).absolutePath()) && !movedHere(entry);
         });
     }
     if (busy) {

@@ -22,8 +22,10 @@
 // Only kept texts that the user's own copies of the program could have written are named again,
 // offered or removed: those of the user (or of the file's owner) whose save the user's record or
 // the program's mark proves. Kept texts reached by two paths (a folder mounted twice) are one save.
-// Any other file under such a name is never touched nor waited for, and is told only at the open
-// of the file its name leads to, under the name it has, as a file the program did not write. A
+// Any other file under such a name is never touched nor waited for. It is told at the open of the
+// file its name leads to, under the name it has, as a file the program did not write, and that
+// file as possibly torn (another user's copy, or one whose record and key are lost, may have been
+// saving it); a reader that cannot ask reads nothing of that file while they lie beside it. A
 // kept text that cannot be read is told as such. Where the file system makes no second name, the
 // kept texts are renamed to the names to read before the box names them.
 // A text that earlier builds kept (".morva32-<pid>-<n>-<inode>.old") is told once too and renamed
@@ -56,6 +58,9 @@ struct CutOffSave {
     QString present; // where the file's present text goes when a kept text is put back
     QByteArray seen; // the file's bytes when it was looked at
     bool ofFile = false; // about the file looked at, not another file of its folder
+    // Files beside the file looked at under the names of its kept texts that the program cannot
+    // prove its own: the file may be torn by a save that another copy did not finish.
+    QStringList unproved;
 
     // What ends the question once the answer is carried out: the save, its kept texts under the
     // names the save gave them (only those proved the program's), and whether this box's answer

@@ -37,6 +37,15 @@ QString secretPath()
     return AppDataFolder() + QStringLiteral("KeptTexts.key");
 }
 
+// A key file that is no secret of the user's: anything but a plain file of the user's own, that the
+// user may read and nobody else may read or write, of the secret's size. (One that merely cannot be
+// read this moment is not refused.)
+bool refusedKey(const struct stat& info)
+{
+    return !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & 077) != 0
+        || (info.st_mode & S_IRUSR) == 0 || info.st_size != SecretSize;
+}
+
 QByteArray readSecret()
 {
     const int fd = ::open(QFile::encodeName(secretPath()).constData(),
@@ -45,11 +54,33 @@ QByteArray readSecret()
         return QByteArray();
     QByteArray secret(SecretSize + 1, Qt::Uninitialized);
     struct stat info {};
-    const bool own = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()
-        && (info.st_mode & 077) == 0;
+    const bool own = ::fstat(fd, &info) == 0 && !refusedKey(info);
     const ssize_t size = own ? ::pread(fd, secret.data(), size_t(secret.size()), 0) : -1;
     ::close(fd);
     return size == SecretSize ? secret.left(SecretSize) : QByteArray();
+}
+
+// A key file that is refused (a restore or a copy gave it group or other bits, another owner, or
+// made it a link) would stop every mark from then on: it is moved aside, as
+// "KeptTexts.key.refused" (then "-2", "-3" ...), so that a new one can be made. Marks made with it
+// prove nothing: others may have read it.
+void moveRefusedKeyAside()
+{
+    const QByteArray name = QFile::encodeName(secretPath());
+    struct stat refused {};
+    if (::lstat(name.constData(), &refused) != 0 || !refusedKey(refused))
+        return;
+    QString folder = AppDataFolder();
+    folder.chop(1);
+    TakeFreeName(folder, QStringLiteral("KeptTexts.key"), QStringLiteral(".refused"), [&](const QString& aside) {
+        const QByteArray to = QFile::encodeName(aside);
+        const int failure = RenameWithoutReplacing(name, to);
+        struct stat moved {};
+        // Another copy moved it and made a new key between the look and the rename: that one goes back.
+        if (failure == 0 && ::lstat(to.constData(), &moved) == 0 && !SameFile(moved, refused))
+            (void)RenameWithoutReplacing(to, name);
+        return failure;
+    });
 }
 
 // The secret, made where there is none yet (whole or not at all: two copies making it at once end
@@ -60,6 +91,7 @@ QByteArray secretMade()
         return secret;
     if (!QDir().mkpath(AppDataFolder()))
         return QByteArray();
+    moveRefusedKeyAside();
     quint32 words[8];
     QRandomGenerator::system()->fillRange(words);
     const QByteArray secret = QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex();

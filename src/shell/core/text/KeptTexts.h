@@ -9,7 +9,8 @@
 // carries the program's mark (an extended attribute, where the file system keeps them) from
 // before it has that name. Anyone can make a file of such a name, and set an attribute: the mark
 // holds, besides the save it names, a sum of that save made with a secret only the user's own
-// copies of the program read ("KeptTexts.key" in the per-user data folder, mode 0600).
+// copies of the program read ("KeptTexts.key" in the per-user data folder, mode 0600). A key file
+// of any other kind, owner or mode is never read; the next mark moves it aside and makes a new one.
 #include <QByteArray>
 #include <QString>
 

@@ -103,6 +103,21 @@ bool SourceFileGate::Pass(Reader reader)
     for (const CutOffSave& save : std::as_const(cutOff)) {
         if (!opening) {
             // Told, and asked, at the file's next open; the saves of other files of its folder too.
+            if (!save.unproved.isEmpty()) {
+                QStringList beside;
+                for (const QString& kept : save.unproved)
+                    beside << ShownPath(kept);
+                refusal_ = shown_ + QStringLiteral(" may be torn: ") + beside.join(QStringLiteral(" and "))
+                    + (save.unproved.size() == 1 ? QStringLiteral(" beside it has the name of a text")
+                                                 : QStringLiteral(" beside it have the names of texts"))
+                    + QStringLiteral(" that the program keeps while it saves the file, and this user's copies of the "
+                                     "program did not write ")
+                    + (save.unproved.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"))
+                    + QStringLiteral(" (another copy may have been saving the file when it ended). It was not read, so "
+                                     "that no half-written text is used: look at it in the editor, and try again once "
+                                     "those files are gone.");
+                return false;
+            }
             if (save.ofFile) {
                 refusal_ = shown_
                     + QStringLiteral(" was being saved when a run of the program ended, before the save was whole. "

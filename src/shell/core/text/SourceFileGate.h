@@ -7,6 +7,9 @@
 //  - a save in place of the file that a run did not finish (CutOffSaves) is told before its text is
 //    used: the open asks which text the file keeps; a reader that cannot ask reads nothing and its
 //    refusal names the file;
+//  - files beside it under the names of its kept texts that the program did not write make the
+//    file doubtful (another copy's save of it may have been cut off): the open tells it, and a
+//    reader that cannot ask reads nothing while they are there, its refusal naming them;
 //  - the text is read while the file is held, so that no save in place starts under the read.
 // The waits run the event loop: whatever the caller checked before them it checks again after.
 #include "shell/core/text/CutOffSaves.h"
