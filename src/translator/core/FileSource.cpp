@@ -4,24 +4,31 @@
 
 namespace morva {
 
-bool DiskFileSource::ReadLines(const QString& path, QStringList& lines, QString& refusal)
+bool DiskFileSource::ReadLines(const QString& path, qint64 room, QStringList& lines, qint64& size, QString& refusal)
 {
     const QString local = LocalPath(path);
     if (local.isEmpty())
         return false;
     const FileRead file = ReadSourceText(local, path);
     refusal = file.refusal;
-    lines = file.Lines();
+    // Counted before it is split: a text of bare line ends takes many times its size as lines.
+    size = file.bytes.size();
+    if (size <= room)
+        lines = file.Lines();
     return file.read;
 }
 
-bool MemoryFileSource::ReadLines(const QString& path, QStringList& lines, QString&)
+bool MemoryFileSource::ReadLines(const QString& path, qint64 room, QStringList& lines, qint64& size, QString&)
 {
     requests_.append(path);
     const auto it = files_.constFind(path);
     if (it == files_.cend())
         return false;
-    lines = *it;
+    size = 0;
+    for (const QString& line : *it)
+        size += line.size() + 2;
+    if (size <= room)
+        lines = *it;
     return true;
 }
 

@@ -10,20 +10,22 @@ class FileSource {
 public:
     virtual ~FileSource() = default;
     // The lines of the file; false when it cannot be read, and then in `refusal` the message
-    // naming it when it was refused rather than missing (see FileReadCheck.h).
-    virtual bool ReadLines(const QString& path, QStringList& lines, QString& refusal) = 0;
+    // naming it when it was refused rather than missing (see FileReadCheck.h). `size` gets the
+    // bytes of its text; one larger than `room` is not split into lines (the lines stay empty).
+    virtual bool ReadLines(const QString& path, qint64 room, QStringList& lines, qint64& size, QString& refusal) = 0;
 };
 
 // Latin-1 program texts on disk; "\" separates folders as "/" does.
 class DiskFileSource : public FileSource {
 public:
-    bool ReadLines(const QString& path, QStringList& lines, QString& refusal) override;
+    bool ReadLines(const QString& path, qint64 room, QStringList& lines, qint64& size, QString& refusal) override;
 };
 
 // Files served from memory, by path exactly as the translator asks for them.
 class MemoryFileSource : public FileSource {
 public:
-    bool ReadLines(const QString& path, QStringList& lines, QString& refusal) override;
+    // The size of a file's text is that of its lines, each ended by CR LF.
+    bool ReadLines(const QString& path, qint64 room, QStringList& lines, qint64& size, QString& refusal) override;
     void Add(const QString& path, const QStringList& lines) { files_.insert(path, lines); }
     const QStringList& Requests() const { return requests_; }
 

@@ -438,9 +438,13 @@ int Preprocessor::doHashInclude(QString& theText, qint32 sourceLine, const QStri
             return -1;
         }
         ++hash_.IncludeFileCount;
+        // An include read again and again (or a huge one) would fill the memory long before the
+        // translation could end: what all of them hold is bounded, counted as the files hold it.
         QStringList lines;
+        qint64 size = 0;
         QString refusal;
-        if (!files_.ReadLines(IncludeFilePath(fileName, documentPath_), lines, refusal)) {
+        if (!files_.ReadLines(IncludeFilePath(fileName, documentPath_), MaxIncludedText - includedText_, lines, size,
+                              refusal)) {
             QString message = QStringLiteral("Unable to open the include file ") + fileName;
             if (!refusal.isEmpty())
                 message += QStringLiteral(". ") + refusal;
@@ -451,18 +455,14 @@ int Preprocessor::doHashInclude(QString& theText, qint32 sourceLine, const QStri
             ErrorBox(message);
             return -1;
         }
-        // An include read again and again (or a huge one) would fill the memory long before the
-        // translation could end: what all of them hold is bounded.
-        qint64 size = 0;
-        for (const QString& line : std::as_const(lines))
-            size += line.size() + 2;
         if (includedText_ + size > MaxIncludedText) {
             QString message = QStringLiteral("The include file ") + fileName
                 + QStringLiteral(" was not read: with it, the include files of this translation would hold more than "
-                                 "%1 MB of text (%2 bytes before it). A board holds at most 64 KB of program: look "
-                                 "for a file included again and again, or one that is no program text.")
+                                 "%1 MB of text (%2 bytes before it, and %3 in it). A board holds at most 64 KB of "
+                                 "program: look for a file included again and again, or one that is no program text.")
                       .arg(MaxIncludedText >> 20)
-                      .arg(includedText_);
+                      .arg(includedText_)
+                      .arg(size);
             if (!fileTrace.isEmpty())
                 message += QStringLiteral(" The include file trace is:") + NewLine + fileTrace;
             ErrorBox(message);

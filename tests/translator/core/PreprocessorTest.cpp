@@ -289,9 +289,9 @@ TEST_F(PreprocessorTest, WhatIncludeFilesHoldInAllIsBounded)
               -1);
     ASSERT_EQ(errors().size(), 1);
     EXPECT_EQ(errors()[0], QString("The include file huge.inc was not read: with it, the include files of this "
-                                   "translation would hold more than 16 MB of text (12585994 bytes before it). A board "
-                                   "holds at most 64 KB of program: look for a file included again and again, or one "
-                                   "that is no program text. The include file trace is:\r\n")
+                                   "translation would hold more than 16 MB of text (12585994 bytes before it, and 6292992 "
+                                   "in it). A board holds at most 64 KB of program: look for a file included again and "
+                                   "again, or one that is no program text. The include file trace is:\r\n")
                                + Caption);
     EXPECT_EQ(files.Requests().size(), 4);
     // Each translation counts afresh.
@@ -299,6 +299,39 @@ TEST_F(PreprocessorTest, WhatIncludeFilesHoldInAllIsBounded)
     test::Doubles().Install();
     EXPECT_EQ(run({"#INCLUDE File(huge.inc)", "#INCLUDE File(small.inc)"}), 0);
     EXPECT_TRUE(errors().isEmpty());
+}
+
+// An include on disk counts as many bytes as its file holds, whatever its line ends: a file of the
+// largest size a text may have, its lines ended by bare line feeds, fits when nothing came before
+// it, and the refusal of one that does not fit names both figures.
+TEST_F(PreprocessorTest, AnIncludeCountsTheBytesOfItsFile)
+{
+    const QString folder = test::TestHome() + "/counted";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray line = ";" + QByteArray(4094, 'x') + "\n";
+    ASSERT_TRUE(WriteBinaryFile(folder + "/full.inc", line.repeated(4096)));
+    ASSERT_TRUE(WriteBinaryFile(folder + "/small.inc", " LOADX 1\n"));
+    for (const bool after : {false, true}) {
+        SCOPED_TRACE(after ? "after another include" : "alone");
+        test::ResetDoubles();
+        test::Doubles().Install();
+        DiskFileSource disk;
+        Preprocessor diskPre(disk, equ);
+        QStringList program = {"#INCLUDE File(full.inc)"};
+        if (after)
+            program.prepend("#INCLUDE File(small.inc)");
+        EXPECT_EQ(diskPre.Preprocess(program, Caption, folder + "/prog.mvt"), after ? -1 : 0);
+        if (!after) {
+            EXPECT_TRUE(errors().isEmpty()) << qPrintable(errors().join("|"));
+            continue;
+        }
+        EXPECT_EQ(errors(), QStringList("The include file full.inc was not read: with it, the include files of this "
+                                        "translation would hold more than 16 MB of text (9 bytes before it, and "
+                                        "16777216 in it). A board holds at most 64 KB of program: look for a file "
+                                        "included again and again, or one that is no program text. The include file "
+                                        "trace is:\r\n" + Caption));
+    }
+    QDir(folder).removeRecursively();
 }
 
 TEST_F(PreprocessorTest, ASelfIncludingFileFailsAtItsTenthInclusion)
