@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QUuid>
 
+#include <chrono>
+#include <thread>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/syscall.h>
@@ -65,6 +68,74 @@ TEST_F(SaveRacesTest, ASaveByRenameNeverReplacesAFileBeingSavedInPlace)
     EXPECT_EQ(writing.Finish(), 0);
     EXPECT_TRUE(WriteBinaryFile(file, "the owner's text\r\n", &error)) << error.toStdString();
     EXPECT_EQ(read(file), "the owner's text\r\n");
+}
+
+// Another copy that opens the file holds it shared for the moment of its read (0.3 s for a large
+// file on a busy machine): a save waits for that moment, whether it replaces the file or writes
+// into it (a file with another name), as a reader waits for a save. A reader that holds on for
+// longer is named as such, not as a writer, and the same save a moment after it let go goes
+// through. The save in place was once refused at once, as if another copy were saving the file.
+TEST_F(SaveRacesTest, ASaveWaitsForAReadersMomentAndNamesAReaderThatHoldsOn)
+{
+    const QString reading = " is being read by another copy of the program, or by another program that locks it. "
+                            "Nothing was written to it: save it again in a moment.";
+    const QString saving = " is being saved by another copy of the program, or written by another program. Nothing "
+                           "was written to it.";
+    struct Row {
+        const char* what;
+        bool inPlace;   // the file has a second name
+        int lock;       // what the other copy holds
+        int holdMs;     // how long it holds it; -1: until after the save
+        const QString* refusal; // nullptr: saved
+    };
+    const Row rows[] = {
+        {"by rename, a reader's moment", false, LOCK_SH, 300, nullptr},
+        {"in place, a reader's moment", true, LOCK_SH, 300, nullptr},
+        {"by rename, a reader that holds on", false, LOCK_SH, -1, &reading},
+        {"in place, a reader that holds on", true, LOCK_SH, -1, &reading},
+        {"by rename, a writer", false, LOCK_EX, -1, &saving},
+        {"in place, a writer", true, LOCK_EX, -1, &saving},
+    };
+    const QByteArray name = QFile::encodeName(file);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder + "/other"));
+        ASSERT_TRUE(WriteBinaryFile(file, "Old: GoTo Old\r\n"));
+        const QString other = folder + "/other/L.mvt";
+        if (row.inPlace)
+            ASSERT_EQ(::link(name.constData(), QFile::encodeName(other).constData()), 0);
+        // Held through an open of its own: a lock of another copy, though in this process.
+        const int held = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(::flock(held, row.lock | LOCK_NB), 0);
+        std::thread letGo;
+        if (row.holdMs >= 0)
+            letGo = std::thread([held, ms = row.holdMs] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+                ::close(held);
+            });
+        QString error;
+        const bool saved = WriteBinaryFile(file, "New: GoTo New\r\n", &error);
+        if (letGo.joinable())
+            letGo.join();
+        else
+            ::close(held);
+        if (!row.refusal) {
+            EXPECT_TRUE(saved) << error.toStdString();
+            EXPECT_EQ(read(file), "New: GoTo New\r\n");
+        } else {
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(error.toStdString(), (file + *row.refusal).toStdString());
+            EXPECT_EQ(read(file), "Old: GoTo Old\r\n");
+            // The user saves again once the other copy let go.
+            EXPECT_TRUE(WriteBinaryFile(file, "New: GoTo New\r\n", &error)) << error.toStdString();
+            EXPECT_EQ(read(file), "New: GoTo New\r\n");
+        }
+        if (row.inPlace)
+            EXPECT_EQ(read(other), read(file)) << "written into the file, which keeps its other name";
+        EXPECT_EQ(names(), QStringList{"F.mvt"}) << "nothing left beside it";
+    }
 }
 
 // A save in place (the file has another name) is under way when a program that takes no lock

@@ -187,8 +187,9 @@ bool holds(int fd, const QByteArray& bytes)
     return at == bytes.size() && std::memcmp(now.constData(), bytes.constData(), size_t(at)) == 0;
 }
 
-// Takes the lock that saves in place hold while they write, for a replacement by rename. An open in
-// another copy holds it shared for the moment of its read: that is waited for, a little.
+// Takes the lock that saves in place hold while they write, for a replacement by rename or a save
+// in place. An open in another copy holds it shared for the moment of its read: that is waited for,
+// a little.
 bool lockForReplacing(int fd)
 {
     for (int attempt = 0; attempt < 50; ++attempt) {
@@ -211,8 +212,13 @@ QString changedSince(const QString& path)
     return path + QStringLiteral(" has been changed since it was looked at. Nothing was written to it.");
 }
 
-QString beingSaved(const QString& path)
+// Why the lock could not be had: a reader holds it shared (granted to us too), a writer whole.
+QString beingSaved(int fd, const QString& path)
 {
+    if (::flock(fd, LOCK_SH | LOCK_NB) == 0)
+        return path
+            + QStringLiteral(" is being read by another copy of the program, or by another program that locks it. "
+                             "Nothing was written to it: save it again in a moment.");
     return path + QStringLiteral(" is being saved by another copy of the program, or written by another program. "
                                  "Nothing was written to it.");
 }
@@ -336,10 +342,10 @@ bool FileReplacement::Commit(Durability durability, QString* error)
             // Read again under that lock.
             changed_ = !busy && (replaced < 0 || !holds(replaced, *present_));
             if (busy || changed_) {
+                if (error)
+                    *error = busy ? beingSaved(replaced, path_) : changedSince(path_);
                 if (replaced >= 0)
                     ::close(replaced);
-                if (error)
-                    *error = busy ? beingSaved(path_) : changedSince(path_);
                 discard();
                 return false;
             }
@@ -374,6 +380,7 @@ bool FileReplacement::writeInPlace(QString* error)
     int copy = -1;
     int failure = 0;
     bool busy = false;
+    QString busyReason;
     bool keep = false; // the file may hold neither text whole: both stay
     bool unrecorded = false; // the record of saves under way could not be written
     int number = 0;
@@ -382,9 +389,10 @@ bool FileReplacement::writeInPlace(QString* error)
         failure = errno;
     else if (!S_ISREG(old.st_mode))
         failure = EINVAL;
-    else if (::flock(file, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
-        busy = true; // another copy saves it this moment (where the system keeps no locks, none is asked)
-    else {
+    else if (!lockForReplacing(file)) {
+        busy = true; // another copy saves it this moment, or reads it for longer than a moment
+        busyReason = beingSaved(file, path_);
+    } else {
         const quint64 device = quint64(old.st_dev);
         const quint64 inode = quint64(old.st_ino);
         number = FreeKeptTextNumber(path_, device, inode);
@@ -461,7 +469,7 @@ bool FileReplacement::writeInPlace(QString* error)
         return true;
     if (error) {
         if (busy)
-            *error = beingSaved(path_);
+            *error = busyReason;
         else if (changed_)
             *error = changedSince(path_);
         else if (!notInFile.isEmpty())
