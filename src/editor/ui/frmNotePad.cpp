@@ -261,13 +261,14 @@ void frmNotePad::Text1_GotFocus()
 {
     if (unloaded_)
         return;
-    UpdateStatusBar();
-    if (frmFind* find = MadeFindDialog(documents_); find && find->isVisible())
-        find->raise();
+    // The document that has the focus is the current one before the status bar tells of it.
     bool ok = false;
     const int slot = tag_.toInt(&ok);
     if (ok)
         documents_.SetCurrentDocument(slot);
+    UpdateStatusBar();
+    if (frmFind* find = MadeFindDialog(documents_); find && find->isVisible())
+        find->raise();
     UpdateTranslateMenus();
     RegisterLanguage(Text1);
 }

@@ -202,6 +202,63 @@ TEST_F(EditorTest, StatusBarFollowsTheActiveWindowAndBlanksWithTheLast)
     EXPECT_EQ(main->windowTitle(), "EDIT") << "no window is read-only once the last has closed";
 }
 
+// The caption and the status bar tell the document that has the focus, whichever way it got it:
+// Ctrl+Tab, a click into its text, the Window menu's choice, the close of the window in front. After
+// Ctrl+Tab they once told the document just left (its "Read Only", its line and column) until the
+// next click.
+TEST_F(EditorTest, TheStatusBarTellsTheDocumentThatHasTheFocus)
+{
+    frmNotePad* own = Window(documents.NewUntitledDocument());
+    own->Text1->LoadBytes("Start: LOADX 5\r\n OUTPUT 1 ; lamp\r\n");
+    own->Text1->setCursorPosition(1, 4);
+    frmNotePad* merged = Window(documents.NewUntitledDocument());
+    merged->Text1->LoadBytes("; merged\r\n");
+    merged->Text1->SetReadOnly(true);
+    merged->Text1->setCursorPosition(0, 2);
+    const auto told = [&] {
+        return (main->windowTitle() + " | " + main->labelInsert->text() + " | " + main->labelPosition->text()).toStdString();
+    };
+    const std::string ownTold = "EDIT | Ins | Line=2 Col=5";
+    const std::string mergedTold = "Read Only | R/O | Line=1 Col=3";
+    const auto ctrlTab = [&] {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyPress(focus, Qt::Key_Control, Qt::ControlModifier);
+        QTest::keyClick(focus, Qt::Key_Tab, Qt::ControlModifier);
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Control);
+        QApplication::processEvents();
+    };
+    merged->Text1->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(told(), mergedTold);
+
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        ctrlTab();
+        EXPECT_EQ(main->area->activeSubWindow(), own);
+        EXPECT_EQ(documents.Current(), own);
+        EXPECT_EQ(told(), ownTold) << "Ctrl+Tab to the user's own file";
+        ctrlTab();
+        EXPECT_EQ(main->area->activeSubWindow(), merged);
+        EXPECT_EQ(documents.Current(), merged);
+        EXPECT_EQ(told(), mergedTold) << "Ctrl+Tab to the read-only one";
+    }
+    QTest::mouseClick(own->Text1->viewport(), Qt::LeftButton, {}, QPoint(own->Text1->viewport()->width() / 2, 4));
+    QApplication::processEvents();
+    int line = -1;
+    int column = -1;
+    own->Text1->GetSel(&line, &column);
+    const std::string clicked = "EDIT | Ins | Line=1 Col=" + std::to_string(column + 1);
+    EXPECT_EQ(line, 0);
+    EXPECT_EQ(told(), clicked) << "a click into the text";
+    main->area->setActiveSubWindow(merged);
+    QApplication::processEvents();
+    EXPECT_EQ(told(), mergedTold) << "the Window menu's choice";
+    EXPECT_TRUE(merged->Kill());
+    QApplication::processEvents();
+    EXPECT_EQ(told(), clicked) << "the window in front closed";
+}
+
 // What a title bar draws: each piece of text with the font it is drawn in.
 class TextRecorder : public QPaintDevice, public QPaintEngine {
 public:
