@@ -1,7 +1,10 @@
 #include "editor/core/PrintSettings.h"
+#include "editor/core/DocumentFields.h"
+#include "shell/core/text/LineTags.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace morva {
 
@@ -17,23 +20,46 @@ PrintSettings StartupPrintSettings()
     return s;
 }
 
-QString PrintTitle(const QString& documentPath)
+QString PrintTitle(const QString& documentPath, const QString& caption)
 {
-    return documentPath.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(documentPath).fileName();
+    if (!documentPath.isEmpty())
+        return QFileInfo(documentPath).fileName();
+    static const QRegularExpression untitled(QStringLiteral("^untitled(:\\d+)?$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QString name = QFileInfo(WithoutStar(caption)).fileName();
+    return name.isEmpty() || untitled.match(name).hasMatch() ? QStringLiteral("Untitled") : name;
 }
 
-QString DefaultPrintFile(const QString& documentPath, const QString& documentsFolder, const QString& homeFolder)
+QString DefaultPrintFile(const QString& documentPath, const QString& title, const QString& documentsFolder,
+                         const QString& homeFolder)
 {
-    if (documentPath.isEmpty()) {
-        const QString folder = QFileInfo(documentsFolder).isDir() ? documentsFolder : homeFolder;
-        return QDir(folder).filePath(QStringLiteral("Untitled.pdf"));
-    }
-    const QFileInfo file(documentPath);
+    const bool saved = !documentPath.isEmpty();
+    const QFileInfo file(saved ? documentPath : title);
     QString name = file.fileName();
     const qsizetype dot = name.lastIndexOf(u'.');
     if (dot > 0)
         name.truncate(dot);
-    return file.dir().filePath(name + QStringLiteral(".pdf"));
+    name += QStringLiteral(".pdf");
+    if (saved)
+        return file.dir().filePath(name);
+    const QString folder = QFileInfo(documentsFolder).isDir() ? documentsFolder : homeFolder;
+    return QDir(folder).filePath(name);
+}
+
+bool LeaveOffLineTags(QStringList& lines)
+{
+    const QString opening = QStringLiteral(";") + QChar(LineTagMark) + QStringLiteral("L[");
+    bool any = false;
+    for (QString& line : lines) {
+        qsizetype end = line.indexOf(opening);
+        if (end < 0)
+            continue;
+        any = true;
+        while (end > 0 && line.at(end - 1) == u' ')
+            --end;
+        line.truncate(end);
+    }
+    return any;
 }
 
 } // namespace morva

@@ -4,6 +4,7 @@
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/EditorDialogs.h"
+#include "editor/ui/MorvaLexer.h"
 #include "editor/ui/frmNotePad.h"
 #include "shell/core/services/Services.h"
 
@@ -15,6 +16,8 @@
 #include <QPainter>
 #include <QStandardPaths>
 #include <QWidget>
+
+#include <optional>
 
 namespace morva {
 
@@ -96,18 +99,37 @@ bool PrintDocument(const DocumentList& documents, frmNotePad* fallback)
     PrinterKeeper& keeper = keeperOf(main, documents);
     TitledPrinter& printer = keeper.printer;
     // The document's real path gives the title and the file offered: never the caption, which
-    // is upper case and may carry the "*" of a change.
+    // is upper case and may carry the "*" of a change. A window never saved that the program
+    // named prints under that name.
     const QString path = window->Document().Fields().Path;
-    printer.title = PrintTitle(path);
+    printer.title = PrintTitle(path, window->windowTitle());
     printer.setDocName(printer.title);
     const bool setUpFileHolds = !keeper.setUpFile.isEmpty() && printer.outputFileName() == keeper.setUpFile;
     const QString offered = setUpFileHolds
         ? QString()
-        : DefaultPrintFile(path, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+        : DefaultPrintFile(path, printer.title, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
                            QDir::homePath());
     if (!documents.Dialogs().Print(main, &printer, offered))
         return false;
-    if (!printer.printRange(window->Text1)) {
+    // Lines that carry a source tag out of view print from a copy without it, coloured and set in
+    // the window's font.
+    QStringList lines = window->Text1->GetLines();
+    std::optional<MorvaLexer> copyLanguage;
+    std::optional<EditorControl> copy;
+    if (LeaveOffLineTags(lines)) {
+        copyLanguage.emplace();
+        if (const MorvaLexer* language = window->Text1->Language())
+            copyLanguage->SetKeywordLists(language->Lists());
+        copy.emplace();
+        copy->SetFont(window->Text1->Font());
+        copy->SetLanguage(&*copyLanguage);
+        for (const int colour : {1, 4}) {
+            if (const QColor shown = window->Text1->GetColor(colour); shown.isValid())
+                copy->SetColor(colour, shown);
+        }
+        copy->LoadBytes(lines.join(QStringLiteral("\r\n")).toLatin1());
+    }
+    if (!printer.printRange(copy ? &*copy : window->Text1)) {
         MsgBox(QString::fromLatin1(PrinterProblemMessage), BoxExclamation, QStringLiteral("Morva32"));
         return false;
     }

@@ -5,12 +5,14 @@
 #include "editor/core/EditorPreferences.h"
 #include "editor/ui/DocumentList.h"
 #include "editor/ui/EditorControl.h"
+#include "editor/ui/EditorDocuments.h"
 #include "editor/ui/FileOpenSave.h"
 #include "editor/ui/Printing.h"
 #include "editor/ui/frmNotePad.h"
 #include "support/SessionInstructions.h"
 #include "shell/core/services/MakerSite.h"
 #include "shell/core/startup/AppState.h"
+#include "shell/core/text/LineTags.h"
 #include "shell/core/windows/MainWindowRequests.h"
 #include "shell/core/windows/ModalWindow.h"
 #include "shell/core/windows/WindowRegistry.h"
@@ -25,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QFontDatabase>
@@ -572,6 +575,63 @@ TEST_F(EditorMenus, PrintOffersAFileBesideTheDocumentAndTitlesThePage)
     EXPECT_EQ(first.captured(2), "Pump.v2.mvt") << "the page's title";
     EXPECT_GE(first.captured(1).toDouble(), 36.0) << "half an inch at least above the first line";
     EXPECT_TRUE(boxes.contains(">LOADX<"));
+}
+
+// The pre-processed text prints as its window shows it: the source tag each line carries far to
+// the right, out of view, is left off the page, and the pages carry the window's name, which the
+// file offered takes too. It prints as the same program typed into a window of its own does, on as
+// many pages. The tags (with their 0xFF mark) once printed whole, on three times as many pages,
+// under the title "Untitled".
+TEST_F(EditorMenus, ThePreprocessedTextPrintsAsItsWindowShowsIt)
+{
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QStringList program;
+    QStringList tagged;
+    for (int i = 0; i < 150; ++i) {
+        QString line = i % 10 == 0 ? QStringLiteral("Step%1: LOADX %1 ; count").arg(i) : QStringLiteral(" OUTPUT %1").arg(i % 8);
+        if (i == 7)
+            line = QStringLiteral(" TEXT \"caf\u00e9 \u00ff\" ; a mark of the user's own stays");
+        program.append(line);
+        tagged.append(AddLineTag(line, i, QStringLiteral("pump.mvt"), LineType::Program));
+    }
+    const auto printed = [&](frmNotePad* document, const QString& pdf) {
+        dialogs.printToPdf = pdf;
+        documents.Workspace()->setActiveSubWindow(document);
+        document->findChild<QAction*>("mnuFilePrint")->trigger();
+        QProcess reader;
+        reader.start(pdftotext, {pdf, "-"});
+        EXPECT_TRUE(reader.waitForFinished(30000));
+        return QString::fromUtf8(reader.readAllStandardOutput());
+    };
+    frmNotePad* typed = Window(documents.NewUntitledDocument());
+    typed->Text1->LoadBytes((program.join("\r\n") + "\r\n").toLatin1());
+    const QString plain = printed(typed, FolderPath() + "/typed.pdf");
+
+    EditorDocuments editor(documents);
+    editor.ShowPreprocessedText(FolderPath().toUpper() + "/PUMP_preprocessed.mvt", tagged);
+    frmNotePad* preprocessed = documents.Active();
+    ASSERT_NE(preprocessed, typed);
+    ASSERT_EQ(preprocessed->Text1->GetLines().join('\n').toStdString(), (tagged.join('\n') + '\n').toStdString())
+        << "the window holds the tags";
+    const QString text = printed(preprocessed, FolderPath() + "/preprocessed.pdf");
+    const QString documentsPath = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(dialogs.printFilesOffered.value(1).toStdString(),
+              ((QFileInfo(documentsPath).isDir() ? documentsPath : QDir::homePath()) + "/PUMP_preprocessed.pdf")
+                  .toStdString());
+
+    EXPECT_FALSE(text.contains("L[0000")) << text.toStdString();
+    EXPECT_TRUE(text.contains("caf\u00e9 \u00ff") && text.contains("Step140: LOADX 140")) << text.toStdString();
+    EXPECT_TRUE(text.trimmed().startsWith("PUMP_preprocessed.mvt")) << "the page's title";
+    EXPECT_TRUE(plain.trimmed().startsWith("Untitled"));
+    EXPECT_EQ(text.count('\f'), plain.count('\f')) << "as many pages";
+    const auto body = [](const QString& pages, const QString& title) {
+        QStringList words = pages.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+        words.removeAll(title);
+        return words.join(' ').toStdString();
+    };
+    EXPECT_EQ(body(text, "PUMP_preprocessed.mvt"), body(plain, "Untitled")) << "the same lines";
 }
 
 // Every menu opens from the keyboard: each menu's title has a mnemonic that no other entry
