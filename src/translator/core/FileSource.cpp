@@ -11,8 +11,9 @@ bool DiskFileSource::ReadLines(const QString& path, qint64 room, QStringList& li
         return false;
     const FileRead file = ReadSourceText(local, path);
     refusal = file.refusal;
-    // Counted before it is split: a text of bare line ends takes many times its size as lines.
-    size = file.bytes.size();
+    // Counted before it is split (a text of bare line ends takes many times its size as lines),
+    // each line with the two-byte end it is held with.
+    size = file.bytes.size() + file.bytes.count('\n') - file.bytes.count("\r\n");
     if (size <= room)
         lines = file.Lines();
     return file.read;

@@ -11,7 +11,8 @@ public:
     virtual ~FileSource() = default;
     // The lines of the file; false when it cannot be read, and then in `refusal` the message
     // naming it when it was refused rather than missing (see FileReadCheck.h). `size` gets the
-    // bytes of its text; one larger than `room` is not split into lines (the lines stay empty).
+    // bytes of its text, each line ended by CR LF; one larger than `room` is not split into lines
+    // (the lines stay empty).
     virtual bool ReadLines(const QString& path, qint64 room, QStringList& lines, qint64& size, QString& refusal) = 0;
 };
 

@@ -308,28 +308,41 @@ TEST_F(PreprocessorTest, AnIncludeCountsTheBytesOfItsFile)
 {
     const QString folder = test::TestHome() + "/counted";
     ASSERT_TRUE(QDir().mkpath(folder));
-    const QByteArray line = ";" + QByteArray(4094, 'x') + "\n";
+    // 16 MB as its lines are held (each with CR LF), though the file holds a byte less a line.
+    const QByteArray line = ";" + QByteArray(4093, 'x') + "\n";
     ASSERT_TRUE(WriteBinaryFile(folder + "/full.inc", line.repeated(4096)));
     ASSERT_TRUE(WriteBinaryFile(folder + "/small.inc", " LOADX 1\n"));
-    for (const bool after : {false, true}) {
-        SCOPED_TRACE(after ? "after another include" : "alone");
+    // 16 MB of bare line ends: 32 MB as lines, refused before a line is made of it.
+    ASSERT_TRUE(WriteBinaryFile(folder + "/ends.inc", QByteArray(16 << 20, '\n')));
+    const auto refusal = [](const char* name, qint64 before, qint64 in) {
+        return QString("The include file %1 was not read: with it, the include files of this translation would hold "
+                       "more than 16 MB of text (%2 bytes before it, and %3 in it). A board holds at most 64 KB of "
+                       "program: look for a file included again and again, or one that is no program text. The "
+                       "include file trace is:\r\n")
+                   .arg(name)
+                   .arg(before)
+                   .arg(in)
+            + Caption;
+    };
+    const struct {
+        const char* what;
+        QStringList program;
+        QStringList errors;
+    } cases[] = {
+        {"alone", {"#INCLUDE File(full.inc)"}, {}},
+        {"after another include",
+         {"#INCLUDE File(small.inc)", "#INCLUDE File(full.inc)"},
+         {refusal("full.inc", 10, 16777216)}},
+        {"bare line ends", {"#INCLUDE File(ends.inc)"}, {refusal("ends.inc", 0, 33554432)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         test::ResetDoubles();
         test::Doubles().Install();
         DiskFileSource disk;
         Preprocessor diskPre(disk, equ);
-        QStringList program = {"#INCLUDE File(full.inc)"};
-        if (after)
-            program.prepend("#INCLUDE File(small.inc)");
-        EXPECT_EQ(diskPre.Preprocess(program, Caption, folder + "/prog.mvt"), after ? -1 : 0);
-        if (!after) {
-            EXPECT_TRUE(errors().isEmpty()) << qPrintable(errors().join("|"));
-            continue;
-        }
-        EXPECT_EQ(errors(), QStringList("The include file full.inc was not read: with it, the include files of this "
-                                        "translation would hold more than 16 MB of text (9 bytes before it, and "
-                                        "16777216 in it). A board holds at most 64 KB of program: look for a file "
-                                        "included again and again, or one that is no program text. The include file "
-                                        "trace is:\r\n" + Caption));
+        EXPECT_EQ(diskPre.Preprocess(c.program, Caption, folder + "/prog.mvt"), c.errors.isEmpty() ? 0 : -1);
+        EXPECT_EQ(errors(), c.errors);
     }
     QDir(folder).removeRecursively();
 }
