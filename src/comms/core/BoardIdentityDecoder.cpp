@@ -10,6 +10,8 @@
 #include "shell/core/services/ErrorBox.h"
 #include "shell/core/services/Services.h"
 #include "shell/core/startup/ProgramRun.h"
+#include "shell/core/text/HexText.h"
+#include "shell/core/text/NewLine.h"
 #include "shell/core/windows/MainWindowRequests.h"
 #include "shell/core/windows/RequestCodes.h"
 #include "simulator/core/run/SimulatorCodes.h"
@@ -122,7 +124,7 @@ void BoardIdentityDecoder::DecodeIdentity(CommsLink& link, const QByteArray& rec
 
     board_.SetBoardDialect(record.size() >= DialectByte + 1 ? Byte(record, 17) * 256 + Byte(record, 18) : 0);
     if (!setup_.SetDialect(board_.BoardDialect())) {
-        ErrorBox(UnknownDialectMessage);
+        ReportUnknownDialect(link, board_.BoardDialect());
         board_.SetBoardDialect(0);
     }
     if (board_.BoardDialect() > 1)
@@ -157,20 +159,40 @@ void BoardIdentityDecoder::ReportRuntimeError(CommsLink& link, const QByteArray&
                                            .showHex = runHas(SwitchShowHex),
                                            .opcodeSwitch = opcodeSwitch});
     // What identifies one error of one board is its report: the error's code, op code, address
-    // and return stack. The bytes that flap are the board's own, and the link staying up is what
-    // ties the report to the board; a record chosen by hand is told each time.
+    // and return stack; its kind is its description, wherever it happened. The bytes that flap
+    // are the board's own, and the link staying up is what ties the report to the board; a
+    // record chosen by hand is told each time.
+    QString text = r.ReportText;
     if (link.LinkState() != LinkDisconnected) {
-        if (r.RuntimeErrorsTold.contains(r.ReportText))
+        const BoardReportsTold::Telling telling =
+            r.RuntimeErrorsTold.Tell(RuntimeErrorText(r.ErrorCode, r.ErrorOpcode, false), r.ReportText, Hex4(r.ErrorAddress));
+        if (!telling.show)
             return;
-        r.RuntimeErrorsTold.append(r.ReportText);
+        if (telling.Last())
+            text += NewLine + NewLine + RuntimeErrorCountLine(telling.told, telling.names);
     }
     Beep();
     // The link stands still while the box is open: no polls, time-outs or retries.
     r.SavedTimerEnabled = link.Timer1().isActive() ? -1 : 0;
     link.StopTimer();
-    ErrorBox(r.ReportText);
+    ErrorBox(text);
     if (r.SavedTimerEnabled)
         link.StartTimer();
+}
+
+void BoardIdentityDecoder::ReportUnknownDialect(CommsLink& link, int dialect)
+{
+    QString text = UnknownDialectMessage;
+    // Told once a dialect while the link stays up, as a run-time error is; by hand each time.
+    if (link.LinkState() != LinkDisconnected) {
+        const QString number = QString::number(dialect);
+        const BoardReportsTold::Telling telling = link.Record().UnknownDialectsTold.Tell(QString(), number, number);
+        if (!telling.show)
+            return;
+        if (telling.Last())
+            text += NewLine + NewLine + UnknownDialectCountLine(telling.told, telling.names);
+    }
+    ErrorBox(text);
 }
 
 } // namespace morva

@@ -4,7 +4,8 @@
 // non-volatile memory models (through BoardSetup, in a fixed order), the dialect, the board
 // name and firmware version; it asks for 38400 baud when the board and the user allow it, marks
 // the board identified and reports the board's run-time error once per connection, and a report
-// once while the link stays up, however often the board is identified again meanwhile.
+// once while the link stays up, however often the board is identified again meanwhile: of one
+// error at many addresses two reports, and of a dialect it does not know one box (BoardReportsTold).
 #include "comms/core/BoardSetup.h"
 #include "comms/core/LinkServices.h"
 #include "instructions/core/CurrentBoard.h"
@@ -12,6 +13,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace morva {
 
@@ -28,6 +30,14 @@ public:
 inline const QString UnknownDialectMessage = QStringLiteral(
     "This version of Morva/PC does not recognise the dialect used by the module you just connected. Procede with "
     "care! You should get the latest Morva/PC as soon as possible.");
+// The line that ends the last box told of dialects the program does not know while the link
+// stays up: how many, which, and that no more are shown.
+inline QString UnknownDialectCountLine(int told, const QStringList& dialects)
+{
+    return QStringLiteral("(The module has now reported ") + QString::number(told) +
+           QStringLiteral(" dialects that this version does not recognise while the link is up: ") +
+           dialects.join(QStringLiteral(", ")) + QStringLiteral(". Further ones are not shown until the link is made again.)");
+}
 inline const QString NoDataMemoryMessage = QStringLiteral(
     "The module reports that it has no data memory. Its identification cannot be used: the module stays "
     "unidentified. Check the module and its firmware.");
@@ -57,6 +67,7 @@ public:
 
 private:
     void ReportRuntimeError(CommsLink& link, const QByteArray& record);
+    void ReportUnknownDialect(CommsLink& link, int dialect);
     bool RefuseWithoutDataMemory(CommsLink& link, const QByteArray& record);
     template <typename Switch>
     bool runHas(const Switch& which) const

@@ -236,6 +236,7 @@ void CommsLink::DropLink()
     record_.Identified = 0;
     record_.IdentifiedRecord.clear();
     record_.RuntimeErrorsTold.clear();
+    record_.UnknownDialectsTold.clear();
     SetFirmware(0, 0);
     linkState_ = LinkDisconnected;
     parts_.window->ShowLinkButtons();

@@ -1,6 +1,8 @@
 #pragma once
 // The values of the board link: its state, the phases of the connection state machine, the
 // command classes of a frame and the link record that the state machine and the port keep.
+#include "comms/core/BoardReportsTold.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -115,12 +117,15 @@ struct LinkRecord {
     int ErrorAddress = 0;
     QString ErrorText;
     QString ReportText;
-    // The run-time error reports told while the link is up, each of them. A board that flaps (its
-    // record changes from poll to poll: a loose cable, a failing board) is identified again at each
-    // change, with its error still held, and its record may go back and forth between errors: a
-    // report is not told again until the link drops, the board is started or sent a program (each
-    // clears its error), or a record says it holds none.
-    QStringList RuntimeErrorsTold;
+    // The run-time error reports told while the link is up. A board that flaps (its record changes
+    // from poll to poll: a loose cable, a failing board) is identified again at each change, with
+    // its error still held, and its record may go back and forth between errors or read another
+    // address each time: a report is not told again, nor more than two of one error, until the
+    // link drops, the board is started or sent a program (each clears its error), or a record says
+    // it holds none.
+    BoardReportsTold RuntimeErrorsTold;
+    // The dialects this program does not know that were told while the link is up.
+    BoardReportsTold UnknownDialectsTold;
     int SavedTimerEnabled = 0;
     int NoDataMemoryNoticeShown = 0; // the refusal of a record without data memory, once a connection
     // The record of the board identified on this connection (empty: none yet, or the board is in

@@ -138,4 +138,12 @@ QString RuntimeErrorReportText(const RuntimeErrorInputs& in)
     return report;
 }
 
+QString RuntimeErrorCountLine(int told, const QStringList& addresses)
+{
+    return QStringLiteral("(This error has now been reported ") + QString::number(told) +
+           QStringLiteral(" times while the link is up, at ") + addresses.join(QStringLiteral(", ")) +
+           QStringLiteral(". Further reports of it are not shown until the link is made again, or the board is "
+                          "started or sent a program.)");
+}
+
 } // namespace morva

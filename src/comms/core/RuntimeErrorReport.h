@@ -3,6 +3,7 @@
 // description of each error code and the text that the common error box shows.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace morva {
 
@@ -21,5 +22,9 @@ QString RuntimeErrorText(int code, int opcode, bool opcodeSwitch);
 // The whole report. Return-stack entries are two bytes, high byte first, newest first; a count
 // larger than the bytes present shows the complete entries only.
 QString RuntimeErrorReportText(const RuntimeErrorInputs& inputs);
+
+// The line that ends the last report told of one error while the link stays up: how many times
+// it was reported, at which addresses, and that no more of it are shown.
+QString RuntimeErrorCountLine(int told, const QStringList& addresses);
 
 } // namespace morva

@@ -204,6 +204,28 @@ protected:
         record[15] = 0x44;
         return record + QByteArray::fromHex("01 0030");
     }
+
+    // Board A's record after a run-time error changed as from a flapping board: its analog byte
+    // flipped at each flap, the error code given and its address.
+    static QByteArray Flapped(int flap, int errorCode, int address = 0x0030)
+    {
+        QByteArray record = BoardAAfterARunTimeError();
+        record[20] = char(flap % 2);
+        record[14] = char(errorCode);
+        record[12] = char(address >> 8);
+        record[13] = char(address & 0xFF);
+        return record;
+    }
+
+    // The board on the line answers with the record given: the ticks until it is identified by
+    // it, or -1.
+    int IdentifiedAs(const QByteArray& record)
+    {
+        board.identity = record;
+        return test::TicksUntil(board, *link, [&] {
+            return link->LinkState() == LinkStopped && link->Record().IdentifiedRecord == record;
+        }, 40);
+    }
 };
 
 // Board A's record excludes the last-code-address field from the read-back comparison; board B's
@@ -719,6 +741,70 @@ TEST_F(BoardChangeOnPty, ARunTimeErrorOfAFlappingBoardIsToldOnceWhileTheLinkIsUp
     link->fsmComms("S");
     ASSERT_NE(test::TicksUntil(board, *link, [&] { return link->LinkState() == LinkStopped; }, 40), -1);
     EXPECT_EQ(reports(), 4) << "the board ran and stopped on the error again";
+}
+
+// The same flapping board with its error address cycling over 1,000 values (its record reads
+// another address at each change), and a dialect this program does not know: of the error two
+// reports are told, the second with the count, and no more while the link stays up; the dialect
+// is told once. What the link keeps of them stays small. A new error is still told after the
+// count, and once the link is made again the error is told again.
+TEST_F(BoardChangeOnPty, AnErrorAtAddressAfterAddressGivesTwoBoxesAndKeepsLittle)
+{
+    const auto boxes = [](const char* start) {
+        QStringList texts;
+        for (const auto& box : Doubles().errorBox.shown) {
+            if (box.text.startsWith(start))
+                texts.append(box.text);
+        }
+        return texts;
+    };
+    const auto reports = [&] { return boxes("The module encountered an error condition"); };
+    const auto dialectBoxes = [&] { return boxes("This version of Morva/PC does not recognise the dialect").size(); };
+    // The flapped record with the dialect given, 300 unless said.
+    const auto flapped = [](int flap, int errorCode, int address, int dialect = 300) {
+        QByteArray record = Flapped(flap, errorCode, address);
+        record[16] = char(dialect >> 8);
+        record[17] = char(dialect & 0xFF);
+        return record;
+    };
+    setup.knownDialect = [](int dialect) { return dialect < 300; };
+    ConnectBoard(flapped(0, 7, 0x1000));
+    ASSERT_EQ(reports().size(), 1);
+    ASSERT_EQ(dialectBoxes(), 1);
+    qsizetype mostKept = 0;
+    for (int flap = 1; flap <= 1000; ++flap) {
+        ASSERT_NE(IdentifiedAs(flapped(flap, 7, 0x1000 + flap)), -1) << "flap " << flap;
+        mostKept = std::max(mostKept, link->Record().RuntimeErrorsTold.size());
+    }
+    ASSERT_EQ(reports().size(), 2) << "1,000 addresses of one error: two boxes";
+    EXPECT_TRUE(reports()[1].contains("'1001")) << reports()[1].toStdString();
+    EXPECT_TRUE(reports()[1].contains("This error has now been reported 2 times while the link is up, at 1000, 1001. "
+                                      "Further reports of it are not shown"))
+        << reports()[1].toStdString();
+    EXPECT_LE(mostKept, 2) << "what is kept of the reports told";
+    EXPECT_EQ(dialectBoxes(), 1) << "the same unknown dialect at each identification";
+
+    // Another error after the count: told.
+    ASSERT_NE(IdentifiedAs(flapped(1001, 9, 0x1000)), -1);
+    EXPECT_EQ(reports().size(), 3) << "a new error is told";
+    ASSERT_NE(IdentifiedAs(flapped(1002, 7, 0x1000)), -1);
+    EXPECT_EQ(reports().size(), 3) << "the first error, told already";
+
+    // Another unknown dialect: told, with the count; a third is not.
+    ASSERT_NE(IdentifiedAs(flapped(1003, 7, 0x1000, 301)), -1);
+    ASSERT_EQ(dialectBoxes(), 2);
+    EXPECT_TRUE(boxes("This version").last().endsWith(
+        "(The module has now reported 2 dialects that this version does not recognise while the link is up: 300, "
+        "301. Further ones are not shown until the link is made again.)"))
+        << boxes("This version").last().toStdString();
+    ASSERT_NE(IdentifiedAs(flapped(1004, 7, 0x1000, 302)), -1);
+    EXPECT_EQ(dialectBoxes(), 2);
+    EXPECT_EQ(link->Record().UnknownDialectsTold.size(), 2);
+
+    // The link down and up: told again, the dialect too.
+    ConnectBoard(flapped(1005, 7, 0x1003));
+    EXPECT_EQ(reports().size(), 4);
+    EXPECT_EQ(dialectBoxes(), 3);
 }
 
 } // namespace
