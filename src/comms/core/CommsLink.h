@@ -196,6 +196,8 @@ private:
     void DispatchFrame(const QByteArray& body);
     void EnterPortMode(int mode);
     void BeginConnection(int state);
+    // A status poll whose answer the link waits for (ReplyWait), as the regular poll does.
+    void PollAndAwaitAnswer();
     void IdentifyAgain();
     bool AnotherBoardAnswers(const QByteArray& payload) const;
     QString TraceCounts() const;

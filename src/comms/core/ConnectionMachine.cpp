@@ -159,13 +159,11 @@ void CommsLink::BeginConnection(int state)
     record_.Identified = 0;
     record_.NoDataMemoryNoticeShown = 0;
     parts_.window->SetRunEnabled(false);
-    SendStatusPoll();
     // The connection's state is written in full before anything can answer: a nested event (a
     // Disc, a tick, a reply) meets a link that polls, and what it does to the link stands.
     linkState_ = state;
     record_.Countdown = PollTries;
     record_.WrongAnswerAllowance = WrongAnswersTolerated;
-    record_.Phase = LinkPhase::PollWait;
     record_.AnalogOutputsSeen.clear();
     parts_.window->BroadcastLinkState(linkState_);
     parts_.window->ShowLinkButtons();
@@ -173,6 +171,8 @@ void CommsLink::BeginConnection(int state)
     parts_.monitor->SetMonitorVisible(run && run->CommandLineHas(HiddenSwitch::CommsMonitor));
     if (state == LinkStopped)
         parts_.window->SetRunEnabled(true);
+    // The first poll goes now, and the link waits for its answer: that answer identifies the board.
+    PollAndAwaitAnswer();
     // One pass of the event loop, last.
     DoEvents();
 }
@@ -250,6 +250,13 @@ void CommsLink::SendStatusPoll()
     StepBaud('P', record_.Countdown);
     peer_.Sent(record_.Challenge & 0xFF);
     SendLinkFrame(LinkMessage(ClassStatus, record_.Challenge & 0xFF));
+}
+
+void CommsLink::PollAndAwaitAnswer()
+{
+    record_.Phase = LinkPhase::ReplyWait;
+    record_.PhaseTicks = ReplyTicks;
+    SendStatusPoll();
 }
 
 void CommsLink::SendRunCommand()
@@ -394,10 +401,18 @@ void CommsLink::HandleControlAck(int value)
     } else if (value == 2) {
         PlaySnapSound();
     } else if (value >= 17 && value <= 31) {
+        // Only the acknowledgement of a switch the link asked for is answered, by a poll at the
+        // new speed; one the board sends unasked is only heard.
+        const bool switchAsked = record_.BaudState == BaudSwitchAsked;
         StepBaud('c', value & 0x0F);
         // No status poll goes out while a download runs: its waits are its own, and its end is
         // proved by a poll of its own.
-        if (!download_->Running())
+        if (!switchAsked || download_->Running())
+            return;
+        // The link waits for the answer of that poll unless it waits for one already.
+        if (record_.Phase == LinkPhase::PollWait && (linkState_ == LinkStopped || linkState_ == LinkConnecting))
+            PollAndAwaitAnswer();
+        else
             SendStatusPoll();
     }
 }

@@ -132,6 +132,8 @@ protected:
         EXPECT_EQ(ItWorkedBoxes(), 1);
         next.identity = WithFirmware(ShortRecord, 2, 1);
         next.stuckAddress = 0x2E;
+        // B answers its first poll late enough to be seen unidentified meanwhile.
+        next.delayMs = 300;
     }
 
     // B on the line in A's place: until B has been identified nothing of A counts (no version in
@@ -144,6 +146,7 @@ protected:
         EXPECT_EQ(link->Status().FirmwareMajor, 0);
         EXPECT_FALSE(link->DownloadProgram(image, 1)) << "no download before B is identified";
         EXPECT_EQ(link->Status().DownloadStatus, 2);
+        next.delayMs = 0;
         ASSERT_TRUE(test::SettleLine(next, *link)) << "the line did not settle";
         ASSERT_FALSE(next.heard.isEmpty());
         EXPECT_TRUE(next.heard.first().startsWith(char(ClassStatus))) << "a status poll first";
@@ -332,11 +335,15 @@ TEST_F(BoardChangeOnPty, ABoardSwappedOnTheLineIsIdentifiedAgain)
         const int worked = ItWorkedBoxes();
         OnTheLine(c.record, c.another, c.silenceTicks);
         const qsizetype heardBefore = board.heard.size();
+        // A connection begun afresh passes the event loop once while it polls: seen there, as
+        // the board's first answer may identify it within the same tick.
         bool leftStopped = false;
+        Doubles().pump.onPump = [&] { leftStopped = leftStopped || link->LinkState() != LinkStopped; };
         const int ticks = test::TicksUntil(board, *link, [&] {
             leftStopped = leftStopped || link->LinkState() != LinkStopped;
             return c.another && window.Shown().caption == "Module V2.1 Stop";
         }, 40);
+        Doubles().pump.onPump = nullptr;
         if (c.another) {
             ASSERT_NE(ticks, -1) << "board B identified";
             EXPECT_TRUE(leftStopped) << "connected afresh";
@@ -702,37 +709,24 @@ TEST_F(BoardChangeOnPty, ARunTimeErrorOfAFlappingBoardIsToldOnceWhileTheLinkIsUp
             n += box.text.startsWith("The module encountered an error condition") ? 1 : 0;
         return n;
     };
-    // The record with its analog byte flipped, and with the error code given.
-    const auto flapped = [](int flap, int errorCode) {
-        QByteArray record = BoardAAfterARunTimeError();
-        record[20] = char(flap % 2);
-        record[14] = char(errorCode);
-        return record;
-    };
-    const auto identifiedAs = [this](const QByteArray& record) {
-        board.identity = record;
-        return test::TicksUntil(board, *link, [&] {
-            return link->LinkState() == LinkStopped && link->Record().IdentifiedRecord == record;
-        }, 40);
-    };
-    ConnectBoard(flapped(0, 7));
+    ConnectBoard(Flapped(0, 7));
     ASSERT_EQ(reports(), 1);
     EXPECT_EQ(link->Record().ErrorCode, 7);
     for (int flap = 1; flap <= 10; ++flap)
-        ASSERT_NE(identifiedAs(flapped(flap, 7)), -1) << "flap " << flap;
+        ASSERT_NE(IdentifiedAs(Flapped(flap, 7)), -1) << "flap " << flap;
     EXPECT_EQ(reports(), 1) << "the same error of the same board, told once";
 
-    ASSERT_NE(identifiedAs(flapped(11, 9)), -1);
+    ASSERT_NE(IdentifiedAs(Flapped(11, 9)), -1);
     EXPECT_EQ(reports(), 2) << "another error is told";
     EXPECT_EQ(link->Record().ErrorCode, 9);
-    ASSERT_NE(identifiedAs(flapped(12, 9)), -1);
+    ASSERT_NE(IdentifiedAs(Flapped(12, 9)), -1);
     EXPECT_EQ(reports(), 2);
     // A record that goes back and forth between the two errors: each was told already.
     for (int flap = 13; flap <= 20; ++flap)
-        ASSERT_NE(identifiedAs(flapped(flap, flap % 2 ? 7 : 9)), -1) << "flap " << flap;
+        ASSERT_NE(IdentifiedAs(Flapped(flap, flap % 2 ? 7 : 9)), -1) << "flap " << flap;
     EXPECT_EQ(reports(), 2) << "two errors in turn, each told once";
 
-    ConnectBoard(flapped(12, 9));
+    ConnectBoard(Flapped(12, 9));
     EXPECT_EQ(reports(), 3) << "the link went down and up";
 
     // Started, the board clears its error; the same error met again is told again.

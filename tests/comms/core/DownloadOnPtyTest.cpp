@@ -128,7 +128,8 @@ public: // the table rows act on the fixture
     void ExpectBackToPolling()
     {
         EXPECT_EQ(link->LinkState(), LinkStopped);
-        EXPECT_EQ(link->Record().Phase, LinkPhase::PollWait);
+        // Polling: waiting to poll, or for the answer to the poll that began the connection again.
+        EXPECT_TRUE(link->Record().Phase == LinkPhase::PollWait || link->Record().Phase == LinkPhase::ReplyWait);
         EXPECT_FALSE(box.visible);
         const int polls = Heard(IsPoll);
         EXPECT_NE(TicksUntil([&] { return Heard(IsPoll) > polls; }, 12), -1) << "status polls resume";

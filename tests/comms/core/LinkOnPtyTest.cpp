@@ -77,11 +77,13 @@ protected:
         return test::TicksUntil(board, *link, done, mostTicks);
     }
 
+    // Connects; the answer to the first poll identifies the board, unless the board answers at
+    // another speed than the link polls at first.
     void Connect()
     {
         Event("C");
-        // A second connection polls first at the speed and after the wait the last one left.
-        ASSERT_NE(TicksUntil([this] { return link->LinkState() == LinkStopped; }, 40), -1);
+        if (link->LinkState() != LinkStopped)
+            ASSERT_NE(TicksUntil([this] { return link->LinkState() == LinkStopped; }, 40), -1);
     }
 
     int StatusPollsHeard() const
@@ -96,10 +98,8 @@ protected:
 TEST_F(LinkOnPty, ConnectsAndIsIdentified)
 {
     Event("C");
-    EXPECT_EQ(link->LinkState(), LinkConnecting);
-    EXPECT_EQ(window.broadcasts, QList<int>{LinkConnecting});
     EXPECT_EQ(link->Record().PortMode, PortLinked);
-    EXPECT_NE(TicksUntil([this] { return link->LinkState() == LinkStopped; }, 20), -1);
+    EXPECT_EQ(link->LinkState(), LinkStopped) << "identified by the answer to the first poll";
     EXPECT_EQ(window.broadcasts, (QList<int>{LinkConnecting, LinkStopped}));
     ASSERT_FALSE(identity.decoded.isEmpty());
     EXPECT_EQ(identity.decoded.last(), board.identity);
@@ -112,9 +112,9 @@ TEST_F(LinkOnPty, MonitorShownAtConnectOnlyUnderItsSwitch)
     monitor.visible = true;
     Event("C");
     EXPECT_FALSE(monitor.visible);
-    Event("D");
     link->fsmComms("S"); // not running: nothing
-    EXPECT_EQ(link->LinkState(), LinkConnecting);
+    EXPECT_EQ(link->LinkState(), LinkStopped);
+    Event("D");
     State().shell.CommandLine = "prog.txt " + HiddenSwitchName(HiddenSwitch::CommsMonitor);
     Connect();
     Event("R");
@@ -125,7 +125,7 @@ TEST_F(LinkOnPty, MonitorShownAtConnectOnlyUnderItsSwitch)
 
 TEST_F(LinkOnPty, DropsSixAndAHalfSecondsAfterTheLastReply)
 {
-    Connect(); // the reply that connected came in the last tick
+    Connect(); // the reply that connected came last
     board.silent = true;
     EXPECT_EQ(TicksUntil([this] { return link->LinkState() == LinkDisconnected; }, 100), 65);
     EXPECT_EQ(window.broadcasts.last(), LinkDisconnected);
@@ -146,8 +146,8 @@ TEST_F(LinkOnPty, WrongAnswersAreNotBelievedAndTheSixthDrops)
     link->Peer().SetEnabled(true);
     link->Record().Challenge = 0x5C;
     board.wrongAnswer = true;
-    Event("C");
-    EXPECT_EQ(TicksUntil([this] { return link->LinkState() != LinkConnecting; }, 150), 51);
+    Event("C"); // the first wrong answer comes at once, the next five a poll interval apart
+    EXPECT_EQ(TicksUntil([this] { return link->LinkState() != LinkConnecting; }, 150), 50);
     EXPECT_EQ(link->LinkState(), LinkDisconnected);
     EXPECT_TRUE(identity.decoded.isEmpty()) << "no record taken from a wrong answer";
     EXPECT_EQ(window.broadcasts, (QList<int>{LinkConnecting, LinkDisconnected}));
@@ -217,6 +217,70 @@ TEST_F(LinkOnPty, The38400SwitchIsNotAskedWhenForbidden)
     Connect();
     EXPECT_EQ(board.LineSpeed(), 9600);
     EXPECT_TRUE(link->CrcDownloadMode());
+}
+
+// The poll that begins an identification is answered, and its answer identifies the board with no
+// tick: whether the link is made afresh, made again at once from a running board, or made for the
+// tenth time in one run after ticks of the last connection were spent.
+TEST_F(LinkOnPty, TheFirstPollOfAnIdentificationIsAnsweredAndUsed)
+{
+    const auto connect = [&](const std::string& what) {
+        const qsizetype decoded = identity.decoded.size();
+        const int polls = StatusPollsHeard();
+        Event("C");
+        EXPECT_EQ(StatusPollsHeard(), polls + 1) << what;
+        EXPECT_EQ(link->LinkState(), LinkStopped) << what << ": identified by the answer to the first poll";
+        EXPECT_EQ(identity.decoded.size(), decoded + 1) << what;
+    };
+    connect("made afresh");
+    Event("R");
+    ASSERT_EQ(link->LinkState(), LinkRunning);
+    connect("made again from a running board");
+    for (int n = 1; n <= 10; ++n) {
+        ASSERT_TRUE(test::Ticks(board, *link, 3 + n % 7));
+        Event("D");
+        connect("made again after a Disc, " + std::to_string(n));
+    }
+    // A board that takes 38400 baud: the poll that follows its acknowledgement of the switch is
+    // answered too, and identifies it at the new speed, still with no tick.
+    Event("D");
+    board.identity = BoardIdentityRecord(1);
+    const qsizetype decoded = identity.decoded.size();
+    Event("C");
+    EXPECT_EQ(link->LinkState(), LinkStopped);
+    EXPECT_EQ(board.LineSpeed(), 38400);
+    EXPECT_EQ(identity.decoded.size(), decoded + 2) << "at 9600, then at 38400";
+}
+
+// A speed acknowledgement (80 11) the board sends unasked is only heard: the link answers one
+// with a status poll only when it asked for the speed switch.
+TEST_F(LinkOnPty, ASpeedAcknowledgementDrawsAPollOnlyWhenTheSwitchWasAsked)
+{
+    const auto unasked = [this](const char* what, int speed) {
+        const int polls = StatusPollsHeard();
+        for (int n = 0; n < 50; ++n)
+            board.Send(QByteArray("\x80\x11", 2));
+        Settle();
+        EXPECT_EQ(StatusPollsHeard(), polls) << what << ": no poll for an unasked acknowledgement";
+        EXPECT_EQ(board.LineSpeed(), speed) << what;
+    };
+    unasked("disconnected", 9600);
+    Connect();
+    unasked("connected and stopped", 9600);
+    Event("R");
+    ASSERT_EQ(link->LinkState(), LinkRunning);
+    unasked("running", 9600);
+    Event("D");
+
+    // Asked, the acknowledgement is answered by a poll at the new speed; once switched, the
+    // board's unasked acknowledgements are only heard again.
+    board.identity = BoardIdentityRecord(1);
+    const int polls = StatusPollsHeard();
+    Connect();
+    EXPECT_EQ(board.LineSpeed(), 38400);
+    EXPECT_GE(StatusPollsHeard(), polls + 2) << "at 9600, then after the acknowledgement";
+    unasked("switched to 38400", 38400);
+    EXPECT_EQ(link->LinkState(), LinkStopped);
 }
 
 TEST_F(LinkOnPty, RepliesSplitDelayedOrAfterNoiseStillConnect)
