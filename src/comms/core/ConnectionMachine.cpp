@@ -232,6 +232,7 @@ void CommsLink::IdentifyAgain()
 
 void CommsLink::DropLink()
 {
+    download_->LinkDropped();
     StepBaud('D');
     record_.Identified = 0;
     record_.IdentifiedRecord.clear();

@@ -131,6 +131,7 @@ bool ProgramDownload::Start(const QByteArray& image)
     lastStartMark_ = peer.Mark();
     const DownloadRecord last = std::exchange(record_, DownloadRecord());
     record_.Clock = link_.Ticks();
+    judge_.Begin(record_.Clock, TicksFor(SilenceMs));
     record_.ShowDownloadResult = last.ShowDownloadResult;
     record_.VerifyExclusions = last.VerifyExclusions;
     record_.ImageRest = StampImageLength(image);
@@ -215,7 +216,7 @@ void ProgramDownload::Heard()
     record_.IdleTicks = 0;
 }
 
-// ---- answers from before a write ----
+// ---- answers from before a write, and copies ----
 //
 // An answer names its address but not the request it answers, and a board may hold one back, or
 // send it twice. An answer asked for before a block's last write shows the memory as it was then:
@@ -224,92 +225,42 @@ void ProgramDownload::Heard()
 // that piece counts until that request is older than any answer may be late: the silence that ends
 // a download, or longer when an answer has been seen later than that. However many copies of the
 // old answer come, and whenever the answers to the new requests are lost, none can stand in for
-// them. A right answer that comes before is held over, and the piece asked for again after.
+// them. A right answer that comes before is held over, and the piece asked for again after. The
+// judge keeps the times (ReadBackJudge).
 
 void ProgramDownload::Asked(const ReadBackAsked& asked)
 {
     record_.ReadsAsked.append(asked);
     record_.ReadsAsked.last().At = record_.Clock;
-    record_.AskedAt[asked.Address] = record_.Clock;
+    judge_.Asked(record_.Clock);
 }
 
 void ProgramDownload::GivenUp(const ReadBackAsked& asked)
 {
-    int& at = record_.UnansweredAt[asked.Address];
-    at = qMax(at, asked.At);
+    judge_.GivenUp(asked);
 }
 
 // The block at the address (an 8-byte block, or a CRC block's piece) is written: the requests for
 // it still unanswered, or given up unanswered, were asked before the write.
 void ProgramDownload::Written(qint32 address)
 {
-    std::optional<int> last;
-    if (record_.UnansweredAt.contains(address))
-        last = record_.UnansweredAt.value(address);
-    for (const ReadBackAsked& asked : record_.ReadsAsked) {
-        if (asked.Address == address)
-            last = qMax(last.value_or(asked.At), asked.At);
-    }
-    if (last)
-        record_.StaleFrom[address] = *last;
+    judge_.Written(address, record_.ReadsAsked);
 }
 
-// An answer of an earlier download read the same at this address: a copy of it would look like
-// this one.
-bool ProgramDownload::MayBeCopy(qint32 address, const QByteArray& payload) const
+bool ProgramDownload::MayBeCopy(const QByteArray& payload) const
 {
-    const auto earlier = earlierAnswers_.constFind(address);
-    return earlier != earlierAnswers_.cend() && (earlier->contains(qHash(payload)) || earlier->contains(AnyAnswer));
+    return judge_.MayBeCopy(payload, record_.Clock);
 }
 
 bool ProgramDownload::MayBeStale(qint32 address) const
 {
-    const auto from = record_.StaleFrom.constFind(address);
-    if (from != record_.StaleFrom.cend() && record_.Clock - *from < StaleTicks())
-        return true;
-    const auto due = earlierAnswersDue_.constFind(address);
-    return due != earlierAnswersDue_.cend() && record_.Clock < *due;
-}
-
-// The download ends (done, failed, cut): the requests it asked and saw no answer to are handed to
-// the downloads after it, with the time their answers may still come; the answers it heard, so
-// that a copy of one never stands alone for a later download's answer.
-void ProgramDownload::RememberUnanswered()
-{
-    for (auto heard = record_.AnswersHeard.cbegin(); heard != record_.AnswersHeard.cend(); ++heard) {
-        QSet<size_t>& earlier = earlierAnswers_[heard.key()];
-        earlier.unite(heard.value());
-        // More answers of one address than are kept: any answer of it may be a copy (AnyAnswer),
-        // and each needs a second.
-        if (earlier.size() > EarlierAnswersKept)
-            earlier = {AnyAnswer};
-    }
-    record_.AnswersHeard.clear();
-    QHash<qint32, int> lastAsked = record_.UnansweredAt;
-    for (const ReadBackAsked& asked : record_.ReadsAsked) {
-        const auto at = lastAsked.constFind(asked.Address);
-        lastAsked[asked.Address] = at == lastAsked.cend() ? asked.At : qMax(*at, asked.At);
-    }
-    const int horizon = StaleTicks();
-    for (auto at = lastAsked.cbegin(); at != lastAsked.cend(); ++at) {
-        int& due = earlierAnswersDue_[at.key()];
-        due = qMax(due, at.value() + horizon);
-    }
-    const int now = link_.Ticks();
-    earlierAnswersDue_.removeIf([now](const QHash<qint32, int>::iterator& due) { return due.value() <= now; });
+    return judge_.MayBeStale(address, record_.Clock);
 }
 
 // A quiet spell lasts longer than the latest answer seen (1.2 s at least, the silence at most).
 int ProgramDownload::QuietSpellTicks() const
 {
-    return qBound(TicksFor(LateReplyMs), record_.LongestLateTicks + 1, TicksFor(SilenceMs));
-}
-
-// How long an answer from before a write may still come: the silence, or longer than the latest
-// answer seen (twice the silence at most).
-int ProgramDownload::StaleTicks() const
-{
-    return qBound(TicksFor(SilenceMs), record_.LongestLateTicks + 1, 2 * TicksFor(SilenceMs));
+    return qBound(TicksFor(LateReplyMs), judge_.LongestLateTicks() + 1, TicksFor(SilenceMs));
 }
 
 void ProgramDownload::BlockAcknowledged()
@@ -356,8 +307,8 @@ void ProgramDownload::ReadBack(const QByteArray& payload)
     if (record_.ResultBoxOpen || link_.LinkState() != LinkStopped)
         return;
     const LinkPhase phase = link_.Record().Phase;
-    if (payload.size() >= 2 && IsDownloadPhase(phase))
-        record_.AnswersHeard[quint8(payload[0]) * 256 + quint8(payload[1])].insert(qHash(payload));
+    if (IsDownloadPhase(phase))
+        judge_.Heard(payload);
     if (phase == LinkPhase::CrcAckWait)
         CrcReadBack(payload);
     else if (phase == LinkPhase::BlockAckWait || phase == LinkPhase::ReadBackWait)
@@ -376,7 +327,7 @@ std::optional<ReadBackAsked> ProgramDownload::TakeRequest(qint32 address, bool* 
     if (at == asked.size())
         return std::nullopt;
     const ReadBackAsked answered = asked[at];
-    record_.LongestLateTicks = qMax(record_.LongestLateTicks, record_.Clock - answered.At);
+    judge_.AnsweredAfter(record_.Clock - answered.At);
     QList<ReadBackAsked> passed;
     for (qsizetype i = 0; i < at; ++i) {
         if (!asked[i].Passed) {
@@ -425,7 +376,7 @@ void ProgramDownload::BlockReadBack(const QByteArray& payload)
     if (ReadBackConfirms(record_.BlockInFlight, record_.BlockAddress, payload, record_.VerifyExclusions)) {
         if (MayBeStale(record_.BlockAddress)) {
             record_.Deferred = true;
-        } else if (record_.AnswersNeeded < 2 && MayBeCopy(record_.BlockAddress, payload)) {
+        } else if (record_.AnswersNeeded < 2 && MayBeCopy(payload)) {
             // It may be a copy of an earlier download's answer: a second answer, asked now,
             // shows what the board holds.
             record_.AnswersNeeded = 2;
@@ -962,7 +913,7 @@ void ProgramDownload::CrcReadBack(const QByteArray& payload)
         } else if (ReadBackConfirms(piece, address, payload, record_.VerifyExclusions)) {
             if (MayBeStale(address)) {
                 block->Deferred |= bit;
-            } else if (block->Generation == 0 && !(block->CopyChecked & bit) && MayBeCopy(address, payload)) {
+            } else if (block->Generation == 0 && !(block->CopyChecked & bit) && MayBeCopy(payload)) {
                 // It may be a copy of an earlier download's answer, in place of the board's own:
                 // read again, as after a first wrong answer. (Written again, a block's pieces need
                 // two right answers anyway.)
@@ -1096,8 +1047,7 @@ void ProgramDownload::Fail()
 // remembered for the next.
 void ProgramDownload::Forget()
 {
-    RememberUnanswered();
-    record_.UnansweredAt.clear();
+    judge_.End(link_.Ticks(), record_.ReadsAsked);
     record_.CrcBlocks.clear();
     record_.ReadsAsked.clear();
     record_.ReadAgain.clear();
@@ -1151,6 +1101,11 @@ void ProgramDownload::Dropped()
     Forget();
     link_.SetDownloadStatus(2);
     ended();
+}
+
+void ProgramDownload::LinkDropped()
+{
+    judge_.LinkDropped();
 }
 
 void ProgramDownload::ReportDownloadDone()

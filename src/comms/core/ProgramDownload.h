@@ -19,12 +19,13 @@
 // on the line has carried, so that a stray copy of an earlier status answer is no answer to it,
 // and is counted as any unasked answer is. The end lasts a bounded time whatever the line carries. Once a block
 // has been written again while a read-back of it went unanswered, no answer of it counts until
-// that read-back's answer can no longer come (see MayBeStale); the same holds across downloads:
+// that read-back's answer can no longer come (see ReadBackJudge); the same holds across downloads:
 // the read-backs a download leaves unanswered, however it ends (done, failed, its box closed, a
 // Disc), are remembered by the link, and in the downloads after it no answer of their addresses
-// counts until theirs can no longer come; the answers it heard are remembered too, and in the
-// downloads after it a right answer that reads as one of them (a copy of it may have come in place
-// of the board's own) counts only with a second, asked after it. A piece that
+// counts until theirs can no longer come; the answers it heard are remembered too, while a copy of
+// them can still come, and in the downloads meanwhile a right answer that reads as one of them (a
+// copy of it may have come in place of the board's own) counts only with a second, asked after it.
+// A piece that
 // reads back wrong is asked for once more (the answer may have been garbled on its way); read back
 // wrong again, its block is sent again (10 times at most) and read back again. An 8-byte block
 // whose read-back goes unanswered within its wait is asked for again, not written again. A piece
@@ -40,13 +41,13 @@
 // state machine in the phases LoadModeWait to CrcAckWait; progress goes to a progress box and the
 // result to DownloadStatus (0 while sending, 1 done, 2 failed).
 #include "comms/core/LinkTypes.h"
+#include "comms/core/ReadBackJudge.h"
 #include "shell/core/services/BoardDownloader.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QSet>
 #include <QString>
 
 #include <array>
@@ -107,15 +108,6 @@ struct CrcBlockInFlight {
     bool Due = false;         // to be written again
     bool AwaitingAck = false; // one block at a time: written, its read-back not asked for yet
     bool Counted = false;     // its bytes are in the progress
-};
-
-// A read-back asked for. The board answers in the order asked.
-struct ReadBackAsked {
-    qint32 Address = 0;
-    int Generation = 0;   // the block's, when asked
-    bool Passed = false;  // a later one was answered first: its answer was lost, or may yet come
-    int At = 0;           // the download's clock when asked
-    bool Probe = false;   // asked after a silence, of a block never acknowledged
 };
 
 // A status poll that closes a download: the answer of its challenge by the peer test; the peer
@@ -180,19 +172,8 @@ struct DownloadRecord {
     int QuietTicks = 0;
     bool Probed = false; // 8-byte blocks: the silence's read-back asked
     int IdleTicks = 0;
-    // The download's clock, in ticks, and the latest an answer has been known to come after its
-    // request.
+    // The download's clock, in ticks.
     int Clock = 0;
-    int LongestLateTicks = 0;
-    // By address: when it was last asked for; when a request for it was last given up unanswered;
-    // once its block has been written again, the last request before that write that went
-    // unanswered. Such a request's answer shows the memory before the write, and looks like the
-    // answer to any later request: until it can no longer come, no answer of the address counts.
-    QHash<qint32, int> AskedAt;
-    QHash<qint32, int> UnansweredAt;
-    QHash<qint32, int> StaleFrom;
-    // The read-back answers heard, by address (hashes of address and bytes).
-    QHash<qint32, QSet<size_t>> AnswersHeard;
     // 8-byte blocks: the block in flight read back right while an answer from before its last
     // write may still come.
     bool Deferred = false;
@@ -304,6 +285,9 @@ public:
     // The user's Disc dropped the link in the middle of a download: failed, with nothing said;
     // the progress box stays until the user closes it.
     void Dropped();
+    // The link dropped (a Disc, missed polls, the line lost): no answer heard before can be
+    // copied into the downloads after it.
+    void LinkDropped();
     // The user closed the progress box: a download under way is abandoned, with nothing said.
     // It counts as not done, so that Translate and Go stops waiting for it and runs nothing.
     void Cancel();
@@ -336,16 +320,14 @@ private:
     // An answer heard: which request it answers, if any.
     std::optional<ReadBackAsked> TakeRequest(qint32 address, bool* inOrder);
     void Heard();
-    // Answers from before a write.
+    // Answers from before a write, and copies of earlier ones (see ReadBackJudge).
     void Asked(const ReadBackAsked& asked);
     void GivenUp(const ReadBackAsked& asked);
     void Written(qint32 address);
     bool MayBeStale(qint32 address) const;
-    void RememberUnanswered();
-    bool MayBeCopy(qint32 address, const QByteArray& payload) const;
+    bool MayBeCopy(const QByteArray& payload) const;
     void AskBlockReadBackAgain();
     int QuietSpellTicks() const;
-    int StaleTicks() const;
     // The CRC download.
     void PumpCrc();
     void WriteCrcBlock(CrcBlockInFlight& block, bool withReadBack);
@@ -376,19 +358,9 @@ private:
     // Holds the connection to the box's Cancelled for as long as the download exists.
     QObject boxWatch_;
     DownloadRecord record_;
-    // Kept for the link's life, across downloads: by address, the link's tick until which the
-    // answer to a read-back asked in an earlier download, and not answered in it, may still come.
-    // A download is cut (its box closed, a Disc) at any time, and the board answers what it was
-    // asked whatever the PC does meanwhile: an answer of such an address shows the memory before
-    // this download wrote it, and looks like the answer to this download's request.
-    QHash<qint32, int> earlierAnswersDue_;
-    // Kept across downloads too: by address, the answers heard in earlier downloads (their
-    // hashes; AnyAnswer once there were more than EarlierAnswersKept). However late a copy of one
-    // comes, it reads as that answer did: a right answer that reads so is believed only together
-    // with a second one, asked after it.
-    static constexpr qsizetype EarlierAnswersKept = 8;
-    static constexpr size_t AnyAnswer = 0;
-    QHash<qint32, QSet<size_t>> earlierAnswers_;
+    // Whether an answer may be stale or a copy: what it keeps of this download and of the ones
+    // before it, for as long as their answers may still come.
+    ReadBackJudge judge_;
     // The peer test's mark when the last download began.
     quint64 lastStartMark_ = 0;
     std::function<void()> ended_;

@@ -939,8 +939,9 @@ TEST_F(DownloadOnPty, AKeptAnswerFromACutDownloadNeverConfirmsTheNext)
 
 // A download that ends in success, and a second copy of its answer to a piece's read-back that
 // comes in the next download of the same program, right before the board's own answer for that
-// piece, which it stored wrong this time, or in its place, the board's own answer lost: the copy
-// must not stand in for that answer. The piece is read again, found wrong and written again.
+// piece, which it stored wrong this time, or in its place, the board's own answer lost, while such
+// a copy can still come (a few seconds after the request): the copy must not stand in for that
+// answer. The piece is read again, found wrong and written again.
 TEST_F(DownloadOnPty, ASecondCopyOfAnAnsweredReadBackNeverConfirmsTheNextDownload)
 {
     struct Row {
@@ -963,7 +964,7 @@ TEST_F(DownloadOnPty, ASecondCopyOfAnAnsweredReadBackNeverConfirmsTheNextDownloa
         {"CRC board, in place, the first piece", true, 2058, 0x00, 0x00, 1, 0, true},
         {"CRC board, in place, a middle piece", true, 2058, 0x438, 0x400, 0x38 + 4, 0, true},
         {"CRC board, in place, the last piece", true, 2058, 0x808, 0x800, 8 + 1, 0, true},
-        {"CRC board, in place, 30 s between", true, 2058, 0x438, 0x400, 0x38 + 4, 30000, true},
+        {"CRC board, in place, 3 s between", true, 2058, 0x438, 0x400, 0x38 + 4, 3000, true},
     };
     int seed = 0;
     for (const Row& row : rows) {
@@ -989,6 +990,59 @@ TEST_F(DownloadOnPty, ASecondCopyOfAnAnsweredReadBackNeverConfirmsTheNextDownloa
         EXPECT_FALSE(board.AnswerKept()) << row.what << ": the copy came";
         EXPECT_EQ(link->Status().DownloadStatus, 1) << row.what;
         EXPECT_TRUE(BoardHolds(StampImageLength(image))) << row.what << ": the piece written again";
+    }
+}
+
+// A download asks for the read-backs its own program needs, however many went before it in the
+// link's life. Downloaded an edit's time after the one before (longer than an answer of that one
+// can be late), the twelfth new program asks as many as the first; the first program again a
+// minute later, and again at once after Disc and Connect, as many as its first download. Only while
+// a copy of the answers of the download before may still come is a piece that reads as in that one
+// asked for twice: the shared first 48 bytes of a new program, every piece of the same program.
+TEST_F(DownloadOnPty, EachDownloadAsksTheReadBacksOfItsOwnProgramAtTheTwelfthAsAtTheFirst)
+{
+    struct Row {
+        const char* what;
+        bool crc;
+        int imageBytes;
+    } rows[] = {
+        {"CRC board at 38400, 4 KB", true, 4096},
+        {"8-byte board at 9600, 358 bytes", false, 358},
+    };
+    const auto isReadBack = [](const QByteArray& c) { return c.startsWith(char(ClassReadBack)); };
+    const int editTicks = 2 * ProgramDownload::SilenceMs / CommsLink::TickMs + 10;
+    const int minuteTicks = 60000 / CommsLink::TickMs;
+    const int sharedPieces = 48 / ProgramDownload::BlockBytes;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        link->fsmComms("D");
+        board.identity = BoardIdentityRecord(row.crc ? 1 : 0);
+        board.speed = 9600;
+        Connect();
+        ASSERT_EQ(link->CrcDownloadMode(), row.crc);
+        const auto readBacks = [&](const QByteArray& image) {
+            const int before = Heard(isReadBack);
+            EXPECT_NE(Download(image), -1);
+            EXPECT_EQ(link->Status().DownloadStatus, 1);
+            EXPECT_TRUE(BoardHolds(StampImageLength(image)));
+            return Heard(isReadBack) - before;
+        };
+        const auto pause = [&](int ticks) { ASSERT_TRUE(test::Ticks(board, *link, ticks)) << "the line did not settle"; };
+        const QByteArray first = ProgramImage(row.imageBytes - 48, 1);
+        const int firstCost = readBacks(first);
+        EXPECT_EQ(firstCost, (row.imageBytes + 7) / 8) << "one read-back a piece";
+        for (int n = 2; n <= 12; ++n) {
+            pause(editTicks);
+            EXPECT_EQ(readBacks(ProgramImage(row.imageBytes - 48, n)), firstCost) << "new program " << n;
+        }
+        EXPECT_EQ(readBacks(ProgramImage(row.imageBytes - 48, 13)), firstCost + sharedPieces)
+            << "a new program at once";
+        pause(minuteTicks);
+        EXPECT_EQ(readBacks(first), firstCost) << "the first program a minute later";
+        EXPECT_EQ(readBacks(first), 2 * firstCost) << "the same program at once";
+        link->fsmComms("D");
+        Connect();
+        EXPECT_EQ(readBacks(first), firstCost) << "the same program after Disc and Connect";
     }
 }
 
@@ -1703,11 +1757,14 @@ TEST_F(DownloadOnPty, BoardsWithAnswersOfTheirOwnAreJudgedAlikeAtEveryDownload)
 // within 10 s of the reset. In some, a download of the same program has just been cut (its box
 // closed, or Disc and Connect) while the board kept back its answer to one piece's read-back; the
 // board stores a byte of that piece wrong this time, and the kept answer, right for the program,
-// comes just before the board's own answer to that piece.
+// comes just before the board's own answer to that piece, if it comes within the silence.
 TEST_F(DownloadOnPty, RandomFaultsNeverPassAsSuccess)
 {
     link->Timer1().setInterval(200); // waits of 5 s are 25 ticks
     board.virtualClock = true;
+    // A kept answer comes at most as late as the link waits for one: held longer, and the board's
+    // own answer behind it lost or garbled, it could not be told from that answer.
+    board.keptAnswerLifeMs = ProgramDownload::SilenceMs;
     Connect();
     enum Kind { Plain, LateCopy, LateAnswers, Unanswered, Reset, CutKeptAnswer, Kinds };
     const char* const kindNames[Kinds] = {"plain", "late copy", "late answers", "unanswered", "reset",

@@ -335,14 +335,18 @@ void SimulatedBoard::ReadBack(const QByteArray& address)
     const int number = readBacksHeard++;
     if (at == keptAnswerAddress && keptAnswer_.isEmpty()) {
         keptAnswer_ = char(0xA0) + address + memory.mid(at, 8);
+        keptAnswerAt_ = ClockMs();
         if (!keptAnswerSaid)
             return;
     }
     if (at == keptAnswerAddress && keptAnswerDue_) {
-        Reply(std::exchange(keptAnswer_, {}));
+        const bool held = keptAnswerLifeMs <= 0 || ClockMs() - keptAnswerAt_ <= keptAnswerLifeMs;
+        const QByteArray kept = std::exchange(keptAnswer_, {});
         keptAnswerDue_ = false;
         keptAnswerAddress = -1;
-        if (std::exchange(keptAnswerInPlace, false))
+        if (held)
+            Reply(kept);
+        if (std::exchange(keptAnswerInPlace, false) && held)
             return;
     }
     if (at == unansweredAddress || lostAnswers.contains(number))

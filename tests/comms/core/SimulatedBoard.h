@@ -95,6 +95,10 @@ public:
     bool keptAnswerSaid = false;
     // When set, the kept answer goes out in place of the board's own answer, which is lost.
     bool keptAnswerInPlace = false;
+    // When above 0, a kept answer that would go out later than this after its read-back was heard
+    // (on the clock of late replies) is lost instead, as by a board or line that holds an answer
+    // no longer than that.
+    int keptAnswerLifeMs = 0;
     bool AnswerKept() const { return !keptAnswer_.isEmpty(); }
     void DropKeptAnswer()
     {
@@ -260,6 +264,7 @@ private:
     QHash<int, int> lateAnswered_;
     int lastStoredAt_ = -1;
     QByteArray keptAnswer_;
+    double keptAnswerAt_ = 0;
     bool keptAnswerDue_ = false; // a load-mode command came since it was kept
 };
 
