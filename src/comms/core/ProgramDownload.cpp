@@ -11,6 +11,8 @@
 #include "shell/core/text/NumberConversions.h"
 #include "shell/core/windows/RequestCodes.h"
 
+#include <QStringList>
+
 #include <utility>
 
 namespace morva {
@@ -74,6 +76,29 @@ bool ReadBackConfirms(const QByteArray& blockInFlight, qint32 blockAddress, cons
     return SameBytesApartFromExclusions(blockInFlight, blockAddress, readBack, exclusions);
 }
 
+QString UnprovedEndText(const std::bitset<256>& answers)
+{
+    QString text = QStringLiteral("Sorry, your program could not be confirmed as downloaded to the Morva module.") +
+                   NewLine + NewLine;
+    if (answers.count() <= 1) {
+        return text +
+               QStringLiteral("Every part of it read back right, but the module gave the same answer to every status "
+                              "poll, so its answer to the last poll cannot be told from an earlier one and the end of "
+                              "the download cannot be proved. A module that answers every status poll alike cannot "
+                              "complete a download.");
+    }
+    QStringList bytes;
+    for (int answer = 0; answer < 256; ++answer) {
+        if (answers.test(std::size_t(answer)))
+            bytes.append(QStringLiteral("%1").arg(answer, 2, 16, QLatin1Char('0')).toUpper());
+    }
+    return text + QStringLiteral("Every part of it read back right, but the module answered the status polls only with "
+                                 "answers it had given before they were sent (hex ") +
+           bytes.join(QStringLiteral(", ")) +
+           QStringLiteral("), so its answer to the last poll cannot be told from an earlier one and the end of the "
+                          "download cannot be proved.");
+}
+
 QString ImageTooLargeText(qsizetype imageBytes)
 {
     return QStringLiteral("This program image is ") + QString::number(imageBytes) +
@@ -123,12 +148,10 @@ bool ProgramDownload::Start(const QByteArray& image)
     // A program sent clears the board's run-time error: one it shows later is news.
     link_.Record().RuntimeErrorsTold.clear();
     Forget();
-    // The status answers that may stand for this download's closing poll are those heard since
-    // the download before it began: every download is judged on as many, the first as the
-    // thousandth, and a board's answers are never used up.
-    PeerTest& peer = link_.Peer();
-    peer.ForgetHeardBefore(lastStartMark_);
-    lastStartMark_ = peer.Mark();
+    // The status answers that may stand for this download's closing poll are those this download
+    // hears, and the one the link heard last before it (a copy of it may still come): every
+    // download is judged alike, the first as the thousandth, whatever those before it heard.
+    link_.Peer().ForgetAllButTheLastHeard();
     const DownloadRecord last = std::exchange(record_, DownloadRecord());
     record_.Clock = link_.Ticks();
     judge_.Begin(record_.Clock, TicksFor(SilenceMs));
@@ -550,7 +573,8 @@ void ProgramDownload::SendClosingPoll()
     // Whether or not the link checks its polls' answers, the poll carries a challenge of its own,
     // so that its answer is one no earlier status answer carried (see StatusAnswer).
     PeerTest& peer = link_.Peer();
-    const quint8 challenge = peer.FreshChallenge();
+    const quint8 challenge = peer.FreshChallenge(record_.ClosingChallenges);
+    record_.ClosingChallenges.append(challenge);
     const quint64 mark = peer.Mark();
     peer.Sent(challenge);
     record_.Closing = true;
@@ -599,8 +623,10 @@ void ProgramDownload::StatusAnswer(const QByteArray& payload)
         !link_.Peer().HeardBefore(quint8(payload[0]), record_.ClosingPolls.first().Mark))
         at = 0;
     if (payload.isEmpty() || at == record_.ClosingPolls.size()) {
-        if (!payload.isEmpty() && !record_.ClosingPolls.isEmpty())
+        if (!payload.isEmpty() && !record_.ClosingPolls.isEmpty()) {
             ++record_.ClosingAnswersHeardBefore;
+            record_.ClosingAnswersSeen.set(quint8(payload[0]));
+        }
         ++record_.UnaskedAnswers;
         link_.Monitor().AppendRxSim(QStringLiteral("Unasked status answer ") + QString::number(record_.UnaskedAnswers) +
                                     QStringLiteral(": ") + HexToAsciiString(payload) + NewLine);
@@ -649,7 +675,7 @@ bool ProgramDownload::EndTick()
     if (record_.EndFrom >= 0 && record_.Clock - record_.EndFrom >= TicksFor(EndMs)) {
         if (record_.Closing && record_.ClosingAnswersHeardBefore >= 2 && AllReadBackRight()) {
             Forget();
-            ReportDownloadFailed(UnprovedEndText);
+            ReportDownloadFailed(UnprovedEndText(record_.ClosingAnswersSeen));
             BackToPolling();
         } else {
             Fail();

@@ -51,6 +51,7 @@
 #include <QString>
 
 #include <array>
+#include <bitset>
 #include <functional>
 #include <optional>
 
@@ -162,8 +163,11 @@ struct DownloadRecord {
     // not yet). The end lasts EndMs at most, whatever the line carries.
     bool Closing = false;
     QList<ClosingPoll> ClosingPolls;
-    // Status answers that came while closing polls were out and carried a byte heard before.
+    // The challenges of the closing polls sent, the first first. Status answers that came while
+    // closing polls were out and carried a byte heard before, and those bytes.
+    QList<quint8> ClosingChallenges;
     int ClosingAnswersHeardBefore = 0;
+    std::bitset<256> ClosingAnswersSeen;
     int ClosingPollAt = 0;
     int EndFrom = -1;
     // Ticks since the board was last heard while something was awaited; since it was last heard;
@@ -203,12 +207,9 @@ inline const QString BoardChangedText = QStringLiteral(
     "The module on the line has changed: another module answered while your program was being sent. "
     "It is being identified now; check that it is the module you want, then send your program again.");
 // The failure box of a download whose every piece read back right but whose board gave its
-// closing polls only answers heard before: its end cannot be told from an earlier answer.
-inline const QString UnprovedEndText = QStringLiteral(
-    "Sorry, your program could not be confirmed as downloaded to the Morva module.\r\n\r\n"
-    "Every part of it read back right, but the module gave the same answer to every status poll, so its "
-    "answer to the last poll cannot be told from an earlier one and the end of the download cannot be "
-    "proved. A module that answers every status poll alike cannot complete a download.");
+// closing polls only answers heard before (the bytes given): its end cannot be told from an
+// earlier answer. The box says whether they were one answer or several.
+QString UnprovedEndText(const std::bitset<256>& answers);
 inline const QString ImageTooLargeTitle = QStringLiteral("Program too large");
 QString ImageTooLargeText(qsizetype imageBytes);
 
@@ -361,8 +362,6 @@ private:
     // Whether an answer may be stale or a copy: what it keeps of this download and of the ones
     // before it, for as long as their answers may still come.
     ReadBackJudge judge_;
-    // The peer test's mark when the last download began.
-    quint64 lastStartMark_ = 0;
     std::function<void()> ended_;
 };
 

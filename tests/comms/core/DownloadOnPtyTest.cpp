@@ -1687,22 +1687,39 @@ TEST_F(DownloadOnPty, AStrayStatusAnswerIsNeverTheClosingPollsAnswer)
     }
 }
 
-// Boards that answer the status poll by a function of their own. A download is judged on the
-// status answers heard since the one before it began, so the 300th download of a run is judged as
-// the first, however many answers the earlier ones heard: each ends done, within a few closing
-// polls. A board that gives one answer to every challenge cannot prove the end of any download:
-// each ends at the end's bound, failed, in a box that says why, not as a download that went wrong.
+// Boards that answer the status poll by a function of their own. A download's closing poll is
+// judged on what that download heard (and the status answer the link heard last before it), so the
+// 300th download of a run is judged as the first, however many answers the earlier ones heard, and
+// whether they ended done or failed: each ends done, within a few closing polls, also for a board
+// with a handful of answers that depend on a few bits of the challenge. A board that gives one
+// answer to every challenge cannot prove the end of any download: each ends at the end's bound,
+// failed, in a box that says why, not as a download that went wrong; so does one whose every answer
+// to the closing polls was heard before, and its box names the answers it gave.
 TEST_F(DownloadOnPty, BoardsWithAnswersOfTheirOwnAreJudgedAlikeAtEveryDownload)
 {
+    const QString unproved = QStringLiteral("Sorry, your program could not be confirmed as downloaded to the Morva module.\r\n\r\n");
     struct Row {
         const char* what;
         std::function<quint8(quint8)> answer;
         int downloads;
-        bool provable;
+        QString box; // empty: each download done
+        // A status answer of this byte comes in each download, before its end; 0: none.
+        quint8 strayAnswer = 0;
     } rows[] = {
-        {"five answers", [](quint8 c) { return quint8(0x30 + c % 5); }, 300, true},
-        {"one to one", [](quint8 c) { return quint8(c ^ 0x5A); }, 300, true},
-        {"one answer to every challenge", [](quint8) { return quint8(0x77); }, 3, false},
+        {"five answers", [](quint8 c) { return quint8(0x30 + c % 5); }, 300, {}},
+        {"one to one", [](quint8 c) { return quint8(c ^ 0x5A); }, 300, {}},
+        {"sixteen answers, c >> 4", [](quint8 c) { return quint8(c >> 4); }, 200, {}},
+        {"four answers, c & 3", [](quint8 c) { return quint8(c & 3); }, 200, {}},
+        {"one answer to every challenge", [](quint8) { return quint8(0x77); }, 3,
+         unproved + "Every part of it read back right, but the module gave the same answer to every status poll, "
+                    "so its answer to the last poll cannot be told from an earlier one and the end of the "
+                    "download cannot be proved. A module that answers every status poll alike cannot complete "
+                    "a download."},
+        {"two answers, both heard before", [](quint8 c) { return quint8(c % 2 != 0 ? 0x41 : 0x42); }, 3,
+         unproved + "Every part of it read back right, but the module answered the status polls only with "
+                    "answers it had given before they were sent (hex 41, 42), so its answer to the last poll "
+                    "cannot be told from an earlier one and the end of the download cannot be proved.",
+         0x41},
     };
     board.identity = BoardIdentityRecord(1);
     Connect();
@@ -1718,23 +1735,22 @@ TEST_F(DownloadOnPty, BoardsWithAnswersOfTheirOwnAreJudgedAlikeAtEveryDownload)
         for (int n = 1; n <= row.downloads; ++n) {
             Doubles().errorBox.shown.clear();
             const QByteArray image = ProgramImage(16, n);
-            const int ticks = Download(image, 0, 2 * endTicks);
+            link->DownloadProgram(image, 0);
+            Settle();
+            if (row.strayAnswer != 0)
+                board.Send(QByteArray(1, char(ClassStatus)) + char(row.strayAnswer) + board.identity);
+            const int ticks = TicksUntil([this] { return !link->Download().Running(); }, 2 * endTicks);
             ASSERT_NE(ticks, -1) << "download " << n << " still under way";
             ASSERT_TRUE(BoardHolds(StampImageLength(image))) << "download " << n;
             longest = qMax(longest, ticks);
-            if (row.provable) {
+            if (row.box.isEmpty()) {
                 ASSERT_EQ(link->Status().DownloadStatus, 1) << "download " << n << " failed over right memory";
                 ASSERT_TRUE(Doubles().errorBox.shown.isEmpty()) << "download " << n;
                 ASSERT_LE(ticks, endTicks / 2) << "download " << n;
             } else {
                 EXPECT_EQ(link->Status().DownloadStatus, 2) << "download " << n;
                 ASSERT_EQ(Doubles().errorBox.shown.size(), 1) << "download " << n;
-                EXPECT_EQ(Doubles().errorBox.shown[0].text, QStringLiteral(
-                    "Sorry, your program could not be confirmed as downloaded to the Morva module.\r\n\r\n"
-                    "Every part of it read back right, but the module gave the same answer to every status poll, "
-                    "so its answer to the last poll cannot be told from an earlier one and the end of the "
-                    "download cannot be proved. A module that answers every status poll alike cannot complete "
-                    "a download.")) << "download " << n;
+                EXPECT_EQ(Doubles().errorBox.shown[0].text, row.box) << "download " << n;
                 EXPECT_LE(ticks, endTicks + ProgramDownload::LoadModeTicks + 4) << "download " << n;
             }
         }
