@@ -4,7 +4,9 @@
 // 8-byte blocks, each acknowledged and then read back. The time (from the load-mode command to the
 // result) is set beside two wire times of what the PC sent: the program blocks alone, and the
 // blocks with the read-back requests (resends included); the board's answers cross the other way
-// meanwhile. The machine's load average is reported beside them.
+// meanwhile. The machine's load average is reported beside them. A row may download other programs
+// of the same size first, one right after the other on the same link (untimed), as a user who
+// edits and downloads does, and then time a new program: it costs what the first download costs.
 //
 //   build/release/bench/bench_download --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include "PtyLine.h"
@@ -18,6 +20,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -54,11 +57,22 @@ double WireSeconds(qint64 bytes)
     return double(bytes) * 10 / Baud;
 }
 
-// Arguments: CRC mode (1) or 8-byte mode (0), the image in KB, how late each reply is in ms.
+// A program image of the size given: the header, then code that differs with the seed.
+QByteArray ProgramImage(int kilobytes, int seed)
+{
+    QByteArray image(48, '\0');
+    for (int i = 48; i < kilobytes * 1024; ++i)
+        image.append(char((i * 131 + 7 + seed * 53) & 0xFF));
+    return image;
+}
+
+// Arguments: CRC mode (1) or 8-byte mode (0), the image in KB, how late each reply is in ms, the
+// programs downloaded before the timed one on the same link.
 void BM_Download(benchmark::State& state)
 {
     const bool crc = state.range(0) != 0;
     const int kilobytes = int(state.range(1));
+    const int earlier = int(state.range(3));
     test::SimulatedBoard board;
     board.identity = test::BoardIdentityRecord(1);
     board.paceBaud = Baud;
@@ -80,12 +94,20 @@ void BM_Download(benchmark::State& state)
     }
     link.SetCrcDownloadMode(crc);
     board.delayMs = int(state.range(2));
-    QByteArray image(48, '\0');
-    for (int i = 48; i < kilobytes * 1024; ++i)
-        image.append(char((i * 131 + 7) & 0xFF));
+    const auto isReadBack = [](const QByteArray& command) { return command.startsWith(char(ClassReadBack)); };
+    for (int seed = 1; seed <= earlier; ++seed) {
+        link.DownloadProgram(ProgramImage(kilobytes, seed), 0);
+        if (!WaitFor([&] { return link.Status().DownloadStatus != 0; }, 600000) || link.Status().DownloadStatus != 1) {
+            state.SkipWithError("an earlier download failed");
+            return;
+        }
+        WaitFor([&] { return link.Record().Phase == LinkPhase::PollWait; }, 2000);
+    }
+    const QByteArray image = ProgramImage(kilobytes, 0);
 
-    double loadMode = 0, wireBlocks = 0, wireAll = 0, answers = 0, total = 0;
+    double loadMode = 0, wireBlocks = 0, wireAll = 0, answers = 0, total = 0, readBacks = 0;
     for (auto _ : state) {
+        const qsizetype heardBefore = board.heard.size();
         QElapsedTimer elapsed;
         elapsed.start();
         double blocksFrom = -1;
@@ -107,6 +129,7 @@ void BM_Download(benchmark::State& state)
         wireBlocks = WireSeconds(board.blockBytesHeard - blocksHeardFrom);
         wireAll = WireSeconds(board.bytesHeard - heardFrom);
         answers = WireSeconds(board.bytesSent - sentFrom);
+        readBacks = double(std::count_if(board.heard.cbegin() + heardBefore, board.heard.cend(), isReadBack));
         // Polls resume between downloads.
         WaitFor([&] { return link.Record().Phase == LinkPhase::PollWait; }, 2000);
     }
@@ -116,14 +139,17 @@ void BM_Download(benchmark::State& state)
     state.counters["answers_wire_s"] = answers;
     state.counters["x_blocks"] = total / wireBlocks;
     state.counters["x_with_reads"] = total / wireAll;
+    state.counters["read_backs"] = readBacks;
     state.counters["load1"] = LoadAverage();
 }
 BENCHMARK(BM_Download)
-    ->ArgNames({"crc", "KB", "late_ms"})
-    ->Args({1, 32, 0})
-    ->Args({1, 32, 30})
-    ->Args({0, 8, 0})
-    ->Args({0, 2, 30})
+    ->ArgNames({"crc", "KB", "late_ms", "earlier"})
+    ->Args({1, 32, 0, 0})
+    ->Args({1, 32, 30, 0})
+    ->Args({0, 8, 0, 0})
+    ->Args({0, 2, 30, 0})
+    ->Args({1, 8, 0, 0})
+    ->Args({1, 8, 0, 10})
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
