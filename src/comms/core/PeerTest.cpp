@@ -8,10 +8,10 @@ namespace {
 
 // The step between the challenges of the polls that must be told apart alike: odd, so the low two
 // bits take their four values in four polls, and large enough that the high four change by two or
-// three each poll. A board that answers by a function of a few bits of the challenge, or of its
-// remainder by a small number, gives three different answers within five polls, whatever the
-// first challenge. (A sequence of complements and Hadamard patterns serves the bits alike but maps
-// c % 5 to one answer from some first challenges.)
+// three each poll. A board that answers c >> 4, c & 3, c >> 6 or c % 5 (and the like: a function of
+// a few bits of the challenge, or of its remainder by a small number) gives three different answers
+// within five polls, whatever the first challenge. (A sequence of complements and Hadamard patterns
+// serves the bits alike but maps c % 5 to one answer from some first challenges.)
 constexpr quint8 ChallengeStep = 37;
 // Marks (challenges sent and answers heard, about two a second while the link polls) within which
 // an answer counts as met lately: far longer than a copy of a status answer can take to come.

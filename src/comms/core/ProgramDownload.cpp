@@ -606,7 +606,8 @@ bool ProgramDownload::AwaitsStatusAnswer(quint8 answer) const
 
 // A closing poll's answer is one that no earlier status answer can stand for: the answer the peer
 // test gives for its challenge, or, from a board that answers by a function of its own, an answer
-// byte the link had not heard before the first closing poll still out went. A copy of an earlier
+// byte the link had not heard in this download (or last before it, see Start) before the first
+// closing poll still out went. A copy of an earlier
 // status answer is neither. The answer to a poll whose answer was lost, or is late, still ends the
 // download: the answers come in order, and whatever went after that poll is judged by the blocks'
 // own state. Any other status answer is counted and shown, and neither ends the download nor
