@@ -28,15 +28,13 @@ void choosePlatform(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
-// The command line as one text for the switch tests, and its arguments one by one with the
-// folder they are relative to, before start-up changes the current folder. Answers the refusal
-// of the maker's site file, or empty.
+// The command line's arguments one by one, with the folder they are relative to, before start-up
+// changes the current folder. Answers the refusal of the maker's site file, or empty.
 QString readCommandLine()
 {
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     morva::ShellState& shell = morva::State().shell;
-    shell.CommandLine = arguments.join(u' ');
     shell.CommandArguments = arguments;
     const QString siteFileRefusal = morva::LoadMakerSiteAddress();
     shell.LaunchFolder = QDir::currentPath();

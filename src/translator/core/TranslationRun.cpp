@@ -223,7 +223,7 @@ int TranslationRun::TranslateDocument(const QString& listingPath, QByteArray* im
         if (pass.AnswerCode != AnswerYes)
             return endedEarly(-2);
     }
-    if (Parts.programRun && Parts.programRun->CommandLineHas(QStringLiteral("/C")))
+    if (Parts.programRun && Parts.programRun->CommandLineHas(SwitchHideTranslation))
         monitor_.HideBox();
 
     if (!listingPath.isEmpty()) {

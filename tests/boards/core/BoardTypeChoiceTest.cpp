@@ -49,7 +49,7 @@ TEST(BoardTypeChoice, PreselectsTheBoardsOwnModelIgnoringCase)
 
 TEST(BoardTypeChoice, ChoosingHandsOverTheModelsRecord)
 {
-    State().shell.CommandLine = "/GoRarOR";
+    State().shell.CommandArguments = {"/GoRarOR"};
     test::SessionInstructions().SetCurrentDialect(0);
     StandInBoardIdentifier link;
     CurrentBoard board{test::SessionInstructions()};

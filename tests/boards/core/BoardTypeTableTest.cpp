@@ -63,25 +63,26 @@ TEST(BoardTypeTable, ListOrderWithAndWithoutTheRarORSwitch)
 TEST(BoardTypeTable, BuildFollowsTheDialectAndTheCommandLine)
 {
     const ProgramRun run{State().shell};
-    State().shell.CommandLine = "C:\\prog.src /GoRarORx";
+    State().shell.CommandArguments = {"C:\\prog.src", "/GoRarOR"};
     QList<BoardTypeRow> rows = BuildBoardTypeList(16, &run);
     EXPECT_EQ(rows.first().name, "RarOR");
     EXPECT_EQ(RecordByte(rows.first().record, RecordGosubStackSize), 6);
 
-    State().shell.CommandLine = "/gorarOR";
+    // The switch in its case, as a whole argument only.
+    State().shell.CommandArguments = {"/gorarOR", "/GoRarORx", "/w/GoRarOR/prog.mvt"};
     rows = BuildBoardTypeList(3, &run);
     EXPECT_EQ(rows.first().name, "Pel857");
     EXPECT_EQ(RecordByte(rows.first().record, RecordGosubStackSize), 4);
 
     // The list follows the run it is handed, not the process's command line; without a run no
     // switch is on.
-    State().shell.CommandLine = "/GoRarOR";
+    State().shell.CommandArguments = {"/GoRarOR"};
     EXPECT_EQ(BuildBoardTypeList(16, nullptr).first().name, "Pel857");
     ShellState own;
     const ProgramRun ownRun(own);
     EXPECT_EQ(BuildBoardTypeList(16, &ownRun).first().name, "Pel857");
-    own.CommandLine = "/GoRarOR";
-    State().shell.CommandLine.clear();
+    own.CommandArguments = {"/GoRarOR"};
+    State().shell.CommandArguments.clear();
     EXPECT_EQ(BuildBoardTypeList(16, &ownRun).first().name, "RarOR");
 }
 

@@ -249,7 +249,7 @@ TEST_F(IdentityDecoderTest, UnnamedIdsAndRarORSwitch)
 {
     Identify(Record({{10, 200}}));
     EXPECT_EQ(target.CurrentBoardName(), "Morva");
-    State().shell.CommandLine = "x.txt /GoRarOR";
+    State().shell.CommandArguments = {"x.txt", "/GoRarOR"};
     Identify(Record({{10, 200}}));
     EXPECT_EQ(target.CurrentBoardName(), "RAROR");
     // ID 0 with a sum the table lacks keeps the flag of the decode before.

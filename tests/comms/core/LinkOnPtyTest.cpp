@@ -115,7 +115,7 @@ TEST_F(LinkOnPty, MonitorShownAtConnectOnlyUnderItsSwitch)
     link->fsmComms("S"); // not running: nothing
     EXPECT_EQ(link->LinkState(), LinkStopped);
     Event("D");
-    State().shell.CommandLine = "prog.txt " + HiddenSwitchName(HiddenSwitch::CommsMonitor);
+    State().shell.CommandArguments = {"prog.txt", HiddenSwitchName(HiddenSwitch::CommsMonitor)};
     Connect();
     Event("R");
     Event("C"); // from running: straight to connected and stopped

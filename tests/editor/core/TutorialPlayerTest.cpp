@@ -532,7 +532,7 @@ TEST_F(TutorialPlayerTest, WindowsAndPanelCommands)
 
     // With "/NoIO" SHOWIO shows its notice instead.
     Doubles().messages.boxes.clear();
-    State().shell.CommandLine = QStringLiteral("x.mvt /NoIO");
+    State().shell.CommandArguments = {"x.mvt", "/NoIO"};
     host.actions = {look};
     Play({"SHOWIO", "DOCKEDITLEFT", "STALL"});
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);

@@ -278,7 +278,7 @@ TEST_F(EditorMenus, InputOutputSuppressedByTheCommandLine)
 {
     StandInWindows& standIns = otherWindows;
     StandInWindow* io = standIns.Find("frmIOsim");
-    State().shell.CommandLine = "prog.mvt /NoIO";
+    State().shell.CommandArguments = {"prog.mvt", "/NoIO"};
     Item("mnuWIOsim")->trigger();
     EXPECT_FALSE(io->Visible());
     ASSERT_EQ(Doubles().messages.boxes.size(), 1);
@@ -289,7 +289,7 @@ TEST_F(EditorMenus, InputOutputSuppressedByTheCommandLine)
     EXPECT_EQ(Doubles().messages.boxes.size(), 1) << "hiding needs no notice";
     EXPECT_EQ(io->Codes(), (QList<int>{9, 9}));
 
-    State().shell.CommandLine = "/noio";
+    State().shell.CommandArguments = {"/noio"};
     Item("mnuWIOsim")->trigger();
     EXPECT_TRUE(io->Visible()) << "the switch is case-sensitive";
 }

@@ -425,7 +425,6 @@ protected:
     void setCommandLine(const QStringList& arguments)
     {
         State().shell.CommandArguments = arguments;
-        State().shell.CommandLine = arguments.join(' ');
     }
     QStringList captions() const
     {

@@ -130,7 +130,7 @@ TEST(VocabularyFiles, ListingRowsCloseAfterFiveCells)
 TEST(VocabularyFiles, NoTestFilesWithoutTheSwitch)
 {
     InstructionTable table;
-    State().shell.CommandLine = QStringLiteral("/compTestFile prog.mvt"); // the switch is case-sensitive
+    State().shell.CommandArguments = {"/compTestFile", "prog.mvt"}; // the switch is case-sensitive
     const ProgramRun run{State().shell};
     table.SetProgramRun(&run);
     QDir().mkpath(AppDataFolder());
@@ -143,7 +143,7 @@ TEST(VocabularyFiles, NoTestFilesWithoutTheSwitch)
 TEST(VocabularyFiles, TestFileOfADialectWithNvem0)
 {
     InstructionTable table;
-    State().shell.CommandLine = QStringLiteral("prog.mvt /CompTestFile");
+    State().shell.CommandArguments = {"prog.mvt", "/CompTestFile"};
     const ProgramRun run{State().shell};
     table.SetProgramRun(&run);
     BuildInstructionTable(table, 16);
@@ -179,7 +179,7 @@ TEST(VocabularyFiles, TestFileOfADialectWithNvem0)
 TEST(VocabularyFiles, TestFileTailAndIndexDump)
 {
     InstructionTable table;
-    State().shell.CommandLine = QStringLiteral("/CompTestFile");
+    State().shell.CommandArguments = {"/CompTestFile"};
     const ProgramRun run{State().shell};
     table.SetProgramRun(&run);
     BuildInstructionTable(table, 5);
@@ -205,7 +205,7 @@ TEST(VocabularyFiles, TestFileTailAndIndexDump)
 TEST(VocabularyFiles, UnknownTestHandlerIsReportedAndTheBuildGoesOn)
 {
     InstructionTable table;
-    State().shell.CommandLine = QStringLiteral("/CompTestFile");
+    State().shell.CommandArguments = {"/CompTestFile"};
     const ProgramRun run{State().shell};
     table.SetProgramRun(&run);
     QString name = QStringLiteral("Reset_Table");

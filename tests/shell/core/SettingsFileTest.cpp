@@ -1077,8 +1077,10 @@ TEST(SettingsFile, ALinkToNoFileStaysALinkAndItsFileIsWritten)
 TEST(SettingsFile, TheResetSwitchDeletesTheFileBeforeReading)
 {
     StandInWindows standIns;
+    MainWindowOwner main;
     writeSettingsFile(crlf(everySection()));
-    State().shell.CommandLine = HiddenSwitchName(HiddenSwitch::SettingsReset);
+    const QString reset = HiddenSwitchName(HiddenSwitch::SettingsReset);
+    State().shell.CommandArguments = {reset};
     ReadIni();
     EXPECT_FALSE(QFile::exists(IniFilePath()));
     EXPECT_EQ(programSettings().FileRead(), false);
@@ -1086,6 +1088,15 @@ TEST(SettingsFile, TheResetSwitchDeletesTheFileBeforeReading)
     EXPECT_EQ(test::StartupLogLines(),
               (QStringList{"Entered ReadIni", "About to test cmd$", "About to kill morva.ini", "About to open " + IniFilePath(),
                            "IniFile not found. Abort ReadIni"}));
+
+    // A file in a folder whose name holds the switch's letters is a name: the settings stay and
+    // are read.
+    writeSettingsFile(crlf(everySection()));
+    State().shell.CommandArguments = {"/home/u" + reset + "-demo/prog.mvt", "/home/u/x" + reset};
+    ReadIni();
+    EXPECT_TRUE(QFile::exists(IniFilePath()));
+    EXPECT_TRUE(programSettings().FileRead());
+    EXPECT_FALSE(standIns.Find("frmUV")->Calls().isEmpty());
 }
 
 // A settings file that is (or leads to) a named pipe, a socket, a folder or a device: start-up

@@ -465,7 +465,7 @@ TEST(ShowAll, SimulatorWindowsGoBackToTheirDefaultArrangement)
         standIns.Find(name)->SetWindowState(WindowMinimised);
     }
     standIns.Find("frmVP")->SetLeft(4500);
-    State().shell.CommandLine = "x.mvt " + HiddenSwitchName(HiddenSwitch::CommsMonitor);
+    State().shell.CommandArguments = {"x.mvt", HiddenSwitchName(HiddenSwitch::CommsMonitor)};
     test::ProgramSettings program;
 
     program.arrangement.ShowAll();
@@ -502,7 +502,7 @@ TEST(ShowAll, SimulatorWindowsGoBackToTheirDefaultArrangement)
     }
     EXPECT_EQ(standIns.Find("frmVP")->Left(), 4500); // nothing is moved
 
-    State().shell.CommandLine = "x.mvt";
+    State().shell.CommandArguments = {"x.mvt"};
     program.arrangement.ShowAll();
     EXPECT_FALSE(standIns.Find("frmCommMon")->Visible());
 }

@@ -143,7 +143,6 @@ protected:
     void setCommandLine(const QStringList& arguments)
     {
         State().shell.CommandArguments = arguments;
-        State().shell.CommandLine = arguments.join(' ');
     }
 
     // A main window whose greeting windows and process end are recorded, with the parts given
@@ -294,6 +293,25 @@ TEST_F(MainWindowTest, CommandLines)
     const QString longName = work + "/" + QString(240 - work.size() - 1, 'x');
     ASSERT_EQ(longName.size(), 240);
     const QString tooLong = longName + "y";
+    // Names a drive letter or a server name would be read from elsewhere are names here.
+    const QString colon = makeFile(work + "/notes:\\a.mvt");
+    const QString backslashes = makeFile(work + "/w\\\\x.mvt");
+    QDir().mkpath(work + "/Line3.B1D-old");
+    const QString inScriptFolder = makeFile(work + "/Line3.B1D-old/p.mvt");
+    // Five files of an ordinary project folder, and forty short names: every one opens.
+    QDir().mkpath(work + "/projects/line-3");
+    QStringList five;
+    for (int i = 0; i < 5; ++i)
+        five << makeFile(work + QStringLiteral("/projects/line-3/pump-controller-station-%1.mvt").arg(i));
+    QStringList forty;
+    QStringList fortyOpened;
+    for (int i = 0; i < 40; ++i) {
+        forty << QStringLiteral("p%1.mvt").arg(i, 2, 10, QLatin1Char('0'));
+        fortyOpened << makeFile(work + '/' + forty.last()).toUpper();
+    }
+    QStringList fiveOpened;
+    for (const QString& name : five)
+        fiveOpened << name.toUpper();
     struct Case {
         const char* name;
         QStringList arguments;
@@ -316,7 +334,13 @@ TEST_F(MainWindowTest, CommandLines)
         {"a build script in lower case", {work + "/Line3.b1d"}, {}, {work + "/Line3.b1d"}, false, "", false},
         {"no title with its switch", {HiddenSwitchName(HiddenSwitch::NoTitle)}, {"Untitled:1"}, {}, false, "", false},
         {"240 characters is a path", {longName}, {"Untitled:1"}, {}, true, "", false},
-        {"241 characters is too long", {tooLong}, {}, {}, true, "", true},
+        {"241 characters is too long", {tooLong}, {"Untitled:1"}, {}, true, "", true},
+        {"a name too long among others", {"Pump.mvt", tooLong, tank}, {pump.toUpper(), tank.toUpper()}, {}, true, work + "/", true},
+        {"five files of a project folder", five, fiveOpened, {}, true, work + "/projects/line-3/", false},
+        {"forty short names", forty, fortyOpened, {}, true, work + "/", false},
+        {"a name with a colon and a backslash", {"notes:\\a.mvt"}, {colon.toUpper()}, {}, true, work + "/", false},
+        {"a name with two backslashes", {"w\\\\x.mvt"}, {backslashes.toUpper()}, {}, true, work + "/", false},
+        {"a folder named like a build script", {inScriptFolder}, {inScriptFolder.toUpper()}, {}, true, work + "/Line3.B1D-old/", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -334,7 +358,7 @@ TEST_F(MainWindowTest, CommandLines)
             EXPECT_EQ(boxes.size(), 1);
             EXPECT_EQ(boxes.value(0).title, "D'oh!");
             EXPECT_EQ(boxes.value(0).style, BoxCritical);
-            // The box quotes the start of the command line.
+            // The box quotes the start of the name.
             EXPECT_EQ(boxes.value(0).text, "The command line parameter\r\n" + tooLong.left(200) + "..."
                                             + "\r\nis  too long to handle and has been truncated. That probably means you "
                                               "have tried to launch Morva/PC with a path+filename that is over 240 "

@@ -29,10 +29,11 @@ int StandInDocuments::NewUntitledDocument()
     return count_;
 }
 
+// The path is a native name, as the editor's open takes it.
 int StandInDocuments::OpenSourceFile(const QString& path, bool, const QString&)
 {
     bool read = false;
-    QFile file(LocalPath(path));
+    QFile file(path);
     QString text;
     if (!QFileInfo(file).isDir() && file.open(QIODevice::ReadOnly)) {
         text = QString::fromLatin1(file.readAll());
@@ -41,7 +42,7 @@ int StandInDocuments::OpenSourceFile(const QString& path, bool, const QString&)
     if (!read)
         return 0;
     ++count_;
-    addWindow(QFileInfo(LocalPath(path)).absoluteFilePath().toUpper(), text);
+    addWindow(QFileInfo(path).absoluteFilePath().toUpper(), text);
     return -1;
 }
 

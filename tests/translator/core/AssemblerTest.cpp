@@ -151,7 +151,7 @@ TEST_F(AssemblerTest, AListingPathWritesTheListingAndTheDebuggerData)
     EXPECT_EQ(ReadTextLines(longName), SplitTextLines(outputs.Listing()));
     // ... unless the translator test switch is on.
     Doubles().errorBox.shown.clear();
-    State().shell.CommandLine = "/CompTestFile";
+    State().shell.CommandArguments = {"/CompTestFile"};
     ASSERT_EQ(Translate({"Top: GoTo Top"}, folder + "/missing/PROG.LST"), 0);
     EXPECT_TRUE(Doubles().errorBox.shown.isEmpty());
 }

@@ -13,8 +13,7 @@ namespace morva {
 
 struct ShellState {
     QString VersionText = QStringLiteral("V7.016");
-    QString CommandLine; // the whole command line, arguments joined by blanks
-    QStringList CommandArguments; // the same arguments one by one
+    QStringList CommandArguments; // the command line's arguments one by one, as the system passed them
     QString LaunchFolder;         // the current folder when the program was started
 
     // The main window's [EDITOR] values (the editor keeps its font and auto-backup interval).

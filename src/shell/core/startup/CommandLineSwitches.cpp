@@ -42,6 +42,26 @@ QString HiddenSwitchName(HiddenSwitch which)
     return unscramble(storedNames().at(size_t(which)));
 }
 
+bool ArgumentsHold(const QStringList& arguments, const QString& switchText)
+{
+    const QString name = switchText.trimmed();
+    return !name.isEmpty() && arguments.contains(name, Qt::CaseSensitive);
+}
+
+bool IsKnownSwitch(const QString& argument)
+{
+    static const QStringList plain = {SwitchNoMT, SwitchNoIO, SwitchGoRarOR, SwitchShowHex.trimmed(), SwitchCompTestFile,
+                                      SwitchHideTranslation};
+    if (plain.contains(argument))
+        return true;
+    for (HiddenSwitch s : {HiddenSwitch::SecretFeatures, HiddenSwitch::ObjectOutput, HiddenSwitch::NoScrambling,
+                           HiddenSwitch::CommsMonitor, HiddenSwitch::NoTitle, HiddenSwitch::SettingsReset}) {
+        if (argument == HiddenSwitchName(s))
+            return true;
+    }
+    return false;
+}
+
 bool CommandLineHas(const QString& text)
 {
     return ProgramRun(State().shell).CommandLineHas(text);

@@ -1,7 +1,9 @@
 #pragma once
-// The command line's switches. Every switch test is a case-sensitive search for the switch text
-// anywhere in the whole command line (State().shell.CommandLine).
+// The command line's switches. Each argument is one switch or one name: a switch counts only as a
+// whole argument, in the case written here, never as letters inside a path (a file in a folder
+// named "/NoIO-demo" is a name).
 #include <QString>
+#include <QStringList>
 
 namespace morva {
 
@@ -10,6 +12,7 @@ inline const QString SwitchNoIO = QStringLiteral("/NoIO");                 // th
 inline const QString SwitchGoRarOR = QStringLiteral("/GoRarOR");           // the extra board model "RarOR"
 inline const QString SwitchShowHex = QStringLiteral("/ShowHex ");          // op code in the board's error report
 inline const QString SwitchCompTestFile = QStringLiteral("/CompTestFile"); // test outputs of the instruction table
+inline const QString SwitchHideTranslation = QStringLiteral("/C"); // the translation's box hides once the passes are done
 
 // The hidden switches. Their names are kept scrambled in the program and turned plain when asked
 // for, so that they do not show in a listing of the program's texts. (This only keeps them out
@@ -25,10 +28,18 @@ enum class HiddenSwitch {
 
 QString HiddenSwitchName(HiddenSwitch which);
 
-// True when the text occurs anywhere in the command line (case-sensitive). For the shell's own
-// tests; the subsystems above it ask the ProgramRun app/ hands them.
+// True when one of the command line's arguments is the switch (case-sensitive; "/ShowHex " is
+// the argument "/ShowHex"). For the shell's own tests; the subsystems above it ask the ProgramRun
+// app/ hands them.
 bool CommandLineHas(const QString& text);
 bool CommandLineHas(HiddenSwitch which);
+
+// True when one of the arguments is the switch, whole: equal to its text, case and all, less a
+// blank at its end ("/ShowHex "). An empty text is no switch.
+bool ArgumentsHold(const QStringList& arguments, const QString& switchText);
+
+// True for an argument that is one of the program's switches, hidden ones included.
+bool IsKnownSwitch(const QString& argument);
 
 // The text of the hidden switches window: one line per switch and its purpose, each line ended
 // by CR LF.

@@ -14,11 +14,8 @@ class ProgramRun {
 public:
     explicit ProgramRun(const ShellState& shell) : shell_(shell) {}
 
-    // The whole command line holds the text (a case-sensitive switch test; never an empty text).
-    bool CommandLineHas(const QString& text) const
-    {
-        return !text.isEmpty() && shell_.CommandLine.contains(text, Qt::CaseSensitive);
-    }
+    // One of the command line's arguments is the switch, whole and in its case (CommandLineSwitches.h).
+    bool CommandLineHas(const QString& text) const { return ArgumentsHold(shell_.CommandArguments, text); }
     bool CommandLineHas(HiddenSwitch which) const { return CommandLineHas(HiddenSwitchName(which)); }
     // The main window has unloaded: the program is ending.
     bool Ending() const { return shell_.ProgramEnding; }

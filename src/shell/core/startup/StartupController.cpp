@@ -111,7 +111,7 @@ void StartupController::setProgramDefaults()
 void StartupController::startLog()
 {
     log(QStringLiteral("Start at ") + Now().time().toString(QStringLiteral("HH:mm:ss")));
-    log(QStringLiteral("Command  <") + State().shell.CommandLine + u'>');
+    log(QStringLiteral("Command  <") + State().shell.CommandArguments.join(u' ') + u'>');
 }
 
 // The editor's settings until the settings file says otherwise.
@@ -162,21 +162,17 @@ void StartupController::greetUser()
         window_.ShowConnectionHints();
     if (ended_)
         return;
-    if (!s.CommandLine.toUpper().contains(QLatin1String(".B1D")) && !CommandLineHas(HiddenSwitch::NoTitle))
+    if (!CommandLineNamesBuildScript(s.CommandArguments) && !CommandLineHas(HiddenSwitch::NoTitle))
         window_.ShowTitleScreen();
 }
 
 // The command line's files, in order: a build script is built, a program opened (each open that
-// fails says why, naming the file). When none was built and no program opened, the user starts
-// with one untitled document.
+// fails says why, naming the file), a name too long is named in a box of its own. When none was
+// built and no program opened, the user starts with one untitled document.
 void StartupController::openCommandLineFile()
 {
     const ShellState& s = State().shell;
-    const CommandLineRequest request = InterpretCommandLine(s.CommandLine, s.CommandArguments, s.LaunchFolder);
-    if (request.tooLong) {
-        MsgBox(CommandLineTooLongText(s.CommandLine), BoxCritical, QStringLiteral("D'oh!"));
-        return;
-    }
+    const CommandLineRequest request = InterpretCommandLine(s.CommandArguments, s.LaunchFolder);
     for (const QString& line : request.logLines)
         log(line);
 
@@ -187,6 +183,10 @@ void StartupController::openCommandLineFile()
         // rest are not opened.
         if (ended_ || closeAfterOpening_)
             return;
+        if (file.kind == CommandLineFile::TooLong) {
+            MsgBox(CommandLineTooLongText(file.given), BoxCritical, QStringLiteral("D'oh!"));
+            continue;
+        }
         if (file.kind == CommandLineFile::Build) {
             parts_.builder->StartBuild(file.path);
             built = true;

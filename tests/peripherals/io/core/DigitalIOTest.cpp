@@ -311,7 +311,7 @@ TEST_F(DigitalIOTest, SettingsSection)
 
 TEST_F(DigitalIOTest, NoIOSwitchKeepsTheWindowHidden)
 {
-    State().shell.CommandLine = QStringLiteral("prog.mvt /NoIO");
+    State().shell.CommandArguments = {"prog.mvt", "/NoIO"};
     Request(IoLoadSettings, {"VISIBLE=True"});
     EXPECT_FALSE(io.Placement()->Visible());
     EXPECT_FALSE(io.RememberedVisible());
