@@ -45,7 +45,7 @@ struct SetUp {
 SetUp setUpNamed(const QString& prefix)
 {
     const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("^([A-Za-z]+)Scale([0-9_]+)(?:Screen([0-9]+)x([0-9]+))?$")).match(prefix);
+        QRegularExpression(QStringLiteral("^([A-Za-z][A-Za-z0-9]*?)Scale([0-9_]+)(?:Screen([0-9]+)x([0-9]+))?$")).match(prefix);
     if (!match.hasMatch())
         return {};
     SetUp setUp{morva::test::WindowManagerNamed(match.captured(1).toLower()), match.captured(2).replace(u'_', u'.').toDouble()};

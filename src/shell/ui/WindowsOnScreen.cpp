@@ -366,7 +366,11 @@ void KeepGrowingWindowsOnScreen()
 
 namespace {
 
-// Hears every window the window manager puts in the full screen, and takes it out again.
+// Hears a window of a fixed size that the window manager puts in the full screen as it maps it,
+// and takes it out again. The moment is the map's: from the window's show until the window
+// manager has put it on the screen framed (a frameless window: on the screen) and the events that
+// came with it are handled. A full screen at any other moment, or of a window the user may
+// resize, is the user's, asked through the window manager (its menu, a key), and stands.
 class FullScreenRefuser : public QObject {
 public:
     explicit FullScreenRefuser(QObject* parent)
@@ -378,16 +382,63 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::WindowStateChange || !event->spontaneous() || !watched->isWidgetType())
+        switch (event->type()) {
+        case QEvent::Show:
+            if (!event->spontaneous() && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+                mapping_.removeIf([](const QPointer<QWidget>& window) { return window.isNull(); });
+                mapping_.append(static_cast<QWidget*>(watched));
+            }
+            break;
+        case QEvent::Hide:
+            mapping_.removeAll(watched);
+            break;
+        case QEvent::Expose:
+            if (auto* handle = qobject_cast<QWindow*>(watched); handle && handle->isExposed())
+                endMomentOnceMapped(handle);
+            break;
+        case QEvent::WindowStateChange:
+            return refuse(watched, event);
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    // The window of the handle, shown and still being mapped.
+    QWidget* mappedNow(const QWindow* handle) const
+    {
+        for (const QPointer<QWidget>& window : mapping_) {
+            if (window && window->windowHandle() == handle)
+                return window;
+        }
+        return nullptr;
+    }
+
+    void endMomentOnceMapped(const QWindow* handle)
+    {
+        QWidget* window = mappedNow(handle);
+        if (!window || (FrameMarginsNow(window).isNull() && !(window->windowFlags() & Qt::FramelessWindowHint)))
+            return;
+        // The state the window manager gave with the map may be told with the map's last events.
+        QTimer::singleShot(0, this, [this, shown = QPointer<QWidget>(window)] { mapping_.removeAll(shown); });
+    }
+
+    bool refuse(QObject* watched, QEvent* event)
+    {
+        if (!event->spontaneous() || !watched->isWidgetType())
             return false;
         auto* window = static_cast<QWidget*>(watched);
-        if (!window->isWindow() || !(window->windowState() & Qt::WindowFullScreen))
+        if (!window->isWindow() || !(window->windowState() & Qt::WindowFullScreen) || !hasFixedSize(window)
+            || !mapping_.contains(window))
             return false;
         // Back in the state it had: the window manager frames it where it mapped it. The change
         // is the window's own, and no one else hears of the full screen.
         window->setWindowState(window->windowState() & ~Qt::WindowFullScreen);
         return true;
     }
+
+    QList<QPointer<QWidget>> mapping_; // shown, and not yet on the screen framed
 };
 
 } // namespace

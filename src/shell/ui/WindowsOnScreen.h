@@ -58,11 +58,12 @@ void KeepGrowingWindowOnScreen(QWidget* window, const QSize& oldSize);
 void KeepGrowingWindowsOnScreen();
 
 // The program asks for the full screen nowhere. A window manager may still show a window of a
-// fixed size full screen, without its frame (jwm counts a window's least size in its size steps,
-// and at a scale of 1.5 the window system gives a step of two pixels of the screen's: a fixed
-// window half as wide and half as high as the screen is taken for one as large as the screen).
-// Every window it shows so from now on is put back in the state it had, and framed where it was
-// mapped.
+// fixed size full screen as it maps it, without its frame (jwm counts a window's least size in its
+// size steps, and at a scale of 1.5 the window system gives a step of two pixels of the screen's:
+// a fixed window half as wide and half as high as the screen is taken for one as large as the
+// screen). Every window of a fixed size it shows so from now on, between the window's show and
+// its map framed, is put back in the state it had, and framed where it was mapped. A full screen
+// at any other moment is the user's (the window manager's menu or key) and stands.
 void KeepWindowsOutOfFullScreen();
 
 // Every tool window (Qt::Tool) shown from now on without a window of its own to stay above is

@@ -790,35 +790,80 @@ TEST_F(SingleMonitor, AWindowOfAFixedSizeSavedAtTheWorkAreasFootKeepsItsTopWhile
     NoteFrame(&kind, QMargins(2, 2, 2, 2));
 }
 
-// A window manager may show a window full screen, without its frame, that never asked for it
-// (jwm a window of a fixed size half as wide and high as the screen, at a scale of 1.5). The
+// A window manager may show a window of a fixed size full screen, without its frame, as it maps it
+// (jwm a window half as wide and high as the screen, at a scale of 1.5), though nobody asked. The
 // window comes back in its state, framed at its place, and writes that place; a dialog without a
-// place of its own comes back in its state too.
-TEST_F(SingleMonitor, AWindowShownFullScreenUnaskedComesBackToItsPlace)
+// place of its own comes back in its state too, and so does a window shown again and given the
+// full screen with its new map.
+// A full screen the user asks through the window manager once a window is on the screen (its
+// menu, a key) stands, a moment after the map and at each time after, whether the window has a
+// fixed size or not: the window comes back out of it to its frame, and writes that.
+TEST_F(SingleMonitor, OnlyAFullScreenGivenWithTheMapOfAFixedWindowIsTakenAway)
 {
     KeepWindowsOutOfFullScreen();
     const QStringList lines{"TOP=3900", "LEFT=10470", "HEIGHT=720", "WIDTH=3900", "VISIBLE=True", "WINDOWSTATE=0"};
-    setLines(lines);
-    QWidget window(nullptr, Qt::Tool);
-    WidgetPlacement placement(&window);
-    RestoreWindowPosition(placement, section);
-    QCoreApplication::processEvents();
-    const QRect placed = window.frameGeometry();
-    ASSERT_EQ(placed, QRect(698, 260, 260, 48));
+    const QRect placed(698, 260, 260, 48);
+    const auto fullScreen = [](QWidget& window) {
+        window.windowHandle()->setWindowStates(Qt::WindowFullScreen);
+    };
+    // A moment: the events of the map and those after it handled.
+    const auto aMoment = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+
+    QWidget fixed(nullptr, Qt::Tool);
+    fixed.setFixedSize(256, 44);
+    QWidget resizable(nullptr, Qt::Tool);
+    for (QWidget* window : {&fixed, &resizable}) {
+        SCOPED_TRACE(window == &fixed ? "of a fixed size" : "resizable");
+        setLines(lines);
+        WidgetPlacement placement(window);
+        RestoreWindowPosition(placement, section);
+        ASSERT_TRUE(window->isVisible());
+        if (window == &fixed) {
+            // The window manager's full screen with the map: the screen's place and size, no
+            // frame, then the state.
+            fullScreen(*window);
+            aMoment();
+            EXPECT_FALSE(window->isFullScreen()) << "the full screen given with the map stands";
+        }
+        aMoment();
+        ASSERT_EQ(window->frameGeometry(), placed);
+        EXPECT_EQ(saved(placement), lines);
+
+        // The user's full screen, at once and again later; and out of it again each time.
+        for (int time = 0; time < 3; ++time) {
+            SCOPED_TRACE(time);
+            fullScreen(*window);
+            aMoment();
+            EXPECT_TRUE(window->isFullScreen()) << "the full screen the user asked is taken away";
+            aMoment();
+            EXPECT_TRUE(window->isFullScreen());
+            window->windowHandle()->setWindowStates(Qt::WindowNoState);
+            aMoment();
+            EXPECT_FALSE(window->isFullScreen());
+            EXPECT_EQ(window->frameGeometry(), placed);
+            EXPECT_EQ(saved(placement), lines);
+        }
+        window->hide();
+        aMoment();
+    }
+
+    // Shown again, mapped anew: the full screen given with the map is taken away again.
+    WidgetPlacement placement(&fixed);
+    fixed.show();
+    fullScreen(fixed);
+    aMoment();
+    EXPECT_FALSE(fixed.isFullScreen()) << "shown again";
+    EXPECT_EQ(fixed.frameGeometry(), placed);
 
     QDialog dialog;
     dialog.setFixedSize(300, 200);
     dialog.show();
-    QCoreApplication::processEvents();
-
-    // The window manager's full screen: the screen's place and size, no frame, then the state.
-    for (QWidget* shown : {static_cast<QWidget*>(&window), static_cast<QWidget*>(&dialog)})
-        shown->windowHandle()->setWindowStates(Qt::WindowFullScreen);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(window.isFullScreen());
+    fullScreen(dialog);
+    aMoment();
     EXPECT_FALSE(dialog.isFullScreen());
-    EXPECT_EQ(window.frameGeometry(), placed);
-    EXPECT_EQ(saved(placement), lines);
 }
 
 // A window never shown writes back the place and size it read, whatever frame the window manager
