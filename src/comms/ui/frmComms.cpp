@@ -408,11 +408,15 @@ frmComms* RegisterCommsWindow(CommsWindowModel& model, LiveMemory& live, const P
 std::unique_ptr<WindowOnFirstShow> RegisterCommsWindowOnFirstShow(CommsWindowModel& model, LiveMemory& live,
                                                                   const ProgramRun* run)
 {
-    auto window = std::make_unique<WindowOnFirstShow>(CommsWindowName, model, [&model, &live, run]() -> QObject* {
-        auto* made = new frmComms(model, live);
-        made->SetProgramRun(run);
-        return made;
-    });
+    // Its own width and its compact height, whatever size its section holds.
+    auto window = std::make_unique<WindowOnFirstShow>(
+        CommsWindowName, model,
+        [&model, &live, run]() -> QObject* {
+            auto* made = new frmComms(model, live);
+            made->SetProgramRun(run);
+            return made;
+        },
+        WindowOnFirstShow::Size::Own);
     model.Load();
     return window;
 }

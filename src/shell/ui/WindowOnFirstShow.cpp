@@ -1,5 +1,7 @@
 #include "shell/ui/WindowOnFirstShow.h"
+#include "shell/core/windows/Twips.h"
 #include "shell/ui/ScrolledWhenCut.h"
+#include "shell/ui/WindowsOnScreen.h"
 
 #include <QWidget>
 
@@ -61,11 +63,17 @@ PlaceableWindow* WindowOnFirstShow::MakeWindow(const StoredPlacement& kept)
     // into the work area of its monitor in its state.
     window->SetTop(kept.top);
     window->SetLeft(kept.left);
-    // A window of its own size whose controls scroll when it is cut takes the size it was cut to.
-    const bool cut = ScrollsWhenCut(qobject_cast<QWidget*>(window_.data()));
-    if (size_ != Size::Own || cut)
+    // A window of its own size whose controls scroll when it is cut takes the size it was cut to
+    // on the work area's edge, and its own size anywhere else.
+    Qt::Orientations cut;
+    if (auto* widget = qobject_cast<QWidget*>(window_.data()); size_ != Size::Kept && ScrollsWhenCut(widget)) {
+        const auto px = [](double twips) { return qRound(twips / TwipsPerPixel); };
+        const QRect read = saved.isValid() ? saved : QRect(px(kept.left), px(kept.top), px(kept.width), px(kept.height));
+        cut = SidesCutOnTheEdge(widget, read, FrameGuess(widget));
+    }
+    if (size_ != Size::Own || (cut & Qt::Vertical))
         window->SetHeight(kept.height);
-    if (size_ == Size::Kept || cut)
+    if (size_ == Size::Kept || (cut & Qt::Horizontal))
         window->SetWidth(kept.width);
     window->SetVisible(kept.visible);
     // Pulled with the frame read, the window's own when it was saved: before any window of its

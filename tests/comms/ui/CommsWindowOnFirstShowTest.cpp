@@ -29,6 +29,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QScrollArea>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -131,6 +132,26 @@ TEST_F(CommsWindowOnFirstShowTest, TheLinkOrItsPlaceShowingItMakesItWhereTheFile
         EXPECT_TRUE(written.contains("VISIBLE=True"));
         EXPECT_TRUE(written.contains("COMMPORT=/dev/ttyNONE"));
     }
+}
+
+// A section holding a size of its own (200 x 100, from another build or edited by hand) shows the
+// window at its own width and its compact height, whole: not cut to a strip whose controls scroll.
+TEST_F(CommsWindowOnFirstShowTest, ASizeTheSectionHoldsLeavesItItsOwnSize)
+{
+    QStringList section = CommsSection;
+    section[3] = "HEIGHT=1500";
+    section[4] = "WIDTH=3000";
+    section[5] = "VISIBLE=True";
+    std::unique_ptr<WindowOnFirstShow> registration = RegisterCommsWindowOnFirstShow(model, live);
+    test::WriteSettingsSections({section});
+    settings().ReadIni();
+    auto* window = qobject_cast<frmComms*>(registration->MadeWindow());
+    ASSERT_NE(window, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->size(), QSize(TwipsToPixels(CommsWindowModel::WidthTwips), TwipsToPixels(CommsWindowModel::CompactClientTwips)));
+    EXPECT_EQ(window->findChild<QScrollArea*>(QStringLiteral("cutView")), nullptr) << "cut, its controls scrolling";
+    EXPECT_EQ(window->Placement().Top(), 1500);
+    EXPECT_EQ(window->Placement().Left(), 2250);
 }
 
 // A first start shows it whole: the width it is given counts the frame expected round it (the

@@ -790,6 +790,67 @@ TEST_F(SingleMonitor, AWindowOfAFixedSizeSavedAtTheWorkAreasFootKeepsItsTopWhile
     NoteFrame(&kind, QMargins(2, 2, 2, 2));
 }
 
+// A window of a size of its own whose controls scroll when it is cut, made when it is first shown
+// from a section: cut where the frame read ends on the work area's edge (a start that found no
+// room for it whole there, below the main window's menu bar), it comes back cut as it was and
+// writes what it read; a shorter size read anywhere else (settings of another build, or edited by
+// hand) leaves it its own size, pulled onto the work area where that passes its edge.
+TEST_F(SingleMonitor, AWindowOfItsOwnSizeIsCutOnlyWhereTheWorkAreaCutIt)
+{
+    // Inside 260 x 300, in a frame of 2 pixels a side: 264 x 304 outside. The work area's foot is
+    // at 1040, its right edge at 1920.
+    const struct {
+        const char* name;
+        QRect read;   // the frame read
+        QSize inside; // the window's inside as it shows
+        QPoint corner; // its frame's corner
+        bool writesWhatItRead;
+    } cases[] = {
+        {"a size of another build", QRect(300, 300, 200, 100), QSize(260, 300), QPoint(300, 300), false},
+        {"cut on the work area's foot", QRect(300, 840, 264, 200), QSize(260, 196), QPoint(300, 840), true},
+        {"cut on the work area's right edge", QRect(1720, 300, 200, 304), QSize(196, 300), QPoint(1720, 300), true},
+        {"shorter, past the work area's foot", QRect(300, 1000, 200, 100), QSize(260, 300), QPoint(300, 736), false},
+    };
+    QWidget kind;
+    kind.setFixedSize(100, 100);
+    NoteFrame(&kind, QMargins(2, 2, 2, 2));
+    struct NoRequests : CallFormTarget {
+        int CallForm(int, CallArgs&) override { return 0; }
+    } target;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoredPlacement kept;
+        QPointer<QWidget> window;
+        std::unique_ptr<WidgetPlacement> placement;
+        WindowOnFirstShow onFirstShow(
+            QStringLiteral("frmCutTest"), target,
+            [&]() -> PlaceableWindow* { return placement ? static_cast<PlaceableWindow*>(placement.get()) : &kept; },
+            [&]() -> QObject* {
+                window = new QWidget;
+                auto* control = new QWidget(window);
+                control->setGeometry(0, 0, 260, 300);
+                window->setFixedSize(260, 300);
+                ScrollWhenCut(window);
+                placement = std::make_unique<WidgetPlacement>(window);
+                return window.data();
+            },
+            WindowOnFirstShow::Size::Own);
+        const auto twips = [](int px) { return QString::number(px * 15); };
+        const QStringList lines{"TOP=" + twips(c.read.top()), "LEFT=" + twips(c.read.left()), "HEIGHT=" + twips(c.read.height()),
+                                "WIDTH=" + twips(c.read.width()), "VISIBLE=True", "WINDOWSTATE=0"};
+        setLines(lines);
+        RestoreWindowPosition(kept, section);
+        ASSERT_NE(window, nullptr);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->size(), c.inside);
+        EXPECT_EQ(window->frameGeometry().topLeft(), c.corner);
+        EXPECT_EQ(DesignedSize(window), QSize(260, 300));
+        if (c.writesWhatItRead)
+            EXPECT_EQ(saved(*placement), lines);
+    }
+}
+
 // A window manager may show a window of a fixed size full screen, without its frame, as it maps it
 // (jwm a window half as wide and high as the screen, at a scale of 1.5), though nobody asked. The
 // window comes back in its state, framed at its place, and writes that place; a dialog without a
