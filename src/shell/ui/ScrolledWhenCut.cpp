@@ -85,24 +85,12 @@ QSize LeastCutSize(const QWidget* window)
     return DesignedSize(window).boundedTo(QSize(12 * row, 6 * row));
 }
 
-Qt::Orientations SidesCutOnTheEdge(const QWidget* window, const QRect& read, const QSize& frameExtra)
+bool ReadAsCut(const QRect& read, const QSize& own)
 {
-    if (!read.isValid())
-        return {};
-    const QSize own = DesignedSize(window) + frameExtra;
-    // A frame put against the work area's edge comes back up to three pixels in at a scale that is
-    // not whole (the frame's rounding, the edge's, and the room left for the frame).
-    constexpr int edgeSlack = 3;
-    const QRect work = WorkAreaAt(read.topLeft());
-    const auto cutAt = [](int readSide, int ownSide, int readEdge, int workEdge) {
-        return readSide < ownSide && readEdge <= workEdge && readEdge >= workEdge - edgeSlack;
-    };
-    Qt::Orientations cut;
-    if (cutAt(read.width(), own.width(), read.right(), work.right()))
-        cut |= Qt::Horizontal;
-    if (cutAt(read.height(), own.height(), read.bottom(), work.bottom()))
-        cut |= Qt::Vertical;
-    return cut;
+    // The frame the window manager puts round a window may differ from the one expected round it
+    // before it is framed by a few pixels a side.
+    constexpr int frameSlack = 16;
+    return read.isValid() && read.width() <= own.width() + frameSlack && read.height() <= own.height() + frameSlack;
 }
 
 void ResizeInside(QWidget* window, const QSize& inside)

@@ -6,7 +6,6 @@
 // only when the window is first cut.
 #include <QRect>
 #include <QSize>
-#include <Qt>
 
 class QWidget;
 
@@ -22,13 +21,11 @@ QSize DesignedSize(const QWidget* window);
 // The least inside size such a window is cut to: a few rows and columns of its controls.
 QSize LeastCutSize(const QWidget* window);
 
-// The sides of a frame read from the settings (`read`, the outer rectangle in pixels) that cut
-// such a window of a size of its own (`frameExtra`: what its frame adds to the inside): a side
-// read shorter than the window's designed one where the frame read ends on the work area's edge
-// on that side (the window was cut there: below the main window's menu bar on a small screen, or
-// at a large scale). A side read shorter anywhere else (settings of another build, or edited by
-// hand) is no cut of the work area's: the window keeps its own size there.
-Qt::Orientations SidesCutOnTheEdge(const QWidget* window, const QRect& read, const QSize& frameExtra);
+// Whether a frame read from the settings (`read`, outer, in pixels) is one a window of a size of
+// its own (`own`, its outer size) was cut to: a cut (to the work area, or to the room a first start
+// gave it) only shortens a side. A frame with a side longer than the window's own, beyond what
+// another frame round it adds, is a size of another build or edited by hand: no cut of its.
+bool ReadAsCut(const QRect& read, const QSize& own);
 
 // Sizes the window's inside, never above its designed size: a window that scrolls when cut is cut
 // to the size (not below its least), its controls put into a view that scrolls first; any other

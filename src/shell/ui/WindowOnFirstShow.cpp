@@ -63,17 +63,17 @@ PlaceableWindow* WindowOnFirstShow::MakeWindow(const StoredPlacement& kept)
     // into the work area of its monitor in its state.
     window->SetTop(kept.top);
     window->SetLeft(kept.left);
-    // A window of its own size whose controls scroll when it is cut takes the size it was cut to
-    // on the work area's edge, and its own size anywhere else.
-    Qt::Orientations cut;
+    // A window of its own size whose controls scroll when it is cut takes the size it was cut to;
+    // a size it cannot have been cut to (a side longer than its own) leaves it its own.
+    bool cut = false;
     if (auto* widget = qobject_cast<QWidget*>(window_.data()); size_ != Size::Kept && ScrollsWhenCut(widget)) {
         const auto px = [](double twips) { return qRound(twips / TwipsPerPixel); };
         const QRect read = saved.isValid() ? saved : QRect(px(kept.left), px(kept.top), px(kept.width), px(kept.height));
-        cut = SidesCutOnTheEdge(widget, read, FrameGuess(widget));
+        cut = ReadAsCut(read, DesignedSize(widget) + FrameGuess(widget));
     }
-    if (size_ != Size::Own || (cut & Qt::Vertical))
+    if (size_ != Size::Own || cut)
         window->SetHeight(kept.height);
-    if (size_ == Size::Kept || (cut & Qt::Horizontal))
+    if (size_ == Size::Kept || cut)
         window->SetWidth(kept.width);
     window->SetVisible(kept.visible);
     // Pulled with the frame read, the window's own when it was saved: before any window of its

@@ -791,25 +791,22 @@ TEST_F(SingleMonitor, AWindowOfAFixedSizeSavedAtTheWorkAreasFootKeepsItsTopWhile
 }
 
 // A window of a size of its own whose controls scroll when it is cut, made when it is first shown
-// from a section: cut where the frame read ends on the work area's edge (a start that found no
-// room for it whole there, below the main window's menu bar), it comes back cut as it was and
-// writes what it read; a shorter size read anywhere else (settings of another build, or edited by
-// hand) leaves it its own size, pulled onto the work area where that passes its edge.
-TEST_F(SingleMonitor, AWindowOfItsOwnSizeIsCutOnlyWhereTheWorkAreaCutIt)
+// from a section: cut (to the work area's edge, or to the room a first start gave it), it comes
+// back cut as it was and writes what it read; a size it cannot have been cut to (a side longer
+// than its own: settings of another build, or edited by hand) leaves it its own size.
+TEST_F(SingleMonitor, AWindowOfItsOwnSizeIsCutOnlyToASizeItWasCutTo)
 {
-    // Inside 260 x 300, in a frame of 2 pixels a side: 264 x 304 outside. The work area's foot is
-    // at 1040, its right edge at 1920.
+    // Inside 260 x 300, in a frame of 2 pixels a side: 264 x 304 outside.
     const struct {
         const char* name;
         QRect read;   // the frame read
         QSize inside; // the window's inside as it shows
-        QPoint corner; // its frame's corner
         bool writesWhatItRead;
     } cases[] = {
-        {"a size of another build", QRect(300, 300, 200, 100), QSize(260, 300), QPoint(300, 300), false},
-        {"cut on the work area's foot", QRect(300, 840, 264, 200), QSize(260, 196), QPoint(300, 840), true},
-        {"cut on the work area's right edge", QRect(1720, 300, 200, 304), QSize(196, 300), QPoint(1720, 300), true},
-        {"shorter, past the work area's foot", QRect(300, 1000, 200, 100), QSize(260, 300), QPoint(300, 736), false},
+        {"a size of another build, higher than its own", QRect(300, 300, 200, 400), QSize(260, 300), false},
+        {"a size of another build, wider than its own", QRect(300, 300, 400, 100), QSize(260, 300), false},
+        {"cut on the work area's foot", QRect(300, 840, 264, 200), QSize(260, 196), true},
+        {"cut by the room", QRect(300, 300, 200, 150), QSize(196, 146), true},
     };
     QWidget kind;
     kind.setFixedSize(100, 100);
@@ -844,7 +841,7 @@ TEST_F(SingleMonitor, AWindowOfItsOwnSizeIsCutOnlyWhereTheWorkAreaCutIt)
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         EXPECT_EQ(window->size(), c.inside);
-        EXPECT_EQ(window->frameGeometry().topLeft(), c.corner);
+        EXPECT_EQ(window->frameGeometry().topLeft(), c.read.topLeft());
         EXPECT_EQ(DesignedSize(window), QSize(260, 300));
         if (c.writesWhatItRead)
             EXPECT_EQ(saved(*placement), lines);
