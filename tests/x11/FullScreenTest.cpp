@@ -11,7 +11,6 @@
 #include "support/Waits.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QScreen>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -59,7 +58,8 @@ void askFullScreen(const QString& display, const QString& id, bool on)
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
-    xcb_flush(connection);
+    // A round trip before the connection goes: one closed at once may lose the request.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     xcb_disconnect(connection);
 }
 
@@ -119,19 +119,9 @@ TEST_P(FullScreenAsked, StandsAndComesBackOutToTheFrame)
     ASSERT_TRUE(framed) << "the window is not on the screen framed";
     const QString id = QString::number(window.winId());
 
-    // Asked (again a few seconds later where the window manager, busy, did not take the request
-    // yet) until the window manager and the program both hold the state asked for.
     const auto ask = [&](bool on) {
-        QElapsedTimer asked;
-        return WaitUntil([&] {
-            if (fullScreenOnTheServer(display, id) == on && window.isFullScreen() == on)
-                return true;
-            if (!asked.isValid() || asked.elapsed() > 3000) {
-                askFullScreen(display.Name(), id, on);
-                asked.start();
-            }
-            return false;
-        }, 20000);
+        askFullScreen(display.Name(), id, on);
+        return WaitUntil([&] { return fullScreenOnTheServer(display, id) == on && window.isFullScreen() == on; }, 10000);
     };
     // Asked twice, a while apart: the full screen stands each time, and the window comes back out
     // of it to its frame.
