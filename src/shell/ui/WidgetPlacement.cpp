@@ -367,10 +367,12 @@ void WidgetPlacement::applyPendingPlace()
         return;
     const QPoint wanted = *awaited_.corner;
     awaited_.corner.reset();
-    const QPoint before = window_->geometry().topLeft();
+    const QRect beforeRect = window_->geometry();
+    const QPoint before = beforeRect.topLeft();
     // Placed before its frame was known, the window was kept on the work area by a frame guessed
     // (none at all before any window was framed): now it is kept there by its own.
     const bool fit = std::exchange(awaited_.fitCorner, false);
+    QPoint corner = wanted;
     if (!fit) {
         moveFrame(wanted);
     } else {
@@ -387,13 +389,20 @@ void WidgetPlacement::applyPendingPlace()
         if (inside != window_->size())
             ResizeInside(window_, inside);
         moveFrame(fitted.topLeft());
+        corner = fitted.topLeft();
         if (given_.corner)
             given_.corner = fitted.topLeft();
         if (inNormalState())
             normal_ = outerRect();
     }
+    const QSize sizedFrom = std::exchange(awaited_.sizedFrom, QSize());
+    // Nothing asked of the window manager (the window stood where it was to go, at its size):
+    // there is no answer to wait for. (A window moved only through its handle reports its new
+    // place once the window manager has answered.)
+    const bool askedNothing = InsideCorner(corner, frameMargins()) == before && window_->size() == beforeRect.size()
+        && !sizedFrom.isValid();
     awaited_.placed = Awaited::Placed{wanted, fit, awaited_.keepTop, frameMargins(), window_->geometry(), outerRect().size(), before,
-                                      std::exchange(awaited_.sizedFrom, QSize())};
+                                      sizedFrom, askedNothing};
     // Stacked at start-up by the place it had before its frame was known: stacked again by its
     // place now.
     StackStartUpWindowsAgain();
@@ -415,6 +424,11 @@ void WidgetPlacement::placeAgainOnceFrameFinished()
     if (frame.isNull() || (frame == awaited_.placed->frame && inside == awaited_.placed->inside))
         return;
     const Awaited::Placed placed = *std::exchange(awaited_.placed, std::nullopt);
+    // The window manager has answered the place: a move since is the user's (or the window
+    // manager's own), and stands. Only a frame finished round the window left where it was put
+    // still has it put there again, with the finished frame.
+    if (placed.answered && (frame == placed.frame || inside != placed.inside))
+        return;
     // Back where it stood before it was put in its place: the window manager's late answer to the
     // move before (fluxbox, once it finished the frame), and the window is put in its place again.
     const bool back = inside == QRect(placed.before, placed.inside.size()) && placed.before != placed.inside.topLeft();
@@ -471,6 +485,12 @@ void WidgetPlacement::placeAgainOnceFrameFinished()
     awaited_.corner = placed.corner;
     awaited_.fitCorner = placed.fit;
     awaited_.keepTop = placed.keepTop;
+}
+
+void WidgetPlacement::hearAnswer(const QRect& reported)
+{
+    if (awaited_.placed && reported == awaited_.placed->inside && frameMargins() == awaited_.placed->frame)
+        awaited_.placed->answered = true;
 }
 
 void WidgetPlacement::watchExposeWhilePending()
@@ -636,6 +656,10 @@ bool WidgetPlacement::eventFilter(QObject* watched, QEvent* event)
             return false;
         takeAwaited();
         noteNormalLater();
+    } else if (watched == window_->windowHandle() && (type == QEvent::Move || type == QEvent::Resize)) {
+        // The window system reports the place or size the window manager gave the window (the
+        // widget hears of it only where it differs from the one the program gave).
+        hearAnswer(window_->windowHandle()->geometry());
     } else if (watched == window_->windowHandle() && type == QEvent::WindowStateChange) {
         if (window_->windowHandle()->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen))
             answered();

@@ -94,6 +94,9 @@ private:
     // window left where it was put: the place and size wait to be given again, with the frame it
     // has now. Put back where it stood before, its frame unchanged, the place waits again.
     void placeAgainOnceFrameFinished();
+    // A report of the window system: the window where it was put is the window manager's answer to
+    // the place given.
+    void hearAnswer(const QRect& reported);
     // Puts the frame's top-left corner there, the frame counted as expected while it is not known.
     void moveFrameTo(const QPoint& corner);
     // Takes the tool window's place of a first start from the room: the frame given.
@@ -147,9 +150,14 @@ private:
         bool stateOnMap = false;      // shown again maximised: maximised once mapped anew, its normal place kept
         std::optional<DefaultPlace> room; // a first start's place, taken when the window is first shown
         QSize sizedFrom; // the inside's size the size waiting for the frame was given over (as mapped)
-        // The place given once the frame was known, and the frame it counted, until the frame
-        // changes: a window manager may still be finishing the frame (fluxbox may first report the
-        // inside a pixel higher in it), and the frame's corner would end where it is finished.
+        // The place given once the frame was known, and the frame it counted, from the moment it
+        // is given to the window manager's answer: until the window system reports the window
+        // where it was put (at once, when the place asked nothing of the window manager), a
+        // report elsewhere may be the window manager's late answer to what was asked before, and
+        // the window is put in its place again (placeAgainOnceFrameFinished). Answered, it stays
+        // only until the frame changes: a window manager may still be finishing the frame (fluxbox
+        // may first report the inside a pixel higher in it), and the frame's corner would end
+        // where it is finished. Any move after the answer is the user's, and stands.
         struct Placed {
             QPoint corner;
             bool fit = false;
@@ -159,6 +167,7 @@ private:
             QSize outer;
             QPoint before; // where the inside stood before
             QSize sizedFrom; // the size it was mapped at, when it was given another
+            bool answered = false; // the window system has reported the window where it was put
         };
         std::optional<Placed> placed;
         int placedAgain = 0; // how often the place was given again so since the window was shown

@@ -56,6 +56,29 @@ QStringList saved(const PlaceableWindow& placement)
     return written.Written();
 }
 
+// Stands in for a window manager that has not answered yet: while it holds, the window system's
+// reports of the window's place and size go unheard (the offscreen window system reports a place
+// given at once, which no window manager does before its late answer to what was asked before).
+class AnswerHeld : public QObject {
+public:
+    explicit AnswerHeld(QWidget* window)
+        : window_(window)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    bool holding = true;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        return holding && window_ && watched == window_->windowHandle()
+            && (event->type() == QEvent::Move || event->type() == QEvent::Resize);
+    }
+
+private:
+    QPointer<QWidget> window_;
+};
+
 } // namespace
 
 TEST(WidgetPlacement, AMaximisedWindowSavesItsNormalRectangle)
@@ -370,6 +393,8 @@ TEST_F(SingleMonitor, AFrameFinishedOnceTheWindowIsPlacedKeepsItsCornerWhereTheW
         setLines(lines);
         QWidget window(nullptr, Qt::Tool);
         WidgetPlacement placement(&window);
+        AnswerHeld answer(&window);
+        answer.holding = false;
         RestoreWindowPosition(placement, section);
         QCoreApplication::processEvents();
         ASSERT_TRUE(window.windowHandle()->isExposed());
@@ -378,19 +403,22 @@ TEST_F(SingleMonitor, AFrameFinishedOnceTheWindowIsPlacedKeepsItsCornerWhereTheW
             window.setGeometry(QRect(c.movedTo, window.size()));
             QCoreApplication::processEvents();
         }
+        const bool lateAnswer = c.movedTo.isNull() && c.then == finished;
+        answer.holding = lateAnswer;
         reported = c.then;
         QExposeEvent exposed(QRegion(window.rect()));
         QCoreApplication::sendEvent(window.windowHandle(), &exposed);
         QCoreApplication::processEvents();
         EXPECT_EQ(window.geometry().topLeft(), c.inside);
         // The window manager answers the move before late (the window back where the first frame
-        // put its inside): the window is put in its place again. A window manager that keeps it
-        // there has the last word.
-        if (c.movedTo.isNull() && c.then == finished) {
+        // put its inside), before it answers the place given with the finished frame: the window
+        // is put in its place again. A window manager that keeps it there has the last word.
+        if (lateAnswer) {
             const QPoint early(1162 + c.first.left(), c.first.top());
             window.setGeometry(QRect(early, window.size()));
             QCoreApplication::processEvents();
             EXPECT_EQ(window.geometry().topLeft(), c.inside) << "put in its place again";
+            answer.holding = false;
             window.setGeometry(QRect(early, window.size()));
             QCoreApplication::processEvents();
             EXPECT_EQ(window.geometry().topLeft(), early) << "kept there by the window manager";
@@ -440,11 +468,15 @@ TEST_F(SingleMonitor, AFrameFinishedAsThePlaceIsAnsweredLeavesTheWindowInItsPlac
         QWidget window(nullptr, Qt::Tool);
         window.resize(204, 100);
         WidgetPlacement placement(&window);
+        AnswerHeld answer(&window);
+        answer.holding = false;
         RestoreWindowPosition(placement, section);
         QCoreApplication::processEvents();
         ASSERT_TRUE(window.windowHandle()->isExposed());
         const QPoint mapped = window.geometry().topLeft();
         reported = c.first;
+        // The place given once framed is answered only with the finished frame.
+        answer.holding = true;
         QExposeEvent exposed(QRegion(window.rect()));
         QCoreApplication::sendEvent(window.windowHandle(), &exposed);
         QCoreApplication::processEvents();
@@ -587,6 +619,7 @@ TEST_F(SingleMonitor, AWindowPutBackByALateAnswerGoesWhereItWasPulledTo)
     QWidget window(nullptr, Qt::Tool);
     window.setFixedSize(202, 368);
     WidgetPlacement placement(&window);
+    AnswerHeld answer(&window);
     RestoreWindowPosition(placement, section);
     const QPoint mapped = window.geometry().topLeft();
     QCoreApplication::processEvents();
@@ -601,27 +634,42 @@ TEST_F(SingleMonitor, AWindowPutBackByALateAnswerGoesWhereItWasPulledTo)
 // A window manager may answer the place given once the frame is known by putting the window's
 // inside at the screen's corner, its title bar above the work area (openbox at scale 2, now and
 // then), by putting it at the screen's left edge, its frame a border past it (xfwm4 at 1.5, now and
-// then), or by framing it where its inside was (i3, under load): no user drags a window there, and
-// the window is put in its place again. Moved by the window manager or the user anywhere else on
-// the work area, it stays.
-TEST_F(SingleMonitor, AWindowPushedOffTheWorkAreaAfterItWasPlacedGoesBackToItsPlace)
+// then), or by framing it where its inside was (i3, under load): that answer is not the user's,
+// and the window is put in its place again. Moved by the window manager anywhere else on the work
+// area, it stays. Once the window manager has answered the place (the window reported where it
+// was put), every move is the user's and stands, also partly off the screen, at once and at the
+// next move.
+TEST(WidgetPlacement, AWindowPushedOffTheWorkAreaAsThePlaceIsAnsweredGoesBackToItsPlace)
 {
+    // Bars keep the screen's left and top off the work area: the offscreen window system keeps
+    // a window's inside on the screen.
+    FakeMonitors monitors;
+    monitors.Add(65537, QRect(0, 0, 1920, 1080), QRect(60, 40, 1800, 1000));
+    const ScopedMonitorPlatform scope(&monitors);
     const QMargins frame(1, 20, 1, 3);
     ScopedFrameReport manager([&frame](const QWidget* w, const QMargins&) {
         return w->windowHandle() && w->windowHandle()->isExposed() ? frame : QMargins();
     });
     struct Case {
         const char* name;
-        QPoint movedTo; // the inside's corner
-        QRect expected; // the frame
+        bool answered;          // moved once the window manager has answered the place: the user's move
+        QPoint movedTo;         // the inside's corner
+        QRect expected;         // the frame
+        QPoint movedNext = {};  // moved again by the user a moment later, if at all: it stays there
     };
     const QRect placed(100, 200, 206, 123);
     const Case cases[] = {
-        {"to the screen's corner", QPoint(0, 0), placed},
-        {"to the screen's left edge, its frame's top at the screen's", QPoint(0, 20), placed},
+        {"to the screen's corner", false, QPoint(2, 2), placed},
+        {"to the screen's left edge, its frame's top at the screen's", false, QPoint(2, 20), placed},
+        {"its title bar above the work area alone", false, QPoint(301, 45), placed},
+        {"its frame past the work area's left edge alone", false, QPoint(40, 301), placed},
         // i3, late: the frame where the inside was.
-        {"by its frame's offset", QPoint(102, 240), placed},
-        {"elsewhere on the work area", QPoint(501, 420), QRect(500, 400, 206, 123)},
+        {"by its frame's offset", false, QPoint(102, 240), placed},
+        {"elsewhere on the work area", false, QPoint(501, 420), QRect(500, 400, 206, 123)},
+        {"by the user, past the left edge", true, QPoint(11, 291), QRect(10, 271, 206, 123), QPoint(31, 300)},
+        {"by the user, its title bar above the work area", true, QPoint(301, 24), QRect(300, 4, 206, 123), QPoint(601, 25)},
+        {"by the user, to the screen's corner", true, QPoint(2, 2), QRect(1, -18, 206, 123), QPoint(20, 22)},
+        {"by the user, by its frame's offset", true, QPoint(102, 240), QRect(101, 220, 206, 123)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -629,13 +677,21 @@ TEST_F(SingleMonitor, AWindowPushedOffTheWorkAreaAfterItWasPlacedGoesBackToItsPl
         QWidget window(nullptr, Qt::Tool);
         window.setFixedSize(204, 100);
         WidgetPlacement placement(&window);
+        AnswerHeld answer(&window);
+        answer.holding = !c.answered;
         RestoreWindowPosition(placement, section);
         QCoreApplication::processEvents();
         ASSERT_TRUE(window.windowHandle()->isExposed());
         ASSERT_EQ(FrameAround(window.geometry(), frame), placed);
+        answer.holding = false;
         window.setGeometry(QRect(c.movedTo, window.size()));
         QCoreApplication::processEvents();
         EXPECT_EQ(FrameAround(window.geometry(), frame), c.expected);
+        if (!c.movedNext.isNull()) {
+            window.setGeometry(QRect(c.movedNext, window.size()));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(window.geometry().topLeft(), c.movedNext) << "the next move put back";
+        }
     }
 }
 
@@ -678,6 +734,7 @@ TEST_F(SingleMonitor, ASizeAnsweredLateWithTheSizeMappedIsGivenAgain)
     QWidget window(nullptr, Qt::Tool);
     window.resize(202, 368);
     WidgetPlacement placement(&window);
+    AnswerHeld answer(&window);
     RestoreWindowPosition(placement, section);
     const QSize mapped = window.size();
     QCoreApplication::processEvents();
