@@ -401,8 +401,9 @@ void WidgetPlacement::applyPendingPlace()
     // place once the window manager has answered.)
     const bool askedNothing = InsideCorner(corner, frameMargins()) == before && window_->size() == beforeRect.size()
         && !sizedFrom.isValid();
-    awaited_.placed = Awaited::Placed{wanted, fit, awaited_.keepTop, frameMargins(), window_->geometry(), outerRect().size(), before,
-                                      sizedFrom, askedNothing};
+    awaited_.placed.emplace(PlaceGiven::Given{wanted, fit, awaited_.keepTop, frameMargins(), window_->geometry(), outerRect().size(),
+                                              before, sizedFrom},
+                            askedNothing);
     // Stacked at start-up by the place it had before its frame was known: stacked again by its
     // place now.
     StackStartUpWindowsAgain();
@@ -420,61 +421,15 @@ void WidgetPlacement::placeAgainOnceFrameFinished()
         return;
     }
     const QMargins frame = frameMargins();
-    const QRect inside = window_->geometry();
-    if (frame.isNull() || (frame == awaited_.placed->frame && inside == awaited_.placed->inside))
+    if (frame.isNull())
         return;
-    const Awaited::Placed placed = *std::exchange(awaited_.placed, std::nullopt);
-    // The window manager has answered the place: a move since is the user's (or the window
-    // manager's own), and stands. Only a frame finished round the window left where it was put
-    // still has it put there again, with the finished frame.
-    if (placed.answered && (frame == placed.frame || inside != placed.inside))
+    const PlaceGiven::Verdict verdict = awaited_.placed->Judge(window_->geometry(), frame, WorkAreaAt(awaited_.placed->Place().corner));
+    if (verdict == PlaceGiven::Verdict::Waits)
         return;
-    // Back where it stood before it was put in its place: the window manager's late answer to the
-    // move before (fluxbox, once it finished the frame), and the window is put in its place again.
-    const bool back = inside == QRect(placed.before, placed.inside.size()) && placed.before != placed.inside.topLeft();
-    if (frame == placed.frame) {
-        // Its frame as it was, a window put with its title bar above the work area or its frame past
-        // the work area's left edge, where it was put within them, is put in its place again too:
-        // no user drags it there (openbox at scale 2 now and then answers the place with the inside
-        // at the screen's corner, and xfwm4 at 1.5 moves a window it mapped where it was put to the
-        // screen's left edge, its frame's top at the screen's: either frame over the main window's
-        // menu bar). Moved anywhere else, by the user or the window manager, it stays.
-        const QRect work = WorkAreaAt(placed.corner);
-        const QRect now = FrameAround(inside, frame);
-        const QRect put = FrameAround(placed.inside, frame);
-        const bool offTheWorkArea = (now.top() < work.top() && put.top() >= work.top())
-            || (now.left() < work.left() && put.left() >= work.left());
-        // Sized back, where it was put, to the size it was mapped at (a pixel of the screen's
-        // apart at 1.5): fluxbox's late answer to the size given as it mapped the window. The
-        // window is given its size again.
-        const QSize from = placed.sizedFrom;
-        const bool sizedBack = from.isValid() && inside.topLeft() == placed.inside.topLeft() && inside.size() != placed.inside.size()
-            && std::abs(inside.width() - from.width()) <= 1 && std::abs(inside.height() - from.height()) <= 1;
-        // Moved by its frame's offset from where it was put (within a pixel: at a scale, the
-        // offset and the place are rounded apart): the window manager's late answer to the map,
-        // which puts the frame where the window's inside was when it was mapped (i3, when the
-        // place was given before it had answered). No user drags a window by just that.
-        const QPoint by = inside.topLeft() - placed.inside.topLeft();
-        const bool framedAtTheInside = inside.size() == placed.inside.size() && std::abs(by.x() - frame.left()) <= 1
-            && std::abs(by.y() - frame.top()) <= 1;
-        if (!back && !offTheWorkArea && !sizedBack && !framedAtTheInside)
-            return;
-        if (sizedBack) {
-            awaited_.outer = placed.outer;
-            awaited_.guess = FrameExtra(placed.frame);
-            awaited_.ownWidth = false;
-            awaited_.ownHeight = false;
-        }
-    } else {
-        // A window moved or sized since was placed by the user or the window manager, unless it
-        // is back where it stood (fluxbox under load finishes the frame as it answers the move
-        // before: the window left where it was mapped, the frame's foot a pixel shorter). A frame
-        // narrower at its sides is one the window manager draws for another state (fluxbox takes
-        // the borders off a window it maximises before it tells the state); one wider has the
-        // borders the first frame had not yet (fluxbox at scale 2, where a border of a pixel of the
-        // screen's is none of the program's in the first frame).
-        if ((inside != placed.inside && !back) || frame.left() < placed.frame.left() || frame.right() < placed.frame.right())
-            return;
+    const PlaceGiven::Given placed = std::exchange(awaited_.placed, std::nullopt)->Place();
+    if (verdict == PlaceGiven::Verdict::Stands)
+        return;
+    if (verdict == PlaceGiven::Verdict::PutAgainSized) {
         // The frame keeps the size it was given too.
         awaited_.outer = placed.outer;
         awaited_.guess = FrameExtra(placed.frame);
@@ -489,8 +444,8 @@ void WidgetPlacement::placeAgainOnceFrameFinished()
 
 void WidgetPlacement::hearAnswer(const QRect& reported)
 {
-    if (awaited_.placed && reported == awaited_.placed->inside && frameMargins() == awaited_.placed->frame)
-        awaited_.placed->answered = true;
+    if (awaited_.placed)
+        awaited_.placed->Reported(reported, frameMargins());
 }
 
 void WidgetPlacement::watchExposeWhilePending()

@@ -11,6 +11,7 @@
 // (Stage, Maximise); what waits for the frame is kept together (Awaited) and taken in one place,
 // in one order (takeAwaited), at each event that may have brought the frame or the map.
 #include "shell/core/windows/DefaultPlace.h"
+#include "shell/core/windows/PlaceGiven.h"
 #include "shell/core/windows/WindowPlacement.h"
 
 #include <QMargins>
@@ -90,9 +91,8 @@ private:
     // Puts the frame where it was to go once the frame is known and the window is on the screen:
     // a place given before counted no frame (the window system puts the inside there).
     void applyPendingPlace();
-    // A frame finished at its top or foot round the window since it was put in its place, the
-    // window left where it was put: the place and size wait to be given again, with the frame it
-    // has now. Put back where it stood before, its frame unchanged, the place waits again.
+    // The window as it is now judged against the place given (PlaceGiven): a late answer of the
+    // window manager's has the place (and size) wait to be given again.
     void placeAgainOnceFrameFinished();
     // A report of the window system: the window where it was put is the window manager's answer to
     // the place given.
@@ -150,26 +150,9 @@ private:
         bool stateOnMap = false;      // shown again maximised: maximised once mapped anew, its normal place kept
         std::optional<DefaultPlace> room; // a first start's place, taken when the window is first shown
         QSize sizedFrom; // the inside's size the size waiting for the frame was given over (as mapped)
-        // The place given once the frame was known, and the frame it counted, from the moment it
-        // is given to the window manager's answer: until the window system reports the window
-        // where it was put (at once, when the place asked nothing of the window manager), a
-        // report elsewhere may be the window manager's late answer to what was asked before, and
-        // the window is put in its place again (placeAgainOnceFrameFinished). Answered, it stays
-        // only until the frame changes: a window manager may still be finishing the frame (fluxbox
-        // may first report the inside a pixel higher in it), and the frame's corner would end
-        // where it is finished. Any move after the answer is the user's, and stands.
-        struct Placed {
-            QPoint corner;
-            bool fit = false;
-            bool keepTop = false;
-            QMargins frame;
-            QRect inside; // where the window was put, and the outer size it was given
-            QSize outer;
-            QPoint before; // where the inside stood before
-            QSize sizedFrom; // the size it was mapped at, when it was given another
-            bool answered = false; // the window system has reported the window where it was put
-        };
-        std::optional<Placed> placed;
+        // The place given once the frame was known, until the window manager's answer to it
+        // (PlaceGiven).
+        std::optional<PlaceGiven> placed;
         int placedAgain = 0; // how often the place was given again so since the window was shown
     };
     // What the window was given before it was seen on the screen.
