@@ -286,6 +286,48 @@ TEST_P(PulledAgainstAFootInsideAPixel, PutAgainstItByTheWindowManagerItWritesThe
         << " is past the work area";
 }
 
+// The work area the program's monitors tell at a scale that is not whole lies on the screen's
+// pixels within the one the window manager tells: an edge that falls inside a pixel of the
+// program's is taken inwards, so that a frame put against it lies on the work area. It gives up
+// two pixels of the program's at the most at an edge.
+class MonitorWorkAreaAtAScale : public ::testing::TestWithParam<int> {};
+
+TEST_P(MonitorWorkAreaAtAScale, LiesOnTheWorkAreaTheWindowManagerTells)
+{
+    const WindowManagerDisplay display(qEnvironmentVariable("MORVA_TEST_DISPLAY"),
+                                       qEnvironmentVariable("MORVA_TEST_WINDOW_MANAGER").toLongLong(),
+                                       WindowManagerNamed(qEnvironmentVariable("MORVA_TEST_WINDOW_MANAGER_NAME")));
+    ASSERT_TRUE(display.Failure().isEmpty()) << display.Failure().toStdString();
+    const ScreenMonitors monitors;
+    QRect screen;
+    QRect work;
+    ASSERT_TRUE(monitors.MonitorInfo(monitors.PrimaryMonitor(), &screen, &work));
+    const double ratio = monitors.PixelRatio(monitors.PrimaryMonitor());
+    ASSERT_EQ(ratio, 1.5);
+    const QRect told = display.WorkArea();
+    ASSERT_TRUE(told.isValid());
+    const auto onScreen = [ratio](int edge) { return edge * ratio; };
+    const double left = onScreen(work.left());
+    const double top = onScreen(work.top());
+    const double right = onScreen(work.left() + work.width());
+    const double foot = onScreen(work.top() + work.height());
+    const std::string seen = QStringLiteral("%1,%2 to %3,%4 of the screen's where the window manager tells %5,%6 to %7,%8")
+                                 .arg(left).arg(top).arg(right).arg(foot)
+                                 .arg(told.left()).arg(told.top()).arg(told.left() + told.width()).arg(told.top() + told.height())
+                                 .toStdString();
+    EXPECT_TRUE(left >= told.left() && top >= told.top() && right <= told.left() + told.width() && foot <= told.top() + told.height())
+        << seen;
+    const double most = 2 * ratio;
+    EXPECT_TRUE(left - told.left() <= most && top - told.top() <= most && told.left() + told.width() - right <= most
+                && told.top() + told.height() - foot <= most)
+        << seen;
+}
+
+// Under openbox the work area is the screen, 1366 x 768: its right edge falls inside a pixel of the
+// program's; icewm's task bar keeps the foot off it.
+INSTANTIATE_TEST_SUITE_P(OpenboxScale1_5, MonitorWorkAreaAtAScale, ::testing::Values(0));
+INSTANTIATE_TEST_SUITE_P(IcewmScale1_5, MonitorWorkAreaAtAScale, ::testing::Values(0));
+
 // Fixed sizes, in the program's pixels, whose frames fall between the screen's pixels at 1.5.
 const auto pulledSizes = ::testing::Values(QSize(533, 121), QSize(298, 82), QSize(401, 157));
 const auto pulledName = [](const ::testing::TestParamInfo<QSize>& info) {
