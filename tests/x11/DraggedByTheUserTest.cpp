@@ -51,10 +51,12 @@ protected:
         if (withMoveKey)
             xdotool({QStringLiteral("keydown"), QStringLiteral("alt")});
         xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+        // Not waited for: with the window manager moving the window (the pointer grabbed), the
+        // pointer is not always seen to arrive. The frame is looked at once it stands still.
         const int steps = 6;
         for (int i = 1; i <= steps; ++i) {
-            xdotool(QStringList{QStringLiteral("mousemove"), QStringLiteral("--sync")} + at(hold + (to - hold) * i / steps));
-            QCoreApplication::processEvents();
+            xdotool(QStringList{QStringLiteral("mousemove")} + at(hold + (to - hold) * i / steps));
+            WaitUntil([] { return false; }, 30);
         }
         xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
         if (withMoveKey)

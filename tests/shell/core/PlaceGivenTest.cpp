@@ -26,6 +26,7 @@ struct Case {
     QRect inside;
     QMargins frame;
     Verdict verdict;
+    QPoint stoodAt = QPoint(120, 240); // where the inside stood before the place
 };
 
 } // namespace
@@ -54,6 +55,9 @@ TEST(PlaceGiven, ALateAnswerIsPutRightOnlyUntilThePlaceIsAnswered)
         // Answered: the user's moves.
         {"answered, the place itself", Before::ThePlaceReported, given.inside, frame, Verdict::Waits},
         {"answered, back where it stood", Before::ThePlaceReported, back, frame, Verdict::Stands},
+        // fluxbox, once it finished the frame: the window a pixel up, where the unfinished one put it.
+        {"answered, back a pixel where it stood", Before::ThePlaceReported, QRect(101, 219, 204, 100), frame, Verdict::PutAgain,
+         QPoint(101, 219)},
         {"answered, its title bar above the work area", Before::ThePlaceReported, above, frame, Verdict::Stands},
         {"answered, its frame past the left edge", Before::ThePlaceReported, pastTheLeft, frame, Verdict::Stands},
         {"answered, moved by its frame's offset", Before::ThePlaceReported, byTheFrame, frame, Verdict::Stands},
@@ -64,7 +68,9 @@ TEST(PlaceGiven, ALateAnswerIsPutRightOnlyUntilThePlaceIsAnswered)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PlaceGiven place(given, c.before == Before::NothingAsked);
+        PlaceGiven::Given put = given;
+        put.before = c.stoodAt;
+        PlaceGiven place(put, c.before == Before::NothingAsked);
         if (c.before == Before::ThePlaceReported)
             place.Reported(given.inside, frame);
         if (c.before == Before::ElsewhereReported)

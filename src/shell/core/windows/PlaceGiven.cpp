@@ -28,6 +28,16 @@ bool backWhereItStood(const Report& r)
     return r.inside == QRect(r.given.before, r.given.inside.size()) && r.given.before != r.given.inside.topLeft();
 }
 
+// fluxbox may send that late answer even after it has answered the place given for a frame it
+// finished (the window moved by the pixel or two the frame's top changed by): the window back
+// where the unfinished frame put it. After the answer, within two pixels of the place given
+// only: no user drags a window there. Test: the fluxbox rows of x11_placement_tests.
+bool backByTheFrameFinished(const Report& r)
+{
+    const QPoint by = r.given.before - r.given.inside.topLeft();
+    return backWhereItStood(r) && std::abs(by.x()) <= 2 && std::abs(by.y()) <= 2;
+}
+
 // openbox at scale 2 now and then answers the place with the inside at the screen's corner; xfwm4
 // at 1.5 moves a window it mapped where it was put to the screen's left edge, its frame's top at
 // the screen's: the title bar above the work area, or the frame past its left edge, where the
@@ -96,7 +106,7 @@ PlaceGiven::Verdict PlaceGiven::Judge(const QRect& inside, const QMargins& frame
     if (frame != given_.frame)
         return frameFinished(r, answered_) ? Verdict::PutAgainSized : Verdict::Stands;
     if (answered_)
-        return Verdict::Stands;
+        return backByTheFrameFinished(r) ? Verdict::PutAgain : Verdict::Stands;
     if (sizedBackToTheSizeMapped(r))
         return Verdict::PutAgainSized;
     if (backWhereItStood(r) || pushedOffTheWorkArea(r) || framedWhereTheInsideWas(r))
