@@ -4,7 +4,8 @@
 // once, when the place asked nothing of the window manager), a report of it elsewhere may be the
 // window manager's late answer to what was asked before: each rule of PlaceGiven.cpp is one such
 // answer seen, with its tolerance, and the place is given again. Answered, the place stays only
-// for a frame the window manager finishes round the window where it was put. Any other report
+// for a frame the window manager finishes round the window where it was put, and for its stale
+// report of the window a pixel or two back where the unfinished frame put it. Any other report
 // ends it: the window stands where the user (or the window manager) put it.
 #include <QMargins>
 #include <QPoint>
