@@ -3,7 +3,6 @@
 #include "instructions/core/DialectsRequests.h"
 #include "instructions/core/InstructionSet.h"
 #include "shell/core/services/ErrorBox.h"
-#include "shell/core/services/Services.h"
 #include "shell/core/settings/SettingsSection.h"
 #include "shell/core/text/NewLine.h"
 #include "shell/core/windows/MainWindowRequests.h"
@@ -154,7 +153,10 @@ void frmDialects::ApplyDialect(int d)
 {
     setEnabled(false);
     txtToastMsg_->show();
-    DoEvents();
+    // The notice is painted now, with no events run: a dialect is put in force while a window is
+    // being shown (a document activated as the main window shows), and events run then would
+    // delete what Qt is still walking through.
+    repaint();
 
     SelectDialect(instructions_, d, followers_, labels_);
     followers_.RefreshIOPanel();

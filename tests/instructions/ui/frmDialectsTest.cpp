@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -100,6 +101,33 @@ TEST_F(DialectsWindow, SetDialectAppliesValidNumbersOnly)
     EXPECT_EQ(test::SessionInstructions().BoardDialect(), 15);
     EXPECT_EQ(request(9), 0);
     EXPECT_TRUE(window.isEnabled());
+}
+
+// The main window shows its documents, and the one activated puts its dialect in force while Qt
+// still walks the children it listed: an object waiting for deletion (the layout's finished
+// animation) must still be there when the show reaches it. The same holds with the window shown.
+TEST_F(DialectsWindow, PutInForceDuringAShowDeletesNothingWaiting)
+{
+    class ShowsWithDialect : public QWidget {
+    public:
+        std::function<void()> onShow;
+
+    protected:
+        void showEvent(QShowEvent*) override { onShow(); }
+    };
+    for (const bool dialectsShown : {false, true}) {
+        SCOPED_TRACE(dialectsShown ? "dialects window shown" : "dialects window hidden");
+        window.setVisible(dialectsShown);
+        ShowsWithDialect shown;
+        QPointer<QObject> waiting = new QObject(&shown);
+        waiting->deleteLater();
+        shown.onShow = [&] { EXPECT_EQ(request(4, "7"), 0); };
+        shown.show();
+        EXPECT_FALSE(waiting.isNull());
+        EXPECT_EQ(test::SessionInstructions().CurrentDialect(), 7);
+        EXPECT_TRUE(window.isEnabled());
+        window.hide();
+    }
 }
 
 TEST_F(DialectsWindow, OkAppliesTheEntry)
