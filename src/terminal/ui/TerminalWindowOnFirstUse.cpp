@@ -34,21 +34,16 @@ frmTerminal* TerminalWindowOnFirstUse::MadeWindow() const
 frmTerminal* TerminalWindowOnFirstUse::Window()
 {
     if (!window_) {
-        // The window becomes the session's view, placed and sized as a section read into it
-        // would put it; a section without a frame leaves it its natural size.
+        // The window becomes the session's view, placed as a section read into it would put it;
+        // it keeps its own size.
         window_ = new frmTerminal(session_, panel_, sio_, ports_, link_);
         window_->SetProgramRun(run_);
         if (placementRead_) {
             PlaceableWindow* placed = window_->Placement();
-            const QRect saved = kept_.SavedFrame();
             placed->SetTop(kept_.top);
             placed->SetLeft(kept_.left);
-            if (!saved.isEmpty()) {
-                placed->SetHeight(kept_.height);
-                placed->SetWidth(kept_.width);
-            }
             placed->SetWindowState(kept_.state);
-            placed->NoteSavedFrame(saved);
+            placed->NoteSavedFrame(kept_.SavedFrame());
         }
     }
     return window_.data();

@@ -94,8 +94,7 @@ private:
     // section was written, and is written back while the window is not made. Before any
     // section, the size of a window never shown.
     StoredPlacement kept_;
-    // A section was read: the window is put where it says when made (sized too when it gives
-    // a whole frame).
+    // A section was read: the window is put where it says when made.
     bool placementRead_ = false;
 };
 

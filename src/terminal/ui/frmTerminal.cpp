@@ -486,9 +486,9 @@ PlaceableWindow* frmTerminal::Placement()
 
 void frmTerminal::LoadSettings(SettingsReader& section)
 {
-    // Place and size as the user left them; a section without a frame leaves the window its
-    // natural size for its first show.
-    RestoreWindowPosition(*placement_, section);
+    // Place, visibility and state; the window keeps its own size (takeOwnSize), whatever size
+    // the section holds.
+    placement_->KeepOwnSizeWhile([this, &section] { RestoreWindowPosition(*placement_, section); });
     session_.ReadSettings(section);
     showOptions();
 }
@@ -500,7 +500,7 @@ void frmTerminal::SaveSettings(SettingsWriter& section)
     // start puts it there and writes the same.
     if (!sized_ && placement_->SavedFrame().isEmpty()) {
         sized_ = true;
-        takeNaturalSize();
+        takeOwnSize();
     }
     SaveWindowPosition(*placement_, section);
     session_.WriteSettings(section);
@@ -558,22 +558,27 @@ QString frmTerminal::PickLogFile(const QString& name)
 
 void frmTerminal::showEvent(QShowEvent* event)
 {
-    // Shown the first time with no frame from the settings file, the window takes its natural
-    // size; with one, the frame the user left it at.
     if (!event->spontaneous() && !sized_) {
         sized_ = true;
-        if (placement_->SavedFrame().isEmpty())
-            takeNaturalSize();
+        takeOwnSize();
     }
     QWidget::showEvent(event);
 }
 
-void frmTerminal::takeNaturalSize()
+void frmTerminal::takeOwnSize()
 {
-    // As much of its natural size as the screen it opens on has room for (the tabs scroll), lying
-    // on that screen; the user may resize it. The show event comes before the window manager
-    // frames the window: the frame counts as it is expected, as the placement counts it.
+    // At the place the settings file gave, as read: pulled onto the work area with its own size,
+    // not with the one the section held.
+    const QRect saved = placement_->SavedFrame();
+    if (saved.isValid()) {
+        placement_->SetLeft(PixelsToTwips(saved.left()));
+        placement_->SetTop(PixelsToTwips(saved.top()));
+    }
+    // Its natural size, as much of it as the work area there holds (the tabs scroll), fixed: the
+    // user cannot size it. The show event comes before the window manager frames the window: the
+    // frame counts as it is expected, as the placement counts it.
     const QSize inside = FitOnWorkArea(this, sizeHint());
+    setFixedSize(inside);
     const QSize frame = FrameGuess(this);
     placement_->SetWidth(PixelsToTwips(inside.width() + frame.width()));
     placement_->SetHeight(PixelsToTwips(inside.height() + frame.height()));

@@ -58,7 +58,8 @@ public:
     int CallForm(int code, CallArgs& args) override;
     PlaceableWindow* Placement() override;
 
-    // The [TERMINAL] section: place and size as saved; writing it hides the window.
+    // The [TERMINAL] section: place, visibility and state as saved, the window keeping its own
+    // size; writing it hides the window.
     void LoadSettings(SettingsReader& section) override;
     void SaveSettings(SettingsWriter& section) override;
 
@@ -122,8 +123,9 @@ private:
     // The widgets from the model's options, and back.
     void showOptions();
     void SelectSettingOptions();
-    // The window's natural size, as much of it as the work area holds, on that work area.
-    void takeNaturalSize();
+    // The window's own size: its natural size, as much of it as the work area holds, fixed, on
+    // that work area at the place the settings file gave.
+    void takeOwnSize();
 
     TerminalSession& session_;
     PanelEmulator& panel_;
@@ -134,8 +136,8 @@ private:
     std::unique_ptr<WidgetPlacement> placement_;
     QTimer refresh_;
     bool showing_ = false;
-    // Sized: from the settings file's frame, or to its natural size at its first show (or, never
-    // shown, as it is written).
+    // Given its own size: at its first show (or, never shown and given no frame, as it is
+    // written).
     bool sized_ = false;
 
     QTabWidget* SSTab1_;

@@ -163,7 +163,8 @@ TEST_F(PanelTraceWindowTest, TheToolsAndTheTraceCoverNoControl)
 // pane: all of it is in view, its last button too.
 TEST_F(PanelTraceWindowTest, ShowingTheTraceScrollsItIntoView)
 {
-    window->resize(1100, 640);
+    // Cut so by the work area it first showed on.
+    window->setFixedSize(1100, 640);
     QCoreApplication::processEvents();
     child<QPushButton>("cmdShowTrace")->click();
     QCoreApplication::processEvents();

@@ -25,7 +25,6 @@
 #include <QPushButton>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <gtest/gtest.h>
 
 namespace morva::test {
@@ -262,81 +261,112 @@ TEST(TerminalWindowMadeOnFirstUseTest, EachWayToTheWindowMakesItWithTheSettingsR
     }
 }
 
-// The terminal shows at the frame the settings file holds, the one the user left it at, however
-// it is made; only a first show with no frame saved takes its natural size (here the screen holds
-// all of it). The frame it showed at is the one written.
-TEST(TerminalWindowFrameTest, ItShowsAtTheSavedFrameAndAtItsNaturalSizeOnlyWithNoneSaved)
-{
-    const QRect users(94, 182, 943, 656);
-    const auto twips = [](int pixels) { return QString::number(pixels * 15); };
-    QStringList usersSection = TerminalSection;
-    usersSection[1] = "TOP=" + twips(users.top());
-    usersSection[2] = "LEFT=" + twips(users.left());
-    usersSection[3] = "HEIGHT=" + twips(users.height());
-    usersSection[4] = "WIDTH=" + twips(users.width());
-    QStringList noFrame = TerminalSection;
-    noFrame.remove(1, 4);
-    // Each start reads the file, shows the terminal (the SIO button) and writes the file.
-    enum class File { Users, NoFrame, None, FirstStartsUnshown };
-    const struct {
-        const char* row;
-        File file;
-        bool madeAtOnce;
-        std::optional<QRect> frame; // none: the natural size
-    } rows[] = {
-        {"a user's frame, made at first use", File::Users, false, users},
-        {"a user's frame, made at once", File::Users, true, users},
-        {"no settings file, made at first use", File::None, false, std::nullopt},
-        {"no settings file, made at once", File::None, true, std::nullopt},
-        {"a section without its frame", File::NoFrame, false, std::nullopt},
-        {"the section a first start wrote, never shown", File::FirstStartsUnshown, false, std::nullopt},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.row);
-        QFile::remove(IniFilePath());
-        PanelEmulator panel;
-        TerminalSession session{panel.Reader()};
-        NoSio sio;
-        NoPorts ports;
-        LinkPortAt link;
-        if (row.file == File::Users)
-            test::WriteSettingsSections({usersSection});
-        else if (row.file == File::NoFrame)
-            test::WriteSettingsSections({noFrame});
-        else if (row.file == File::FirstStartsUnshown) {
-            TerminalWindowOnFirstUse first{session, panel, sio, ports, link};
-            WriteIni();
-        }
-        std::unique_ptr<TerminalWindowOnFirstUse> onFirstUse;
-        std::unique_ptr<frmTerminal> atOnce;
-        if (row.madeAtOnce)
+// One start of the program as far as the terminal goes: the window made at once or when first
+// used, the settings file read when there is one.
+struct TerminalStart {
+    explicit TerminalStart(bool madeAtOnce)
+    {
+        if (madeAtOnce)
             atOnce.reset(RegisterTerminalWindow(session, panel, sio, ports, link));
         else
             onFirstUse = std::make_unique<TerminalWindowOnFirstUse>(session, panel, sio, ports, link);
-        if (row.file != File::None)
-            ReadIni();
-        PtyPair pty;
+    }
+    // The SIO button shows it.
+    frmTerminal* Shown()
+    {
         session.Action(TerminalOpen, pty.DevicePath());
-        frmTerminal* window = row.madeAtOnce ? atOnce.get() : onFirstUse->MadeWindow();
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(window->isVisible());
         QCoreApplication::processEvents();
-        const QRect shown = window->frameGeometry();
-        if (row.frame) {
-            EXPECT_EQ(shown, *row.frame);
-        } else {
-            // Offscreen a window shows without a frame: the share of the frame expected round it
-            // may stay its own.
-            const QSize natural = window->sizeHint();
-            ASSERT_TRUE(QRect(0, 0, 1920, 1050).contains(QRect(shown.topLeft(), natural)));
-            EXPECT_TRUE(shown.size() == natural || shown.size() == natural + FrameGuess(window))
-                << shown.width() << "x" << shown.height() << " for " << natural.width() << "x" << natural.height();
+        return atOnce ? atOnce.get() : onFirstUse->MadeWindow();
+    }
+
+    PanelEmulator panel;
+    TerminalSession session{panel.Reader()};
+    NoSio sio;
+    NoPorts ports;
+    LinkPortAt link;
+    std::unique_ptr<TerminalWindowOnFirstUse> onFirstUse;
+    std::unique_ptr<frmTerminal> atOnce;
+    PtyPair pty;
+};
+
+// The terminal keeps its own size, however it is made: its natural size where the work area of
+// its monitor holds it, cut to that work area where not (its tabs scroll), fixed, so the user
+// cannot size it. A size the settings file holds (written on another screen or at another scale,
+// or edited by hand) is never its size; the file gives its place. The frame it showed at is the
+// one written, and the next start, changing nothing, writes the same section.
+TEST(TerminalWindowFrameTest, ItKeepsItsOwnSizeAtThePlaceTheFileGives)
+{
+    const auto twips = [](int pixels) { return QString::number(pixels * 15); };
+    const auto sectionAt = [&twips](const QRect& frame) {
+        QStringList section = TerminalSection;
+        section[1] = "TOP=" + twips(frame.top());
+        section[2] = "LEFT=" + twips(frame.left());
+        section[3] = "HEIGHT=" + twips(frame.height());
+        section[4] = "WIDTH=" + twips(frame.width());
+        return section;
+    };
+    QStringList noFrame = TerminalSection;
+    noFrame.remove(1, 4);
+    const QRect large(0, 0, 1920, 1050);
+    const QRect small(0, 0, 640, 450);
+    enum class File { Section, NoFrame, None, FirstStartsUnshown };
+    const struct {
+        const char* row;
+        File file;
+        QRect read; // the frame of the section
+        bool madeAtOnce;
+        QRect work;
+    } rows[] = {
+        {"a user's place, made at first use", File::Section, QRect(94, 182, 943, 656), false, large},
+        {"a user's place, made at once", File::Section, QRect(94, 182, 943, 656), true, large},
+        {"a size cut on another screen", File::Section, QRect(94, 182, 909, 683), false, large},
+        {"a size of 200 x 100, made at once", File::Section, QRect(94, 182, 200, 100), true, large},
+        {"a work area that cannot hold it", File::Section, QRect(94, 182, 200, 100), false, small},
+        {"no settings file, made at first use", File::None, {}, false, large},
+        {"no settings file, made at once", File::None, {}, true, large},
+        {"a section without its frame", File::NoFrame, {}, false, large},
+        {"the section a first start wrote, never shown", File::FirstStartsUnshown, {}, false, large},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.row);
+        FakeMonitors monitors;
+        monitors.Add(1, QRect(row.work.topLeft(), row.work.size() + QSize(0, 30)), row.work);
+        ScopedMonitorPlatform scope(&monitors);
+        QFile::remove(IniFilePath());
+        if (row.file == File::Section)
+            test::WriteSettingsSections({sectionAt(row.read)});
+        else if (row.file == File::NoFrame)
+            test::WriteSettingsSections({noFrame});
+        else if (row.file == File::FirstStartsUnshown) {
+            TerminalStart first(false);
+            WriteIni();
         }
+        QStringList written;
+        {
+            TerminalStart start(row.madeAtOnce);
+            if (row.file != File::None)
+                ReadIni();
+            frmTerminal* window = start.Shown();
+            ASSERT_NE(window, nullptr);
+            ASSERT_TRUE(window->isVisible());
+            const QRect shown = window->frameGeometry();
+            EXPECT_EQ(window->size(), window->sizeHint().boundedTo(row.work.size() - FrameGuess(window)));
+            EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "the user can size it";
+            EXPECT_TRUE(row.work.contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+            if (row.read.isValid() && row.work == large) {
+                EXPECT_EQ(shown.topLeft(), row.read.topLeft());
+            }
+            WriteIni();
+            written = test::SectionInFile("[TERMINAL]");
+            const QStringList frameLines = {"TOP=" + twips(shown.top()), "LEFT=" + twips(shown.left()),
+                                            "HEIGHT=" + twips(shown.height()), "WIDTH=" + twips(shown.width())};
+            EXPECT_EQ(written.mid(1, 4), frameLines);
+        }
+        TerminalStart again(row.madeAtOnce);
+        ReadIni();
+        ASSERT_NE(again.Shown(), nullptr);
         WriteIni();
-        const QStringList written = test::SectionInFile("[TERMINAL]");
-        const QStringList frameLines = {"TOP=" + twips(shown.top()), "LEFT=" + twips(shown.left()),
-                                        "HEIGHT=" + twips(shown.height()), "WIDTH=" + twips(shown.width())};
-        EXPECT_EQ(written.mid(1, 4), frameLines);
+        EXPECT_EQ(test::SectionInFile("[TERMINAL]"), written);
     }
 }
 
