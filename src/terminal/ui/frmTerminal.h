@@ -4,7 +4,8 @@
 // "PanelTalk (tm)" holds the panel emulator's screen; "Settings" the port list, the baud and
 // character options and the log file names. The receive box follows the model at most 20 times a
 // second. Closing the window presses the SIO button of the communications window; the window is
-// hidden, never destroyed, while the program runs.
+// hidden, never destroyed, while the program runs. It has a size of its own, which the user
+// cannot change: its natural size, cut only where the work area it opens on cannot hold it.
 #include "comms/core/LinkPortChoice.h"
 #include "shell/core/settings/SettingsSection.h"
 #include "shell/core/startup/ProgramRun.h"
