@@ -1,11 +1,12 @@
 // The full screen under a window manager. The user asks for it through the window manager (the
-// full-screen entry of openbox's and jwm's window menus: a _NET_WM_STATE request to the root
-// window, here from a client of its own): the window goes full screen and stays there,
+// full-screen entry of openbox's and jwm's window menus, xfwm4's alt+F11: a _NET_WM_STATE request
+// to the root window, here from a client of its own): the window goes full screen and stays there,
 // and asked out of it, comes back to its frame. jwm, at a scale of 1.5 or 2, shows a window of a
 // fixed size half as wide and high as the screen full screen as it maps it, though nobody asked:
 // the window is taken out of it, framed.
 #include "WindowManagerDisplay.h"
 #include "shell/core/windows/Twips.h"
+#include "shell/ui/ScreenMonitors.h"
 #include "shell/ui/WidgetPlacement.h"
 #include "shell/ui/WindowsOnScreen.h"
 #include "support/Waits.h"
@@ -110,6 +111,9 @@ TEST_P(FullScreenAsked, StandsAndComesBackOutToTheFrame)
 {
     const WindowManagerDisplay display = onTheTestsDisplay();
     ASSERT_TRUE(display.Failure().isEmpty()) << display.Failure().toStdString();
+    // The program's monitors: the display's screen. Without them the screen is one of 1024 x 768,
+    // and xfwm4's full screen, whose size comes before its state, a size past it, refused.
+    InstallScreenMonitors();
     KeepWindowsOutOfFullScreen();
     QWidget window(nullptr, GetParam().type);
     window.setWindowTitle(QStringLiteral("Full screen asked"));
@@ -144,6 +148,9 @@ const auto shapeName = [](const ::testing::TestParamInfo<Shape>& info) { return 
 // The prefix names the window manager and the scale the tests run under (OnDisplayTestMain).
 INSTANTIATE_TEST_SUITE_P(OpenboxScale1, FullScreenAsked, mainWindow, shapeName);
 INSTANTIATE_TEST_SUITE_P(MetacityScale1, FullScreenAsked, mainWindow, shapeName);
+INSTANTIATE_TEST_SUITE_P(Xfwm4Scale1, FullScreenAsked, mainWindow, shapeName);
+INSTANTIATE_TEST_SUITE_P(Xfwm4Scale1_5, FullScreenAsked, resizable, shapeName);
+INSTANTIATE_TEST_SUITE_P(FluxboxScale1, FullScreenAsked, resizable, shapeName);
 INSTANTIATE_TEST_SUITE_P(JwmScale1_5, FullScreenAsked, resizable, shapeName);
 
 // A window of a fixed size half as wide and high as the screen, mapped under jwm at a scale: not
