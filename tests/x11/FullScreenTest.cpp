@@ -123,9 +123,11 @@ TEST_P(FullScreenAsked, StandsAndComesBackOutToTheFrame)
     ASSERT_TRUE(framed) << "the window is not on the screen framed";
     const QString id = QString::number(window.winId());
 
+    // The program hears the window manager's events as they come, as in its own event loop: the
+    // server is looked at (a wait for another process) only once the program has heard the state.
     const auto ask = [&](bool on) {
         askFullScreen(display.Name(), id, on);
-        return WaitUntil([&] { return fullScreenOnTheServer(display, id) == on && window.isFullScreen() == on; }, 10000);
+        return WaitUntil([&] { return window.isFullScreen() == on && fullScreenOnTheServer(display, id) == on; }, 10000);
     };
     // Asked twice, a while apart: the full screen stands each time, and the window comes back out
     // of it to its frame.
@@ -151,6 +153,7 @@ INSTANTIATE_TEST_SUITE_P(MetacityScale1, FullScreenAsked, mainWindow, shapeName)
 INSTANTIATE_TEST_SUITE_P(Xfwm4Scale1, FullScreenAsked, mainWindow, shapeName);
 INSTANTIATE_TEST_SUITE_P(Xfwm4Scale1_5, FullScreenAsked, resizable, shapeName);
 INSTANTIATE_TEST_SUITE_P(FluxboxScale1, FullScreenAsked, resizable, shapeName);
+INSTANTIATE_TEST_SUITE_P(FluxboxScale1_5, FullScreenAsked, resizable, shapeName);
 INSTANTIATE_TEST_SUITE_P(JwmScale1_5, FullScreenAsked, resizable, shapeName);
 
 // A window of a fixed size half as wide and high as the screen, mapped under jwm at a scale: not

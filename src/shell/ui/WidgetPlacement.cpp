@@ -102,13 +102,17 @@ void WidgetPlacement::noteNormal()
     // A window manager taking the window to another state may first draw another frame round it
     // where it stands (fluxbox takes the borders off a window it is maximising before it tells
     // the new state, and puts them back after it has told the normal one): the inside keeps its
-    // size, and the frame's corner or the inside's stays where it was. That frame is not the
-    // normal state's, and the place noted stays the one the user saw.
+    // size, and the frame's corner or the inside's stays where it was. Taking it to the full
+    // screen, fluxbox first tells no frame at all, the inside moved by the borders it took off,
+    // within the frame it had. That frame is not the normal state's, and the place noted stays
+    // the one the user saw.
     const QPoint inside = window_->geometry().topLeft();
     const bool frameKeptItsCorner = FrameCorner(inside, frame) == normal_.topLeft();
-    if (!frame.isNull() && !normalFrame_.isNull() && frame != normalFrame_ && normal_.isValid() && !awaited_.outer.isValid()
+    const bool frameTakenOffInPlace = frame.isNull() && normal_.contains(window_->geometry());
+    if (!normalFrame_.isNull() && frame != normalFrame_ && normal_.isValid() && !awaited_.outer.isValid()
         && window_->size() == InsideOf(normal_, normalFrame_).size()
-        && (frameKeptItsCorner || inside == InsideCorner(normal_.topLeft(), normalFrame_))) {
+        && (frameTakenOffInPlace
+            || (!frame.isNull() && (frameKeptItsCorner || inside == InsideCorner(normal_.topLeft(), normalFrame_))))) {
         // A frame of the same size with the window put back in it where it was (fluxbox finishes
         // a first frame with its title a pixel taller and its foot a pixel shorter) is the
         // normal state's from now on: the window comes back within it when un-maximised.
