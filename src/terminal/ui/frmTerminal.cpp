@@ -7,6 +7,7 @@
 #include "shell/core/windows/Twips.h"
 #include "shell/ui/RegisteredModel.h"
 #include "shell/ui/WidgetPlacement.h"
+#include "shell/ui/WindowFrame.h"
 #include "shell/ui/WindowHelpers.h"
 #include "shell/ui/WindowsOnScreen.h"
 #include "terminal/ui/PanelButtonControls.h"
@@ -36,6 +37,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace morva {
 
@@ -561,8 +563,24 @@ void frmTerminal::showEvent(QShowEvent* event)
     if (!event->spontaneous() && !sized_) {
         sized_ = true;
         takeOwnSize();
+        frameAwaited_ = FrameMarginsNow(this).isNull();
+        if (frameAwaited_ && windowHandle())
+            windowHandle()->installEventFilter(this);
     }
     QWidget::showEvent(event);
+}
+
+bool frmTerminal::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window manager shows the window framed: where its own frame does not lie on the work
+    // area (the one counted was smaller), the window is cut to it; where it does, nothing changes.
+    if (frameAwaited_ && watched == windowHandle() && event->type() == QEvent::Expose && !FrameMarginsNow(this).isNull()) {
+        frameAwaited_ = false;
+        windowHandle()->removeEventFilter(this);
+        if (FitOnWorkArea(this, sizeHint()) != size())
+            takeOwnSize();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmTerminal::takeOwnSize()
@@ -576,7 +594,7 @@ void frmTerminal::takeOwnSize()
     }
     // Its natural size, as much of it as the work area there holds (the tabs scroll), fixed: the
     // user cannot size it. The show event comes before the window manager frames the window: the
-    // frame counts as it is expected, as the placement counts it.
+    // frame counts as it is expected, as the placement counts it, until the window's own is known.
     const QSize inside = FitOnWorkArea(this, sizeHint());
     setFixedSize(inside);
     const QSize frame = FrameGuess(this);

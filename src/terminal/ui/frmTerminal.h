@@ -116,6 +116,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* makeTerminalTab();
@@ -140,6 +141,9 @@ private:
     // Given its own size: at its first show (or, never shown and given no frame, as it is
     // written).
     bool sized_ = false;
+    // Given its own size before its frame was known (none counted, or one guessed from another
+    // window): it takes it again, with its own frame, once the window manager has framed it.
+    bool frameAwaited_ = false;
 
     QTabWidget* SSTab1_;
     QPlainTextEdit* txtRxData_;

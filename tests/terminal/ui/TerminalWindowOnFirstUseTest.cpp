@@ -15,14 +15,17 @@
 #include "terminal/core/PanelEmulator.h"
 #include "terminal/ui/TerminalWindowOnFirstUse.h"
 #include "terminal/ui/frmTerminal.h"
+#include "shell/ui/WindowFrame.h"
 #include "shell/ui/WindowsOnScreen.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QExposeEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWindow>
 #include <functional>
 #include <memory>
 #include <gtest/gtest.h>
@@ -368,6 +371,66 @@ TEST(TerminalWindowFrameTest, ItKeepsItsOwnSizeAtThePlaceTheFileGives)
         WriteIni();
         EXPECT_EQ(test::SectionInFile("[TERMINAL]"), written);
     }
+}
+
+// Shown at start from its section before any window has been framed, the terminal is cut with no
+// frame counted; once the window manager frames it, a frame the work area cannot hold is cut to
+// lie on it (its tabs scroll), still of a size the user cannot change. The frame written is that
+// one, and a start that does not show the window writes the same.
+TEST(TerminalWindowFrameTest, ShownBeforeAnyFrameItIsCutOnceFramed)
+{
+    const QRect work(0, 0, 1366, 600);
+    const QMargins frame(1, 20, 1, 1);
+    FakeMonitors monitors;
+    monitors.Add(1, work, work);
+    ScopedMonitorPlatform scope(&monitors);
+    // Framed as the window manager maps it.
+    ScopedFrameReport manager([&frame](const QWidget* w, const QMargins&) {
+        return w->windowHandle() && w->windowHandle()->isExposed() ? frame : QMargins();
+    });
+    QStringList section = TerminalSection;
+    section[1] = "TOP=2730";
+    section[2] = "LEFT=1410";
+    section[3] = "HEIGHT=10245";
+    section[4] = "WIDTH=13635";
+    section.replace(section.indexOf("VISIBLE=False"), "VISIBLE=True");
+    test::WriteSettingsSections({section});
+    QStringList written;
+    {
+        TerminalStart start(false);
+        ReadIni();
+        frmTerminal* window = start.onFirstUse->MadeWindow();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->isVisible());
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(window->windowHandle()->isExposed());
+        ASSERT_GT(window->sizeHint().height() + FrameExtra(frame).height(), work.height());
+        const QRect shown = FrameAround(window->geometry(), FrameMarginsNow(window));
+        EXPECT_TRUE(work.contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+        EXPECT_EQ(shown.height(), work.height());
+        EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "the user can size it";
+        // The user moves it a moment later, and it shows again: it stays where the user put it, at
+        // the size it was cut to.
+        const QSize cut = window->size();
+        window->move(window->pos() + QPoint(40, 0));
+        QExposeEvent exposed(QRegion(window->rect()));
+        QCoreApplication::sendEvent(window->windowHandle(), &exposed);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->size(), cut);
+        EXPECT_EQ(FrameAround(window->geometry(), FrameMarginsNow(window)).topLeft(), shown.topLeft() + QPoint(40, 0));
+        WriteIni();
+        written = test::SectionInFile("[TERMINAL]");
+        ASSERT_GT(written.size(), 5);
+        EXPECT_EQ(written.mid(1, 4), QStringList({"TOP=" + QString::number(shown.top() * 15), "LEFT=" + QString::number((shown.left() + 40) * 15),
+                                                  "HEIGHT=" + QString::number(shown.height() * 15),
+                                                  "WIDTH=" + QString::number(shown.width() * 15)}));
+    }
+    ASSERT_TRUE(written.contains("VISIBLE=False"));
+    TerminalStart again(false);
+    ReadIni();
+    ASSERT_EQ(again.onFirstUse->MadeWindow(), nullptr);
+    WriteIni();
+    EXPECT_EQ(test::SectionInFile("[TERMINAL]").join(u'\n').toStdString(), written.join(u'\n').toStdString());
 }
 
 TEST_F(TerminalWindowOnFirstUseTest, ASectionThatShowsTheWindowMakesItAtOnce)
