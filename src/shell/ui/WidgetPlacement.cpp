@@ -373,10 +373,6 @@ void WidgetPlacement::applyPendingPlace()
     awaited_.corner.reset();
     const QRect beforeRect = window_->geometry();
     const QPoint before = beforeRect.topLeft();
-    // Where it stood: where the window system last reported it (the widget hears of the place the
-    // window manager mapped it at only once this batch of events is handled), or, given again,
-    // where it stood before the place was first given.
-    const QPoint stood = std::exchange(awaited_.stoodAt, std::nullopt).value_or(handle ? handle->geometry().topLeft() : before);
     // Placed before its frame was known, the window was kept on the work area by a frame guessed
     // (none at all before any window was framed): now it is kept there by its own.
     const bool fit = std::exchange(awaited_.fitCorner, false);
@@ -410,7 +406,7 @@ void WidgetPlacement::applyPendingPlace()
     const bool askedNothing = InsideCorner(corner, frameMargins()) == before && window_->size() == beforeRect.size()
         && !sizedFrom.isValid();
     awaited_.placed.emplace(PlaceGiven::Given{wanted, fit, awaited_.keepTop, frameMargins(), window_->geometry(), outerRect().size(),
-                                              stood, sizedFrom},
+                                              before, sizedFrom},
                             askedNothing);
     // Stacked at start-up by the place it had before its frame was known: stacked again by its
     // place now.
@@ -445,7 +441,6 @@ void WidgetPlacement::placeAgainOnceFrameFinished()
         awaited_.ownHeight = false;
     }
     ++awaited_.placedAgain;
-    awaited_.stoodAt = placed.before;
     awaited_.corner = placed.corner;
     awaited_.fitCorner = placed.fit;
     awaited_.keepTop = placed.keepTop;
@@ -519,7 +514,6 @@ void WidgetPlacement::shown()
     // Shown again: framed anew, as the window manager maps it again.
     awaited_.placed.reset();
     awaited_.placedAgain = 0;
-    awaited_.stoodAt.reset();
     awaited_.sizedFrom = QSize();
     askedOwnSize_ = false;
     // Scaled, the window system gives the window manager a size step (one pixel of the

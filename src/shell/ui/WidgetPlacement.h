@@ -154,9 +154,6 @@ private:
         // (PlaceGiven).
         std::optional<PlaceGiven> placed;
         int placedAgain = 0; // how often the place was given again so since the window was shown
-        // Given again: where the window stood before the place was first given (a late answer to
-        // what was asked before may still put it back there).
-        std::optional<QPoint> stoodAt;
     };
     // What the window was given before it was seen on the screen.
     struct Given {

@@ -494,65 +494,6 @@ TEST_F(SingleMonitor, AFrameFinishedAsThePlaceIsAnsweredLeavesTheWindowInItsPlac
     }
 }
 
-// fluxbox at 1.5 maps a window read from the settings a pixel lower than the place it is given
-// once framed (its frame's corner on a pixel of the screen's), tells the window system before the
-// widget hears of it, finishes the frame once the window is in its place (the size is given again)
-// and then answers late with the window back where it mapped it, at the size given. That is no
-// move of the user's: the window goes back to its place, and the file it was read from is written
-// back. Once the place is answered, the user's move stands.
-TEST_F(SingleMonitor, AWindowPutBackWhereItWasMappedAfterItsFrameIsFinishedGoesBackToItsPlace)
-{
-    const QMargins first(1, 13, 1, 1);
-    const QMargins finished(1, 13, 1, 3);
-    QMargins reported;
-    ScopedFrameReport manager([&reported](const QWidget* w, const QMargins&) {
-        return w->windowHandle() && w->windowHandle()->isExposed() ? reported : QMargins();
-    });
-    // The frame at (100, 200), 206 x 123.
-    const QRect placed(100, 200, 206, 123);
-    const QStringList lines{"TOP=3000", "LEFT=1500", "HEIGHT=1845", "WIDTH=3090", "VISIBLE=True", "WINDOWSTATE=0"};
-    setLines(lines);
-    QWidget window(nullptr, Qt::Tool);
-    window.resize(204, 100);
-    WidgetPlacement placement(&window);
-    AnswerHeld answer(&window);
-    answer.holding = false;
-    RestoreWindowPosition(placement, section);
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(window.windowHandle()->isExposed());
-    // Mapped and framed a pixel below the place, which the widget has not heard of yet.
-    const QPoint mapped = InsideCorner(placed.topLeft(), first) + QPoint(0, 1);
-    answer.holding = true;
-    window.windowHandle()->setPosition(mapped);
-    reported = first;
-    QExposeEvent exposed(QRegion(window.rect()));
-    QCoreApplication::sendEvent(window.windowHandle(), &exposed);
-    QCoreApplication::processEvents();
-    ASSERT_EQ(FrameAround(window.geometry(), first), placed);
-    // The frame finished round the window in its place: the size is given again.
-    reported = finished;
-    QExposeEvent again(QRegion(window.rect()));
-    QCoreApplication::sendEvent(window.windowHandle(), &again);
-    QCoreApplication::processEvents();
-    ASSERT_EQ(FrameAround(window.geometry(), finished), placed);
-    // The late answer: back where it was mapped, at the size given.
-    window.setGeometry(QRect(mapped, window.size()));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(FrameAround(window.geometry(), finished), placed) << "left where the window manager mapped it";
-    EXPECT_EQ(saved(placement), lines);
-    // Answered, the user's move stands, and so does the next.
-    answer.holding = false;
-    const QPoint inPlace = window.geometry().topLeft();
-    window.setGeometry(QRect(inPlace + QPoint(0, 1), window.size()));
-    window.setGeometry(QRect(inPlace, window.size()));
-    QCoreApplication::processEvents();
-    for (const QPoint& movedTo : {QPoint(400, 300), QPoint(11, 600)}) {
-        window.setGeometry(QRect(movedTo, window.size()));
-        QCoreApplication::processEvents();
-        EXPECT_EQ(window.geometry().topLeft(), movedTo) << "the user's move put back";
-    }
-}
-
 // fluxbox may draw a window's first frame a pixel off (its title a pixel shorter, its foot a pixel
 // taller) and finish it once the window is in its place, which keeps the frame where it was. That
 // finished frame is the normal state's: maximised and un-maximised, the window comes back within
