@@ -434,8 +434,11 @@ void WidgetPlacement::placeAgainOnceFrameFinished()
     if (verdict == PlaceGiven::Verdict::Stands)
         return;
     if (verdict == PlaceGiven::Verdict::PutAgainSized) {
-        // The frame keeps the size it was given too.
-        awaited_.outer = placed.outer;
+        // The frame keeps the size it was given too: a window whose frame a section gave keeps
+        // that outer size in the frame finished round it (a restart writes back what it read);
+        // one at a size of its own (a first start's place) keeps its inside, which the outer
+        // size given only framed as the frame then stood.
+        awaited_.outer = given_.readBeforeShown ? placed.outer : placed.inside.size() + frameExtra();
         awaited_.guess = FrameExtra(placed.frame);
         awaited_.ownWidth = false;
         awaited_.ownHeight = false;

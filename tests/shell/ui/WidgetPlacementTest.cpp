@@ -433,6 +433,36 @@ TEST_F(SingleMonitor, AFrameFinishedOnceTheWindowIsPlacedKeepsItsCornerWhereTheW
     }
 }
 
+// fluxbox reports a first frame a pixel short at the top and foot before it finishes it: a first
+// start's window at a size of its own (the analog window, 287 x 65 inside, its height fitted to
+// its rows) keeps that size in the finished frame, as the next start gives it from the frame
+// written. Cut by the unfinished frame's shortfall, it wrote 87 high, and the restart 89.
+TEST_F(SingleMonitor, AFirstStartsWindowKeepsItsOwnSizeInTheFrameFinishedRoundIt)
+{
+    struct Room : FirstStartRoom {
+        QRect TakePlace(const ToolWindowShape& window) override { return QRect(QPoint(1077, 0), window.outer); }
+    } room;
+    QMargins reported(1, 19, 1, 3);
+    ScopedFrameReport manager([&reported](const QWidget* w, const QMargins&) {
+        return w->windowHandle() && w->windowHandle()->isExposed() ? reported : QMargins();
+    });
+    QWidget window(nullptr, Qt::Tool);
+    window.resize(287, 65);
+    WidgetPlacement placement(&window);
+    placement.SetDefaultPlace({.room = &room, .name = "frmAnalog"});
+    window.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window.windowHandle()->isExposed());
+    ASSERT_EQ(window.size(), QSize(287, 65));
+    reported = QMargins(1, 20, 1, 4);
+    QExposeEvent exposed(QRegion(window.rect()));
+    QCoreApplication::sendEvent(window.windowHandle(), &exposed);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.size(), QSize(287, 65));
+    EXPECT_EQ(FrameAround(window.geometry(), reported).topLeft(), QPoint(1077, 0));
+    EXPECT_EQ(placement.Height(), 89 * 15);
+}
+
 // fluxbox at scale 2, under load, may finish a window's frame only as it answers the place given:
 // - it may leave the window where it mapped it (its inside at the corner its frame was to have,
 //   the title bar over the main window's menu bar) and tell it with the frame a pixel shorter at
