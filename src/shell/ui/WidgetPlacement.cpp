@@ -264,7 +264,10 @@ void WidgetPlacement::applyPendingSize()
     // place is.
     if (const QWindow* handle = window_->windowHandle(); handle && !handle->isExposed())
         return;
-    QSize inside = awaited_.outer - extra;
+    // The frame may not be the one the size was written with (fluxbox now and then puts a
+    // handle at the foot of a window of a fixed size): a window of a size of its own is cut only
+    // where the work area cannot hold it whole.
+    QSize inside = wholeWhereItFits(frameCorner(), awaited_.outer - extra, extra);
     if (awaited_.ownWidth)
         inside.setWidth(window_->width());
     if (awaited_.ownHeight)
@@ -274,6 +277,15 @@ void WidgetPlacement::applyPendingSize()
         awaited_.sizedFrom = window_->size();
         ResizeInside(window_, inside);
     }
+}
+
+QSize WidgetPlacement::wholeWhereItFits(const QPoint& corner, const QSize& inside, const QSize& extra) const
+{
+    if (!ScrollsWhenCut(window_))
+        return inside;
+    const QSize designed = DesignedSize(window_);
+    const QRect work = WorkAreaAt(corner);
+    return work.isValid() && work.contains(QRect(corner, designed + extra)) ? inside.expandedTo(designed) : inside;
 }
 
 bool WidgetPlacement::awaitsFrame() const
@@ -673,16 +685,12 @@ void WidgetPlacement::setNormalRect(const QRect& rect)
     // A window that scrolls when cut is cut now, also with a frame guessed, so that the window
     // manager maps it at the size it keeps (one mapped larger than the screen is moved onto it,
     // over the main window's bars, or taken for maximised); the size is set right once its own
-    // frame is known. One whose designed size lies on the work area there waits for its frame:
-    // a frame guessed from another kind of window (a handle at its foot) would cut it by the
-    // guess's error, and put into a view a window of a fixed size becomes one the window manager
-    // lets the user size.
-    if (known.isNull() && ScrollsWhenCut(window_)) {
-        const QSize designed = DesignedSize(window_);
-        const QRect work = WorkAreaAt(rect.topLeft());
-        if (work.isValid() && work.contains(QRect(rect.topLeft(), designed + extra)))
-            inside = inside.expandedTo(designed);
-    }
+    // frame is known. One whose designed size lies on the work area there keeps it, as it does
+    // once framed: a frame guessed from another kind of window (a handle at its foot) would cut
+    // it by the guess's error, and put into a view a window of a fixed size becomes one the
+    // window manager lets the user size.
+    if (known.isNull())
+        inside = wholeWhereItFits(rect.topLeft(), inside, extra);
     const bool waitsForFrame = inside != rect.size() - extra;
     if (window_->size() != inside)
         ResizeInside(window_, inside);

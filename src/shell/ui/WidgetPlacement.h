@@ -101,6 +101,9 @@ private:
     void moveFrameTo(const QPoint& corner);
     // Takes the tool window's place of a first start from the room: the frame given.
     QRect takeRoom(const DefaultPlace& place);
+    // A window that scrolls when cut, its frame's corner there: its designed size where the work
+    // area holds it whole in the frame `extra` adds, else the inside given.
+    QSize wholeWhereItFits(const QPoint& corner, const QSize& inside, const QSize& extra) const;
     // Has the window's Expose events come here while a place or a fit waits for the window to show.
     void watchExposeWhilePending();
     void setState(int state);

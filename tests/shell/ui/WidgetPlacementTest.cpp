@@ -800,33 +800,39 @@ TEST_F(SingleMonitor, AWindowSavedCutKeepsItsSizeThoughItWasHeldToItsRowsWhileNo
     EXPECT_EQ(saved(placement), lines);
 }
 
-// A window of a fixed size that scrolls when cut, shown from its section before any window of its
-// kind is framed in the run: the frame guessed from a window that can be sized (a handle at its
-// foot) is taller than its own. It is not cut by the guess's error (put into a view, a window of
-// a fixed size would become one the window manager lets the user size, framed with a handle), and
-// writes back what it read.
+// A window of a fixed size that scrolls when cut, shown from its section: a frame taller than its
+// own (a handle at its foot) does not cut it, where the work area holds it whole. Such a frame is
+// guessed from a window that can be sized, before any window of its kind is framed in the run, or
+// is the window's own: fluxbox now and then maps a window of a fixed size with a handle. Put into a
+// view, a window of a fixed size would become one the window manager lets the user size. Framed
+// as it was saved, it writes back what it read.
 TEST_F(SingleMonitor, AFixedWindowThatScrollsWhenCutIsNotCutByAFrameGuessedFromAnotherKind)
 {
     QWidget sized(nullptr, Qt::Tool);
     sized.resize(100, 100);
     NoteFrame(&sized, QMargins(1, 20, 1, 4));
-    const QMargins own(1, 20, 1, 1);
-    ScopedFrameReport manager([&own](const QWidget* w, const QMargins&) {
-        return w->windowHandle() && w->windowHandle()->isExposed() ? own : QMargins();
-    });
-    // The frame 260 x 48 at (1, 59): the inside 258 x 27.
-    const QStringList lines{"TOP=885", "LEFT=15", "HEIGHT=720", "WIDTH=3900", "VISIBLE=True", "WINDOWSTATE=0"};
-    setLines(lines);
-    QWidget window(nullptr, Qt::Tool);
-    window.setFixedSize(258, 27);
-    ScrollWhenCut(&window);
-    WidgetPlacement placement(&window);
-    RestoreWindowPosition(placement, section);
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(window.windowHandle()->isExposed());
-    EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "put into a view: the window can be sized";
-    EXPECT_EQ(FrameAround(window.geometry(), own), QRect(1, 59, 260, 48));
-    EXPECT_EQ(saved(placement), lines);
+    const QMargins asSaved(1, 20, 1, 1);
+    for (const QMargins& own : {asSaved, QMargins(1, 20, 1, 4)}) {
+        SCOPED_TRACE(own == asSaved ? "framed as it was saved" : "framed with a handle");
+        ScopedFrameReport manager([&own](const QWidget* w, const QMargins&) {
+            return w->windowHandle() && w->windowHandle()->isExposed() ? own : QMargins();
+        });
+        // The frame 260 x 48 at (1, 59): the inside 258 x 27.
+        const QStringList lines{"TOP=885", "LEFT=15", "HEIGHT=720", "WIDTH=3900", "VISIBLE=True", "WINDOWSTATE=0"};
+        setLines(lines);
+        QWidget window(nullptr, Qt::Tool);
+        window.setFixedSize(258, 27);
+        ScrollWhenCut(&window);
+        WidgetPlacement placement(&window);
+        RestoreWindowPosition(placement, section);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(window.windowHandle()->isExposed());
+        EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "put into a view: the window can be sized";
+        EXPECT_EQ(window.size(), QSize(258, 27));
+        EXPECT_EQ(FrameAround(window.geometry(), own).topLeft(), QPoint(1, 59));
+        if (own == asSaved)
+            EXPECT_EQ(saved(placement), lines);
+    }
 }
 
 // A window of a fixed size made when it is first shown, before any window of its kind is framed
@@ -878,9 +884,11 @@ TEST_F(SingleMonitor, AWindowOfAFixedSizeSavedAtTheWorkAreasFootKeepsItsTopWhile
 }
 
 // A window of a size of its own whose controls scroll when it is cut, made when it is first shown
-// from a section: cut (to the work area's edge, or to the room a first start gave it), it comes
-// back cut as it was and writes what it read; a size it cannot have been cut to (a side longer
-// than its own: settings of another build, or edited by hand) leaves it its own size.
+// from a section: cut where the work area cannot hold it whole (on its foot, or below the main
+// window's bars as the room of a first start cuts it), it comes back cut as it was and writes what
+// it read; a size it cannot have been cut to (a side longer than its own: settings of another
+// build, or edited by hand), or a smaller one where the work area holds it whole, leaves it its
+// own size.
 TEST_F(SingleMonitor, AWindowOfItsOwnSizeIsCutOnlyToASizeItWasCutTo)
 {
     // Inside 260 x 300, in a frame of 2 pixels a side: 264 x 304 outside.
@@ -893,7 +901,7 @@ TEST_F(SingleMonitor, AWindowOfItsOwnSizeIsCutOnlyToASizeItWasCutTo)
         {"a size of another build, higher than its own", QRect(300, 300, 200, 400), QSize(260, 300), false},
         {"a size of another build, wider than its own", QRect(300, 300, 400, 100), QSize(260, 300), false},
         {"cut on the work area's foot", QRect(300, 840, 264, 200), QSize(260, 196), true},
-        {"cut by the room", QRect(300, 300, 200, 150), QSize(196, 146), true},
+        {"a smaller size where the work area holds it whole", QRect(300, 300, 200, 150), QSize(260, 300), false},
     };
     QWidget kind;
     kind.setFixedSize(100, 100);
