@@ -267,7 +267,8 @@ void WidgetPlacement::applyPendingSize()
     // The frame may not be the one the size was written with (fluxbox now and then puts a
     // handle at the foot of a window of a fixed size): a window of a size of its own is cut only
     // where the work area cannot hold it whole.
-    QSize inside = wholeWhereItFits(frameCorner(), awaited_.outer - extra, extra);
+    // It is measured where its frame is to go, when that place still waits for the frame.
+    QSize inside = wholeWhereItFits(awaited_.corner.value_or(frameCorner()), awaited_.outer - extra, extra);
     if (awaited_.ownWidth)
         inside.setWidth(window_->width());
     if (awaited_.ownHeight)

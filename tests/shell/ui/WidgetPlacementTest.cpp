@@ -835,6 +835,33 @@ TEST_F(SingleMonitor, AFixedWindowThatScrollsWhenCutIsNotCutByAFrameGuessedFromA
     }
 }
 
+// A window of a fixed size that scrolls when cut, read cut on the work area's foot (as a first
+// start's room cuts one below the main window's bars), is measured where its frame is to go once
+// the frame is known: put there by its inside before it was framed, its frame's corner is a title
+// bar higher, where it would lie whole, and it must not be given its whole size there.
+TEST_F(SingleMonitor, AWindowReadCutOnTheWorkAreasFootStaysCutOnceFramed)
+{
+    const QMargins frame(1, 20, 1, 1);
+    ScopedFrameReport manager([&frame](const QWidget* w, const QMargins&) {
+        return w->windowHandle() && w->windowHandle()->isExposed() ? frame : QMargins();
+    });
+    // 258 x 300 inside, 260 x 321 outside; read at (100, 730), cut to the foot: 260 x 310.
+    const QStringList lines{"TOP=10950", "LEFT=1500", "HEIGHT=4650", "WIDTH=3900", "VISIBLE=True", "WINDOWSTATE=0"};
+    setLines(lines);
+    QWidget window(nullptr, Qt::Tool);
+    auto* control = new QWidget(&window);
+    control->setGeometry(0, 0, 258, 300);
+    window.setFixedSize(258, 300);
+    ScrollWhenCut(&window);
+    WidgetPlacement placement(&window);
+    RestoreWindowPosition(placement, section);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window.windowHandle()->isExposed());
+    EXPECT_EQ(FrameAround(window.geometry(), frame), QRect(100, 730, 260, 310));
+    EXPECT_EQ(saved(placement), lines);
+}
+
 // A window of a fixed size made when it is first shown, before any window of its kind is framed
 // in the run, is pulled onto the work area with the frame it was saved with, not a frame guessed
 // taller (another kind's, a main window's with a handle at its foot): saved with its foot on the
